@@ -1,0 +1,28 @@
+# One static library per folder; every C++ target shares one precompiled header of Qt and the
+# standard library, so a full build stays fast on two cores.
+set(CMAKE_AUTOMOC ON)
+
+function(nutricon_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM nutricon_pch)
+endfunction()
+
+# nutricon_library(<name> SOURCES ... [DEPENDS ...])
+function(nutricon_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPENDS})
+  nutricon_use_pch(${name})
+endfunction()
+
+# nutricon_test(<name> SOURCES ... DEPENDS ...): a GoogleTest executable run by ctest,
+# windows on Qt's offscreen platform.
+function(nutricon_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE nutricon_test_support ${ARG_DEPENDS})
+  nutricon_use_pch(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

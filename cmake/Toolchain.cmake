@@ -1,0 +1,12 @@
+# Compiler launcher and warnings shared by every target.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  # Precompiled headers need these sloppiness settings to be cached at all.
+  set(NUTRICON_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${NUTRICON_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${NUTRICON_LAUNCHER})
+endif()
+
+add_compile_options(-Wall -Wextra)
