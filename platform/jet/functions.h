@@ -1,0 +1,17 @@
+#pragma once
+
+struct sqlite3;
+
+namespace jet::detail {
+
+// The collation every text column is declared with: case-insensitive for Cyrillic as for
+// Latin, Russian alphabetical order, "ё" sorting with "е".
+inline constexpr const char* kTextCollation = "JETTEXT";
+
+// Registers on one connection the engine's functions with their own semantics (IIf, Nz,
+// Format, DateAdd, Round half to even, Mid, InStr, First, Last, ...), the helper functions
+// the translated SQL calls (see translator.h), the LIKE of the engine's patterns and the
+// text collation. Called for every connection the layer opens.
+void RegisterJetFunctions(sqlite3* connection);
+
+}  // namespace jet::detail

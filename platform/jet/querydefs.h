@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace jet {
+
+class Database;
+
+// Saved queries: named SQL texts that later SQL uses as tables.
+class QueryDefs {
+public:
+    explicit QueryDefs(Database& database);
+
+    QStringList names() const;
+    bool exists(const QString& name) const;
+    // The saved text as it was given.
+    QString sql(const QString& name) const;
+    // kObjectExists when the name is taken by a query or a table.
+    void Create(const QString& name, const QString& sql);
+    // Creates the query or replaces the one of that name.
+    void Replace(const QString& name, const QString& sql);
+    // kObjectNotFound when missing.
+    void Delete(const QString& name);
+
+private:
+    Database& database_;
+};
+
+}  // namespace jet

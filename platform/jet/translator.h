@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/jet/types.h"
+#include "platform/jet/value.h"
+
+namespace jet::detail {
+
+// What a statement of the engine's dialect asks for, with its SQLite text where there is one.
+// The translated SQL uses the functions registered by RegisterJetFunctions:
+//   jet_concat(a, b)   the & operator: Null counts as "", numbers and dates as their text
+//   jet_div(a, b)      the / operator: always a floating division, Null on division by zero
+//   jet_intdiv(a, b)   the \ operator          jet_mod(a, b)   the Mod operator
+//   like(pattern, text) the engine's LIKE patterns (*, ?, #, [..], [!..])
+// plus the engine's own functions under their own names (iif, nz, format, dateadd, ...).
+enum class StatementKind {
+    Select,       // rows: sql
+    Action,       // INSERT / UPDATE / DELETE: sql
+    SelectInto,   // SELECT ... INTO target: sql is the SELECT without INTO
+    Transform,    // crosstab: see Statement::pivot
+    CreateTable,  // table
+    CreateIndex,  // target (table) and index
+    AddColumn,    // ALTER TABLE target ADD [COLUMN]: field
+    AlterColumn,  // ALTER TABLE target ALTER COLUMN: field
+    DropColumn,   // ALTER TABLE target DROP [COLUMN]: field.name
+    DropTable,    // target
+    DropIndex,    // DROP INDEX index.name ON target
+};
+
+// How to run a crosstab: first `valuesSql`, whose one column gives the pivot values in
+// column order (distinct, sorted); then `build(values)` gives the SELECT to run.
+struct Pivot {
+    std::string valuesSql;
+    std::function<std::string(const std::vector<Value>& values)> build;
+};
+
+struct Statement {
+    StatementKind kind = StatementKind::Select;
+    std::string sql;  // UTF-8 SQLite text for Select, Action and SelectInto
+    QString target;   // the table a SelectInto, DDL or ALTER statement names
+    TableDef table;   // CreateTable
+    IndexDef index;   // CreateIndex, DropIndex
+    FieldDef field;   // AddColumn, AlterColumn, DropColumn
+    std::shared_ptr<Pivot> pivot;  // Transform
+    int parameterCount = 0;        // "?" placeholders, in order
+    // For Select, SelectInto and Transform: per result column, the DataType the engine would
+    // report when the expression itself shows it (a date function or literal, a yes/no
+    // constant, an aggregate over such an expression), otherwise 0; a column whose type comes
+    // from a table column is left 0 and read from the table's declaration.
+    std::vector<int> columnTypes;
+};
+
+// Translates one statement. Throws Error(kSyntaxError or kSyntaxErrorInStatement) with a
+// description that quotes the place where the text cannot be understood.
+Statement Translate(const QString& jetSql);
+
+}  // namespace jet::detail
