@@ -1,0 +1,94 @@
+#include "common/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace ui {
+namespace {
+
+QMessageBox::Icon ToQtIcon(Icon icon) {
+    switch (icon) {
+        case Icon::Critical: return QMessageBox::Critical;
+        case Icon::Question: return QMessageBox::Question;
+        case Icon::Warning: return QMessageBox::Warning;
+        case Icon::Information: return QMessageBox::Information;
+        case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok: return QMessageBox::Ok;
+        case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+        case Buttons::AbortRetryIgnore:
+            return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer FromQtButton(int button) {
+    switch (button) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        case QMessageBox::Retry: return Answer::Retry;
+        case QMessageBox::Abort: return Answer::Abort;
+        case QMessageBox::Ignore: return Answer::Ignore;
+        default: return Answer::Ok;
+    }
+}
+
+class ScreenPresenter : public MessagePresenter {
+public:
+    Answer Show(const Message& message) override {
+        const QString title =
+            message.title.isEmpty() ? QApplication::applicationDisplayName() : message.title;
+        QMessageBox box(ToQtIcon(message.icon), title, message.text, ToQtButtons(message.buttons),
+                        QApplication::activeWindow());
+        return FromQtButton(box.exec());
+    }
+};
+
+MessagePresenter*& Current() {
+    static ScreenPresenter screen;
+    static MessagePresenter* current = &screen;
+    return current;
+}
+
+}  // namespace
+
+Answer MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& title) {
+    return CurrentPresenter().Show(Message{text, icon, buttons, title});
+}
+
+MessagePresenter& CurrentPresenter() { return *Current(); }
+
+ScopedPresenter::ScopedPresenter(MessagePresenter& presenter) : previous_(Current()) {
+    Current() = &presenter;
+}
+
+ScopedPresenter::~ScopedPresenter() { Current() = previous_; }
+
+Answer RecordingPresenter::Show(const Message& message) {
+    messages_.push_back(message);
+    if (queued_.empty()) {
+        return default_;
+    }
+    const Answer answer = queued_.front();
+    queued_.erase(queued_.begin());
+    return answer;
+}
+
+QStringList RecordingPresenter::texts() const {
+    QStringList result;
+    for (const Message& message : messages_) {
+        result << message.text;
+    }
+    return result;
+}
+
+}  // namespace ui
