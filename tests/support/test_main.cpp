@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "platform/shell/open_document.h"
+
 // Tests run inside a QApplication (on the offscreen platform under ctest) so that windows,
 // fonts and the event loop behave as in the program.
 int main(int argc, char** argv) {
@@ -11,6 +13,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nutricon"));
     QApplication::setApplicationDisplayName(QStringLiteral("Нутрикон"));
+    // Nothing a test saves may start a program on the desktop.
+    shell::SetDesktopOpeningEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
