@@ -8,21 +8,24 @@ namespace jet {
 // Error numbers as the database engine numbered them, so that messages which append
 // "number + description" read as users know them.
 enum ErrorNumber : int {
+    kInvalidProcedureCall = 5,
+    kOverflow = 6,
+    kDivisionByZero = 11,
     kTypeMismatch = 13,
     kInvalidUseOfNull = 94,
     kDatabaseExists = 3204,
     kFileNotFound = 3024,
     kFileInUse = 3045,
     kNotADatabase = 3343,
-    kTableNotFound = 3078,        // input table or query not found
-    kObjectNotFound = 3011,       // saved query or object not found
-    kObjectExists = 3012,         // saved query already exists
+    kTableNotFound = 3078,   // input table or query not found
+    kObjectNotFound = 3011,  // saved query or object not found
+    kObjectExists = 3012,    // saved query already exists
     kTableExists = 3010,
-    kItemNotFound = 3265,         // field or index not found in the collection
+    kItemNotFound = 3265,  // field or index not found in the collection
     kFieldExists = 3191,
     kIndexExists = 3375,
-    kTooFewParameters = 3061,     // an unknown name in SQL becomes a parameter
-    kSyntaxError = 3075,          // syntax error in an expression
+    kTooFewParameters = 3061,        // an unknown name in SQL becomes a parameter
+    kSyntaxError = 3075,             // syntax error in an expression
     kSyntaxErrorInStatement = 3134,  // syntax error in a statement
     kDuplicateKey = 3022,
     kFieldTooSmall = 3163,
@@ -31,8 +34,8 @@ enum ErrorNumber : int {
     kUpdateWithoutEdit = 3020,
     kNotUpdatable = 3027,
     kNullInRequired = 3314,
-    kTransactionState = 3034,     // commit or rollback without a transaction
-    kEngineError = 3146,          // any other failure reported by the storage engine
+    kTransactionState = 3034,  // commit or rollback without a transaction
+    kEngineError = 3146,       // any other failure reported by the storage engine
 };
 
 // A failure of the database layer, carrying a number and a Russian description.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/jet/error.h"
+
 struct sqlite3;
 
 namespace jet::detail {
@@ -13,5 +17,10 @@ inline constexpr const char* kTextCollation = "JETTEXT";
 // the translated SQL calls (see translator.h), the LIKE of the engine's patterns and the
 // text collation. Called for every connection the layer opens.
 void RegisterJetFunctions(sqlite3* connection);
+
+// A registered function that fails (CDbl of a word, CLng overflow, ...) reports its error as
+// the statement's message in the form "#<number> <description>"; this gives the error back,
+// or nothing for any other message.
+std::optional<Error> FunctionErrorFromMessage(const char* message);
 
 }  // namespace jet::detail

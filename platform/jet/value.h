@@ -81,7 +81,18 @@ private:
 double Val(const QString& text);
 // Like Val, but "," also counts as the decimal point (numbers typed by a Russian user).
 double ValLocal(const QString& text);
-// VB's Round and CLng rounding: half to even.
+// VB's Round and CLng rounding: half to even. The decimal form of the value is rounded, so
+// 2.675 becomes 2.68 although its binary value lies just below.
 double RoundHalfEven(double value, int digits = 0);
+
+// CStr of a number: the shortest form that reads back exactly, "." as the decimal point,
+// an exponent ("1E+15", "1.2E-05") only outside 0.0001 .. 1e15.
+QString NumberToText(double value);
+// Reads a whole text as a number with "." or "," as the decimal point (blanks around it and
+// "&H"/"&O" forms allowed); false when the text is not a number.
+bool ParseNumber(const QString& text, double* number);
+// Reads a date text: dd.MM.yyyy, yyyy-MM-dd or MM/dd/yyyy (the engine's # literal order),
+// each optionally followed by a time hh:mm[:ss]; or a time alone. False when it is no date.
+bool ParseDateText(const QString& text, double* serial);
 
 }  // namespace jet

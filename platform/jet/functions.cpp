@@ -1,0 +1,81 @@
+#include "platform/jet/functions.h"
+
+#include <QByteArray>
+#include <cstring>
+
+#include "platform/jet/functions_sqlite.h"
+
+namespace jet::detail {
+
+Value ArgumentValue(sqlite3_value* argument) {
+    switch (sqlite3_value_type(argument)) {
+        case SQLITE_INTEGER:
+            return Value(static_cast<std::int64_t>(sqlite3_value_int64(argument)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_value_double(argument));
+        case SQLITE_NULL:
+            return Value();
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argument));
+            return Value(QString::fromUtf8(text, sqlite3_value_bytes(argument)));
+        }
+    }
+}
+
+void SetResult(sqlite3_context* context, const Value& value) {
+    switch (value.type()) {
+        case ValueType::Null:
+            sqlite3_result_null(context);
+            break;
+        case ValueType::Boolean:
+        case ValueType::Integer:
+            sqlite3_result_int64(context, value.integer());
+            break;
+        case ValueType::Double:
+        case ValueType::Date:
+            sqlite3_result_double(context, value.number());
+            break;
+        case ValueType::Text: {
+            QByteArray utf8 = value.text().toUtf8();
+            sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()),
+                                SQLITE_TRANSIENT);
+            break;
+        }
+    }
+}
+
+void SetError(sqlite3_context* context, const Error& error) {
+    QByteArray message =
+        QStringLiteral("#%1 %2").arg(error.number()).arg(error.description()).toUtf8();
+    sqlite3_result_error(context, message.constData(), static_cast<int>(message.size()));
+}
+
+void RegisterScalar(sqlite3* connection, const char* name, int arity,
+                    void (*function)(sqlite3_context*, int, sqlite3_value**), bool deterministic) {
+    int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+    sqlite3_create_function_v2(connection, name, arity, flags, nullptr, function, nullptr, nullptr,
+                               nullptr);
+}
+
+void RegisterJetFunctions(sqlite3* connection) {
+    RegisterTextCollation(connection);
+    RegisterLike(connection);
+    RegisterOperatorFunctions(connection);
+}
+
+std::optional<Error> FunctionErrorFromMessage(const char* message) {
+    if (message == nullptr || message[0] != '#') {
+        return std::nullopt;
+    }
+    const char* p = message + 1;
+    int number = 0;
+    while (*p >= '0' && *p <= '9') {
+        number = number * 10 + (*p++ - '0');
+    }
+    if (p == message + 1 || *p != ' ') {
+        return std::nullopt;
+    }
+    return Error(number, QString::fromUtf8(p + 1));
+}
+
+}  // namespace jet::detail

@@ -1,0 +1,57 @@
+#include <cstring>
+
+#include "platform/jet/functions.h"
+#include "platform/jet/functions_sqlite.h"
+#include "platform/jet/functions_text_fold.h"
+
+namespace jet::detail {
+
+namespace {
+
+// Case-insensitive comparison in Russian alphabetical order; texts that differ only by "е"
+// against "ё" are ordered by the first such place, so equality still tells them apart.
+int CompareText(void*, int sizeA, const void* a, int sizeB, const void* b) {
+    const auto* p = static_cast<const unsigned char*>(a);
+    const auto* q = static_cast<const unsigned char*>(b);
+    const unsigned char* endP = p + sizeA;
+    const unsigned char* endQ = q + sizeB;
+    int tie = 0;
+    while (p < endP && q < endQ) {
+        if (*p < 0x80 && *q < 0x80) {
+            unsigned char x = *p++;
+            unsigned char y = *q++;
+            if (x != y) {
+                x = (x >= 'A' && x <= 'Z') ? x + 0x20 : x;
+                y = (y >= 'A' && y <= 'Z') ? y + 0x20 : y;
+                if (x != y) {
+                    return x < y ? -1 : 1;
+                }
+            }
+            continue;
+        }
+        std::uint32_t x = FoldKey(NextCodePoint(p, endP));
+        std::uint32_t y = FoldKey(NextCodePoint(q, endQ));
+        if ((x >> 1) != (y >> 1)) {
+            return (x >> 1) < (y >> 1) ? -1 : 1;
+        }
+        if (tie == 0 && x != y) {
+            tie = x < y ? -1 : 1;
+        }
+    }
+    if (p < endP) {
+        return 1;
+    }
+    if (q < endQ) {
+        return -1;
+    }
+    return tie;
+}
+
+}  // namespace
+
+void RegisterTextCollation(sqlite3* connection) {
+    sqlite3_create_collation_v2(connection, kTextCollation, SQLITE_UTF8, nullptr, CompareText,
+                                nullptr);
+}
+
+}  // namespace jet::detail

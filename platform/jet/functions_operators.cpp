@@ -1,0 +1,131 @@
+#include <cmath>
+
+#include "platform/jet/functions_sqlite.h"
+
+// The operators the translated SQL calls as functions, and the engine's IIf, Nz and IsNull.
+namespace jet::detail {
+
+namespace {
+
+bool AnyNull(int count, sqlite3_value** arguments) {
+    for (int i = 0; i < count; ++i) {
+        if (sqlite3_value_type(arguments[i]) == SQLITE_NULL) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An operand of arithmetic: numbers as they are, text read as a number (or a type mismatch).
+double Operand(sqlite3_value* argument) {
+    return ArgumentValue(argument).cdbl();
+}
+
+// Operands of \ and Mod are rounded to whole numbers first, halves to even.
+std::int64_t WholeOperand(sqlite3_value* argument) {
+    double number = RoundHalfEven(Operand(argument));
+    if (!(std::fabs(number) < 9.2e18)) {
+        throw Error(kOverflow, QStringLiteral("Переполнение"));
+    }
+    return static_cast<std::int64_t>(number);
+}
+
+// Null & Null is Null; otherwise Null counts as "" and numbers as their text.
+void Concat(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL &&
+        sqlite3_value_type(arguments[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    SetResult(context, Value(ArgumentValue(arguments[0]).toString() +
+                             ArgumentValue(arguments[1]).toString()));
+}
+
+void Divide(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    Evaluate(context, [&] {
+        if (AnyNull(count, arguments)) {
+            return Value();
+        }
+        double divisor = Operand(arguments[1]);
+        if (divisor == 0) {
+            return Value();
+        }
+        return Value(Operand(arguments[0]) / divisor);
+    });
+}
+
+void IntegerDivide(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    Evaluate(context, [&] {
+        if (AnyNull(count, arguments)) {
+            return Value();
+        }
+        std::int64_t divisor = WholeOperand(arguments[1]);
+        if (divisor == 0) {
+            return Value();
+        }
+        return Value(WholeOperand(arguments[0]) / divisor);
+    });
+}
+
+// Mod keeps the sign of the dividend, as C++'s % does.
+void Modulo(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    Evaluate(context, [&] {
+        if (AnyNull(count, arguments)) {
+            return Value();
+        }
+        std::int64_t divisor = WholeOperand(arguments[1]);
+        if (divisor == 0) {
+            return Value();
+        }
+        return Value(WholeOperand(arguments[0]) % divisor);
+    });
+}
+
+// IIf(condition, whenTrue[, whenFalse]): a Null condition counts as false; without the third
+// argument a false condition gives Null.
+void ImmediateIf(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    try {
+        Value condition = ArgumentValue(arguments[0]);
+        bool truth = !condition.isNull() && condition.cdbl() != 0;
+        if (truth) {
+            sqlite3_result_value(context, arguments[1]);
+        } else if (count > 2) {
+            sqlite3_result_value(context, arguments[2]);
+        } else {
+            sqlite3_result_null(context);
+        }
+    } catch (const Error& error) {
+        SetError(context, error);
+    }
+}
+
+// Nz(value[, valueIfNull]): without the second argument a Null gives 0.
+void NullToZero(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) != SQLITE_NULL) {
+        sqlite3_result_value(context, arguments[0]);
+    } else if (count > 1) {
+        sqlite3_result_value(context, arguments[1]);
+    } else {
+        sqlite3_result_int(context, 0);
+    }
+}
+
+void IsNull(sqlite3_context* context, int, sqlite3_value** arguments) {
+    sqlite3_result_int(context, sqlite3_value_type(arguments[0]) == SQLITE_NULL ? -1 : 0);
+}
+
+}  // namespace
+
+void RegisterOperatorFunctions(sqlite3* connection) {
+    RegisterScalar(connection, "jet_concat", 2, Concat);
+    RegisterScalar(connection, "jet_div", 2, Divide);
+    RegisterScalar(connection, "jet_intdiv", 2, IntegerDivide);
+    RegisterScalar(connection, "jet_mod", 2, Modulo);
+    RegisterScalar(connection, "iif", 2, ImmediateIf);
+    RegisterScalar(connection, "iif", 3, ImmediateIf);
+    RegisterScalar(connection, "nz", 1, NullToZero);
+    RegisterScalar(connection, "nz", 2, NullToZero);
+    RegisterScalar(connection, "isnull", 1, IsNull);
+}
+
+}  // namespace jet::detail

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include "platform/jet/error.h"
+#include "platform/jet/value.h"
+
+// Shared plumbing of the functions registered on a connection: SQLite values in and out as
+// Value, and errors reported so that the layer can turn them back into jet::Error.
+namespace jet::detail {
+
+Value ArgumentValue(sqlite3_value* argument);
+void SetResult(sqlite3_context* context, const Value& value);
+void SetError(sqlite3_context* context, const Error& error);
+
+// Runs `body` (returning a Value) and sets its result, or the error it throws.
+template <typename Body>
+void Evaluate(sqlite3_context* context, Body&& body) {
+    try {
+        SetResult(context, body());
+    } catch (const Error& error) {
+        SetError(context, error);
+    }
+}
+
+// Registers a deterministic scalar function of `arity` arguments (-1: any number).
+void RegisterScalar(sqlite3* connection, const char* name, int arity,
+                    void (*function)(sqlite3_context*, int, sqlite3_value**),
+                    bool deterministic = true);
+
+// The groups of functions, each in its own file.
+void RegisterTextCollation(sqlite3* connection);
+void RegisterLike(sqlite3* connection);
+void RegisterOperatorFunctions(sqlite3* connection);
+void RegisterConversionFunctions(sqlite3* connection);
+void RegisterMathFunctions(sqlite3* connection);
+void RegisterTextFunctions(sqlite3* connection);
+void RegisterDateFunctions(sqlite3* connection);
+void RegisterFormatFunction(sqlite3* connection);
+void RegisterAggregateFunctions(sqlite3* connection);
+
+}  // namespace jet::detail

@@ -1,0 +1,626 @@
+#include "platform/jet/value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "platform/jet/error.h"
+
+namespace jet {
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+constexpr qint64 kMsecsPerDay = 86400000;
+// Beyond year 9999 either way; larger serials are no dates.
+constexpr double kMaxSerial = 3000000.0;
+
+// The shortest decimal digits of |value| that read back exactly, and the power of ten of the
+// first digit: value = 0.d1d2d3... * 10^(exponent + 1).
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+DecimalDigits ShortestDigits(double value) {
+    char buffer[64];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    DecimalDigits out;
+    const char* p = buffer;
+    if (*p == '-') {
+        out.negative = true;
+        ++p;
+    }
+    for (; p < result.ptr && *p != 'e'; ++p) {
+        if (*p != '.') {
+            out.digits += *p;
+        }
+    }
+    if (p < result.ptr) {
+        std::from_chars(p[1] == '+' ? p + 2 : p + 1, result.ptr, out.exponent);
+    }
+    return out;
+}
+
+double ParsedDouble(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// "&H1F" or "&O17" (also "&17"): the value with VB's sign rule (4 hex digits make a 16-bit,
+// 8 a 32-bit whole number). `end` receives the position after the digits.
+double RadixNumber(QStringView text, qsizetype* end) {
+    int radix = 8;
+    qsizetype i = 1;
+    if (i < text.size() && (text[i] == u'H' || text[i] == u'h')) {
+        radix = 16;
+        ++i;
+    } else if (i < text.size() && (text[i] == u'O' || text[i] == u'o')) {
+        ++i;
+    }
+    std::uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9') {
+            digit = c - u'0';
+        } else if ((c | 0x20) >= u'a' && (c | 0x20) <= u'f') {
+            digit = (c | 0x20) - u'a' + 10;
+        }
+        if (digit < 0 || digit >= radix) {
+            break;
+        }
+        if (value > (std::numeric_limits<std::uint64_t>::max() >> 4)) {
+            break;
+        }
+        value = value * radix + digit;
+    }
+    *end = i;
+    if (value <= 0xFFFF) {
+        return static_cast<std::int16_t>(value);
+    }
+    if (value <= 0xFFFFFFFF) {
+        return static_cast<std::int32_t>(value);
+    }
+    return static_cast<double>(value);
+}
+
+// Reads a decimal number at the start of `text` (no blanks inside); returns the number of
+// characters used, 0 when there is no digit.
+qsizetype ReadDecimal(QStringView text, bool allowComma, double* number) {
+    std::string ascii;
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        ascii += static_cast<char>(text[i].unicode());
+        ++i;
+    }
+    bool anyDigit = false;
+    auto readDigits = [&] {
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+            ascii += static_cast<char>(text[i].unicode());
+            anyDigit = true;
+            ++i;
+        }
+    };
+    readDigits();
+    if (i < text.size() && (text[i] == u'.' || (allowComma && text[i] == u','))) {
+        ascii += '.';
+        ++i;
+        readDigits();
+    }
+    if (!anyDigit) {
+        *number = 0;
+        return 0;
+    }
+    if (i < text.size() && QStringLiteral("eEdD").contains(text[i])) {
+        qsizetype j = i + 1;
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) {
+            ++j;
+        }
+        if (j < text.size() && text[j] >= u'0' && text[j] <= u'9') {
+            ascii += 'e';
+            ascii += static_cast<char>(text[i + 1].unicode());
+            for (j = i + 2; j < text.size() && text[j] >= u'0' && text[j] <= u'9'; ++j) {
+                ascii += static_cast<char>(text[j].unicode());
+            }
+            i = j;
+        }
+    }
+    *number = ParsedDouble(ascii);
+    return i;
+}
+
+double ValImpl(const QString& text, bool allowComma) {
+    QString compact;
+    compact.reserve(text.size());
+    for (QChar c : text) {
+        if (!IsBlank(c)) {
+            compact += c;
+        }
+    }
+    if (compact.startsWith(u'&')) {
+        qsizetype end = 0;
+        return RadixNumber(compact, &end);
+    }
+    double number = 0;
+    ReadDecimal(compact, allowComma, &number);
+    return number;
+}
+
+int ExpandYear(int year, qsizetype digits) {
+    if (digits > 2) {
+        return year;
+    }
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+bool ReadParts(QStringView text, QChar separator, int* parts, qsizetype* lengths, int count) {
+    int n = 0;
+    for (QStringView piece : text.split(separator)) {
+        if (n == count || piece.isEmpty() || piece.size() > 4) {
+            return false;
+        }
+        int value = 0;
+        for (QChar c : piece) {
+            if (c < u'0' || c > u'9') {
+                return false;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        lengths[n] = piece.size();
+        parts[n++] = value;
+    }
+    return n == count;
+}
+
+bool ParseDatePart(QStringView text, QDate* date) {
+    int parts[3];
+    qsizetype lengths[3];
+    int day = 0, month = 0, year = 0;
+    if (text.contains(u'.')) {
+        if (!ReadParts(text, u'.', parts, lengths, 3)) {
+            return false;
+        }
+        day = parts[0];
+        month = parts[1];
+        year = ExpandYear(parts[2], lengths[2]);
+    } else if (text.contains(u'-')) {
+        if (!ReadParts(text, u'-', parts, lengths, 3) || lengths[0] != 4) {
+            return false;
+        }
+        year = parts[0];
+        month = parts[1];
+        day = parts[2];
+    } else if (text.contains(u'/')) {
+        if (!ReadParts(text, u'/', parts, lengths, 3)) {
+            return false;
+        }
+        month = parts[0];
+        day = parts[1];
+        year = ExpandYear(parts[2], lengths[2]);
+    } else {
+        return false;
+    }
+    *date = QDate(year, month, day);
+    return date->isValid();
+}
+
+bool ParseTimePart(QStringView text, double* fraction) {
+    int parts[3] = {0, 0, 0};
+    qsizetype lengths[3];
+    if (!ReadParts(text, u':', parts, lengths, 3) && !ReadParts(text, u':', parts, lengths, 2)) {
+        return false;
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) {
+        return false;
+    }
+    *fraction = (parts[0] * 3600 + parts[1] * 60 + parts[2]) / 86400.0;
+    return true;
+}
+
+[[noreturn]] void ThrowTypeMismatch() {
+    throw Error(kTypeMismatch, QStringLiteral("Несоответствие типов"));
+}
+
+}  // namespace
+
+double DateToSerial(const QDate& date) {
+    return date.isValid() ? static_cast<double>(kEpoch.daysTo(date)) : 0.0;
+}
+
+double DateTimeToSerial(const QDateTime& dateTime) {
+    if (!dateTime.isValid()) {
+        return 0.0;
+    }
+    return DateToSerial(dateTime.date()) +
+           dateTime.time().msecsSinceStartOfDay() / static_cast<double>(kMsecsPerDay);
+}
+
+QDate SerialToDate(double serial) {
+    if (!std::isfinite(serial) || std::fabs(serial) > kMaxSerial) {
+        return {};
+    }
+    return kEpoch.addDays(static_cast<qint64>(std::floor(serial)));
+}
+
+QDateTime SerialToDateTime(double serial) {
+    if (!std::isfinite(serial) || std::fabs(serial) > kMaxSerial) {
+        return {};
+    }
+    double day = std::floor(serial);
+    qint64 msecs = std::llround((serial - day) * kMsecsPerDay);
+    if (msecs >= kMsecsPerDay) {
+        day += 1;
+        msecs -= kMsecsPerDay;
+    }
+    return QDateTime(kEpoch.addDays(static_cast<qint64>(day)),
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+}
+
+double Val(const QString& text) {
+    return ValImpl(text, false);
+}
+
+double ValLocal(const QString& text) {
+    return ValImpl(text, true);
+}
+
+double RoundHalfEven(double value, int digits) {
+    if (!std::isfinite(value) || value == 0) {
+        return value;
+    }
+    DecimalDigits decimal = ShortestDigits(value);
+    const std::string& all = decimal.digits;
+    // Digits kept: those down to the 10^-digits place.
+    long kept = static_cast<long>(decimal.exponent) + 1 + digits;
+    if (kept >= static_cast<long>(all.size())) {
+        return value;
+    }
+    if (kept < 0) {
+        return 0.0;
+    }
+    std::string mantissa = all.substr(0, kept);
+    bool up = false;
+    char first = all[kept];
+    bool restNonZero = all.find_first_not_of('0', kept + 1) != std::string::npos;
+    if (first > '5' || (first == '5' && restNonZero)) {
+        up = true;
+    } else if (first == '5') {
+        up = !mantissa.empty() && ((mantissa.back() - '0') % 2 == 1);
+    }
+    if (mantissa.empty()) {
+        mantissa = "0";
+    }
+    if (up) {
+        int i = static_cast<int>(mantissa.size()) - 1;
+        while (i >= 0 && mantissa[i] == '9') {
+            mantissa[i--] = '0';
+        }
+        if (i < 0) {
+            mantissa.insert(mantissa.begin(), '1');
+        } else {
+            ++mantissa[i];
+        }
+    }
+    std::string text = (decimal.negative ? "-" : "") + mantissa + "e" + std::to_string(-digits);
+    double result = ParsedDouble(text);
+    return result == 0 ? 0.0 : result;
+}
+
+QString NumberToText(double value) {
+    if (!std::isfinite(value)) {
+        return QString::number(value);
+    }
+    if (value == 0) {
+        return QStringLiteral("0");
+    }
+    DecimalDigits decimal = ShortestDigits(value);
+    const std::string& digits = decimal.digits;
+    const int count = static_cast<int>(digits.size());
+    const int exponent = decimal.exponent;
+    std::string out = decimal.negative ? "-" : "";
+    if (exponent >= -4 && exponent < 15) {
+        if (exponent < 0) {
+            out += "0.";
+            out.append(-exponent - 1, '0');
+            out += digits;
+        } else if (exponent + 1 >= count) {
+            out += digits;
+            out.append(exponent + 1 - count, '0');
+        } else {
+            out += digits.substr(0, exponent + 1);
+            out += '.';
+            out += digits.substr(exponent + 1);
+        }
+    } else {
+        out += digits[0];
+        if (count > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += exponent < 0 ? "E-" : "E+";
+        std::string power = std::to_string(std::abs(exponent));
+        if (power.size() < 2) {
+            power.insert(power.begin(), '0');
+        }
+        out += power;
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+bool ParseNumber(const QString& text, double* number) {
+    QStringView view = QStringView(text).trimmed();
+    if (view.isEmpty()) {
+        return false;
+    }
+    qsizetype used = 0;
+    if (view.startsWith(u'&')) {
+        *number = RadixNumber(view, &used);
+        return used == view.size() && used > 1;
+    }
+    used = ReadDecimal(view, true, number);
+    return used > 0 && used == view.size();
+}
+
+bool ParseDateText(const QString& text, double* serial) {
+    QStringView view = QStringView(text).trimmed();
+    if (view.isEmpty()) {
+        return false;
+    }
+    qsizetype blank = view.indexOf(u' ');
+    QStringView datePart = blank < 0 ? view : view.left(blank);
+    QStringView timePart = blank < 0 ? QStringView() : view.mid(blank + 1).trimmed();
+    double fraction = 0;
+    if (blank < 0 && datePart.contains(u':')) {
+        if (!ParseTimePart(datePart, &fraction)) {
+            return false;
+        }
+        *serial = fraction;
+        return true;
+    }
+    QDate date;
+    if (!ParseDatePart(datePart, &date)) {
+        return false;
+    }
+    if (!timePart.isEmpty() && !ParseTimePart(timePart, &fraction)) {
+        return false;
+    }
+    *serial = DateToSerial(date) + fraction;
+    return true;
+}
+
+Value::Value(bool value) : data_(Boolean{value}) {}
+Value::Value(int value) : data_(static_cast<std::int64_t>(value)) {}
+Value::Value(std::int64_t value) : data_(value) {}
+Value::Value(double value) : data_(value) {}
+Value::Value(const QString& text) : data_(text) {}
+Value::Value(const char* utf8Text) {
+    if (utf8Text != nullptr) {
+        data_ = QString::fromUtf8(utf8Text);
+    }
+}
+
+Value Value::Date(double serial) {
+    Value value;
+    value.data_ = DateSerial{serial};
+    return value;
+}
+
+Value Value::Date(const QDate& date) {
+    return date.isValid() ? Date(DateToSerial(date)) : Value();
+}
+
+Value Value::Date(const QDateTime& dateTime) {
+    return dateTime.isValid() ? Date(DateTimeToSerial(dateTime)) : Value();
+}
+
+ValueType Value::type() const {
+    switch (data_.index()) {
+        case 1:
+            return ValueType::Boolean;
+        case 2:
+            return ValueType::Integer;
+        case 3:
+            return ValueType::Double;
+        case 4:
+            return ValueType::Text;
+        case 5:
+            return ValueType::Date;
+        default:
+            return ValueType::Null;
+    }
+}
+
+bool Value::isNumeric() const {
+    ValueType t = type();
+    return t != ValueType::Null && t != ValueType::Text;
+}
+
+QString Value::toString() const {
+    switch (type()) {
+        case ValueType::Null:
+            return {};
+        case ValueType::Boolean:
+            return std::get<Boolean>(data_).value ? QStringLiteral("-1") : QStringLiteral("0");
+        case ValueType::Integer:
+            return QString::number(std::get<std::int64_t>(data_));
+        case ValueType::Double:
+            return NumberToText(std::get<double>(data_));
+        case ValueType::Text:
+            return std::get<QString>(data_);
+        case ValueType::Date: {
+            double serial = std::get<DateSerial>(data_).serial;
+            QDateTime dateTime = SerialToDateTime(serial);
+            if (!dateTime.isValid()) {
+                return NumberToText(serial);
+            }
+            QTime time = dateTime.time();
+            bool hasTime = time.msecsSinceStartOfDay() >= 1000;
+            if (hasTime && std::floor(serial) == 0) {
+                return time.toString(QStringLiteral("hh:mm:ss"));
+            }
+            QString text = dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
+            if (hasTime) {
+                text += u' ' + time.toString(QStringLiteral("hh:mm:ss"));
+            }
+            return text;
+        }
+    }
+    return {};
+}
+
+double Value::toDouble() const {
+    if (type() == ValueType::Text) {
+        return Val(std::get<QString>(data_));
+    }
+    return number();
+}
+
+double Value::cdbl() const {
+    switch (type()) {
+        case ValueType::Null:
+            throw Error(kInvalidUseOfNull, QStringLiteral("Недопустимое использование Null"));
+        case ValueType::Text: {
+            const QString& text = std::get<QString>(data_);
+            double result = 0;
+            if (ParseNumber(text, &result) || ParseDateText(text, &result)) {
+                return result;
+            }
+            QString word = text.trimmed();
+            if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+                return -1;
+            }
+            if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+                return 0;
+            }
+            ThrowTypeMismatch();
+        }
+        default:
+            return number();
+    }
+}
+
+std::int32_t Value::clng() const {
+    double rounded = RoundHalfEven(cdbl());
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+          rounded <= std::numeric_limits<std::int32_t>::max())) {
+        throw Error(kOverflow, QStringLiteral("Переполнение"));
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
+std::int32_t Value::toInt() const {
+    double number = std::trunc(toDouble());
+    if (!(number >= std::numeric_limits<std::int32_t>::min())) {
+        return std::isnan(number) ? 0 : std::numeric_limits<std::int32_t>::min();
+    }
+    if (number > std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(number);
+}
+
+bool Value::toBool() const {
+    switch (type()) {
+        case ValueType::Null:
+            return false;
+        case ValueType::Boolean:
+            return std::get<Boolean>(data_).value;
+        case ValueType::Text: {
+            QString word = std::get<QString>(data_).trimmed();
+            if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+            double number = 0;
+            return ParseNumber(word, &number) && number != 0;
+        }
+        default:
+            return number() != 0;
+    }
+}
+
+double Value::toDateSerial() const {
+    if (type() != ValueType::Text) {
+        return number();
+    }
+    const QString& text = std::get<QString>(data_);
+    double serial = 0;
+    if (ParseDateText(text, &serial) || ParseNumber(text, &serial)) {
+        return serial;
+    }
+    return 0;
+}
+
+QDate Value::toDate() const {
+    return isNull() ? QDate() : SerialToDate(toDateSerial());
+}
+
+QDateTime Value::toDateTime() const {
+    return isNull() ? QDateTime() : SerialToDateTime(toDateSerial());
+}
+
+std::int64_t Value::integer() const {
+    switch (type()) {
+        case ValueType::Integer:
+            return std::get<std::int64_t>(data_);
+        case ValueType::Boolean:
+            return std::get<Boolean>(data_).value ? -1 : 0;
+        case ValueType::Text:
+            return toInt();
+        case ValueType::Null:
+            return 0;
+        default: {
+            double value = std::trunc(number());
+            if (!(std::fabs(value) < 9.2e18)) {
+                return 0;
+            }
+            return static_cast<std::int64_t>(value);
+        }
+    }
+}
+
+double Value::number() const {
+    switch (type()) {
+        case ValueType::Boolean:
+            return std::get<Boolean>(data_).value ? -1.0 : 0.0;
+        case ValueType::Integer:
+            return static_cast<double>(std::get<std::int64_t>(data_));
+        case ValueType::Double:
+            return std::get<double>(data_);
+        case ValueType::Date:
+            return std::get<DateSerial>(data_).serial;
+        case ValueType::Text:
+            return Val(std::get<QString>(data_));
+        default:
+            return 0.0;
+    }
+}
+
+const QString& Value::text() const {
+    static const QString kEmpty;
+    const QString* text = std::get_if<QString>(&data_);
+    return text != nullptr ? *text : kEmpty;
+}
+
+bool Value::operator==(const Value& other) const {
+    if (type() != other.type()) {
+        return false;
+    }
+    switch (type()) {
+        case ValueType::Null:
+            return true;
+        case ValueType::Text:
+            return text() == other.text();
+        default:
+            return number() == other.number();
+    }
+}
+
+}  // namespace jet
