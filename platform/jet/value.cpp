@@ -1,12 +1,12 @@
 #include "platform/jet/value.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "platform/jet/error.h"
+#include "platform/jet/value_decimal.h"
 
 namespace jet {
 
@@ -16,35 +16,6 @@ const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kMsecsPerDay = 86400000;
 // Beyond year 9999 either way; larger serials are no dates.
 constexpr double kMaxSerial = 3000000.0;
-
-// The shortest decimal digits of |value| that read back exactly, and the power of ten of the
-// first digit: value = 0.d1d2d3... * 10^(exponent + 1).
-struct DecimalDigits {
-    bool negative = false;
-    std::string digits;
-    int exponent = 0;
-};
-
-DecimalDigits ShortestDigits(double value) {
-    char buffer[64];
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    DecimalDigits out;
-    const char* p = buffer;
-    if (*p == '-') {
-        out.negative = true;
-        ++p;
-    }
-    for (; p < result.ptr && *p != 'e'; ++p) {
-        if (*p != '.') {
-            out.digits += *p;
-        }
-    }
-    if (p < result.ptr) {
-        std::from_chars(p[1] == '+' ? p + 2 : p + 1, result.ptr, out.exponent);
-    }
-    return out;
-}
 
 double ParsedDouble(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
@@ -276,42 +247,15 @@ double RoundHalfEven(double value, int digits) {
     if (!std::isfinite(value) || value == 0) {
         return value;
     }
-    DecimalDigits decimal = ShortestDigits(value);
-    const std::string& all = decimal.digits;
-    // Digits kept: those down to the 10^-digits place.
-    long kept = static_cast<long>(decimal.exponent) + 1 + digits;
-    if (kept >= static_cast<long>(all.size())) {
+    detail::DecimalDigits decimal = detail::ShortestDigits(value);
+    if (decimal.exponent + 1 + digits >= static_cast<int>(decimal.digits.size())) {
         return value;
     }
-    if (kept < 0) {
+    std::string multiple = detail::RoundedMultiple(decimal, digits, detail::HalfRounding::ToEven);
+    if (multiple.empty()) {
         return 0.0;
     }
-    std::string mantissa = all.substr(0, kept);
-    bool up = false;
-    char first = all[kept];
-    bool restNonZero = all.find_first_not_of('0', kept + 1) != std::string::npos;
-    if (first > '5' || (first == '5' && restNonZero)) {
-        up = true;
-    } else if (first == '5') {
-        up = !mantissa.empty() && ((mantissa.back() - '0') % 2 == 1);
-    }
-    if (mantissa.empty()) {
-        mantissa = "0";
-    }
-    if (up) {
-        int i = static_cast<int>(mantissa.size()) - 1;
-        while (i >= 0 && mantissa[i] == '9') {
-            mantissa[i--] = '0';
-        }
-        if (i < 0) {
-            mantissa.insert(mantissa.begin(), '1');
-        } else {
-            ++mantissa[i];
-        }
-    }
-    std::string text = (decimal.negative ? "-" : "") + mantissa + "e" + std::to_string(-digits);
-    double result = ParsedDouble(text);
-    return result == 0 ? 0.0 : result;
+    return ParsedDouble((decimal.negative ? "-" : "") + multiple + "e" + std::to_string(-digits));
 }
 
 QString NumberToText(double value) {
@@ -321,7 +265,7 @@ QString NumberToText(double value) {
     if (value == 0) {
         return QStringLiteral("0");
     }
-    DecimalDigits decimal = ShortestDigits(value);
+    detail::DecimalDigits decimal = detail::ShortestDigits(value);
     const std::string& digits = decimal.digits;
     const int count = static_cast<int>(digits.size());
     const int exponent = decimal.exponent;
