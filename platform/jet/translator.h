@@ -51,9 +51,13 @@ struct Statement {
     // For Select, SelectInto and Transform: per result column, the DataType the engine would
     // report when the expression itself shows it (a date function or literal, a yes/no
     // constant, an aggregate over such an expression), otherwise 0; a column whose type comes
-    // from a table column is left 0 and read from the table's declaration.
+    // from a table column is left 0 and read from the table's declaration. A "*" or "t.*" of
+    // the select list has one entry kStarColumnType, standing for all the columns it gives.
+    // A crosstab lists its row headings only.
     std::vector<int> columnTypes;
 };
+
+inline constexpr int kStarColumnType = -1;
 
 // Translates one statement. Throws Error(kSyntaxError or kSyntaxErrorInStatement) with a
 // description that quotes the place where the text cannot be understood.
