@@ -1,0 +1,287 @@
+#include "common/choice_lists.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <cmath>
+#include <limits>
+
+#include "common/app_database.h"
+#include "common/list_query_sql.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+#include "platform/jet/querydefs.h"
+
+namespace {
+
+// More rows than any real list holds; a runaway query stops here.
+constexpr int kMaxRowsAfterFirst = 1000000;
+
+std::vector<ChoiceItem> Items(std::initializer_list<ChoiceItem> items) {
+    return items;
+}
+
+// A yes/no switch of the settings row; false when the row cannot be read.
+bool InfSwitch(const QString& field) {
+    return LookupValue(QStringLiteral("select * from INF"), field).toBool();
+}
+
+bool StoreTracked() {
+    return LookupValue(QStringLiteral("select * from INF"), QStringLiteral("vestskl")).toInt() ==
+           -1;
+}
+
+bool IsFixedKind(int kind) {
+    switch (kind) {
+        case 5:
+        case 16:
+        case 20:
+        case 25:
+        case 29:
+        case 32:
+        case 40:
+        case 44:
+        case 101:
+        case 102:
+        case 103:
+        case 250:
+        case 251:
+        case 252:
+        case 253:
+        case 254:
+        case 255:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::vector<ChoiceItem> FixedListItems(int kind) {
+    switch (kind) {
+        case 5:
+            return Items({{"час.", 1}, {"сут.", 2}, {"нед.", 3}, {"мес.", 4}, {"г.", 5}});
+        case 16:
+            return Items({{"Администратор", 0}, {"Оператор", 1}, {"Пользователь", 2}});
+        case 20: {
+            auto items = Items({{"категориям блюд", 1}});
+            if (InfSwitch(QStringLiteral("eatings"))) {
+                items.push_back({QStringLiteral("приемам пищи"), 2});
+            }
+            return items;
+        }
+        case 25:
+            return Items({{"целых (1)", 1},
+                          {"десятых (1,5)", 2},
+                          {"сотых (1,55)", 3},
+                          {"тысячных (1,555)", 4}});
+        case 29:
+            return Items({{"Вперед", 0}, {"Назад", 1}});
+        case 32:
+            return Items({{"Основная", 1}});
+        case 40:
+            return Items({{"Все", 0}, {"Недостаток", 1}, {"В достатке", 2}});
+        case 44:
+            return Items({{"По приемам пищи", 0}, {"По категориям блюд", 1}});
+        case 101:
+            return Items({{"Меню-требование №299", 1},
+                          {"Меню-требование №299-мех", 0},
+                          {"Меню-требование по ОКУД 0504202", 2}});
+        case 102: {
+            std::vector<ChoiceItem> items;
+            for (int day = 1; day <= 31; ++day) {
+                items.push_back({QString::number(day), day});
+            }
+            return items;
+        }
+        case 103: {
+            const char* const months[] = {"Январь",   "Февраль", "Март",   "Апрель",
+                                          "Май",      "Июнь",    "Июль",   "Август",
+                                          "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+            std::vector<ChoiceItem> items;
+            for (int month = 0; month < 12; ++month) {
+                items.push_back({QString::fromUtf8(months[month]), month});
+            }
+            return items;
+        }
+        case 250:
+            return Items({{"СанПиН 2.3/2.4.3590-20", 3}, {"СанПиН 2.3/2.4.3590-20 (ред. 23г)", 4}});
+        case 251:
+            return Items({{"Детский сад", 0}, {"Школа", 1}});
+        case 252:
+            if (StoreTracked()) {
+                return Items({{"По последней поставке", 0},
+                              {"По плановой цене продуктов", 1},
+                              {"По плановой цене тех.карт", 2}});
+            }
+            return Items({{"По плановой цене продуктов", 0}, {"По плановой цене тех.карт", 1}});
+        case 253:
+            return Items({{"Осенне-зимний", 1},
+                          {"Весенне-летний", 2},
+                          {"Весенний", 3},
+                          {"Летний", 4},
+                          {"Зимний", 5},
+                          {"Осенний", 6},
+                          {"Зимне-весенний", 7},
+                          {"Летне-осенний", 8}});
+        case 254:
+            if (StoreTracked()) {
+                return Items({{"По последней поставке", 0}, {"По плановой цене продуктов", 1}});
+            }
+            return Items({{"По плановой цене продуктов", 0}});
+        case 255:
+            return Items({{"Брутто", 0}, {"Нетто", 1}, {"Брутто/Нетто", 2}});
+        default:
+            return {};
+    }
+}
+
+// Rebuilds the saved queries of each lot's balance as of today, which list kind 15 reads.
+// Only these five queries are replaced; every other saved query of the file stays.
+void RebuildLotBalanceQueries() {
+    // Up to the end of today, so that documents dated today with a time still count.
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("MM/dd/yyyy"));
+    const std::pair<const char*, QString> queries[] = {
+        {"prihod",
+         QStringLiteral(
+             "SELECT storage.id_product, storage.id, storage.quantity FROM (storages left join "
+             "storage on storages.IDSS=storage.IDSS) LEFT JOIN receipt ON "
+             "storage.id_receipt=receipt.id WHERE  "
+             "(((IIf([storage].[status]=-1,[storage].[status],[receipt].[status]))=-1)) and "
+             "iif(storage.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate) < #") +
+             tomorrow + QStringLiteral("#;")},
+        {"rashod",
+         QStringLiteral(
+             "SELECT expense.id_storage, sum(expense.quantity) AS r FROM ((expense LEFT JOIN "
+             "expence_docum ON expense.id_expence_docum=expence_docum.id) left join storage on "
+             "expense.id_storage=storage.id) left join storages on storages.IDSS=storage.IDSS "
+             "Where expence_docum.Status = -1  and ddate < #") +
+             tomorrow + QStringLiteral("# GROUP BY expense.id_storage;")},
+        {"spisano",
+         QStringLiteral(
+             "SELECT spisanie_point.id_storage, sum(spisanie_point.quantity) AS s FROM "
+             "(((spisanie_point LEFT JOIN spisanie ON spisanie.id=spisanie_point.id_spisanie) "
+             "left join storage on spisanie_point.id_storage=storage.id)left join storages on "
+             "storages.IDSS=storage.IDSS) Where spisanie.Status = -1  and wdate < #") +
+             tomorrow + QStringLiteral("# GROUP BY spisanie_point.id_storage;")},
+        {"ostatokStor",
+         QStringLiteral(
+             "SELECT [prihod].id, quantity-iif(r>0,r,0)-iif(s>0,s,0) AS ostatok FROM (prihod "
+             "LEFT JOIN rashod ON [prihod].id=rashod.id_storage) LEFT JOIN spisano ON "
+             "spisano.id_storage=[prihod].id;")},
+        {"sad",
+         QStringLiteral(
+             "select * from (SELECT  ename, round((ostatok),3) as ost, s.id_ed_izmer,s.id_product "
+             ",s.id FROM ostatokStor AS o,  storage AS s, ed_izmer AS e Where o.id = s.id  And "
+             "s.id_ed_izmer = e.id ) as s ,products AS p where p.id = s.id_product")},
+    };
+    for (const auto& [name, sql] : queries) {
+        try {
+            AppDatabase().queryDefs().Replace(QString::fromUtf8(name), sql);
+        } catch (const jet::Error&) {
+            // The list is then filled from whatever the query held before.
+        }
+    }
+}
+
+// The id an item gets from its id field's text: the number at the start of the text, 0 when
+// there is none.
+std::int32_t IdFromText(const QString& text) {
+    const double number = jet::RoundHalfEven(jet::Val(text));
+    if (!std::isfinite(number) || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max()) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(number);
+}
+
+std::vector<ChoiceItem> QueryListItems(int kind, std::int32_t filterId, bool useExtra,
+                                       std::int32_t extraId, const QString& extraSql) {
+    std::vector<ChoiceItem> items;
+    if (kind == 15) {
+        RebuildLotBalanceQueries();
+    }
+    const QString sql = ListQuerySql(kind, kListQuerySql, filterId, useExtra ? extraId : 0,
+                                     useExtra ? extraSql : QString())
+                            .value_or(QString());
+    jet::Recordset rows;
+    if (!sql.isEmpty()) {
+        try {
+            rows = AppDatabase().OpenRecordset(sql);
+        } catch (const jet::Error&) {
+            // A list whose query fails stays empty.
+        }
+    }
+    if (AllStoresItemFlag && kind == 26) {
+        items.push_back({QStringLiteral("Все склады"), 0});
+    }
+    if (!rows.isOpen()) {
+        return items;
+    }
+    const QString shownField = ListQuerySql(kind, kListQueryShownField).value_or(QString());
+    const QString idField = ListQuerySql(kind, kListQueryIdField).value_or(QString());
+    try {
+        for (int counter = 0; !rows.EOF_();) {
+            ChoiceItem item;
+            try {
+                item.text = rows.value(shownField).toString();
+            } catch (const jet::Error&) {
+                // A missing shown field gives an item without text.
+            }
+            try {
+                item.id = IdFromText(rows.value(idField).toString());
+            } catch (const jet::Error&) {
+                // A missing id field leaves the id 0.
+            }
+            items.push_back(item);
+            rows.MoveNext();
+            if (++counter > kMaxRowsAfterFirst) {
+                break;
+            }
+        }
+    } catch (const jet::Error&) {
+        // The rows read so far stay in the list.
+    }
+    return items;
+}
+
+}  // namespace
+
+std::vector<ChoiceItem> ChoiceListItems(int kind, std::int32_t filterId, bool useExtra,
+                                        std::int32_t extraId, const QString& extraSql) {
+    if (IsFixedKind(kind)) {
+        return FixedListItems(kind);
+    }
+    if (kind == -1) {
+        return {};
+    }
+    return QueryListItems(kind, filterId, useExtra, extraId, extraSql);
+}
+
+void FillList(QComboBox* ctl, int kind, bool keepItems, std::int32_t filterId, bool useExtra,
+              std::int32_t extraId, const QString& extraSql) {
+    // Filling is not a choice of the user: no change of the selection is signalled, and an
+    // emptied combo box is left without a selected item for the caller to choose one.
+    const QSignalBlocker quiet(ctl);
+    if (!keepItems) {
+        ctl->clear();
+    }
+    for (const ChoiceItem& item : ChoiceListItems(kind, filterId, useExtra, extraId, extraSql)) {
+        ctl->addItem(item.text, item.id);
+    }
+    if (!keepItems) {
+        ctl->setCurrentIndex(-1);
+    }
+}
+
+void FillList(QListWidget* ctl, int kind, bool keepItems, std::int32_t filterId, bool useExtra,
+              std::int32_t extraId, const QString& extraSql) {
+    const QSignalBlocker quiet(ctl);
+    if (!keepItems) {
+        ctl->clear();
+    }
+    for (const ChoiceItem& item : ChoiceListItems(kind, filterId, useExtra, extraId, extraSql)) {
+        auto* row = new QListWidgetItem(item.text, ctl);
+        row->setData(Qt::UserRole, item.id);
+    }
+}

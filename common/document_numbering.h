@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Numbers proposed for new day menus and store documents: the number of the document of the
+// same kind created last in the current year, increased by one in its own form (leading
+// zeros and a suffix kept), skipping numbers already taken that year. Numbers restart every
+// year. Nothing is reserved: two documents proposed before either is saved get one number.
+
+// The proposed number of a new day menu.
+QString NextDayMenuNumber();
+
+// The proposed number of a new store document of `kind`: 22 expense, 24 receipt,
+// 25 write-off, 28 order.
+QString NextDocumentNumber(int kind);
+
+// The number text increased by one: "009" gives "010", "99" gives "100", "15а" gives "16а",
+// a text without leading digits gets "1" in front ("Н-4" gives "1Н-4"). `text` is replaced by
+// its leading digits ("0" when it has none).
+QString IncrementNumberText(QString& text);

@@ -1,0 +1,288 @@
+#include "common/reference_search.h"
+
+#include <QAbstractItemModel>
+#include <QBrush>
+#include <QComboBox>
+#include <QFont>
+#include <QItemSelectionModel>
+#include <QTreeView>
+#include <map>
+#include <vector>
+
+#include "app/table_registry.h"
+#include "common/like_pattern.h"
+#include "common/message_box.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+#include "common/sql_identifier.h"
+#include "common/window_opener.h"
+
+namespace {
+
+std::function<void()>& SearchCardOpener() {
+    static std::function<void()> open;
+    return open;
+}
+
+// Ends a search cycle: says so, resets the state and brings the search card back.
+void FinishCycle(const QString& message) {
+    ui::MsgBox(message, ui::Icon::Information);
+    SearchPosition = SearchStartPosition;
+    SearchGroupsVisited = -1;
+    SearchWrapped = false;
+    SearchFoundCount = 0;
+    if (SearchCardOpener()) {
+        SearchCardOpener()();
+    }
+}
+
+// The searched list: rows are numbered from 1, the searched column is the field's sub-item.
+class ListScan {
+public:
+    ListScan(QTreeView* list, int column, const QString& pattern, bool backward)
+        : list_(list), column_(column), pattern_(pattern), backward_(backward) {}
+
+    int count() const { return model() ? model()->rowCount() : 0; }
+    int step() const { return backward_ ? -1 : 1; }
+    // The last row in the direction of travel.
+    int endRow() const { return backward_ ? 1 : count(); }
+    bool backward() const { return backward_; }
+
+    bool matches(int row) const {
+        if (row < 1 || row > count()) {
+            return false;
+        }
+        const QString value =
+            model()->index(row - 1, column_).data(Qt::DisplayRole).toString().toLower();
+        return MatchesLikePattern(value, pattern_);
+    }
+
+    // Deselects every row and paints rows left red by an earlier search black again.
+    void clear() const {
+        if (list_->selectionModel()) {
+            list_->selectionModel()->clearSelection();
+        }
+        QAbstractItemModel* rows = model();
+        if (!rows) {
+            return;
+        }
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QVariant colour = rows->index(row, 1).data(Qt::ForegroundRole);
+            if (!colour.isValid() || colour.value<QBrush>().color() != QColor(Qt::red)) {
+                continue;
+            }
+            for (int column = 0; column < rows->columnCount(); ++column) {
+                const QModelIndex cell = rows->index(row, column);
+                QFont font = cell.data(Qt::FontRole).isValid()
+                                 ? cell.data(Qt::FontRole).value<QFont>()
+                                 : list_->font();
+                font.setBold(false);
+                rows->setData(cell, QBrush(Qt::black), Qt::ForegroundRole);
+                rows->setData(cell, font, Qt::FontRole);
+            }
+        }
+    }
+
+    void select(int row) const {
+        const QModelIndex index = model()->index(row - 1, 0);
+        if (list_->selectionModel()) {
+            list_->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        list_->scrollTo(index);
+        list_->viewport()->update();
+        list_->setFocus();
+    }
+
+    // Scans from SearchPosition to the last row of the cycle; returns the matching row, or
+    // the row after the last one looked at. A match moves SearchPosition past it.
+    int scan(bool* found) const {
+        const int last = SearchWrapped ? SearchStartPosition - step() : endRow();
+        int row = SearchPosition;
+        *found = false;
+        for (; backward_ ? row >= last : row <= last; row += step()) {
+            if (matches(row)) {
+                select(row);
+                SearchPosition = row + step();
+                ++SearchFoundCount;
+                *found = true;
+                break;
+            }
+        }
+        return row;
+    }
+
+    bool pastEnd(int row) const { return backward_ ? row < 1 : row > count(); }
+
+private:
+    QAbstractItemModel* model() const { return list_->model(); }
+
+    QTreeView* list_;
+    int column_;
+    QString pattern_;
+    bool backward_;
+};
+
+void SingleListSearch(const ListScan& list) {
+    for (;;) {
+        if (list.count() == 0) {
+            ui::MsgBox(QStringLiteral("Справочник пуст! Поиск невозможен."), ui::Icon::Warning);
+            return;
+        }
+        if (SearchPosition == SearchStartPosition && SearchWrapped && SearchFoundCount > 0) {
+            FinishCycle(QStringLiteral("Поиск завершен."));
+            return;
+        }
+        list.clear();
+        bool found = false;
+        const int row = list.scan(&found);
+        if (found && row == list.endRow() && !SearchWrapped) {
+            SearchWrapped = true;
+            SearchPosition = list.backward() ? list.count() : 1;
+        }
+        if (!found && list.pastEnd(row) && !SearchWrapped) {
+            SearchWrapped = true;
+            SearchPosition = list.backward() ? list.count() : 1;
+            continue;
+        }
+        if (row == SearchStartPosition && SearchWrapped) {
+            FinishCycle(SearchFoundCount > 0 ? QStringLiteral("Поиск завершен.")
+                                             : QStringLiteral("Поиск завершен. Образец не найден"));
+        }
+        return;
+    }
+}
+
+// Moves the section combo on, cyclically, past empty sections (at most once round), and
+// marks the cycle wrapped when it is back at the section where it started.
+void ChangeSection(const ListScan& list, QComboBox* sections) {
+    const int sectionCount = sections->count();
+    do {
+        SearchChangingGroup = true;
+        int index = sections->currentIndex() + list.step();
+        if (index >= sectionCount) {
+            index = 0;
+        } else if (index < 0) {
+            index = sectionCount - 1;
+        }
+        sections->setCurrentIndex(index);
+        ++SearchGroupsVisited;
+    } while (list.count() == 0 && SearchGroupsVisited < sectionCount);
+    // Once all sections have been visited the cycle ends even if the start section is gone.
+    if (sections->currentIndex() == SearchStartGroup || SearchGroupsVisited >= sectionCount) {
+        SearchWrapped = true;
+    }
+    SearchPosition = list.backward() ? list.count() : 1;
+}
+
+void AllSectionsSearch(const ListScan& list, QComboBox* sections) {
+    if (SearchRememberGroup) {
+        SearchStartGroup = sections->currentIndex();
+        SearchRememberGroup = false;
+    }
+    if (SearchPosition == SearchStartPosition && SearchWrapped && SearchFoundCount > 0) {
+        FinishCycle(QStringLiteral("Поиск завершен."));
+        return;
+    }
+    int row = 0;
+    for (;;) {
+        list.clear();
+        if (!SearchWrapped && (list.count() == 0 || list.pastEnd(SearchPosition))) {
+            ChangeSection(list, sections);
+        }
+        SearchChangingGroup = false;
+        bool found = false;
+        row = list.scan(&found);
+        if (!found && list.pastEnd(row) && !SearchWrapped) {
+            ChangeSection(list, sections);
+            continue;
+        }
+        break;
+    }
+    if (row == SearchStartPosition && SearchWrapped && SearchFoundCount > 0) {
+        FinishCycle(QStringLiteral("Поиск завершен."));
+    } else if ((row == 0 || row == 1) && list.count() == 0 && SearchFoundCount == 0 &&
+               SearchWrapped) {
+        FinishCycle(QStringLiteral("Поиск завершен. Справочник пуст."));
+    } else if (row == SearchStartPosition && SearchWrapped && SearchFoundCount == 0) {
+        FinishCycle(QStringLiteral("Поиск завершен. Образец не найден"));
+    }
+}
+
+// The references a new record of each mode needs, in the order they are checked.
+const std::map<int, std::vector<int>>& RequiredReferences() {
+    static const std::map<int, std::vector<int>> required = {
+        {2, {0, 1, 43}},      {32, {0, 1, 43}}, {3, {35}},      {4, {12}},      {5, {3}},
+        {6, {35, 31, 7, 32}}, {8, {3, 12}},     {12, {30, 10}}, {14, {12, 13}}, {15, {12}},
+        {19, {37, 12}},       {31, {7}},        {38, {3}},      {52, {3}},      {55, {3, 7}},
+    };
+    return required;
+}
+
+}  // namespace
+
+bool IsSectionedMode(int mode) {
+    switch (mode) {
+        case 2:
+        case 4:
+        case 6:
+        case 8:
+        case 12:
+        case 14:
+        case 15:
+        case 19:
+        case 32:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SetSearchCardOpener(std::function<void()> open) {
+    SearchCardOpener() = std::move(open);
+}
+
+void SearchReference(QTreeView* list, QComboBox* sectionCombo, const QString& soughtText,
+                     int fieldId, int direction, int allSections, int wholeValue) {
+    const bool sectioned = IsSectionedMode(SavedRefKind);
+    if (sectioned && (!sectionCombo || sectionCombo->count() == 0)) {
+        ui::MsgBox(QStringLiteral("Справочник пуст! Поиск невозможен."), ui::Icon::Warning);
+        return;
+    }
+    const int column = LookupValue(QStringLiteral("select * from nametable where idnt=") +
+                                       QString::number(fieldId) + QStringLiteral(";"),
+                                   QStringLiteral("xpole"))
+                           .toInt();
+    const QString text = soughtText.toLower();
+    const QString pattern =
+        wholeValue == 1 ? text : QStringLiteral("*") + text + QStringLiteral("*");
+    const ListScan scan(list, column, pattern, direction == 1);
+    if (allSections == 1 && sectioned) {
+        AllSectionsSearch(scan, sectionCombo);
+    } else {
+        SingleListSearch(scan);
+    }
+}
+
+bool RequireReferenceFilled(int mode) {
+    const auto required = RequiredReferences().find(mode);
+    if (required == RequiredReferences().end()) {
+        return true;
+    }
+    for (int reference : required->second) {
+        if (CountRecords(QStringLiteral("select * from ") +
+                         SqlIdentifier(RefTableName[reference])) > 0) {
+            continue;
+        }
+        const ui::Answer answer =
+            ui::MsgBox(QStringLiteral("Сначала необходимо заполнить данные в справочнике \"") +
+                           RefWindowCaption[reference] + QStringLiteral("\". Открыть справочник?"),
+                       ui::Icon::Question, ui::Buttons::YesNo);
+        if (answer == ui::Answer::Yes) {
+            RefKind = reference;
+            OpenTableWindow(false);
+        }
+        return false;
+    }
+    return true;
+}

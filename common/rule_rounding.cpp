@@ -1,0 +1,73 @@
+#include "common/rule_rounding.h"
+
+#include <cmath>
+
+#include "platform/jet/value.h"
+#include "platform/settings/settings.h"
+
+namespace {
+
+constexpr int kDefaultPrecision = 3;
+
+// Decimals of rounded totals; a missing, unreadable or absurd setting gives the default, so a
+// bad setting never rounds a quantity away.
+int TotalsPrecision() {
+    bool ok = false;
+    const int precision =
+        settings::ReadSettingText(settings::kSettingsSection, QStringLiteral("tochOkrugl"))
+            .trimmed()
+            .toInt(&ok);
+    return ok && precision >= 0 && precision <= 10 ? precision : kDefaultPrecision;
+}
+
+}  // namespace
+
+double RoundByRule(double value, int decimals) {
+    if (decimals < 0) {
+        return value;
+    }
+    if (decimals == 0) {
+        const double whole = std::trunc(value);
+        return whole != jet::RoundHalfEven(value, TotalsPrecision()) ? whole + 1 : whole;
+    }
+    for (int digits = decimals; digits < decimals + 3; ++digits) {
+        const double rounded = jet::RoundHalfEven(value, digits);
+        if (rounded != 0) {
+            return rounded;
+        }
+    }
+    return jet::RoundHalfEven(value, decimals + 3);
+}
+
+QString RuleRoundingSql(const QString& quantity, int decimalsWithoutRule,
+                        const QString& ruleField) {
+    const QString& x = quantity;
+    const QString& r = ruleField;
+    // Round(X, R + offset); the quantity is repeated in every call. Built by concatenation so
+    // that no text of the caller is read as a placeholder.
+    const auto round = [&](int offset) {
+        QString digits = r;
+        if (offset != 0) {
+            digits += (offset < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+                      QString::number(std::abs(offset));
+        }
+        return QStringLiteral("Round(") + x + QStringLiteral(",") + digits + QStringLiteral(")");
+    };
+    const auto iif = [](const QString& test, const QString& whenTrue, const QString& whenFalse) {
+        return QStringLiteral("IIf(") + test + QStringLiteral(",") + whenTrue +
+               QStringLiteral(",") + whenFalse + QStringLiteral(")");
+    };
+    const QString fix = QStringLiteral("Fix(") + x + QStringLiteral(")");
+    const QString wholeUnits = iif(x + QStringLiteral(">") + fix, fix + QStringLiteral("+1"), fix);
+    // The search for a non-zero result, from the innermost choice outwards.
+    QString search = iif(round(3) + QStringLiteral("=0"), round(4), round(3));
+    for (int offset = 2; offset >= 0; --offset) {
+        search = iif(round(offset) + QStringLiteral("=0"), search, round(offset));
+    }
+    const QString byRule = iif(round(-1) + QStringLiteral("=0"), search,
+                               iif(r + QStringLiteral("=1"), wholeUnits, round(-1)));
+    return iif(QStringLiteral("IsNull(") + r + QStringLiteral(") Or ") + r + QStringLiteral("=0"),
+               QStringLiteral("Round(") + x + QStringLiteral(",") +
+                   QString::number(decimalsWithoutRule) + QStringLiteral(")"),
+               byRule);
+}

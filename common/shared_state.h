@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+// Program-wide values that windows hand to each other through the window opener, the choice
+// lists and the list search. One window thread reads and writes them; the window that opens
+// another, or fills a dependent list, sets them just before the call.
+
+// --- Opening windows by mode ---
+
+// The mode (0..70) of the window, card or dialog about to open.
+inline int RefKind = 0;
+// The row a card opens (0: a new row).
+inline std::int32_t CurrentRecordId = 0;
+// True: the card opens its row as a copy.
+inline bool CopyRowFlag = false;
+// The technology card the card editor (mode 54) opens.
+inline std::int32_t CurrentCardId = 0;
+// True: the stock (19) and receipts (24) lists open modally, to pick from.
+inline bool PickFromListFlag = false;
+// True: a window brought forward again is also repainted and reloads itself.
+inline bool RefreshOnReopen = false;
+// Set while the expense journal (44) is opened from an expense; cleared once it is open.
+inline bool ExpenseFromJournalFlag = false;
+// The menu-requirement window made hidden for a batch recalculation.
+inline QPointer<QWidget> HiddenRequirementForm;
+
+// --- Context of the dependent choice lists ---
+
+// A type of menu chosen in a parameter dialog or set by the caller.
+inline std::int32_t InputChoiceId = 0;
+// Dish category that limits the dish lists; -1: no limit.
+inline std::int32_t ListMealTypeId = -1;
+// Type of menu of the plan menu or document being edited.
+inline std::int32_t ListMenuTypeId = 0;
+// Technology card whose composition lines are listed.
+inline std::int32_t ListCardId = 0;
+// A value of type_menu.status that the menu-type lists filter on.
+inline std::int32_t ListMenuTypeStatus = 0;
+// Mode of the list whose searchable fields are listed (-1: none).
+inline int SavedRefKind = 0;
+// Dish category chosen in a dialog.
+inline std::int32_t InputMealTypeId = 0;
+// Day menu whose menu-requirements are listed.
+inline std::int32_t RequirementDayMenuId = 0;
+// Product whose replacements are listed.
+inline std::int32_t ReplacedProductId = 0;
+// Technology card left out of a card list.
+inline std::int32_t ExcludedCardId = 0;
+// Type of menu left out of a menu-type list.
+inline std::int32_t ExcludedMenuTypeId = 0;
+// True: the store list begins with "Все склады" (id 0).
+inline bool AllStoresItemFlag = false;
+
+// --- List search, kept between searches ---
+
+// Row (1-based) at which the next search starts.
+inline std::int32_t SearchPosition = 0;
+// Row at which the current search cycle started.
+inline std::int32_t SearchStartPosition = 0;
+// The cycle has run past the end of the list (or back to its first section).
+inline bool SearchWrapped = false;
+// Rows found in the current cycle.
+inline int SearchFoundCount = 0;
+// Section changes made by the current all-sections cycle; -1 after a reset.
+inline std::int32_t SearchGroupsVisited = 0;
+// True: the next all-sections search records the current section as its start.
+inline bool SearchRememberGroup = false;
+// Section at which the all-sections cycle started.
+inline std::int32_t SearchStartGroup = 0;
+// True while the search itself moves the window's section combo.
+inline bool SearchChangingGroup = false;
+// The list window searched last.
+inline QPointer<QWidget> SearchWindow;
+// Parameters of the last search, kept for "find next".
+inline QString SearchText;
+inline int SearchFieldId = 0;
+inline int SearchDirection = 0;    // 0 forward, 1 backward
+inline int SearchAllSections = 0;  // 1: every section of a sectioned list
+inline int SearchWholeValue = 0;   // 1: the whole column value must match

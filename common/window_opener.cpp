@@ -1,0 +1,293 @@
+#include "common/window_opener.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <map>
+
+#include "app/table_registry.h"
+#include "common/action_log.h"
+#include "common/child_window.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+
+namespace {
+
+// Properties by which a window opened by mode is recognised again.
+constexpr const char* kModeProperty = "tableWindowMode";
+constexpr const char* kReferenceWindowProperty = "referenceWindow";
+
+struct WindowClasses {
+    std::map<int, WindowFactory> byMode;
+    WindowFactory reference;
+    QPointer<QMdiArea> host;
+};
+
+WindowClasses& Classes() {
+    static WindowClasses classes;
+    return classes;
+}
+
+QString WindowCaption(int mode) {
+    return mode >= 0 && mode <= kLastMode ? RefWindowCaption[mode] : QString();
+}
+
+bool AlwaysNewWindow(int mode) {
+    return mode == 51 || mode == 60 || mode == 61 || mode == 70;
+}
+
+bool PickMode(int mode) {
+    return (mode == 19 || mode == 24) && PickFromListFlag;
+}
+
+// The frame that holds the window in the document area, or the window itself.
+QWidget* Frame(QWidget* window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    return sub ? sub : window;
+}
+
+// Waits until the window is closed (hidden or destroyed); other windows' events run meanwhile.
+class CloseWaiter : public QObject {
+public:
+    explicit CloseWaiter(QWidget* window) : window_(window) {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, &loop_, &QEventLoop::quit);
+    }
+    ~CloseWaiter() override {
+        if (window_) {
+            window_->removeEventFilter(this);
+        }
+    }
+    void wait() {
+        if (window_ && window_->isVisible()) {
+            loop_.exec(QEventLoop::DialogExec);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A minimised window sends a spontaneous hide and is still open.
+        if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous()) {
+            loop_.quit();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QEventLoop loop_;
+};
+
+// Shows a new window modally as a window of its own and returns once it has closed; the
+// closed window is released.
+void ShowModal(QWidget* window) {
+    QPointer<QWidget> guard(window);
+    QWidget* owner = Classes().host ? Classes().host->window() : nullptr;
+    window->setParent(owner, window->windowFlags() | Qt::Window);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    CloseWaiter(window).wait();
+    if (guard && !guard->isVisible()) {
+        delete guard;
+    }
+}
+
+void ShowWithoutWaiting(QWidget* window) {
+    if (QMdiArea* host = Classes().host) {
+        QMdiSubWindow* sub = host->addSubWindow(window);
+        sub->show();
+        window->show();
+        host->setActiveSubWindow(sub);
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    }
+}
+
+void BringForward(QWidget* window) {
+    QWidget* frame = Frame(window);
+    frame->show();
+    window->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) {
+        sub->mdiArea()->setActiveSubWindow(sub);
+    } else {
+        frame->raise();
+        frame->activateWindow();
+    }
+    window->setFocus();
+}
+
+void Activate(QWidget* window) {
+    if (ChildWindow* commands = ChildCommands(window)) {
+        commands->Form_Activate();
+    }
+}
+
+// Closes a window the way its close box does, so that its own unload handling runs, and
+// releases it.
+void Unload(QWidget* window) {
+    QWidget* frame = Frame(window);
+    if (frame->close() && !frame->testAttribute(Qt::WA_DeleteOnClose)) {
+        frame->deleteLater();
+    }
+}
+
+// The main window's find commands, which a new reference window makes usable.
+void EnableFindCommands() {
+    if (!Classes().host) {
+        return;
+    }
+    QWidget* main = Classes().host->window();
+    for (const char* name : {"mnuPoisk", "mnuPoiskd"}) {
+        if (auto* action = main->findChild<QAction*>(QString::fromLatin1(name))) {
+            action->setEnabled(true);
+        }
+    }
+}
+
+// The caption that identifies an open card editor: the card's name after the mode's caption.
+QString CardEditorCaption() {
+    return RefWindowCaption[54] + QStringLiteral(": ") +
+           LookupValue(QStringLiteral("select * from card_recipes where id=") +
+                           QString::number(CurrentCardId) + QStringLiteral(";"),
+                       QStringLiteral("cname"))
+               .toString();
+}
+
+bool IsOpenWindowOf(QWidget* window, int mode, const QString& editorCaption) {
+    if (TableWindowMode(window) != mode) {
+        return false;
+    }
+    return mode != 54 || window->windowTitle() == editorCaption;
+}
+
+// Brings every open window of the mode forward; false when none is open.
+bool BringOpenWindowsForward(int mode) {
+    const QString editorCaption = mode == 54 ? CardEditorCaption() : QString();
+    bool found = false;
+    for (QWidget* window : LoadedWindows()) {
+        if (!IsOpenWindowOf(window, mode, editorCaption)) {
+            continue;
+        }
+        found = true;
+        BringForward(window);
+        if (PickMode(mode)) {
+            CloseWaiter(window).wait();
+            continue;
+        }
+        if (RefreshOnReopen) {
+            window->repaint();
+            Activate(window);
+        }
+    }
+    return found;
+}
+
+void OpenNewWindow(int mode, bool keepHidden) {
+    const auto registered = Classes().byMode.find(mode);
+    const bool reference = registered == Classes().byMode.end();
+    const WindowFactory& factory = reference ? Classes().reference : registered->second;
+    if (!factory) {
+        return;
+    }
+    QWidget* window = factory();
+    if (!window) {
+        return;
+    }
+    window->setProperty(kModeProperty, mode);
+    if (reference) {
+        window->setProperty(kReferenceWindowProperty, true);
+    }
+    if (mode == 33 || mode == 54 || mode == 56 || PickMode(mode)) {
+        ShowModal(window);
+    } else if (mode == 50 && keepHidden) {
+        HiddenRequirementForm = window;
+    } else {
+        ShowWithoutWaiting(window);
+    }
+    if (reference) {
+        EnableFindCommands();
+    }
+}
+
+}  // namespace
+
+void RegisterWindowClass(int mode, WindowFactory factory) {
+    Classes().byMode[mode] = std::move(factory);
+}
+
+void RegisterDefaultWindowClass(WindowFactory factory) {
+    Classes().reference = std::move(factory);
+}
+
+void SetWindowHost(QMdiArea* area) {
+    Classes().host = area;
+}
+
+QList<QWidget*> LoadedWindows() {
+    QList<QWidget*> windows;
+    if (QMdiArea* host = Classes().host) {
+        for (QMdiSubWindow* sub : host->subWindowList(QMdiArea::CreationOrder)) {
+            if (sub->widget()) {
+                windows.append(sub->widget());
+            }
+        }
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!windows.contains(window)) {
+            windows.append(window);
+        }
+    }
+    return windows;
+}
+
+int TableWindowMode(const QWidget* window) {
+    const QVariant mode = window->property(kModeProperty);
+    return mode.isValid() ? mode.toInt() : -1;
+}
+
+void OpenTableWindow(bool KeepHidden) {
+    const int mode = RefKind;
+    LogAction(QStringLiteral("Открытие окна ") + WindowCaption(mode) + QStringLiteral(" (") +
+              QString::number(mode) + QStringLiteral(")"));
+    if (AlwaysNewWindow(mode) || !BringOpenWindowsForward(mode)) {
+        OpenNewWindow(mode, KeepHidden);
+    }
+    if (mode == 44 && ExpenseFromJournalFlag) {
+        ExpenseFromJournalFlag = false;
+    }
+}
+
+void UnloadDocumentWindows() {
+    for (QWidget* window : LoadedWindows()) {
+        if (window->inherits("frmHPos") || window->inherits("frmPFSch")) {
+            Unload(window);
+        }
+    }
+}
+
+void RefreshDishForms() {
+    for (QWidget* window : LoadedWindows()) {
+        if (TableWindowMode(window) == 2) {
+            BringForward(window);
+            Activate(window);
+            return;
+        }
+    }
+}
+
+void RefreshReferenceWindows() {
+    for (QWidget* window : LoadedWindows()) {
+        if (window->property(kReferenceWindowProperty).toBool()) {
+            window->setFocus();
+            window->repaint();
+            Activate(window);
+            return;
+        }
+    }
+}
