@@ -10,7 +10,6 @@ namespace jet {
 enum ErrorNumber : int {
     kInvalidProcedureCall = 5,
     kOverflow = 6,
-    kDivisionByZero = 11,
     kTypeMismatch = 13,
     kInvalidUseOfNull = 94,
     kDatabaseExists = 3204,

@@ -1,8 +1,10 @@
 #include "platform/jet/functions.h"
 
 #include <QByteArray>
+#include <cassert>
 #include <cstring>
 
+#include "platform/jet/error_texts.h"
 #include "platform/jet/functions_sqlite.h"
 
 namespace jet::detail {
@@ -52,15 +54,68 @@ void SetError(sqlite3_context* context, const Error& error) {
 
 void RegisterScalar(sqlite3* connection, const char* name, int arity,
                     void (*function)(sqlite3_context*, int, sqlite3_value**), bool deterministic) {
-    int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+    int flags = kFunctionFlags | (deterministic ? SQLITE_DETERMINISTIC : 0);
     sqlite3_create_function_v2(connection, name, arity, flags, nullptr, function, nullptr, nullptr,
                                nullptr);
+}
+
+namespace {
+
+constexpr int kMaxArguments = 8;
+
+void CallValueFunction(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    const auto* entry = static_cast<const FunctionEntry*>(sqlite3_user_data(context));
+    Value values[kMaxArguments];
+    for (int i = 0; i < count; ++i) {
+        values[i] = ArgumentValue(arguments[i]);
+        if (entry->nullGivesNull && values[i].isNull()) {
+            sqlite3_result_null(context);
+            return;
+        }
+    }
+    Evaluate(context, [&] { return entry->function(values, count); });
+}
+
+}  // namespace
+
+void RegisterValueFunctions(sqlite3* connection, const FunctionEntry* entries, int count) {
+    for (int i = 0; i < count; ++i) {
+        const FunctionEntry& entry = entries[i];
+        assert(entry.maxArguments <= kMaxArguments);
+        int flags = kFunctionFlags | (entry.deterministic ? SQLITE_DETERMINISTIC : 0);
+        for (int arity = entry.minArguments; arity <= entry.maxArguments; ++arity) {
+            sqlite3_create_function_v2(connection, entry.name, arity, flags,
+                                       const_cast<FunctionEntry*>(&entry), CallValueFunction,
+                                       nullptr, nullptr, nullptr);
+        }
+    }
+}
+
+double DateOperand(const Value& value) {
+    if (value.type() != ValueType::Text) {
+        return value.number();
+    }
+    double serial = 0;
+    if (ParseDateText(value.text(), &serial) || ParseNumber(value.text(), &serial)) {
+        return serial;
+    }
+    throw MakeError(kTypeMismatch);
+}
+
+void ThrowInvalidArgument() {
+    throw MakeError(kInvalidProcedureCall);
 }
 
 void RegisterJetFunctions(sqlite3* connection) {
     RegisterTextCollation(connection);
     RegisterLike(connection);
     RegisterOperatorFunctions(connection);
+    RegisterConversionFunctions(connection);
+    RegisterMathFunctions(connection);
+    RegisterTextFunctions(connection);
+    RegisterDateFunctions(connection);
+    RegisterFormatFunction(connection);
+    RegisterAggregateFunctions(connection);
 }
 
 std::optional<Error> FunctionErrorFromMessage(const char* message) {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/jet/error_texts.h"
 #include "platform/jet/functions_sqlite.h"
 
 // The operators the translated SQL calls as functions, and the engine's IIf, Nz and IsNull.
@@ -25,12 +26,14 @@ double Operand(sqlite3_value* argument) {
 std::int64_t WholeOperand(sqlite3_value* argument) {
     double number = RoundHalfEven(Operand(argument));
     if (!(std::fabs(number) < 9.2e18)) {
-        throw Error(kOverflow, QStringLiteral("Переполнение"));
+        throw MakeError(kOverflow);
     }
     return static_cast<std::int64_t>(number);
 }
 
-// Null & Null is Null; otherwise Null counts as "" and numbers as their text.
+// Null & Null is Null; otherwise Null counts as "" and numbers as their text (CStr's form,
+// "." as the decimal point). A date reaches SQL as its day serial, indistinguishable from a
+// number, so it is joined as that number.
 void Concat(sqlite3_context* context, int, sqlite3_value** arguments) {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL &&
         sqlite3_value_type(arguments[1]) == SQLITE_NULL) {

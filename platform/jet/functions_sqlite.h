@@ -5,6 +5,10 @@
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
 
+// The functions have no side effects, so saved queries (views) may use them whatever the
+// schema trust setting.
+inline constexpr int kFunctionFlags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+
 // Shared plumbing of the functions registered on a connection: SQLite values in and out as
 // Value, and errors reported so that the layer can turn them back into jet::Error.
 namespace jet::detail {
@@ -22,6 +26,34 @@ void Evaluate(sqlite3_context* context, Body&& body) {
         SetError(context, error);
     }
 }
+
+// A function of the engine on Values; `arguments` holds `count` values.
+using ValueFunction = Value (*)(const Value* arguments, int count);
+
+struct FunctionEntry {
+    const char* name;
+    int minArguments;
+    int maxArguments;
+    ValueFunction function;
+    // Most of the engine's functions give Null when any argument is Null.
+    bool nullGivesNull = true;
+    bool deterministic = true;
+};
+
+// Registers each entry for every number of arguments it takes; errors the functions throw
+// become the statement's error.
+void RegisterValueFunctions(sqlite3* connection, const FunctionEntry* entries, int count);
+
+template <int N>
+void RegisterValueFunctions(sqlite3* connection, const FunctionEntry (&entries)[N]) {
+    RegisterValueFunctions(connection, entries, N);
+}
+
+// The argument as a date serial: numbers as they are, text read as a date (or as a number);
+// other text is a type mismatch.
+double DateOperand(const Value& value);
+
+[[noreturn]] void ThrowInvalidArgument();
 
 // Registers a deterministic scalar function of `arity` arguments (-1: any number).
 void RegisterScalar(sqlite3* connection, const char* name, int arity,

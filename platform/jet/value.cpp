@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/jet/error.h"
+#include "platform/jet/error_texts.h"
 #include "platform/jet/value_decimal.h"
 
 namespace jet {
@@ -197,7 +198,7 @@ bool ParseTimePart(QStringView text, double* fraction) {
 }
 
 [[noreturn]] void ThrowTypeMismatch() {
-    throw Error(kTypeMismatch, QStringLiteral("Несоответствие типов"));
+    throw detail::MakeError(kTypeMismatch);
 }
 
 }  // namespace
@@ -430,7 +431,7 @@ double Value::toDouble() const {
 double Value::cdbl() const {
     switch (type()) {
         case ValueType::Null:
-            throw Error(kInvalidUseOfNull, QStringLiteral("Недопустимое использование Null"));
+            throw detail::MakeError(kInvalidUseOfNull);
         case ValueType::Text: {
             const QString& text = std::get<QString>(data_);
             double result = 0;
@@ -455,7 +456,7 @@ std::int32_t Value::clng() const {
     double rounded = RoundHalfEven(cdbl());
     if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
           rounded <= std::numeric_limits<std::int32_t>::max())) {
-        throw Error(kOverflow, QStringLiteral("Переполнение"));
+        throw detail::MakeError(kOverflow);
     }
     return static_cast<std::int32_t>(rounded);
 }

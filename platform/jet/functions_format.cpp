@@ -1,0 +1,416 @@
+#include "platform/jet/functions_format.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "platform/jet/functions_sqlite.h"
+#include "platform/jet/value_decimal.h"
+
+namespace jet {
+
+namespace {
+
+const QLocale& Russian() {
+    static const QLocale locale(QLocale::Russian, QLocale::Russia);
+    return locale;
+}
+
+constexpr QChar kDecimalComma = u',';
+constexpr QChar kThousandsBlank = u'\u00A0';
+
+QString GeneralNumber(double number) {
+    return NumberToText(number).replace(u'.', kDecimalComma);
+}
+
+// Splits a pattern at `separator` outside quotes and escapes.
+QStringList Sections(const QString& pattern) {
+    QStringList sections(1);
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        QChar c = pattern[i];
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (c == u'\\' && !quoted && i + 1 < pattern.size()) {
+            sections.last() += c;
+            c = pattern[++i];
+        } else if (c == u';' && !quoted) {
+            sections.append(QString());
+            continue;
+        }
+        sections.last() += c;
+    }
+    return sections;
+}
+
+// A literal character of a pattern at `i` (quoted text, an escaped character or a plain
+// one): appends it to `out` and advances `i`; false when the character has a meaning.
+bool TakeLiteral(const QString& pattern, qsizetype& i, const QString& meaningful, QString* out) {
+    QChar c = pattern[i];
+    if (c == u'"') {
+        qsizetype close = pattern.indexOf(u'"', i + 1);
+        if (close < 0) {
+            close = pattern.size();
+        }
+        *out += QStringView(pattern).mid(i + 1, close - i - 1);
+        i = close + 1;
+        return true;
+    }
+    if (c == u'\\') {
+        if (i + 1 < pattern.size()) {
+            *out += pattern[i + 1];
+        }
+        i += 2;
+        return true;
+    }
+    if (meaningful.contains(c, Qt::CaseInsensitive)) {
+        return false;
+    }
+    *out += c;
+    ++i;
+    return true;
+}
+
+// ---- numbers ----
+
+QString FormatNumberSection(double number, const QString& section, bool withMinus) {
+    const QString kPlaceholders = QStringLiteral("0#.,%");
+    QString prefix;
+    QString suffix;
+    int integerZeros = 0;
+    int decimalZeros = 0;
+    int decimalHashes = 0;
+    bool grouping = false;
+    bool point = false;
+    bool percent = false;
+    bool anyPlaceholder = false;
+    for (qsizetype i = 0; i < section.size();) {
+        QString& literal = anyPlaceholder ? suffix : prefix;
+        if (TakeLiteral(section, i, kPlaceholders, &literal)) {
+            continue;
+        }
+        QChar c = section[i++];
+        if (c == u'%') {
+            percent = true;
+            literal += c;
+            continue;
+        }
+        anyPlaceholder = true;
+        if (!suffix.isEmpty()) {
+            continue;  // placeholders after text that follows the number are not kept apart
+        }
+        if (c == u'.') {
+            point = true;
+        } else if (c == u',') {
+            grouping = grouping || !point;
+        } else if (point) {
+            (c == u'0' ? decimalZeros : decimalHashes) += 1;
+        } else if (c == u'0') {
+            ++integerZeros;
+        }
+    }
+    if (!anyPlaceholder) {
+        return prefix;
+    }
+    detail::DecimalDigits decimal = detail::ShortestDigits(std::fabs(number));
+    if (percent && decimal.digits != "0") {
+        decimal.exponent += 2;
+    }
+    const int decimals = decimalZeros + decimalHashes;
+    std::string digits =
+        detail::RoundedMultiple(decimal, decimals, detail::HalfRounding::AwayFromZero);
+    if (digits.size() <= static_cast<std::size_t>(decimals)) {
+        digits.insert(0, decimals + 1 - digits.size(), '0');
+    }
+    QString integerPart = QString::fromLatin1(digits.substr(0, digits.size() - decimals));
+    QString fraction = QString::fromLatin1(digits.substr(digits.size() - decimals));
+    bool zero =
+        integerPart.count(u'0') == integerPart.size() && fraction.count(u'0') == fraction.size();
+    while (fraction.size() > decimalZeros && fraction.endsWith(u'0')) {
+        fraction.chop(1);
+    }
+    while (integerPart.startsWith(u'0')) {
+        integerPart.remove(0, 1);
+    }
+    if (integerPart.size() < integerZeros) {
+        integerPart.prepend(QString(integerZeros - integerPart.size(), u'0'));
+    }
+    if (grouping) {
+        for (qsizetype at = integerPart.size() - 3; at > 0; at -= 3) {
+            integerPart.insert(at, kThousandsBlank);
+        }
+    }
+    QString text = prefix;
+    if (withMinus && number < 0 && !zero) {
+        text += u'-';
+    }
+    text += integerPart;
+    if (point) {
+        text += kDecimalComma + fraction;
+    }
+    return text + suffix;
+}
+
+QString FormatNumber(double number, const QString& pattern) {
+    QStringList sections = Sections(pattern);
+    if (number < 0 && sections.size() > 1 && !sections[1].isEmpty()) {
+        return FormatNumberSection(number, sections[1], false);
+    }
+    if (number == 0 && sections.size() > 2 && !sections[2].isEmpty()) {
+        return FormatNumberSection(number, sections[2], false);
+    }
+    return FormatNumberSection(number, sections[0], true);
+}
+
+// ---- dates ----
+
+const QString kDateLetters = QStringLiteral("dmyhnsqwc/:");
+
+bool IsDatePattern(const QString& pattern) {
+    for (qsizetype i = 0; i < pattern.size();) {
+        QString ignored;
+        if (!TakeLiteral(pattern, i, kDateLetters, &ignored)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct DateToken {
+    QChar letter;  // lower case; 0 for a literal
+    int count = 0;
+    QString literal;
+};
+
+std::vector<DateToken> DateTokens(const QString& pattern) {
+    std::vector<DateToken> tokens;
+    for (qsizetype i = 0; i < pattern.size();) {
+        QString literal;
+        if (TakeLiteral(pattern, i, kDateLetters, &literal)) {
+            if (tokens.empty() || tokens.back().letter != QChar()) {
+                tokens.push_back({});
+            }
+            tokens.back().literal += literal;
+            continue;
+        }
+        QChar letter = pattern[i].toLower();
+        qsizetype run = i;
+        while (run < pattern.size() && pattern[run].toLower() == letter) {
+            ++run;
+        }
+        if (letter == u'/' || letter == u':') {
+            run = i + 1;  // separators stand one by one
+        }
+        tokens.push_back({letter, static_cast<int>(run - i), {}});
+        i = run;
+    }
+    // "m" right after an hour or right before seconds means minutes.
+    for (std::size_t t = 0; t < tokens.size(); ++t) {
+        if (tokens[t].letter != u'm' || tokens[t].count > 2) {
+            continue;
+        }
+        auto neighbour = [&](std::size_t from, int step) {
+            for (auto k = static_cast<std::ptrdiff_t>(from) + step;
+                 k >= 0 && k < static_cast<std::ptrdiff_t>(tokens.size()); k += step) {
+                QChar letter = tokens[k].letter;
+                if (letter != QChar() && letter != u':' && letter != u'/') {
+                    return letter;
+                }
+            }
+            return QChar();
+        };
+        if (neighbour(t, -1) == u'h' || neighbour(t, 1) == u's') {
+            tokens[t].letter = u'n';
+        }
+    }
+    return tokens;
+}
+
+QString Padded(int number, int count) {
+    return QString::number(number).rightJustified(count >= 2 ? 2 : 1, u'0');
+}
+
+QString ShortDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString LongDate(const QDate& date) {
+    return QString::number(date.day()) + u' ' + Russian().monthName(date.month()) + u' ' +
+           QString::number(date.year()) + QStringLiteral(" г.");
+}
+
+QString FormatDate(double serial, const QString& pattern) {
+    QDateTime dateTime = SerialToDateTime(serial);
+    if (!dateTime.isValid()) {
+        return GeneralNumber(serial);
+    }
+    // Whole seconds, so that 10:00 stored inexactly does not print as 09:59:59.
+    dateTime = dateTime.addMSecs(500);
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    std::vector<DateToken> tokens = DateTokens(pattern);
+    bool dayShown = false;
+    for (const DateToken& token : tokens) {
+        dayShown = dayShown || (token.letter == u'd' && token.count <= 2);
+    }
+    QString out;
+    for (const DateToken& token : tokens) {
+        const int n = token.count;
+        switch (token.letter.unicode()) {
+            case 0:
+                out += token.literal;
+                break;
+            case u'/':
+                out += u'.';
+                break;
+            case u':':
+                out += u':';
+                break;
+            case u'c':
+                out += Value::Date(serial).toString();
+                break;
+            case u'd':
+                if (n <= 2) {
+                    out += Padded(date.day(), n);
+                } else if (n <= 4) {
+                    out += Russian().dayName(date.dayOfWeek(),
+                                             n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                } else {
+                    out += n == 5 ? ShortDate(date) : LongDate(date);
+                }
+                break;
+            case u'm':
+                if (n <= 2) {
+                    out += Padded(date.month(), n);
+                } else {
+                    QLocale::FormatType format =
+                        n == 3 ? QLocale::ShortFormat : QLocale::LongFormat;
+                    // After a day the month is in the genitive ("5 января"), alone it is not.
+                    out += dayShown ? Russian().monthName(date.month(), format)
+                                    : Russian().standaloneMonthName(date.month(), format);
+                }
+                break;
+            case u'y':
+                if (n == 1) {
+                    out += QString::number(date.dayOfYear());
+                } else if (n <= 3) {
+                    out += Padded(date.year() % 100, 2);
+                    if (n == 3) {
+                        out += QString::number(date.dayOfYear());
+                    }
+                } else {
+                    out += QString::number(date.year()).rightJustified(4, u'0');
+                }
+                break;
+            case u'h':
+                out += Padded(time.hour(), n);
+                break;
+            case u'n':
+                out += Padded(time.minute(), n);
+                break;
+            case u's':
+                out += Padded(time.second(), n);
+                break;
+            case u'q':
+                out += QString::number((date.month() - 1) / 3 + 1);
+                break;
+            case u'w':
+                out += n == 1 ? QString::number(date.dayOfWeek() % 7 + 1)
+                              : QString::number((date.dayOfYear() - 1 +
+                                                 QDate(date.year(), 1, 1).dayOfWeek() % 7) /
+                                                    7 +
+                                                1);
+                break;
+        }
+    }
+    return out;
+}
+
+// ---- named patterns ----
+
+QString NamedPattern(const QString& name) {
+    static const struct {
+        const char* name;
+        const char* pattern;
+    } kNamed[] = {
+        {"fixed", "0.00"},        {"standard", "#,##0.00"},
+        {"percent", "0.00%"},     {"short date", "dd/mm/yyyy"},
+        {"long time", "h:nn:ss"}, {"short time", "hh:nn"},
+    };
+    const QString key = name.toLower();
+    for (const auto& entry : kNamed) {
+        if (key == QLatin1String(entry.name)) {
+            return QString::fromLatin1(entry.pattern);
+        }
+    }
+    return {};
+}
+
+// The number a value stands for, when it does.
+bool AsNumber(const Value& value, double* number) {
+    if (value.isNumeric()) {
+        *number = value.number();
+        return true;
+    }
+    return ParseNumber(value.text(), number);
+}
+
+bool AsDate(const Value& value, double* serial) {
+    if (value.isNumeric()) {
+        *serial = value.number();
+        return true;
+    }
+    return ParseDateText(value.text(), serial) || ParseNumber(value.text(), serial);
+}
+
+}  // namespace
+
+QString FormatValue(const Value& value, const QString& pattern) {
+    if (value.isNull()) {
+        return {};
+    }
+    const QString key = pattern.trimmed().toLower();
+    double number = 0;
+    if (key.isEmpty() || key == QLatin1String("general number")) {
+        if (value.type() == ValueType::Date || value.type() == ValueType::Text) {
+            return value.toString();
+        }
+        return GeneralNumber(value.number());
+    }
+    if (key == QLatin1String("general date")) {
+        return AsDate(value, &number) ? Value::Date(number).toString() : value.toString();
+    }
+    if (key == QLatin1String("long date")) {
+        return AsDate(value, &number) ? LongDate(SerialToDate(number)) : value.toString();
+    }
+    QString named = NamedPattern(key);
+    const QString& effective = named.isEmpty() ? pattern : named;
+    if (IsDatePattern(effective)) {
+        return AsDate(value, &number) ? FormatDate(number, effective) : value.toString();
+    }
+    return AsNumber(value, &number) ? FormatNumber(number, effective) : value.toString();
+}
+
+namespace detail {
+
+namespace {
+
+Value FormatFunction(const Value* arguments, int count) {
+    if (arguments[0].isNull()) {
+        return Value();
+    }
+    return Value(FormatValue(arguments[0], count > 1 ? arguments[1].toString() : QString()));
+}
+
+const FunctionEntry kFormatFunction[] = {
+    {"format", 1, 2, FormatFunction, false},
+};
+
+}  // namespace
+
+void RegisterFormatFunction(sqlite3* connection) {
+    RegisterValueFunctions(connection, kFormatFunction);
+}
+
+}  // namespace detail
+
+}  // namespace jet

@@ -1,0 +1,60 @@
+#include <cmath>
+
+#include "platform/jet/functions_sqlite.h"
+
+// The engine's numeric functions: Int, Fix, Round (halves to even), Abs, Sgn. Whole numbers
+// stay whole numbers; text is read as a number.
+namespace jet::detail {
+
+namespace {
+
+Value IntFunction(const Value* arguments, int) {
+    const Value& value = arguments[0];
+    if (value.type() == ValueType::Integer) {
+        return value;
+    }
+    return Value(std::floor(value.cdbl()));
+}
+
+Value FixFunction(const Value* arguments, int) {
+    const Value& value = arguments[0];
+    if (value.type() == ValueType::Integer) {
+        return value;
+    }
+    return Value(std::trunc(value.cdbl()));
+}
+
+Value RoundFunction(const Value* arguments, int count) {
+    const Value& value = arguments[0];
+    int digits = count > 1 ? arguments[1].clng() : 0;
+    if (value.type() == ValueType::Integer && digits >= 0) {
+        return value;
+    }
+    return Value(RoundHalfEven(value.cdbl(), digits));
+}
+
+Value AbsFunction(const Value* arguments, int) {
+    const Value& value = arguments[0];
+    if (value.type() == ValueType::Integer) {
+        return Value(value.integer() < 0 ? -value.integer() : value.integer());
+    }
+    return Value(std::fabs(value.cdbl()));
+}
+
+Value SgnFunction(const Value* arguments, int) {
+    double number = arguments[0].cdbl();
+    return Value(number > 0 ? 1 : (number < 0 ? -1 : 0));
+}
+
+const FunctionEntry kMathFunctions[] = {
+    {"int", 1, 1, IntFunction}, {"fix", 1, 1, FixFunction}, {"round", 1, 2, RoundFunction},
+    {"abs", 1, 1, AbsFunction}, {"sgn", 1, 1, SgnFunction},
+};
+
+}  // namespace
+
+void RegisterMathFunctions(sqlite3* connection) {
+    RegisterValueFunctions(connection, kMathFunctions);
+}
+
+}  // namespace jet::detail
