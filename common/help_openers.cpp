@@ -1,0 +1,124 @@
+#include "common/help_openers.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "common/action_log.h"
+#include "common/message_box.h"
+#include "common/update_service.h"
+#include "platform/jet/value.h"
+#include "platform/net/http_client.h"
+#include "platform/settings/program_folder.h"
+#include "platform/settings/settings.h"
+#include "platform/shell/open_document.h"
+
+namespace {
+
+constexpr int kManualQueryTimeoutSeconds = 15;
+
+std::function<void()>& AssistantWindowOpener() {
+    static std::function<void()> opener;
+    return opener;
+}
+
+QString ManualFileName() {
+    return QStringLiteral("Руководство пользователя.pdf");
+}
+
+// The service's answer to "getVersion" for this program: empty when it cannot be had.
+QString AskManualSource(const QString& serviceAddress) {
+    QUrl url(serviceAddress);
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("mode"), QStringLiteral("getVersion"));
+    query.addQueryItem(QStringLiteral("prog"), QApplication::applicationDisplayName());
+    url.setQuery(query);
+    const net::HttpReply reply = net::HttpGet(url.toString(), kManualQueryTimeoutSeconds);
+    if (!reply.answered || reply.status != 200) {
+        return {};
+    }
+    return QString::fromUtf8(reply.body);
+}
+
+// The online manual lies on the service's own site.
+QString OnlineManualAddress(const QString& serviceAddress) {
+    QUrl url(serviceAddress);
+    url.setPath(QStringLiteral("/docs/nutk/index.html"));
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return url.toString();
+}
+
+QString StartMenuHint() {
+    return QStringLiteral("Для открытия Руководства пользователя выполните: Пуск - Программы - ") +
+           QApplication::applicationDisplayName() +
+           QStringLiteral(
+               " - Руководство пользователя, либо найдите файл руководства самостоятельно с "
+               "помощью Проводника.");
+}
+
+}  // namespace
+
+void OpenUserManual() {
+    LogAction(QStringLiteral("Открытие руководства"));
+    const QString service = UpdateServiceAddress();
+    if (!service.isEmpty()) {
+        const QString answer = AskManualSource(service);
+        if (!answer.trimmed().isEmpty() && !answer.startsWith(QStringLiteral("N ")) &&
+            !answer.startsWith(QStringLiteral("N|"))) {
+            shell::OpenWebPage(OnlineManualAddress(service));
+            return;
+        }
+    }
+
+    LogAction(QStringLiteral("Открытие руководства"));
+    const QString manual = settings::ProgramPath(ManualFileName());
+    if (QFile::exists(manual)) {
+        if (!shell::OpenDocument(manual)) {
+            ui::MsgBox(QStringLiteral("Не удается открыть Руководство пользователя. ") +
+                       StartMenuHint());
+        }
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в "
+                              "папке программы: ") +
+                   settings::ProgramFolder() + QStringLiteral(" в файле: \"") + ManualFileName() +
+                   QStringLiteral("\". ") + StartMenuHint(),
+               ui::Icon::Warning);
+}
+
+void OpenAssistant(bool forced) {
+    const QString section = QString::fromLatin1(settings::kUserSection);
+    const QString key = QStringLiteral("IsOurHelp");
+    QString choice = settings::ReadSettingText(section, key);
+    if (choice.isEmpty()) {
+        choice = QStringLiteral("1");
+        settings::WriteSetting(section, key, choice);
+    }
+    const bool enabled = jet::Val(QStringLiteral("0") + choice) > 0;
+    if (!forced && !enabled) {
+        return;
+    }
+
+    const QString page = settings::ProgramPath(QStringLiteral("Помощник/index.htm"));
+    if (QFile::exists(page)) {
+        LogAction(QStringLiteral("Открытие помощника"));
+        if (AssistantWindowOpener()) {
+            AssistantWindowOpener()();
+        }
+        return;
+    }
+    if (forced) {
+        ui::MsgBox(QStringLiteral("Файл страницы Помощника не найден. Он должен находится в "
+                                  "папке программы в файле: ") +
+                       page +
+                       QStringLiteral(" Вы можете воспользоваться руководством пользователя "
+                                      "(Справка - Руководство пользователя)."),
+                   ui::Icon::Warning);
+    }
+}
+
+void SetAssistantWindowOpener(std::function<void()> showWindow) {
+    AssistantWindowOpener() = std::move(showWindow);
+}

@@ -1,0 +1,142 @@
+#include "platform/archive/flat_extract.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
+#include <memory>
+
+namespace archives {
+namespace {
+
+const QRegularExpression& PathSeparators() {
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    return separators;
+}
+
+struct ReaderDeleter {
+    void operator()(archive* reader) const { archive_read_free(reader); }
+};
+using Reader = std::unique_ptr<archive, ReaderDeleter>;
+
+QString EntryName(archive_entry* entry) {
+    if (const char* utf8 = archive_entry_pathname_utf8(entry)) {
+        return QString::fromUtf8(utf8);
+    }
+    const char* raw = archive_entry_pathname(entry);
+    return raw != nullptr ? QString::fromLocal8Bit(raw) : QString();
+}
+
+// An entry may only name a place below the folder it is unpacked into.
+bool IsSafePath(const QString& name) {
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) ||
+        (name.size() >= 2 && name[1] == QLatin1Char(':'))) {
+        return false;
+    }
+    const QStringList parts = name.split(PathSeparators());
+    const QString& fileName = parts.last();
+    return !parts.contains(QStringLiteral("..")) && !fileName.isEmpty() &&
+           fileName != QStringLiteral(".");
+}
+
+QString ReaderError(archive* reader) {
+    const char* text = archive_error_string(reader);
+    return text != nullptr ? QString::fromLocal8Bit(text) : QStringLiteral("ошибка чтения архива");
+}
+
+ExtractStatus FailureStatus(archive* reader) {
+    return archive_errno(reader) == ENOMEM ? ExtractStatus::OutOfMemory : ExtractStatus::Unreadable;
+}
+
+// Copies the current entry's data into `path`. A file left by an earlier unpack, or a link
+// planted in its place, is removed first so that the data never goes through a link.
+bool WriteEntry(archive* reader, const QString& path, QString* error) {
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    for (;;) {
+        const int result = archive_read_data_block(reader, &block, &size, &offset);
+        if (result == ARCHIVE_EOF) {
+            return true;
+        }
+        if (result < ARCHIVE_WARN) {
+            *error = ReaderError(reader);
+            file.remove();
+            return false;
+        }
+        // Sparse entries give their blocks with offsets; holes read as zeros.
+        if (file.pos() != offset && !file.seek(offset)) {
+            *error = file.errorString();
+            file.remove();
+            return false;
+        }
+        if (file.write(static_cast<const char*>(block), static_cast<qint64>(size)) !=
+            static_cast<qint64>(size)) {
+            *error = file.errorString();
+            file.remove();
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolder) {
+    ExtractResult result;
+    Reader reader(archive_read_new());
+    archive_read_support_format_zip(reader.get());
+    archive_read_support_format_7zip(reader.get());
+    archive_read_set_format_option(reader.get(), "zip", "hdrcharset", "CP866");
+    const QByteArray nativePath = QFile::encodeName(archivePath);
+    if (archive_read_open_filename(reader.get(), nativePath.constData(), 64 * 1024) != ARCHIVE_OK) {
+        result.status = FailureStatus(reader.get());
+        result.error = ReaderError(reader.get());
+        return result;
+    }
+
+    const QDir target(targetFolder);
+    archive_entry* entry = nullptr;
+    for (;;) {
+        const int next = archive_read_next_header(reader.get(), &entry);
+        if (next == ARCHIVE_EOF) {
+            break;
+        }
+        if (next < ARCHIVE_WARN) {
+            result.status = FailureStatus(reader.get());
+            result.error = ReaderError(reader.get());
+            return result;
+        }
+        const QString name = EntryName(entry);
+        const mode_t type = archive_entry_filetype(entry);
+        if (type == AE_IFDIR) {
+            continue;  // unpacked flat: folders are not made
+        }
+        if (type != AE_IFREG || archive_entry_hardlink(entry) != nullptr || !IsSafePath(name)) {
+            result.refused << name;
+            result.status = ExtractStatus::SomeEntriesSkipped;
+            continue;
+        }
+        const QString path = target.filePath(name.section(PathSeparators(), -1));
+        QString error;
+        if (WriteEntry(reader.get(), path, &error)) {
+            result.written << path;
+            continue;
+        }
+        result.status = ExtractStatus::SomeEntriesSkipped;
+        if (result.error.isEmpty()) {
+            result.error = error;
+        }
+    }
+    return result;
+}
+
+}  // namespace archives
