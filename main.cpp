@@ -1,17 +1,39 @@
 #include <QApplication>
 
-#include "app/frm_main.h"
+#include "app/new_database_windows.h"
+#include "app/startup.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
+
+namespace {
+
+bool AnyWindowVisible() {
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(settings::ApplicationKey());
-    QApplication::setApplicationDisplayName(QStringLiteral("Нутрикон"));
 
     settings::InstallShippedResources(settings::ShippedResourcesFolder());
 
-    frmMain mainWindow;
-    mainWindow.show();
+    NewDatabaseWindows newDatabaseWindows;
+    switch (Main(QApplication::arguments().mid(1), newDatabaseWindows)) {
+        case StartupOutcome::Quit: return 0;
+        case StartupOutcome::QuitAfterSplash:
+            // The program ends once the splash window has closed itself.
+            if (!AnyWindowVisible()) {
+                return 0;
+            }
+            break;
+        case StartupOutcome::Run: break;
+    }
     return QApplication::exec();
 }

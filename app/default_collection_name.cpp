@@ -1,0 +1,22 @@
+#include "app/default_collection_name.h"
+
+#include "common/app_database.h"
+#include "db/program_values.h"
+#include "platform/jet/recordset.h"
+
+void DefaultCollectionName() {
+    if (!DatabaseOpened) {
+        return;
+    }
+    try {
+        jet::Recordset inf = AppDatabase().OpenRecordset(QStringLiteral("select * from inf"));
+        // The name of a collection actually imported is kept.
+        if (inf.EOF_() || !inf.value(QStringLiteral("nazvSbornik")).toString().isEmpty()) {
+            return;
+        }
+        inf.Edit();
+        inf.setValue(QStringLiteral("nazvSbornik"), QStringLiteral("160 блюд, мет. указания, Москва"));
+        inf.Update();
+    } catch (const jet::Error&) {
+    }
+}

@@ -1,0 +1,95 @@
+#include "app/frm_login.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/program_password.h"
+#include "common/message_box.h"
+#include "db/program_values.h"
+
+namespace {
+
+QDialogButtonBox* MakeButtons(QDialog* dialog, const QString& okCaption) {
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* ok = buttons->addButton(okCaption, QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cmdCancel"));
+    return buttons;
+}
+
+}  // namespace
+
+QLineEdit* MakePasswordBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QStringLiteral("txtPassword"));
+    box->setEchoMode(QLineEdit::Password);
+    return box;
+}
+
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent), password_(MakePasswordBox(this)) {
+    setWindowTitle(kApplicationTitle);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("Введите пароль:"), this);
+    label->setObjectName(QStringLiteral("lblLabels"));
+    layout->addWidget(label);
+    layout->addWidget(password_);
+    QDialogButtonBox* buttons = MakeButtons(this, QStringLiteral("OK"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &frmLogin::cmdOK_Click);
+    connect(buttons, &QDialogButtonBox::rejected, this, &frmLogin::cmdCancel_Click);
+}
+
+void frmLogin::cmdOK_Click() {
+    if (!PasswordSetMode) {
+        if (CheckProgramPassword(password_->text())) {
+            Ok = true;
+            hide();
+            accept();
+        } else {
+            ui::MsgBox(QStringLiteral("Неверный пароль, введите заново!"), ui::Icon::Critical);
+            RetryEntry();
+        }
+        return;
+    }
+    frmLogin2 confirmation(this);
+    const QString repeated =
+        confirmation.exec() == QDialog::Accepted ? confirmation.txtPassword()->text() : QString();
+    if (password_->text().trimmed() != repeated.trimmed()) {
+        ui::MsgBox(QStringLiteral("Повторный ввод неверен."), ui::Icon::Critical);
+        RetryEntry();
+        return;
+    }
+    SetProgramPassword(repeated);
+    ui::MsgBox(QStringLiteral("Пароль ") + (repeated.trimmed().isEmpty()
+                                                ? QStringLiteral("снят.")
+                                                : QStringLiteral("установлен.")),
+               ui::Icon::Information);
+    accept();
+}
+
+void frmLogin::cmdCancel_Click() {
+    Ok = false;
+    hide();
+    reject();
+}
+
+void frmLogin::RetryEntry() {
+    password_->setFocus();
+    password_->selectAll();
+}
+
+frmLogin2::frmLogin2(QWidget* parent) : QDialog(parent), password_(MakePasswordBox(this)) {
+    setWindowTitle(QStringLiteral("Подтверждение пароля"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Введите пароль:"), this));
+    layout->addWidget(password_);
+    QDialogButtonBox* buttons = MakeButtons(this, QStringLiteral("ОК"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}

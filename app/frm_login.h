@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+// True only while the menu command that sets the program password shows frmLogin.
+inline bool PasswordSetMode = false;
+
+// The program password window. Checking (start-up): "OK" accepts the stored password and sets
+// Ok; a wrong one is said and the window stays open; "Отмена" or closing leaves Ok false.
+// Setting (PasswordSetMode): the entry is repeated in frmLogin2 and stored when both agree; an
+// empty entry removes the password.
+class frmLogin : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+
+    bool Ok = false;
+
+    QLineEdit* txtPassword() const { return password_; }
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+private:
+    void RetryEntry();
+
+    QLineEdit* password_;
+};
+
+// Confirmation of a new program password: the entry is repeated here.
+class frmLogin2 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmLogin2(QWidget* parent = nullptr);
+
+    QLineEdit* txtPassword() const { return password_; }
+
+private:
+    QLineEdit* password_;
+};
+
+// A password entry box: every typed character shows as "*".
+QLineEdit* MakePasswordBox(QWidget* parent);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPointer>
+
+#include "db/new_database.h"
+
+class FRMBar;
+
+// The questionnaire and the progress window of a new database, as windows.
+class NewDatabaseWindows : public NewDatabaseFrontEnd {
+public:
+    ~NewDatabaseWindows() override;
+    void AskQuestionnaire() override;
+    void ShowProgress() override;
+    void SetProgressLabel(const QString& text) override;
+    void SetProgressValue(int step) override;
+    void CloseProgress() override;
+
+private:
+    QPointer<FRMBar> progress_;
+};

@@ -1,0 +1,141 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <limits>
+#include <stdexcept>
+
+#include "app/frm_login.h"
+#include "app/frm_main.h"
+#include "app/frm_splash.h"
+#include "app/program_password.h"
+#include "app/table_registry.h"
+#include "common/action_log.h"
+#include "common/app_database.h"
+#include "common/combo_box_helpers.h"
+#include "common/message_box.h"
+#include "db/new_database.h"
+#include "db/open_database.h"
+#include "db/program_values.h"
+#include "db/reference_packages.h"
+#include "db/schema_messages.h"
+#include "db/startup_repair.h"
+#include "platform/jet/value.h"
+#include "platform/settings/program_folder.h"
+#include "platform/settings/settings.h"
+
+namespace {
+
+QString UnexpectedErrorText(const std::exception& error) {
+    return QStringLiteral("Произошла непредвиденная ошибка. ") + ErrorNumberAndDescription(error);
+}
+
+// First phase: no window is open yet, so an unexpected error is written to the action log and
+// start-up goes on with the next step.
+template <typename Action>
+void FirstPhaseStep(Action&& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        LogAction(UnexpectedErrorText(error));
+    }
+}
+
+// Second phase: an unexpected error is shown and start-up goes on with the next action.
+template <typename Action>
+void SecondPhaseStep(Action&& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        ui::MsgBox(UnexpectedErrorText(error), ui::Icon::Critical);
+    }
+}
+
+// The password window when a password is stored; false when the program is to end.
+bool PasswordAccepted() {
+    bool passwordSet = false;
+    SecondPhaseStep([&] { passwordSet = IsProgramPasswordSet(); });
+    if (!passwordSet) {
+        return true;
+    }
+    bool ok = false;
+    SecondPhaseStep([&] {
+        PasswordSetMode = false;
+        frmLogin login;
+        login.exec();
+        ok = login.Ok;
+    });
+    return ok;
+}
+
+// Brings the working database up and opens it as AppDatabase; false when there is none.
+bool PrepareWorkingDatabase(NewDatabaseFrontEnd& newDatabaseWindows) {
+    if (!QFileInfo::exists(DatabasePath)) {
+        const ui::Answer answer =
+            ui::MsgBox(QStringLiteral("Файл базы данных %1 не найден. Создать новую базу данных?")
+                           .arg(DatabasePath),
+                       ui::Icon::Question, ui::Buttons::YesNo);
+        if (answer == ui::Answer::Yes) {
+            return CreateNewDatabase(DatabasePath, newDatabaseWindows);
+        }
+    }
+    if (!OpenAndUpgradeDatabase(DatabasePath, OpenMode::Open)) {
+        return false;
+    }
+    bool opened = false;
+    SecondPhaseStep([&] {
+        SetAppDatabase(jet::Database::Open(DatabasePath));
+        opened = true;
+    });
+    return opened;
+}
+
+}  // namespace
+
+int ReadRoundingDigits() {
+    const QString stored = settings::ReadSettingText(settings::kSettingsSection,
+                                                     QStringLiteral("tochOkrugl"),
+                                                     QStringLiteral("3"));
+    const double digits = jet::RoundHalfEven(jet::Val(stored));
+    if (digits < std::numeric_limits<short>::min() || digits > std::numeric_limits<short>::max()) {
+        throw std::overflow_error("the rounding precision is out of range");
+    }
+    return static_cast<int>(digits);
+}
+
+StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDatabaseWindows) {
+    FirstPhaseStep([] { BuildProgramLists(); });
+    FirstPhaseStep([] { RoundingDigits = ReadRoundingDigits(); });
+    // Says when the examples folder or a suitable package is missing; the answer is not kept.
+    FirstPhaseStep([] { ListRecipeCollections(true, false); });
+    FirstPhaseStep([] { DishVolumeCaption = QStringLiteral("Суммарный объем блюд"); });
+    FirstPhaseStep([&] { CommandLineM = arguments.join(u' ').contains(QStringLiteral("/m")); });
+    FirstPhaseStep([] { QApplication::setApplicationDisplayName(kApplicationTitle); });
+    FirstPhaseStep([] {
+        AutoCompleteOn = true;
+        AssistantPagePath = settings::ProgramPath(QStringLiteral("Помощник/index.htm"));
+    });
+    FirstPhaseStep([] {
+        DatabasePath = settings::ReadSettingText(settings::kUserSection, QStringLiteral("DB"),
+                                                 settings::ProgramPath(QStringLiteral("nutk.mdb")));
+    });
+    FirstPhaseStep([] { BuildTableRegistry(); });
+    FirstPhaseStep([] { InstallMainWindowPort(); });
+    FirstPhaseStep([] { (new frmSplash)->exec(); });
+
+    if (!PasswordAccepted()) {
+        return StartupOutcome::Quit;
+    }
+    SecondPhaseStep([] {
+        auto* splash = new frmSplash;
+        splash->show();
+        splash->repaint();
+    });
+    if (!PrepareWorkingDatabase(newDatabaseWindows)) {
+        return StartupOutcome::QuitAfterSplash;
+    }
+    DatabaseOpened = true;
+    CheckAndRepairDatabase(AppDatabase());
+    SecondPhaseStep([] { MainWindow().show(); });
+    return StartupOutcome::Run;
+}

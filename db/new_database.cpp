@@ -1,0 +1,163 @@
+#include "db/new_database.h"
+
+#include <utility>
+#include <vector>
+
+#include "common/app_database.h"
+#include "common/message_box.h"
+#include "db/energy_distribution.h"
+#include "db/open_database.h"
+#include "db/program_values.h"
+#include "db/questionnaire_answers.h"
+#include "db/reference_packages.h"
+#include "db/schema_messages.h"
+#include "db/startup_repair.h"
+#include "platform/jet/recordset.h"
+
+namespace {
+
+using FieldValues = std::vector<std::pair<const char*, jet::Value>>;
+
+// The institution's row of a new database. Fields not listed keep what the open gave them.
+FieldValues InstitutionValues(int normsEdition) {
+    return {
+        {"Naim", QStringLiteral("МБДОУ «Детский сад № 17» г. Новосибирска")},
+        {"FamDir", QStringLiteral("Иванова")},
+        {"ImDir", QStringLiteral("Мария")},
+        {"OtchDir", QStringLiteral("Петровна")},
+        {"REF", 0},
+        // Below the program's own version, so the next open stores the current one.
+        {"appMajor", 11},
+        {"appMinor", 0},
+        {"appRevision", 1},
+        {"AREF", false},
+        {"ASEC", 0},
+        {"norms", true},
+        {"eatings", true},
+        {"5week", 0},
+        {"wordAll", false},
+        {"allrazd", true},
+        {"Sezonnost", false},
+        {"Galka", true},
+        {"allPrint", 1},
+        {"out", 1},
+        {"vloj", false},
+        {"genVloj", false},
+        {"schab", 0},
+        {"NewSanpin", normsEdition},
+        {"VestSkl", true},
+        {"AvtSpis", false},
+        {"vidsbornik", -1},
+        {"sanPin", normsEdition != 0},
+        {"NDS_PR", 0},
+        {"NDS", false},
+        {"TaimOut", 150},
+        {"nazvSbornik", QStringLiteral("178 блюд, мет. указания, Москва, 2007 г.")},
+        {"DopRekvizit", false},
+        {"vidsbornikSCH", 0},
+        {"NewSanpinSCH", 1},
+    };
+}
+
+void SetFields(jet::Recordset& rows, const FieldValues& values) {
+    for (const auto& [field, value] : values) {
+        rows.setValue(QString::fromLatin1(field), value);
+    }
+}
+
+class ProgressWindow {
+public:
+    explicit ProgressWindow(NewDatabaseFrontEnd& frontEnd) : frontEnd_(frontEnd) {}
+    ~ProgressWindow() { Close(); }
+
+    void Show() {
+        frontEnd_.ShowProgress();
+        shown_ = true;
+        frontEnd_.SetProgressLabel(kFillingLabel);
+        FillProgressStep = 1;
+        frontEnd_.SetProgressValue(FillProgressStep);
+    }
+    // One stage done: the bar moves on and the label says again that the fill goes on.
+    void Advance() {
+        ++FillProgressStep;
+        frontEnd_.SetProgressValue(FillProgressStep);
+        frontEnd_.SetProgressLabel(kFillingLabel);
+    }
+    void Close() {
+        if (shown_) {
+            shown_ = false;
+            frontEnd_.CloseProgress();
+        }
+    }
+
+private:
+    NewDatabaseFrontEnd& frontEnd_;
+    bool shown_ = false;
+};
+
+void ShowFillFailed(const QString& numberAndDescription) {
+    ui::MsgBox(QStringLiteral("Произошла ошибка при создании файла базы данных. Ошибка: ") +
+                   numberAndDescription + u'.',
+               ui::Icon::Warning);
+}
+
+}  // namespace
+
+void SeedNewDatabaseRows(jet::Database& database, int normsEdition) {
+    jet::Transaction transaction(database);
+    jet::Recordset inf = database.OpenRecordset(QStringLiteral("INF"), jet::RecordsetType::Table);
+    if (inf.EOF_()) {
+        inf.AddNew();
+    } else {
+        inf.Edit();
+    }
+    SetFields(inf, InstitutionValues(normsEdition));
+    inf.Update();
+
+    jet::Recordset users =
+        database.OpenRecordset(QStringLiteral("USERS"), jet::RecordsetType::Table);
+    for (const auto& [name, role] : {std::pair{"Оператор", 1}, std::pair{"Пользователь", 2}}) {
+        users.AddNew();
+        users.setValue(QStringLiteral("NAIM"), QString::fromUtf8(name));
+        users.setValue(QStringLiteral("ROLE"), role);
+        users.Update();
+    }
+    transaction.Commit();
+}
+
+bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd) {
+    CloseAppDatabase();
+    if (!OpenAndUpgradeDatabase(path, OpenMode::Create) ||
+        !OpenAndUpgradeDatabase(path, OpenMode::Open)) {
+        // The routine has told why; no error of this routine is pending.
+        ShowFillFailed(QStringLiteral("0 "));
+        return false;
+    }
+    ProgressWindow progress(frontEnd);
+    try {
+        SetAppDatabase(jet::Database::Open(path));
+        FillPlanMenu = true;
+        MealScheme = 0;
+        frontEnd.AskQuestionnaire();
+        progress.Show();
+
+        SeedNewDatabaseRows(AppDatabase(), NormsEdition);
+        progress.Advance();
+
+        const QString package = ListRecipeCollections(true, false);
+        ImportXmlReferencePackages(package, NormsEditionCaption(NormsEdition), false);
+        CheckEnergyDistribution(AppDatabase());
+        progress.Advance();
+
+        AppDatabase().Execute(QStringLiteral("UPDATE type_menu SET alldays = True"));
+        if (!SeedSampleDocuments()) {
+            return false;
+        }
+        CheckAndRepairDatabase(AppDatabase());
+        progress.Advance();
+    } catch (const std::exception& error) {
+        ShowFillFailed(ErrorNumberAndDescription(error));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/jet/database.h"
+
+// The windows the making of a new database shows: the questionnaire, asked modally, and the
+// progress window, shown without waiting while the file is filled.
+class NewDatabaseFrontEnd {
+public:
+    virtual ~NewDatabaseFrontEnd() = default;
+    // Asks the questionnaire; its answers land in NormsEdition, MealScheme and FillPlanMenu.
+    virtual void AskQuestionnaire() = 0;
+    virtual void ShowProgress() = 0;
+    virtual void SetProgressLabel(const QString& text) = 0;
+    virtual void SetProgressValue(int step) = 0;
+    virtual void CloseProgress() = 0;
+};
+
+// The progress window's text while a new database is filled.
+inline const QString kFillingLabel = QStringLiteral(
+    "Пожалуйста, подождите! Идет заполнение базы данных. Это может занять несколько минут...");
+
+// Makes a new working database at `path` (where no file may exist yet): creates and completes
+// the file, opens it exclusively as AppDatabase, asks the questionnaire and fills the file
+// (INF and USERS, the reference packages, the energy distribution, the sample documents, the
+// start-up repair). Writes no setting. True when AppDatabase is open on the filled file; every
+// failure has been told to the user.
+bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd);
+
+// The INF row and the two users of a new database, written through `database`.
+void SeedNewDatabaseRows(jet::Database& database, int normsEdition);

@@ -1,0 +1,63 @@
+#include "db/new_database_without_windows.h"
+
+#include "common/app_database.h"
+#include "common/message_box.h"
+#include "db/new_database.h"
+#include "db/open_database.h"
+#include "db/program_values.h"
+#include "db/questionnaire_answers.h"
+#include "db/reference_packages.h"
+
+namespace {
+
+class PrintingPresenter : public ui::MessagePresenter {
+public:
+    explicit PrintingPresenter(QTextStream& out) : out_(out) {}
+    ui::Answer Show(const ui::Message& message) override {
+        out_ << QString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+             << Qt::endl;
+        switch (message.buttons) {
+            case ui::Buttons::YesNo:
+            case ui::Buttons::YesNoCancel: return ui::Answer::Yes;
+            case ui::Buttons::RetryCancel: return ui::Answer::Cancel;
+            case ui::Buttons::AbortRetryIgnore: return ui::Answer::Ignore;
+            default: return ui::Answer::Ok;
+        }
+    }
+
+private:
+    QTextStream& out_;
+};
+
+// Answers the questionnaire as it opens, after the same examination of the main collection.
+class AnswersAsTheyStand : public NewDatabaseFrontEnd {
+public:
+    void AskQuestionnaire() override {
+        HasCollectionPlans(ListRecipeCollections(true, false));
+        const ChoiceItem& edition = NormsEditionChoices().front();
+        const ChoiceItem& week = WorkWeekChoices().front();
+        const ChoiceItem& stay = StayChoices().front();
+        FillPlanMenu = true;
+        NormsEdition = edition.value;
+        MealScheme = MealSchemeForStay(stay.value, kDefaultMealPair, false);
+        ui::MsgBox(QuestionnaireSummary(edition.text, week.text, stay.text, FillPlanMenu),
+                   ui::Icon::Information);
+    }
+    void ShowProgress() override {}
+    void SetProgressLabel(const QString&) override {}
+    void SetProgressValue(int) override {}
+    void CloseProgress() override {}
+};
+
+}  // namespace
+
+int RunNewDatabaseWithoutWindows(const QString& path, QTextStream& out) {
+    PrintingPresenter presenter(out);
+    ui::ScopedPresenter scoped(presenter);
+    AnswersAsTheyStand answers;
+    if (!CreateNewDatabase(path, answers)) {
+        return 1;
+    }
+    CloseAppDatabase();
+    return OpenAndUpgradeDatabase(path, OpenMode::Open) ? 0 : 1;
+}

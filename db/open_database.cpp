@@ -1,0 +1,159 @@
+#include "db/open_database.h"
+
+#include <QFileInfo>
+#include <memory>
+
+#include "common/message_box.h"
+#include "db/energy_distribution.h"
+#include "db/field_conversions.h"
+#include "db/program_values.h"
+#include "db/schema_messages.h"
+#include "db/schema_passes.h"
+#include "db/schema_upgrade.h"
+#include "db/skip_errors.h"
+#include "platform/jet/recordset.h"
+
+namespace {
+
+double ProgramVersionNumber() {
+    return VersionNumber(kProgramMajor, kProgramMinor, kProgramRevision);
+}
+
+// A version field as a number: Null and text that is no number count as 0.
+double VersionPart(const jet::Recordset& inf, const QString& field) {
+    return jet::Val(QStringLiteral("0") + inf.value(field).toString());
+}
+
+// Tells whether the file was last brought up to date by a newer program, and says so. A file
+// whose version cannot be read (no INF table, no row, a missing field) counts as not newer.
+bool CheckFileVersion(jet::Database& database) {
+    bool newer = false;
+    SkipErrors([&] {
+        jet::Recordset inf =
+            database.OpenRecordset(QStringLiteral("INF"), jet::RecordsetType::Dynaset);
+        const double fileVersion =
+            VersionNumber(VersionPart(inf, QStringLiteral("appMajor")),
+                          VersionPart(inf, QStringLiteral("appMinor")),
+                          VersionPart(inf, QStringLiteral("appRevision")));
+        newer = fileVersion > ProgramVersionNumber();
+    });
+    if (newer) {
+        ui::MsgBox(QStringLiteral("Версия базы данных новее, чем версия программы. Для работы с "
+                                  "этой базой рекомендуется обновить программу."),
+                   ui::Icon::Information);
+    }
+    return newer;
+}
+
+void StoreProgramVersion(jet::Database& database) {
+    SkipErrors([&] {
+        jet::Recordset inf =
+            database.OpenRecordset(QStringLiteral("INF"), jet::RecordsetType::Dynaset);
+        if (inf.EOF_()) {
+            return;
+        }
+        inf.Edit();
+        inf.setValue(QStringLiteral("appMajor"), kProgramMajor);
+        inf.setValue(QStringLiteral("appMinor"), kProgramMinor);
+        inf.setValue(QStringLiteral("appRevision"), kProgramRevision);
+        inf.Update();
+    });
+}
+
+void ShowCreationError(const std::exception& error) {
+    ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка при создании файла базы данных: ") +
+                   ErrorNumberAndDescription(error),
+               ui::Icon::Critical);
+}
+
+bool CreateDatabaseFile(const QString& path) {
+    std::unique_ptr<jet::Database> database;
+    try {
+        database = jet::Database::Create(path);
+    } catch (const std::exception& error) {
+        ShowCreationError(error);
+        return false;
+    }
+    CheckFileVersion(*database);
+    if (!CreateBaseTables(*database)) {
+        return false;
+    }
+    try {
+        jet::Recordset inf =
+            database->OpenRecordset(QStringLiteral("INF"), jet::RecordsetType::Dynaset);
+        inf.AddNew();
+        inf.Update();
+        inf.Close();
+        database->Close();
+    } catch (const std::exception& error) {
+        ShowCreationError(error);
+        return false;
+    }
+    return true;
+}
+
+// When RASPS_CALL is empty, the default distribution for the stored meal scheme is written into
+// the file being opened; `eating` must hold the meals for any row to be written.
+void SeedEnergyDistributionStep(jet::Database& database) {
+    SkipErrors([&] {
+        if (CountEnergyDistributionRows(database) != 0) {
+            return;
+        }
+        if (const std::optional<int> scheme = StoredMealScheme()) {
+            MealScheme = *scheme;
+            SeedEnergyDistribution(*scheme, NormsEdition);
+        }
+        RebuildEnergyDistribution(database);
+    });
+}
+
+bool OpenAndUpgradeFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        ui::MsgBox(QStringLiteral("Файл базы данных %1 не найден!").arg(path), ui::Icon::Critical);
+        return false;
+    }
+    std::unique_ptr<jet::Database> database;
+    try {
+        database = jet::Database::Open(path);
+    } catch (const std::exception&) {
+        // Whatever the reason (a file held by another program, no database, damage), the user
+        // is asked to close other programs.
+        ui::MsgBox(QStringLiteral("Для открытия базы данных: %1 требуется монопольный доступ. "
+                                  "Закройте все программы, использующие эту базу данных, после "
+                                  "чего запустите программу \"%2\" заново.")
+                       .arg(path, kApplicationTitle),
+                   ui::Icon::Warning);
+        return false;
+    }
+    const bool newer = CheckFileVersion(*database);
+    if (!VerifyBaseTables(*database) || !CreateMissingExtraTables(*database)) {
+        return false;
+    }
+    SeedEnergyDistributionStep(*database);
+    if (!UpgradeSchemaFields(*database)) {
+        return false;
+    }
+    DefaultMenuTypeEnergyTotals(*database);
+    if (!ConvertFieldTypes(*database)) {
+        return false;
+    }
+    IndexIdFields(*database);
+    SuppressRequirementStatus = 0;
+    // A file that is newer than the program keeps its own version.
+    if (!newer) {
+        StoreProgramVersion(*database);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OpenAndUpgradeDatabase(const QString& path, OpenMode mode) {
+    SuppressRequirementStatus = 0;
+    try {
+        return mode == OpenMode::Create ? CreateDatabaseFile(path) : OpenAndUpgradeFile(path);
+    } catch (const std::exception&) {
+        ShowUnexpectedCheckError();
+        return false;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Brings a database file to the schema of this version, on a connection of its own that is
+// released on return; AppDatabase is not touched.
+//
+// Create mode makes a new file with the 35 base tables and one empty INF row. Open mode opens
+// an existing file exclusively, compares its stored version with the program's, verifies the
+// base tables, creates the missing further tables with their seed rows, seeds the energy
+// distribution when it is empty, adds the fields of later versions, converts a few field
+// types, indexes reference fields and stores the program's version unless the file is newer.
+// Every failure is told to the user before false is returned.
+enum class OpenMode { Create, Open };
+bool OpenAndUpgradeDatabase(const QString& path, OpenMode mode);

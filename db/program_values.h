@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+// Program-wide values that the database routines and the new-database fill share with the
+// windows and with the reference-package import.
+
+// The application title: the caption of every message box without one of its own.
+inline const QString kApplicationTitle = QStringLiteral("Нутрикон");
+
+// The program's own version; a database file stores the version that last brought it up to
+// date and is compared with this one when it is opened.
+inline constexpr int kProgramMajor = 13;
+inline constexpr int kProgramMinor = 0;
+inline constexpr int kProgramRevision = 8;
+inline constexpr double VersionNumber(double major, double minor, double revision) {
+    return major * 1000000.0 + minor * 1000.0 + revision;
+}
+
+// Set once by start-up.
+
+// Decimals to which computed quantities and totals are rounded (Settings/tochOkrugl).
+inline int RoundingDigits = 3;
+// The command line holds "/m"; every open of the database is exclusive whatever its value.
+inline bool CommandLineM = false;
+// The local assistant page, opened by the main window when the file exists.
+inline QString AssistantPagePath;
+// The working database file (User/DB, default nutk.mdb in the program folder).
+inline QString DatabasePath;
+// True once the working database is open as AppDatabase.
+inline bool DatabaseOpened = false;
+
+// Edition of the sanitary norms in force, a copy of INF.NewSanpin: 0 "СанПиН 2.4.1.2660-10",
+// 1 "СанПиН 2.4.1.3049-13", 2 "СанПиН 2.4.1.3147-13", 3 "СанПиН 2.3/2.4.3590-20",
+// 4 "СанПиН 2.3/2.4.3590-20 (ред. 23г)".
+inline int NormsEdition = 0;
+// Meal-scheme code 0..10 (the children's stay and meals), the index into NormPercents.
+inline int MealScheme = 0;
+// Whether a new database receives the ready plan menus of the recipe collection.
+inline bool FillPlanMenu = false;
+// The step (1..13) the filling of a new database has reached, shown in its progress window.
+inline int FillProgressStep = 0;
+// The default distribution of energy over meals last chosen in this run, as
+// "meal'status'proz1'proz2'..." (empty until the first choice).
+inline QString DefaultEnergyDistribution;
+
+// 0 when the program starts, -1 from the moment the main window's load begins; the start-up
+// repair works only once it is set.
+inline int MainWindowLoaded = 0;
+
+// While -1, the menu-requirement computation writes no progress into the status bar.
+inline int SuppressRequirementStatus = 0;

@@ -1,0 +1,65 @@
+#include "db/questionnaire_answers.h"
+
+#include <array>
+
+const std::vector<ChoiceItem>& NormsEditionChoices() {
+    static const std::vector<ChoiceItem> items = {
+        {QStringLiteral("СанПиН 2.3/2.4.3590-20"), 3},
+        {QStringLiteral("СанПиН 2.3/2.4.3590-20 (ред. 23г)"), 4},
+    };
+    return items;
+}
+
+const std::vector<ChoiceItem>& WorkWeekChoices() {
+    static const std::vector<ChoiceItem> items = {
+        {QStringLiteral("5-дневная"), 1},
+        {QStringLiteral("6-дневная"), 2},
+        {QStringLiteral("7-дневная"), 3},
+    };
+    return items;
+}
+
+const std::vector<ChoiceItem>& StayChoices() {
+    static const std::vector<ChoiceItem> items = {
+        {QStringLiteral("до 5 часов"), kShortStay},
+        {QStringLiteral("8-10 часов"), 1},
+        {QStringLiteral("11-12 часов"), kLongDayStay},
+        {QStringLiteral("24 часа"), 4},
+    };
+    return items;
+}
+
+int MealSchemeForStay(int stay, int mealPair, bool denseAfternoonSnack) {
+    // Meal pairs of a short stay: ЗАВТРАК/ЗАВТРАК 2, ЗАВТРАК/ОБЕД, ЗАВТРАК 2/ОБЕД, ОБЕД/ПОЛДНИК,
+    // ПОЛДНИК/УЖИН, УЖИН/УЖИН 2.
+    static constexpr std::array<int, 6> kShortStaySchemes = {6, 7, 8, 9, 8, 10};
+    if (stay == kShortStay) {
+        return mealPair >= 0 && mealPair < int(kShortStaySchemes.size())
+                   ? kShortStaySchemes[mealPair]
+                   : stay;
+    }
+    if (stay == kLongDayStay) {
+        return denseAfternoonSnack ? 5 : 4;
+    }
+    return stay;
+}
+
+QString QuestionnaireSummary(const QString& edition, const QString& workWeek, const QString& stay,
+                             bool fillPlanMenu) {
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("База данных будет создана с параметрами: ") + crlf +
+           QStringLiteral("Правовой акт: ") + edition + crlf + QStringLiteral("Рабочая неделя: ") +
+           workWeek + crlf + QStringLiteral("Время пребывания: ") + stay + crlf +
+           (fillPlanMenu ? QStringLiteral("План-меню будет заполнен.")
+                         : QStringLiteral("План-меню будет пуст."));
+}
+
+QString NormsEditionCaption(int edition) {
+    switch (edition) {
+        case 0: return QStringLiteral("СанПиН 2.4.1.2660-10");
+        case 1: return QStringLiteral("СанПиН 2.4.1.3049-13");
+        case 2: return QStringLiteral("СанПиН 2.4.1.3147-13");
+        case 3: return QStringLiteral("СанПиН 2.3/2.4.3590-20");
+        default: return QStringLiteral("СанПиН 2.3/2.4.3590-20 (ред. 23г)");
+    }
+}

@@ -1,0 +1,38 @@
+#include "db/schema_messages.h"
+
+#include "common/message_box.h"
+#include "platform/jet/error.h"
+
+QString ErrorNumberAndDescription(const std::exception& error) {
+    if (const auto* jetError = dynamic_cast<const jet::Error*>(&error)) {
+        return QStringLiteral("%1 %2").arg(jetError->number()).arg(jetError->description());
+    }
+    return QStringLiteral("0 ") + QString::fromLocal8Bit(error.what());
+}
+
+void ShowUnexpectedCheckError() {
+    ui::MsgBox(QStringLiteral("Возникли непредвиденные ошибки при проверке файла базы данных на "
+                              "соответствие формату. Продолжение работы с этим файлом невозможно."),
+               ui::Icon::Critical);
+}
+
+void ShowMissingTable(const QString& table) {
+    ui::MsgBox(QStringLiteral("Обнаружены ошибки в структуре файла базы данных! Отсутствует "
+                              "таблица: %1. Продолжение работы с этим файлом невозможно.")
+                   .arg(table),
+               ui::Icon::Critical);
+}
+
+void ShowTableCreationFailed(const QString& table) {
+    ui::MsgBox(QStringLiteral("Не удалось создать таблицу %1. Продолжение работы с базой данных "
+                              "невозможно!")
+                   .arg(table),
+               ui::Icon::Critical);
+}
+
+void ShowTableUpdateFailed(const QString& table) {
+    ui::MsgBox(QStringLiteral("Не удалось обновить структуру таблицы %1. Продолжение работы с "
+                              "базой данных невозможно!")
+                   .arg(table),
+               ui::Icon::Critical);
+}
