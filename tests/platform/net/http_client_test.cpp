@@ -1,7 +1,10 @@
 #include "platform/net/http_client.h"
 
+#include <curl/curl.h>
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "tests/platform/net/local_http_server.h"
 #include "tests/support/test_environment.h"
@@ -75,6 +78,52 @@ TEST_F(HttpClientTest, DownloadReplacesTheFileOnlyWhenItSucceeds) {
     // Failed downloads leave no partial files beside the target.
     EXPECT_EQ(QDir(scratchPath(QString())).entryList({QStringLiteral("tool.bin*")}, QDir::Files),
               QStringList{QStringLiteral("tool.bin")});
+}
+
+// A TLS server on 127.0.0.1 with a self-signed certificate: the request must be refused for
+// the certificate, not for any other reason.
+TEST_F(HttpClientTest, HttpsRefusesAnUntrustedCertificate) {
+    const QString key = scratchPath("key.pem");
+    const QString certificate = scratchPath("cert.pem");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate});
+    const bool made = openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+    if (!made) {
+        GTEST_SKIP() << "openssl is not available";
+    }
+    const QString script = QStringLiteral(
+        "import socket, ssl, sys\n"
+        "context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+        "context.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+        "listener = socket.create_server(('127.0.0.1', 0))\n"
+        "print(listener.getsockname()[1], flush=True)\n"
+        "while True:\n"
+        "    connection, _ = listener.accept()\n"
+        "    try:\n"
+        "        with context.wrap_socket(connection, server_side=True) as tls:\n"
+        "            tls.recv(4096)\n"
+        "            tls.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\n\\r\\nok')\n"
+        "    except (ssl.SSLError, OSError):\n"
+        "        connection.close()\n");
+    QProcess server;
+    server.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, certificate, key});
+    if (!server.waitForStarted() || !server.waitForReadyRead(10000)) {
+        GTEST_SKIP() << "python3 is not available";
+    }
+    const int port = server.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+
+    const net::HttpReply reply =
+        net::HttpGet(QStringLiteral("https://127.0.0.1:%1/").arg(port), 10);
+    server.kill();
+    server.waitForFinished();
+
+    EXPECT_FALSE(reply.answered);
+    EXPECT_EQ(reply.error, QString::fromUtf8(curl_easy_strerror(CURLE_PEER_FAILED_VERIFICATION)));
 }
 
 }  // namespace
