@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "platform/jet/error_texts.h"
 #include "platform/jet/functions_sqlite.h"
@@ -57,31 +58,28 @@ void Divide(sqlite3_context* context, int count, sqlite3_value** arguments) {
     });
 }
 
-void IntegerDivide(sqlite3_context* context, int count, sqlite3_value** arguments) {
+// \ and Mod: whole-number operands, Null on a Null operand or a zero divisor.
+template <typename Operation>
+void WholeNumberOperator(sqlite3_context* context, sqlite3_value** arguments, Operation operation) {
     Evaluate(context, [&] {
-        if (AnyNull(count, arguments)) {
+        if (AnyNull(2, arguments)) {
             return Value();
         }
         std::int64_t divisor = WholeOperand(arguments[1]);
         if (divisor == 0) {
             return Value();
         }
-        return Value(WholeOperand(arguments[0]) / divisor);
+        return Value(operation(WholeOperand(arguments[0]), divisor));
     });
 }
 
+void IntegerDivide(sqlite3_context* context, int, sqlite3_value** arguments) {
+    WholeNumberOperator(context, arguments, std::divides<std::int64_t>());
+}
+
 // Mod keeps the sign of the dividend, as C++'s % does.
-void Modulo(sqlite3_context* context, int count, sqlite3_value** arguments) {
-    Evaluate(context, [&] {
-        if (AnyNull(count, arguments)) {
-            return Value();
-        }
-        std::int64_t divisor = WholeOperand(arguments[1]);
-        if (divisor == 0) {
-            return Value();
-        }
-        return Value(WholeOperand(arguments[0]) % divisor);
-    });
+void Modulo(sqlite3_context* context, int, sqlite3_value** arguments) {
+    WholeNumberOperator(context, arguments, std::modulus<std::int64_t>());
 }
 
 // IIf(condition, whenTrue[, whenFalse]): a Null condition counts as false; without the third

@@ -39,7 +39,8 @@ public:
 
     // CStr, except that Null gives "" (what callers get by appending "" to a field).
     // Numbers in the shortest form that reads back exactly with "." as the decimal point;
-    // dates as dd.MM.yyyy, with " hh:mm:ss" when the time is not midnight; yes/no as -1/0.
+    // dates as dd.MM.yyyy, with " hh:mm:ss" when the time is not midnight (a time alone, on
+    // day 0, as hh:mm:ss); yes/no as -1/0.
     QString toString() const;
     // Val of the text form: never fails; Null and non-numeric text give 0.
     double toDouble() const;
@@ -52,8 +53,8 @@ public:
     std::int32_t toInt() const;
     // Non-zero number or "True"/"-1" text is true; Null and 0 are false.
     bool toBool() const;
-    // The value as a date serial (numbers are taken as serials, text is parsed as a date);
-    // Null gives 0.
+    // The value as a date serial (numbers are taken as serials, text is parsed as a date or
+    // else as a number); Null and other text give 0.
     double toDateSerial() const;
     QDate toDate() const;
     QDateTime toDateTime() const;
