@@ -1,0 +1,172 @@
+#include "platform/jet/connection.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/jet/error_texts.h"
+#include "platform/jet/functions.h"
+#include "platform/jet/sqlite_errors.h"
+#include "platform/jet/sqlite_statement.h"
+
+namespace jet::detail {
+namespace {
+
+constexpr std::size_t kCachedStatements = 256;
+
+// The key of a statement in SQLite's own dialect: never equal to a text of the engine's.
+QString SqliteKey(const QString& sql) {
+    return QLatin1Char('\x01') + sql;
+}
+
+}  // namespace
+
+Connection::Connection(sqlite3* connection, const QString& path)
+    : connection_(connection), path_(path), cache_(kCachedStatements) {}
+
+Connection::~Connection() {
+    cache_.clear();
+    sqlite3_close_v2(connection_);
+}
+
+std::shared_ptr<Connection> Connection::Connect(const QString& path) {
+    sqlite3* handle = nullptr;
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened != SQLITE_OK) {
+        sqlite3_close_v2(handle);
+        throw MakeError(kFileNotFound, path);
+    }
+    std::shared_ptr<Connection> connection(new Connection(handle, path));
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, 0);
+    RegisterJetFunctions(handle);
+
+    // Exclusive locking keeps the write lock taken here until the connection closes, so every
+    // other connection, of this process or another, is refused at once. Reading the schema
+    // then tells a file that is no database.
+    ExecuteSql(handle, "PRAGMA locking_mode = EXCLUSIVE");
+    int rc = sqlite3_exec(handle, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throw MakeError(kFileInUse, path);
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            throw MakeError(kNotADatabase, path);
+        default:
+            throw ErrorFromSqlite(handle, rc);
+    }
+    // A rollback journal with full syncing: every commit is on disk when it returns, and the
+    // database file alone always holds every committed change (a copy of it is complete).
+    ExecuteSql(handle, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+    return connection;
+}
+
+std::shared_ptr<Connection> Connection::Open(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir()) {
+        throw MakeError(kFileNotFound, path);
+    }
+    // SQLite takes an empty file for an empty database; no database the program made is empty.
+    if (file.size() == 0) {
+        throw MakeError(kNotADatabase, path);
+    }
+    return Connect(path);
+}
+
+std::shared_ptr<Connection> Connection::Create(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        throw MakeError(kDatabaseExists, path);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        throw MakeError(QFileInfo::exists(path) ? kDatabaseExists : kInvalidPath, path);
+    }
+    file.close();
+    try {
+        std::shared_ptr<Connection> connection = Connect(path);
+        // Writes the file header now, so that the new file is a database before its first table.
+        ExecuteSql(connection->handle(), "PRAGMA user_version = 1");
+        return connection;
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+std::shared_ptr<PreparedQuery> Connection::Query(const QString& jetSql) {
+    if (std::shared_ptr<PreparedQuery> cached = cache_.find(jetSql)) {
+        return cached;
+    }
+    Statement statement = Translate(jetSql);
+    std::shared_ptr<PreparedQuery> query;
+    switch (statement.kind) {
+        case StatementKind::Select:
+            query = PrepareSelect(connection_, std::move(statement), true);
+            break;
+        case StatementKind::SelectInto:
+            query = PrepareSelect(connection_, std::move(statement), false);
+            break;
+        case StatementKind::Action:
+            query = PrepareAction(connection_, std::move(statement));
+            break;
+        default:
+            query = std::make_shared<PreparedQuery>();
+            query->statement = std::move(statement);
+            break;
+    }
+    cache_.insert(jetSql, query);
+    return query;
+}
+
+std::shared_ptr<PreparedQuery> Connection::SqliteSelect(const QString& sql,
+                                                        const std::vector<int>& columnTypes,
+                                                        bool writable) {
+    const QString key = SqliteKey(sql);
+    if (std::shared_ptr<PreparedQuery> cached = cache_.find(key)) {
+        return cached;
+    }
+    Statement statement;
+    statement.sql = sql.toStdString();
+    statement.columnTypes = columnTypes;
+    std::shared_ptr<PreparedQuery> query =
+        PrepareSelect(connection_, std::move(statement), writable);
+    cache_.insert(key, query);
+    return query;
+}
+
+std::shared_ptr<PreparedQuery> Connection::SqliteAction(const QString& sql) {
+    const QString key = SqliteKey(sql);
+    if (std::shared_ptr<PreparedQuery> cached = cache_.find(key)) {
+        return cached;
+    }
+    Statement statement;
+    statement.kind = StatementKind::Action;
+    statement.sql = sql.toStdString();
+    std::shared_ptr<PreparedQuery> query = PrepareAction(connection_, std::move(statement));
+    cache_.insert(key, query);
+    return query;
+}
+
+ResultRows Connection::ReadCrosstab(const PreparedQuery& query,
+                                    const std::vector<Value>& parameters) {
+    const Pivot& pivot = *query.statement.pivot;
+    const ResultRows headings =
+        ReadRows(connection_, *SqliteSelect(QString::fromStdString(pivot.valuesSql)), parameters);
+    const std::size_t width = headings.columns->size();
+    std::vector<Value> values;
+    for (std::size_t i = 0; i < headings.cells.size(); i += width) {
+        values.push_back(headings.cells[i]);
+    }
+    const QString sql = QString::fromStdString(pivot.build(values));
+    return ReadRows(connection_, *SqliteSelect(sql, query.statement.columnTypes), parameters);
+}
+
+}  // namespace jet::detail

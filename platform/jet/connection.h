@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/jet/prepared_query.h"
+#include "platform/jet/statement_cache.h"
+
+struct sqlite3;
+
+namespace jet::detail {
+
+// One exclusive SQLite connection with the engine's functions registered and a cache of
+// translated and prepared statements. Recordsets keep a weak reference, so that they notice
+// when the database has been closed.
+class Connection {
+public:
+    // Opens an existing file, holding it exclusively until the connection ends.
+    static std::shared_ptr<Connection> Open(const QString& path);
+    // Makes a new database file; fails when anything exists at the path.
+    static std::shared_ptr<Connection> Create(const QString& path);
+
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return connection_; }
+    const QString& path() const { return path_; }
+
+    // A statement of the engine's dialect, translated and prepared once per distinct text.
+    // Select and SelectInto statements come with their column descriptions.
+    std::shared_ptr<PreparedQuery> Query(const QString& jetSql);
+    // A SELECT in SQLite's own dialect (the layer's own texts and built crosstabs), cached;
+    // `writable` asks for the rows to be writable back to their one table.
+    std::shared_ptr<PreparedQuery> SqliteSelect(const QString& sql,
+                                                const std::vector<int>& columnTypes = {},
+                                                bool writable = false);
+    // An action in SQLite's own dialect, cached.
+    std::shared_ptr<PreparedQuery> SqliteAction(const QString& sql);
+    // Rows of a crosstab: its pivot values first, then the SELECT built from them.
+    ResultRows ReadCrosstab(const PreparedQuery& query, const std::vector<Value>& parameters);
+
+    // Every change of tables, fields, indexes or saved queries calls this: cached statements
+    // and their column descriptions are made anew.
+    void SchemaChanged() { cache_.clear(); }
+
+    int recordsAffected = 0;
+    int transactionDepth = 0;
+
+private:
+    Connection(sqlite3* connection, const QString& path);
+    static std::shared_ptr<Connection> Connect(const QString& path);
+
+    sqlite3* connection_;
+    QString path_;
+    StatementCache cache_;
+};
+
+}  // namespace jet::detail

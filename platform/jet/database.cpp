@@ -1,0 +1,252 @@
+#include "platform/jet/database.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+
+#include "platform/jet/database_impl.h"
+#include "platform/jet/error_texts.h"
+#include "platform/jet/recordset_impl.h"
+#include "platform/jet/schema.h"
+#include "platform/jet/schema_mapping.h"
+#include "platform/jet/select_into.h"
+#include "platform/jet/sqlite_statement.h"
+#include "platform/jet/table_changes.h"
+
+namespace jet {
+namespace {
+
+void RunAction(detail::Connection& connection, detail::PreparedQuery& query,
+               const std::vector<Value>& parameters) {
+    detail::CheckParameterCount(query, parameters);
+    detail::BindValues(query.handle.get(), parameters);
+    detail::RunToEnd(connection.handle(), query.handle.get());
+    connection.recordsAffected = sqlite3_changes(connection.handle());
+}
+
+void RunDefinition(detail::Connection& connection, const detail::Statement& statement) {
+    using detail::StatementKind;
+    switch (statement.kind) {
+        case StatementKind::CreateTable:
+            detail::CreateTable(connection, statement.table);
+            break;
+        case StatementKind::CreateIndex:
+            detail::CreateIndex(connection, statement.target, statement.index);
+            break;
+        case StatementKind::AddColumn:
+            detail::AddField(connection, statement.target, statement.field);
+            break;
+        case StatementKind::AlterColumn:
+            detail::ChangeField(connection, statement.target, statement.field);
+            break;
+        case StatementKind::DropColumn:
+            detail::DropField(connection, statement.target, statement.field.name);
+            break;
+        case StatementKind::DropTable:
+            detail::DropTable(connection, statement.target);
+            break;
+        case StatementKind::DropIndex:
+            detail::DropIndex(connection, statement.target, statement.index.name);
+            break;
+        default:
+            throw detail::MakeError(detail::kInvalidOperation);
+    }
+    connection.recordsAffected = 0;
+}
+
+// A source that is a table's or saved query's name rather than a statement.
+bool LooksLikeStatement(const QString& source) {
+    static const QRegularExpression kStatement(
+        QStringLiteral("^\\s*(\\(|(SELECT|TRANSFORM|PARAMETERS)\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kStatement.match(source).hasMatch();
+}
+
+QString Unbracketed(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+        return trimmed.mid(1, trimmed.size() - 2);
+    }
+    return trimmed;
+}
+
+}  // namespace
+
+detail::Connection& Database::Impl::live() const {
+    if (!connection) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    return *connection;
+}
+
+Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Database::~Database() = default;
+
+std::unique_ptr<Database> Database::Create(const QString& path) {
+    return std::unique_ptr<Database>(
+        new Database(std::make_unique<Impl>(detail::Connection::Create(path), path)));
+}
+
+std::unique_ptr<Database> Database::Open(const QString& path) {
+    return std::unique_ptr<Database>(
+        new Database(std::make_unique<Impl>(detail::Connection::Open(path), path)));
+}
+
+void Database::Close() {
+    impl_->connection.reset();
+}
+
+bool Database::isOpen() const {
+    return impl_->connection != nullptr;
+}
+
+QString Database::path() const {
+    return impl_->path;
+}
+
+sqlite3* Database::handle() const {
+    return impl_->live().handle();
+}
+
+void Database::Execute(const QString& sql, int options) {
+    Execute(sql, {}, options);
+}
+
+// Every statement is atomic in SQLite: a failing one leaves no change behind whether or not
+// dbFailOnError is given, and the error is always thrown.
+void Database::Execute(const QString& sql, const std::vector<Value>& parameters, int) {
+    detail::Connection& connection = impl_->live();
+    const std::shared_ptr<detail::PreparedQuery> query = connection.Query(sql);
+    switch (query->statement.kind) {
+        case detail::StatementKind::Select:
+        case detail::StatementKind::Transform:
+            throw detail::MakeError(detail::kCannotExecuteSelect);
+        case detail::StatementKind::Action:
+            RunAction(connection, *query, parameters);
+            break;
+        case detail::StatementKind::SelectInto:
+            connection.recordsAffected = detail::SelectInto(connection, *query, parameters);
+            break;
+        default:
+            RunDefinition(connection, query->statement);
+            break;
+    }
+}
+
+int Database::RecordsAffected() const {
+    return impl_->live().recordsAffected;
+}
+
+Recordset Database::OpenRecordset(const QString& source, RecordsetType type) {
+    return OpenRecordset(source, {}, type);
+}
+
+Recordset Database::OpenRecordset(const QString& sql, const std::vector<Value>& parameters,
+                                  RecordsetType type) {
+    const std::shared_ptr<detail::Connection> connection = impl_->connection;
+    if (!connection) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    detail::ResultRows rows;
+    if (!LooksLikeStatement(sql)) {
+        const QString name = Unbracketed(sql);
+        const std::optional<detail::SchemaObject> object = detail::FindObject(*connection, name);
+        if (!object) {
+            throw detail::MakeError(kTableNotFound, name);
+        }
+        if (type == RecordsetType::Table && object->isView) {
+            throw detail::MakeError(detail::kInvalidOperation);
+        }
+        const auto query = connection->SqliteSelect(
+            QStringLiteral("SELECT * FROM %1").arg(detail::QuoteIdentifier(object->name)), {},
+            true);
+        rows = detail::ReadRows(connection->handle(), *query, parameters);
+    } else {
+        if (type == RecordsetType::Table) {
+            throw detail::MakeError(detail::kInvalidOperation);
+        }
+        const auto query = connection->Query(sql);
+        switch (query->statement.kind) {
+            case detail::StatementKind::Select:
+                rows = detail::ReadRows(connection->handle(), *query, parameters);
+                break;
+            case detail::StatementKind::Transform:
+                rows = connection->ReadCrosstab(*query, parameters);
+                break;
+            default:
+                throw detail::MakeError(detail::kInvalidOperation);
+        }
+    }
+    return Recordset(std::make_unique<Recordset::Impl>(connection, std::move(rows), type));
+}
+
+TableDefs& Database::tableDefs() {
+    if (!impl_->tableDefs) {
+        impl_->tableDefs = std::make_unique<TableDefs>(*this);
+    }
+    return *impl_->tableDefs;
+}
+
+QueryDefs& Database::queryDefs() {
+    if (!impl_->queryDefs) {
+        impl_->queryDefs = std::make_unique<QueryDefs>(*this);
+    }
+    return *impl_->queryDefs;
+}
+
+// Every level is a savepoint; releasing the outermost one commits.
+void Database::BeginTrans() {
+    detail::Connection& connection = impl_->live();
+    detail::ExecuteSql(connection.handle(),
+                       QStringLiteral("SAVEPOINT trans%1").arg(connection.transactionDepth + 1));
+    ++connection.transactionDepth;
+}
+
+void Database::CommitTrans() {
+    detail::Connection& connection = impl_->live();
+    if (connection.transactionDepth == 0) {
+        throw detail::MakeError(kTransactionState);
+    }
+    detail::ExecuteSql(connection.handle(),
+                       QStringLiteral("RELEASE trans%1").arg(connection.transactionDepth));
+    --connection.transactionDepth;
+}
+
+void Database::Rollback() {
+    detail::Connection& connection = impl_->live();
+    if (connection.transactionDepth == 0) {
+        throw detail::MakeError(kTransactionState);
+    }
+    detail::ExecuteSql(
+        connection.handle(),
+        QStringLiteral("ROLLBACK TO trans%1; RELEASE trans%1").arg(connection.transactionDepth));
+    --connection.transactionDepth;
+    // A rolled-back schema change leaves cached statements describing tables that are gone.
+    connection.SchemaChanged();
+}
+
+bool Database::inTransaction() const {
+    return impl_->connection && impl_->connection->transactionDepth > 0;
+}
+
+Transaction::Transaction(Database& database) : database_(database) {
+    database_.BeginTrans();
+}
+
+Transaction::~Transaction() {
+    if (open_) {
+        try {
+            database_.Rollback();
+        } catch (const Error&) {
+            // The database was closed meanwhile: closing rolled the transaction back already.
+        }
+    }
+}
+
+void Transaction::Commit() {
+    database_.CommitTrans();
+    open_ = false;
+}
+
+}  // namespace jet

@@ -1,0 +1,199 @@
+#include "platform/jet/prepared_query.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+#include "platform/jet/error_texts.h"
+#include "platform/jet/schema_mapping.h"
+#include "platform/jet/sqlite_errors.h"
+
+namespace jet::detail {
+namespace {
+
+QString Utf8(const char* text) {
+    return text != nullptr ? QString::fromUtf8(text) : QString();
+}
+
+// The type hint of result column `position` of `count`: hints before the first "*" belong to the
+// leading columns, hints after the last one to the trailing columns; the columns a "*" stands
+// for come from tables and need none.
+int TypeHint(const std::vector<int>& hints, std::size_t position, std::size_t count) {
+    const auto firstStar = std::find(hints.begin(), hints.end(), kStarColumnType);
+    if (firstStar == hints.end()) {
+        return position < hints.size() ? hints[position] : 0;
+    }
+    const std::size_t leading = static_cast<std::size_t>(firstStar - hints.begin());
+    if (position < leading) {
+        return hints[position];
+    }
+    const auto lastStar = std::find(hints.rbegin(), hints.rend(), kStarColumnType);
+    const std::size_t trailing = static_cast<std::size_t>(lastStar - hints.rbegin());
+    const std::size_t fromEnd = count - 1 - position;
+    return fromEnd < trailing ? hints[hints.size() - 1 - fromEnd] : 0;
+}
+
+std::vector<ResultColumn> DescribeColumns(sqlite3* connection, sqlite3_stmt* handle, int first,
+                                          const std::vector<int>& typeHints) {
+    const int count = sqlite3_column_count(handle);
+    std::vector<ResultColumn> columns;
+    columns.reserve(count - first);
+    QHash<QString, int> nameCounts;
+    for (int i = first; i < count; ++i) {
+        ResultColumn column;
+        column.baseName = Utf8(sqlite3_column_name(handle, i));
+        column.table = Utf8(sqlite3_column_table_name(handle, i));
+        column.column = Utf8(sqlite3_column_origin_name(handle, i));
+        const QString declared = Utf8(sqlite3_column_decltype(handle, i));
+        if (!column.table.isEmpty()) {
+            int autoIncrement = 0;
+            sqlite3_table_column_metadata(connection, "main", column.table.toUtf8().constData(),
+                                          column.column.toUtf8().constData(), nullptr, nullptr,
+                                          nullptr, nullptr, &autoIncrement);
+            column.autoIncrement = autoIncrement != 0;
+        }
+        const FieldDef field =
+            FieldFromDeclaration(column.baseName, declared, column.autoIncrement);
+        column.type = field.type;
+        column.size = field.size;
+        if (column.type == 0) {
+            column.type = TypeHint(typeHints, static_cast<std::size_t>(i - first),
+                                   static_cast<std::size_t>(count - first));
+        }
+        ++nameCounts[column.baseName.toCaseFolded()];
+        columns.push_back(std::move(column));
+    }
+    for (ResultColumn& column : columns) {
+        const bool shared = nameCounts.value(column.baseName.toCaseFolded()) > 1;
+        column.name = shared && !column.table.isEmpty()
+                          ? column.table + QLatin1Char('.') + column.baseName
+                          : column.baseName;
+    }
+    return columns;
+}
+
+// Rows of a grouped, distinct or compound query are not rows of a table.
+bool CombinesRows(const std::string& sql) {
+    static const QRegularExpression kCombining(
+        QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kCombining.match(QString::fromStdString(sql)).hasMatch();
+}
+
+// The one table every column with a source comes from, or empty.
+QString SingleSourceTable(const std::vector<ResultColumn>& columns) {
+    QString table;
+    for (const ResultColumn& column : columns) {
+        if (column.table.isEmpty()) {
+            continue;
+        }
+        if (table.isEmpty()) {
+            table = column.table;
+        } else if (table.compare(column.table, Qt::CaseInsensitive) != 0) {
+            return {};
+        }
+    }
+    return table;
+}
+
+// The SELECT with the rowid of its one table in front, or nothing when SQLite refuses it
+// (a join, a saved query or a subquery as the source).
+StatementHandle WithRowid(sqlite3* connection, const std::string& sql) {
+    static const QRegularExpression kSelect(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString text = QString::fromStdString(sql);
+    const QRegularExpressionMatch match = kSelect.match(text);
+    if (!match.hasMatch()) {
+        return {};
+    }
+    const QByteArray withRowid =
+        (QStringLiteral("SELECT rowid AS \"__rowid\", ") + text.mid(match.capturedEnd())).toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(connection, withRowid.constData(), static_cast<int>(withRowid.size()),
+                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return {};
+    }
+    return StatementHandle(statement);
+}
+
+}  // namespace
+
+std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement statement,
+                                             bool writable) {
+    auto query = std::make_shared<PreparedQuery>();
+    query->handle = PrepareStatement(connection, QByteArray::fromStdString(statement.sql));
+    auto columns = DescribeColumns(connection, query->handle.get(), 0, statement.columnTypes);
+    const QString table =
+        !writable || CombinesRows(statement.sql) ? QString() : SingleSourceTable(columns);
+    if (!table.isEmpty()) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].autoIncrement &&
+                columns[i].table.compare(table, Qt::CaseInsensitive) == 0) {
+                query->keyColumn = static_cast<int>(i);
+                break;
+            }
+        }
+        if (query->keyColumn < 0) {
+            if (StatementHandle withRowid = WithRowid(connection, statement.sql)) {
+                query->handle = std::move(withRowid);
+                query->hiddenColumns = 1;
+            }
+        }
+        if (query->keyColumn >= 0 || query->hiddenColumns > 0) {
+            query->editTable = table;
+        }
+    }
+    query->columns = std::make_shared<const std::vector<ResultColumn>>(std::move(columns));
+    query->statement = std::move(statement);
+    return query;
+}
+
+std::shared_ptr<PreparedQuery> PrepareAction(sqlite3* connection, Statement statement) {
+    auto query = std::make_shared<PreparedQuery>();
+    query->handle = PrepareStatement(connection, QByteArray::fromStdString(statement.sql));
+    query->statement = std::move(statement);
+    return query;
+}
+
+void CheckParameterCount(const PreparedQuery& query, const std::vector<Value>& parameters) {
+    const int needed = sqlite3_bind_parameter_count(query.handle.get());
+    const int missing = needed - static_cast<int>(parameters.size());
+    if (missing > 0) {
+        throw MakeError(kTooFewParameters, QString::number(missing));
+    }
+}
+
+ResultRows ReadRows(sqlite3* connection, PreparedQuery& query,
+                    const std::vector<Value>& parameters) {
+    sqlite3_stmt* handle = query.handle.get();
+    CheckParameterCount(query, parameters);
+    StatementReset reset(handle);
+    BindValues(handle, parameters);
+
+    ResultRows rows;
+    rows.columns = query.columns;
+    rows.editTable = query.editTable;
+    rows.keyColumn = query.keyColumn;
+    const std::vector<ResultColumn>& columns = *query.columns;
+    const int hidden = query.hiddenColumns;
+    const bool keepRowids = !query.editTable.isEmpty();
+    int rc;
+    while ((rc = sqlite3_step(handle)) == SQLITE_ROW) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            rows.cells.push_back(
+                ColumnValue(handle, static_cast<int>(i) + hidden, columns[i].type));
+        }
+        if (keepRowids) {
+            rows.rowids.push_back(hidden > 0 ? sqlite3_column_int64(handle, 0)
+                                             : sqlite3_column_int64(handle, query.keyColumn));
+        }
+    }
+    CheckSqlite(connection, rc);
+    return rows;
+}
+
+}  // namespace jet::detail

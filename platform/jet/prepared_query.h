@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/jet/sqlite_statement.h"
+#include "platform/jet/translator.h"
+#include "platform/jet/value.h"
+
+struct sqlite3;
+
+// A statement translated and prepared once, with what its result columns are, and running it
+// into rows held in memory.
+namespace jet::detail {
+
+struct ResultColumn {
+    QString name;      // the recordset's name: "table.field" where two columns share a name
+    QString baseName;  // the column's own name
+    int type = 0;      // DataType; 0 when neither the declaration nor the expression tells it
+    int size = 0;
+    QString table;   // the table the value comes from (also through saved queries), or empty
+    QString column;  // the column of that table
+    bool autoIncrement = false;
+};
+
+struct PreparedQuery {
+    Statement statement;
+    StatementHandle handle;  // empty for a crosstab, which builds its SELECT when run
+    // A leading rowid column added so that rows of a one-table source can be written back.
+    int hiddenColumns = 0;
+    std::shared_ptr<const std::vector<ResultColumn>> columns;
+    QString editTable;   // the one table whose rows these are, empty when read-only
+    int keyColumn = -1;  // a visible column holding the rowid, when there is no hidden one
+};
+
+struct ResultRows {
+    std::shared_ptr<const std::vector<ResultColumn>> columns;
+    std::vector<Value> cells;          // row by row
+    std::vector<std::int64_t> rowids;  // per row, when editTable is set
+    QString editTable;
+    int keyColumn = -1;
+};
+
+// Prepares the SELECT of `statement` and describes its columns; when `writable`, also finds
+// whether its rows can be written back to one table.
+std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement statement,
+                                             bool writable);
+
+// Prepares an action statement (or any statement without a row description).
+std::shared_ptr<PreparedQuery> PrepareAction(sqlite3* connection, Statement statement);
+
+// Runs a prepared SELECT with its parameters and reads every row.
+ResultRows ReadRows(sqlite3* connection, PreparedQuery& query,
+                    const std::vector<Value>& parameters);
+
+// Fails with kTooFewParameters when fewer values are given than the statement has placeholders.
+void CheckParameterCount(const PreparedQuery& query, const std::vector<Value>& parameters);
+
+}  // namespace jet::detail

@@ -1,0 +1,236 @@
+#include "platform/jet/recordset.h"
+
+#include "platform/jet/error_texts.h"
+#include "platform/jet/recordset_impl.h"
+
+namespace jet {
+
+Recordset::Impl::Impl(std::weak_ptr<detail::Connection> connection, detail::ResultRows rows,
+                      RecordsetType type)
+    : connection(std::move(connection)),
+      type(type),
+      columns(std::move(rows.columns)),
+      cells(std::move(rows.cells)),
+      rowids(std::move(rows.rowids)),
+      editTable(std::move(rows.editTable)) {}
+
+const detail::ResultColumn& Recordset::Impl::column(int index) const {
+    if (index < 0 || index >= columnCount()) {
+        throw detail::MakeError(kItemNotFound, QString::number(index));
+    }
+    return (*columns)[static_cast<std::size_t>(index)];
+}
+
+int Recordset::Impl::columnIndex(const QString& name) const {
+    const int count = columnCount();
+    for (int i = 0; i < count; ++i) {
+        if ((*columns)[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    // A column named "table.field" is also found by its own name, and any column by
+    // "table.field".
+    for (int i = 0; i < count; ++i) {
+        const detail::ResultColumn& column = (*columns)[i];
+        if (column.baseName.compare(name, Qt::CaseInsensitive) == 0 ||
+            (!column.table.isEmpty() && (column.table + QLatin1Char('.') + column.baseName)
+                                                .compare(name, Qt::CaseInsensitive) == 0)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int Recordset::Impl::requireColumn(const QString& name) const {
+    const int index = columnIndex(name);
+    if (index < 0) {
+        throw detail::MakeError(kItemNotFound, name);
+    }
+    return index;
+}
+
+// A column whose type neither its declaration nor its expression tells takes the type of its
+// first value.
+int Recordset::Impl::dataType(int index) const {
+    const detail::ResultColumn& described = column(index);
+    if (described.type != 0) {
+        return described.type;
+    }
+    const int rows = rowCount();
+    for (int r = 0; r < rows; ++r) {
+        switch (cells[static_cast<std::size_t>(r) * columns->size() + index].type()) {
+            case ValueType::Null:
+                continue;
+            case ValueType::Boolean:
+                return dbBoolean;
+            case ValueType::Integer:
+                return dbLong;
+            case ValueType::Double:
+                return dbDouble;
+            case ValueType::Date:
+                return dbDate;
+            case ValueType::Text:
+                return dbText;
+        }
+    }
+    return dbText;
+}
+
+void Recordset::Impl::requireCurrent() const {
+    if (currentDeleted) {
+        throw detail::MakeError(detail::kRecordDeleted);
+    }
+    if (!hasCurrent()) {
+        throw detail::MakeError(kNoCurrentRecord);
+    }
+}
+
+void Recordset::Impl::requireWritable() const {
+    if (!writable()) {
+        throw detail::MakeError(kNotUpdatable);
+    }
+}
+
+detail::Connection& Recordset::Impl::live() const {
+    const std::shared_ptr<detail::Connection> open = connection.lock();
+    if (!open) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    return *open;
+}
+
+void Recordset::Impl::dropEdit() {
+    editMode = EditMode::None;
+    buffer.clear();
+    changed.clear();
+}
+
+Recordset::Recordset() = default;
+Recordset::Recordset(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+bool Recordset::isOpen() const {
+    return impl_ != nullptr;
+}
+void Recordset::Close() {
+    impl_.reset();
+}
+
+namespace {
+
+Recordset::Impl& Open(const std::unique_ptr<Recordset::Impl>& impl) {
+    if (!impl) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    return *impl;
+}
+
+}  // namespace
+
+int Recordset::fieldCount() const {
+    return Open(impl_).columnCount();
+}
+QString Recordset::fieldName(int index) const {
+    return Open(impl_).column(index).name;
+}
+int Recordset::fieldType(int index) const {
+    return Open(impl_).dataType(index);
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    return Open(impl_).columnIndex(name);
+}
+
+Value Recordset::value(const QString& name) const {
+    const Impl& impl = Open(impl_);
+    return value(impl.requireColumn(name));
+}
+
+Value Recordset::value(int index) const {
+    Impl& impl = Open(impl_);
+    impl.column(index);
+    if (impl.editMode != Impl::EditMode::None) {
+        return impl.buffer[static_cast<std::size_t>(index)];
+    }
+    impl.requireCurrent();
+    return impl.row(impl.position)[index];
+}
+
+bool Recordset::EOF_() const {
+    const Impl& impl = Open(impl_);
+    return !impl.currentDeleted && impl.position >= impl.rowCount();
+}
+
+bool Recordset::BOF_() const {
+    const Impl& impl = Open(impl_);
+    return impl.rowCount() == 0 || (!impl.currentDeleted && impl.position < 0);
+}
+
+void Recordset::MoveFirst() {
+    Impl& impl = Open(impl_);
+    if (impl.rowCount() == 0) {
+        throw detail::MakeError(kNoCurrentRecord);
+    }
+    impl.dropEdit();
+    impl.currentDeleted = false;
+    impl.position = 0;
+}
+
+void Recordset::MoveLast() {
+    Impl& impl = Open(impl_);
+    if (impl.rowCount() == 0) {
+        throw detail::MakeError(kNoCurrentRecord);
+    }
+    impl.dropEdit();
+    impl.currentDeleted = false;
+    impl.position = impl.rowCount() - 1;
+}
+
+void Recordset::MoveNext() {
+    Impl& impl = Open(impl_);
+    if (EOF_()) {
+        throw detail::MakeError(kNoCurrentRecord);
+    }
+    impl.dropEdit();
+    // After a delete the rows behind have moved up: the next row is at the same position.
+    if (!std::exchange(impl.currentDeleted, false)) {
+        ++impl.position;
+    }
+}
+
+void Recordset::MovePrevious() {
+    Impl& impl = Open(impl_);
+    if (BOF_()) {
+        throw detail::MakeError(kNoCurrentRecord);
+    }
+    impl.dropEdit();
+    impl.currentDeleted = false;
+    impl.position = std::min(impl.position, impl.rowCount()) - 1;
+}
+
+int Recordset::RecordCount() const {
+    return Open(impl_).rowCount();
+}
+
+int Recordset::AbsolutePosition() const {
+    const Impl& impl = Open(impl_);
+    return impl.hasCurrent() && !impl.currentDeleted ? impl.position : -1;
+}
+
+void Recordset::setAbsolutePosition(int position) {
+    Impl& impl = Open(impl_);
+    if (position < 0 || position >= impl.rowCount()) {
+        throw detail::MakeError(kNoCurrentRecord);
+    }
+    impl.dropEdit();
+    impl.currentDeleted = false;
+    impl.position = position;
+}
+
+bool Recordset::NoMatch() const {
+    return Open(impl_).noMatch;
+}
+
+}  // namespace jet

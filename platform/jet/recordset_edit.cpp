@@ -1,0 +1,240 @@
+#include <sqlite3.h>
+
+#include "platform/jet/error_texts.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/recordset_impl.h"
+#include "platform/jet/schema_mapping.h"
+#include "platform/jet/sqlite_statement.h"
+
+namespace jet {
+namespace {
+
+// The value as the field's type stores it, as the engine converts on assignment.
+Value Converted(const Value& value, int dataType) {
+    if (value.isNull()) {
+        return value;
+    }
+    switch (dataType) {
+        case dbBoolean:
+            if (value.type() == ValueType::Text) {
+                const QString text = value.text().trimmed();
+                if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+                    return Value(true);
+                }
+                if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+                    return Value(false);
+                }
+            }
+            return Value(value.cdbl() != 0);
+        case dbByte:
+        case dbInteger:
+        case dbLong:
+            return Value(static_cast<std::int64_t>(value.clng()));
+        case dbCurrency:
+        case dbSingle:
+        case dbDouble:
+            return Value(value.cdbl());
+        case dbDate: {
+            if (value.type() != ValueType::Text) {
+                return Value::Date(value.number());
+            }
+            double serial = 0;
+            if (!ParseDateText(value.text(), &serial)) {
+                throw detail::MakeError(kTypeMismatch);
+            }
+            return Value::Date(serial);
+        }
+        case dbText:
+        case dbMemo:
+            return Value(value.toString());
+        default:
+            return value;
+    }
+}
+
+// The next auto-increment key of `table`, taken at once so that no other insert gets it: the
+// engine gives the key of a new row before the row is written.
+std::int64_t ReserveKey(detail::Connection& connection, const QString& table) {
+    const QString quoted = detail::QuoteIdentifier(table);
+    const auto next = connection.SqliteSelect(
+        QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
+                       "coalesce((SELECT max(rowid) FROM %1), 0)) + 1")
+            .arg(quoted));
+    const detail::ResultRows rows = detail::ReadRows(connection.handle(), *next, {Value(table)});
+    const std::int64_t key = rows.cells.at(0).integer();
+    const auto update = connection.SqliteAction(
+        QStringLiteral("UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1"));
+    detail::BindValues(update->handle.get(), {Value(table), Value(key)});
+    detail::RunToEnd(connection.handle(), update->handle.get());
+    if (sqlite3_changes(connection.handle()) == 0) {
+        const auto insert = connection.SqliteAction(
+            QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"));
+        detail::BindValues(insert->handle.get(), {Value(table), Value(key)});
+        detail::RunToEnd(connection.handle(), insert->handle.get());
+    }
+    return key;
+}
+
+void RunWrite(detail::Connection& connection, const QString& sql,
+              const std::vector<Value>& parameters) {
+    const auto statement = connection.SqliteAction(sql);
+    detail::BindValues(statement->handle.get(), parameters);
+    detail::RunToEnd(connection.handle(), statement->handle.get());
+}
+
+}  // namespace
+
+void Recordset::setValue(const QString& name, const Value& value) {
+    if (!impl_) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    setValue(impl_->requireColumn(name), value);
+}
+
+void Recordset::setValue(int index, const Value& value) {
+    if (!impl_) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    Impl& impl = *impl_;
+    const detail::ResultColumn& column = impl.column(index);
+    if (impl.editMode == Impl::EditMode::None) {
+        throw detail::MakeError(kUpdateWithoutEdit);
+    }
+    if (column.column.isEmpty() || column.table.compare(impl.editTable, Qt::CaseInsensitive) != 0) {
+        throw detail::MakeError(detail::kFieldNotUpdatable, column.name);
+    }
+    impl.buffer[static_cast<std::size_t>(index)] = Converted(value, column.type);
+    impl.changed[static_cast<std::size_t>(index)] = true;
+}
+
+void Recordset::AddNew() {
+    if (!impl_) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    Impl& impl = *impl_;
+    impl.requireWritable();
+    detail::Connection& connection = impl.live();
+    impl.dropEdit();
+    impl.buffer.assign(impl.columns->size(), Value());
+    impl.changed.assign(impl.columns->size(), false);
+    for (int i = 0; i < impl.columnCount(); ++i) {
+        const detail::ResultColumn& column = impl.column(i);
+        if (column.autoIncrement &&
+            column.table.compare(impl.editTable, Qt::CaseInsensitive) == 0) {
+            impl.buffer[i] = Value(ReserveKey(connection, impl.editTable));
+            impl.changed[i] = true;
+            break;
+        }
+    }
+    impl.editMode = Impl::EditMode::AddNew;
+    impl.positionBeforeAdd = impl.currentDeleted ? impl.position - 1 : impl.position;
+}
+
+void Recordset::Edit() {
+    if (!impl_) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    Impl& impl = *impl_;
+    impl.requireWritable();
+    impl.requireCurrent();
+    impl.live();
+    const Value* row = impl.row(impl.position);
+    impl.buffer.assign(row, row + impl.columnCount());
+    impl.changed.assign(impl.columns->size(), false);
+    impl.editMode = Impl::EditMode::Edit;
+}
+
+void Recordset::Update() {
+    if (!impl_) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    Impl& impl = *impl_;
+    if (impl.editMode == Impl::EditMode::None) {
+        throw detail::MakeError(kUpdateWithoutEdit);
+    }
+    detail::Connection& connection = impl.live();
+    QStringList names;
+    std::vector<Value> values;
+    int rowidColumn = -1;
+    for (int i = 0; i < impl.columnCount(); ++i) {
+        const detail::ResultColumn& column = impl.column(i);
+        if (column.autoIncrement) {
+            rowidColumn = i;
+        }
+        if (impl.changed[i] && !names.contains(column.column, Qt::CaseInsensitive)) {
+            names << detail::QuoteIdentifier(column.column);
+            values.push_back(impl.buffer[i]);
+        }
+    }
+    const QString table = detail::QuoteIdentifier(impl.editTable);
+    if (impl.editMode == Impl::EditMode::AddNew) {
+        QStringList placeholders;
+        for (int i = 1; i <= names.size(); ++i) {
+            placeholders << QStringLiteral("?%1").arg(i);
+        }
+        RunWrite(connection,
+                 names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(table, names.join(QLatin1String(", ")),
+                                            placeholders.join(QLatin1String(", "))),
+                 values);
+        const int oldCount = impl.rowCount();
+        impl.cells.insert(impl.cells.end(), impl.buffer.begin(), impl.buffer.end());
+        impl.rowids.push_back(sqlite3_last_insert_rowid(connection.handle()));
+        // The row that was current before AddNew stays current; from past the end it stays past
+        // the end.
+        impl.position =
+            impl.positionBeforeAdd >= oldCount ? impl.rowCount() : impl.positionBeforeAdd;
+        impl.currentDeleted = false;
+    } else if (!names.isEmpty()) {
+        QStringList assignments;
+        for (int i = 0; i < names.size(); ++i) {
+            assignments << QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1);
+        }
+        values.push_back(Value(impl.rowids[impl.position]));
+        RunWrite(connection,
+                 QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                     .arg(table, assignments.join(QLatin1String(", ")))
+                     .arg(values.size()),
+                 values);
+        std::copy(impl.buffer.begin(), impl.buffer.end(), impl.row(impl.position));
+        if (rowidColumn >= 0 && impl.changed[rowidColumn]) {
+            impl.rowids[impl.position] = impl.buffer[rowidColumn].integer();
+        }
+    }
+    impl.dropEdit();
+    impl.rowsChanged();
+}
+
+void Recordset::CancelUpdate() {
+    if (!impl_) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    if (impl_->editMode == Impl::EditMode::None) {
+        throw detail::MakeError(kUpdateWithoutEdit);
+    }
+    impl_->dropEdit();
+}
+
+void Recordset::Delete() {
+    if (!impl_) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    Impl& impl = *impl_;
+    impl.requireWritable();
+    impl.requireCurrent();
+    detail::Connection& connection = impl.live();
+    impl.dropEdit();
+    RunWrite(connection,
+             QStringLiteral("DELETE FROM %1 WHERE rowid = ?1")
+                 .arg(detail::QuoteIdentifier(impl.editTable)),
+             {Value(impl.rowids[impl.position])});
+    const auto first =
+        impl.cells.begin() + static_cast<std::ptrdiff_t>(impl.position) * impl.columnCount();
+    impl.cells.erase(first, first + impl.columnCount());
+    impl.rowids.erase(impl.rowids.begin() + impl.position);
+    impl.currentDeleted = true;
+    impl.rowsChanged();
+}
+
+}  // namespace jet

@@ -1,0 +1,276 @@
+#include "platform/jet/schema.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "platform/jet/connection.h"
+#include "platform/jet/error_texts.h"
+#include "platform/jet/functions.h"
+#include "platform/jet/schema_mapping.h"
+#include "platform/jet/sqlite_statement.h"
+
+namespace jet::detail {
+namespace {
+
+// Objects of SQLite itself and of the layer are not the database's tables.
+constexpr const char* kUserObjects =
+    "substr(name, 1, 7) <> 'sqlite_' AND substr(name, 1, 2) <> '__'";
+
+ResultRows Select(Connection& connection, const QString& sql,
+                  const std::vector<Value>& parameters) {
+    return ReadRows(connection.handle(), *connection.SqliteSelect(sql), parameters);
+}
+
+QStringList FirstColumn(const ResultRows& rows) {
+    QStringList names;
+    const std::size_t width = rows.columns->size();
+    for (std::size_t i = 0; i < rows.cells.size(); i += width) {
+        names << rows.cells[i].text();
+    }
+    return names;
+}
+
+QStringList ObjectNames(Connection& connection, const char* type) {
+    return FirstColumn(Select(connection,
+                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?1 AND "
+                                             "%1 ORDER BY rowid")
+                                  .arg(QLatin1String(kUserObjects)),
+                              {Value(type)}));
+}
+
+// The engine's name of an index stored under `sqliteName` on `table`, and whether it is the
+// primary key; nothing for an index the layer did not make.
+std::optional<std::pair<QString, bool>> EngineIndexName(const QString& table,
+                                                        const QString& sqliteName) {
+    if (sqliteName.size() <= table.size() + 1 ||
+        sqliteName.left(table.size()).compare(table, Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+    }
+    const QChar separator = sqliteName.at(table.size());
+    if (separator != QLatin1Char('$') && separator != QLatin1Char('!')) {
+        return std::nullopt;
+    }
+    return std::make_pair(sqliteName.mid(table.size() + 1), separator == QLatin1Char('!'));
+}
+
+}  // namespace
+
+std::optional<SchemaObject> FindObject(Connection& connection, const QString& name) {
+    const ResultRows rows =
+        Select(connection,
+               QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table', "
+                              "'view') AND name = ?1 COLLATE %1 AND %2 ORDER BY rowid LIMIT 1")
+                   .arg(QLatin1String(kTextCollation), QLatin1String(kUserObjects)),
+               {Value(name)});
+    if (rows.cells.empty()) {
+        return std::nullopt;
+    }
+    return SchemaObject{rows.cells[0].text(), rows.cells[1].text() == QLatin1String("view")};
+}
+
+QString RequireTable(Connection& connection, const QString& name) {
+    const std::optional<SchemaObject> object = FindObject(connection, name);
+    if (!object || object->isView) {
+        throw MakeError(kTableNotFound, name);
+    }
+    return object->name;
+}
+
+QStringList TableNames(Connection& connection) {
+    return ObjectNames(connection, "table");
+}
+QStringList ViewNames(Connection& connection) {
+    return ObjectNames(connection, "view");
+}
+
+std::optional<TableInfo> ReadTable(Connection& connection, const QString& name) {
+    const std::optional<SchemaObject> object = FindObject(connection, name);
+    if (!object || object->isView) {
+        return std::nullopt;
+    }
+    TableInfo info;
+    TableDef& table = info.definition;
+    table.name = object->name;
+
+    const ResultRows columns = Select(
+        connection, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1) ORDER BY cid"),
+        {Value(table.name)});
+    int keyColumns = 0;
+    for (std::size_t i = 0; i < columns.cells.size(); i += 3) {
+        keyColumns += columns.cells[i + 2].integer() > 0 ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < columns.cells.size(); i += 3) {
+        const QString declared = columns.cells[i + 1].text();
+        const bool rowidKey = columns.cells[i + 2].integer() > 0 && keyColumns == 1 &&
+                              declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        table.fields.push_back(FieldFromDeclaration(columns.cells[i].text(), declared, rowidKey));
+    }
+
+    const ResultRows indexes =
+        Select(connection,
+               QStringLiteral("SELECT m.name, l.\"unique\" FROM sqlite_master m JOIN "
+                              "pragma_index_list(?1) l ON l.name = m.name WHERE m.type = 'index' "
+                              "ORDER BY m.rowid"),
+               {Value(table.name)});
+    for (std::size_t i = 0; i < indexes.cells.size(); i += 2) {
+        const QString sqliteName = indexes.cells[i].text();
+        const auto engineName = EngineIndexName(table.name, sqliteName);
+        if (!engineName) {
+            continue;
+        }
+        const ResultRows keys =
+            Select(connection,
+                   QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?1) "
+                                  "WHERE key = 1 ORDER BY seqno"),
+                   {Value(sqliteName)});
+        std::vector<std::pair<QString, bool>> fields;
+        for (std::size_t k = 0; k < keys.cells.size(); k += 2) {
+            fields.emplace_back(keys.cells[k].text(), keys.cells[k + 1].integer() != 0);
+        }
+        IndexDef index;
+        index.name = engineName->first;
+        index.primary = engineName->second;
+        index.unique = indexes.cells[i + 1].integer() != 0;
+        index.fields = IndexFieldsText(fields);
+        table.indexes.push_back(index);
+        info.indexes.push_back(IndexInfo{index, sqliteName});
+    }
+    return info;
+}
+
+TableInfo RequireTableInfo(Connection& connection, const QString& name) {
+    std::optional<TableInfo> info = ReadTable(connection, name);
+    if (!info) {
+        throw MakeError(kTableNotFound, name);
+    }
+    return std::move(*info);
+}
+
+std::vector<std::pair<QString, bool>> IndexFields(const QString& fields) {
+    std::vector<std::pair<QString, bool>> result;
+    for (QString part : fields.split(QLatin1Char(';'))) {
+        part = part.trimmed();
+        bool descending = false;
+        if (part.startsWith(QLatin1Char('+')) || part.startsWith(QLatin1Char('-'))) {
+            descending = part.startsWith(QLatin1Char('-'));
+            part = part.mid(1).trimmed();
+        }
+        if (!part.isEmpty()) {
+            result.emplace_back(part, descending);
+        }
+    }
+    return result;
+}
+
+QString IndexFieldsText(const std::vector<std::pair<QString, bool>>& fields) {
+    QStringList parts;
+    for (const auto& [name, descending] : fields) {
+        parts << (descending ? QLatin1Char('-') : QLatin1Char('+')) + name;
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+QString IndexSql(const TableDef& table, const IndexDef& index) {
+    const auto fields = IndexFields(index.fields);
+    if (fields.empty()) {
+        throw MakeError(kInvalidOperation);
+    }
+    QStringList columns;
+    for (const auto& [name, descending] : fields) {
+        const FieldDef* field = table.field(name);
+        if (field == nullptr) {
+            throw MakeError(kItemNotFound, name);
+        }
+        columns << QuoteIdentifier(field->name) + (descending ? QLatin1String(" DESC") : QString());
+    }
+    const QString sqliteName =
+        table.name + (index.primary ? QLatin1Char('!') : QLatin1Char('$')) + index.name;
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.primary || index.unique ? QStringLiteral("UNIQUE ") : QString(),
+             QuoteIdentifier(sqliteName), QuoteIdentifier(table.name),
+             columns.join(QLatin1String(", ")));
+}
+
+void CreateTable(Connection& connection, const TableDef& table) {
+    if (FindObject(connection, table.name)) {
+        throw MakeError(kTableExists, table.name);
+    }
+    if (table.fields.empty()) {
+        throw MakeError(kNoFields, table.name);
+    }
+    TableDef created;
+    created.name = table.name;
+    QStringList columns;
+    int autoIncrementFields = 0;
+    for (const FieldDef& field : table.fields) {
+        if (created.field(field.name) != nullptr) {
+            throw MakeError(kFieldExists, field.name);
+        }
+        created.fields.push_back(NormalizedField(field));
+        autoIncrementFields += (field.attributes & dbAutoIncrField) != 0 ? 1 : 0;
+        columns << ColumnDefinition(field);
+    }
+    if (autoIncrementFields > 1) {
+        throw MakeError(kInvalidOperation);
+    }
+    bool hasPrimary = false;
+    for (const IndexDef& index : table.indexes) {
+        if (created.index(index.name) != nullptr) {
+            throw MakeError(kIndexExists, index.name);
+        }
+        if (index.primary && std::exchange(hasPrimary, true)) {
+            throw MakeError(kPrimaryKeyExists, table.name);
+        }
+        created.indexes.push_back(index);
+    }
+
+    sqlite3* db = connection.handle();
+    Savepoint savepoint(db, "create_table");
+    ExecuteSql(db, QStringLiteral("CREATE TABLE %1 (%2)")
+                       .arg(QuoteIdentifier(table.name), columns.join(QLatin1String(", "))));
+    for (const IndexDef& index : created.indexes) {
+        ExecuteSql(db, IndexSql(created, index));
+    }
+    savepoint.Release();
+    connection.SchemaChanged();
+}
+
+void DropTable(Connection& connection, const QString& name) {
+    const std::optional<SchemaObject> object = FindObject(connection, name);
+    if (!object || object->isView) {
+        throw MakeError(kTableDoesNotExist, name);
+    }
+    ExecuteSql(connection.handle(),
+               QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(object->name)));
+    connection.SchemaChanged();
+}
+
+void CreateIndex(Connection& connection, const QString& table, const IndexDef& index) {
+    const TableInfo info = RequireTableInfo(connection, table);
+    for (const IndexDef& existing : info.definition.indexes) {
+        if (existing.name.compare(index.name, Qt::CaseInsensitive) == 0) {
+            throw MakeError(kIndexExists, index.name);
+        }
+        if (existing.primary && index.primary) {
+            throw MakeError(kPrimaryKeyExists, info.definition.name);
+        }
+    }
+    ExecuteSql(connection.handle(), IndexSql(info.definition, index));
+    connection.SchemaChanged();
+}
+
+void DropIndex(Connection& connection, const QString& table, const QString& indexName) {
+    const TableInfo info = RequireTableInfo(connection, table);
+    for (const IndexInfo& index : info.indexes) {
+        if (index.definition.name.compare(indexName, Qt::CaseInsensitive) == 0) {
+            ExecuteSql(connection.handle(),
+                       QStringLiteral("DROP INDEX %1").arg(QuoteIdentifier(index.sqliteName)));
+            connection.SchemaChanged();
+            return;
+        }
+    }
+    throw MakeError(kItemNotFound, indexName);
+}
+
+}  // namespace jet::detail

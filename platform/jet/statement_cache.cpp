@@ -1,0 +1,32 @@
+#include "platform/jet/statement_cache.h"
+
+namespace jet::detail {
+
+std::shared_ptr<PreparedQuery> StatementCache::find(const QString& key) {
+    const auto found = index_.constFind(key);
+    if (found == index_.constEnd()) {
+        return nullptr;
+    }
+    entries_.splice(entries_.begin(), entries_, found.value());
+    return entries_.front().second;
+}
+
+void StatementCache::insert(const QString& key, std::shared_ptr<PreparedQuery> query) {
+    if (const auto found = index_.constFind(key); found != index_.constEnd()) {
+        entries_.erase(found.value());
+        index_.erase(found);
+    }
+    entries_.emplace_front(key, std::move(query));
+    index_.insert(key, entries_.begin());
+    while (entries_.size() > capacity_) {
+        index_.remove(entries_.back().first);
+        entries_.pop_back();
+    }
+}
+
+void StatementCache::clear() {
+    index_.clear();
+    entries_.clear();
+}
+
+}  // namespace jet::detail

@@ -1,0 +1,258 @@
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/jet/database.h"
+#include "platform/jet/querydefs.h"
+#include "platform/jet/tabledefs.h"
+#include "tests/support/test_environment.h"
+
+using namespace jet;
+
+namespace {
+
+// The number of the error `action` throws, 0 when it throws none.
+template <typename Action>
+int ErrorNumberOf(Action&& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+class DatabaseTest : public ProgramFolderTest {
+protected:
+    QString path() const { return scratchPath(QStringLiteral("nutk.mdb")); }
+
+    std::unique_ptr<Database> create() {
+        auto database = Database::Create(path());
+        database->Execute(
+            "CREATE TABLE products ([id] COUNTER, [pname] STRING(50), [price] SINGLE, "
+            "[ddate] DATETIME, [active] BIT, [code] STRING(5))");
+        database->Execute("CREATE INDEX PrimaryKey ON products (id) WITH PRIMARY");
+        return database;
+    }
+
+    Value scalar(Database& database, const QString& sql) {
+        Recordset rows = database.OpenRecordset(sql, RecordsetType::Snapshot);
+        return rows.EOF_() ? Value() : rows.value(0);
+    }
+};
+
+TEST_F(DatabaseTest, CreateAndOpenRefuseWhatIsNoNewOrExistingDatabase) {
+    QFile text(scratchPath("text.mdb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("this is not a database file, it only has the name of one");
+    text.close();
+    QFile empty(scratchPath("empty.mdb"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    EXPECT_EQ(ErrorNumberOf([&] { Database::Create(scratchPath("text.mdb")); }), kDatabaseExists);
+    EXPECT_EQ(ErrorNumberOf([&] { Database::Open(scratchPath("missing.mdb")); }), kFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(scratchPath("missing.mdb")));
+    EXPECT_EQ(ErrorNumberOf([&] { Database::Open(scratchPath("text.mdb")); }), kNotADatabase);
+    EXPECT_EQ(ErrorNumberOf([&] { Database::Open(scratchPath("empty.mdb")); }), kNotADatabase);
+
+    // The refused create left the existing file as it was.
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(text.readAll().startsWith("this is not"));
+
+    try {
+        Database::Create(scratchPath("text.mdb"));
+        FAIL();
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.description().contains(scratchPath("text.mdb")));
+    }
+}
+
+TEST_F(DatabaseTest, FileIsHeldExclusivelyUntilClosed) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname) VALUES ('Хлеб')");
+    try {
+        Database::Open(path());
+        FAIL() << "a second connection opened the file";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.number(), kFileInUse);
+        EXPECT_TRUE(error.description().contains(path()));
+    }
+    // The refused connection did not disturb the one that holds the file.
+    database->Execute("INSERT INTO products (pname) VALUES ('Соль')");
+
+    database->Close();
+    EXPECT_FALSE(database->isOpen());
+    EXPECT_EQ(ErrorNumberOf([&] { database->Execute("DELETE FROM products"); }), 3420);
+
+    auto reopened = Database::Open(path());
+    EXPECT_EQ(scalar(*reopened, "SELECT count(*) FROM products").toInt(), 2);
+    EXPECT_EQ(ErrorNumberOf([&] { Database::Open(path()); }), kFileInUse);
+}
+
+TEST_F(DatabaseTest, ExecuteBindsParametersAndCountsRows) {
+    auto database = create();
+    for (const char* name : {"Хлеб", "Соль", "Сахар"}) {
+        database->Execute("INSERT INTO products (pname, price, code) VALUES (?, ?, ?)",
+                          {Value(name), Value(1.5), Value("001")});
+    }
+    database->Execute("UPDATE products SET price = price * 2 WHERE pname LIKE ?", {Value("С*")});
+    EXPECT_EQ(database->RecordsAffected(), 2);
+
+    // A quote in a bound value is data, not SQL.
+    database->Execute("INSERT INTO products (pname) VALUES (?)", {Value("ООО \"Рога'")});
+    EXPECT_EQ(scalar(*database, "SELECT pname FROM products WHERE id = 4").text(), "ООО \"Рога'");
+    // Text keeps leading zeros; text comparisons ignore letter case.
+    EXPECT_EQ(scalar(*database, "SELECT code FROM products WHERE pname = 'хлеб'"), Value("001"));
+    EXPECT_EQ(scalar(*database, "SELECT sum(price) FROM products").toDouble(), 7.5);
+
+    EXPECT_EQ(ErrorNumberOf([&] { database->Execute("DELETE FROM products WHERE id = ?"); }),
+              kTooFewParameters);
+}
+
+TEST_F(DatabaseTest, FailuresCarryTheEngineNumbers) {
+    auto database = create();
+    database->Execute("INSERT INTO products (id, pname) VALUES (1, 'Хлеб')");
+    const struct {
+        const char* sql;
+        int number;
+    } cases[] = {
+        {"SELECT * FROM nosuch", kTableNotFound},
+        {"SELECT nosuch FROM products", kTooFewParameters},
+        {"INSERT INTO products (id) VALUES (1)", kDuplicateKey},
+        {"UPDATE products SET code = '123456'", kFieldTooSmall},
+        {"SELECT * FROM products", 3065},
+        {"CREATE TABLE Products (x INTEGER)", kTableExists},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(ErrorNumberOf([&] { database->Execute(test.sql, dbFailOnError); }), test.number)
+            << test.sql;
+    }
+    try {
+        database->OpenRecordset("SELECT * FROM nosuch");
+        FAIL();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.description(), "Не найдена входная таблица или запрос «nosuch».");
+    }
+    // The failed update changed no row.
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products WHERE code IS NULL").toInt(), 1);
+}
+
+TEST_F(DatabaseTest, TransactionsNestAndTheGuardRollsBack) {
+    auto database = create();
+    database->BeginTrans();
+    database->Execute("INSERT INTO products (pname) VALUES ('внешняя')");
+    database->BeginTrans();
+    database->Execute("INSERT INTO products (pname) VALUES ('внутренняя')");
+    database->Rollback();
+    EXPECT_TRUE(database->inTransaction());
+    database->CommitTrans();
+    EXPECT_FALSE(database->inTransaction());
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 1);
+
+    {
+        Transaction transaction(*database);
+        database->Execute("DELETE FROM products");
+        database->Execute("CREATE TABLE scratch (x INTEGER)");
+    }
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 1);
+    EXPECT_FALSE(database->tableDefs().exists("scratch"));
+    {
+        Transaction transaction(*database);
+        database->Execute("DELETE FROM products");
+        transaction.Commit();
+    }
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 0);
+    EXPECT_EQ(ErrorNumberOf([&] { database->CommitTrans(); }), kTransactionState);
+    EXPECT_EQ(ErrorNumberOf([&] { database->Rollback(); }), kTransactionState);
+}
+
+TEST_F(DatabaseTest, SelectIntoMakesATableWithTheSourceTypes) {
+    auto database = create();
+    database->Execute(
+        "INSERT INTO products (pname, price, ddate, active, code) "
+        "VALUES ('Хлеб', 2.5, #03/15/2024#, True, '007')");
+    database->Execute(
+        "SELECT id, pname, price, ddate, active, code, price * 2 AS twice, 'абв' AS word "
+        "INTO copy FROM products");
+    EXPECT_EQ(database->RecordsAffected(), 1);
+
+    const std::optional<TableDef> copy = database->tableDefs().find("copy");
+    ASSERT_TRUE(copy.has_value());
+    const struct {
+        const char* name;
+        int type;
+        int size;
+        int attributes;
+    } expected[] = {
+        // The auto-increment key arrives as a plain Long.
+        {"id", dbLong, 4, dbFixedField},        {"pname", dbText, 50, dbVariableField},
+        {"price", dbSingle, 4, dbFixedField},   {"ddate", dbDate, 8, dbFixedField},
+        {"active", dbBoolean, 1, dbFixedField}, {"code", dbText, 5, dbVariableField},
+        {"twice", dbDouble, 8, dbFixedField},   {"word", dbText, 255, dbVariableField},
+    };
+    ASSERT_EQ(copy->fields.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(copy->fields[i].name, expected[i].name);
+        EXPECT_EQ(copy->fields[i].type, expected[i].type) << expected[i].name;
+        EXPECT_EQ(copy->fields[i].size, expected[i].size) << expected[i].name;
+        EXPECT_EQ(copy->fields[i].attributes, expected[i].attributes) << expected[i].name;
+    }
+    Recordset rows = database->OpenRecordset("copy");
+    EXPECT_EQ(rows["code"], Value("007"));
+    EXPECT_EQ(rows["ddate"], Value::Date(QDate(2024, 3, 15)));
+    EXPECT_EQ(rows["active"], Value(true));
+
+    EXPECT_EQ(ErrorNumberOf([&] { database->Execute("SELECT * INTO copy FROM products"); }),
+              kTableExists);
+}
+
+TEST_F(DatabaseTest, SavedQueriesAreTablesForLaterSql) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname, price) VALUES ('Хлеб', 2)");
+    database->Execute("INSERT INTO products (pname, price) VALUES ('Соль', 5)");
+    QueryDefs& queries = database->queryDefs();
+    queries.Create("cheap", "SELECT id, pname, price FROM products WHERE price < 4;");
+    queries.Create("cheapNames", "SELECT pname FROM cheap");
+    EXPECT_EQ(scalar(*database, "SELECT pname FROM cheapNames").text(), "Хлеб");
+    EXPECT_EQ(queries.sql("CHEAP"), "SELECT id, pname, price FROM products WHERE price < 4;");
+    EXPECT_EQ(queries.names(), QStringList({"cheap", "cheapNames"}));
+
+    // A query referring to another that does not exist yet is accepted, as the engine does.
+    queries.Create("later", "SELECT * FROM notYet");
+    EXPECT_EQ(ErrorNumberOf([&] { database->OpenRecordset("later"); }), kTableNotFound);
+
+    queries.Replace("cheap", "SELECT id, pname, price FROM products WHERE price > 4");
+    EXPECT_EQ(scalar(*database, "SELECT pname FROM cheapNames").text(), "Соль");
+
+    EXPECT_EQ(ErrorNumberOf([&] { queries.Create("Cheap", "SELECT 1"); }), kObjectExists);
+    EXPECT_EQ(ErrorNumberOf([&] { queries.Create("products", "SELECT 1"); }), kObjectExists);
+    queries.Delete("later");
+    EXPECT_FALSE(queries.exists("later"));
+    EXPECT_EQ(ErrorNumberOf([&] { queries.Delete("later"); }), kObjectNotFound);
+    // The layer's own table of query texts is not a table of the database.
+    EXPECT_EQ(database->tableDefs().names(), QStringList({"products"}));
+}
+
+TEST_F(DatabaseTest, CrosstabHasAColumnPerPivotValue) {
+    auto database = create();
+    database->Execute("CREATE TABLE sales (shop STRING(20), product STRING(20), qty INTEGER)");
+    const char* rows[][3] = {{"Север", "Хлеб", "2"},
+                             {"Север", "Соль", "1"},
+                             {"Юг", "Хлеб", "5"},
+                             {"Север", "Хлеб", "3"}};
+    for (const auto& row : rows) {
+        database->Execute("INSERT INTO sales VALUES (?, ?, ?)",
+                          {Value(row[0]), Value(row[1]), Value(QString(row[2]).toInt())});
+    }
+    Recordset pivot = database->OpenRecordset(
+        "TRANSFORM Sum(qty) AS total SELECT shop FROM sales GROUP BY shop PIVOT product");
+    ASSERT_EQ(pivot.fieldCount(), 3);
+    EXPECT_EQ(pivot.fieldName(1), "Соль");
+    EXPECT_EQ(pivot.fieldName(2), "Хлеб");
+    EXPECT_EQ(pivot["shop"], Value("Север"));
+    EXPECT_EQ(pivot["Хлеб"].toInt(), 5);
+    pivot.MoveNext();
+    EXPECT_TRUE(pivot["Соль"].isNull());
+}
+
+}  // namespace
