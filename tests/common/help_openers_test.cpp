@@ -7,11 +7,9 @@
 #include "common/action_log.h"
 #include "common/message_box.h"
 #include "common/update_service.h"
-#include "platform/net/http_client.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
-#include "tests/platform/net/local_http_server.h"
-#include "tests/support/test_environment.h"
+#include "tests/platform/net/loopback_http_test.h"
 
 namespace {
 
@@ -22,16 +20,11 @@ void WriteFile(const QString& path, const QByteArray& data) {
     file.write(data);
 }
 
-class HelpOpenersTest : public ProgramFolderTest {
+class HelpOpenersTest : public LoopbackHttpTest {
 protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        net::SetLoopbackHttpAllowed(true);
-    }
     void TearDown() override {
-        net::SetLoopbackHttpAllowed(false);
         SetAssistantWindowOpener(nullptr);
-        ProgramFolderTest::TearDown();
+        LoopbackHttpTest::TearDown();
     }
 
     int logCount(const QString& text) const {
@@ -46,7 +39,6 @@ protected:
                                QString::fromLatin1(kUpdateServiceKey), address);
     }
 
-    LocalHttpServer server_;
     ui::RecordingPresenter presenter_;
     ui::ScopedPresenter scoped_{presenter_};
 };

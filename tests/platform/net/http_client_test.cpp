@@ -6,8 +6,7 @@
 #include <QFile>
 #include <QProcess>
 
-#include "tests/platform/net/local_http_server.h"
-#include "tests/support/test_environment.h"
+#include "tests/platform/net/loopback_http_test.h"
 
 namespace {
 
@@ -16,18 +15,7 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class HttpClientTest : public ProgramFolderTest {
-protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        net::SetLoopbackHttpAllowed(true);
-    }
-    void TearDown() override {
-        net::SetLoopbackHttpAllowed(false);
-        ProgramFolderTest::TearDown();
-    }
-    LocalHttpServer server_;
-};
+using HttpClientTest = LoopbackHttpTest;
 
 TEST_F(HttpClientTest, GetReturnsStatusAndBody) {
     server_.setResponse(QStringLiteral("/service/"), 200, QByteArray("Y|2.0"));
