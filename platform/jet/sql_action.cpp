@@ -66,17 +66,20 @@ Statement SqlParser::ParseUpdate() {
         QString qualifier;
         QString column;
         std::string value;
+        Token token;
     };
     std::vector<Assignment> assignments;
     do {
         if (!AtName())
             Fail(QStringLiteral("ожидается имя поля"));
-        const bool bracketed = Peek().kind == TokenKind::Bracketed;
+        const Token token = Peek();
+        const bool bracketed = token.kind == TokenKind::Bracketed;
         bool star = false;
         std::vector<QString> parts = ParseNameParts(&star);
         if (star)
             Fail(QStringLiteral("ожидается имя поля"));
         Assignment assignment;
+        assignment.token = token;
         if (parts.size() == 1) {
             const int dot = static_cast<int>(parts.front().indexOf(u'.'));
             if (bracketed && dot > 0 && IsSourceReference(parts.front().left(dot))) {
@@ -127,9 +130,9 @@ Statement SqlParser::ParseUpdate() {
     for (const Assignment& assignment : assignments) {
         if (!assignment.qualifier.isEmpty() &&
             assignment.qualifier.compare(reference, Qt::CaseInsensitive) != 0) {
-            Fail(
-                QStringLiteral("изменение полей нескольких таблиц одной инструкцией не "
-                               "поддерживается"));
+            FailAt(kSyntaxErrorInStatement, assignment.token,
+                   QStringLiteral("изменение полей нескольких таблиц одной инструкцией не "
+                                  "поддерживается"));
         }
     }
     const SourceTable* target = FindSource(source, reference);

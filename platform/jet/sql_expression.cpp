@@ -58,6 +58,25 @@ bool IsNullLiteral(const Expr& expr) {
     return expr.literal && expr.sql == "NULL";
 }
 
+// IIf gives a date when a branch is a date and no other branch is plainly something else (a
+// field of unknown type may well be a date); otherwise the type its branches share.
+int IIfType(const std::vector<Expr>& branches) {
+    bool date = false;
+    bool other = false;
+    int shared = -1;
+    for (const Expr& branch : branches) {
+        if (IsNullLiteral(branch))
+            continue;
+        date = date || branch.type == dbDate;
+        other =
+            other || (branch.type != dbDate && (branch.type != 0 || branch.text || branch.literal));
+        shared = shared == -1 || shared == branch.type ? branch.type : 0;
+    }
+    if (date && !other)
+        return dbDate;
+    return shared > 0 ? shared : 0;
+}
+
 }  // namespace
 
 Expr SqlParser::ParseExpression() {
@@ -191,6 +210,7 @@ Expr SqlParser::ParseConcat() {
     while (AcceptSymbol("&")) {
         const Expr right = ParseAdditive();
         left = ValueExpr("jet_concat(" + ValueSql(left) + ", " + ValueSql(right) + ")");
+        left.text = true;
     }
     return left;
 }
@@ -285,7 +305,9 @@ Expr SqlParser::ParsePrimary() {
         }
         case TokenKind::String: {
             Take();
-            return ValueExpr(SqlText(token.text));
+            Expr expr = ValueExpr(SqlText(token.text));
+            expr.text = true;
+            return expr;
         }
         case TokenKind::Date: {
             double serial = 0;
@@ -365,12 +387,13 @@ Expr SqlParser::ParseFunction(const Token& nameToken) {
     Take();  // "("
     std::vector<Expr> args;
     const bool aggregate = IsAggregate(lower);
-    const bool wrapArguments = aggregate && pivotAggregate_;
+    // Inside a crosstab's aggregate, each aggregate sees only the rows of its pivot value.
+    const bool filtered = aggregate && pivotAggregate_;
     if (aggregate)
-        pivotAggregate_ = false;  // nested aggregates are not allowed anyway
+        pivotAggregate_ = false;  // aggregates do not nest
     if (lower == "count" && AtSymbol("*") && AtSymbol(")", 1)) {
         Take();
-        args.push_back(ValueExpr(wrapArguments ? "1" : "*"));
+        args.push_back(ValueExpr("*"));
     } else if (!AtSymbol(")")) {
         do {
             args.push_back(ParseExpression());
@@ -378,7 +401,7 @@ Expr SqlParser::ParseFunction(const Token& nameToken) {
     }
     if (!AcceptSymbol(")"))
         FailExpression(QStringLiteral("ожидается «)»"));
-    if (wrapArguments)
+    if (filtered)
         pivotAggregate_ = true;
 
     if (lower == "iif") {
@@ -390,24 +413,23 @@ Expr SqlParser::ParseFunction(const Token& nameToken) {
         if (args.size() == 3)
             sql += " ELSE " + ValueSql(args[2]);
         sql += " END)";
-        int type = args[1].type;
-        if (args.size() == 3 && (type == 0 || IsNullLiteral(args[1])))
-            type = args[2].type;
-        if (args.size() == 3 && !IsNullLiteral(args[2]) && args[2].type != type)
-            type = 0;
-        return ValueExpr(sql, type);
+        return ValueExpr(sql, IIfType({args.begin() + 1, args.end()}));
     }
 
     std::string sql = SqlName(nameToken.text) + "(";
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i > 0)
             sql += ", ";
-        std::string arg = ValueSql(args[i]);
-        if (wrapArguments)
-            arg = std::string("CASE WHEN ") + kPivotCondition + " THEN " + arg + " END";
-        sql += arg;
+        sql += ValueSql(args[i]);
     }
     sql += ")";
+    if (filtered) {
+        const std::string filter = std::string(" FILTER (WHERE ") + kPivotCondition + ")";
+        sql += filter;
+        // A crosstab cell without rows is empty, also for Count.
+        if (lower == "count")
+            sql = "(CASE WHEN count(*)" + filter + " > 0 THEN " + sql + " END)";
+    }
     int type = 0;
     if (ReturnsDate(lower)) {
         type = dbDate;

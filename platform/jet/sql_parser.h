@@ -16,6 +16,7 @@ struct Expr {
     bool truth = false;    // an SQLite truth value (1/0), not yet the engine's -1/0
     bool column = false;   // a plain column reference: qualifier (may be empty) and name
     bool literal = false;  // a number, date or Null constant
+    bool text = false;     // a text constant or a concatenation
     QString qualifier;
     QString name;
 };

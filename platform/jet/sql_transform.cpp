@@ -60,7 +60,8 @@ Statement SqlParser::ParseTransform() {
         orderBy = ParseOrderBy();
     }
     ExpectKeyword("pivot");
-    const Expr pivotExpr = ParseExpression();
+    // Below comparisons, so that "PIVOT x IN (...)" lists the values instead.
+    const Expr pivotExpr = ParseConcat();
     const std::string pivotSql = ValueSql(pivotExpr);
     std::string valuesSql;
     if (AcceptKeyword("in")) {
