@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <cassert>
-#include <cstring>
 
 #include "platform/jet/error_texts.h"
 #include "platform/jet/functions_sqlite.h"

@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "platform/jet/functions.h"
 #include "platform/jet/functions_sqlite.h"
 #include "platform/jet/functions_text_fold.h"
