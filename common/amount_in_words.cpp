@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/query_helpers.h"
+
 namespace {
 
 // Every word ends in one space so that words can be appended one after another.
@@ -133,4 +135,11 @@ QString AmountInWords(double amount, bool showKopecks, const QString& currencySh
     }
     words[0] = words[0].toUpper();
     return words;
+}
+
+QString AmountInWords(double amount, bool showKopecks) {
+    const QString currency = LookupValue(QStringLiteral("select * from valuta where status=-1"),
+                                         QStringLiteral("shnamev"))
+                                 .toString();
+    return AmountInWords(amount, showKopecks, currency);
 }

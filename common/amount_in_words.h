@@ -9,3 +9,7 @@
 // `showKopecks` is set, followed by " коп." only when the currency is "руб.". A negative
 // amount reads "Минус …"; an amount of a trillion or more has no words and gives "".
 QString AmountInWords(double amount, bool showKopecks, const QString& currencyShortName);
+
+// The same with the short name of the main currency of the working database (the `valuta` row
+// whose status is -1); without such a row the name is empty.
+QString AmountInWords(double amount, bool showKopecks);

@@ -210,6 +210,8 @@ void SortListViewByColumn(QTreeWidget* list, int column, bool descending, int ki
     if (column < 2) {
         return;
     }
+    // The rows are ordered here, not by the view's own header sorting.
+    list->setSortingEnabled(false);
     const int subItem = column - 1;
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = list->topLevelItem(row);
