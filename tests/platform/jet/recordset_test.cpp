@@ -1,0 +1,264 @@
+#include "platform/jet/database.h"
+#include "platform/jet/querydefs.h"
+#include "platform/jet/tabledefs.h"
+#include "tests/support/test_environment.h"
+
+using namespace jet;
+
+namespace {
+
+template <typename Action>
+int ErrorNumberOf(Action&& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+class RecordsetTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        database_ = Database::Create(scratchPath("nutk.mdb"));
+        db().Execute("CREATE TABLE product_group ([id] COUNTER, [pname] STRING(50))");
+        db().Execute(
+            "CREATE TABLE products ([id] COUNTER, [pname] STRING(50), [id_product_group] "
+            "INTEGER, [price] DOUBLE, [ddate] DATETIME, [active] BIT)");
+        db().Execute("CREATE INDEX PrimaryKey ON products (id) WITH PRIMARY");
+        db().Execute("INSERT INTO product_group (pname) VALUES ('Бакалея')");
+        const char* names[] = {"Соль", "сахар", "Хлеб", "Ёрш"};
+        for (const char* name : names) {
+            db().Execute(
+                "INSERT INTO products (pname, id_product_group, price, ddate, active) "
+                "VALUES (?, 1, 10, #01/02/2024#, True)",
+                {Value(name)});
+        }
+    }
+
+    Database& db() { return *database_; }
+    int count(const QString& table) {
+        return db().OpenRecordset("SELECT count(*) FROM " + table).value(0).toInt();
+    }
+
+private:
+    std::unique_ptr<Database> database_;
+};
+
+TEST_F(RecordsetTest, FieldsByNameInAnyCaseAndByPosition) {
+    Recordset rows = db().OpenRecordset(
+        "SELECT products.*, product_group.* FROM products, product_group "
+        "WHERE products.id_product_group = product_group.id AND products.id = 3");
+    EXPECT_EQ(rows.fieldCount(), 8);
+    EXPECT_EQ(rows.fieldName(0), "products.id");
+    EXPECT_EQ(rows.fieldName(7), "product_group.pname");
+    EXPECT_EQ(rows["PRODUCTS.PNAME"], Value("Хлеб"));
+    EXPECT_EQ(rows["product_group.pname"], Value("Бакалея"));
+    EXPECT_EQ(rows["Price"], Value(10.0));
+    EXPECT_EQ(rows.value(1), Value("Хлеб"));
+    // Declared types give dates and yes/no values.
+    EXPECT_EQ(rows["ddate"], Value::Date(QDate(2024, 1, 2)));
+    EXPECT_EQ(rows.fieldType(rows.fieldIndex("ddate")), dbDate);
+    EXPECT_EQ(rows["active"], Value(true));
+    EXPECT_EQ(rows.fieldIndex("nosuch"), -1);
+    EXPECT_EQ(ErrorNumberOf([&] { rows.value("nosuch"); }), kItemNotFound);
+}
+
+TEST_F(RecordsetTest, MovesCountAndPositions) {
+    Recordset rows =
+        db().OpenRecordset("SELECT pname FROM products ORDER BY pname", RecordsetType::Snapshot);
+    EXPECT_FALSE(rows.BOF_());
+    rows.MoveLast();
+    EXPECT_EQ(rows.RecordCount(), 4);
+    EXPECT_EQ(rows.AbsolutePosition(), 3);
+    // Russian alphabetical order without regard to letter case, "ё" with "е".
+    EXPECT_EQ(rows["pname"], Value("Хлеб"));
+    rows.MovePrevious();
+    EXPECT_EQ(rows["pname"], Value("Соль"));
+    rows.MoveFirst();
+    EXPECT_EQ(rows["pname"], Value("Ёрш"));
+    rows.MovePrevious();
+    EXPECT_TRUE(rows.BOF_());
+    EXPECT_EQ(rows.AbsolutePosition(), -1);
+    EXPECT_EQ(ErrorNumberOf([&] { rows.value(0); }), kNoCurrentRecord);
+    EXPECT_EQ(ErrorNumberOf([&] { rows.MovePrevious(); }), kNoCurrentRecord);
+    rows.MoveNext();
+    EXPECT_EQ(rows.AbsolutePosition(), 0);
+    rows.setAbsolutePosition(3);
+    rows.MoveNext();
+    EXPECT_TRUE(rows.EOF_());
+    EXPECT_EQ(ErrorNumberOf([&] { rows.MoveNext(); }), kNoCurrentRecord);
+
+    Recordset none = db().OpenRecordset("SELECT * FROM products WHERE id = 0");
+    EXPECT_TRUE(none.EOF_());
+    EXPECT_TRUE(none.BOF_());
+    EXPECT_EQ(none.RecordCount(), 0);
+    EXPECT_EQ(ErrorNumberOf([&] { none.MoveFirst(); }), kNoCurrentRecord);
+}
+
+// The auto-increment key of a new row is readable right after AddNew and is the one Update
+// stores; a cancelled row leaves nothing, and its key is not given again.
+TEST_F(RecordsetTest, AddNewGivesTheKeyBeforeUpdate) {
+    Recordset rows = db().OpenRecordset("products");
+    rows.AddNew();
+    const Value key = rows["id"];
+    EXPECT_EQ(key.toInt(), 5);
+    rows.setValue("pname", Value("Мука"));
+    rows.setValue("price", Value("12,5"));
+    rows.setValue("ddate", Value("15.03.2024"));
+    rows.Update();
+    Recordset stored = db().OpenRecordset("SELECT * FROM products WHERE pname = 'мука'");
+    EXPECT_EQ(stored["id"], key);
+    EXPECT_EQ(stored["price"], Value(12.5));
+    EXPECT_EQ(stored["ddate"], Value::Date(QDate(2024, 3, 15)));
+    // The new row joins the end of the recordset; the current row stays current.
+    EXPECT_EQ(rows.RecordCount(), 5);
+    EXPECT_EQ(rows["pname"], Value("Соль"));
+
+    rows.AddNew();
+    EXPECT_EQ(rows["id"].toInt(), 6);
+    rows.setValue("pname", Value("Отменённый"));
+    rows.CancelUpdate();
+    EXPECT_EQ(count("products"), 5);
+    // An insert by SQL after the reservation does not take the reserved key.
+    rows.AddNew();
+    EXPECT_EQ(rows["id"].toInt(), 7);
+    db().Execute("INSERT INTO products (pname) VALUES ('SQL')");
+    rows.setValue("pname", Value("Запись"));
+    rows.Update();
+    EXPECT_EQ(db().OpenRecordset("SELECT id FROM products WHERE pname = 'SQL'").value(0).toInt(),
+              8);
+    EXPECT_EQ(db().OpenRecordset("SELECT id FROM products WHERE pname = 'Запись'").value(0).toInt(),
+              7);
+
+    EXPECT_EQ(ErrorNumberOf([&] { rows.Update(); }), kUpdateWithoutEdit);
+    EXPECT_EQ(ErrorNumberOf([&] { rows.setValue("pname", Value("x")); }), kUpdateWithoutEdit);
+    rows.AddNew();
+    EXPECT_EQ(ErrorNumberOf([&] { rows.setValue("price", Value("много")); }), kTypeMismatch);
+    rows.setValue("pname", Value(QString(51, QLatin1Char('x'))));
+    EXPECT_EQ(ErrorNumberOf([&] { rows.Update(); }), kFieldTooSmall);
+    rows.CancelUpdate();
+    EXPECT_EQ(count("products"), 7);
+}
+
+TEST_F(RecordsetTest, EditAndDeleteWriteThroughOneTableSources) {
+    db().queryDefs().Create("cheap", "SELECT * FROM products WHERE price < 100");
+    const QString sources[] = {"products", "SELECT pname, price FROM products ORDER BY id",
+                               "cheap"};
+    for (const QString& source : sources) {
+        Recordset rows = db().OpenRecordset(source);
+        rows.MoveFirst();
+        rows.Edit();
+        rows.setValue("price", Value(rows["price"].toDouble() + 1));
+        rows.Update();
+        EXPECT_EQ(rows["price"].toDouble(),
+                  db().OpenRecordset("SELECT price FROM products WHERE id = 1").value(0).toDouble())
+            << source.toStdString();
+    }
+    EXPECT_EQ(db().OpenRecordset("SELECT price FROM products WHERE id = 1").value(0).toInt(), 13);
+
+    // Deleting while walking: after a delete the next move reaches the following row.
+    Recordset rows = db().OpenRecordset("SELECT * FROM cheap ORDER BY id");
+    QStringList kept;
+    while (!rows.EOF_()) {
+        if (rows["pname"].text().startsWith(QStringLiteral("С"), Qt::CaseInsensitive)) {
+            rows.Delete();
+            EXPECT_EQ(ErrorNumberOf([&] { rows.value("pname"); }), 3167);
+        } else {
+            kept << rows["pname"].text();
+        }
+        rows.MoveNext();
+    }
+    EXPECT_EQ(kept, QStringList({"Хлеб", "Ёрш"}));
+    EXPECT_EQ(count("products"), 2);
+    EXPECT_EQ(rows.RecordCount(), 2);
+}
+
+TEST_F(RecordsetTest, OnlyOneTableSourcesAreWritable) {
+    const QString readOnly[] = {
+        "SELECT id_product_group, count(*) AS n FROM products GROUP BY id_product_group",
+        "SELECT products.pname, product_group.pname FROM products, product_group",
+        "SELECT DISTINCT pname FROM products"};
+    for (const QString& sql : readOnly) {
+        Recordset rows = db().OpenRecordset(sql);
+        EXPECT_EQ(ErrorNumberOf([&] { rows.Edit(); }), kNotUpdatable) << sql.toStdString();
+    }
+    Recordset snapshot = db().OpenRecordset("products", RecordsetType::Snapshot);
+    EXPECT_EQ(ErrorNumberOf([&] { snapshot.AddNew(); }), kNotUpdatable);
+
+    Recordset expression = db().OpenRecordset("SELECT id, price * 2 AS twice FROM products");
+    expression.Edit();
+    EXPECT_EQ(ErrorNumberOf([&] { expression.setValue("twice", Value(1)); }), 3164);
+}
+
+TEST_F(RecordsetTest, HoldsNoLockOnItsTable) {
+    Recordset rows = db().OpenRecordset("products");
+    db().tableDefs().Drop("products");
+    EXPECT_FALSE(db().tableDefs().exists("products"));
+    rows.MoveLast();
+    EXPECT_EQ(rows["pname"], Value("Ёрш"));
+    EXPECT_NE(ErrorNumberOf([&] {
+                  rows.Edit();
+                  rows.setValue("pname", Value("x"));
+                  rows.Update();
+              }),
+              0);
+
+    // Rows read before the database closes stay readable; writing reports the closed object.
+    Recordset groups = db().OpenRecordset("product_group");
+    db().Close();
+    EXPECT_EQ(groups["pname"], Value("Бакалея"));
+    EXPECT_EQ(ErrorNumberOf([&] { groups.Edit(); }), 3420);
+}
+
+TEST_F(RecordsetTest, FindWithCriteriaOfTheEngine) {
+    Recordset rows = db().OpenRecordset("SELECT * FROM products ORDER BY id");
+    rows.FindFirst("pname = 'САХАР'");
+    EXPECT_FALSE(rows.NoMatch());
+    EXPECT_EQ(rows["id"].toInt(), 2);
+    rows.FindNext("pname like 'с*' or pname like 'х*'");
+    EXPECT_EQ(rows["id"].toInt(), 3);
+    rows.FindNext("pname like 'с*' or pname like 'х*'");
+    EXPECT_TRUE(rows.NoMatch());
+    EXPECT_EQ(rows["id"].toInt(), 3);
+    rows.FindPrevious("price = 10 and ddate = #01/02/2024# and active = True");
+    EXPECT_EQ(rows["id"].toInt(), 2);
+    rows.FindLast("id_product_group = 1");
+    EXPECT_EQ(rows["id"].toInt(), 4);
+    rows.FindFirst("pname = 'ерш'");
+    EXPECT_TRUE(rows.NoMatch());
+
+    // Criteria see rows changed in the recordset.
+    rows.FindFirst("id = 1");
+    rows.Edit();
+    rows.setValue("pname", Value("Перец"));
+    rows.Update();
+    rows.FindFirst("pname = 'перец'");
+    EXPECT_FALSE(rows.NoMatch());
+    EXPECT_EQ(ErrorNumberOf([&] { rows.FindFirst("nosuch = 1"); }), kTooFewParameters);
+}
+
+TEST_F(RecordsetTest, SeekOnATableIndex) {
+    db().Execute("CREATE INDEX byName ON products (pname)");
+    Recordset rows = db().OpenRecordset("products", RecordsetType::Table);
+    rows.setIndex("byName");
+    EXPECT_EQ(rows["pname"], Value("Ёрш"));
+    rows.Seek("=", {Value("ХЛЕБ")});
+    EXPECT_FALSE(rows.NoMatch());
+    EXPECT_EQ(rows["id"].toInt(), 3);
+    rows.Seek(">=", {Value("т")});
+    EXPECT_EQ(rows["pname"], Value("Хлеб"));
+    rows.Seek("<", {Value("т")});
+    EXPECT_EQ(rows["pname"], Value("Соль"));
+    rows.Seek("=", {Value("Перец")});
+    EXPECT_TRUE(rows.NoMatch());
+
+    EXPECT_EQ(
+        ErrorNumberOf([&] { db().OpenRecordset("SELECT * FROM products", RecordsetType::Table); }),
+        3219);
+    Recordset dynaset = db().OpenRecordset("products");
+    EXPECT_EQ(ErrorNumberOf([&] { dynaset.setIndex("byName"); }), 3219);
+}
+
+}  // namespace
