@@ -1,0 +1,98 @@
+#include "platform/sheet/cell_rect.h"
+
+#include <QStringList>
+
+namespace sheet {
+namespace {
+
+// Reads "$B$7", "B7", "B" or "7" from `text` at `pos`; a missing part stays 0.
+bool ParseCellPart(const QString& text, int* row, int* column) {
+    int pos = 0;
+    *row = 0;
+    *column = 0;
+    if (pos < text.size() && text[pos] == QLatin1Char('$')) {
+        ++pos;
+    }
+    int letters = 0;
+    while (pos < text.size() && text[pos].isLetter() && text[pos].toLatin1() != 0) {
+        const char letter = static_cast<char>(text[pos].toUpper().toLatin1());
+        if (letter < 'A' || letter > 'Z' || ++letters > 3) {
+            return false;
+        }
+        *column = *column * 26 + (letter - 'A' + 1);
+        ++pos;
+    }
+    if (pos < text.size() && text[pos] == QLatin1Char('$')) {
+        ++pos;
+    }
+    int digits = 0;
+    while (pos < text.size() && text[pos].isDigit()) {
+        if (++digits > 7) {
+            return false;
+        }
+        *row = *row * 10 + text[pos].digitValue();
+        ++pos;
+    }
+    return pos == text.size() && (letters > 0 || digits > 0) && *row <= kMaxRows &&
+           *column <= kMaxColumns;
+}
+
+}  // namespace
+
+QString ColumnLetters(int column) {
+    QString letters;
+    while (column > 0) {
+        const int digit = (column - 1) % 26;
+        letters.prepend(QLatin1Char(static_cast<char>('A' + digit)));
+        column = (column - 1) / 26;
+    }
+    return letters;
+}
+
+QString CellAddress(int row, int column, bool absoluteRow, bool absoluteColumn) {
+    return (absoluteColumn ? QStringLiteral("$") : QString()) + ColumnLetters(column) +
+           (absoluteRow ? QStringLiteral("$") : QString()) + QString::number(row);
+}
+
+QString RectAddress(const CellRect& rect) {
+    const QString first = CellAddress(rect.top, rect.left);
+    return rect.isSingleCell() ? first
+                               : first + QLatin1Char(':') + CellAddress(rect.bottom, rect.right);
+}
+
+bool ParseRectAddress(const QString& text, CellRect* rect) {
+    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
+    if (parts.size() > 2) {
+        return false;
+    }
+    int rows[2];
+    int columns[2];
+    for (int i = 0; i < parts.size(); ++i) {
+        if (!ParseCellPart(parts[i], &rows[i], &columns[i])) {
+            return false;
+        }
+    }
+    if (parts.size() == 1) {
+        if (rows[0] == 0 || columns[0] == 0) {
+            return false;
+        }
+        *rect = CellRect::Cell(rows[0], columns[0]);
+        return true;
+    }
+    // Whole rows ("3:5") or whole columns ("B:D"); both ends must be of one kind.
+    if ((rows[0] == 0) != (rows[1] == 0) || (columns[0] == 0) != (columns[1] == 0)) {
+        return false;
+    }
+    if (rows[0] == 0) {
+        rows[0] = 1;
+        rows[1] = kMaxRows;
+    }
+    if (columns[0] == 0) {
+        columns[0] = 1;
+        columns[1] = kMaxColumns;
+    }
+    *rect = CellRect::Spanning(rows[0], columns[0], rows[1], columns[1]);
+    return rect->isValid();
+}
+
+}  // namespace sheet

@@ -1,0 +1,549 @@
+#include "platform/sheet/formula.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace sheet {
+namespace {
+
+enum class Syntax { Local, File };
+
+// Functions known by their local name, with the name the file keeps.
+struct FunctionName {
+    const char* local;
+    const char* file;
+};
+constexpr FunctionName kFunctionNames[] = {{"СУММ", "SUM"}};
+
+constexpr int kMaxDepth = 200;
+
+const QStringList& ErrorCodes() {
+    static const QStringList codes = {QStringLiteral("#REF!"),   QStringLiteral("#DIV/0!"),
+                                      QStringLiteral("#VALUE!"), QStringLiteral("#NAME?"),
+                                      QStringLiteral("#N/A"),    QStringLiteral("#NUM!"),
+                                      QStringLiteral("#NULL!")};
+    return codes;
+}
+
+bool IsNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.');
+}
+
+class Parser {
+public:
+    Parser(const QString& text, Syntax syntax, int row, int column)
+        : text_(text), syntax_(syntax), row_(row), column_(column) {}
+
+    std::optional<FormulaNode> parseWhole() {
+        std::optional<FormulaNode> node = expression();
+        skipBlanks();
+        if (!node || pos_ != text_.size()) {
+            return std::nullopt;
+        }
+        return node;
+    }
+
+    void skipBlanks() {
+        while (pos_ < text_.size() && text_[pos_].isSpace()) {
+            ++pos_;
+        }
+    }
+    bool take(QChar c) {
+        skipBlanks();
+        if (pos_ < text_.size() && text_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+    int position() const { return pos_; }
+
+private:
+    QChar at(int pos) const { return pos < text_.size() ? text_[pos] : QChar(); }
+    QChar separator() const {
+        return syntax_ == Syntax::Local ? QLatin1Char(';') : QLatin1Char(',');
+    }
+
+    std::optional<FormulaNode> expression() {
+        if (++depth_ > kMaxDepth) {
+            return std::nullopt;
+        }
+        std::optional<FormulaNode> left = term();
+        while (left) {
+            FormulaNode::Kind kind;
+            if (take(QLatin1Char('+'))) {
+                kind = FormulaNode::Kind::Add;
+            } else if (take(QLatin1Char('-'))) {
+                kind = FormulaNode::Kind::Subtract;
+            } else {
+                break;
+            }
+            left = combine(kind, std::move(*left), term());
+        }
+        --depth_;
+        return left;
+    }
+
+    std::optional<FormulaNode> term() {
+        std::optional<FormulaNode> left = unary();
+        while (left) {
+            FormulaNode::Kind kind;
+            if (take(QLatin1Char('*'))) {
+                kind = FormulaNode::Kind::Multiply;
+            } else if (take(QLatin1Char('/'))) {
+                kind = FormulaNode::Kind::Divide;
+            } else {
+                break;
+            }
+            left = combine(kind, std::move(*left), unary());
+        }
+        return left;
+    }
+
+    static std::optional<FormulaNode> combine(FormulaNode::Kind kind, FormulaNode left,
+                                              std::optional<FormulaNode> right) {
+        if (!right) {
+            return std::nullopt;
+        }
+        FormulaNode node;
+        node.kind = kind;
+        node.children.push_back(std::move(left));
+        node.children.push_back(std::move(*right));
+        return node;
+    }
+
+    std::optional<FormulaNode> unary() {
+        if (take(QLatin1Char('-'))) {
+            std::optional<FormulaNode> operand = unary();
+            if (!operand) {
+                return std::nullopt;
+            }
+            FormulaNode node;
+            node.kind = FormulaNode::Kind::Negate;
+            node.children.push_back(std::move(*operand));
+            return node;
+        }
+        if (take(QLatin1Char('+'))) {
+            return unary();
+        }
+        return primary();
+    }
+
+    std::optional<FormulaNode> primary() {
+        skipBlanks();
+        const QChar c = at(pos_);
+        if (c.isDigit() || (isDecimalPoint(c) && at(pos_ + 1).isDigit())) {
+            return number();
+        }
+        if (c == QLatin1Char('"')) {
+            return textLiteral();
+        }
+        if (c == QLatin1Char('#')) {
+            return errorValue();
+        }
+        if (c == QLatin1Char('(')) {
+            ++pos_;
+            std::optional<FormulaNode> inner = expression();
+            if (!inner || !take(QLatin1Char(')'))) {
+                return std::nullopt;
+            }
+            FormulaNode node;
+            node.kind = FormulaNode::Kind::Parentheses;
+            node.children.push_back(std::move(*inner));
+            return node;
+        }
+        if (std::optional<FormulaNode> reference = referenceOrArea()) {
+            return reference;
+        }
+        return functionCall();
+    }
+
+    bool isDecimalPoint(QChar c) const {
+        return c == QLatin1Char('.') || (syntax_ == Syntax::Local && c == QLatin1Char(','));
+    }
+
+    std::optional<FormulaNode> number() {
+        QString digits;
+        while (at(pos_).isDigit()) {
+            digits += text_[pos_++];
+        }
+        if (isDecimalPoint(at(pos_)) && at(pos_ + 1).isDigit()) {
+            digits += QLatin1Char('.');
+            ++pos_;
+            while (at(pos_).isDigit()) {
+                digits += text_[pos_++];
+            }
+        }
+        if ((at(pos_) == QLatin1Char('E') || at(pos_) == QLatin1Char('e'))) {
+            int look = pos_ + 1;
+            if (at(look) == QLatin1Char('+') || at(look) == QLatin1Char('-')) {
+                ++look;
+            }
+            if (at(look).isDigit()) {
+                digits += text_.mid(pos_, look - pos_);
+                pos_ = look;
+                while (at(pos_).isDigit()) {
+                    digits += text_[pos_++];
+                }
+            }
+        }
+        bool ok = false;
+        FormulaNode node;
+        node.kind = FormulaNode::Kind::Number;
+        node.number = digits.toDouble(&ok);
+        return ok ? std::optional<FormulaNode>(node) : std::nullopt;
+    }
+
+    std::optional<FormulaNode> textLiteral() {
+        FormulaNode node;
+        node.kind = FormulaNode::Kind::Text;
+        ++pos_;
+        while (pos_ < text_.size()) {
+            if (text_[pos_] == QLatin1Char('"')) {
+                if (at(pos_ + 1) == QLatin1Char('"')) {
+                    node.text += QLatin1Char('"');
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;
+                return node;
+            }
+            node.text += text_[pos_++];
+        }
+        return std::nullopt;
+    }
+
+    std::optional<FormulaNode> errorValue() {
+        for (const QString& code : ErrorCodes()) {
+            if (text_.mid(pos_, code.size()).compare(code, Qt::CaseInsensitive) == 0) {
+                pos_ += code.size();
+                FormulaNode node;
+                node.kind = code == QLatin1String("#REF!") ? FormulaNode::Kind::BadReference
+                                                           : FormulaNode::Kind::ErrorValue;
+                node.text = code;
+                return node;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<FormulaNode> referenceOrArea() {
+        const int start = pos_;
+        CellRef first;
+        if (!reference(&first)) {
+            pos_ = start;
+            return std::nullopt;
+        }
+        FormulaNode node;
+        node.kind = FormulaNode::Kind::Reference;
+        node.first = first;
+        node.last = first;
+        const int beforeColon = pos_;
+        if (take(QLatin1Char(':'))) {
+            skipBlanks();
+            CellRef last;
+            if (!reference(&last)) {
+                pos_ = beforeColon;
+                return std::nullopt;
+            }
+            node.kind = FormulaNode::Kind::Area;
+            node.last = last;
+        }
+        return node;
+    }
+
+    bool reference(CellRef* ref) {
+        const int start = pos_;
+        const bool read = syntax_ == Syntax::Local ? r1c1Reference(ref) : a1Reference(ref);
+        // A name that merely begins like a reference ("R2D2(", "LOG10(") is no reference.
+        if (!read || IsNameChar(at(pos_)) || at(pos_) == QLatin1Char('(')) {
+            pos_ = start;
+            return false;
+        }
+        return ref->row >= 1 && ref->row <= kMaxRows && ref->column >= 1 &&
+               ref->column <= kMaxColumns;
+    }
+
+    // One part of an R1C1 reference: "R8" (absolute), "R[-1]" (relative), "R" (this row).
+    bool r1c1Part(QChar letter, int own, int* value, bool* absolute) {
+        if (at(pos_).toUpper() != letter) {
+            return false;
+        }
+        ++pos_;
+        if (at(pos_) == QLatin1Char('[')) {
+            int end = text_.indexOf(QLatin1Char(']'), pos_);
+            bool ok = false;
+            const int offset = end < 0 ? 0 : text_.mid(pos_ + 1, end - pos_ - 1).toInt(&ok);
+            if (!ok) {
+                return false;
+            }
+            pos_ = end + 1;
+            *value = own + offset;
+            *absolute = false;
+            return true;
+        }
+        QString digits;
+        while (at(pos_).isDigit() && digits.size() < 8) {
+            digits += text_[pos_++];
+        }
+        *absolute = !digits.isEmpty();
+        *value = digits.isEmpty() ? own : digits.toInt();
+        return true;
+    }
+
+    bool r1c1Reference(CellRef* ref) {
+        return r1c1Part(QLatin1Char('R'), row_, &ref->row, &ref->absoluteRow) &&
+               r1c1Part(QLatin1Char('C'), column_, &ref->column, &ref->absoluteColumn);
+    }
+
+    bool a1Reference(CellRef* ref) {
+        ref->absoluteColumn = at(pos_) == QLatin1Char('$');
+        if (ref->absoluteColumn) {
+            ++pos_;
+        }
+        int letters = 0;
+        ref->column = 0;
+        while (letters < 3 && at(pos_).toUpper() >= QLatin1Char('A') &&
+               at(pos_).toUpper() <= QLatin1Char('Z')) {
+            ref->column = ref->column * 26 + (at(pos_).toUpper().unicode() - 'A' + 1);
+            ++pos_;
+            ++letters;
+        }
+        ref->absoluteRow = at(pos_) == QLatin1Char('$');
+        if (ref->absoluteRow) {
+            ++pos_;
+        }
+        QString digits;
+        while (at(pos_).isDigit() && digits.size() < 8) {
+            digits += text_[pos_++];
+        }
+        ref->row = digits.toInt();
+        return letters > 0 && !digits.isEmpty();
+    }
+
+    std::optional<FormulaNode> functionCall() {
+        QString name;
+        while (IsNameChar(at(pos_))) {
+            name += text_[pos_++];
+        }
+        if (name.isEmpty() || at(pos_) != QLatin1Char('(')) {
+            return std::nullopt;
+        }
+        ++pos_;
+        FormulaNode node;
+        node.kind = FormulaNode::Kind::Function;
+        node.text = fileName(name);
+        if (node.text.isEmpty()) {
+            return std::nullopt;
+        }
+        if (take(QLatin1Char(')'))) {
+            return node;
+        }
+        do {
+            std::optional<FormulaNode> argument = expression();
+            if (!argument) {
+                return std::nullopt;
+            }
+            node.children.push_back(std::move(*argument));
+        } while (take(separator()));
+        if (!take(QLatin1Char(')'))) {
+            return std::nullopt;
+        }
+        return node;
+    }
+
+    // The name a file keeps for a function; empty when a local name is not known.
+    QString fileName(const QString& name) const {
+        if (syntax_ == Syntax::File) {
+            return name.toUpper();
+        }
+        for (const FunctionName& known : kFunctionNames) {
+            if (name.compare(QString::fromUtf8(known.local), Qt::CaseInsensitive) == 0) {
+                return QString::fromLatin1(known.file);
+            }
+        }
+        return QString();
+    }
+
+    const QString& text_;
+    Syntax syntax_;
+    int row_;
+    int column_;
+    int pos_ = 0;
+    int depth_ = 0;
+};
+
+QString LocalName(const QString& fileName) {
+    for (const FunctionName& known : kFunctionNames) {
+        if (fileName == QLatin1String(known.file)) {
+            return QString::fromUtf8(known.local);
+        }
+    }
+    return fileName;
+}
+
+QString NumberText(double number, Syntax syntax) {
+    QString text = QString::number(number, 'g', QLocale::FloatingPointShortest).toUpper();
+    if (syntax == Syntax::Local) {
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    return text;
+}
+
+QString R1C1Part(QChar letter, int value, bool absolute, int own) {
+    if (absolute) {
+        return letter + QString::number(value);
+    }
+    return value == own ? QString(letter) : letter + QStringLiteral("[%1]").arg(value - own);
+}
+
+struct Printer {
+    Syntax syntax;
+    int row = 0;
+    int column = 0;
+
+    QString reference(const CellRef& ref) const {
+        if (syntax == Syntax::File) {
+            return CellAddress(ref.row, ref.column, ref.absoluteRow, ref.absoluteColumn);
+        }
+        return R1C1Part(QLatin1Char('R'), ref.row, ref.absoluteRow, row) +
+               R1C1Part(QLatin1Char('C'), ref.column, ref.absoluteColumn, column);
+    }
+
+    QString print(const FormulaNode& node) const {
+        using Kind = FormulaNode::Kind;
+        switch (node.kind) {
+            case Kind::Number:
+                return NumberText(node.number, syntax);
+            case Kind::Text:
+                return QLatin1Char('"') +
+                       QString(node.text).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+                       QLatin1Char('"');
+            case Kind::Reference:
+                return reference(node.first);
+            case Kind::Area:
+                return reference(node.first) + QLatin1Char(':') + reference(node.last);
+            case Kind::BadReference:
+                return QStringLiteral("#REF!");
+            case Kind::ErrorValue:
+                return node.text;
+            case Kind::Negate:
+                return QLatin1Char('-') + print(node.children[0]);
+            case Kind::Add:
+                return binary(node, QLatin1Char('+'));
+            case Kind::Subtract:
+                return binary(node, QLatin1Char('-'));
+            case Kind::Multiply:
+                return binary(node, QLatin1Char('*'));
+            case Kind::Divide:
+                return binary(node, QLatin1Char('/'));
+            case Kind::Parentheses:
+                return QLatin1Char('(') + print(node.children[0]) + QLatin1Char(')');
+            case Kind::Function: {
+                QStringList arguments;
+                for (const FormulaNode& child : node.children) {
+                    arguments << print(child);
+                }
+                const QString name = syntax == Syntax::Local ? LocalName(node.text) : node.text;
+                const QString separator =
+                    syntax == Syntax::Local ? QStringLiteral(";") : QStringLiteral(",");
+                return name + QLatin1Char('(') + arguments.join(separator) + QLatin1Char(')');
+            }
+        }
+        return QString();
+    }
+
+    QString binary(const FormulaNode& node, QChar op) const {
+        return print(node.children[0]) + op + print(node.children[1]);
+    }
+};
+
+// Applies `change` to every reference of the tree.
+template <typename RectFunction>
+void MapReferences(FormulaNode& node, const RectFunction& map) {
+    using Kind = FormulaNode::Kind;
+    if (node.kind == Kind::Reference || node.kind == Kind::Area) {
+        const std::optional<CellRect> moved = map(node.first, node.last);
+        if (!moved) {
+            node.kind = Kind::BadReference;
+            return;
+        }
+        // Keep the corners in the order written; only their coordinates change.
+        const bool firstIsTop = node.first.row <= node.last.row;
+        const bool firstIsLeft = node.first.column <= node.last.column;
+        node.first.row = firstIsTop ? moved->top : moved->bottom;
+        node.last.row = firstIsTop ? moved->bottom : moved->top;
+        node.first.column = firstIsLeft ? moved->left : moved->right;
+        node.last.column = firstIsLeft ? moved->right : moved->left;
+    }
+    for (FormulaNode& child : node.children) {
+        MapReferences(child, map);
+    }
+}
+
+}  // namespace
+
+std::optional<Formula> Formula::ParseLocal(const QString& text, int row, int column) {
+    Parser parser(text, Syntax::Local, row, column);
+    if (!parser.take(QLatin1Char('='))) {
+        return std::nullopt;
+    }
+    std::optional<FormulaNode> root = parser.parseWhole();
+    if (!root) {
+        return std::nullopt;
+    }
+    Formula formula;
+    formula.root_ = std::move(*root);
+    return formula;
+}
+
+std::optional<Formula> Formula::ParseFile(const QString& text) {
+    Parser parser(text, Syntax::File, 1, 1);
+    std::optional<FormulaNode> root = parser.parseWhole();
+    if (!root) {
+        return std::nullopt;
+    }
+    Formula formula;
+    formula.root_ = std::move(*root);
+    return formula;
+}
+
+QString Formula::toFileText() const {
+    return Printer{Syntax::File}.print(root_);
+}
+
+QString Formula::toLocalText(int row, int column) const {
+    return QLatin1Char('=') + Printer{Syntax::Local, row, column}.print(root_);
+}
+
+Formula Formula::adjusted(const SheetChange& change) const {
+    Formula result = *this;
+    MapReferences(result.root_, [&change](const CellRef& first, const CellRef& last) {
+        return change.apply(CellRect::Spanning(first.row, first.column, last.row, last.column));
+    });
+    return result;
+}
+
+Formula Formula::movedBy(int rows, int columns) const {
+    Formula result = *this;
+    const auto move = [rows, columns](FormulaNode& node, const auto& self) -> void {
+        using Kind = FormulaNode::Kind;
+        if (node.kind == Kind::Reference || node.kind == Kind::Area) {
+            for (CellRef* ref : {&node.first, &node.last}) {
+                ref->row += ref->absoluteRow ? 0 : rows;
+                ref->column += ref->absoluteColumn ? 0 : columns;
+                if (ref->row < 1 || ref->row > kMaxRows || ref->column < 1 ||
+                    ref->column > kMaxColumns) {
+                    node.kind = Kind::BadReference;
+                }
+            }
+        }
+        for (FormulaNode& child : node.children) {
+            self(child, self);
+        }
+    };
+    move(result.root_, move);
+    return result;
+}
+
+}  // namespace sheet

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <optional>
+
+#include "platform/sheet/cell_value.h"
+#include "platform/sheet/formula.h"
+
+namespace sheet {
+
+class SheetData;
+
+// Computes what formulas give: numbers, cell references and areas of the formula's sheet,
+// + - * / and parentheses, and SUM. Each evaluator remembers the cells it has computed, so
+// use a fresh one after the sheet changes.
+class FormulaEvaluator {
+public:
+    explicit FormulaEvaluator(const SheetData& sheet) : sheet_(sheet) {}
+
+    // The value of a cell, its formula computed. A formula that refers back to itself, and
+    // every formula that depends on it, gives 0, as the spreadsheet program shows them; one with a
+    // function this evaluator does not know gives the value the file stored with it.
+    CellValue cellValue(int row, int column);
+
+private:
+    std::optional<CellValue> evaluate(const FormulaNode& node);
+    std::optional<CellValue> sum(const FormulaNode& node);
+    std::optional<CellValue> arithmetic(const FormulaNode& node);
+
+    const SheetData& sheet_;
+    QHash<qint64, CellValue> computed_;
+    QSet<qint64> running_;
+    int cycles_ = 0;  // self-references met so far
+};
+
+}  // namespace sheet

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/sheet/cell_value.h"
+
+namespace sheet {
+
+// The text a cell shows for `value` under the number format `format`, as a Russian user's
+// spreadsheet program shows it: a decimal comma, a blank between thousands, dates as the
+// format spells them ("dd.mm.yyyy" gives 01.09.2023). Handles "General", "@", digit
+// patterns with 0 # ? . , % and E+00, quoted and escaped literals, up to four sections
+// (positive; negative; zero; text), and date and time patterns.
+QString FormatCellValue(const CellValue& value, const QString& format);
+
+// True when the format shows a number as a date or a time.
+bool IsDateFormat(const QString& format);
+
+// The format a date gets when it is written into a cell that has none.
+inline QString DefaultDateFormat() {
+    return QStringLiteral("dd.mm.yyyy");
+}
+
+}  // namespace sheet

@@ -1,0 +1,531 @@
+#include "platform/sheet/sheet_data.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/sheet/formula_evaluator.h"
+#include "platform/sheet/number_format.h"
+
+namespace sheet {
+
+SheetData::SheetData(WorkbookData* book, std::shared_ptr<StyleTable> styles, QString sheetName)
+    : name(std::move(sheetName)), book_(book), styles_(std::move(styles)) {}
+
+const Cell* SheetData::cell(int row, int column) const {
+    if (row < 1 || row > static_cast<int>(rows.size())) {
+        return nullptr;
+    }
+    const RowData& rowData = rows[row - 1];
+    if (column < 1 || column > static_cast<int>(rowData.cells.size())) {
+        return nullptr;
+    }
+    return &rowData.cells[column - 1];
+}
+
+Cell& SheetData::ensureCell(int row, int column) {
+    if (static_cast<int>(rows.size()) < row) {
+        rows.resize(row);
+    }
+    RowData& rowData = rows[row - 1];
+    if (static_cast<int>(rowData.cells.size()) < column) {
+        rowData.cells.resize(column);
+    }
+    return rowData.cells[column - 1];
+}
+
+std::uint32_t SheetData::inheritedStyle(int row, int column) const {
+    if (row >= 1 && row <= static_cast<int>(rows.size()) &&
+        rows[row - 1].style != kInheritedStyle) {
+        return rows[row - 1].style;
+    }
+    if (column >= 1 && column <= static_cast<int>(columns.size()) &&
+        columns[column - 1].style != kInheritedStyle) {
+        return columns[column - 1].style;
+    }
+    return 0;
+}
+
+std::uint32_t SheetData::styleOf(int row, int column) const {
+    const Cell* found = cell(row, column);
+    if (found != nullptr && found->style != kInheritedStyle) {
+        return found->style;
+    }
+    return inheritedStyle(row, column);
+}
+
+const CellStyle& SheetData::cellStyle(int row, int column) const {
+    return styles_->at(styleOf(row, column));
+}
+
+CellValue SheetData::valueOf(int row, int column) const {
+    FormulaEvaluator evaluator(*this);
+    return evaluator.cellValue(row, column)
+        .withDateMark(IsDateFormat(cellStyle(row, column).numberFormat));
+}
+
+QString SheetData::textOf(int row, int column) const {
+    return FormatCellValue(valueOf(row, column), cellStyle(row, column).numberFormat);
+}
+
+void SheetData::setValue(int row, int column, const CellValue& value) {
+    if (value.isEmpty() && cell(row, column) == nullptr) {
+        return;
+    }
+    Cell& target = ensureCell(row, column);
+    target.value = value.withDateMark(false);
+    target.formula.reset();
+}
+
+void SheetData::setFormula(int row, int column, const Formula& formula) {
+    Cell& target = ensureCell(row, column);
+    target.value = CellValue();
+    target.formula = std::make_shared<const Formula>(formula);
+}
+
+void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellStyle&)>& change) {
+    // Many cells share a style: change each distinct style once.
+    std::unordered_map<std::uint32_t, std::uint32_t> done;
+    const auto changed = [this, &change, &done](std::uint32_t id) {
+        const auto found = done.find(id);
+        if (found != done.end()) {
+            return found->second;
+        }
+        CellStyle style = styles_->at(id == kInheritedStyle ? 0 : id);
+        change(style);
+        const std::uint32_t result = styles_->intern(style);
+        done.emplace(id, result);
+        return result;
+    };
+    const auto changeCell = [&](int row, int column) {
+        const std::uint32_t current = styleOf(row, column);
+        ensureCell(row, column).style = changed(current);
+    };
+    const auto columnStyled = [this](int column) {
+        return column <= static_cast<int>(columns.size()) &&
+               columns[column - 1].style != kInheritedStyle;
+    };
+    if (rect.coversWholeRows()) {
+        // Whole rows (or the whole sheet): the rows' own style, and every cell that would
+        // not show it (a cell with a style of its own, or one under a styled column).
+        const int lastRow = rect.coversWholeColumns() ? static_cast<int>(rows.size()) : rect.bottom;
+        if (static_cast<int>(rows.size()) < lastRow) {
+            rows.resize(lastRow);
+        }
+        for (int r = rect.top; r <= lastRow; ++r) {
+            const int width = std::max<int>(rows[r - 1].cells.size(), columns.size());
+            for (int c = 1; c <= width; ++c) {
+                const Cell* existing = cell(r, c);
+                if ((existing != nullptr && existing->style != kInheritedStyle) ||
+                    columnStyled(c)) {
+                    changeCell(r, c);
+                }
+            }
+            rows[r - 1].style = changed(rows[r - 1].style);
+        }
+        return;
+    }
+    if (rect.coversWholeColumns()) {
+        if (static_cast<int>(columns.size()) < rect.right) {
+            columns.resize(rect.right);
+        }
+        for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+            const bool rowStyled = rows[r - 1].style != kInheritedStyle;
+            for (int c = rect.left; c <= rect.right; ++c) {
+                const Cell* existing = cell(r, c);
+                if ((existing != nullptr && existing->style != kInheritedStyle) || rowStyled) {
+                    changeCell(r, c);
+                }
+            }
+        }
+        for (int c = rect.left; c <= rect.right; ++c) {
+            columns[c - 1].style = changed(columns[c - 1].style);
+        }
+        return;
+    }
+    for (int r = rect.top; r <= rect.bottom; ++r) {
+        for (int c = rect.left; c <= rect.right; ++c) {
+            changeCell(r, c);
+        }
+    }
+}
+
+std::pair<int, int> SheetData::lastCell() const {
+    int lastRow = 0;
+    int lastColumn = 0;
+    for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+        const RowData& rowData = rows[r - 1];
+        if (rowData.style != kInheritedStyle || rowData.height > 0.0) {
+            lastRow = r;
+        }
+        for (int c = static_cast<int>(rowData.cells.size()); c >= 1; --c) {
+            const Cell& candidate = rowData.cells[c - 1];
+            if (candidate.hasContent() ||
+                (candidate.style != kInheritedStyle && candidate.style != 0)) {
+                lastRow = r;
+                lastColumn = std::max(lastColumn, c);
+                break;
+            }
+        }
+    }
+    for (const CellRect& area : merges) {
+        lastRow = std::max(lastRow, area.bottom);
+        lastColumn = std::max(lastColumn, area.right);
+    }
+    return {std::max(lastRow, 1), std::max(lastColumn, 1)};
+}
+
+double SheetData::rowHeight(int row) const {
+    if (row >= 1 && row <= static_cast<int>(rows.size()) && rows[row - 1].height > 0.0) {
+        return rows[row - 1].height;
+    }
+    return defaultRowHeight;
+}
+
+double SheetData::columnWidth(int column) const {
+    if (column >= 1 && column <= static_cast<int>(columns.size()) &&
+        columns[column - 1].width > 0.0) {
+        return columns[column - 1].width;
+    }
+    return defaultColumnWidth;
+}
+
+bool SheetData::wouldPushOff(int lastUsed, int count, int limit) const {
+    return lastUsed + count > limit;
+}
+
+void SheetData::applyChange(const SheetChange& change) {
+    std::vector<CellRect> kept;
+    for (const CellRect& area : merges) {
+        if (std::optional<CellRect> moved = change.apply(area); moved && !moved->isSingleCell()) {
+            kept.push_back(*moved);
+        }
+    }
+    merges = std::move(kept);
+    for (RowData& rowData : rows) {
+        for (Cell& item : rowData.cells) {
+            if (item.formula) {
+                item.formula = std::make_shared<const Formula>(item.formula->adjusted(change));
+            }
+        }
+    }
+    if (std::optional<CellRect> moved = change.apply(CellRect::Cell(activeRow, activeColumn))) {
+        activeRow = moved->top;
+        activeColumn = moved->left;
+    }
+    selection = change.apply(selection).value_or(CellRect::Cell(activeRow, activeColumn));
+    if (!selection.contains(activeRow, activeColumn)) {
+        activeRow = selection.top;
+        activeColumn = selection.left;
+    }
+    for (std::optional<CellRect>* area : {&page.printArea, &page.repeatRows, &page.repeatColumns}) {
+        if (*area) {
+            *area = change.apply(**area);
+        }
+    }
+    const auto moveBreaks = [&change](std::vector<int>& breaks, bool byRow) {
+        std::vector<int> moved;
+        for (int line : breaks) {
+            const CellRect at = byRow ? CellRect::Cell(line, 1) : CellRect::Cell(1, line);
+            if (std::optional<CellRect> after = change.apply(at)) {
+                moved.push_back(byRow ? after->top : after->left);
+            }
+        }
+        breaks = std::move(moved);
+    };
+    moveBreaks(page.rowBreaks, true);
+    moveBreaks(page.columnBreaks, false);
+}
+
+bool SheetData::insertRows(int first, int count) {
+    if (first < 1 || count < 1 || first > kMaxRows ||
+        wouldPushOff(static_cast<int>(rows.size()), count, kMaxRows)) {
+        return false;
+    }
+    if (first <= static_cast<int>(rows.size())) {
+        // The new rows take the format of the row above, as the spreadsheet program does.
+        RowData pattern;
+        if (first >= 2) {
+            const RowData& above = rows[first - 2];
+            pattern.height = above.height;
+            pattern.style = above.style;
+            pattern.cells.resize(above.cells.size());
+            for (std::size_t c = 0; c < above.cells.size(); ++c) {
+                pattern.cells[c].style = above.cells[c].style;
+            }
+        }
+        rows.insert(rows.begin() + (first - 1), count, pattern);
+    }
+    applyChange({SheetChange::Kind::InsertRows, first, count});
+    return true;
+}
+
+bool SheetData::deleteRows(int first, int count) {
+    if (first < 1 || count < 1 || first + count - 1 > kMaxRows) {
+        return false;
+    }
+    if (first <= static_cast<int>(rows.size())) {
+        const int last = std::min<int>(first + count - 1, rows.size());
+        rows.erase(rows.begin() + (first - 1), rows.begin() + last);
+    }
+    applyChange({SheetChange::Kind::DeleteRows, first, count});
+    return true;
+}
+
+bool SheetData::insertColumns(int first, int count) {
+    int lastUsed = static_cast<int>(columns.size());
+    for (const RowData& rowData : rows) {
+        lastUsed = std::max<int>(lastUsed, rowData.cells.size());
+    }
+    if (first < 1 || count < 1 || first > kMaxColumns ||
+        wouldPushOff(lastUsed, count, kMaxColumns)) {
+        return false;
+    }
+    // The new columns take the format of the column on their left.
+    const auto widen = [first, count](auto& line, auto patternOf) {
+        if (first <= static_cast<int>(line.size())) {
+            auto pattern = patternOf(line);
+            line.insert(line.begin() + (first - 1), count, pattern);
+        }
+    };
+    for (RowData& rowData : rows) {
+        widen(rowData.cells, [first](const std::vector<Cell>& cells) {
+            Cell pattern;
+            if (first >= 2) {
+                pattern.style = cells[first - 2].style;
+            }
+            return pattern;
+        });
+    }
+    widen(columns, [first](const std::vector<ColumnData>& line) {
+        ColumnData pattern;
+        if (first >= 2) {
+            pattern.width = line[first - 2].width;
+            pattern.style = line[first - 2].style;
+        }
+        return pattern;
+    });
+    applyChange({SheetChange::Kind::InsertColumns, first, count});
+    return true;
+}
+
+bool SheetData::deleteColumns(int first, int count) {
+    if (first < 1 || count < 1 || first + count - 1 > kMaxColumns) {
+        return false;
+    }
+    const auto narrow = [first, count](auto& line) {
+        if (first <= static_cast<int>(line.size())) {
+            const int last = std::min<int>(first + count - 1, line.size());
+            line.erase(line.begin() + (first - 1), line.begin() + last);
+        }
+    };
+    for (RowData& rowData : rows) {
+        narrow(rowData.cells);
+    }
+    narrow(columns);
+    applyChange({SheetChange::Kind::DeleteColumns, first, count});
+    return true;
+}
+
+bool SheetData::insertCellsRight(const CellRect& rect) {
+    const SheetChange change{SheetChange::Kind::InsertCellsRight, rect.left, rect.columnCount(),
+                             rect.top, rect.bottom};
+    for (const CellRect& area : merges) {
+        if (change.tears(area)) {
+            return false;
+        }
+    }
+    const int lastRow = std::min<int>(rect.bottom, rows.size());
+    for (int r = rect.top; r <= lastRow; ++r) {
+        if (wouldPushOff(static_cast<int>(rows[r - 1].cells.size()), change.count, kMaxColumns)) {
+            return false;
+        }
+    }
+    for (int r = rect.top; r <= lastRow; ++r) {
+        std::vector<Cell>& cells = rows[r - 1].cells;
+        if (rect.left <= static_cast<int>(cells.size())) {
+            Cell pattern;
+            if (rect.left >= 2) {
+                pattern.style = cells[rect.left - 2].style;
+            }
+            cells.insert(cells.begin() + (rect.left - 1), change.count, pattern);
+        }
+    }
+    applyChange(change);
+    return true;
+}
+
+void SheetData::merge(const CellRect& rect) {
+    CellRect area = rect;
+    // A merged area cannot be split, so the new one takes in every area it touches.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const CellRect& existing : merges) {
+            if (existing.intersects(area) && !area.contains(existing)) {
+                area = area.united(existing);
+                grown = true;
+            }
+        }
+    }
+    merges.erase(
+        std::remove_if(merges.begin(), merges.end(),
+                       [&area](const CellRect& existing) { return area.contains(existing); }),
+        merges.end());
+    if (area.isSingleCell()) {
+        return;
+    }
+    const int lastRow = std::min<int>(area.bottom, rows.size());
+    for (int r = area.top; r <= lastRow; ++r) {
+        std::vector<Cell>& cells = rows[r - 1].cells;
+        const int lastColumn = std::min<int>(area.right, cells.size());
+        for (int c = area.left; c <= lastColumn; ++c) {
+            if (r != area.top || c != area.left) {
+                cells[c - 1].value = CellValue();
+                cells[c - 1].formula.reset();
+            }
+        }
+    }
+    merges.push_back(area);
+}
+
+std::optional<CellRect> SheetData::mergeAt(int row, int column) const {
+    for (const CellRect& area : merges) {
+        if (area.contains(row, column)) {
+            return area;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetData& to, int row,
+                         int column) {
+    const CellRect target = CellRect::Spanning(row, column, row + source.rowCount() - 1,
+                                               column + source.columnCount() - 1);
+    if (!source.isValid() || !target.isValid() || from.styles_ != to.styles_) {
+        return false;
+    }
+    const int rowShift = target.top - source.top;
+    const int columnShift = target.left - source.left;
+    // Read everything first: the source and the target may overlap on one sheet.
+    struct Snapshot {
+        int row;
+        int column;
+        Cell cell;
+    };
+    std::vector<Snapshot> cells;
+    const auto [fromLastRow, fromLastColumn] = from.lastCell();
+    const auto [toLastRow, toLastColumn] = to.lastCell();
+    const int lastRow = std::min(source.bottom, std::max(fromLastRow, toLastRow - rowShift));
+    const int lastColumn =
+        std::min(source.right, std::max(fromLastColumn, toLastColumn - columnShift));
+    for (int r = source.top; r <= lastRow; ++r) {
+        for (int c = source.left; c <= lastColumn; ++c) {
+            Cell copy;
+            if (const Cell* original = from.cell(r, c)) {
+                copy = *original;
+                if (copy.formula) {
+                    copy.formula = std::make_shared<const Formula>(
+                        copy.formula->movedBy(rowShift, columnShift));
+                }
+            }
+            copy.style = from.styleOf(r, c);
+            cells.push_back({r + rowShift, c + columnShift, copy});
+        }
+    }
+    std::vector<CellRect> areas;
+    for (const CellRect& area : from.merges) {
+        if (source.contains(area)) {
+            areas.push_back(area.translated(rowShift, columnShift));
+        }
+    }
+    std::vector<std::pair<int, RowData>> rowLooks;
+    if (source.coversWholeRows()) {
+        for (int r = source.top; r <= std::min<int>(source.bottom, from.rows.size()); ++r) {
+            RowData look;
+            look.height = from.rows[r - 1].height;
+            look.hidden = from.rows[r - 1].hidden;
+            look.style = from.rows[r - 1].style;
+            rowLooks.emplace_back(r + rowShift, look);
+        }
+    }
+    std::vector<std::pair<int, ColumnData>> columnLooks;
+    if (source.coversWholeColumns()) {
+        for (int c = source.left; c <= std::min<int>(source.right, from.columns.size()); ++c) {
+            columnLooks.emplace_back(c + columnShift, from.columns[c - 1]);
+        }
+    }
+
+    to.merges.erase(
+        std::remove_if(to.merges.begin(), to.merges.end(),
+                       [&target](const CellRect& area) { return area.intersects(target); }),
+        to.merges.end());
+    for (const auto& [r, look] : rowLooks) {
+        if (static_cast<int>(to.rows.size()) < r) {
+            to.rows.resize(r);
+        }
+        to.rows[r - 1].height = look.height;
+        to.rows[r - 1].hidden = look.hidden;
+        to.rows[r - 1].style = look.style;
+    }
+    for (const auto& [c, look] : columnLooks) {
+        if (static_cast<int>(to.columns.size()) < c) {
+            to.columns.resize(c);
+        }
+        to.columns[c - 1] = look;
+    }
+    for (const Snapshot& item : cells) {
+        const bool blank =
+            !item.cell.hasContent() && item.cell.style == to.styleOf(item.row, item.column);
+        if (blank && to.cell(item.row, item.column) == nullptr) {
+            continue;
+        }
+        to.ensureCell(item.row, item.column) = item.cell;
+    }
+    to.merges.insert(to.merges.end(), areas.begin(), areas.end());
+    return true;
+}
+
+WorkbookData::WorkbookData() : styles(std::make_shared<StyleTable>()) {}
+
+std::shared_ptr<SheetData> WorkbookData::addSheet(const QString& name, int position) {
+    auto sheet = std::make_shared<SheetData>(this, styles, name);
+    position = std::clamp(position, 0, static_cast<int>(sheets.size()));
+    sheets.insert(sheets.begin() + position, sheet);
+    if (sheets.size() > 1 && position <= activeSheet) {
+        ++activeSheet;
+    }
+    return sheet;
+}
+
+int WorkbookData::indexOf(const SheetData* sheet) const {
+    for (int i = 0; i < static_cast<int>(sheets.size()); ++i) {
+        if (sheets[i].get() == sheet) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::shared_ptr<SheetData> WorkbookData::find(const QString& name) const {
+    for (const auto& sheet : sheets) {
+        if (sheet->name.compare(name, Qt::CaseInsensitive) == 0) {
+            return sheet;
+        }
+    }
+    return nullptr;
+}
+
+bool WorkbookData::isFreeSheetName(const QString& name, const SheetData* except) const {
+    const std::shared_ptr<SheetData> holder = find(name);
+    return IsValidSheetName(name) && (holder == nullptr || holder.get() == except);
+}
+
+bool IsValidSheetName(const QString& name) {
+    static const QString kForbidden = QStringLiteral(":\\/?*[]");
+    if (name.isEmpty() || name.size() > 31 || name.startsWith(QLatin1Char('\'')) ||
+        name.endsWith(QLatin1Char('\''))) {
+        return false;
+    }
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return kForbidden.contains(c); });
+}
+
+}  // namespace sheet

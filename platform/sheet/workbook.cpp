@@ -1,0 +1,234 @@
+#include "platform/sheet/workbook.h"
+
+#include <QFileInfo>
+
+#include "platform/sheet/sheet_data.h"
+#include "platform/sheet/xls_reader.h"
+#include "platform/sheet/xlsx_reader.h"
+#include "platform/sheet/xlsx_writer.h"
+#include "platform/shell/open_document.h"
+
+namespace sheet {
+namespace {
+
+const QString kSheetBaseName = QStringLiteral("Лист");
+
+QString FreeSheetName(const WorkbookData& book) {
+    for (int n = 1;; ++n) {
+        const QString name = kSheetBaseName + QString::number(n);
+        if (book.isFreeSheetName(name, nullptr)) {
+            return name;
+        }
+    }
+}
+
+}  // namespace
+
+bool Worksheet::isValid() const {
+    return lock() != nullptr;
+}
+
+QString Worksheet::name() const {
+    const auto sheet = lock();
+    return sheet ? sheet->name : QString();
+}
+
+bool Worksheet::setName(const QString& name) {
+    const auto sheet = lock();
+    if (!sheet || sheet->book() == nullptr || !sheet->book()->isFreeSheetName(name, sheet.get())) {
+        return false;
+    }
+    sheet->name = name;
+    return true;
+}
+
+int Worksheet::index() const {
+    const auto sheet = lock();
+    return sheet && sheet->book() != nullptr ? sheet->book()->indexOf(sheet.get()) + 1 : 0;
+}
+
+sheet::Range Worksheet::Cells(int row, int column) const {
+    return sheet::Range(sheet_, CellRect::Cell(row, column));
+}
+
+sheet::Range Worksheet::Range(int row1, int column1, int row2, int column2) const {
+    return sheet::Range(sheet_, CellRect::Spanning(row1, column1, row2, column2));
+}
+
+sheet::Range Worksheet::Range(const sheet::Range& corner1, const sheet::Range& corner2) const {
+    if (!(corner1.worksheet() == *this) || !(corner2.worksheet() == *this)) {
+        return sheet::Range();
+    }
+    return sheet::Range(sheet_, corner1.rect().united(corner2.rect()));
+}
+
+sheet::Range Worksheet::Range(const QString& address) const {
+    CellRect rect;
+    return ParseRectAddress(address, &rect) ? sheet::Range(sheet_, rect) : sheet::Range();
+}
+
+sheet::Range Worksheet::Rows(int first, int last) const {
+    return sheet::Range(sheet_, CellRect::Spanning(first, 1, last, kMaxColumns));
+}
+
+sheet::Range Worksheet::Columns(int first, int last) const {
+    return sheet::Range(sheet_, CellRect::Spanning(1, first, kMaxRows, last));
+}
+
+sheet::Range Worksheet::LastCell() const {
+    const auto sheet = lock();
+    if (!sheet) {
+        return sheet::Range();
+    }
+    const auto [row, column] = sheet->lastCell();
+    return Cells(row, column);
+}
+
+PageSetup Worksheet::pageSetup() const {
+    const auto sheet = lock();
+    return sheet ? sheet->page : PageSetup();
+}
+
+bool Worksheet::setPageSetup(const PageSetup& page) {
+    const auto sheet = lock();
+    if (!sheet) {
+        return false;
+    }
+    sheet->page = page;
+    return true;
+}
+
+bool Worksheet::Select() {
+    const auto sheet = lock();
+    if (!sheet || sheet->book() == nullptr) {
+        return false;
+    }
+    sheet->book()->activeSheet = sheet->book()->indexOf(sheet.get());
+    return true;
+}
+
+bool Worksheet::Delete() {
+    const auto sheet = lock();
+    WorkbookData* book = sheet ? sheet->book() : nullptr;
+    if (book == nullptr || book->sheets.size() < 2) {
+        return false;
+    }
+    const int index = book->indexOf(sheet.get());
+    book->sheets.erase(book->sheets.begin() + index);
+    if (book->activeSheet > index || book->activeSheet >= static_cast<int>(book->sheets.size())) {
+        book->activeSheet = std::max(0, book->activeSheet - 1);
+    }
+    sheet->detach();
+    return true;
+}
+
+bool Worksheet::operator==(const Worksheet& other) const {
+    return !sheet_.owner_before(other.sheet_) && !other.sheet_.owner_before(sheet_) &&
+           !sheet_.expired();
+}
+
+Workbook::Workbook() : data_(std::make_shared<WorkbookData>()) {
+    data_->addSheet(FreeSheetName(*data_), 0);
+}
+
+Workbook::~Workbook() {
+    if (data_) {
+        for (const auto& sheet : data_->sheets) {
+            sheet->detach();
+        }
+    }
+}
+
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+
+bool Workbook::open(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        lastError_ = QStringLiteral("Не удалось открыть файл ") + path;
+        return false;
+    }
+    const QByteArray magic = file.read(4);
+    file.close();
+    auto loaded = std::make_shared<WorkbookData>();
+    const bool read = magic.startsWith("PK") ? ReadXlsx(path, loaded.get(), &lastError_)
+                                             : ReadXls(path, loaded.get(), &lastError_);
+    if (!read || loaded->sheets.empty()) {
+        if (read) {
+            lastError_ = QStringLiteral("В книге нет листов");
+        }
+        return false;
+    }
+    for (const auto& sheet : data_->sheets) {
+        sheet->detach();
+    }
+    loaded->path = QFileInfo(path).absoluteFilePath();
+    data_ = std::move(loaded);
+    lastError_.clear();
+    return true;
+}
+
+bool Workbook::SaveAs(const QString& path) {
+    const bool asTemplate = path.endsWith(QLatin1String(".xltx"), Qt::CaseInsensitive);
+    if (!WriteXlsx(*data_, path, asTemplate, &lastError_)) {
+        return false;
+    }
+    data_->path = QFileInfo(path).absoluteFilePath();
+    lastError_.clear();
+    return true;
+}
+
+QString Workbook::path() const {
+    return data_->path;
+}
+
+bool Workbook::Show() const {
+    return !data_->path.isEmpty() && QFileInfo::exists(data_->path) &&
+           shell::OpenDocument(data_->path);
+}
+
+int Workbook::sheetCount() const {
+    return static_cast<int>(data_->sheets.size());
+}
+
+Worksheet Workbook::Worksheets(int index) const {
+    if (index < 1 || index > sheetCount()) {
+        return Worksheet();
+    }
+    return Worksheet(data_->sheets[index - 1]);
+}
+
+Worksheet Workbook::Worksheets(const QString& name) const {
+    return Worksheet(data_->find(name));
+}
+
+Worksheet Workbook::ActiveSheet() const {
+    return Worksheets(data_->activeSheet + 1);
+}
+
+Range Workbook::Selection() const {
+    const auto& sheet = data_->sheets[data_->activeSheet];
+    return Range(sheet, sheet->selection);
+}
+
+Worksheet Workbook::AddSheet(const QString& name) {
+    const QString sheetName = name.isEmpty() ? FreeSheetName(*data_) : name;
+    if (!data_->isFreeSheetName(sheetName, nullptr)) {
+        return Worksheet();
+    }
+    return Worksheet(data_->addSheet(sheetName, sheetCount()));
+}
+
+Worksheet Workbook::CopySheet(const Worksheet& sheet, const QString& name) {
+    const auto source = sheet.lock();
+    if (!source || source->book() != data_.get() || !data_->isFreeSheetName(name, nullptr)) {
+        return Worksheet();
+    }
+    const auto copy = data_->addSheet(name, data_->indexOf(source.get()) + 1);
+    const QString keptName = copy->name;
+    *copy = *source;
+    copy->name = keptName;
+    return Worksheet(copy);
+}
+
+}  // namespace sheet

@@ -1,0 +1,646 @@
+#include "platform/sheet/xlsx_reader.h"
+
+#include <pugixml.hpp>
+
+#include <QHash>
+#include <QStringList>
+#include <cmath>
+#include <cstring>
+
+#include "platform/sheet/number_format.h"
+#include "platform/sheet/sheet_data.h"
+#include "platform/sheet/zip_archive.h"
+
+namespace sheet {
+namespace {
+
+using Entries = std::map<QString, QByteArray>;
+
+// Element names without a namespace prefix ("x:row" and "row" alike).
+const char* LocalName(const pugi::xml_node& node) {
+    const char* name = node.name();
+    const char* colon = std::strchr(name, ':');
+    return colon != nullptr ? colon + 1 : name;
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, const char* name) {
+    for (pugi::xml_node child : node.children()) {
+        if (std::strcmp(LocalName(child), name) == 0) {
+            return child;
+        }
+    }
+    return {};
+}
+
+template <typename Visit>
+void ForChildren(const pugi::xml_node& node, const char* name, const Visit& visit) {
+    for (pugi::xml_node child : node.children()) {
+        if (std::strcmp(LocalName(child), name) == 0) {
+            visit(child);
+        }
+    }
+}
+
+QString Text(const pugi::xml_attribute& attribute) {
+    return QString::fromUtf8(attribute.value());
+}
+
+// A yes/no attribute: present and not "0"/"false".
+bool Flag(const pugi::xml_node& node, const char* name, bool absent = false) {
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) {
+        return absent;
+    }
+    const char* value = attribute.value();
+    return std::strcmp(value, "0") != 0 && std::strcmp(value, "false") != 0;
+}
+
+// An element flag such as <b/> or <b val="0"/>.
+bool ElementFlag(const pugi::xml_node& parent, const char* name) {
+    const pugi::xml_node node = Child(parent, name);
+    return node && Flag(node, "val", true);
+}
+
+bool Parse(const Entries& entries, const QString& name, pugi::xml_document* document) {
+    const auto found = entries.find(name);
+    return found != entries.end() &&
+           document->load_buffer(found->second.constData(), found->second.size());
+}
+
+// Relationship targets of a part by id, as paths inside the archive.
+QHash<QString, QString> Relationships(const Entries& entries, const QString& part,
+                                      QHash<QString, QString>* types = nullptr) {
+    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    const QString folder = part.left(slash + 1);
+    const QString relsName =
+        folder + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+    QHash<QString, QString> targets;
+    pugi::xml_document document;
+    if (!Parse(entries, relsName, &document)) {
+        return targets;
+    }
+    ForChildren(document.document_element(), "Relationship", [&](const pugi::xml_node& node) {
+        QString target = Text(node.attribute("Target"));
+        target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : folder + target;
+        // Resolve "../" parts.
+        QStringList parts;
+        for (const QString& piece : target.split(QLatin1Char('/'))) {
+            if (piece == QLatin1String("..")) {
+                if (!parts.isEmpty()) {
+                    parts.removeLast();
+                }
+            } else if (piece != QLatin1String(".")) {
+                parts << piece;
+            }
+        }
+        const QString id = Text(node.attribute("Id"));
+        targets.insert(id, parts.join(QLatin1Char('/')));
+        if (types != nullptr) {
+            types->insert(id, Text(node.attribute("Type")));
+        }
+    });
+    return targets;
+}
+
+QString BuiltInNumberFormat(int id) {
+    switch (id) {
+        case 1:
+            return QStringLiteral("0");
+        case 2:
+            return QStringLiteral("0.00");
+        case 3:
+            return QStringLiteral("#,##0");
+        case 4:
+            return QStringLiteral("#,##0.00");
+        case 9:
+            return QStringLiteral("0%");
+        case 10:
+            return QStringLiteral("0.00%");
+        case 11:
+            return QStringLiteral("0.00E+00");
+        case 12:
+            return QStringLiteral("# ?/?");
+        case 13:
+            return QStringLiteral("# ?\?/?\?");
+        // 14 is the user's short date, which for a Russian user reads dd.mm.yyyy.
+        case 14:
+            return DefaultDateFormat();
+        case 15:
+            return QStringLiteral("d-mmm-yy");
+        case 16:
+            return QStringLiteral("d-mmm");
+        case 17:
+            return QStringLiteral("mmm-yy");
+        case 18:
+            return QStringLiteral("h:mm AM/PM");
+        case 19:
+            return QStringLiteral("h:mm:ss AM/PM");
+        case 20:
+            return QStringLiteral("h:mm");
+        case 21:
+            return QStringLiteral("h:mm:ss");
+        case 22:
+            return DefaultDateFormat() + QStringLiteral(" h:mm");
+        case 37:
+            return QStringLiteral("#,##0 ;(#,##0)");
+        case 38:
+            return QStringLiteral("#,##0 ;[Red](#,##0)");
+        case 39:
+            return QStringLiteral("#,##0.00;(#,##0.00)");
+        case 40:
+            return QStringLiteral("#,##0.00;[Red](#,##0.00)");
+        case 45:
+            return QStringLiteral("mm:ss");
+        case 46:
+            return QStringLiteral("[h]:mm:ss");
+        case 47:
+            return QStringLiteral("mm:ss.0");
+        case 48:
+            return QStringLiteral("##0.0E+0");
+        case 49:
+            return QStringLiteral("@");
+        default:
+            return QStringLiteral("General");
+    }
+}
+
+BorderLine ReadBorderLine(const pugi::xml_node& edge) {
+    static const char* const kNames[] = {"none",
+                                         "thin",
+                                         "medium",
+                                         "dashed",
+                                         "dotted",
+                                         "thick",
+                                         "double",
+                                         "hair",
+                                         "mediumDashed",
+                                         "dashDot",
+                                         "mediumDashDot",
+                                         "dashDotDot",
+                                         "mediumDashDotDot",
+                                         "slantDashDot"};
+    const char* style = edge.attribute("style").value();
+    for (int i = 0; i < 14; ++i) {
+        if (std::strcmp(style, kNames[i]) == 0) {
+            return static_cast<BorderLine>(i);
+        }
+    }
+    return BorderLine::None;
+}
+
+HAlign ReadHorizontal(const char* value) {
+    static const std::pair<const char*, HAlign> kValues[] = {
+        {"left", HAlign::Left},
+        {"center", HAlign::Center},
+        {"right", HAlign::Right},
+        {"fill", HAlign::Fill},
+        {"justify", HAlign::Justify},
+        {"centerContinuous", HAlign::CenterAcrossSelection},
+        {"distributed", HAlign::Distributed}};
+    for (const auto& [name, alignment] : kValues) {
+        if (std::strcmp(value, name) == 0) {
+            return alignment;
+        }
+    }
+    return HAlign::General;
+}
+
+VAlign ReadVertical(const char* value) {
+    static const std::pair<const char*, VAlign> kValues[] = {{"top", VAlign::Top},
+                                                             {"center", VAlign::Center},
+                                                             {"justify", VAlign::Justify},
+                                                             {"distributed", VAlign::Distributed}};
+    for (const auto& [name, alignment] : kValues) {
+        if (std::strcmp(value, name) == 0) {
+            return alignment;
+        }
+    }
+    return VAlign::Bottom;
+}
+
+// The style of every cell format (xf) of the file, as ids of `book`'s style table.
+std::vector<std::uint32_t> ReadStyles(const Entries& entries, const QString& part,
+                                      WorkbookData* book) {
+    pugi::xml_document document;
+    std::vector<std::uint32_t> ids;
+    if (part.isEmpty() || !Parse(entries, part, &document)) {
+        return ids;
+    }
+    const pugi::xml_node root = document.document_element();
+    QHash<int, QString> formats;
+    ForChildren(Child(root, "numFmts"), "numFmt", [&](const pugi::xml_node& node) {
+        formats.insert(node.attribute("numFmtId").as_int(), Text(node.attribute("formatCode")));
+    });
+    std::vector<CellStyle> fonts;
+    ForChildren(Child(root, "fonts"), "font", [&](const pugi::xml_node& node) {
+        CellStyle font;
+        if (const pugi::xml_node name = Child(node, "name")) {
+            font.fontName = Text(name.attribute("val"));
+        }
+        if (const pugi::xml_node size = Child(node, "sz")) {
+            font.fontSize = size.attribute("val").as_double(11.0);
+        }
+        font.bold = ElementFlag(node, "b");
+        font.italic = ElementFlag(node, "i");
+        const pugi::xml_node underline = Child(node, "u");
+        font.underline = underline && std::strcmp(underline.attribute("val").value(), "none") != 0;
+        fonts.push_back(font);
+    });
+    std::vector<std::array<BorderLine, kCellEdgeCount>> borders;
+    ForChildren(Child(root, "borders"), "border", [&](const pugi::xml_node& node) {
+        std::array<BorderLine, kCellEdgeCount> lines{};
+        // "start"/"end" are the newer names of left/right.
+        const pugi::xml_node left =
+            Child(node, "left") ? Child(node, "left") : Child(node, "start");
+        const pugi::xml_node right =
+            Child(node, "right") ? Child(node, "right") : Child(node, "end");
+        lines[static_cast<int>(CellEdge::Left)] = ReadBorderLine(left);
+        lines[static_cast<int>(CellEdge::Right)] = ReadBorderLine(right);
+        lines[static_cast<int>(CellEdge::Top)] = ReadBorderLine(Child(node, "top"));
+        lines[static_cast<int>(CellEdge::Bottom)] = ReadBorderLine(Child(node, "bottom"));
+        const BorderLine diagonal = ReadBorderLine(Child(node, "diagonal"));
+        if (Flag(node, "diagonalDown")) {
+            lines[static_cast<int>(CellEdge::DiagonalDown)] = diagonal;
+        }
+        if (Flag(node, "diagonalUp")) {
+            lines[static_cast<int>(CellEdge::DiagonalUp)] = diagonal;
+        }
+        borders.push_back(lines);
+    });
+    bool first = true;
+    ForChildren(Child(root, "cellXfs"), "xf", [&](const pugi::xml_node& node) {
+        CellStyle style;
+        const std::size_t font = node.attribute("fontId").as_uint();
+        if (font < fonts.size()) {
+            style.fontName = fonts[font].fontName;
+            style.fontSize = fonts[font].fontSize;
+            style.bold = fonts[font].bold;
+            style.italic = fonts[font].italic;
+            style.underline = fonts[font].underline;
+        }
+        const std::size_t border = node.attribute("borderId").as_uint();
+        if (border < borders.size()) {
+            style.borders = borders[border];
+        }
+        const int format = node.attribute("numFmtId").as_int();
+        style.numberFormat = formats.value(format, BuiltInNumberFormat(format));
+        if (const pugi::xml_node alignment = Child(node, "alignment")) {
+            style.horizontal = ReadHorizontal(alignment.attribute("horizontal").value());
+            style.vertical = ReadVertical(alignment.attribute("vertical").value());
+            style.wrapText = Flag(alignment, "wrapText");
+            const int rotation = alignment.attribute("textRotation").as_int();
+            style.rotation = rotation <= 90 ? rotation : (rotation <= 180 ? 90 - rotation : 0);
+        }
+        if (first) {
+            book->styles->setDefault(style);
+            first = false;
+        }
+        ids.push_back(book->styles->intern(style));
+    });
+    return ids;
+}
+
+QStringList SharedStrings(const Entries& entries, const QString& part) {
+    QStringList strings;
+    pugi::xml_document document;
+    if (part.isEmpty() || !Parse(entries, part, &document)) {
+        return strings;
+    }
+    ForChildren(document.document_element(), "si", [&](const pugi::xml_node& item) {
+        QString text;
+        for (pugi::xml_node piece : item.children()) {
+            if (std::strcmp(LocalName(piece), "t") == 0) {
+                text += QString::fromUtf8(piece.child_value());
+            } else if (std::strcmp(LocalName(piece), "r") == 0) {
+                text += QString::fromUtf8(Child(piece, "t").child_value());
+            }
+        }
+        strings << text;
+    });
+    return strings;
+}
+
+// Stored column width (with the cell padding) to characters of the standard font.
+double ColumnCharacters(double stored) {
+    const double pixels = std::round(stored * 7.0);
+    const double characters = pixels > 12.0 ? (pixels - 5.0) / 7.0 : pixels / 12.0;
+    return std::round(characters * 100.0) / 100.0;
+}
+
+// "A1" to (row, column); a missing reference continues from `fallbackColumn`.
+bool ReadCellReference(const char* text, int* row, int* column) {
+    CellRect rect;
+    if (!ParseRectAddress(QString::fromLatin1(text), &rect) || !rect.isSingleCell()) {
+        return false;
+    }
+    *row = rect.top;
+    *column = rect.left;
+    return true;
+}
+
+std::uint32_t StyleId(const std::vector<std::uint32_t>& styles, const pugi::xml_attribute& index) {
+    const std::size_t i = index.as_uint();
+    return index && i < styles.size() ? styles[i] : kInheritedStyle;
+}
+
+struct SharedFormula {
+    Formula formula;
+    int row;
+    int column;
+};
+
+void ReadCell(const pugi::xml_node& node, int row, int column, SheetData* sheet,
+              const QStringList& strings, const std::vector<std::uint32_t>& styles,
+              QHash<int, SharedFormula>* shared) {
+    const char* type = node.attribute("t").value();
+    const pugi::xml_node value = Child(node, "v");
+    const QString raw = QString::fromUtf8(value.child_value());
+    CellValue stored;
+    if (std::strcmp(type, "s") == 0) {
+        const int index = raw.toInt();
+        if (value && index >= 0 && index < strings.size()) {
+            stored = CellValue::Text(strings[index]);
+        }
+    } else if (std::strcmp(type, "inlineStr") == 0) {
+        QString text;
+        const pugi::xml_node is = Child(node, "is");
+        for (pugi::xml_node piece : is.children()) {
+            text += QString::fromUtf8(std::strcmp(LocalName(piece), "t") == 0
+                                          ? piece.child_value()
+                                          : Child(piece, "t").child_value());
+        }
+        stored = CellValue::Text(text);
+    } else if (std::strcmp(type, "str") == 0) {
+        stored = CellValue::Text(raw);
+    } else if (std::strcmp(type, "b") == 0) {
+        stored = CellValue::Boolean(raw == QLatin1String("1"));
+    } else if (std::strcmp(type, "e") == 0) {
+        stored = CellValue::Error(raw);
+    } else if (value) {
+        bool ok = false;
+        const double number = raw.toDouble(&ok);
+        if (ok) {
+            stored = CellValue::Number(number);
+        }
+    }
+    const std::uint32_t style = StyleId(styles, node.attribute("s"));
+    const pugi::xml_node formulaNode = Child(node, "f");
+    std::optional<Formula> formula;
+    if (formulaNode) {
+        const QString text = QString::fromUtf8(formulaNode.child_value());
+        const bool isShared = std::strcmp(formulaNode.attribute("t").value(), "shared") == 0;
+        const int sharedIndex = formulaNode.attribute("si").as_int(-1);
+        if (!text.isEmpty()) {
+            formula = Formula::ParseFile(text);
+            if (formula && isShared) {
+                shared->insert(sharedIndex, {*formula, row, column});
+            }
+        } else if (isShared && shared->contains(sharedIndex)) {
+            const SharedFormula& master = shared->value(sharedIndex);
+            formula = master.formula.movedBy(row - master.row, column - master.column);
+        }
+    }
+    if (stored.isEmpty() && !formula && style == kInheritedStyle) {
+        return;
+    }
+    Cell& cell = sheet->ensureCell(row, column);
+    cell.value = stored;
+    if (formula) {
+        cell.formula = std::make_shared<const Formula>(*formula);
+    }
+    cell.style = style;
+}
+
+std::optional<CellRect> ReadRange(const QString& text) {
+    CellRect rect;
+    // Sheet-qualified ("'Лист1'!$A$1:$F$20"): the part after the last "!".
+    const QString address =
+        text.mid(text.lastIndexOf(QLatin1Char('!')) + 1).remove(QLatin1Char('$'));
+    if (!ParseRectAddress(address, &rect)) {
+        return std::nullopt;
+    }
+    return rect;
+}
+
+void ReadPageSetup(const pugi::xml_node& root, SheetData* sheet) {
+    PageSetup& page = sheet->page;
+    if (const pugi::xml_node margins = Child(root, "pageMargins")) {
+        page.marginLeft = margins.attribute("left").as_double(page.marginLeft);
+        page.marginRight = margins.attribute("right").as_double(page.marginRight);
+        page.marginTop = margins.attribute("top").as_double(page.marginTop);
+        page.marginBottom = margins.attribute("bottom").as_double(page.marginBottom);
+        page.marginHeader = margins.attribute("header").as_double(page.marginHeader);
+        page.marginFooter = margins.attribute("footer").as_double(page.marginFooter);
+    }
+    if (const pugi::xml_node setup = Child(root, "pageSetup")) {
+        page.landscape = std::strcmp(setup.attribute("orientation").value(), "landscape") == 0;
+        page.paperSize = setup.attribute("paperSize").as_int(0);
+        page.scale = setup.attribute("scale").as_int(100);
+        page.fitWidth = setup.attribute("fitToWidth").as_int(1);
+        page.fitHeight = setup.attribute("fitToHeight").as_int(1);
+    }
+    page.fitToPages = Flag(Child(Child(root, "sheetPr"), "pageSetUpPr"), "fitToPage");
+    if (const pugi::xml_node options = Child(root, "printOptions")) {
+        page.centerHorizontally = Flag(options, "horizontalCentered");
+        page.centerVertically = Flag(options, "verticalCentered");
+        page.printGridlines = Flag(options, "gridLines");
+    }
+    if (const pugi::xml_node headerFooter = Child(root, "headerFooter")) {
+        page.header = QString::fromUtf8(Child(headerFooter, "oddHeader").child_value());
+        page.footer = QString::fromUtf8(Child(headerFooter, "oddFooter").child_value());
+    }
+    ForChildren(Child(root, "rowBreaks"), "brk", [&](const pugi::xml_node& node) {
+        page.rowBreaks.push_back(node.attribute("id").as_int() + 1);
+    });
+    ForChildren(Child(root, "colBreaks"), "brk", [&](const pugi::xml_node& node) {
+        page.columnBreaks.push_back(node.attribute("id").as_int() + 1);
+    });
+}
+
+bool ReadSheet(const Entries& entries, const QString& part, SheetData* sheet,
+               const QStringList& strings, const std::vector<std::uint32_t>& styles) {
+    pugi::xml_document document;
+    if (!Parse(entries, part, &document)) {
+        return false;
+    }
+    const pugi::xml_node root = document.document_element();
+    if (const pugi::xml_node format = Child(root, "sheetFormatPr")) {
+        sheet->defaultRowHeight = format.attribute("defaultRowHeight").as_double(15.0);
+        if (const pugi::xml_attribute width = format.attribute("defaultColWidth")) {
+            sheet->defaultColumnWidth = ColumnCharacters(width.as_double());
+        } else if (const pugi::xml_attribute base = format.attribute("baseColWidth")) {
+            sheet->defaultColumnWidth = ColumnCharacters(base.as_double() + 5.0 / 7.0);
+        }
+    }
+    ForChildren(Child(root, "cols"), "col", [&](const pugi::xml_node& node) {
+        const int first = std::max(1, node.attribute("min").as_int());
+        const int last = std::min(kMaxColumns, node.attribute("max").as_int());
+        if (first > last) {
+            return;
+        }
+        ColumnData column;
+        if (Flag(node, "customWidth") || node.attribute("width")) {
+            column.width = ColumnCharacters(node.attribute("width").as_double());
+        }
+        column.hidden = Flag(node, "hidden");
+        column.style = StyleId(styles, node.attribute("style"));
+        if (column.width == 0.0 && !column.hidden && column.style == kInheritedStyle) {
+            return;
+        }
+        // A run reaching far right (a format for the rest of the sheet) is kept for its
+        // first 256 columns, more than any printout uses.
+        const int stored = std::min(last, first + 255);
+        if (static_cast<int>(sheet->columns.size()) < stored) {
+            sheet->columns.resize(stored);
+        }
+        for (int c = first; c <= stored; ++c) {
+            sheet->columns[c - 1] = column;
+        }
+    });
+    QHash<int, SharedFormula> shared;
+    int row = 0;
+    ForChildren(Child(root, "sheetData"), "row", [&](const pugi::xml_node& rowNode) {
+        row = rowNode.attribute("r").as_int(row + 1);
+        if (row < 1 || row > kMaxRows) {
+            return;
+        }
+        const bool customHeight = Flag(rowNode, "customHeight");
+        const bool hidden = Flag(rowNode, "hidden");
+        const bool styled = Flag(rowNode, "customFormat");
+        if (customHeight || hidden || styled) {
+            if (static_cast<int>(sheet->rows.size()) < row) {
+                sheet->rows.resize(row);
+            }
+            RowData& data = sheet->rows[row - 1];
+            data.height = customHeight ? rowNode.attribute("ht").as_double() : 0.0;
+            data.hidden = hidden;
+            data.style = styled ? StyleId(styles, rowNode.attribute("s")) : kInheritedStyle;
+        }
+        int column = 0;
+        ForChildren(rowNode, "c", [&](const pugi::xml_node& cellNode) {
+            int cellRow = row;
+            if (!cellNode.attribute("r") ||
+                !ReadCellReference(cellNode.attribute("r").value(), &cellRow, &column)) {
+                ++column;
+            }
+            if (column >= 1 && column <= kMaxColumns) {
+                ReadCell(cellNode, row, column, sheet, strings, styles, &shared);
+            }
+        });
+    });
+    ForChildren(Child(root, "mergeCells"), "mergeCell", [&](const pugi::xml_node& node) {
+        if (const auto area = ReadRange(Text(node.attribute("ref")));
+            area && !area->isSingleCell()) {
+            sheet->merges.push_back(*area);
+        }
+    });
+    const pugi::xml_node view = Child(Child(root, "sheetViews"), "sheetView");
+    if (const pugi::xml_node selection = Child(view, "selection")) {
+        const QString range = Text(selection.attribute("sqref")).section(QLatin1Char(' '), 0, 0);
+        if (const auto area = ReadRange(range)) {
+            sheet->selection = *area;
+        }
+        int activeRow = 0;
+        int activeColumn = 0;
+        if (ReadCellReference(selection.attribute("activeCell").value(), &activeRow,
+                              &activeColumn)) {
+            sheet->activeRow = activeRow;
+            sheet->activeColumn = activeColumn;
+        } else {
+            sheet->activeRow = sheet->selection.top;
+            sheet->activeColumn = sheet->selection.left;
+        }
+    }
+    ReadPageSetup(root, sheet);
+    return true;
+}
+
+void ReadDefinedNames(const pugi::xml_node& workbook, WorkbookData* book,
+                      const std::vector<int>& sheetOfLocalId) {
+    ForChildren(Child(workbook, "definedNames"), "definedName", [&](const pugi::xml_node& node) {
+        const int localId = node.attribute("localSheetId").as_int(-1);
+        if (localId < 0 || localId >= static_cast<int>(sheetOfLocalId.size()) ||
+            sheetOfLocalId[localId] < 0) {
+            return;
+        }
+        PageSetup& page = book->sheets[sheetOfLocalId[localId]]->page;
+        const QString name = Text(node.attribute("name"));
+        const QStringList parts = QString::fromUtf8(node.child_value()).split(QLatin1Char(','));
+        if (name == QLatin1String("_xlnm.Print_Area") && !parts.isEmpty()) {
+            page.printArea = ReadRange(parts.first());
+        } else if (name == QLatin1String("_xlnm.Print_Titles")) {
+            for (const QString& part : parts) {
+                const auto area = ReadRange(part);
+                if (area && area->coversWholeRows()) {
+                    page.repeatRows = area;
+                } else if (area && area->coversWholeColumns()) {
+                    page.repeatColumns = area;
+                }
+            }
+        }
+    });
+}
+
+}  // namespace
+
+bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
+    Entries entries;
+    if (!ReadZipEntries(path, &entries, error)) {
+        return false;
+    }
+    const QHash<QString, QString> root = Relationships(entries, QStringLiteral(".rels"));
+    QString workbookPart = QStringLiteral("xl/workbook.xml");
+    for (const QString& target : root) {
+        if (target.endsWith(QLatin1String("workbook.xml"))) {
+            workbookPart = target;
+        }
+    }
+    pugi::xml_document workbook;
+    if (!Parse(entries, workbookPart, &workbook)) {
+        *error = QStringLiteral("В файле нет книги: ") + path;
+        return false;
+    }
+    QHash<QString, QString> types;
+    const QHash<QString, QString> targets = Relationships(entries, workbookPart, &types);
+    QString stylesPart;
+    QString stringsPart;
+    for (auto it = types.cbegin(); it != types.cend(); ++it) {
+        if (it.value().endsWith(QLatin1String("/styles"))) {
+            stylesPart = targets.value(it.key());
+        } else if (it.value().endsWith(QLatin1String("/sharedStrings"))) {
+            stringsPart = targets.value(it.key());
+        }
+    }
+    const std::vector<std::uint32_t> styles = ReadStyles(entries, stylesPart, book);
+    const QStringList strings = SharedStrings(entries, stringsPart);
+    const pugi::xml_node workbookRoot = workbook.document_element();
+    std::vector<int> sheetOfLocalId;
+    const int activeTab =
+        Child(Child(workbookRoot, "bookViews"), "workbookView").attribute("activeTab").as_int(0);
+    bool failed = false;
+    int active = 0;
+    ForChildren(Child(workbookRoot, "sheets"), "sheet", [&](const pugi::xml_node& node) {
+        const QString id = Text(node.attribute("r:id"));
+        if (failed || !types.value(id).endsWith(QLatin1String("/worksheet"))) {
+            sheetOfLocalId.push_back(-1);  // chart sheets and the like are not kept
+            return;
+        }
+        if (static_cast<int>(sheetOfLocalId.size()) == activeTab) {
+            active = static_cast<int>(book->sheets.size());
+        }
+        sheetOfLocalId.push_back(static_cast<int>(book->sheets.size()));
+        const auto sheet = book->addSheet(Text(node.attribute("name")), book->sheets.size());
+        if (!ReadSheet(entries, targets.value(id), sheet.get(), strings, styles)) {
+            *error = QStringLiteral("Не удалось прочитать лист ") + sheet->name;
+            failed = true;
+        }
+    });
+    if (failed) {
+        return false;
+    }
+    book->activeSheet = active;
+    ReadDefinedNames(workbookRoot, book, sheetOfLocalId);
+    return true;
+}
+
+}  // namespace sheet

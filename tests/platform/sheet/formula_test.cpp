@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "platform/sheet/formula.h"
+
+using sheet::Formula;
+
+namespace {
+
+struct LocalCase {
+    const char* local;
+    int row;
+    int column;
+    const char* file;
+    const char* localAgain;
+};
+
+// The formulas the printouts write, in the form other spreadsheet programs read.
+TEST(FormulaTest, LocalR1C1FormulasBecomeFileA1Formulas) {
+    const LocalCase cases[] = {
+        {"=СУММ(R8C7;R8C9)", 1, 1, "SUM($G$8,$I$8)", "=СУММ(R8C7;R8C9)"},
+        {"=сумм(R8C7;R8C9;R8C11)", 1, 1, "SUM($G$8,$I$8,$K$8)", "=СУММ(R8C7;R8C9;R8C11)"},
+        {"=R18C9 +R21C9 ", 1, 1, "$I$18+$I$21", "=R18C9+R21C9"},
+        {"= СУММ(R4C5:R15C5)", 1, 1, "SUM($E$4:$E$15)", "=СУММ(R4C5:R15C5)"},
+        {"=сумм(R7C13:R12C14)", 1, 1, "SUM($M$7:$N$12)", "=СУММ(R7C13:R12C14)"},
+        {"=СУММ(R20C9+R21C9)", 1, 1, "SUM($I$20+$I$21)", "=СУММ(R20C9+R21C9)"},
+        {"=(R26C28*R26C22)/1000", 1, 1, "($AB$26*$V$26)/1000", "=(R26C28*R26C22)/1000"},
+        {"=R26C28*R27C22", 1, 1, "$AB$26*$V$27", "=R26C28*R27C22"},
+        {"=r9c8*r9c10", 1, 1, "$H$9*$J$9", "=R9C8*R9C10"},
+        {"=R[-1]C[2]", 5, 3, "E4", "=R[-1]C[2]"},
+        {"=RC[-1]-R1C", 2, 2, "A2-B$1", "=RC[-1]-R1C"},
+        {"=-R1C1*1,5+0.25", 3, 3, "-$A$1*1.5+0.25", "=-R1C1*1,5+0,25"},
+    };
+    for (const LocalCase& c : cases) {
+        SCOPED_TRACE(c.local);
+        const auto formula = Formula::ParseLocal(QString::fromUtf8(c.local), c.row, c.column);
+        ASSERT_TRUE(formula.has_value());
+        EXPECT_EQ(formula->toFileText(), QString::fromUtf8(c.file));
+        EXPECT_EQ(formula->toLocalText(c.row, c.column), QString::fromUtf8(c.localAgain));
+        const auto fromFile = Formula::ParseFile(QString::fromUtf8(c.file));
+        ASSERT_TRUE(fromFile.has_value());
+        EXPECT_EQ(fromFile->toLocalText(c.row, c.column), QString::fromUtf8(c.localAgain));
+    }
+}
+
+TEST(FormulaTest, RefusesWhatItCannotRead) {
+    const char* local[] = {"R1C1",        "=",
+                           "=СУММ(R1C1;", "=R0C1",
+                           "=R1C1 R2C1",  "=ОКРУГЛ(R1C1;2)",
+                           "=R[-5]C",     "=СУММ(R1C1,R2C1)",
+                           "=R1C1+",      "=\"abc"};
+    for (const char* text : local) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Formula::ParseLocal(QString::fromUtf8(text), 2, 2).has_value());
+    }
+    // Files may name any function; references into other sheets are not read.
+    EXPECT_TRUE(Formula::ParseFile(QStringLiteral("ROUND(A1,2)")).has_value());
+    EXPECT_FALSE(Formula::ParseFile(QStringLiteral("'Лист2'!A1")).has_value());
+    EXPECT_FALSE(Formula::ParseFile(QStringLiteral("A1&B1")).has_value());
+}
+
+TEST(FormulaTest, CopiedFormulaMovesOnlyItsRelativeParts) {
+    const auto formula = Formula::ParseFile(QStringLiteral("A1+$B$2+C$3+$D4"));
+    ASSERT_TRUE(formula.has_value());
+    EXPECT_EQ(formula->movedBy(2, 1).toFileText(), QStringLiteral("B3+$B$2+D$3+$D6"));
+    EXPECT_EQ(formula->movedBy(-1, 0).toFileText(), QStringLiteral("#REF!+$B$2+C$3+$D3"));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/sheet/number_format.h"
+#include "platform/sheet/workbook.h"
+
+using sheet::CellValue;
+
+namespace {
+
+struct TypedCase {
+    const char* typed;
+    const char* format;  // of the cell before the text is written
+    CellValue::Type type;
+    const char* shown;
+};
+
+// A text written into a cell is read as the spreadsheet program reads typed input.
+TEST(SheetValuesTest, TextsAreReadAsTheSpreadsheetProgramReadsThem) {
+    const TypedCase cases[] = {
+        {"1,5", "General", CellValue::Type::Number, "1,5"},
+        {"1.5", "General", CellValue::Type::Number, "1,5"},
+        {" -2 ", "General", CellValue::Type::Number, "-2"},
+        {"007", "General", CellValue::Type::Number, "7"},
+        {"'007", "General", CellValue::Type::Text, "007"},
+        {"'", "General", CellValue::Type::Text, ""},
+        {"007", "@", CellValue::Type::Text, "007"},
+        {"12-3", "@", CellValue::Type::Text, "12-3"},
+        {"12.09.2023", "General", CellValue::Type::Number, "12.09.2023"},
+        {"31.02.2023", "General", CellValue::Type::Text, "31.02.2023"},
+        {"Молоко 3,2%", "General", CellValue::Type::Text, "Молоко 3,2%"},
+        {"=R1C1", "General", CellValue::Type::Text, "=R1C1"},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sheet::Workbook book;
+        sheet::Range cell = book.ActiveSheet().Cells(2, 3);
+        ASSERT_TRUE(cell.setNumberFormat(QString::fromUtf8(c.format)));
+        ASSERT_TRUE(cell.setValue(QString::fromUtf8(c.typed)));
+        EXPECT_EQ(cell.value().type(), c.type);
+        EXPECT_EQ(cell.text(), QString::fromUtf8(c.shown));
+        EXPECT_FALSE(cell.hasFormula());
+    }
+}
+
+TEST(SheetValuesTest, DatesAreSerialsWithADateFormat) {
+    sheet::Workbook book;
+    sheet::Range cell = book.ActiveSheet().Cells(1, 1);
+    ASSERT_TRUE(cell.setValue(QDate(2023, 9, 1)));
+    EXPECT_TRUE(cell.value().isDate());
+    EXPECT_DOUBLE_EQ(cell.value().number(), 45170.0);
+    EXPECT_EQ(cell.value().toDate(), QDate(2023, 9, 1));
+    EXPECT_EQ(cell.text(), QStringLiteral("01.09.2023"));
+    // A cell that already shows dates keeps its own form.
+    ASSERT_TRUE(cell.setNumberFormat(QStringLiteral("dd.mm.yy")));
+    ASSERT_TRUE(cell.setValue(QDate(2015, 9, 1)));
+    EXPECT_EQ(cell.text(), QStringLiteral("01.09.15"));
+    // A plain number in a date cell reads back as a date.
+    ASSERT_TRUE(cell.setValue(45170.5));
+    EXPECT_EQ(cell.value().toDateTime(), QDateTime(QDate(2023, 9, 1), QTime(12, 0)));
+}
+
+struct FormatCase {
+    double value;
+    const char* format;
+    const char* shown;
+};
+
+TEST(SheetValuesTest, ShownTextFollowsTheNumberFormat) {
+    const FormatCase cases[] = {
+        {3, "General", "3"},
+        {1.0 / 3, "General", "0,3333333333"},
+        {2.5, "#0.000", "2,500"},
+        {2.5, "#0.00", "2,50"},
+        {1234567.891, "#,##0.00", "1\u00a0234\u00a0567,89"},
+        {0.256, "0%", "26%"},
+        {0.5, "#.##", ",5"},
+        {-1.5, "0.00;(0.00)", "(1,50)"},
+        {0, "0.00;-0.00;\"нет\"", "нет"},
+        {-0.001, "0.00", "0,00"},
+        {250.5, "0.00\" руб.\"", "250,50 руб."},
+        {12345.678, "0.00E+00", "1,23E+04"},
+        {45170.75, "dd.mm.yyyy hh:mm", "01.09.2023 18:00"},
+        {45170, "d mmmm yyyy", "1 сентября 2023"},
+        {45170, "mmmm yyyy", "сентябрь 2023"},
+        {7, "@", "7"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(sheet::FormatCellValue(CellValue::Number(c.value), QString::fromUtf8(c.format)),
+                  QString::fromUtf8(c.shown));
+    }
+    EXPECT_EQ(sheet::FormatCellValue(CellValue::Text(QStringLiteral("кг")),
+                                     QStringLiteral("0;0;0;\"[\"@\"]\"")),
+              QStringLiteral("[кг]"));
+}
+
+}  // namespace
