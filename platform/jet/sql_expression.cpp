@@ -206,10 +206,15 @@ std::string SqlParser::ParseInList() {
 }
 
 Expr SqlParser::ParseConcat() {
+    // Date fields hold day numbers; "&" writes them as the engine's date text.
+    auto operand = [this](const Expr& expr) {
+        return FieldType(expr) == dbDate ? "format(" + expr.sql + ", 'General Date')"
+                                         : ValueSql(expr);
+    };
     Expr left = ParseAdditive();
     while (AcceptSymbol("&")) {
         const Expr right = ParseAdditive();
-        left = ValueExpr("jet_concat(" + ValueSql(left) + ", " + ValueSql(right) + ")");
+        left = ValueExpr("jet_concat(" + operand(left) + ", " + operand(right) + ")");
         left.text = true;
     }
     return left;

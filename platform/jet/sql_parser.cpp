@@ -48,7 +48,8 @@ std::string SqlNumber(double value) {
     return QString::number(value, 'g', 17).toStdString();
 }
 
-SqlParser::SqlParser(const QString& sql) : sql_(sql), tokens_(Tokenize(sql)) {}
+SqlParser::SqlParser(const QString& sql, const FieldTypeLookup& fieldTypes)
+    : sql_(sql), fieldTypes_(fieldTypes), tokens_(Tokenize(sql)) {}
 
 const Token& SqlParser::Peek(int ahead) const {
     const std::size_t at = pos_ + ahead;
@@ -187,6 +188,24 @@ const Expr* SqlParser::FindSelectAlias(const QString& name) const {
         }
     }
     return nullptr;
+}
+
+int SqlParser::FieldType(const Expr& column) const {
+    if (!fieldTypes_ || !column.column)
+        return 0;
+    for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
+        for (const SourceTable& source : *scope) {
+            if (column.qualifier.isEmpty()) {
+                if (source.name.isEmpty())
+                    continue;
+                if (const int type = fieldTypes_(source.name, column.name))
+                    return type;
+            } else if (source.reference().compare(column.qualifier, Qt::CaseInsensitive) == 0) {
+                return source.name.isEmpty() ? 0 : fieldTypes_(source.name, column.name);
+            }
+        }
+    }
+    return 0;
 }
 
 }  // namespace jet::detail

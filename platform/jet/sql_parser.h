@@ -71,7 +71,7 @@ struct SelectQuery {
 // Recursive-descent translation of one statement of the engine's dialect.
 class SqlParser {
 public:
-    explicit SqlParser(const QString& sql);
+    SqlParser(const QString& sql, const FieldTypeLookup& fieldTypes);
 
     Statement ParseStatement();
 
@@ -149,8 +149,11 @@ private:
     // Names visible to the expressions being translated.
     bool IsSourceReference(const QString& name) const;
     const Expr* FindSelectAlias(const QString& name) const;
+    // The DataType of a column reference's field, 0 when unknown or without a lookup.
+    int FieldType(const Expr& column) const;
 
     const QString& sql_;
+    const FieldTypeLookup& fieldTypes_;
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
     int parameterCount_ = 0;

@@ -25,20 +25,28 @@ TranslationCache& Cache() {
 
 }  // namespace
 
-Statement Translate(const QString& jetSql) {
+Statement Translate(const QString& jetSql, const FieldTypeLookup& fieldTypes) {
+    // A translation made with field types may differ from one made without.
+    const QString key = (fieldTypes ? QLatin1Char('1') : QLatin1Char('0')) + jetSql;
     TranslationCache& cache = Cache();
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
-        const auto found = cache.statements.constFind(jetSql);
+        const auto found = cache.statements.constFind(key);
         if (found != cache.statements.constEnd())
             return found.value();
     }
-    Statement statement = SqlParser(jetSql).ParseStatement();
+    Statement statement = SqlParser(jetSql, fieldTypes).ParseStatement();
     std::lock_guard<std::mutex> lock(cache.mutex);
     if (cache.statements.size() >= kCacheCapacity)
         cache.statements.clear();
-    cache.statements.insert(jetSql, statement);
+    cache.statements.insert(key, statement);
     return statement;
+}
+
+void ForgetTranslations() {
+    TranslationCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.statements.clear();
 }
 
 }  // namespace jet::detail

@@ -41,11 +41,11 @@ struct Pivot {
 
 struct Statement {
     StatementKind kind = StatementKind::Select;
-    std::string sql;  // UTF-8 SQLite text for Select, Action and SelectInto
-    QString target;   // the table a SelectInto, DDL or ALTER statement names
-    TableDef table;   // CreateTable
-    IndexDef index;   // CreateIndex, DropIndex
-    FieldDef field;   // AddColumn, AlterColumn, DropColumn
+    std::string sql;               // UTF-8 SQLite text for Select, Action and SelectInto
+    QString target;                // the table a SelectInto, DDL or ALTER statement names
+    TableDef table;                // CreateTable
+    IndexDef index;                // CreateIndex, DropIndex
+    FieldDef field;                // AddColumn, AlterColumn, DropColumn
     std::shared_ptr<Pivot> pivot;  // Transform
     int parameterCount = 0;        // "?" placeholders, in order
     // For Select, SelectInto and Transform: per result column, the DataType the engine would
@@ -59,8 +59,16 @@ struct Statement {
 
 inline constexpr int kStarColumnType = -1;
 
+// The DataType of a field of a table or saved query, 0 when unknown. Given to Translate, it
+// lets "&" write date fields as the engine's date text rather than as day numbers.
+using FieldTypeLookup = std::function<int(const QString& source, const QString& field)>;
+
 // Translates one statement. Throws Error(kSyntaxError or kSyntaxErrorInStatement) with a
-// description that quotes the place where the text cannot be understood.
-Statement Translate(const QString& jetSql);
+// description that quotes the place where the text cannot be understood. Translations are
+// kept by text; one made with a field-type lookup holds until ForgetTranslations.
+Statement Translate(const QString& jetSql, const FieldTypeLookup& fieldTypes = {});
+
+// Drops the kept translations; after a change of the schema, or on opening another database.
+void ForgetTranslations();
 
 }  // namespace jet::detail

@@ -267,6 +267,23 @@ TEST_F(TranslatorTest, ParametersAreCountedAndBoundInOrder) {
     EXPECT_EQ(Query(sql, {Value(1), Value("вторник")}), "dname\nПонедельник\nСреда");
 }
 
+TEST_F(TranslatorTest, ConcatenationWritesDateFieldsAsDates) {
+    const FieldTypeLookup fieldTypes = [](const QString& table, const QString& field) {
+        if (table == "receipt" && field == "rdate")
+            return int(dbDate);
+        if (table == "storage" && field == "rddate")
+            return int(dbDate);
+        return 0;
+    };
+    const QString sql = QStringLiteral(
+        "select s.id, r.rdate & \" \" & №docum as a, \"годен до \" & rddate as b from storage "
+        "as s inner join receipt as r on r.id = s.id_receipt where s.id < 3");
+    EXPECT_EQ(Run(Translate(sql, fieldTypes).sql),
+              "id|a|b\n1|09.01.2024 П-1|годен до \n2|28.02.2024 |годен до 18.02.2024");
+    // Without field types a date field is its day number.
+    EXPECT_EQ(Query(sql), "id|a|b\n1|45300 П-1|годен до \n2|45350 |годен до 45340");
+}
+
 struct ActionCase {
     const char* jetSql;
     const char* check;     // an SQLite text run afterwards
