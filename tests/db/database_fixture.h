@@ -3,6 +3,7 @@
 #include <QFile>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "common/app_database.h"
 #include "common/message_box.h"
@@ -13,6 +14,11 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/tabledefs.h"
 #include "tests/support/test_environment.h"
+
+// Texts print readably in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Each test answers the program's messages itself and starts from the program-wide values a
 // fresh run has.

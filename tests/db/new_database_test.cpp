@@ -1,0 +1,141 @@
+#include <QDir>
+
+#include "db/new_database.h"
+#include "db/new_database_without_windows.h"
+#include "platform/settings/settings.h"
+#include "tests/db/database_fixture.h"
+
+namespace {
+
+// Answers the questionnaire as a user would and records what the progress window showed.
+class RecordingFrontEnd : public NewDatabaseFrontEnd {
+public:
+    void AskQuestionnaire() override {
+        asked = true;
+        NormsEdition = 4;
+        MealScheme = 7;
+        FillPlanMenu = true;
+    }
+    void ShowProgress() override { shown = true; }
+    void SetProgressLabel(const QString& text) override { labels << text; }
+    void SetProgressValue(int step) override { steps.push_back(step); }
+    void CloseProgress() override { closed = true; }
+
+    bool asked = false;
+    bool shown = false;
+    bool closed = false;
+    QStringList labels;
+    std::vector<int> steps;
+};
+
+// The main window loads when its status bar is first written to.
+class LoadingStatusBar : public MainWindowPort {
+public:
+    void SetStatusText(const QString& text) override {
+        MainWindowLoaded = -1;
+        status << text;
+    }
+    void SetProgress(int, int, int) override {}
+    void SetProgressValue(int) override {}
+
+    QStringList status;
+};
+
+}  // namespace
+
+class NewDatabaseTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        SetMainWindowPort(&statusBar_);
+    }
+    LoadingStatusBar statusBar_;
+};
+
+TEST_F(NewDatabaseTest, NewFileIsFilledAndOpenedAsTheWorkingDatabase) {
+    settings::WriteSetting("Settings", "vr", "2");
+    const QString path = scratchPath("новая.mdb");
+    RecordingFrontEnd frontEnd;
+    ASSERT_TRUE(CreateNewDatabase(path, frontEnd));
+
+    EXPECT_EQ(messages(), (QStringList{"Не найдена папка Примеры."}));
+    EXPECT_EQ(statusBar_.status, QStringList{"Не заполнены справочники технологических карт."});
+    EXPECT_TRUE(frontEnd.asked);
+    EXPECT_TRUE(frontEnd.shown);
+    EXPECT_TRUE(frontEnd.closed);
+    // Without a recipe collection the bar ends after the rows, the energy check and the repair.
+    EXPECT_EQ(frontEnd.steps, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(frontEnd.labels, QStringList(4, kFillingLabel));
+    // The questionnaire's meal scheme survives the energy check.
+    EXPECT_EQ(MealScheme, 7);
+
+    ASSERT_TRUE(HasAppDatabase());
+    jet::Database& database = AppDatabase();
+    EXPECT_EQ(database.path(), path);
+    EXPECT_EQ(Count(database, "select * from inf"), 1);
+    auto inf = [&](const char* field) { return Lookup(database, "select * from inf", field); };
+    EXPECT_EQ(inf("NewSanpin").toInt(), 4);
+    EXPECT_TRUE(inf("sanPin").toBool());
+    EXPECT_EQ(inf("5week").toInt(), 0);
+    EXPECT_EQ(inf("appMajor").toInt(), 11);
+    EXPECT_EQ(inf("appMinor").toInt(), 0);
+    EXPECT_EQ(inf("appRevision").toInt(), 1);
+    EXPECT_TRUE(inf("VestSkl").toBool());
+    EXPECT_FALSE(inf("AvtSpis").toBool());
+    EXPECT_EQ(inf("TaimOut").toInt(), 150);
+    EXPECT_EQ(inf("vidsbornik").toInt(), -1);
+    EXPECT_EQ(inf("nazvSbornik").toString(), "178 блюд, мет. указания, Москва, 2007 г.");
+    EXPECT_TRUE(inf("famMat").isNull());
+    EXPECT_FALSE(inf("Naim").toString().isEmpty());
+
+    jet::Recordset users = database.OpenRecordset("select * from users order by idu");
+    ASSERT_FALSE(users.EOF_());
+    EXPECT_EQ(users.value("NAIM").toString(), "Оператор");
+    EXPECT_EQ(users.value("ROLE").toInt(), 1);
+    EXPECT_TRUE(users.value("PSSW").isNull());
+    users.MoveNext();
+    EXPECT_EQ(users.value("NAIM").toString(), "Пользователь");
+    EXPECT_EQ(users.value("ROLE").toInt(), 2);
+    users.MoveNext();
+    EXPECT_TRUE(users.EOF_());
+    EXPECT_FALSE(settings::ReadSetting("User", "DB").isValid());
+}
+
+TEST_F(NewDatabaseTest, FileInTheWayEndsTheMakingWithoutAWorkingDatabase) {
+    const QString path = MakeDatabase();
+    RecordingFrontEnd frontEnd;
+    EXPECT_FALSE(CreateNewDatabase(path, frontEnd));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages()[0].startsWith(
+        "Произошла непредвиденная ошибка при создании файла базы данных: 3204 "));
+    EXPECT_EQ(messages()[1], "Произошла ошибка при создании файла базы данных. Ошибка: 0 .");
+    EXPECT_EQ(presenter().messages()[1].icon, ui::Icon::Warning);
+    EXPECT_FALSE(frontEnd.asked);
+    EXPECT_FALSE(HasAppDatabase());
+}
+
+TEST_F(NewDatabaseTest, ScriptsMakeADatabaseWithoutWindows) {
+    QDir(programFolder()).mkpath("Примеры");
+    const QString path = scratchPath("script.mdb");
+    QString printed;
+    QTextStream out(&printed);
+    EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out), 0);
+    EXPECT_EQ(printed,
+              "В папке \"Примеры\" нет ни одного подходящего файла!\n"
+              "Файл не был найден.\n"
+              "База данных будет создана с параметрами: \n"
+              "Правовой акт: СанПиН 2.3/2.4.3590-20\n"
+              "Рабочая неделя: 5-дневная\n"
+              "Время пребывания: до 5 часов\n"
+              "План-меню будет заполнен.\n"
+              "В папке \"Примеры\" нет ни одного подходящего файла!\n");
+    EXPECT_FALSE(HasAppDatabase());
+    std::unique_ptr<jet::Database> database = Open(path);
+    EXPECT_EQ(Lookup(*database, "select * from inf", "appMajor").toInt(), 13);
+    EXPECT_EQ(Lookup(*database, "select * from inf", "NewSanpin").toInt(), 3);
+    database.reset();
+
+    printed.clear();
+    EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out), 1);
+    EXPECT_TRUE(printed.endsWith("Произошла ошибка при создании файла базы данных. Ошибка: 0 .\n"));
+}
