@@ -1,0 +1,242 @@
+#include "common/choice_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include "common/list_query_sql.h"
+#include "common/shared_state.h"
+#include "platform/jet/querydefs.h"
+#include "tests/common/working_database_fixture.h"
+
+namespace {
+
+using Items = std::vector<std::pair<QString, int>>;
+
+Items Read(const std::vector<ChoiceItem>& items) {
+    Items read;
+    for (const ChoiceItem& item : items) {
+        read.emplace_back(item.text, item.id);
+    }
+    return read;
+}
+
+class ChoiceListsTest : public WorkingDatabaseTest {
+protected:
+    void SetUp() override {
+        WorkingDatabaseTest::SetUp();
+        AllStoresItemFlag = false;
+        CopyRowFlag = false;
+    }
+    static void Insert(const QString& sql, const std::vector<jet::Value>& values) {
+        AppDatabase().Execute(sql, values);
+    }
+};
+
+TEST_F(ChoiceListsTest, FixedListsGiveTheirItemsAndIds) {
+    EXPECT_EQ(Read(ChoiceListItems(101)), (Items{{"Меню-требование №299", 1},
+                                                 {"Меню-требование №299-мех", 0},
+                                                 {"Меню-требование по ОКУД 0504202", 2}}));
+    EXPECT_EQ(Read(ChoiceListItems(32)), (Items{{"Основная", 1}}));
+    const Items days = Read(ChoiceListItems(102));
+    ASSERT_EQ(days.size(), 31u);
+    EXPECT_EQ(days.front(), (std::pair<QString, int>{"1", 1}));
+    EXPECT_EQ(days.back(), (std::pair<QString, int>{"31", 31}));
+    EXPECT_EQ(Read(ChoiceListItems(103)).at(11), (std::pair<QString, int>{"Декабрь", 11}));
+    EXPECT_EQ(Read(ChoiceListItems(253)).back(), (std::pair<QString, int>{"Летне-осенний", 8}));
+    for (int kind : {-1, -2, 63, 300, 31, 47, 48, 50}) {
+        EXPECT_TRUE(ChoiceListItems(kind).empty()) << kind;
+    }
+}
+
+TEST_F(ChoiceListsTest, SettingsRowDecidesThePriceModesAndMenuForming) {
+    // Without a settings row: the variants without the store and without meals.
+    EXPECT_EQ(Read(ChoiceListItems(252)),
+              (Items{{"По плановой цене продуктов", 0}, {"По плановой цене тех.карт", 1}}));
+    EXPECT_EQ(Read(ChoiceListItems(254)), (Items{{"По плановой цене продуктов", 0}}));
+    EXPECT_EQ(Read(ChoiceListItems(20)), (Items{{"категориям блюд", 1}}));
+
+    Run({QStringLiteral("CREATE TABLE INF (IDLU COUNTER, vestskl BIT, eatings BIT)"),
+         QStringLiteral("INSERT INTO INF (vestskl, eatings) VALUES (-1, -1)")});
+    EXPECT_EQ(Read(ChoiceListItems(252)), (Items{{"По последней поставке", 0},
+                                                 {"По плановой цене продуктов", 1},
+                                                 {"По плановой цене тех.карт", 2}}));
+    EXPECT_EQ(Read(ChoiceListItems(254)),
+              (Items{{"По последней поставке", 0}, {"По плановой цене продуктов", 1}}));
+    EXPECT_EQ(Read(ChoiceListItems(20)), (Items{{"категориям блюд", 1}, {"приемам пищи", 2}}));
+}
+
+TEST_F(ChoiceListsTest, QueryListsReadTheirShownAndIdFields) {
+    Run({QStringLiteral("CREATE TABLE type_menu (id COUNTER, tname TEXT(50), "
+                        "sezon LONG, status LONG, status_diet BIT)"),
+         QStringLiteral("INSERT INTO type_menu (tname, sezon, status) VALUES ('Осень', 1, 1)"),
+         QStringLiteral("INSERT INTO type_menu (tname, sezon, status) VALUES ('Лето', 8, 2)"),
+         QStringLiteral("INSERT INTO type_menu (tname, status) VALUES ('Базовое', 1)"),
+         QStringLiteral("CREATE TABLE storages (IDSS COUNTER, name TEXT(50))"),
+         QStringLiteral("INSERT INTO storages (name) VALUES ('Основной')"),
+         QStringLiteral("CREATE TABLE norms (id COUNTER, gname TEXT(50))"),
+         QStringLiteral("INSERT INTO norms (gname) VALUES ('Молоко')"),
+         QStringLiteral("INSERT INTO norms (gname) VALUES ('5 овощи')")});
+
+    // Menu types with their season, by name; -1 leaves out the type being copied.
+    EXPECT_EQ(Read(ChoiceListItems(19)),
+              (Items{{"Базовое", 3}, {"Лето (летне-осенний)", 2}, {"Осень (осенне-зимний)", 1}}));
+    ListMenuTypeStatus = 1;
+    ExcludedMenuTypeId = 3;
+    EXPECT_EQ(Read(ChoiceListItems(61)), (Items{{"Осень (осенне-зимний)", 1}}));
+
+    // The store list begins with all stores only while the flag is set.
+    EXPECT_EQ(Read(ChoiceListItems(26)), (Items{{"Основной", 1}}));
+    AllStoresItemFlag = true;
+    EXPECT_EQ(Read(ChoiceListItems(26)), (Items{{"Все склады", 0}, {"Основной", 1}}));
+
+    // An id field holding text gives the number it begins with, or 0.
+    EXPECT_EQ(Read(ChoiceListItems(12)), (Items{{"5 овощи", 5}, {"Молоко", 0}}));
+}
+
+TEST_F(ChoiceListsTest, CompositionLinesLeaveOutTheEditedLineUnlessItIsCopied) {
+    Run({QStringLiteral("CREATE TABLE products (id COUNTER, pname TEXT(50))"),
+         QStringLiteral("CREATE TABLE card_recipes (id COUNTER, cname TEXT(50), "
+                        "[number] TEXT(10), numrec TEXT(10), id_type_meal LONG)"),
+         QStringLiteral("CREATE TABLE recipes (id COUNTER, id_card_recipes LONG, "
+                        "id_product LONG, isvariant BIT, iscomment BIT, iscard BIT)"),
+         QStringLiteral("INSERT INTO products (pname) VALUES ('Молоко')"),
+         QStringLiteral("INSERT INTO products (pname) VALUES ('Сахар')"),
+         QStringLiteral("INSERT INTO card_recipes (cname) VALUES ('Каша')"),
+         QStringLiteral("INSERT INTO card_recipes (cname) VALUES ('Соус')")});
+    const char* insert =
+        "INSERT INTO recipes (id_card_recipes, id_product, isvariant, iscomment, iscard) "
+        "VALUES (?, ?, ?, ?, ?)";
+    Insert(insert, {1, 1, 0, 0, 0});   // 1: product line, the one being edited
+    Insert(insert, {1, 2, 0, 0, 0});   // 2: product line
+    Insert(insert, {1, 2, -1, 0, 0});  // 3: variant line
+    Insert(insert, {1, 2, 0, -1, 0});  // 4: comment line
+    Insert(insert, {1, 2, 0, 0, -1});  // 5: nested dish 2, shown by the card's name
+    Insert(insert, {2, 1, 0, 0, 0});   // 6: another card's line
+    ListCardId = 1;
+    CurrentRecordId = 1;
+    EXPECT_EQ(Read(ChoiceListItems(23)), (Items{{"Сахар", 2}, {"Соус", 5}}));
+    CopyRowFlag = true;
+    EXPECT_EQ(Read(ChoiceListItems(23)), (Items{{"Молоко", 1}, {"Сахар", 2}, {"Соус", 5}}));
+}
+
+TEST_F(ChoiceListsTest, EaterListsOfAMenuRequirementAndOfAllowedMenuTypes) {
+    Run({QStringLiteral("CREATE TABLE type_eating (id COUNTER, shname TEXT(50), "
+                        "status LONG, id_type_menu LONG)"),
+         QStringLiteral("INSERT INTO type_eating (shname, status, id_type_menu) VALUES "
+                        "('Ясли', 1, 1)"),
+         QStringLiteral("INSERT INTO type_eating (shname, status, id_type_menu) VALUES "
+                        "('Сад', 1, 2)"),
+         QStringLiteral("INSERT INTO type_eating (shname, status, id_type_menu) VALUES "
+                        "('Архив', 0, 1)"),
+         QStringLiteral("CREATE TABLE menutr_point1 (IDMP1 COUNTER, idm1 LONG, "
+                        "id_type_eating LONG)"),
+         QStringLiteral("INSERT INTO menutr_point1 (idm1, id_type_eating) VALUES (7, 2)"),
+         QStringLiteral("INSERT INTO menutr_point1 (idm1, id_type_eating) VALUES (7, 2)"),
+         QStringLiteral("INSERT INTO menutr_point1 (idm1, id_type_eating) VALUES (8, 1)")});
+    EXPECT_EQ(Read(ChoiceListItems(41, 0, true, 7)),
+              (Items{{"Все довольствующиеся", -1}, {"По типам довольствующихся", 0}, {"Сад", 2}}));
+    // The working copy is handed over only with useExtra.
+    EXPECT_EQ(Read(ChoiceListItems(41, 0, false, 7)),
+              (Items{{"Все довольствующиеся", -1}, {"По типам довольствующихся", 0}}));
+
+    EXPECT_EQ(Read(ChoiceListItems(60, 0, true, 0, QStringLiteral(" and ( id_type_menu=1)"))),
+              (Items{{"Ясли", 1}}));
+    EXPECT_EQ(Read(ChoiceListItems(60, 0, true, 0, QString())), (Items{{"Сад", 2}, {"Ясли", 1}}));
+}
+
+TEST_F(ChoiceListsTest, MenuRequirementsOfADayMenuShowTheirState) {
+    Run({QStringLiteral("CREATE TABLE menutr (IDM COUNTER, [date] DATETIME, "
+                        "status LONG)"),
+         QStringLiteral("CREATE TABLE menutm (IDTM COUNTER, IDM LONG, "
+                        "id_day_menu LONG)")});
+    Insert("INSERT INTO menutr ([date], status) VALUES (?, ?)",
+           {jet::Value::Date(QDate(2026, 3, 2)), 0});
+    Insert("INSERT INTO menutr ([date], status) VALUES (?, ?)",
+           {jet::Value::Date(QDate(2026, 3, 1)), -1});
+    Insert("INSERT INTO menutm (IDM, id_day_menu) VALUES (?, ?)", {1, 4});
+    Insert("INSERT INTO menutm (IDM, id_day_menu) VALUES (?, ?)", {2, 4});
+    RequirementDayMenuId = 4;
+    EXPECT_EQ(Read(ChoiceListItems(42)),
+              (Items{{"01.03.2026 (Утверждено)", 2}, {"02.03.2026 (Черновик)", 1}}));
+}
+
+TEST_F(ChoiceListsTest, LotsWithTodaysBalanceKeepOtherSavedQueries) {
+    const jet::Value today = jet::Value::Date(QDate::currentDate());
+    Run({QStringLiteral("CREATE TABLE storages (IDSS COUNTER, name TEXT(50))"),
+         QStringLiteral("CREATE TABLE products (id COUNTER, pname TEXT(50))"),
+         QStringLiteral("CREATE TABLE ed_izmer (id COUNTER, ename TEXT(20))"),
+         QStringLiteral("CREATE TABLE valuta (IDVAL COUNTER, shnamev TEXT(10), "
+                        "status BIT)"),
+         QStringLiteral("CREATE TABLE receipt (id COUNTER, status BIT, "
+                        "rdate DATETIME, [№docum] TEXT(20))"),
+         QStringLiteral("CREATE TABLE storage (id COUNTER, id_product LONG, "
+                        "quantity DOUBLE, status BIT, rddate DATETIME, id_receipt LONG, "
+                        "IDSS LONG, cost DOUBLE, id_ed_izmer LONG)"),
+         QStringLiteral("CREATE TABLE expence_docum (id COUNTER, Status BIT, "
+                        "ddate DATETIME)"),
+         QStringLiteral("CREATE TABLE expense (id COUNTER, id_storage LONG, "
+                        "quantity DOUBLE, id_expence_docum LONG)"),
+         QStringLiteral("CREATE TABLE spisanie (id COUNTER, Status BIT, "
+                        "wdate DATETIME)"),
+         QStringLiteral("CREATE TABLE spisanie_point (id COUNTER, id_storage LONG, "
+                        "quantity DOUBLE, id_spisanie LONG)"),
+         QStringLiteral("INSERT INTO storages (name) VALUES ('Основной')"),
+         QStringLiteral("INSERT INTO products (pname) VALUES ('Мука')"),
+         QStringLiteral("INSERT INTO ed_izmer (ename) VALUES ('кг')"),
+         QStringLiteral("INSERT INTO valuta (shnamev, status) VALUES ('руб.', -1)")});
+    Insert("INSERT INTO receipt (status, rdate, [№docum]) VALUES (-1, ?, '5')",
+           {jet::Value::Date(QDate(2026, 1, 10))});
+    // Lot 1 from the approved receipt, lot 2 an opening lot without a date.
+    Run({QStringLiteral("INSERT INTO storage (id_product, quantity, status, id_receipt, IDSS, "
+                        "cost, id_ed_izmer) VALUES (1, 10, 0, 1, 1, 30, 1)"),
+         QStringLiteral("INSERT INTO storage (id_product, quantity, status, IDSS, cost, "
+                        "id_ed_izmer) VALUES (1, 4, -1, 1, 25, 1)")});
+    // Spent and written off today, late in the day.
+    const jet::Value lateToday = jet::Value::Date(QDateTime(QDate::currentDate(), QTime(18, 30)));
+    Insert("INSERT INTO expence_docum (Status, ddate) VALUES (-1, ?)", {lateToday});
+    Insert("INSERT INTO expense (id_storage, quantity, id_expence_docum) VALUES (1, 3, 1)", {});
+    Insert("INSERT INTO spisanie (Status, wdate) VALUES (-1, ?)", {today});
+    Insert("INSERT INTO spisanie_point (id_storage, quantity, id_spisanie) VALUES (1, 1, 1)", {});
+    AppDatabase().queryDefs().Create(QStringLiteral("cc"),
+                                     QStringLiteral("SELECT * FROM products"));
+
+    EXPECT_EQ(Read(ChoiceListItems(15)),
+              (Items{{"Мука 01.01.1990- количество = 4 кг по цене 25 руб.", 2},
+                     {"Мука 10.01.2026  №5 количество = 6 кг по цене 30 руб.", 1}}));
+    QStringList queries = AppDatabase().queryDefs().names();
+    queries.sort();
+    EXPECT_EQ(queries, (QStringList{"cc", "ostatokStor", "prihod", "rashod", "sad", "spisano"}));
+}
+
+TEST_F(ChoiceListsTest, FillListReplacesTheItemsOfTheControl) {
+    QComboBox combo;
+    combo.addItem(QStringLiteral("старый"), 99);
+    FillList(&combo, 29);
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(1), "Назад");
+    EXPECT_EQ(combo.itemData(1).toInt(), 1);
+    EXPECT_EQ(combo.currentIndex(), -1);  // nothing selected
+    FillList(&combo, -1);
+    EXPECT_EQ(combo.count(), 0);
+
+    QListWidget list;
+    FillList(&list, 255);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(2)->text(), "Брутто/Нетто");
+    EXPECT_EQ(list.item(2)->data(Qt::UserRole).toInt(), 2);
+}
+
+TEST(ListQuerySql, KindsOutsideTheTableGiveNoValue) {
+    for (int kind : {-2, 63, 300}) {
+        for (int part : {kListQuerySql, kListQueryIdField, kListQueryShownField}) {
+            EXPECT_FALSE(ListQuerySql(kind, part).has_value()) << kind << " " << part;
+        }
+    }
+    EXPECT_EQ(ListQuerySql(7, 3), QString());
+    EXPECT_EQ(ListQuerySql(42, kListQueryIdField), "IDM");
+    EXPECT_EQ(ListQuerySql(15, kListQueryShownField), "storname1");
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "common/window_opener.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/table_registry.h"
+#include "common/child_window.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+#include "platform/settings/program_folder.h"
+#include "tests/common/working_database_fixture.h"
+
+// A list window that counts how often it is made to reload.
+class ListWindow : public QWidget, public ChildWindow {
+public:
+    ListWindow() : mode(RefKind) {}
+    void Form_Activate() override { ++activations; }
+    int mode;
+    int activations = 0;
+};
+
+// The menu-requirement window, recognised by its class when document windows are closed.
+class frmHPos : public QWidget {
+    Q_OBJECT
+};
+
+// The card editor, captioned with the name of the card it edits.
+class CardEditor : public QDialog {
+public:
+    CardEditor() {
+        setWindowTitle(QStringLiteral("Технологическая карта: ") +
+                       LookupValue(QStringLiteral("select cname from card_recipes where id=") +
+                                       QString::number(CurrentCardId),
+                                   QStringLiteral("cname"))
+                           .toString());
+    }
+};
+
+namespace {
+
+class WindowOpenerTest : public WorkingDatabaseTest {
+protected:
+    void SetUp() override {
+        WorkingDatabaseTest::SetUp();
+        for (int mode : {2, 10, 12, 29, 44, 50}) {
+            RefWindowCaption[mode] = QStringLiteral("Окно %1").arg(mode);
+        }
+        RefWindowCaption[12] = QStringLiteral("Продукты");
+        RefWindowCaption[54] = QStringLiteral("Технологическая карта");
+        RefreshOnReopen = false;
+        PickFromListFlag = false;
+        HiddenRequirementForm = nullptr;
+
+        main_ = new QMainWindow;
+        area_ = new QMdiArea;
+        main_->setCentralWidget(area_);
+        for (const char* name : {"mnuPoisk", "mnuPoiskd"}) {
+            auto* action = new QAction(QString::fromLatin1(name), main_);
+            action->setObjectName(QString::fromLatin1(name));
+            action->setEnabled(false);
+        }
+        main_->show();
+        SetWindowHost(area_);
+        RegisterDefaultWindowClass([] { return new ListWindow; });
+        RegisterWindowClass(51, [] { return new ListWindow; });
+        RegisterWindowClass(50, [] { return new frmHPos; });
+        RegisterWindowClass(54, [this] {
+            ++editorsMade_;
+            return new CardEditor;
+        });
+    }
+    void TearDown() override {
+        SetWindowHost(nullptr);
+        delete main_;
+        delete HiddenRequirementForm.data();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WorkingDatabaseTest::TearDown();
+    }
+
+    static void Open(int mode, bool keepHidden = false) {
+        RefKind = mode;
+        OpenTableWindow(keepHidden);
+    }
+    ListWindow* ListOf(int mode) const {
+        for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
+            auto* window = dynamic_cast<ListWindow*>(sub->widget());
+            if (window && window->mode == mode) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+    ListWindow* Active() const {
+        return area_->activeSubWindow()
+                   ? dynamic_cast<ListWindow*>(area_->activeSubWindow()->widget())
+                   : nullptr;
+    }
+    QString Log() const {
+        QFile log(settings::ProgramPath(QStringLiteral("logger")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    QMainWindow* main_ = nullptr;
+    QMdiArea* area_ = nullptr;
+    int editorsMade_ = 0;
+};
+
+TEST_F(WindowOpenerTest, ReopeningAModeBringsItsWindowForward) {
+    Open(12);
+    EXPECT_TRUE(main_->findChild<QAction*>("mnuPoisk")->isEnabled());
+    EXPECT_TRUE(main_->findChild<QAction*>("mnuPoiskd")->isEnabled());
+    Open(10);
+    EXPECT_EQ(Active(), ListOf(10));
+
+    Open(12);
+    EXPECT_EQ(area_->subWindowList().size(), 2);
+    EXPECT_EQ(Active(), ListOf(12));
+    EXPECT_EQ(ListOf(12)->activations, 0);
+
+    RefreshOnReopen = true;
+    Open(12);
+    EXPECT_EQ(area_->subWindowList().size(), 2);
+    EXPECT_EQ(ListOf(12)->activations, 1);
+    EXPECT_EQ(Log().count(QStringLiteral("): Открытие окна Продукты (12)\n\r\n")), 3);
+}
+
+TEST_F(WindowOpenerTest, AnalysisModesAlwaysOpenANewWindow) {
+    Open(51);
+    Open(51);
+    EXPECT_EQ(area_->subWindowList().size(), 2);
+    EXPECT_EQ(Log().count(QStringLiteral("Открытие окна  (51)")), 2);
+}
+
+TEST_F(WindowOpenerTest, RequirementWindowMayBeKeptHiddenAndDocumentWindowsClose) {
+    Open(50, true);
+    ASSERT_TRUE(HiddenRequirementForm);
+    EXPECT_FALSE(HiddenRequirementForm->isVisible());
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
+
+    UnloadDocumentWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(HiddenRequirementForm);
+
+    Open(12);
+    Open(50);
+    EXPECT_FALSE(HiddenRequirementForm);
+    ASSERT_EQ(area_->subWindowList().size(), 2);
+    EXPECT_TRUE(area_->subWindowList().back()->isVisible());
+    UnloadDocumentWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area_->subWindowList().size(), 1);
+    EXPECT_NE(ListOf(12), nullptr);
+}
+
+TEST_F(WindowOpenerTest, CardEditorIsModalAndFoundByItsCard) {
+    Run({QStringLiteral("CREATE TABLE card_recipes (id COUNTER, cname TEXT(50))"),
+         QStringLiteral("INSERT INTO card_recipes (cname) VALUES ('Борщ')")});
+    CurrentCardId = 1;
+    bool checked = false;
+    QPointer<QDialog> editor;
+    QTimer::singleShot(0, [&] {
+        editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->windowTitle(), "Технологическая карта: Борщ");
+        // Opening the same card again finds the open editor.
+        Open(54);
+        EXPECT_EQ(editorsMade_, 1);
+        checked = true;
+        editor->accept();
+    });
+    Open(54);
+    EXPECT_TRUE(checked);
+    // The call returns once the editor has closed, and the closed editor is released.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(editor);
+}
+
+TEST_F(WindowOpenerTest, RefreshRoutinesReloadTheFirstMatchingWindowOnly) {
+    Open(10);
+    Open(29);
+    Open(12);
+    RefreshReferenceWindows();
+    EXPECT_EQ(ListOf(10)->activations, 1);
+    EXPECT_EQ(ListOf(29)->activations, 0);
+    EXPECT_EQ(ListOf(12)->activations, 0);
+
+    Open(2);
+    Open(12);
+    RefreshDishForms();
+    EXPECT_EQ(Active(), ListOf(2));
+    EXPECT_EQ(ListOf(2)->activations, 1);
+}
+
+TEST_F(WindowOpenerTest, ExpenseJournalClearsTheFlagOfItsOpening) {
+    ExpenseFromJournalFlag = true;
+    Open(44);
+    EXPECT_FALSE(ExpenseFromJournalFlag);
+}
+
+}  // namespace
+
+#include "window_opener_test.moc"
