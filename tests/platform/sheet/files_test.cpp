@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <map>
+
+#include "platform/sheet/template_description.h"
+#include "platform/sheet/workbook.h"
+#include "platform/sheet/zip_archive.h"
+#include "tests/support/test_environment.h"
+
+using sheet::CellRect;
+using sheet::CellStyle;
+
+namespace sheet {
+
+// Readable failure messages.
+void PrintTo(const CellStyle& style, std::ostream* out) {
+    *out << style.fontName.toStdString() << ' ' << style.fontSize << (style.bold ? " bold" : "")
+         << (style.italic ? " italic" : "") << (style.underline ? " underline" : "") << " h"
+         << static_cast<int>(style.horizontal) << " v" << static_cast<int>(style.vertical)
+         << (style.wrapText ? " wrap" : "") << " rot" << style.rotation << " borders";
+    for (BorderLine line : style.borders) {
+        *out << ' ' << static_cast<int>(line);
+    }
+    *out << " \"" << style.numberFormat.toStdString() << '"';
+}
+
+void PrintTo(const CellValue& value, std::ostream* out) {
+    *out << static_cast<int>(value.type()) << ':' << value.number() << ':'
+         << value.text().toStdString() << (value.isDate() ? " date" : "");
+}
+
+}  // namespace sheet
+
+namespace {
+
+class SheetFilesTest : public ProgramFolderTest {
+protected:
+    // A workbook that uses everything the model keeps.
+    static void Fill(sheet::Workbook& book) {
+        sheet::Worksheet first = book.ActiveSheet();
+        first.setName(QStringLiteral("Меню-требование"));
+        first.Cells(1, 1).setValue(QStringLiteral("Заголовок, который объединён"));
+        first.Range(1, 1, 2, 4).Merge();
+        first.Range(1, 1, 1, 1).font().setName(QStringLiteral("Times New Roman"));
+        first.Cells(1, 1).font().setSize(14);
+        first.Cells(1, 1).font().setBold(true);
+        first.Cells(1, 1).setHorizontalAlignment(sheet::HAlign::Center);
+        first.Cells(1, 1).setVerticalAlignment(sheet::VAlign::Center);
+        first.Cells(3, 1).setNumberFormat(QStringLiteral("@"));
+        first.Cells(3, 1).setValue(QStringLiteral("00123"));
+        first.Cells(3, 2).setValue(1.25);
+        first.Cells(3, 2).setNumberFormat(QStringLiteral("#0.000"));
+        first.Cells(3, 3).setValue(QDate(2023, 9, 1));
+        first.Cells(3, 4).setValue(QStringLiteral("Длинный текст с переносом"));
+        first.Cells(3, 4).setWrapText(true);
+        first.Cells(3, 4).font().setItalic(true);
+        first.Cells(3, 4).font().setUnderline(true);
+        first.Cells(4, 2).setValue(2.75);
+        first.Cells(5, 2).setFormulaLocal(QStringLiteral("=СУММ(R3C2:R4C2)"));
+        first.Cells(5, 3).setFormulaLocal(QStringLiteral("=R5C2*2"));
+        first.Cells(6, 1).setValue(QStringLiteral("Итого"));
+        first.Cells(6, 1).setOrientation(90);
+        first.Cells(6, 1).setHorizontalAlignment(sheet::HAlign::Right);
+        sheet::Range table = first.Range(3, 1, 5, 4);
+        for (auto index : {sheet::BorderIndex::EdgeLeft, sheet::BorderIndex::EdgeTop,
+                           sheet::BorderIndex::EdgeBottom, sheet::BorderIndex::EdgeRight}) {
+            table.Borders(index).setWeight(sheet::BorderWeight::Medium);
+        }
+        table.Borders(sheet::BorderIndex::InsideVertical).setLineStyle(sheet::LineStyle::Dot);
+        table.Borders(sheet::BorderIndex::InsideHorizontal).setWeight(sheet::BorderWeight::Thin);
+        first.Columns(1).setColumnWidth(6);
+        first.Columns(2, 3).setColumnWidth(12.5);
+        first.Columns(5).setHidden(true);
+        first.Rows(1).setRowHeight(50);
+        first.Rows(7).setHidden(true);
+        first.Columns(4).setWrapText(true);
+        sheet::PageSetup page;
+        page.landscape = true;
+        page.paperSize = 9;
+        page.marginLeft = 0.5;
+        page.fitToPages = true;
+        page.fitWidth = 1;
+        page.fitHeight = 0;
+        page.centerHorizontally = true;
+        page.repeatRows = CellRect{3, 1, 3, sheet::kMaxColumns};
+        page.printArea = CellRect{1, 1, 20, 4};
+        page.rowBreaks = {10};
+        first.setPageSetup(page);
+
+        sheet::Worksheet second = book.AddSheet(QStringLiteral("Лист2"));
+        second.Cells(2, 2).setValue(QStringLiteral("второй лист"));
+        second.Range(4, 2, 6, 3).Select();
+    }
+
+    void expectSameWorkbook(const sheet::Workbook& written, const sheet::Workbook& read) {
+        ASSERT_EQ(read.sheetCount(), written.sheetCount());
+        EXPECT_EQ(read.ActiveSheet().name(), written.ActiveSheet().name());
+        EXPECT_EQ(read.Selection().rect(), written.Selection().rect());
+        for (int s = 1; s <= written.sheetCount(); ++s) {
+            const sheet::Worksheet a = written.Worksheets(s);
+            const sheet::Worksheet b = read.Worksheets(s);
+            SCOPED_TRACE(a.name().toStdString());
+            EXPECT_EQ(b.name(), a.name());
+            const sheet::Range last = a.LastCell();
+            EXPECT_EQ(b.LastCell().rect(), last.rect());
+            for (int r = 1; r <= last.row() + 1; ++r) {
+                EXPECT_NEAR(b.Rows(r).rowHeight(), a.Rows(r).rowHeight(), 1e-9) << r;
+                EXPECT_EQ(b.Rows(r).hidden(), a.Rows(r).hidden()) << r;
+                for (int c = 1; c <= last.column() + 1; ++c) {
+                    SCOPED_TRACE(sheet::CellAddress(r, c).toStdString());
+                    EXPECT_EQ(b.Cells(r, c).value(), a.Cells(r, c).value());
+                    EXPECT_EQ(b.Cells(r, c).text(), a.Cells(r, c).text());
+                    EXPECT_EQ(b.Cells(r, c).formulaLocal(), a.Cells(r, c).formulaLocal());
+                    EXPECT_EQ(b.Cells(r, c).style(), a.Cells(r, c).style());
+                    EXPECT_EQ(b.Cells(r, c).MergeArea().rect(), a.Cells(r, c).MergeArea().rect());
+                }
+            }
+            for (int c = 1; c <= last.column() + 1; ++c) {
+                // Widths are kept in whole pixels of the standard font.
+                EXPECT_NEAR(b.Columns(c).columnWidth(), a.Columns(c).columnWidth(), 1.0 / 7) << c;
+                EXPECT_EQ(b.Columns(c).hidden(), a.Columns(c).hidden()) << c;
+            }
+            const sheet::PageSetup pa = a.pageSetup();
+            const sheet::PageSetup pb = b.pageSetup();
+            EXPECT_EQ(pb.landscape, pa.landscape);
+            EXPECT_EQ(pb.paperSize, pa.paperSize);
+            EXPECT_DOUBLE_EQ(pb.marginLeft, pa.marginLeft);
+            EXPECT_EQ(pb.fitToPages, pa.fitToPages);
+            EXPECT_EQ(pb.fitWidth, pa.fitWidth);
+            EXPECT_EQ(pb.fitHeight, pa.fitHeight);
+            EXPECT_EQ(pb.centerHorizontally, pa.centerHorizontally);
+            EXPECT_EQ(pb.repeatRows, pa.repeatRows);
+            EXPECT_EQ(pb.printArea, pa.printArea);
+            EXPECT_EQ(pb.rowBreaks, pa.rowBreaks);
+        }
+    }
+
+    static std::map<QString, QByteArray> Parts(const QString& path) {
+        std::map<QString, QByteArray> parts;
+        QString error;
+        EXPECT_TRUE(sheet::ReadZipEntries(path, &parts, &error)) << error.toStdString();
+        return parts;
+    }
+};
+
+TEST_F(SheetFilesTest, WorkbookSurvivesWritingAndReadingBack) {
+    sheet::Workbook written;
+    Fill(written);
+    const QString path = scratchPath(QStringLiteral("книга.xlsx"));
+    ASSERT_TRUE(written.SaveAs(path)) << written.lastError().toStdString();
+    sheet::Workbook read;
+    ASSERT_TRUE(read.open(path)) << read.lastError().toStdString();
+    expectSameWorkbook(written, read);
+    EXPECT_DOUBLE_EQ(read.Worksheets(1).Cells(5, 3).value().number(), 8.0);
+
+    // The file holds the formulas in its own A1 form, with the computed value beside them.
+    const QByteArray sheetXml = Parts(path)[QStringLiteral("xl/worksheets/sheet1.xml")];
+    EXPECT_TRUE(sheetXml.contains("<f>SUM($B$3:$B$4)</f><v>4</v>")) << sheetXml.toStdString();
+
+    // Read, changed and saved again, nothing else is lost.
+    read.Worksheets(1).Rows(4).Insert();
+    written.Worksheets(1).Rows(4).Insert();
+    const QString again = scratchPath(QStringLiteral("снова.xlsx"));
+    ASSERT_TRUE(read.SaveAs(again));
+    sheet::Workbook reread;
+    ASSERT_TRUE(reread.open(again));
+    expectSameWorkbook(written, reread);
+}
+
+TEST_F(SheetFilesTest, TemplateIsMarkedAsATemplateAndOpensAsAWorkbook) {
+    QFile description(SourcePath(
+        QStringLiteral("tools/sheet_templates/forms/Справочник Единицы измерения (шаблон).json")));
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    sheet::Workbook built;
+    QString error;
+    ASSERT_TRUE(sheet::BuildFromDescription(description.readAll(), &built, &error))
+        << error.toStdString();
+    const QString path = scratchPath(QStringLiteral("шаблон.xltx"));
+    ASSERT_TRUE(built.SaveAs(path)) << built.lastError().toStdString();
+    const QByteArray types = Parts(path)[QStringLiteral("[Content_Types].xml")];
+    EXPECT_TRUE(types.contains("spreadsheetml.template.main+xml"));
+    EXPECT_FALSE(types.contains("spreadsheetml.sheet.main+xml"));
+
+    sheet::Workbook opened;
+    ASSERT_TRUE(opened.open(path)) << opened.lastError().toStdString();
+    expectSameWorkbook(built, opened);
+    const sheet::Worksheet ws = opened.ActiveSheet();
+    EXPECT_EQ(ws.Cells(3, 2).text(), QStringLiteral("Наименование"));
+    EXPECT_EQ(ws.Cells(3, 2).style().border(sheet::CellEdge::Top), sheet::BorderLine::Medium);
+    EXPECT_EQ(ws.Cells(3, 2).style().border(sheet::CellEdge::Left), sheet::BorderLine::Thin);
+    EXPECT_EQ(ws.pageSetup().repeatRows, (CellRect{3, 1, 3, sheet::kMaxColumns}));
+}
+
+TEST_F(SheetFilesTest, MistypedTemplateDescriptionIsRefused) {
+    const char* descriptions[] = {
+        R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A1", "colour": "red"}]}]})j",
+        R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A0", "value": 1}]}]})j",
+        R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A1", "horizontal": "middle"}]}]})j",
+        R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A1", "borders": {"outline": "wide"}}]}]})j",
+        R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A1", "formula": "=ОКРУГЛ(R1C1)"}]}]})j",
+        R"j({"sheets": [{"name": "Лист:1"}]})j",
+        R"j({"sheets": []})j",
+        R"j({"sheets": [{"name": "Лист1", "page": {"orientation": "sideways"}}]})j",
+    };
+    for (const char* json : descriptions) {
+        SCOPED_TRACE(json);
+        sheet::Workbook book;
+        QString error;
+        EXPECT_FALSE(sheet::BuildFromDescription(QByteArray(json), &book, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST_F(SheetFilesTest, ReadsAWorkbookOfAnotherProgram) {
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(SourcePath(QStringLiteral("tests/data/sheet/import.xlsx"))))
+        << book.lastError().toStdString();
+    ASSERT_EQ(book.sheetCount(), 2);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(ws.name(), QStringLiteral("По приходам"));
+    EXPECT_EQ(ws.LastCell().rect(), CellRect::Cell(6, 6));
+    EXPECT_EQ(book.Selection().rect(), CellRect::Cell(3, 2));
+    EXPECT_EQ(ws.Cells(2, 1).text(), QStringLiteral("Продукт"));
+    EXPECT_EQ(ws.Cells(2, 3).value().text(), QStringLiteral(" Цена "));
+    EXPECT_EQ(ws.Cells(2, 4).text(), QStringLiteral("Дата поставки"));
+    EXPECT_EQ(ws.Cells(3, 1).text(), QStringLiteral("Масло сливочное"));
+    EXPECT_DOUBLE_EQ(ws.Cells(3, 2).value().number(), 1.5);  // a cell without an address
+    EXPECT_EQ(ws.Cells(4, 3).formulaLocal(), QStringLiteral("=RC[-1]*2"));  // a shared formula
+    EXPECT_DOUBLE_EQ(ws.Cells(4, 3).value().number(), 4.0);
+    EXPECT_TRUE(ws.Cells(3, 4).value().isDate());
+    EXPECT_EQ(ws.Cells(3, 4).text(), QStringLiteral("15.03.2023"));
+    EXPECT_TRUE(ws.Cells(4, 4).value().boolean());
+    EXPECT_EQ(ws.Cells(4, 5).text(), QStringLiteral("#N/A"));
+    EXPECT_DOUBLE_EQ(ws.Cells(4, 6).value().number(), 43.0);  // another sheet: stored value
+    EXPECT_EQ(ws.Cells(4, 1).numberFormat(), QStringLiteral("@"));
+    const CellStyle styled = ws.Cells(3, 1).style();
+    EXPECT_EQ(styled.fontName, QStringLiteral("Times New Roman"));
+    EXPECT_DOUBLE_EQ(styled.fontSize, 12.0);
+    EXPECT_TRUE(styled.bold);
+    EXPECT_EQ(styled.rotation, 90);
+    EXPECT_TRUE(styled.wrapText);
+    EXPECT_EQ(styled.horizontal, sheet::HAlign::Center);
+    EXPECT_EQ(styled.border(sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    // The file's own default look is the look of its plain cells.
+    EXPECT_EQ(ws.Cells(3, 2).style().fontName, QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(ws.Rows(3).rowHeight(), 30.0);
+    EXPECT_TRUE(ws.Rows(4).hidden());
+    EXPECT_NEAR(ws.Columns(1).columnWidth(), 20.0, 1e-9);
+    EXPECT_EQ(ws.Cells(6, 2).MergeArea().rect(), (CellRect{5, 1, 6, 2}));
+    EXPECT_DOUBLE_EQ(book.Worksheets(QStringLiteral("Справка")).Cells(1, 1).value().number(), 42.0);
+}
+
+TEST_F(SheetFilesTest, ReadsTheValuesOfALegacyWorkbook) {
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(SourcePath(QStringLiteral("tests/data/sheet/import.xls"))))
+        << book.lastError().toStdString();
+    ASSERT_EQ(book.sheetCount(), 1);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(ws.name(), QStringLiteral("Лист1"));
+    EXPECT_EQ(ws.LastCell().rect(), CellRect::Cell(2, 2));
+    EXPECT_EQ(ws.Cells(1, 1).text(), QStringLiteral("Наименование"));
+    EXPECT_EQ(ws.Cells(1, 2).text(), QStringLiteral("Количество"));
+    EXPECT_EQ(ws.Cells(2, 1).text(), QStringLiteral("Молоко"));
+    EXPECT_DOUBLE_EQ(ws.Cells(2, 2).value().number(), 1.5);
+}
+
+TEST_F(SheetFilesTest, UnreadableFilesLeaveTheWorkbookAsItWas) {
+    sheet::Workbook book;
+    book.ActiveSheet().Cells(1, 1).setValue(7);
+    QFile junk(scratchPath(QStringLiteral("junk.xlsx")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("PK not really an archive");
+    junk.close();
+    for (const QString& path : {junk.fileName(), scratchPath(QStringLiteral("missing.xlsx")),
+                                SourcePath(QStringLiteral("tests/data/sheet/make_fixtures.py"))}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(book.open(path));
+        EXPECT_FALSE(book.lastError().isEmpty());
+        EXPECT_DOUBLE_EQ(book.ActiveSheet().Cells(1, 1).value().number(), 7.0);
+    }
+    EXPECT_FALSE(book.SaveAs(scratchPath(QStringLiteral("no such folder/книга.xlsx"))));
+    EXPECT_FALSE(book.Show());
+}
+
+// Another spreadsheet program opens what we write: LibreOffice converts it to PDF.
+TEST_F(SheetFilesTest, SpreadsheetProgramConvertsTheOutputToPdf) {
+    QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty()) {
+        office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    }
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    sheet::Workbook book;
+    Fill(book);
+    const QString path = scratchPath(QStringLiteral("печать.xlsx"));
+    ASSERT_TRUE(book.SaveAs(path));
+    QProcess convert;
+    convert.start(office, {QStringLiteral("--headless"),
+                           QStringLiteral("-env:UserInstallation=file://") +
+                               scratchPath(QStringLiteral("office")),
+                           QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                           QStringLiteral("--outdir"), scratchPath(QStringLiteral("pdf")), path});
+    ASSERT_TRUE(convert.waitForFinished(180000));
+    EXPECT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    QFile pdf(scratchPath(QStringLiteral("pdf/печать.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+}
+
+}  // namespace
