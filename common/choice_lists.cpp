@@ -18,7 +18,7 @@ namespace {
 // More rows than any real list holds; a runaway query stops here.
 constexpr int kMaxRowsAfterFirst = 1000000;
 
-std::vector<ChoiceItem> Items(std::initializer_list<ChoiceItem> items) {
+std::vector<ChoiceListItem> Items(std::initializer_list<ChoiceListItem> items) {
     return items;
 }
 
@@ -57,7 +57,7 @@ bool IsFixedKind(int kind) {
     }
 }
 
-std::vector<ChoiceItem> FixedListItems(int kind) {
+std::vector<ChoiceListItem> FixedListItems(int kind) {
     switch (kind) {
         case 5:
             return Items({{"час.", 1}, {"сут.", 2}, {"нед.", 3}, {"мес.", 4}, {"г.", 5}});
@@ -88,7 +88,7 @@ std::vector<ChoiceItem> FixedListItems(int kind) {
                           {"Меню-требование №299-мех", 0},
                           {"Меню-требование по ОКУД 0504202", 2}});
         case 102: {
-            std::vector<ChoiceItem> items;
+            std::vector<ChoiceListItem> items;
             for (int day = 1; day <= 31; ++day) {
                 items.push_back({QString::number(day), day});
             }
@@ -98,7 +98,7 @@ std::vector<ChoiceItem> FixedListItems(int kind) {
             const char* const months[] = {"Январь",   "Февраль", "Март",   "Апрель",
                                           "Май",      "Июнь",    "Июль",   "Август",
                                           "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
-            std::vector<ChoiceItem> items;
+            std::vector<ChoiceListItem> items;
             for (int month = 0; month < 12; ++month) {
                 items.push_back({QString::fromUtf8(months[month]), month});
             }
@@ -195,9 +195,9 @@ std::int32_t IdFromText(const QString& text) {
     return static_cast<std::int32_t>(number);
 }
 
-std::vector<ChoiceItem> QueryListItems(int kind, std::int32_t filterId, bool useExtra,
-                                       std::int32_t extraId, const QString& extraSql) {
-    std::vector<ChoiceItem> items;
+std::vector<ChoiceListItem> QueryListItems(int kind, std::int32_t filterId, bool useExtra,
+                                           std::int32_t extraId, const QString& extraSql) {
+    std::vector<ChoiceListItem> items;
     if (kind == 15) {
         RebuildLotBalanceQueries();
     }
@@ -222,7 +222,7 @@ std::vector<ChoiceItem> QueryListItems(int kind, std::int32_t filterId, bool use
     const QString idField = ListQuerySql(kind, kListQueryIdField).value_or(QString());
     try {
         for (int counter = 0; !rows.EOF_();) {
-            ChoiceItem item;
+            ChoiceListItem item;
             try {
                 item.text = rows.value(shownField).toString();
             } catch (const jet::Error&) {
@@ -247,8 +247,8 @@ std::vector<ChoiceItem> QueryListItems(int kind, std::int32_t filterId, bool use
 
 }  // namespace
 
-std::vector<ChoiceItem> ChoiceListItems(int kind, std::int32_t filterId, bool useExtra,
-                                        std::int32_t extraId, const QString& extraSql) {
+std::vector<ChoiceListItem> ChoiceListItems(int kind, std::int32_t filterId, bool useExtra,
+                                            std::int32_t extraId, const QString& extraSql) {
     if (IsFixedKind(kind)) {
         return FixedListItems(kind);
     }
@@ -266,7 +266,8 @@ void FillList(QComboBox* ctl, int kind, bool keepItems, std::int32_t filterId, b
     if (!keepItems) {
         ctl->clear();
     }
-    for (const ChoiceItem& item : ChoiceListItems(kind, filterId, useExtra, extraId, extraSql)) {
+    for (const ChoiceListItem& item :
+         ChoiceListItems(kind, filterId, useExtra, extraId, extraSql)) {
         ctl->addItem(item.text, item.id);
     }
     if (!keepItems) {
@@ -280,7 +281,8 @@ void FillList(QListWidget* ctl, int kind, bool keepItems, std::int32_t filterId,
     if (!keepItems) {
         ctl->clear();
     }
-    for (const ChoiceItem& item : ChoiceListItems(kind, filterId, useExtra, extraId, extraSql)) {
+    for (const ChoiceListItem& item :
+         ChoiceListItems(kind, filterId, useExtra, extraId, extraSql)) {
         auto* row = new QListWidgetItem(item.text, ctl);
         row->setData(Qt::UserRole, item.id);
     }

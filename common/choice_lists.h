@@ -13,7 +13,7 @@ class QListWidget;
 // -1 and any other value give no items. Each item carries its text and, as its data
 // (Qt::UserRole), the id of the choice. Nothing is selected: the caller selects by id.
 
-struct ChoiceItem {
+struct ChoiceListItem {
     QString text;
     std::int32_t id = 0;
 };
@@ -21,8 +21,9 @@ struct ChoiceItem {
 // The items of list `kind`. `filterId`, `extraId` and `extraSql` go to the list's query
 // (extraId and extraSql only when `useExtra`). A failing query gives the items read up to the
 // failure; kind 15 first rebuilds the saved queries of today's lot balances.
-std::vector<ChoiceItem> ChoiceListItems(int kind, std::int32_t filterId = 0, bool useExtra = false,
-                                        std::int32_t extraId = 0, const QString& extraSql = {});
+std::vector<ChoiceListItem> ChoiceListItems(int kind, std::int32_t filterId = 0,
+                                            bool useExtra = false, std::int32_t extraId = 0,
+                                            const QString& extraSql = {});
 
 // Fills the control with the items of list `kind`, after emptying it unless `keepItems`. An
 // emptied combo box is left with no item selected; filling signals no change of selection.

@@ -14,9 +14,9 @@ namespace {
 
 using Items = std::vector<std::pair<QString, int>>;
 
-Items Read(const std::vector<ChoiceItem>& items) {
+Items Read(const std::vector<ChoiceListItem>& items) {
     Items read;
-    for (const ChoiceItem& item : items) {
+    for (const ChoiceListItem& item : items) {
         read.emplace_back(item.text, item.id);
     }
     return read;
