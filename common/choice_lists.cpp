@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "common/app_database.h"
 #include "common/list_query_sql.h"
@@ -258,32 +259,43 @@ std::vector<ChoiceListItem> ChoiceListItems(int kind, std::int32_t filterId, boo
     return QueryListItems(kind, filterId, useExtra, extraId, extraSql);
 }
 
-void FillList(QComboBox* ctl, int kind, bool keepItems, std::int32_t filterId, bool useExtra,
-              std::int32_t extraId, const QString& extraSql) {
-    // Filling is not a choice of the user: no change of the selection is signalled, and an
-    // emptied combo box is left without a selected item for the caller to choose one.
+namespace {
+
+void AddChoice(QComboBox* ctl, const ChoiceListItem& item) {
+    ctl->addItem(item.text, item.id);
+}
+
+void AddChoice(QListWidget* ctl, const ChoiceListItem& item) {
+    auto* row = new QListWidgetItem(item.text, ctl);
+    row->setData(Qt::UserRole, item.id);
+}
+
+// Filling is not a choice of the user: no change of the selection is signalled, and an
+// emptied control is left without a selected item for the caller to choose one.
+template <typename Control>
+void FillControl(Control* ctl, bool keepItems, const std::vector<ChoiceListItem>& items) {
     const QSignalBlocker quiet(ctl);
     if (!keepItems) {
         ctl->clear();
     }
-    for (const ChoiceListItem& item :
-         ChoiceListItems(kind, filterId, useExtra, extraId, extraSql)) {
-        ctl->addItem(item.text, item.id);
+    for (const ChoiceListItem& item : items) {
+        AddChoice(ctl, item);
     }
-    if (!keepItems) {
-        ctl->setCurrentIndex(-1);
+    if constexpr (std::is_same_v<Control, QComboBox>) {
+        if (!keepItems) {
+            ctl->setCurrentIndex(-1);
+        }
     }
+}
+
+}  // namespace
+
+void FillList(QComboBox* ctl, int kind, bool keepItems, std::int32_t filterId, bool useExtra,
+              std::int32_t extraId, const QString& extraSql) {
+    FillControl(ctl, keepItems, ChoiceListItems(kind, filterId, useExtra, extraId, extraSql));
 }
 
 void FillList(QListWidget* ctl, int kind, bool keepItems, std::int32_t filterId, bool useExtra,
               std::int32_t extraId, const QString& extraSql) {
-    const QSignalBlocker quiet(ctl);
-    if (!keepItems) {
-        ctl->clear();
-    }
-    for (const ChoiceListItem& item :
-         ChoiceListItems(kind, filterId, useExtra, extraId, extraSql)) {
-        auto* row = new QListWidgetItem(item.text, ctl);
-        row->setData(Qt::UserRole, item.id);
-    }
+    FillControl(ctl, keepItems, ChoiceListItems(kind, filterId, useExtra, extraId, extraSql));
 }
