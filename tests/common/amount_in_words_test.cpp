@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/working_database_fixture.h"
+
 namespace {
 
 struct AmountCase {
@@ -65,6 +67,17 @@ TEST(AmountInWordsTest, AmountsBeyondTheWordsGiveNoText) {
     EXPECT_EQ(AmountInWords(1e12, true, QStringLiteral("руб.")), QString());
     EXPECT_EQ(AmountInWords(std::numeric_limits<double>::quiet_NaN(), true, QString()), QString());
     EXPECT_FALSE(AmountInWords(999999999999.99, true, QStringLiteral("руб.")).isEmpty());
+}
+
+using AmountInMainCurrencyTest = WorkingDatabaseTest;
+
+TEST_F(AmountInMainCurrencyTest, TakesTheShortNameOfTheMainCurrency) {
+    Run({QStringLiteral("CREATE TABLE valuta (id LONG, shnamev TEXT(10), status LONG)"),
+         QStringLiteral("INSERT INTO valuta VALUES (1, 'EUR', 0)")});
+    EXPECT_EQ(AmountInWords(5, true), QStringLiteral("Пять  00"));
+
+    Run({QStringLiteral("INSERT INTO valuta VALUES (2, 'руб.', -1)")});
+    EXPECT_EQ(AmountInWords(5, true), QStringLiteral("Пять руб. 00 коп."));
 }
 
 }  // namespace
