@@ -170,8 +170,13 @@ bool IsOpenWindowOf(QWidget* window, int mode, const QString& editorCaption) {
 bool BringOpenWindowsForward(int mode) {
     const QString editorCaption = mode == 54 ? CardEditorCaption() : QString();
     bool found = false;
+    // A window's own reload, or a pick while it waits, may close other windows.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* window : LoadedWindows()) {
-        if (!IsOpenWindowOf(window, mode, editorCaption)) {
+        windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        if (!window || !IsOpenWindowOf(window, mode, editorCaption)) {
             continue;
         }
         found = true;

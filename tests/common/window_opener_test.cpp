@@ -51,7 +51,7 @@ class WindowOpenerTest : public WorkingDatabaseTest {
 protected:
     void SetUp() override {
         WorkingDatabaseTest::SetUp();
-        for (int mode : {2, 10, 12, 29, 44, 50}) {
+        for (int mode : {2, 10, 12, 19, 29, 44, 50}) {
             RefWindowCaption[mode] = QStringLiteral("Окно %1").arg(mode);
         }
         RefWindowCaption[12] = QStringLiteral("Продукты");
@@ -182,6 +182,24 @@ TEST_F(WindowOpenerTest, CardEditorIsModalAndFoundByItsCard) {
     // The call returns once the editor has closed, and the closed editor is released.
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(editor);
+}
+
+TEST_F(WindowOpenerTest, StockListOpensModallyToPickFrom) {
+    PickFromListFlag = true;
+    int pickedInMode = -1;
+    QTimer::singleShot(0, [&] {
+        auto* list = dynamic_cast<ListWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        pickedInMode = list->mode;
+        list->close();
+    });
+    Open(19);
+    EXPECT_EQ(pickedInMode, 19);
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
+
+    PickFromListFlag = false;
+    Open(19);
+    EXPECT_NE(ListOf(19), nullptr);
 }
 
 TEST_F(WindowOpenerTest, RefreshRoutinesReloadTheFirstMatchingWindowOnly) {
