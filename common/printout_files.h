@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Files of the printouts in the program folder.
+
+// The template of a printout: "Шаблоны/<name>.xltx" in the program folder.
+QString TemplatePath(const QString& templateName);
+
+// Where a printout saves its workbook: the program folder's "Документы" when that folder
+// exists, else the program folder itself; the name is `baseName` and ".xlsx", or with
+// " (1)", " (2)" and so on before the extension, the first that no file holds yet. A "/" in
+// the base name becomes a blank, so the file always lands in that folder.
+QString FreeDocumentPath(const QString& baseName);
