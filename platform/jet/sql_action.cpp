@@ -5,18 +5,6 @@
 
 namespace jet::detail {
 
-namespace {
-
-const SourceTable* FindSource(const SelectCore& source, const QString& reference) {
-    for (const SourceTable& table : source.sources) {
-        if (table.reference().compare(reference, Qt::CaseInsensitive) == 0)
-            return &table;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 Statement SqlParser::ParseInsert() {
     ExpectKeyword("insert");
     ExpectKeyword("into");
@@ -55,12 +43,40 @@ Statement SqlParser::ParseInsert() {
     return statement;
 }
 
+SelectCore SqlParser::ParseActionSource() {
+    SelectCore source;
+    scopes_.emplace_back();
+    const Token& first = Peek();
+    ParseFromClause(source);
+    if (!source.joined && source.sources.front().name.isEmpty()) {
+        FailAt(kSyntaxErrorInStatement, first, QStringLiteral("ожидается имя таблицы"));
+    }
+    return source;
+}
+
+std::string SqlParser::ParseActionEnd() {
+    std::string where;
+    if (AcceptKeyword("where"))
+        where = " WHERE " + ParseCondition();
+    ExpectStatementEnd();
+    scopes_.pop_back();
+    return where;
+}
+
+QString SqlParser::ActionTarget(const SelectCore& source, const QString& reference) const {
+    for (const SourceTable& table : source.sources) {
+        if (table.reference().compare(reference, Qt::CaseInsensitive) == 0 &&
+            !table.name.isEmpty()) {
+            return table.name;
+        }
+    }
+    Fail(QStringLiteral("не найдена изменяемая таблица %1").arg(reference));
+}
+
 Statement SqlParser::ParseUpdate() {
     ExpectKeyword("update");
     AcceptKeyword("distinctrow");
-    SelectCore source;
-    scopes_.emplace_back();
-    ParseFromClause(source);
+    const SelectCore source = ParseActionSource();
     ExpectKeyword("set");
     struct Assignment {
         QString qualifier;
@@ -72,50 +88,39 @@ Statement SqlParser::ParseUpdate() {
     do {
         if (!AtName())
             Fail(QStringLiteral("ожидается имя поля"));
-        const Token token = Peek();
-        const bool bracketed = token.kind == TokenKind::Bracketed;
+        Assignment assignment;
+        assignment.token = Peek();
         bool star = false;
-        std::vector<QString> parts = ParseNameParts(&star);
+        const std::vector<QString> parts = ParseNameParts(&star);
         if (star)
             Fail(QStringLiteral("ожидается имя поля"));
-        Assignment assignment;
-        assignment.token = token;
-        if (parts.size() == 1) {
-            const int dot = static_cast<int>(parts.front().indexOf(u'.'));
-            if (bracketed && dot > 0 && IsSourceReference(parts.front().left(dot))) {
-                assignment.qualifier = parts.front().left(dot);
-                assignment.column = parts.front().mid(dot + 1);
-            } else {
-                assignment.column = parts.front();
-            }
-        } else {
+        const int dot = static_cast<int>(parts.front().indexOf(u'.'));
+        if (parts.size() > 1) {
             assignment.qualifier = parts.front();
             assignment.column = parts.back();
+        } else if (assignment.token.kind == TokenKind::Bracketed && dot > 0 &&
+                   IsSourceReference(parts.front().left(dot))) {
+            assignment.qualifier = parts.front().left(dot);
+            assignment.column = parts.front().mid(dot + 1);
+        } else {
+            assignment.column = parts.front();
         }
         ExpectSymbol("=");
         assignment.value = ValueSql(ParseExpression());
         assignments.push_back(std::move(assignment));
     } while (AcceptSymbol(","));
-    std::string where;
-    if (AcceptKeyword("where"))
-        where = ParseCondition();
-    ExpectStatementEnd();
-    scopes_.pop_back();
+    const std::string where = ParseActionEnd();
 
     Statement statement;
     statement.kind = StatementKind::Action;
+    std::string sets;
     if (!source.joined) {
-        if (source.sources.front().name.isEmpty())
-            Fail(QStringLiteral("ожидается имя таблицы"));
-        std::string sql = "UPDATE " + source.from + " SET ";
-        for (std::size_t i = 0; i < assignments.size(); ++i) {
-            if (i > 0)
-                sql += ", ";
-            sql += SqlName(assignments[i].column) + " = " + assignments[i].value;
+        for (const Assignment& assignment : assignments) {
+            if (!sets.empty())
+                sets += ", ";
+            sets += SqlName(assignment.column) + " = " + assignment.value;
         }
-        if (!where.empty())
-            sql += " WHERE " + where;
-        statement.sql = std::move(sql);
+        statement.sql = "UPDATE " + source.from + " SET " + sets + where;
         return statement;
     }
 
@@ -127,31 +132,25 @@ Statement SqlParser::ParseUpdate() {
             break;
         }
     }
-    for (const Assignment& assignment : assignments) {
+    std::string values = SqlName(reference) + ".rowid AS jet_rowid";
+    for (std::size_t i = 0; i < assignments.size(); ++i) {
+        const Assignment& assignment = assignments[i];
         if (!assignment.qualifier.isEmpty() &&
             assignment.qualifier.compare(reference, Qt::CaseInsensitive) != 0) {
             FailAt(kSyntaxErrorInStatement, assignment.token,
                    QStringLiteral("изменение полей нескольких таблиц одной инструкцией не "
                                   "поддерживается"));
         }
-    }
-    const SourceTable* target = FindSource(source, reference);
-    if (target == nullptr || target->name.isEmpty()) {
-        Fail(QStringLiteral("не найдена изменяемая таблица %1").arg(reference));
-    }
-    std::string values = SqlName(reference) + ".rowid AS jet_rowid";
-    std::string sets;
-    for (std::size_t i = 0; i < assignments.size(); ++i) {
         const std::string name = "jet_value" + std::to_string(i);
-        values += ", " + assignments[i].value + " AS " + name;
-        if (i > 0)
+        values += ", " + assignment.value + " AS " + name;
+        if (!sets.empty())
             sets += ", ";
-        sets += SqlName(assignments[i].column) + " = jet_joined." + name;
+        sets += SqlName(assignment.column) + " = jet_joined." + name;
     }
-    const std::string table = SqlName(target->name);
+    const std::string table = SqlName(ActionTarget(source, reference));
     statement.sql = "UPDATE " + table + " SET " + sets + " FROM (SELECT " + values + " FROM " +
-                    source.from + (where.empty() ? "" : " WHERE " + where) +
-                    ") AS jet_joined WHERE " + table + ".rowid = jet_joined.jet_rowid";
+                    source.from + where + ") AS jet_joined WHERE " + table +
+                    ".rowid = jet_joined.jet_rowid";
     return statement;
 }
 
@@ -161,13 +160,14 @@ Statement SqlParser::ParseDelete() {
     QString reference;
     if (!AcceptSymbol("*")) {
         while (AtName() && AtSymbol(".", 1) && AtSymbol("*", 2)) {
-            const QString qualifier = Take().text;
-            if (!reference.isEmpty() && reference.compare(qualifier, Qt::CaseInsensitive) != 0) {
-                Fail(
-                    QStringLiteral("удаление из нескольких таблиц одной инструкцией не "
-                                   "поддерживается"));
+            const Token& qualifier = Take();
+            if (!reference.isEmpty() &&
+                reference.compare(qualifier.text, Qt::CaseInsensitive) != 0) {
+                FailAt(kSyntaxErrorInStatement, qualifier,
+                       QStringLiteral("удаление из нескольких таблиц одной инструкцией не "
+                                      "поддерживается"));
             }
-            reference = qualifier;
+            reference = qualifier.text;
             Take();
             Take();
             if (!AcceptSymbol(","))
@@ -175,32 +175,20 @@ Statement SqlParser::ParseDelete() {
         }
     }
     ExpectKeyword("from");
-    SelectCore source;
-    scopes_.emplace_back();
-    ParseFromClause(source);
-    std::string where;
-    if (AcceptKeyword("where"))
-        where = ParseCondition();
-    ExpectStatementEnd();
-    scopes_.pop_back();
+    const SelectCore source = ParseActionSource();
+    const std::string where = ParseActionEnd();
 
     Statement statement;
     statement.kind = StatementKind::Action;
     if (!source.joined) {
-        if (source.sources.front().name.isEmpty())
-            Fail(QStringLiteral("ожидается имя таблицы"));
-        statement.sql = "DELETE FROM " + source.from + (where.empty() ? "" : " WHERE " + where);
+        statement.sql = "DELETE FROM " + source.from + where;
         return statement;
     }
     if (reference.isEmpty())
         reference = source.sources.front().reference();
-    const SourceTable* target = FindSource(source, reference);
-    if (target == nullptr || target->name.isEmpty()) {
-        Fail(QStringLiteral("не найдена таблица %1").arg(reference));
-    }
-    statement.sql = "DELETE FROM " + SqlName(target->name) + " WHERE rowid IN (SELECT " +
-                    SqlName(reference) + ".rowid FROM " + source.from +
-                    (where.empty() ? "" : " WHERE " + where) + ")";
+    statement.sql = "DELETE FROM " + SqlName(ActionTarget(source, reference)) +
+                    " WHERE rowid IN (SELECT " + SqlName(reference) + ".rowid FROM " + source.from +
+                    where + ")";
     return statement;
 }
 

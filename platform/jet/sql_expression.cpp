@@ -80,7 +80,7 @@ int IIfType(const std::vector<Expr>& branches) {
 }  // namespace
 
 Expr SqlParser::ParseExpression() {
-    return ParseImp();
+    return ParseLogical(0);
 }
 
 std::string SqlParser::ParseCondition() {
@@ -88,47 +88,33 @@ std::string SqlParser::ParseCondition() {
     return expr.sql;
 }
 
-Expr SqlParser::ParseImp() {
-    Expr left = ParseEqv();
-    while (AcceptKeyword("imp")) {
-        const Expr right = ParseEqv();
-        left = TruthExpr("(NOT " + left.sql + " OR " + right.sql + ")");
-    }
-    return left;
-}
+namespace {
 
-Expr SqlParser::ParseEqv() {
-    Expr left = ParseXor();
-    while (AcceptKeyword("eqv")) {
-        const Expr right = ParseXor();
-        left = TruthExpr("((" + left.sql + " <> 0) = (" + right.sql + " <> 0))");
-    }
-    return left;
-}
+// The logical operators, weakest first; operands are truth values or the engine's -1/0.
+struct LogicalOperator {
+    const char* keyword;
+    const char* before;
+    const char* between;
+    const char* after;
+};
+constexpr LogicalOperator kLogicalOperators[] = {
+    {"imp", "(NOT ", " OR ", ")"},
+    {"eqv", "((", " <> 0) = (", " <> 0))"},
+    {"xor", "((", " <> 0) <> (", " <> 0))"},
+    {"or", "(", " OR ", ")"},
+    {"and", "(", " AND ", ")"},
+};
 
-Expr SqlParser::ParseXor() {
-    Expr left = ParseOr();
-    while (AcceptKeyword("xor")) {
-        const Expr right = ParseOr();
-        left = TruthExpr("((" + left.sql + " <> 0) <> (" + right.sql + " <> 0))");
-    }
-    return left;
-}
+}  // namespace
 
-Expr SqlParser::ParseOr() {
-    Expr left = ParseAnd();
-    while (AcceptKeyword("or")) {
-        const Expr right = ParseAnd();
-        left = TruthExpr("(" + left.sql + " OR " + right.sql + ")");
-    }
-    return left;
-}
-
-Expr SqlParser::ParseAnd() {
-    Expr left = ParseNot();
-    while (AcceptKeyword("and")) {
-        const Expr right = ParseNot();
-        left = TruthExpr("(" + left.sql + " AND " + right.sql + ")");
+Expr SqlParser::ParseLogical(std::size_t level) {
+    if (level == std::size(kLogicalOperators))
+        return ParseNot();
+    const LogicalOperator& op = kLogicalOperators[level];
+    Expr left = ParseLogical(level + 1);
+    while (AcceptKeyword(op.keyword)) {
+        const Expr right = ParseLogical(level + 1);
+        left = TruthExpr(op.before + left.sql + op.between + right.sql + op.after);
     }
     return left;
 }

@@ -138,7 +138,7 @@ void SqlParser::ExpectStatementEnd() {
 
 Statement SqlParser::ParseStatement() {
     Statement statement;
-    if (AtKeyword("select") || AtSymbol("(")) {
+    if (AtKeyword("select")) {
         const SelectQuery query = ParseSelectQuery();
         ExpectStatementEnd();
         statement.sql = query.Sql();

@@ -55,6 +55,8 @@ struct SelectCore {
     std::string having;
 
     std::string ColumnsSql() const;
+    // The DataType each select-list item shows (see Statement::columnTypes).
+    std::vector<int> ColumnTypes() const;
     // "SELECT ... FROM ... WHERE ... GROUP BY ... HAVING ..." with extra columns appended.
     std::string Sql(const std::string& extraColumns = std::string()) const;
 };
@@ -99,11 +101,7 @@ private:
     void ExpectStatementEnd();
 
     // Expression grammar, from the weakest operator to the strongest.
-    Expr ParseImp();
-    Expr ParseEqv();
-    Expr ParseXor();
-    Expr ParseOr();
-    Expr ParseAnd();
+    Expr ParseLogical(std::size_t level);
     Expr ParseNot();
     Expr ParseComparison();
     Expr ParseConcat();
@@ -135,6 +133,12 @@ private:
     int FindFromKeyword() const;
 
     // Action statements (sql_action.cpp).
+    // The table or join an UPDATE or DELETE works on, with its sources in scope.
+    SelectCore ParseActionSource();
+    // The optional WHERE that ends an UPDATE or DELETE, as " WHERE ..."; ends the scope.
+    std::string ParseActionEnd();
+    // The table of the source an UPDATE or DELETE through a join changes.
+    QString ActionTarget(const SelectCore& source, const QString& reference) const;
     Statement ParseInsert();
     Statement ParseUpdate();
     Statement ParseDelete();

@@ -94,12 +94,16 @@ std::string SelectQuery::Sql() const {
     return sql;
 }
 
-std::vector<int> SelectQuery::ColumnTypes() const {
+std::vector<int> SelectCore::ColumnTypes() const {
     std::vector<int> types;
-    for (const SelectColumn& column : cores.front().columns) {
+    for (const SelectColumn& column : columns) {
         types.push_back(column.star ? kStarColumnType : column.expr.type);
     }
     return types;
+}
+
+std::vector<int> SelectQuery::ColumnTypes() const {
+    return cores.front().ColumnTypes();
 }
 
 SelectQuery SqlParser::ParseSelectQuery() {

@@ -96,9 +96,7 @@ Statement SqlParser::ParseTransform() {
 
     Statement statement;
     statement.kind = StatementKind::Transform;
-    for (const SelectColumn& column : core.columns) {
-        statement.columnTypes.push_back(column.star ? kStarColumnType : column.expr.type);
-    }
+    statement.columnTypes = core.ColumnTypes();
     auto pivot = std::make_shared<Pivot>();
     pivot->valuesSql = std::move(valuesSql);
     pivot->build = [core = std::move(core), aggregateSql = ValueSql(aggregate), pivotSql,

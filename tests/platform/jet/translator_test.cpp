@@ -15,6 +15,7 @@ namespace {
 // Tables as the program's database holds them: text columns with the engine's collation,
 // dates as day numbers.
 constexpr const char* kSchema = R"(
+BEGIN;
 CREATE TABLE type_menu (id INTEGER PRIMARY KEY, tname TEXT COLLATE JETTEXT, status INTEGER);
 CREATE TABLE type_eating (id INTEGER PRIMARY KEY, ename TEXT COLLATE JETTEXT,
     shname TEXT COLLATE JETTEXT, status INTEGER, Pes INTEGER, id_type_menu INTEGER);
@@ -66,6 +67,7 @@ INSERT INTO storage VALUES (1, 1, 1, 1, 0, NULL, 10), (2, 1, 2, 1, -1, 45340, 5)
 INSERT INTO ed_izmer VALUES (1, 'кг');
 INSERT INTO cc VALUES (1, 0), (2, 0), (3, -1);
 INSERT INTO INF VALUES (1, 1);
+COMMIT;
 )";
 
 class TranslatorTest : public ProgramFolderTest {
