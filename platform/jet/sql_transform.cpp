@@ -106,8 +106,9 @@ Statement SqlParser::ParseTransform() {
             const std::string condition = value.isNull()
                                               ? "(" + pivotSql + " IS NULL)"
                                               : "(" + pivotSql + " = " + SqlLiteral(value) + ")";
-            const QString heading =
-                value.isNull() ? QString::fromLatin1(kNullHeading) : value.toString();
+            // A field name holds no full stop; the engine writes "_" for it.
+            const QString heading = value.isNull() ? QString::fromLatin1(kNullHeading)
+                                                   : value.toString().replace(u'.', u'_');
             columns += ", " + ReplaceAll(aggregateSql, kPivotCondition, condition) + " AS " +
                        SqlName(heading);
         }

@@ -334,7 +334,7 @@ TEST_F(TranslatorTest, SelectIntoNamesTheNewTableAndKeepsTheSelect) {
 }
 
 TEST_F(TranslatorTest, CrosstabHasAColumnPerPivotValue) {
-    // The pivot values are sorted as the engine sorts text; "." stays in a heading.
+    // The pivot values are sorted as the engine sorts text.
     EXPECT_EQ(Query(QStringLiteral(
                   "TRANSFORM First(output1) AS [out] select  output.id_card_recipe from  output, "
                   "type_eating where output.id_type_eating = type_eating.id and "
@@ -344,11 +344,12 @@ TEST_F(TranslatorTest, CrosstabHasAColumnPerPivotValue) {
     Exec(
         "UPDATE type_eating SET id_type_menu = 1;"
         "INSERT INTO output VALUES (5, 6, 3, 50), (6, 6, 9, 70);");
+    // A Null value has the column "<>"; a full stop in a value becomes "_" in its heading.
     EXPECT_EQ(Query(QStringLiteral(
                   "TRANSFORM Sum(output1) SELECT id_card_recipe, Count(*) AS n FROM output LEFT "
                   "JOIN type_eating AS t ON t.id = output.id_type_eating GROUP BY id_card_recipe "
                   "PIVOT t.shname")),
-              "id_card_recipe|n|<>|1-3|1.5-3|3-7\n5|3|Null|150|Null|450\n6|3|70|100|50|Null");
+              "id_card_recipe|n|<>|1-3|1_5-3|3-7\n5|3|Null|150|Null|450\n6|3|70|100|50|Null");
     // A cell without rows is empty, also for Count.
     EXPECT_EQ(Query(QStringLiteral("TRANSFORM Count(*) SELECT id_card_recipe FROM output GROUP BY "
                                    "id_card_recipe PIVOT id_type_eating IN (2, 1)")),
