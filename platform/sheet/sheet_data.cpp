@@ -80,6 +80,7 @@ void SheetData::setFormula(int row, int column, const Formula& formula) {
     Cell& target = ensureCell(row, column);
     target.value = CellValue();
     target.formula = std::make_shared<const Formula>(formula);
+    rows[row - 1].mayHoldFormulas = true;
 }
 
 void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellStyle&)>& change) {
@@ -167,7 +168,7 @@ std::pair<int, int> SheetData::lastCell() const {
             }
         }
     }
-    for (const CellRect& area : merges) {
+    for (const CellRect& area : merges.areas()) {
         lastRow = std::max(lastRow, area.bottom);
         lastColumn = std::max(lastColumn, area.right);
     }
@@ -194,14 +195,11 @@ bool SheetData::wouldPushOff(int lastUsed, int count, int limit) const {
 }
 
 void SheetData::applyChange(const SheetChange& change) {
-    std::vector<CellRect> kept;
-    for (const CellRect& area : merges) {
-        if (std::optional<CellRect> moved = change.apply(area); moved && !moved->isSingleCell()) {
-            kept.push_back(*moved);
-        }
-    }
-    merges = std::move(kept);
+    merges.apply(change);
     for (RowData& rowData : rows) {
+        if (!rowData.mayHoldFormulas) {
+            continue;
+        }
         for (Cell& item : rowData.cells) {
             if (item.formula) {
                 item.formula = std::make_shared<const Formula>(item.formula->adjusted(change));
@@ -329,7 +327,7 @@ bool SheetData::deleteColumns(int first, int count) {
 bool SheetData::insertCellsRight(const CellRect& rect) {
     const SheetChange change{SheetChange::Kind::InsertCellsRight, rect.left, rect.columnCount(),
                              rect.top, rect.bottom};
-    for (const CellRect& area : merges) {
+    for (const CellRect& area : merges.touching({rect.top, 1, rect.bottom, kMaxColumns})) {
         if (change.tears(area)) {
             return false;
         }
@@ -359,17 +357,14 @@ void SheetData::merge(const CellRect& rect) {
     // A merged area cannot be split, so the new one takes in every area it touches.
     for (bool grown = true; grown;) {
         grown = false;
-        for (const CellRect& existing : merges) {
-            if (existing.intersects(area) && !area.contains(existing)) {
+        for (const CellRect& existing : merges.touching(area)) {
+            if (!area.contains(existing)) {
                 area = area.united(existing);
                 grown = true;
             }
         }
     }
-    merges.erase(
-        std::remove_if(merges.begin(), merges.end(),
-                       [&area](const CellRect& existing) { return area.contains(existing); }),
-        merges.end());
+    merges.removeTouching(area);
     if (area.isSingleCell()) {
         return;
     }
@@ -384,16 +379,11 @@ void SheetData::merge(const CellRect& rect) {
             }
         }
     }
-    merges.push_back(area);
+    merges.add(area);
 }
 
 std::optional<CellRect> SheetData::mergeAt(int row, int column) const {
-    for (const CellRect& area : merges) {
-        if (area.contains(row, column)) {
-            return area;
-        }
-    }
-    return std::nullopt;
+    return merges.at(row, column);
 }
 
 bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetData& to, int row,
@@ -432,7 +422,7 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
         }
     }
     std::vector<CellRect> areas;
-    for (const CellRect& area : from.merges) {
+    for (const CellRect& area : from.merges.touching(source)) {
         if (source.contains(area)) {
             areas.push_back(area.translated(rowShift, columnShift));
         }
@@ -454,10 +444,7 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
         }
     }
 
-    to.merges.erase(
-        std::remove_if(to.merges.begin(), to.merges.end(),
-                       [&target](const CellRect& area) { return area.intersects(target); }),
-        to.merges.end());
+    to.merges.removeTouching(target);
     for (const auto& [r, look] : rowLooks) {
         if (static_cast<int>(to.rows.size()) < r) {
             to.rows.resize(r);
@@ -479,8 +466,11 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
             continue;
         }
         to.ensureCell(item.row, item.column) = item.cell;
+        to.rows[item.row - 1].mayHoldFormulas |= item.cell.formula != nullptr;
     }
-    to.merges.insert(to.merges.end(), areas.begin(), areas.end());
+    for (const CellRect& area : areas) {
+        to.merges.add(area);
+    }
     return true;
 }
 

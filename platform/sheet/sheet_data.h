@@ -14,6 +14,7 @@
 #include "platform/sheet/cell_style.h"
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/formula.h"
+#include "platform/sheet/merge_list.h"
 #include "platform/sheet/page_setup.h"
 #include "platform/sheet/sheet_change.h"
 
@@ -37,6 +38,7 @@ struct RowData {
     std::vector<Cell> cells;  // index = column - 1
     double height = 0.0;      // points; 0 = the sheet's default
     bool hidden = false;
+    bool mayHoldFormulas = false;  // set once a formula lands in the row
     std::uint32_t style = kInheritedStyle;
 };
 
@@ -60,7 +62,7 @@ public:
     QString name;
     std::vector<RowData> rows;        // index = row - 1
     std::vector<ColumnData> columns;  // index = column - 1
-    std::vector<CellRect> merges;
+    MergeList merges;
     CellRect selection = CellRect::Cell(1, 1);
     int activeRow = 1;
     int activeColumn = 1;

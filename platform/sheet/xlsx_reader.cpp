@@ -407,6 +407,7 @@ void ReadCell(const pugi::xml_node& node, int row, int column, SheetData* sheet,
     cell.value = stored;
     if (formula) {
         cell.formula = std::make_shared<const Formula>(*formula);
+        sheet->rows[row - 1].mayHoldFormulas = true;
     }
     cell.style = style;
 }
@@ -531,7 +532,7 @@ bool ReadSheet(const Entries& entries, const QString& part, SheetData* sheet,
     ForChildren(Child(root, "mergeCells"), "mergeCell", [&](const pugi::xml_node& node) {
         if (const auto area = ReadRange(Text(node.attribute("ref")));
             area && !area->isSingleCell()) {
-            sheet->merges.push_back(*area);
+            sheet->merges.add(*area);
         }
     });
     const pugi::xml_node view = Child(Child(root, "sheetViews"), "sheetView");

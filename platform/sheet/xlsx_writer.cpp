@@ -217,7 +217,7 @@ lxw_error WriteCell(lxw_worksheet* worksheet, int row, int column, const Cell& c
 lxw_error WriteCells(lxw_worksheet* worksheet, const SheetData& sheet, Formats& formats) {
     // Merged areas first: the writer fills them with the top-left look, which the cells
     // written next replace with their own.
-    for (const CellRect& area : sheet.merges) {
+    for (const CellRect& area : sheet.merges.areas()) {
         const lxw_error error = worksheet_merge_range(
             worksheet, area.top - 1, area.left - 1, area.bottom - 1, area.right - 1, "",
             formats.get(sheet.styleOf(area.top, area.left)));
