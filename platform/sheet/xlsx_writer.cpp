@@ -243,6 +243,10 @@ lxw_error WriteCells(lxw_worksheet* worksheet, const SheetData& sheet, Formats& 
                 continue;
             }
             lxw_format* format = formats.get(sheet.styleOf(r, c));
+            if (format == nullptr && cell.style == 0) {
+                // The writer would give a cell without a format its row's or column's look.
+                format = formats.plain();
+            }
             const lxw_error error = WriteCell(worksheet, r, c, cell, format, evaluator);
             if (error != LXW_NO_ERROR) {
                 return error;

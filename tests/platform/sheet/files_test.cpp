@@ -77,6 +77,8 @@ protected:
         first.Rows(1).setRowHeight(50);
         first.Rows(7).setHidden(true);
         first.Columns(4).setWrapText(true);
+        first.Rows(8).font().setBold(true);
+        first.Cells(8, 2).font().setBold(false);
         sheet::PageSetup page;
         page.landscape = true;
         page.paperSize = 9;
