@@ -68,34 +68,33 @@ private:
         if (++depth_ > kMaxDepth) {
             return std::nullopt;
         }
-        std::optional<FormulaNode> left = term();
-        while (left) {
-            FormulaNode::Kind kind;
-            if (take(QLatin1Char('+'))) {
-                kind = FormulaNode::Kind::Add;
-            } else if (take(QLatin1Char('-'))) {
-                kind = FormulaNode::Kind::Subtract;
-            } else {
-                break;
-            }
-            left = combine(kind, std::move(*left), term());
-        }
+        std::optional<FormulaNode> result =
+            chain(QLatin1Char('+'), FormulaNode::Kind::Add, QLatin1Char('-'),
+                  FormulaNode::Kind::Subtract, &Parser::term);
         --depth_;
-        return left;
+        return result;
     }
 
     std::optional<FormulaNode> term() {
-        std::optional<FormulaNode> left = unary();
+        return chain(QLatin1Char('*'), FormulaNode::Kind::Multiply, QLatin1Char('/'),
+                     FormulaNode::Kind::Divide, &Parser::unary);
+    }
+
+    // operand (op operand)*, left to right, for one level of two operators.
+    std::optional<FormulaNode> chain(QChar firstOp, FormulaNode::Kind firstKind, QChar secondOp,
+                                     FormulaNode::Kind secondKind,
+                                     std::optional<FormulaNode> (Parser::*operand)()) {
+        std::optional<FormulaNode> left = (this->*operand)();
         while (left) {
             FormulaNode::Kind kind;
-            if (take(QLatin1Char('*'))) {
-                kind = FormulaNode::Kind::Multiply;
-            } else if (take(QLatin1Char('/'))) {
-                kind = FormulaNode::Kind::Divide;
+            if (take(firstOp)) {
+                kind = firstKind;
+            } else if (take(secondOp)) {
+                kind = secondKind;
             } else {
                 break;
             }
-            left = combine(kind, std::move(*left), unary());
+            left = combine(kind, std::move(*left), (this->*operand)());
         }
         return left;
     }

@@ -104,6 +104,15 @@ bool ChangeBorder(const Range& range, const std::shared_ptr<SheetData>& sheet, B
 
 }  // namespace
 
+bool Range::restyle(const std::function<void(CellStyle&)>& change) const {
+    const auto sheet = lock();
+    if (!sheet) {
+        return false;
+    }
+    sheet->changeStyle(rect_, change);
+    return true;
+}
+
 Range::Range(std::weak_ptr<SheetData> sheet, const CellRect& rect)
     : sheet_(std::move(sheet)), rect_(rect) {}
 
@@ -287,48 +296,25 @@ QString Range::numberFormat() const {
 }
 
 bool Range::setNumberFormat(const QString& format) {
-    const auto sheet = lock();
-    if (!sheet || format.isEmpty()) {
-        return false;
-    }
-    sheet->changeStyle(rect_, [&format](CellStyle& style) { style.numberFormat = format; });
-    return true;
+    return !format.isEmpty() &&
+           restyle([&format](CellStyle& style) { style.numberFormat = format; });
 }
 
 bool Range::setHorizontalAlignment(HAlign alignment) {
-    const auto sheet = lock();
-    if (!sheet) {
-        return false;
-    }
-    sheet->changeStyle(rect_, [alignment](CellStyle& style) { style.horizontal = alignment; });
-    return true;
+    return restyle([alignment](CellStyle& style) { style.horizontal = alignment; });
 }
 
 bool Range::setVerticalAlignment(VAlign alignment) {
-    const auto sheet = lock();
-    if (!sheet) {
-        return false;
-    }
-    sheet->changeStyle(rect_, [alignment](CellStyle& style) { style.vertical = alignment; });
-    return true;
+    return restyle([alignment](CellStyle& style) { style.vertical = alignment; });
 }
 
 bool Range::setWrapText(bool wrap) {
-    const auto sheet = lock();
-    if (!sheet) {
-        return false;
-    }
-    sheet->changeStyle(rect_, [wrap](CellStyle& style) { style.wrapText = wrap; });
-    return true;
+    return restyle([wrap](CellStyle& style) { style.wrapText = wrap; });
 }
 
 bool Range::setOrientation(int degrees) {
-    const auto sheet = lock();
-    if (!sheet || degrees < -90 || degrees > 90) {
-        return false;
-    }
-    sheet->changeStyle(rect_, [degrees](CellStyle& style) { style.rotation = degrees; });
-    return true;
+    return degrees >= -90 && degrees <= 90 &&
+           restyle([degrees](CellStyle& style) { style.rotation = degrees; });
 }
 
 Font Range::font() const {
@@ -523,21 +509,13 @@ bool Range::CopyTo(const Range& destination) const {
 }
 
 bool Font::setName(const QString& name) {
-    const auto sheet = range_.lock();
-    if (!sheet || name.trimmed().isEmpty()) {
-        return false;
-    }
-    sheet->changeStyle(range_.rect(), [&name](CellStyle& style) { style.fontName = name; });
-    return true;
+    return !name.trimmed().isEmpty() &&
+           range_.restyle([&name](CellStyle& style) { style.fontName = name; });
 }
 
 bool Font::setSize(double points) {
-    const auto sheet = range_.lock();
-    if (!sheet || !(points >= 1.0 && points <= 409.0)) {
-        return false;
-    }
-    sheet->changeStyle(range_.rect(), [points](CellStyle& style) { style.fontSize = points; });
-    return true;
+    return points >= 1.0 && points <= 409.0 &&
+           range_.restyle([points](CellStyle& style) { style.fontSize = points; });
 }
 
 bool Font::setSize(const QString& points) {
@@ -546,31 +524,15 @@ bool Font::setSize(const QString& points) {
 }
 
 bool Font::setBold(bool bold) {
-    const auto sheet = range_.lock();
-    if (!sheet) {
-        return false;
-    }
-    sheet->changeStyle(range_.rect(), [bold](CellStyle& style) { style.bold = bold; });
-    return true;
+    return range_.restyle([bold](CellStyle& style) { style.bold = bold; });
 }
 
 bool Font::setItalic(bool italic) {
-    const auto sheet = range_.lock();
-    if (!sheet) {
-        return false;
-    }
-    sheet->changeStyle(range_.rect(), [italic](CellStyle& style) { style.italic = italic; });
-    return true;
+    return range_.restyle([italic](CellStyle& style) { style.italic = italic; });
 }
 
 bool Font::setUnderline(bool underline) {
-    const auto sheet = range_.lock();
-    if (!sheet) {
-        return false;
-    }
-    sheet->changeStyle(range_.rect(),
-                       [underline](CellStyle& style) { style.underline = underline; });
-    return true;
+    return range_.restyle([underline](CellStyle& style) { style.underline = underline; });
 }
 
 bool Border::setLineStyle(LineStyle style) {

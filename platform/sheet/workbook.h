@@ -34,6 +34,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/sheet/cell_rect.h"
@@ -142,6 +143,8 @@ private:
     friend class Font;
     friend class Border;
     std::shared_ptr<SheetData> lock() const;
+    // Changes one property of the look of every cell of the range.
+    bool restyle(const std::function<void(CellStyle&)>& change) const;
 
     std::weak_ptr<SheetData> sheet_;
     CellRect rect_;

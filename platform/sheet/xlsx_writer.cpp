@@ -302,26 +302,25 @@ void WritePageSetup(lxw_worksheet* worksheet, const PageSetup& page) {
         worksheet_repeat_columns(worksheet, page.repeatColumns->left - 1,
                                  page.repeatColumns->right - 1);
     }
-    // The writer takes 0-terminated lists of the 0-based rows after which a page ends.
-    std::vector<lxw_row_t> rowBreaks;
-    for (int row : page.rowBreaks) {
-        if (row > 1) {
-            rowBreaks.push_back(row - 1);
+    // The writer takes 0-terminated lists of the 0-based lines after which a page ends.
+    const auto breaks = [](const std::vector<int>& starts, auto* kind) {
+        std::vector<std::remove_pointer_t<decltype(kind)>> ends;
+        for (int start : starts) {
+            if (start > 1) {
+                ends.push_back(start - 1);
+            }
         }
-    }
-    if (!rowBreaks.empty()) {
-        rowBreaks.push_back(0);
-        worksheet_set_h_pagebreaks(worksheet, rowBreaks.data());
-    }
-    std::vector<lxw_col_t> columnBreaks;
-    for (int column : page.columnBreaks) {
-        if (column > 1) {
-            columnBreaks.push_back(column - 1);
+        if (!ends.empty()) {
+            ends.push_back(0);
         }
+        return ends;
+    };
+    if (auto rows = breaks(page.rowBreaks, static_cast<lxw_row_t*>(nullptr)); !rows.empty()) {
+        worksheet_set_h_pagebreaks(worksheet, rows.data());
     }
-    if (!columnBreaks.empty()) {
-        columnBreaks.push_back(0);
-        worksheet_set_v_pagebreaks(worksheet, columnBreaks.data());
+    if (auto columns = breaks(page.columnBreaks, static_cast<lxw_col_t*>(nullptr));
+        !columns.empty()) {
+        worksheet_set_v_pagebreaks(worksheet, columns.data());
     }
 }
 
