@@ -163,8 +163,10 @@ QString Range::text() const {
 }
 
 bool Range::setCellValue(const CellValue& value) {
+    constexpr int kMaxTextLength = 32767;  // what a cell of the file format can hold
     const auto sheet = lock();
-    if (!sheet || rect_.coversWholeRows() || rect_.coversWholeColumns()) {
+    if (!sheet || rect_.coversWholeRows() || rect_.coversWholeColumns() ||
+        value.text().size() > kMaxTextLength) {
         return false;
     }
     for (int r = rect_.top; r <= rect_.bottom; ++r) {
