@@ -530,8 +530,9 @@ bool ReadSheet(const Entries& entries, const QString& part, SheetData* sheet,
         });
     });
     ForChildren(Child(root, "mergeCells"), "mergeCell", [&](const pugi::xml_node& node) {
-        if (const auto area = ReadRange(Text(node.attribute("ref")));
-            area && !area->isSingleCell()) {
+        const auto area = ReadRange(Text(node.attribute("ref")));
+        // Overlapping areas (a damaged file) would make the saved copy unreadable.
+        if (area && !area->isSingleCell() && sheet->merges.touching(*area).empty()) {
             sheet->merges.add(*area);
         }
     });
