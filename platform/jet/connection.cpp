@@ -7,6 +7,7 @@
 
 #include "platform/jet/error_texts.h"
 #include "platform/jet/functions.h"
+#include "platform/jet/schema.h"
 #include "platform/jet/sqlite_errors.h"
 #include "platform/jet/sqlite_statement.h"
 
@@ -39,6 +40,8 @@ std::shared_ptr<Connection> Connection::Connect(const QString& path) {
         throw MakeError(kFileNotFound, path);
     }
     std::shared_ptr<Connection> connection(new Connection(handle, path));
+    // Translations made for another database may have relied on its field types.
+    ForgetTranslations();
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 0);
     RegisterJetFunctions(handle);
@@ -105,7 +108,9 @@ std::shared_ptr<PreparedQuery> Connection::Query(const QString& jetSql) {
     if (std::shared_ptr<PreparedQuery> cached = cache_.find(jetSql)) {
         return cached;
     }
-    Statement statement = Translate(jetSql);
+    Statement statement = Translate(jetSql, [this](const QString& source, const QString& field) {
+        return fieldType(source, field);
+    });
     std::shared_ptr<PreparedQuery> query;
     switch (statement.kind) {
         case StatementKind::Select:
@@ -124,6 +129,23 @@ std::shared_ptr<PreparedQuery> Connection::Query(const QString& jetSql) {
     }
     cache_.insert(jetSql, query);
     return query;
+}
+
+void Connection::SchemaChanged() {
+    cache_.clear();
+    fieldTypes_.clear();
+    ForgetTranslations();
+}
+
+int Connection::fieldType(const QString& source, const QString& field) {
+    const QString key = (source + QLatin1Char('\n') + field).toCaseFolded();
+    const auto found = fieldTypes_.constFind(key);
+    if (found != fieldTypes_.constEnd()) {
+        return found.value();
+    }
+    const int type = FieldDataType(*this, source, field);
+    fieldTypes_.insert(key, type);
+    return type;
 }
 
 std::shared_ptr<PreparedQuery> Connection::SqliteSelect(const QString& sql,

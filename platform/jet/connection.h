@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -43,7 +44,7 @@ public:
 
     // Every change of tables, fields, indexes or saved queries calls this: cached statements
     // and their column descriptions are made anew.
-    void SchemaChanged() { cache_.clear(); }
+    void SchemaChanged();
 
     int recordsAffected = 0;
     int transactionDepth = 0;
@@ -52,9 +53,13 @@ private:
     Connection(sqlite3* connection, const QString& path);
     static std::shared_ptr<Connection> Connect(const QString& path);
 
+    // The type of a field of a table or saved query, for the translation of "&".
+    int fieldType(const QString& source, const QString& field);
+
     sqlite3* connection_;
     QString path_;
     StatementCache cache_;
+    QHash<QString, int> fieldTypes_;
 };
 
 }  // namespace jet::detail

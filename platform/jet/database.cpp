@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QRegularExpression>
-
 #include "platform/jet/database_impl.h"
 #include "platform/jet/error_texts.h"
 #include "platform/jet/recordset_impl.h"
@@ -54,12 +52,26 @@ void RunDefinition(detail::Connection& connection, const detail::Statement& stat
     connection.recordsAffected = 0;
 }
 
-// A source that is a table's or saved query's name rather than a statement.
+// A source that is a statement rather than a table's or saved query's name: it starts with
+// "(" or with SELECT, TRANSFORM or PARAMETERS as a word.
 bool LooksLikeStatement(const QString& source) {
-    static const QRegularExpression kStatement(
-        QStringLiteral("^\\s*(\\(|(SELECT|TRANSFORM|PARAMETERS)\\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return kStatement.match(source).hasMatch();
+    qsizetype start = 0;
+    while (start < source.size() && source[start].isSpace()) {
+        ++start;
+    }
+    if (start < source.size() && source[start] == QLatin1Char('(')) {
+        return true;
+    }
+    for (const QLatin1String keyword :
+         {QLatin1String("SELECT"), QLatin1String("TRANSFORM"), QLatin1String("PARAMETERS")}) {
+        const qsizetype end = start + keyword.size();
+        if (QStringView(source).mid(start, keyword.size()).compare(keyword, Qt::CaseInsensitive) ==
+                0 &&
+            (end == source.size() || !(source[end].isLetterOrNumber() || source[end] == '_'))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString Unbracketed(const QString& name) {
@@ -148,6 +160,8 @@ Recordset Database::OpenRecordset(const QString& sql, const std::vector<Value>& 
     if (!connection) {
         throw detail::MakeError(detail::kObjectClosed);
     }
+    // A snapshot is never written back, so it keeps nothing for writing.
+    const bool writable = type != RecordsetType::Snapshot;
     detail::ResultRows rows;
     if (!LooksLikeStatement(sql)) {
         const QString name = Unbracketed(sql);
@@ -161,7 +175,7 @@ Recordset Database::OpenRecordset(const QString& sql, const std::vector<Value>& 
         const auto query = connection->SqliteSelect(
             QStringLiteral("SELECT * FROM %1").arg(detail::QuoteIdentifier(object->name)), {},
             true);
-        rows = detail::ReadRows(connection->handle(), *query, parameters);
+        rows = detail::ReadRows(connection->handle(), *query, parameters, writable);
     } else {
         if (type == RecordsetType::Table) {
             throw detail::MakeError(detail::kInvalidOperation);
@@ -169,7 +183,7 @@ Recordset Database::OpenRecordset(const QString& sql, const std::vector<Value>& 
         const auto query = connection->Query(sql);
         switch (query->statement.kind) {
             case detail::StatementKind::Select:
-                rows = detail::ReadRows(connection->handle(), *query, parameters);
+                rows = detail::ReadRows(connection->handle(), *query, parameters, writable);
                 break;
             case detail::StatementKind::Transform:
                 rows = connection->ReadCrosstab(*query, parameters);

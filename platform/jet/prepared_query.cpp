@@ -167,8 +167,8 @@ void CheckParameterCount(const PreparedQuery& query, const std::vector<Value>& p
     }
 }
 
-ResultRows ReadRows(sqlite3* connection, PreparedQuery& query,
-                    const std::vector<Value>& parameters) {
+ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector<Value>& parameters,
+                    bool keepRowids) {
     sqlite3_stmt* handle = query.handle.get();
     CheckParameterCount(query, parameters);
     StatementReset reset(handle);
@@ -180,7 +180,15 @@ ResultRows ReadRows(sqlite3* connection, PreparedQuery& query,
     rows.keyColumn = query.keyColumn;
     const std::vector<ResultColumn>& columns = *query.columns;
     const int hidden = query.hiddenColumns;
-    const bool keepRowids = !query.editTable.isEmpty();
+    keepRowids = keepRowids && !query.editTable.isEmpty();
+    if (!keepRowids) {
+        rows.editTable.clear();
+        rows.keyColumn = -1;
+    }
+    rows.cells.reserve(columns.size() * std::max<std::size_t>(query.lastRowCount, 1));
+    if (keepRowids) {
+        rows.rowids.reserve(query.lastRowCount);
+    }
     int rc;
     while ((rc = sqlite3_step(handle)) == SQLITE_ROW) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -193,6 +201,7 @@ ResultRows ReadRows(sqlite3* connection, PreparedQuery& query,
         }
     }
     CheckSqlite(connection, rc);
+    query.lastRowCount = columns.empty() ? 0 : rows.cells.size() / columns.size();
     return rows;
 }
 

@@ -33,6 +33,7 @@ struct PreparedQuery {
     std::shared_ptr<const std::vector<ResultColumn>> columns;
     QString editTable;   // the one table whose rows these are, empty when read-only
     int keyColumn = -1;  // a visible column holding the rowid, when there is no hidden one
+    std::size_t lastRowCount = 0;  // rows of the last run: room is made for as many next time
 };
 
 struct ResultRows {
@@ -51,9 +52,10 @@ std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement stat
 // Prepares an action statement (or any statement without a row description).
 std::shared_ptr<PreparedQuery> PrepareAction(sqlite3* connection, Statement statement);
 
-// Runs a prepared SELECT with its parameters and reads every row.
-ResultRows ReadRows(sqlite3* connection, PreparedQuery& query,
-                    const std::vector<Value>& parameters);
+// Runs a prepared SELECT with its parameters and reads every row; with `keepRowids` also what
+// writing the rows back needs.
+ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector<Value>& parameters,
+                    bool keepRowids = false);
 
 // Fails with kTooFewParameters when fewer values are given than the statement has placeholders.
 void CheckParameterCount(const PreparedQuery& query, const std::vector<Value>& parameters);

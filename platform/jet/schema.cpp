@@ -77,6 +77,18 @@ QString RequireTable(Connection& connection, const QString& name) {
     return object->name;
 }
 
+int FieldDataType(Connection& connection, const QString& source, const QString& field) {
+    const ResultRows rows = Select(
+        connection,
+        QStringLiteral("SELECT type, pk FROM pragma_table_info(?1) WHERE name = ?2 COLLATE %1")
+            .arg(QLatin1String(kTextCollation)),
+        {Value(source), Value(field)});
+    if (rows.cells.empty()) {
+        return 0;
+    }
+    return FieldFromDeclaration(field, rows.cells[0].text(), false).type;
+}
+
 QStringList TableNames(Connection& connection) {
     return ObjectNames(connection, "table");
 }

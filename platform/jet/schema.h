@@ -28,6 +28,9 @@ std::optional<SchemaObject> FindObject(Connection& connection, const QString& na
 // The stored name of a table; kTableNotFound when there is none.
 QString RequireTable(Connection& connection, const QString& name);
 
+// The DataType of a field of a table or saved query, 0 when either is unknown.
+int FieldDataType(Connection& connection, const QString& source, const QString& field);
+
 QStringList TableNames(Connection& connection);
 QStringList ViewNames(Connection& connection);
 

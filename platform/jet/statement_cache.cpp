@@ -3,23 +3,23 @@
 namespace jet::detail {
 
 std::shared_ptr<PreparedQuery> StatementCache::find(const QString& key) {
-    const auto found = index_.constFind(key);
-    if (found == index_.constEnd()) {
+    const auto found = index_.find(key);
+    if (found == index_.end()) {
         return nullptr;
     }
-    entries_.splice(entries_.begin(), entries_, found.value());
+    entries_.splice(entries_.begin(), entries_, found->second);
     return entries_.front().second;
 }
 
 void StatementCache::insert(const QString& key, std::shared_ptr<PreparedQuery> query) {
-    if (const auto found = index_.constFind(key); found != index_.constEnd()) {
-        entries_.erase(found.value());
+    if (const auto found = index_.find(key); found != index_.end()) {
+        entries_.erase(found->second);
         index_.erase(found);
     }
     entries_.emplace_front(key, std::move(query));
-    index_.insert(key, entries_.begin());
+    index_.emplace(key, entries_.begin());
     while (entries_.size() > capacity_) {
-        index_.remove(entries_.back().first);
+        index_.erase(entries_.back().first);
         entries_.pop_back();
     }
 }

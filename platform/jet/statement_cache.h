@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
+#include <cstring>
 #include <list>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/jet/prepared_query.h"
@@ -23,9 +25,25 @@ public:
 
 private:
     using Entry = std::pair<QString, std::shared_ptr<PreparedQuery>>;
+    // Keys are long SQL texts looked up on every statement: hashed and compared as plain
+    // UTF-16 code units.
+    struct KeyHash {
+        std::size_t operator()(const QString& key) const {
+            return std::hash<std::u16string_view>()(
+                std::u16string_view(reinterpret_cast<const char16_t*>(key.utf16()),
+                                    static_cast<std::size_t>(key.size())));
+        }
+    };
+    struct KeyEqual {
+        bool operator()(const QString& a, const QString& b) const {
+            return a.size() == b.size() &&
+                   std::memcmp(a.utf16(), b.utf16(),
+                               static_cast<std::size_t>(a.size()) * sizeof(char16_t)) == 0;
+        }
+    };
     std::size_t capacity_;
     std::list<Entry> entries_;  // most recently used first
-    QHash<QString, std::list<Entry>::iterator> index_;
+    std::unordered_map<QString, std::list<Entry>::iterator, KeyHash, KeyEqual> index_;
 };
 
 }  // namespace jet::detail

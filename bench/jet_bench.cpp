@@ -1,0 +1,200 @@
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/jet/database.h"
+#include "platform/jet/translator.h"
+
+// The same statements through the database layer and straight through SQLite on the layer's
+// own connection. Repeated statements must cost the layer little more than SQLite itself
+// (translation and preparation are cached); translating a fresh text must stay far below a
+// millisecond.
+namespace {
+
+constexpr int kProducts = 2000;
+constexpr int kGroups = 20;
+
+struct Fixture {
+    QTemporaryDir folder;
+    std::unique_ptr<jet::Database> database;
+
+    Fixture() {
+        database = jet::Database::Create(folder.filePath("bench.mdb"));
+        database->Execute(
+            "CREATE TABLE products ([id] COUNTER, [pname] STRING(100), [id_group] INTEGER, "
+            "[price] DOUBLE, [ddate] DATETIME)");
+        database->Execute("CREATE INDEX PrimaryKey ON products (id) WITH PRIMARY");
+        database->Execute("CREATE INDEX id_group ON products (id_group)");
+        jet::Transaction transaction(*database);
+        for (int i = 1; i <= kProducts; ++i) {
+            database->Execute(
+                "INSERT INTO products (pname, id_group, price, ddate) VALUES (?, ?, ?, ?)",
+                {jet::Value(QStringLiteral("Продукт номер %1").arg(i)), jet::Value(i % kGroups),
+                 jet::Value(i * 1.25), jet::Value::Date(45000.0 + i)});
+        }
+        transaction.Commit();
+    }
+};
+
+Fixture& Data() {
+    static Fixture fixture;
+    return fixture;
+}
+
+struct RawStatement {
+    sqlite3_stmt* statement = nullptr;
+    explicit RawStatement(const char* sql) {
+        sqlite3_prepare_v2(Data().database->handle(), sql, -1, &statement, nullptr);
+    }
+    ~RawStatement() { sqlite3_finalize(statement); }
+};
+
+// The texts are made once, outside the timed loops, as the raw side's are: building a text is
+// the caller's work either way.
+const QString kLookupSql = QStringLiteral("SELECT pname, price FROM products WHERE id = ?");
+const QString kScanSql =
+    QStringLiteral("SELECT id, pname, price, ddate FROM products WHERE id_group = ?");
+const QString kUpdateSql = QStringLiteral("UPDATE products SET price = ? WHERE id = ?");
+
+// One row by its key, two fields read: the most frequent read of the program.
+void BM_LookupLayer(benchmark::State& state) {
+    jet::Database& database = *Data().database;
+    int id = 0;
+    for (auto _ : state) {
+        id = id % kProducts + 1;
+        jet::Recordset rows =
+            database.OpenRecordset(kLookupSql, {jet::Value(id)}, jet::RecordsetType::Snapshot);
+        benchmark::DoNotOptimize(rows.value(0));
+        benchmark::DoNotOptimize(rows.value(1));
+    }
+}
+BENCHMARK(BM_LookupLayer);
+
+void BM_LookupRaw(benchmark::State& state) {
+    RawStatement raw("SELECT pname, price FROM products WHERE id = ?");
+    int id = 0;
+    for (auto _ : state) {
+        id = id % kProducts + 1;
+        sqlite3_bind_int(raw.statement, 1, id);
+        if (sqlite3_step(raw.statement) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw.statement, 0));
+            benchmark::DoNotOptimize(
+                QString::fromUtf8(text, sqlite3_column_bytes(raw.statement, 0)));
+            benchmark::DoNotOptimize(sqlite3_column_double(raw.statement, 1));
+        }
+        sqlite3_reset(raw.statement);
+        sqlite3_clear_bindings(raw.statement);
+    }
+}
+BENCHMARK(BM_LookupRaw);
+
+// What a program without a statement cache pays: the text prepared for every run.
+void BM_LookupRawPreparedEachTime(benchmark::State& state) {
+    int id = 0;
+    for (auto _ : state) {
+        id = id % kProducts + 1;
+        RawStatement raw("SELECT pname, price FROM products WHERE id = ?");
+        sqlite3_bind_int(raw.statement, 1, id);
+        if (sqlite3_step(raw.statement) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw.statement, 0));
+            benchmark::DoNotOptimize(
+                QString::fromUtf8(text, sqlite3_column_bytes(raw.statement, 0)));
+            benchmark::DoNotOptimize(sqlite3_column_double(raw.statement, 1));
+        }
+    }
+}
+BENCHMARK(BM_LookupRawPreparedEachTime);
+
+// A hundred rows of four fields each, every field read.
+void BM_ScanLayer(benchmark::State& state) {
+    jet::Database& database = *Data().database;
+    int group = 0;
+    for (auto _ : state) {
+        group = (group + 1) % kGroups;
+        jet::Recordset rows =
+            database.OpenRecordset(kScanSql, {jet::Value(group)}, jet::RecordsetType::Snapshot);
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            for (int i = 0; i < 4; ++i) {
+                benchmark::DoNotOptimize(rows.value(i));
+            }
+        }
+    }
+}
+BENCHMARK(BM_ScanLayer);
+
+void BM_ScanRaw(benchmark::State& state) {
+    RawStatement raw("SELECT id, pname, price, ddate FROM products WHERE id_group = ?");
+    int group = 0;
+    for (auto _ : state) {
+        group = (group + 1) % kGroups;
+        sqlite3_bind_int(raw.statement, 1, group);
+        while (sqlite3_step(raw.statement) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(raw.statement, 0));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw.statement, 1));
+            benchmark::DoNotOptimize(
+                QString::fromUtf8(text, sqlite3_column_bytes(raw.statement, 1)));
+            benchmark::DoNotOptimize(sqlite3_column_double(raw.statement, 2));
+            benchmark::DoNotOptimize(sqlite3_column_double(raw.statement, 3));
+        }
+        sqlite3_reset(raw.statement);
+        sqlite3_clear_bindings(raw.statement);
+    }
+}
+BENCHMARK(BM_ScanRaw);
+
+// One row changed by its key, inside a transaction so that the disk does not decide.
+void BM_UpdateLayer(benchmark::State& state) {
+    jet::Database& database = *Data().database;
+    jet::Transaction transaction(database);
+    int id = 0;
+    for (auto _ : state) {
+        id = id % kProducts + 1;
+        database.Execute(kUpdateSql, {jet::Value(id * 2.5), jet::Value(id)});
+    }
+}
+BENCHMARK(BM_UpdateLayer);
+
+void BM_UpdateRaw(benchmark::State& state) {
+    jet::Transaction transaction(*Data().database);
+    RawStatement raw("UPDATE products SET price = ? WHERE id = ?");
+    int id = 0;
+    for (auto _ : state) {
+        id = id % kProducts + 1;
+        sqlite3_bind_double(raw.statement, 1, id * 2.5);
+        sqlite3_bind_int(raw.statement, 2, id);
+        sqlite3_step(raw.statement);
+        sqlite3_reset(raw.statement);
+        sqlite3_clear_bindings(raw.statement);
+    }
+}
+BENCHMARK(BM_UpdateRaw);
+
+// Translating a text never seen before: the cost of the first run of every statement.
+void BM_TranslateFresh(benchmark::State& state) {
+    int n = 0;
+    for (auto _ : state) {
+        const QString sql =
+            QStringLiteral(
+                "SELECT p.pname & ' (' & g.gname & ')' AS caption, p.id, "
+                "IIf(p.price > 10, 'дорого', 'дёшево') AS kind FROM products AS p "
+                "LEFT JOIN groups AS g ON p.id_group = g.id WHERE p.ddate >= "
+                "#01/01/2024# AND p.pname LIKE 'Х*' AND p.id <> %1 ORDER BY p.pname")
+                .arg(++n);
+        benchmark::DoNotOptimize(jet::detail::Translate(sql));
+    }
+}
+BENCHMARK(BM_TranslateFresh);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Data();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
