@@ -59,6 +59,16 @@ const QString kScanSql =
     QStringLiteral("SELECT id, pname, price, ddate FROM products WHERE id_group = ?");
 const QString kUpdateSql = QStringLiteral("UPDATE products SET price = ? WHERE id = ?");
 
+// The raw side of a lookup: the key bound, the row's two fields read.
+void ReadLookupRow(sqlite3_stmt* statement, int id) {
+    sqlite3_bind_int(statement, 1, id);
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        benchmark::DoNotOptimize(QString::fromUtf8(text, sqlite3_column_bytes(statement, 0)));
+        benchmark::DoNotOptimize(sqlite3_column_double(statement, 1));
+    }
+}
+
 // One row by its key, two fields read: the most frequent read of the program.
 void BM_LookupLayer(benchmark::State& state) {
     jet::Database& database = *Data().database;
@@ -78,13 +88,7 @@ void BM_LookupRaw(benchmark::State& state) {
     int id = 0;
     for (auto _ : state) {
         id = id % kProducts + 1;
-        sqlite3_bind_int(raw.statement, 1, id);
-        if (sqlite3_step(raw.statement) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw.statement, 0));
-            benchmark::DoNotOptimize(
-                QString::fromUtf8(text, sqlite3_column_bytes(raw.statement, 0)));
-            benchmark::DoNotOptimize(sqlite3_column_double(raw.statement, 1));
-        }
+        ReadLookupRow(raw.statement, id);
         sqlite3_reset(raw.statement);
         sqlite3_clear_bindings(raw.statement);
     }
@@ -97,13 +101,7 @@ void BM_LookupRawPreparedEachTime(benchmark::State& state) {
     for (auto _ : state) {
         id = id % kProducts + 1;
         RawStatement raw("SELECT pname, price FROM products WHERE id = ?");
-        sqlite3_bind_int(raw.statement, 1, id);
-        if (sqlite3_step(raw.statement) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw.statement, 0));
-            benchmark::DoNotOptimize(
-                QString::fromUtf8(text, sqlite3_column_bytes(raw.statement, 0)));
-            benchmark::DoNotOptimize(sqlite3_column_double(raw.statement, 1));
-        }
+        ReadLookupRow(raw.statement, id);
     }
 }
 BENCHMARK(BM_LookupRawPreparedEachTime);

@@ -30,6 +30,24 @@ void ForgetSavedText(detail::Connection& connection, const QString& name) {
     detail::RunToEnd(connection.handle(), remove->handle.get());
 }
 
+// Columns that share a name are "table.field" in the saved query, as in a recordset; SQLite
+// would number them instead. A query over objects that do not exist yet keeps SQLite's names.
+QString ColumnList(sqlite3* db, const detail::Statement& statement) {
+    std::shared_ptr<detail::PreparedQuery> query;
+    try {
+        query = detail::PrepareSelect(db, statement, false);
+    } catch (const Error&) {
+        return {};
+    }
+    QStringList names;
+    bool renamed = false;
+    for (const detail::ResultColumn& column : *query->columns) {
+        names << detail::QuoteIdentifier(column.name);
+        renamed = renamed || column.name != column.baseName;
+    }
+    return renamed ? QStringLiteral("(%1)").arg(names.join(QLatin1String(", "))) : QString();
+}
+
 void DefineView(detail::Connection& connection, const QString& name, const QString& sql,
                 const std::optional<detail::SchemaObject>& replaced) {
     const detail::Statement statement = detail::Translate(sql);
@@ -44,9 +62,9 @@ void DefineView(detail::Connection& connection, const QString& name, const QStri
             db, QStringLiteral("DROP VIEW %1").arg(detail::QuoteIdentifier(replaced->name)));
         ForgetSavedText(connection, replaced->name);
     }
-    detail::ExecuteSql(
-        db, QStringLiteral("CREATE VIEW %1 AS %2")
-                .arg(detail::QuoteIdentifier(name), QString::fromStdString(statement.sql)));
+    detail::ExecuteSql(db, QStringLiteral("CREATE VIEW %1%2 AS %3")
+                               .arg(detail::QuoteIdentifier(name), ColumnList(db, statement),
+                                    QString::fromStdString(statement.sql)));
     connection.SchemaChanged();
     const auto insert = connection.SqliteAction(
         QStringLiteral("INSERT OR REPLACE INTO %1 (name, sql) VALUES (?1, ?2)")

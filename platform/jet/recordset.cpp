@@ -14,6 +14,13 @@ Recordset::Impl::Impl(std::weak_ptr<detail::Connection> connection, detail::Resu
       rowids(std::move(rows.rowids)),
       editTable(std::move(rows.editTable)) {}
 
+Recordset::Impl& Recordset::Impl::Of(const std::unique_ptr<Impl>& impl) {
+    if (!impl) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    return *impl;
+}
+
 const detail::ResultColumn& Recordset::Impl::column(int index) const {
     if (index < 0 || index >= columnCount()) {
         throw detail::MakeError(kItemNotFound, QString::number(index));
@@ -118,38 +125,27 @@ void Recordset::Close() {
     impl_.reset();
 }
 
-namespace {
-
-Recordset::Impl& Open(const std::unique_ptr<Recordset::Impl>& impl) {
-    if (!impl) {
-        throw detail::MakeError(detail::kObjectClosed);
-    }
-    return *impl;
-}
-
-}  // namespace
-
 int Recordset::fieldCount() const {
-    return Open(impl_).columnCount();
+    return Impl::Of(impl_).columnCount();
 }
 QString Recordset::fieldName(int index) const {
-    return Open(impl_).column(index).name;
+    return Impl::Of(impl_).column(index).name;
 }
 int Recordset::fieldType(int index) const {
-    return Open(impl_).dataType(index);
+    return Impl::Of(impl_).dataType(index);
 }
 
 int Recordset::fieldIndex(const QString& name) const {
-    return Open(impl_).columnIndex(name);
+    return Impl::Of(impl_).columnIndex(name);
 }
 
 Value Recordset::value(const QString& name) const {
-    const Impl& impl = Open(impl_);
+    const Impl& impl = Impl::Of(impl_);
     return value(impl.requireColumn(name));
 }
 
 Value Recordset::value(int index) const {
-    Impl& impl = Open(impl_);
+    Impl& impl = Impl::Of(impl_);
     impl.column(index);
     if (impl.editMode != Impl::EditMode::None) {
         return impl.buffer[static_cast<std::size_t>(index)];
@@ -159,17 +155,17 @@ Value Recordset::value(int index) const {
 }
 
 bool Recordset::EOF_() const {
-    const Impl& impl = Open(impl_);
+    const Impl& impl = Impl::Of(impl_);
     return !impl.currentDeleted && impl.position >= impl.rowCount();
 }
 
 bool Recordset::BOF_() const {
-    const Impl& impl = Open(impl_);
+    const Impl& impl = Impl::Of(impl_);
     return impl.rowCount() == 0 || (!impl.currentDeleted && impl.position < 0);
 }
 
 void Recordset::MoveFirst() {
-    Impl& impl = Open(impl_);
+    Impl& impl = Impl::Of(impl_);
     if (impl.rowCount() == 0) {
         throw detail::MakeError(kNoCurrentRecord);
     }
@@ -179,7 +175,7 @@ void Recordset::MoveFirst() {
 }
 
 void Recordset::MoveLast() {
-    Impl& impl = Open(impl_);
+    Impl& impl = Impl::Of(impl_);
     if (impl.rowCount() == 0) {
         throw detail::MakeError(kNoCurrentRecord);
     }
@@ -189,7 +185,7 @@ void Recordset::MoveLast() {
 }
 
 void Recordset::MoveNext() {
-    Impl& impl = Open(impl_);
+    Impl& impl = Impl::Of(impl_);
     if (EOF_()) {
         throw detail::MakeError(kNoCurrentRecord);
     }
@@ -201,7 +197,7 @@ void Recordset::MoveNext() {
 }
 
 void Recordset::MovePrevious() {
-    Impl& impl = Open(impl_);
+    Impl& impl = Impl::Of(impl_);
     if (BOF_()) {
         throw detail::MakeError(kNoCurrentRecord);
     }
@@ -211,16 +207,16 @@ void Recordset::MovePrevious() {
 }
 
 int Recordset::RecordCount() const {
-    return Open(impl_).rowCount();
+    return Impl::Of(impl_).rowCount();
 }
 
 int Recordset::AbsolutePosition() const {
-    const Impl& impl = Open(impl_);
+    const Impl& impl = Impl::Of(impl_);
     return impl.hasCurrent() && !impl.currentDeleted ? impl.position : -1;
 }
 
 void Recordset::setAbsolutePosition(int position) {
-    Impl& impl = Open(impl_);
+    Impl& impl = Impl::Of(impl_);
     if (position < 0 || position >= impl.rowCount()) {
         throw detail::MakeError(kNoCurrentRecord);
     }
@@ -230,7 +226,7 @@ void Recordset::setAbsolutePosition(int position) {
 }
 
 bool Recordset::NoMatch() const {
-    return Open(impl_).noMatch;
+    return Impl::Of(impl_).noMatch;
 }
 
 }  // namespace jet

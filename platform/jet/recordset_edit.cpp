@@ -85,17 +85,11 @@ void RunWrite(detail::Connection& connection, const QString& sql,
 }  // namespace
 
 void Recordset::setValue(const QString& name, const Value& value) {
-    if (!impl_) {
-        throw detail::MakeError(detail::kObjectClosed);
-    }
-    setValue(impl_->requireColumn(name), value);
+    setValue(Impl::Of(impl_).requireColumn(name), value);
 }
 
 void Recordset::setValue(int index, const Value& value) {
-    if (!impl_) {
-        throw detail::MakeError(detail::kObjectClosed);
-    }
-    Impl& impl = *impl_;
+    Impl& impl = Impl::Of(impl_);
     const detail::ResultColumn& column = impl.column(index);
     if (impl.editMode == Impl::EditMode::None) {
         throw detail::MakeError(kUpdateWithoutEdit);
@@ -108,10 +102,7 @@ void Recordset::setValue(int index, const Value& value) {
 }
 
 void Recordset::AddNew() {
-    if (!impl_) {
-        throw detail::MakeError(detail::kObjectClosed);
-    }
-    Impl& impl = *impl_;
+    Impl& impl = Impl::Of(impl_);
     impl.requireWritable();
     detail::Connection& connection = impl.live();
     impl.dropEdit();
@@ -131,10 +122,7 @@ void Recordset::AddNew() {
 }
 
 void Recordset::Edit() {
-    if (!impl_) {
-        throw detail::MakeError(detail::kObjectClosed);
-    }
-    Impl& impl = *impl_;
+    Impl& impl = Impl::Of(impl_);
     impl.requireWritable();
     impl.requireCurrent();
     impl.live();
@@ -145,10 +133,7 @@ void Recordset::Edit() {
 }
 
 void Recordset::Update() {
-    if (!impl_) {
-        throw detail::MakeError(detail::kObjectClosed);
-    }
-    Impl& impl = *impl_;
+    Impl& impl = Impl::Of(impl_);
     if (impl.editMode == Impl::EditMode::None) {
         throw detail::MakeError(kUpdateWithoutEdit);
     }
@@ -207,20 +192,15 @@ void Recordset::Update() {
 }
 
 void Recordset::CancelUpdate() {
-    if (!impl_) {
-        throw detail::MakeError(detail::kObjectClosed);
-    }
-    if (impl_->editMode == Impl::EditMode::None) {
+    Impl& impl = Impl::Of(impl_);
+    if (impl.editMode == Impl::EditMode::None) {
         throw detail::MakeError(kUpdateWithoutEdit);
     }
-    impl_->dropEdit();
+    impl.dropEdit();
 }
 
 void Recordset::Delete() {
-    if (!impl_) {
-        throw detail::MakeError(detail::kObjectClosed);
-    }
-    Impl& impl = *impl_;
+    Impl& impl = Impl::Of(impl_);
     impl.requireWritable();
     impl.requireCurrent();
     detail::Connection& connection = impl.live();

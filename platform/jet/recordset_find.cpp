@@ -79,13 +79,6 @@ const std::vector<int>& Recordset::Impl::matches(const QString& criteria) {
 
 namespace {
 
-Recordset::Impl& Open(const std::unique_ptr<Recordset::Impl>& impl) {
-    if (!impl) {
-        throw detail::MakeError(detail::kObjectClosed);
-    }
-    return *impl;
-}
-
 // Moves to the match chosen by `pick` among the matches, or leaves the position and sets
 // NoMatch.
 template <typename Pick>
@@ -108,19 +101,19 @@ int NextFrom(const Recordset::Impl& impl) {
 }  // namespace
 
 void Recordset::FindFirst(const QString& criteria) {
-    MoveToMatch(Open(impl_), criteria, [](const std::vector<int>& matches) {
+    MoveToMatch(Impl::Of(impl_), criteria, [](const std::vector<int>& matches) {
         return matches.empty() ? -1 : matches.front();
     });
 }
 
 void Recordset::FindLast(const QString& criteria) {
-    MoveToMatch(Open(impl_), criteria, [](const std::vector<int>& matches) {
+    MoveToMatch(Impl::Of(impl_), criteria, [](const std::vector<int>& matches) {
         return matches.empty() ? -1 : matches.back();
     });
 }
 
 void Recordset::FindNext(const QString& criteria) {
-    Impl& impl = Open(impl_);
+    Impl& impl = Impl::Of(impl_);
     const int from = NextFrom(impl);
     MoveToMatch(impl, criteria, [from](const std::vector<int>& matches) {
         const auto found = std::lower_bound(matches.begin(), matches.end(), from);
@@ -129,7 +122,7 @@ void Recordset::FindNext(const QString& criteria) {
 }
 
 void Recordset::FindPrevious(const QString& criteria) {
-    Impl& impl = Open(impl_);
+    Impl& impl = Impl::Of(impl_);
     const int before = impl.position;
     MoveToMatch(impl, criteria, [before](const std::vector<int>& matches) {
         const auto found = std::lower_bound(matches.begin(), matches.end(), before);
@@ -139,7 +132,7 @@ void Recordset::FindPrevious(const QString& criteria) {
 
 // A table recordset set to an index shows its rows in the index's order.
 void Recordset::setIndex(const QString& indexName) {
-    Impl& impl = Open(impl_);
+    Impl& impl = Impl::Of(impl_);
     if (impl.type != RecordsetType::Table) {
         throw detail::MakeError(detail::kInvalidOperation);
     }
@@ -187,7 +180,7 @@ void Recordset::setIndex(const QString& indexName) {
 // Seek compares the keys with the first fields of the index, in its order: "=" finds the first
 // equal row, ">=" and ">" the first row above, "<=" and "<" the last row below.
 void Recordset::Seek(const QString& comparison, const std::vector<Value>& keys) {
-    Impl& impl = Open(impl_);
+    Impl& impl = Impl::Of(impl_);
     if (impl.seekFields.empty()) {
         throw detail::MakeError(detail::kInvalidOperation);
     }

@@ -17,6 +17,9 @@ public:
 
     enum class EditMode { None, Edit, AddNew };
 
+    // The rows of an open recordset; kObjectClosed after Close.
+    static Impl& Of(const std::unique_ptr<Impl>& impl);
+
     int columnCount() const { return static_cast<int>(columns->size()); }
     int rowCount() const {
         return columnCount() == 0 ? 0 : static_cast<int>(cells.size()) / columnCount();

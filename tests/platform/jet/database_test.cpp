@@ -4,22 +4,12 @@
 #include "platform/jet/database.h"
 #include "platform/jet/querydefs.h"
 #include "platform/jet/tabledefs.h"
+#include "tests/platform/jet/error_number.h"
 #include "tests/support/test_environment.h"
 
 using namespace jet;
 
 namespace {
-
-// The number of the error `action` throws, 0 when it throws none.
-template <typename Action>
-int ErrorNumberOf(Action&& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 class DatabaseTest : public ProgramFolderTest {
 protected:
@@ -217,6 +207,15 @@ TEST_F(DatabaseTest, SavedQueriesAreTablesForLaterSql) {
     EXPECT_EQ(queries.sql("CHEAP"), "SELECT id, pname, price FROM products WHERE price < 4;");
     EXPECT_EQ(queries.names(), QStringList({"cheap", "cheapNames"}));
 
+    // Fields that share a name are "table.field" in the saved query too, with their types.
+    database->Execute("CREATE TABLE groups ([id] COUNTER, [gname] STRING(20))");
+    database->Execute("INSERT INTO groups (gname) VALUES ('Бакалея')");
+    queries.Create("pairs", "SELECT products.id, groups.id, gname FROM products, groups");
+    Recordset pairs = database->OpenRecordset("SELECT [products.id], [groups.id] FROM pairs");
+    EXPECT_EQ(pairs.fieldName(0), "products.id");
+    EXPECT_EQ(pairs.fieldType(1), dbLong);
+    queries.Delete("pairs");
+
     // A query referring to another that does not exist yet is accepted, as the engine does.
     queries.Create("later", "SELECT * FROM notYet");
     EXPECT_EQ(ErrorNumberOf([&] { database->OpenRecordset("later"); }), kTableNotFound);
@@ -230,7 +229,7 @@ TEST_F(DatabaseTest, SavedQueriesAreTablesForLaterSql) {
     EXPECT_FALSE(queries.exists("later"));
     EXPECT_EQ(ErrorNumberOf([&] { queries.Delete("later"); }), kObjectNotFound);
     // The layer's own table of query texts is not a table of the database.
-    EXPECT_EQ(database->tableDefs().names(), QStringList({"products"}));
+    EXPECT_EQ(database->tableDefs().names(), QStringList({"products", "groups"}));
 }
 
 TEST_F(DatabaseTest, CrosstabHasAColumnPerPivotValue) {

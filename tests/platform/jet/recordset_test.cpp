@@ -1,21 +1,12 @@
 #include "platform/jet/database.h"
 #include "platform/jet/querydefs.h"
 #include "platform/jet/tabledefs.h"
+#include "tests/platform/jet/error_number.h"
 #include "tests/support/test_environment.h"
 
 using namespace jet;
 
 namespace {
-
-template <typename Action>
-int ErrorNumberOf(Action&& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 class RecordsetTest : public ProgramFolderTest {
 protected:
