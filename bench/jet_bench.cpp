@@ -186,6 +186,23 @@ void BM_TranslateFresh(benchmark::State& state) {
 }
 BENCHMARK(BM_TranslateFresh);
 
+// A lookup whose text is new every time, as texts with the key written in are: translated,
+// prepared and run.
+void BM_FreshLookupLayer(benchmark::State& state) {
+    jet::Database& database = *Data().database;
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        jet::Recordset rows = database.OpenRecordset(
+            QStringLiteral("SELECT pname, price FROM products WHERE id = %1 AND %2 = %2")
+                .arg(n % kProducts + 1)
+                .arg(n),
+            jet::RecordsetType::Snapshot);
+        benchmark::DoNotOptimize(rows.value(0));
+    }
+}
+BENCHMARK(BM_FreshLookupLayer);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -114,10 +114,8 @@ std::shared_ptr<PreparedQuery> Connection::Query(const QString& jetSql) {
     std::shared_ptr<PreparedQuery> query;
     switch (statement.kind) {
         case StatementKind::Select:
-            query = PrepareSelect(connection_, std::move(statement), true);
-            break;
         case StatementKind::SelectInto:
-            query = PrepareSelect(connection_, std::move(statement), false);
+            query = PrepareSelect(connection_, std::move(statement));
             break;
         case StatementKind::Action:
             query = PrepareAction(connection_, std::move(statement));
@@ -149,8 +147,7 @@ int Connection::fieldType(const QString& source, const QString& field) {
 }
 
 std::shared_ptr<PreparedQuery> Connection::SqliteSelect(const QString& sql,
-                                                        const std::vector<int>& columnTypes,
-                                                        bool writable) {
+                                                        const std::vector<int>& columnTypes) {
     const QString key = SqliteKey(sql);
     if (std::shared_ptr<PreparedQuery> cached = cache_.find(key)) {
         return cached;
@@ -158,8 +155,7 @@ std::shared_ptr<PreparedQuery> Connection::SqliteSelect(const QString& sql,
     Statement statement;
     statement.sql = sql.toStdString();
     statement.columnTypes = columnTypes;
-    std::shared_ptr<PreparedQuery> query =
-        PrepareSelect(connection_, std::move(statement), writable);
+    std::shared_ptr<PreparedQuery> query = PrepareSelect(connection_, std::move(statement));
     cache_.insert(key, query);
     return query;
 }

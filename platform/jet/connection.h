@@ -29,14 +29,14 @@ public:
     sqlite3* handle() const { return connection_; }
     const QString& path() const { return path_; }
 
+    // The statement of that text when it has been prepared before, else nothing.
+    std::shared_ptr<PreparedQuery> Cached(const QString& jetSql) { return cache_.find(jetSql); }
     // A statement of the engine's dialect, translated and prepared once per distinct text.
     // Select and SelectInto statements come with their column descriptions.
     std::shared_ptr<PreparedQuery> Query(const QString& jetSql);
-    // A SELECT in SQLite's own dialect (the layer's own texts and built crosstabs), cached;
-    // `writable` asks for the rows to be writable back to their one table.
+    // A SELECT in SQLite's own dialect (the layer's own texts and built crosstabs), cached.
     std::shared_ptr<PreparedQuery> SqliteSelect(const QString& sql,
-                                                const std::vector<int>& columnTypes = {},
-                                                bool writable = false);
+                                                const std::vector<int>& columnTypes = {});
     // An action in SQLite's own dialect, cached.
     std::shared_ptr<PreparedQuery> SqliteAction(const QString& sql);
     // Rows of a crosstab: its pivot values first, then the SELECT built from them.

@@ -163,7 +163,9 @@ Recordset Database::OpenRecordset(const QString& sql, const std::vector<Value>& 
     // A snapshot is never written back, so it keeps nothing for writing.
     const bool writable = type != RecordsetType::Snapshot;
     detail::ResultRows rows;
-    if (!LooksLikeStatement(sql)) {
+    // A text run before is a statement; only a new text can be a table's or query's name.
+    std::shared_ptr<detail::PreparedQuery> query = connection->Cached(sql);
+    if (!query && !LooksLikeStatement(sql)) {
         const QString name = Unbracketed(sql);
         const std::optional<detail::SchemaObject> object = detail::FindObject(*connection, name);
         if (!object) {
@@ -172,15 +174,16 @@ Recordset Database::OpenRecordset(const QString& sql, const std::vector<Value>& 
         if (type == RecordsetType::Table && object->isView) {
             throw detail::MakeError(detail::kInvalidOperation);
         }
-        const auto query = connection->SqliteSelect(
-            QStringLiteral("SELECT * FROM %1").arg(detail::QuoteIdentifier(object->name)), {},
-            true);
+        query = connection->SqliteSelect(
+            QStringLiteral("SELECT * FROM %1").arg(detail::QuoteIdentifier(object->name)));
         rows = detail::ReadRows(connection->handle(), *query, parameters, writable);
     } else {
         if (type == RecordsetType::Table) {
             throw detail::MakeError(detail::kInvalidOperation);
         }
-        const auto query = connection->Query(sql);
+        if (!query) {
+            query = connection->Query(sql);
+        }
         switch (query->statement.kind) {
             case detail::StatementKind::Select:
                 rows = detail::ReadRows(connection->handle(), *query, parameters, writable);

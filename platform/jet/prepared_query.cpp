@@ -36,13 +36,13 @@ int TypeHint(const std::vector<int>& hints, std::size_t position, std::size_t co
     return fromEnd < trailing ? hints[hints.size() - 1 - fromEnd] : 0;
 }
 
-std::vector<ResultColumn> DescribeColumns(sqlite3* connection, sqlite3_stmt* handle, int first,
+std::vector<ResultColumn> DescribeColumns(sqlite3* connection, sqlite3_stmt* handle,
                                           const std::vector<int>& typeHints) {
     const int count = sqlite3_column_count(handle);
     std::vector<ResultColumn> columns;
-    columns.reserve(count - first);
+    columns.reserve(static_cast<std::size_t>(count));
     QHash<QString, int> nameCounts;
-    for (int i = first; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         ResultColumn column;
         column.baseName = Utf8(sqlite3_column_name(handle, i));
         column.table = Utf8(sqlite3_column_table_name(handle, i));
@@ -60,8 +60,8 @@ std::vector<ResultColumn> DescribeColumns(sqlite3* connection, sqlite3_stmt* han
         column.type = field.type;
         column.size = field.size;
         if (column.type == 0) {
-            column.type = TypeHint(typeHints, static_cast<std::size_t>(i - first),
-                                   static_cast<std::size_t>(count - first));
+            column.type =
+                TypeHint(typeHints, static_cast<std::size_t>(i), static_cast<std::size_t>(count));
         }
         ++nameCounts[column.baseName.toCaseFolded()];
         columns.push_back(std::move(column));
@@ -120,34 +120,36 @@ StatementHandle WithRowid(sqlite3* connection, const std::string& sql) {
     return StatementHandle(statement);
 }
 
-}  // namespace
-
-std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement statement,
-                                             bool writable) {
-    auto query = std::make_shared<PreparedQuery>();
-    query->handle = PrepareStatement(connection, QByteArray::fromStdString(statement.sql));
-    auto columns = DescribeColumns(connection, query->handle.get(), 0, statement.columnTypes);
+// Finds whether the rows of `query` can be written back to one table, and how to read each
+// row's rowid.
+void FindWriting(sqlite3* connection, PreparedQuery& query) {
+    query.writingKnown = true;
+    const std::vector<ResultColumn>& columns = *query.columns;
     const QString table =
-        !writable || CombinesRows(statement.sql) ? QString() : SingleSourceTable(columns);
-    if (!table.isEmpty()) {
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (columns[i].autoIncrement &&
-                columns[i].table.compare(table, Qt::CaseInsensitive) == 0) {
-                query->keyColumn = static_cast<int>(i);
-                break;
-            }
-        }
-        if (query->keyColumn < 0) {
-            if (StatementHandle withRowid = WithRowid(connection, statement.sql)) {
-                query->handle = std::move(withRowid);
-                query->hiddenColumns = 1;
-            }
-        }
-        if (query->keyColumn >= 0 || query->hiddenColumns > 0) {
-            query->editTable = table;
+        CombinesRows(query.statement.sql) ? QString() : SingleSourceTable(columns);
+    if (table.isEmpty()) {
+        return;
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].autoIncrement && columns[i].table.compare(table, Qt::CaseInsensitive) == 0) {
+            query.keyColumn = static_cast<int>(i);
+            query.editTable = table;
+            return;
         }
     }
-    query->columns = std::make_shared<const std::vector<ResultColumn>>(std::move(columns));
+    query.rowidHandle = WithRowid(connection, query.statement.sql);
+    if (query.rowidHandle) {
+        query.editTable = table;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement statement) {
+    auto query = std::make_shared<PreparedQuery>();
+    query->handle = PrepareStatement(connection, QByteArray::fromStdString(statement.sql));
+    query->columns = std::make_shared<const std::vector<ResultColumn>>(
+        DescribeColumns(connection, query->handle.get(), statement.columnTypes));
     query->statement = std::move(statement);
     return query;
 }
@@ -169,26 +171,25 @@ void CheckParameterCount(const PreparedQuery& query, const std::vector<Value>& p
 
 ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector<Value>& parameters,
                     bool keepRowids) {
-    sqlite3_stmt* handle = query.handle.get();
     CheckParameterCount(query, parameters);
+    if (keepRowids && !query.writingKnown) {
+        FindWriting(connection, query);
+    }
+    keepRowids = keepRowids && !query.editTable.isEmpty();
+    const int hidden = keepRowids && query.rowidHandle ? 1 : 0;
+    sqlite3_stmt* handle = hidden > 0 ? query.rowidHandle.get() : query.handle.get();
     StatementReset reset(handle);
     BindValues(handle, parameters);
 
     ResultRows rows;
     rows.columns = query.columns;
-    rows.editTable = query.editTable;
-    rows.keyColumn = query.keyColumn;
-    const std::vector<ResultColumn>& columns = *query.columns;
-    const int hidden = query.hiddenColumns;
-    keepRowids = keepRowids && !query.editTable.isEmpty();
-    if (!keepRowids) {
-        rows.editTable.clear();
-        rows.keyColumn = -1;
-    }
-    rows.cells.reserve(columns.size() * std::max<std::size_t>(query.lastRowCount, 1));
     if (keepRowids) {
+        rows.editTable = query.editTable;
+        rows.keyColumn = query.keyColumn;
         rows.rowids.reserve(query.lastRowCount);
     }
+    const std::vector<ResultColumn>& columns = *query.columns;
+    rows.cells.reserve(columns.size() * std::max<std::size_t>(query.lastRowCount, 1));
     int rc;
     while ((rc = sqlite3_step(handle)) == SQLITE_ROW) {
         for (std::size_t i = 0; i < columns.size(); ++i) {

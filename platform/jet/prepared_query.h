@@ -28,11 +28,14 @@ struct ResultColumn {
 struct PreparedQuery {
     Statement statement;
     StatementHandle handle;  // empty for a crosstab, which builds its SELECT when run
-    // A leading rowid column added so that rows of a one-table source can be written back.
-    int hiddenColumns = 0;
     std::shared_ptr<const std::vector<ResultColumn>> columns;
-    QString editTable;   // the one table whose rows these are, empty when read-only
-    int keyColumn = -1;  // a visible column holding the rowid, when there is no hidden one
+    // Found when rows are first read for writing back: the one table the rows come from
+    // (empty when read-only), and how each row's rowid is read: from a visible key column, or
+    // from a leading rowid column of a second statement.
+    bool writingKnown = false;
+    QString editTable;
+    int keyColumn = -1;
+    StatementHandle rowidHandle;
     std::size_t lastRowCount = 0;  // rows of the last run: room is made for as many next time
 };
 
@@ -44,10 +47,8 @@ struct ResultRows {
     int keyColumn = -1;
 };
 
-// Prepares the SELECT of `statement` and describes its columns; when `writable`, also finds
-// whether its rows can be written back to one table.
-std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement statement,
-                                             bool writable);
+// Prepares the SELECT of `statement` and describes its columns.
+std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement statement);
 
 // Prepares an action statement (or any statement without a row description).
 std::shared_ptr<PreparedQuery> PrepareAction(sqlite3* connection, Statement statement);

@@ -35,7 +35,7 @@ void ForgetSavedText(detail::Connection& connection, const QString& name) {
 QString ColumnList(sqlite3* db, const detail::Statement& statement) {
     std::shared_ptr<detail::PreparedQuery> query;
     try {
-        query = detail::PrepareSelect(db, statement, false);
+        query = detail::PrepareSelect(db, statement);
     } catch (const Error&) {
         return {};
     }
