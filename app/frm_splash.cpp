@@ -15,7 +15,7 @@ constexpr int kSplashMilliseconds = 2000;
 }  // namespace
 
 frmSplash::frmSplash(QWidget* parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);

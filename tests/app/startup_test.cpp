@@ -1,0 +1,141 @@
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QPushButton>
+
+#include "app/frm_login.h"
+#include "app/frm_main.h"
+#include "app/frm_splash.h"
+#include "app/frm_spros.h"
+#include "app/new_database_windows.h"
+#include "app/program_password.h"
+#include "app/startup.h"
+#include "common/app_database.h"
+#include "common/message_box.h"
+#include "db/main_window_port.h"
+#include "db/open_database.h"
+#include "db/program_values.h"
+#include "platform/jet/recordset.h"
+#include "platform/settings/settings.h"
+#include "tests/app/window_helpers.h"
+#include "tests/support/test_environment.h"
+
+class StartupTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        scoped_.emplace(presenter_);
+        MainWindowLoaded = 0;
+        DatabaseOpened = false;
+        CommandLineM = false;
+        // The splash shown modally is closed at once, as by a key.
+        WhenShown<frmSplash>([](frmSplash* splash) { splash->close(); });
+    }
+    void TearDown() override {
+        CloseAllWindows();
+        UnloadMainWindow();
+        SetMainWindowPort(nullptr);
+        CloseAppDatabase();
+        scoped_.reset();
+        ProgramFolderTest::TearDown();
+    }
+
+    QString DefaultDatabase() const { return programFolder() + "/nutk.mdb"; }
+
+    ui::RecordingPresenter presenter_{ui::Answer::Yes};
+    std::optional<ui::ScopedPresenter> scoped_;
+    NewDatabaseWindows newDatabaseWindows_;
+};
+
+TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
+    WhenShown<frmSpros>([](frmSpros* questionnaire) {
+        questionnaire->findChild<QPushButton*>("Command1")->click();
+    });
+    ASSERT_EQ(Main({"--x", "abc/mdef"}, newDatabaseWindows_), StartupOutcome::Run);
+
+    const QString missingExamples = "Не найдена папка Примеры.";
+    EXPECT_EQ(presenter_.texts(),
+              (QStringList{missingExamples,
+                           "Файл базы данных " + DefaultDatabase() +
+                               " не найден. Создать новую базу данных?",
+                           missingExamples, "Файл не был найден.",
+                           "База данных будет создана с параметрами: \r\n"
+                           "Правовой акт: СанПиН 2.3/2.4.3590-20\r\n"
+                           "Рабочая неделя: 5-дневная\r\n"
+                           "Время пребывания: до 5 часов\r\n"
+                           "План-меню будет заполнен.",
+                           missingExamples}));
+    EXPECT_TRUE(CommandLineM);
+    EXPECT_EQ(RoundingDigits, 3);
+    EXPECT_EQ(DatabasePath, DefaultDatabase());
+    EXPECT_TRUE(DatabaseOpened);
+    ASSERT_TRUE(HasAppDatabase());
+    EXPECT_EQ(AppDatabase().path(), DefaultDatabase());
+    jet::Recordset inf = AppDatabase().OpenRecordset("select * from inf");
+    ASSERT_FALSE(inf.EOF_());
+    EXPECT_EQ(inf.value("NewSanpin").toInt(), 3);
+    // Filling the database loaded the main window; start-up then showed it.
+    EXPECT_EQ(MainWindowLoaded, -1);
+    ASSERT_TRUE(IsMainWindowLoaded());
+    EXPECT_TRUE(MainWindow().isVisible());
+    EXPECT_EQ(MainWindow().statusPanel1()->text(), "Не заполнены справочники технологических карт.");
+    EXPECT_FALSE(settings::ReadSetting("User", "DB").isValid());
+}
+
+TEST_F(StartupTest, WithoutADatabaseTheProgramEndsWithoutItsMainWindow) {
+    presenter_.QueueAnswer(ui::Answer::Ok);
+    presenter_.QueueAnswer(ui::Answer::No);
+    settings::WriteSetting("Settings", "tochOkrugl", "3.5");
+    EXPECT_EQ(Main({"/M"}, newDatabaseWindows_), StartupOutcome::QuitAfterSplash);
+    EXPECT_EQ(presenter_.texts().mid(1),
+              (QStringList{"Файл базы данных " + DefaultDatabase() +
+                               " не найден. Создать новую базу данных?",
+                           "Файл базы данных " + DefaultDatabase() + " не найден!"}));
+    EXPECT_FALSE(CommandLineM);
+    EXPECT_EQ(RoundingDigits, 4);
+    EXPECT_FALSE(QFileInfo::exists(DefaultDatabase()));
+    EXPECT_FALSE(HasAppDatabase());
+    EXPECT_FALSE(IsMainWindowLoaded());
+}
+
+TEST_F(StartupTest, StoredPasswordIsAskedBeforeTheDatabaseIsTouched) {
+    const QString path = scratchPath("работа.mdb");
+    ASSERT_TRUE(OpenAndUpgradeDatabase(path, OpenMode::Create));
+    settings::WriteSetting("User", "DB", path);
+    SetProgramPassword("тайна");
+
+    WhenShown<frmLogin>([](frmLogin* login) { login->cmdCancel_Click(); });
+    EXPECT_EQ(Main({}, newDatabaseWindows_), StartupOutcome::Quit);
+    EXPECT_FALSE(HasAppDatabase());
+    EXPECT_FALSE(IsMainWindowLoaded());
+
+    WhenShown<frmSplash>([](frmSplash* splash) { splash->close(); });
+    WhenShown<frmLogin>([](frmLogin* login) {
+        login->txtPassword()->setText("тайна");
+        login->cmdOK_Click();
+    });
+    EXPECT_EQ(Main({}, newDatabaseWindows_), StartupOutcome::Run);
+    ASSERT_TRUE(HasAppDatabase());
+    EXPECT_EQ(AppDatabase().path(), path);
+    EXPECT_TRUE(MainWindow().isVisible());
+    // This start stored the program's version in the file it brought up to date.
+    jet::Recordset inf = AppDatabase().OpenRecordset("select * from inf");
+    EXPECT_EQ(inf.value("appMajor").toInt(), 13);
+}
+
+TEST(RoundingDigits, StoredTextIsReadAsANumberAndRoundedHalfToEven) {
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    const std::pair<const char*, int> cases[] = {{"2", 2},  {"2.5", 2}, {"3.5", 4},
+                                                 {"abc", 0}, {"4x", 4}, {"2,5", 2}};
+    settings::DeleteSetting("Settings", "tochOkrugl");
+    EXPECT_EQ(ReadRoundingDigits(), 3);
+    for (const auto& [stored, digits] : cases) {
+        settings::WriteSetting("Settings", "tochOkrugl", stored);
+        EXPECT_EQ(ReadRoundingDigits(), digits) << stored;
+    }
+    settings::WriteSetting("Settings", "tochOkrugl", "70000");
+    EXPECT_THROW(ReadRoundingDigits(), std::overflow_error);
+}
