@@ -63,8 +63,7 @@ public:
     QString findCriteria;
     std::vector<int> findMatches;
 
-    QString seekTable;  // the index set for Seek on a table recordset
-    std::vector<std::pair<QString, bool>> seekFields;
+    std::vector<std::pair<QString, bool>> seekFields;  // the index set for Seek
 };
 
 }  // namespace jet

@@ -63,11 +63,13 @@ void BindValues(sqlite3_stmt* statement, const std::vector<Value>& values) {
 }
 
 Value ColumnValue(sqlite3_stmt* statement, int column, int dataType) {
-    switch (sqlite3_column_type(statement, column)) {
+    // One column call, then the value's own accessors, which check nothing more.
+    sqlite3_value* value = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(value)) {
         case SQLITE_NULL:
             return Value();
         case SQLITE_INTEGER: {
-            const std::int64_t number = sqlite3_column_int64(statement, column);
+            const std::int64_t number = sqlite3_value_int64(value);
             switch (dataType) {
                 case dbBoolean:
                     return Value(number != 0);
@@ -82,7 +84,7 @@ Value ColumnValue(sqlite3_stmt* statement, int column, int dataType) {
             }
         }
         case SQLITE_FLOAT: {
-            const double number = sqlite3_column_double(statement, column);
+            const double number = sqlite3_value_double(value);
             switch (dataType) {
                 case dbBoolean:
                     return Value(number != 0);
@@ -93,9 +95,8 @@ Value ColumnValue(sqlite3_stmt* statement, int column, int dataType) {
             }
         }
         default: {
-            const auto* text =
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            return Value(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return Value(QString::fromUtf8(text, sqlite3_value_bytes(value)));
         }
     }
 }
