@@ -26,14 +26,16 @@ int main(int argc, char* argv[]) {
 
     NewDatabaseWindows newDatabaseWindows;
     switch (Main(QApplication::arguments().mid(1), newDatabaseWindows)) {
-        case StartupOutcome::Quit: return 0;
+        case StartupOutcome::Quit:
+            return 0;
         case StartupOutcome::QuitAfterSplash:
             // The program ends once the splash window has closed itself.
             if (!AnyWindowVisible()) {
                 return 0;
             }
             break;
-        case StartupOutcome::Run: break;
+        case StartupOutcome::Run:
+            break;
     }
     return QApplication::exec();
 }

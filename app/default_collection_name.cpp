@@ -15,7 +15,8 @@ void DefaultCollectionName() {
             return;
         }
         inf.Edit();
-        inf.setValue(QStringLiteral("nazvSbornik"), QStringLiteral("160 блюд, мет. указания, Москва"));
+        inf.setValue(QStringLiteral("nazvSbornik"),
+                     QStringLiteral("160 блюд, мет. указания, Москва"));
         inf.Update();
     } catch (const jet::Error&) {
     }

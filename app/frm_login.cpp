@@ -65,10 +65,10 @@ void frmLogin::cmdOK_Click() {
         return;
     }
     SetProgramPassword(repeated);
-    ui::MsgBox(QStringLiteral("Пароль ") + (repeated.trimmed().isEmpty()
-                                                ? QStringLiteral("снят.")
-                                                : QStringLiteral("установлен.")),
-               ui::Icon::Information);
+    ui::MsgBox(
+        QStringLiteral("Пароль ") + (repeated.trimmed().isEmpty() ? QStringLiteral("снят.")
+                                                                  : QStringLiteral("установлен.")),
+        ui::Icon::Information);
     accept();
 }
 

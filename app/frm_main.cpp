@@ -21,9 +21,7 @@ QPointer<frmMain>& Instance() {
 // Writing to the status bar or the progress bar loads the main window, without showing it.
 class LoadingMainWindowPort : public MainWindowPort {
 public:
-    void SetStatusText(const QString& text) override {
-        MainWindow().statusPanel1()->setText(text);
-    }
+    void SetStatusText(const QString& text) override { MainWindow().statusPanel1()->setText(text); }
     void SetProgress(int minimum, int maximum, int value) override {
         MainWindow().ProgressBar1()->setRange(minimum, maximum);
         MainWindow().ProgressBar1()->setValue(value);
@@ -64,6 +62,10 @@ void InstallMainWindowPort() {
     SetMainWindowPort(&port);
 }
 
-bool IsMainWindowLoaded() { return !Instance().isNull(); }
+bool IsMainWindowLoaded() {
+    return !Instance().isNull();
+}
 
-void UnloadMainWindow() { delete Instance().data(); }
+void UnloadMainWindow() {
+    delete Instance().data();
+}

@@ -14,8 +14,7 @@ constexpr int kSplashMilliseconds = 2000;
 
 }  // namespace
 
-frmSplash::frmSplash(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
@@ -50,12 +49,16 @@ frmSplash::frmSplash(QWidget* parent)
 }
 
 QString frmSplash::VersionText() {
-    return QStringLiteral("Версия %1.%2.%3").arg(kProgramMajor).arg(kProgramMinor).arg(kProgramRevision);
+    return QStringLiteral("Версия %1.%2.%3")
+        .arg(kProgramMajor)
+        .arg(kProgramMinor)
+        .arg(kProgramRevision);
 }
 
 QString frmSplash::DescriptionText() {
-    return QStringLiteral("Программа для организации питания и учета продуктов в дошкольных "
-                          "образовательных организациях");
+    return QStringLiteral(
+        "Программа для организации питания и учета продуктов в дошкольных "
+        "образовательных организациях");
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* event) {

@@ -6,7 +6,9 @@
 #include "app/frm_bar.h"
 #include "app/frm_spros.h"
 
-NewDatabaseWindows::~NewDatabaseWindows() { CloseProgress(); }
+NewDatabaseWindows::~NewDatabaseWindows() {
+    CloseProgress();
+}
 
 void NewDatabaseWindows::AskQuestionnaire() {
     frmSpros questionnaire;

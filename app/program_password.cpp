@@ -23,7 +23,9 @@ QString StoredPassword() {
 
 }  // namespace
 
-bool IsProgramPasswordSet() { return !StoredPassword().isEmpty(); }
+bool IsProgramPasswordSet() {
+    return !StoredPassword().isEmpty();
+}
 
 bool IsPasswordHash(const QString& stored) {
     return stored.startsWith(QStringLiteral(crypto_pwhash_STRPREFIX));

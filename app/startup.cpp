@@ -93,9 +93,8 @@ bool PrepareWorkingDatabase(NewDatabaseFrontEnd& newDatabaseWindows) {
 }  // namespace
 
 int ReadRoundingDigits() {
-    const QString stored = settings::ReadSettingText(settings::kSettingsSection,
-                                                     QStringLiteral("tochOkrugl"),
-                                                     QStringLiteral("3"));
+    const QString stored = settings::ReadSettingText(
+        settings::kSettingsSection, QStringLiteral("tochOkrugl"), QStringLiteral("3"));
     const double digits = jet::RoundHalfEven(jet::Val(stored));
     if (digits < std::numeric_limits<short>::min() || digits > std::numeric_limits<short>::max()) {
         throw std::overflow_error("the rounding precision is out of range");

@@ -64,7 +64,9 @@ void CloseRecordset(jet::Recordset& recordset) {
     recordset = jet::Recordset();
 }
 
-void CloseDatabase() { CloseAppDatabase(); }
+void CloseDatabase() {
+    CloseAppDatabase();
+}
 
 QString SqlQuote(QString& text, bool cutAtNumberSign) {
     if (cutAtNumberSign) {
@@ -158,4 +160,6 @@ void StripLineBreaksFromNames() {
     }
 }
 
-bool ChangeDirectory(const QString& path) { return path.isEmpty() || QDir::setCurrent(path); }
+bool ChangeDirectory(const QString& path) {
+    return path.isEmpty() || QDir::setCurrent(path);
+}

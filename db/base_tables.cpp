@@ -343,7 +343,8 @@ const std::vector<TableLayout>& BaseTables() {
              {"ROLE", dbByte, 1, 1},
              {"PSSW", dbText, 15, 2},
              {"MEMO", dbMemo, 0, 2},
-         }},    };
+         }},
+    };
     return tables;
 }
 

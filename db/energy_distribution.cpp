@@ -53,11 +53,18 @@ void SeedEnergyDistribution(int mealScheme, int normsEdition) {
     int meals = 0;
     switch (mealScheme) {
         case 0:
-        case 3: meals = 4; break;
+        case 3:
+            meals = 4;
+            break;
         case 1:
-        case 4: meals = 5; break;
-        case 2: meals = 6; break;
-        default: return;
+        case 4:
+            meals = 5;
+            break;
+        case 2:
+            meals = 6;
+            break;
+        default:
+            return;
     }
     DefaultEnergyDistribution = QString::fromUtf8(DistributionText(meals, normsEdition == 0));
 }

@@ -372,7 +372,8 @@ const std::vector<TableLayout>& ExtraTables() {
          {
              {"IDzhar", dbLong, 4, 17},
              {"naim", dbMemo, 0, 2},
-         }},    };
+         }},
+    };
     return tables;
 }
 

@@ -61,9 +61,9 @@ void ConvertField(jet::Database& database, const QString& table, const jet::Fiel
         tables.DropField(table, copy);
     }
     tables.AppendField(table, jet::FieldDef{copy, item.type, item.size, item.attributes});
-    database.Execute(QStringLiteral("UPDATE %1 SET %2 = Trim(%3)")
-                         .arg(QuoteIdentifier(table), QuoteIdentifier(copy),
-                              QuoteIdentifier(existing.name)));
+    database.Execute(
+        QStringLiteral("UPDATE %1 SET %2 = Trim(%3)")
+            .arg(QuoteIdentifier(table), QuoteIdentifier(copy), QuoteIdentifier(existing.name)));
     tables.DropField(table, existing.name);
     tables.RenameField(table, copy, name);
     if (table == QStringLiteral("INF") && name == QStringLiteral("5week")) {
@@ -137,8 +137,8 @@ bool ConvertFieldTypes(jet::Database& database) {
                 return false;
             }
         }
-        const bool matches = conversion.bySize ? existing->size == item.size
-                                               : existing->type == item.type;
+        const bool matches =
+            conversion.bySize ? existing->size == item.size : existing->type == item.type;
         if (matches) {
             continue;
         }
@@ -155,6 +155,8 @@ bool ConvertFieldTypes(jet::Database& database) {
 void IndexIdFields(jet::Database& database) {
     QStringList tables;
     SkipErrors([&] { tables = database.tableDefs().names(); });
+    // One commit for the whole pass; an index that cannot be made is passed over alone.
+    jet::Transaction transaction(database);
     for (const QString& name : tables) {
         std::optional<jet::TableDef> table;
         SkipErrors([&] { table = database.tableDefs().find(name); });
@@ -171,4 +173,5 @@ void IndexIdFields(jet::Database& database) {
             }
         }
     }
+    SkipErrors([&] { transaction.Commit(); });
 }

@@ -213,8 +213,7 @@ int FindOrAddCardVitamin(jet::Database& database, const CardVitamin& vitamin) {
 void SeedCardVitamins(jet::Database& database) {
     SkipErrors([&] {
         jet::Recordset cards = database.OpenRecordset(QStringLiteral("card_recipes"));
-        jet::Recordset rows =
-            database.OpenRecordset(QStringLiteral("select * from CARD_VITAMIN"));
+        jet::Recordset rows = database.OpenRecordset(QStringLiteral("select * from CARD_VITAMIN"));
         for (; !cards.EOF_(); cards.MoveNext()) {
             for (const CardVitamin& vitamin : kCardVitamins) {
                 const QString code = QString::fromLatin1(vitamin.code);
@@ -265,8 +264,7 @@ void SeedCurrency(jet::Database& database) {
 void SeedStorage(jet::Database& database) {
     SkipErrors([&] {
         jet::Recordset rows = database.OpenRecordset(QStringLiteral("storages"));
-        AddRow(rows,
-               [&] { SetField(rows, QStringLiteral("Name"), QStringLiteral("Склад №1")); });
+        AddRow(rows, [&] { SetField(rows, QStringLiteral("Name"), QStringLiteral("Склад №1")); });
     });
 }
 

@@ -18,10 +18,14 @@ public:
              << Qt::endl;
         switch (message.buttons) {
             case ui::Buttons::YesNo:
-            case ui::Buttons::YesNoCancel: return ui::Answer::Yes;
-            case ui::Buttons::RetryCancel: return ui::Answer::Cancel;
-            case ui::Buttons::AbortRetryIgnore: return ui::Answer::Ignore;
-            default: return ui::Answer::Ok;
+            case ui::Buttons::YesNoCancel:
+                return ui::Answer::Yes;
+            case ui::Buttons::RetryCancel:
+                return ui::Answer::Cancel;
+            case ui::Buttons::AbortRetryIgnore:
+                return ui::Answer::Ignore;
+            default:
+                return ui::Answer::Ok;
         }
     }
 

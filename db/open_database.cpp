@@ -31,10 +31,9 @@ bool CheckFileVersion(jet::Database& database) {
     SkipErrors([&] {
         jet::Recordset inf =
             database.OpenRecordset(QStringLiteral("INF"), jet::RecordsetType::Dynaset);
-        const double fileVersion =
-            VersionNumber(VersionPart(inf, QStringLiteral("appMajor")),
-                          VersionPart(inf, QStringLiteral("appMinor")),
-                          VersionPart(inf, QStringLiteral("appRevision")));
+        const double fileVersion = VersionNumber(VersionPart(inf, QStringLiteral("appMajor")),
+                                                 VersionPart(inf, QStringLiteral("appMinor")),
+                                                 VersionPart(inf, QStringLiteral("appRevision")));
         newer = fileVersion > ProgramVersionNumber();
     });
     if (newer) {
@@ -58,12 +57,6 @@ void StoreProgramVersion(jet::Database& database) {
         inf.setValue(QStringLiteral("appRevision"), kProgramRevision);
         inf.Update();
     });
-}
-
-void ShowCreationError(const std::exception& error) {
-    ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка при создании файла базы данных: ") +
-                   ErrorNumberAndDescription(error),
-               ui::Icon::Critical);
 }
 
 bool CreateDatabaseFile(const QString& path) {

@@ -47,4 +47,6 @@ void ImportXmlReferencePackages(const QString& packagePath, const QString& /*edi
     }
 }
 
-bool SeedSampleDocuments() { return true; }
+bool SeedSampleDocuments() {
+    return true;
+}

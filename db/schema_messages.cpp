@@ -16,6 +16,12 @@ void ShowUnexpectedCheckError() {
                ui::Icon::Critical);
 }
 
+void ShowCreationError(const std::exception& error) {
+    ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка при создании файла базы данных: ") +
+                   ErrorNumberAndDescription(error),
+               ui::Icon::Critical);
+}
+
 void ShowMissingTable(const QString& table) {
     ui::MsgBox(QStringLiteral("Обнаружены ошибки в структуре файла базы данных! Отсутствует "
                               "таблица: %1. Продолжение работы с этим файлом невозможно.")

@@ -10,6 +10,7 @@
 QString ErrorNumberAndDescription(const std::exception& error);
 
 void ShowUnexpectedCheckError();
+void ShowCreationError(const std::exception& error);
 void ShowMissingTable(const QString& table);
 void ShowTableCreationFailed(const QString& table);
 void ShowTableUpdateFailed(const QString& table);

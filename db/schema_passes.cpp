@@ -9,24 +9,29 @@
 
 namespace {
 
-void ShowFormatMismatch(const QString& text) { ui::MsgBox(text, ui::Icon::Critical); }
+void ShowFormatMismatch(const QString& text) {
+    ui::MsgBox(text, ui::Icon::Critical);
+}
 
 // The first difference between a field and its definition, as its message; empty when none.
 QString FieldMismatch(const jet::FieldDef& actual, const jet::FieldDef& expected,
                       const QString& table) {
     if (actual.type != expected.type) {
-        return QStringLiteral("Тип данных поля %1 таблицы %2 не соответствует формату. "
-                              "Продолжение работы невозможно.")
+        return QStringLiteral(
+                   "Тип данных поля %1 таблицы %2 не соответствует формату. "
+                   "Продолжение работы невозможно.")
             .arg(expected.name, table);
     }
     if (actual.size != expected.size) {
-        return QStringLiteral("Размер поля %1 таблицы %2 не соответствует формату. "
-                              "Продолжение работы невозможно.")
+        return QStringLiteral(
+                   "Размер поля %1 таблицы %2 не соответствует формату. "
+                   "Продолжение работы невозможно.")
             .arg(expected.name, table);
     }
     if (actual.attributes != expected.attributes) {
-        return QStringLiteral("Параметры поля %1 таблицы %2 не соответствуют формату. "
-                              "Продолжение работы невозможно.")
+        return QStringLiteral(
+                   "Параметры поля %1 таблицы %2 не соответствуют формату. "
+                   "Продолжение работы невозможно.")
             .arg(expected.name, table);
     }
     return {};
@@ -44,6 +49,8 @@ bool HasTableInAnyCase(jet::Database& database, const QString& upperName) {
 }  // namespace
 
 bool CreateBaseTables(jet::Database& database) {
+    // The file is new: a failure leaves it without tables rather than with some of them.
+    jet::Transaction transaction(database);
     for (int n = 1; n <= kBaseTableCount; ++n) {
         TableDefinition definition;
         DefineBaseTable(n, definition);
@@ -59,12 +66,15 @@ bool CreateBaseTables(jet::Database& database) {
                 }
             }
         } catch (const std::exception& error) {
-            ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка при создании файла базы "
-                                      "данных: ") +
-                           ErrorNumberAndDescription(error),
-                       ui::Icon::Critical);
+            ShowCreationError(error);
             return false;
         }
+    }
+    try {
+        transaction.Commit();
+    } catch (const std::exception& error) {
+        ShowCreationError(error);
+        return false;
     }
     return true;
 }

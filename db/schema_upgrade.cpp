@@ -1,5 +1,7 @@
 #include "db/schema_upgrade.h"
 
+#include <QSet>
+
 #include "db/schema_messages.h"
 #include "db/skip_errors.h"
 #include "db/table_definition.h"
@@ -15,8 +17,7 @@ struct RenamedField {
     const char* kept;   // the item's field: the older field's new name
     const char* fresh;  // the field created under the old name
 };
-constexpr RenamedField kRenamedFields[] = {{6, "quantity1", "quantity"},
-                                           {10, "number1", "number"}};
+constexpr RenamedField kRenamedFields[] = {{6, "quantity1", "quantity"}, {10, "number1", "number"}};
 
 const RenamedField* RenameOf(int item) {
     for (const RenamedField& renamed : kRenamedFields) {
@@ -25,11 +26,6 @@ const RenamedField* RenameOf(int item) {
         }
     }
     return nullptr;
-}
-
-bool HasField(jet::Database& database, const QString& table, const QString& field) {
-    const std::optional<jet::TableDef> definition = database.tableDefs().find(table);
-    return definition && definition->field(field) != nullptr;
 }
 
 // Runs an UPDATE over the whole table; `set` is the SET clause with quoted names.
@@ -44,12 +40,16 @@ void UpdateAll(jet::Database& database, const QString& table, const QString& set
 jet::Value FirstValue(const jet::FieldDef& field, const QString& text) {
     const double number = jet::Val(text);
     switch (field.type) {
-        case jet::dbBoolean: return jet::Value(number != 0);
+        case jet::dbBoolean:
+            return jet::Value(number != 0);
         case jet::dbText:
-        case jet::dbMemo: return jet::Value(text);
+        case jet::dbMemo:
+            return jet::Value(text);
         case jet::dbSingle:
-        case jet::dbDouble: return jet::Value(number);
-        default: return jet::Value(static_cast<int>(number));
+        case jet::dbDouble:
+            return jet::Value(number);
+        default:
+            return jet::Value(static_cast<int>(number));
     }
 }
 
@@ -65,9 +65,13 @@ public:
     // Adds the item's missing fields with their first values; throws on a failure that stops
     // the pass.
     void Run() {
+        const jet::TableDef table = database_.tableDefs().find(table_).value();
+        for (const jet::FieldDef& field : table.fields) {
+            fields_.insert(field.name.toUpper());
+        }
         for (qsizetype k = 0; k < qsizetype(definition_.DefFields.size()); ++k) {
             const jet::FieldDef& field = definition_.DefFields[k];
-            if (HasField(database_, table_, field.name)) {
+            if (HasField(field.name)) {
                 continue;
             }
             AddField(field);
@@ -81,16 +85,21 @@ public:
     }
 
 private:
+    // Field names are compared without regard to letter case, as the engine does.
+    bool HasField(const QString& name) const { return fields_.contains(name.toUpper()); }
+
     void AddField(const jet::FieldDef& field) {
         jet::FieldDef added = field;
         if (const RenamedField* renamed = RenameOf(item_)) {
             const QString fresh = QString::fromLatin1(renamed->fresh);
-            if (HasField(database_, table_, fresh)) {
+            if (HasField(fresh)) {
                 database_.tableDefs().RenameField(table_, fresh, field.name);
+                fields_.insert(field.name.toUpper());
             }
             added.name = fresh;
         }
         database_.tableDefs().AppendField(table_, added);
+        fields_.insert(added.name.toUpper());
     }
 
     // Fills tied to the added field's name.
@@ -138,12 +147,12 @@ private:
         } else if (const RenamedField* renamed = RenameOf(item_)) {
             // The older values come back into the field of the old name.
             const QString fresh = QString::fromLatin1(renamed->fresh);
-            SkipErrors([&] {
-                if (HasField(database_, table_, field.name)) {
+            if (HasField(field.name)) {
+                SkipErrors([&] {
                     UpdateAll(database_, table_,
                               QuoteIdentifier(fresh) + " = " + QuoteIdentifier(field.name));
-                }
-            });
+                });
+            }
         } else if (item_ == 4) {
             SkipErrors([&] { UpdateAll(database_, table_, QStringLiteral("[IDSS] = 1")); });
         } else if (item_ == 12) {
@@ -154,9 +163,9 @@ private:
             });
         } else if (item_ == 20) {
             SkipErrors([&] {
-                database_.Execute(QStringLiteral(
-                    "UPDATE [VITAMIN] SET [ispCard] = True WHERE UCase([shname]) In "
-                    "(\"CA\", \"FE\", \"B1\", \"B2\", \"C\")"));
+                database_.Execute(
+                    QStringLiteral("UPDATE [VITAMIN] SET [ispCard] = True WHERE UCase([shname]) In "
+                                   "(\"CA\", \"FE\", \"B1\", \"B2\", \"C\")"));
             });
         }
     }
@@ -165,6 +174,7 @@ private:
     int item_;
     TableDefinition definition_;
     QString table_;
+    QSet<QString> fields_;  // the table's field names in capitals
 };
 
 }  // namespace

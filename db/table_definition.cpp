@@ -4,9 +4,9 @@ namespace {
 
 // Type words of the create statements, indexed by type code; entry 0 is the key's word.
 QString TypeWord(const jet::FieldDef& field) {
-    static const char* const kWords[] = {"COUNTER", "BIT",      "BYTE", "SMALLINT", "INTEGER",
-                                         "",        "SINGLE",   "DOUBLE", "DATETIME", "",
-                                         "STRING",  "",         "MEMO"};
+    static const char* const kWords[] = {"COUNTER", "BIT",    "BYTE",   "SMALLINT", "INTEGER",
+                                         "",        "SINGLE", "DOUBLE", "DATETIME", "",
+                                         "STRING",  "",       "MEMO"};
     if (field.attributes == kKeyAttributes) {
         return QString::fromLatin1(kWords[0]);
     }
@@ -61,4 +61,6 @@ QString BuildCreateIndexSql(const TableDefinition& definition, int k) {
         .arg(name, definition.DefTableName, columns, primary);
 }
 
-QString QuoteIdentifier(const QString& name) { return u'[' + name + u']'; }
+QString QuoteIdentifier(const QString& name) {
+    return u'[' + name + u']';
+}

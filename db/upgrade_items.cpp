@@ -20,7 +20,8 @@ struct UpgradeItem {
 const std::vector<UpgradeItem>& UpgradeItems() {
     static const std::vector<UpgradeItem> items = {
         // 1
-        {"PRODUCTS", false,
+        {"PRODUCTS",
+         false,
          {
              {"schif", dbText, 100, ""},
              {"plpris", dbSingle, 4, ""},
@@ -28,13 +29,15 @@ const std::vector<UpgradeItem>& UpgradeItems() {
              {"trueLak", dbBoolean, 1, ""},
          }},
         // 2
-        {"PRODUCTS", false,
+        {"PRODUCTS",
+         false,
          {
              {"rule_okr", dbLong, 4, ""},
              {"procNe", dbSingle, 4, ""},
          }},
         // 3
-        {"STORAGE", true,
+        {"STORAGE",
+         true,
          {
              {"IDSS", dbLong, 4, "1"},
              {"sum_NDS", dbSingle, 4, "0"},
@@ -46,12 +49,14 @@ const std::vector<UpgradeItem>& UpgradeItems() {
              {"nom_sert", dbText, 255, ""},
          }},
         // 4
-        {"ORDER_POINT", false,
+        {"ORDER_POINT",
+         false,
          {
              {"IDSS", dbLong, 4, ""},
          }},
         // 5
-        {"CARD_RECIPES", false,
+        {"CARD_RECIPES",
+         false,
          {
              {"cost", dbSingle, 4, ""},
              {"pr_fat", dbSingle, 4, ""},
@@ -75,44 +80,33 @@ const std::vector<UpgradeItem>& UpgradeItems() {
              {"nacenka", dbSingle, 4, ""},
          }},
         // 6
-        {"ORDER_POINT", false,
+        {"ORDER_POINT",
+         false,
          {
              {"quantity1", dbSingle, 4, ""},
          }},
         // 7
-        {"INF", false,
+        {"INF",
+         false,
          {
-             {"wordAll", dbBoolean, 1, ""},
-             {"allrazd", dbBoolean, 1, ""},
-             {"famMat", dbText, 100, ""},
-             {"ImMat", dbText, 100, ""},
-             {"OtchMat", dbText, 100, ""},
-             {"famB", dbText, 100, ""},
-             {"ImB", dbText, 100, ""},
-             {"OtchB", dbText, 100, ""},
-             {"famMS", dbText, 100, ""},
-             {"ImMS", dbText, 100, ""},
-             {"OtchMS", dbText, 100, ""},
-             {"famK", dbText, 100, ""},
-             {"ImK", dbText, 100, ""},
-             {"OtchK", dbText, 100, ""},
-             {"famP", dbText, 100, ""},
-             {"ImP", dbText, 100, ""},
-             {"OtchP", dbText, 100, ""},
-             {"Sezonnost", dbBoolean, 1, ""},
-             {"ImPP", dbText, 100, ""},
-             {"Galka", dbBoolean, 1, ""},
-             {"arhividmenu", dbMemo, 0, ""},
-             {"struktur", dbText, 255, ""},
-             {"okpo", dbText, 255, ""},
-             {"tupe_dou", dbText, 255, ""},
-             {"TKlist", dbBoolean, 1, ""},
-             {"type_dou_proc", dbLong, 4, ""},
-             {"tipAndtip", dbBoolean, 1, ""},
-             {"INN", dbText, 255, ""},
+             {"wordAll", dbBoolean, 1, ""},   {"allrazd", dbBoolean, 1, ""},
+             {"famMat", dbText, 100, ""},     {"ImMat", dbText, 100, ""},
+             {"OtchMat", dbText, 100, ""},    {"famB", dbText, 100, ""},
+             {"ImB", dbText, 100, ""},        {"OtchB", dbText, 100, ""},
+             {"famMS", dbText, 100, ""},      {"ImMS", dbText, 100, ""},
+             {"OtchMS", dbText, 100, ""},     {"famK", dbText, 100, ""},
+             {"ImK", dbText, 100, ""},        {"OtchK", dbText, 100, ""},
+             {"famP", dbText, 100, ""},       {"ImP", dbText, 100, ""},
+             {"OtchP", dbText, 100, ""},      {"Sezonnost", dbBoolean, 1, ""},
+             {"ImPP", dbText, 100, ""},       {"Galka", dbBoolean, 1, ""},
+             {"arhividmenu", dbMemo, 0, ""},  {"struktur", dbText, 255, ""},
+             {"okpo", dbText, 255, ""},       {"tupe_dou", dbText, 255, ""},
+             {"TKlist", dbBoolean, 1, ""},    {"type_dou_proc", dbLong, 4, ""},
+             {"tipAndtip", dbBoolean, 1, ""}, {"INN", dbText, 255, ""},
          }},
         // 8
-        {"INF", true,
+        {"INF",
+         true,
          {
              {"allPrint", dbLong, 4, "1"},
              {"out", dbLong, 4, "1"},
@@ -131,7 +125,8 @@ const std::vector<UpgradeItem>& UpgradeItems() {
              {"DopRekvizit", dbBoolean, 1, "0"},
          }},
         // 9
-        {"RECIPES", true,
+        {"RECIPES",
+         true,
          {
              {"isCard", dbBoolean, 1, "0"},
              {"vih_kol", dbLong, 4, "100"},
@@ -139,92 +134,109 @@ const std::vector<UpgradeItem>& UpgradeItems() {
              {"netto2", dbSingle, 4, "0"},
          }},
         // 10
-        {"CARD_RECIPES", false,
+        {"CARD_RECIPES",
+         false,
          {
              {"number1", dbText, 10, ""},
          }},
         // 11
-        {"PRODUCTS", false,
+        {"PRODUCTS",
+         false,
          {
              {"ProcNe", dbLong, 4, ""},
              {"P_NDS", dbSingle, 4, ""},
          }},
         // 12
-        {"STORAGE", false,
+        {"STORAGE",
+         false,
          {
              {"rddate", dbDate, 8, ""},
          }},
         // 13
-        {"DAY_MENU", true,
+        {"DAY_MENU",
+         true,
          {
              {"nom", dbText, 10, "1"},
              {"filtr", dbLong, 4, "0"},
              {"idd_tm", dbText, 255, ""},
          }},
         // 14
-        {"VITAMIN_REPORT", false,
+        {"VITAMIN_REPORT",
+         false,
          {
              {"PRO", dbBoolean, 1, ""},
          }},
         // 15
-        {"VITAMIN_REPORT", false,
+        {"VITAMIN_REPORT",
+         false,
          {
              {"qv", dbSingle, 4, ""},
          }},
         // 16
-        {"EATING", false,
+        {"EATING",
+         false,
          {
              {"TIME", dbDate, 8, ""},
          }},
         // 17
-        {"MENUTM", false,
+        {"MENUTM",
+         false,
          {
              {"IDSkl", dbLong, 4, ""},
          }},
         // 18
-        {"MENUTM1", false,
+        {"MENUTM1",
+         false,
          {
              {"IDSkl", dbLong, 4, ""},
          }},
         // 19
-        {"TYPE_EATING", true,
+        {"TYPE_EATING",
+         true,
          {
              {"Pes", dbBoolean, 1, "0"},
              {"Kod", dbText, 10, "1"},
          }},
         // 20
-        {"VITAMIN", false,
+        {"VITAMIN",
+         false,
          {
              {"ispCard", dbBoolean, 1, ""},
          }},
         // 21
-        {"CARD_VITAMIN", false,
+        {"CARD_VITAMIN",
+         false,
          {
              {"kol_vih", dbSingle, 4, ""},
              {"vih", dbLong, 4, ""},
          }},
         // 22
-        {"CARD_RECIPES", false,
+        {"CARD_RECIPES",
+         false,
          {
              {"id_receptur", dbLong, 4, ""},
          }},
         // 23
-        {"AVTZAK1", false,
+        {"AVTZAK1",
+         false,
          {
              {"status", dbBoolean, 1, ""},
          }},
         // 24
-        {"VREM_TAB_KOL", false,
+        {"VREM_TAB_KOL",
+         false,
          {
              {"idss_verm", dbLong, 4, ""},
          }},
         // 25
-        {"RECEPTUR", false,
+        {"RECEPTUR",
+         false,
          {
              {"OsnSbor", dbBoolean, 1, ""},
          }},
         // 26
-        {"TYPE_MENU", false,
+        {"TYPE_MENU",
+         false,
          {
              {"sumdolpotr", dbSingle, 4, ""},
              {"sezon", dbLong, 4, ""},
@@ -233,46 +245,54 @@ const std::vector<UpgradeItem>& UpgradeItems() {
              {"sDay", dbLong, 4, ""},
          }},
         // 27
-        {"RECEIPT", false,
+        {"RECEIPT",
+         false,
          {
              {"nomerNakl", dbLong, 4, ""},
              {"nomerNaklText", dbText, 255, ""},
              {"rtime", dbDate, 4, ""},
          }},
         // 28
-        {"INF", true,
+        {"INF",
+         true,
          {
              {"vidsbornikSCH", dbLong, 4, "0"},
              {"NewSanpinSCH", dbLong, 4, "1"},
              {"nazvSbornikSCH", dbMemo, 0, ""},
          }},
         // 29
-        {"SOBBLUD", false,
+        {"SOBBLUD",
+         false,
          {
              {"status", dbBoolean, 1, ""},
          }},
         // 30
-        {"EXPENCE_DOCUM", false,
+        {"EXPENCE_DOCUM",
+         false,
          {
              {"dtime", dbDate, 4, ""},
          }},
         // 31
-        {"SPISANIE", false,
+        {"SPISANIE",
+         false,
          {
              {"wtime", dbDate, 4, ""},
          }},
         // 32
-        {"MENUTR_POINT", true,
+        {"MENUTR_POINT",
+         true,
          {
              {"kolN", dbDouble, 4, "0"},
              {"kolNv", dbDouble, 4, "0"},
          }},
         // 33
-        {"MENUTR_POINT1", true,
+        {"MENUTR_POINT1",
+         true,
          {
              {"kolN", dbDouble, 4, "0"},
              {"kolNv", dbDouble, 4, "0"},
-         }},    };
+         }},
+    };
     return items;
 }
 

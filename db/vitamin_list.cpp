@@ -10,7 +10,7 @@ namespace {
 struct EditionVitamin {
     const char* shortName;  // Latin letters
     const char* name;
-    int firstEdition;       // 0 for vitamin C, 3 for the later additions, 1 for the others
+    int firstEdition;  // 0 for vitamin C, 3 for the later additions, 1 for the others
 };
 
 constexpr std::array<EditionVitamin, 13> kVitamins = {{

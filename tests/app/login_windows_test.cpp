@@ -89,14 +89,16 @@ TEST_F(LoginWindowsTest, SettingTheMenuPasswordAsksForItTwice) {
         EXPECT_EQ(presenter_.texts().back(), c.message);
         EXPECT_EQ(IsProgramPasswordSet(), c.passwordSet);
     }
-    EXPECT_TRUE(CheckProgramPassword("") );
+    EXPECT_TRUE(CheckProgramPassword(""));
 }
 
 TEST_F(LoginWindowsTest, UserLoginChecksThePasswordOfTheChosenUser) {
     SetAppDatabase(jet::Database::Create(scratchPath("users.mdb")));
-    AppDatabase().Execute("CREATE TABLE USERS ([IDU] COUNTER, [NAIM] STRING(50), [ROLE] BYTE, "
-                          "[PSSW] STRING(15))");
-    AppDatabase().Execute("INSERT INTO USERS (NAIM, ROLE, PSSW) VALUES (\"Пользователь\", 2, \"\")");
+    AppDatabase().Execute(
+        "CREATE TABLE USERS ([IDU] COUNTER, [NAIM] STRING(50), [ROLE] BYTE, "
+        "[PSSW] STRING(15))");
+    AppDatabase().Execute(
+        "INSERT INTO USERS (NAIM, ROLE, PSSW) VALUES (\"Пользователь\", 2, \"\")");
     AppDatabase().Execute("INSERT INTO USERS (NAIM, ROLE, PSSW) VALUES (\"Оператор\", 1, \"op\")");
     AppDatabase().Execute(
         "INSERT INTO USERS (NAIM, ROLE, PSSW) VALUES (\"Администратор\", 0, \"adm\")");

@@ -1,9 +1,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QPushButton>
 
 #include "app/frm_login.h"
 #include "app/frm_main.h"
@@ -56,17 +56,16 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
     ASSERT_EQ(Main({"--x", "abc/mdef"}, newDatabaseWindows_), StartupOutcome::Run);
 
     const QString missingExamples = "Не найдена папка Примеры.";
-    EXPECT_EQ(presenter_.texts(),
-              (QStringList{missingExamples,
-                           "Файл базы данных " + DefaultDatabase() +
-                               " не найден. Создать новую базу данных?",
-                           missingExamples, "Файл не был найден.",
-                           "База данных будет создана с параметрами: \r\n"
-                           "Правовой акт: СанПиН 2.3/2.4.3590-20\r\n"
-                           "Рабочая неделя: 5-дневная\r\n"
-                           "Время пребывания: до 5 часов\r\n"
-                           "План-меню будет заполнен.",
-                           missingExamples}));
+    EXPECT_EQ(presenter_.texts(), (QStringList{missingExamples,
+                                               "Файл базы данных " + DefaultDatabase() +
+                                                   " не найден. Создать новую базу данных?",
+                                               missingExamples, "Файл не был найден.",
+                                               "База данных будет создана с параметрами: \r\n"
+                                               "Правовой акт: СанПиН 2.3/2.4.3590-20\r\n"
+                                               "Рабочая неделя: 5-дневная\r\n"
+                                               "Время пребывания: до 5 часов\r\n"
+                                               "План-меню будет заполнен.",
+                                               missingExamples}));
     EXPECT_TRUE(CommandLineM);
     EXPECT_EQ(RoundingDigits, 3);
     EXPECT_EQ(DatabasePath, DefaultDatabase());
@@ -80,7 +79,8 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
     EXPECT_EQ(MainWindowLoaded, -1);
     ASSERT_TRUE(IsMainWindowLoaded());
     EXPECT_TRUE(MainWindow().isVisible());
-    EXPECT_EQ(MainWindow().statusPanel1()->text(), "Не заполнены справочники технологических карт.");
+    EXPECT_EQ(MainWindow().statusPanel1()->text(),
+              "Не заполнены справочники технологических карт.");
     EXPECT_FALSE(settings::ReadSetting("User", "DB").isValid());
 }
 
@@ -128,8 +128,8 @@ TEST_F(StartupTest, StoredPasswordIsAskedBeforeTheDatabaseIsTouched) {
 TEST(RoundingDigits, StoredTextIsReadAsANumberAndRoundedHalfToEven) {
     QTemporaryDir folder;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
-    const std::pair<const char*, int> cases[] = {{"2", 2},  {"2.5", 2}, {"3.5", 4},
-                                                 {"abc", 0}, {"4x", 4}, {"2,5", 2}};
+    const std::pair<const char*, int> cases[] = {{"2", 2},   {"2.5", 2}, {"3.5", 4},
+                                                 {"abc", 0}, {"4x", 4},  {"2,5", 2}};
     settings::DeleteSetting("Settings", "tochOkrugl");
     EXPECT_EQ(ReadRoundingDigits(), 3);
     for (const auto& [stored, digits] : cases) {

@@ -99,8 +99,8 @@ TEST_F(QueryHelpersTest, LongUnionQueriesAreSavedInPiecesThatTogetherGiveEveryRo
         Run("INSERT INTO card_recipes (cname) VALUES (\"x\")");
     }
     auto branch = [](int id, int length) {
-        QString text = QStringLiteral("select id from card_recipes where id = %1 and cname <> \"")
-                           .arg(id);
+        QString text =
+            QStringLiteral("select id from card_recipes where id = %1 and cname <> \"").arg(id);
         text += QString(length - text.size() - 1, u'y') + u'"';
         return text;
     };

@@ -61,25 +61,37 @@ TEST_F(EnergyDistributionTest, DefaultFollowsTheStoredMealSchemeAndTheEdition) {
         std::vector<Share> expected;
     };
     const Case cases[] = {
-        {"five fixed shares by default", std::nullopt, 0, allMeals.mid(0, 5),
+        {"five fixed shares by default",
+         std::nullopt,
+         0,
+         allMeals.mid(0, 5),
          {{"ЗАВТРАК", false, 20, 0},
           {"ЗАВТРАК 2", false, 5, 0},
           {"ОБЕД", false, 35, 0},
           {"ПОЛДНИК", false, 15, 0},
           {"УЖИН", false, 20, 0}}},
-        {"six meals take ranges in every edition", "2", 0, allMeals,
+        {"six meals take ranges in every edition",
+         "2",
+         0,
+         allMeals,
          {{"ЗАВТРАК", true, 20, 25},
           {"ЗАВТРАК 2", false, 5, 0},
           {"ОБЕД", true, 30, 35},
           {"ПОЛДНИК", true, 10, 15},
           {"УЖИН", true, 20, 25},
           {"УЖИН 2", false, 5, 0}}},
-        {"3 is four meals, later editions ranges", "3", 3, allMeals,
+        {"3 is four meals, later editions ranges",
+         "3",
+         3,
+         allMeals,
          {{"ЗАВТРАК", true, 20, 25},
           {"ЗАВТРАК 2", false, 5, 0},
           {"ОБЕД", true, 30, 35},
           {"ПОЛДНИК", true, 10, 15}}},
-        {"a meal missing from the meals", "0", 0, {"Завтрак", "Обед", "Полдник"},
+        {"a meal missing from the meals",
+         "0",
+         0,
+         {"Завтрак", "Обед", "Полдник"},
          {{"Завтрак", false, 20, 0},
           {"", false, 5, 0},
           {"Обед", false, 35, 0},
@@ -130,17 +142,17 @@ TEST_F(EnergyDistributionTest, MenuTypesWithoutATotalTakeTheDistributionsTotal) 
         database_->Execute("DELETE * FROM type_menu");
         const QStringList values = c.rows.isEmpty() ? QStringList() : c.rows.split('\'');
         for (int i = 0; i + 2 < values.size(); i += 3) {
-            database_->Execute("INSERT INTO rasps_call (status, proz1, proz2) VALUES (?, ?, ?)",
-                               {values[i].toInt() != 0, values[i + 1].toInt(),
-                                values[i + 2].toInt()});
+            database_->Execute(
+                "INSERT INTO rasps_call (status, proz1, proz2) VALUES (?, ?, ?)",
+                {values[i].toInt() != 0, values[i + 1].toInt(), values[i + 2].toInt()});
         }
         database_->Execute("INSERT INTO type_menu (tname, sumdolpotr) VALUES (\"set\", 70)");
         database_->Execute("INSERT INTO type_menu (tname, sumdolpotr) VALUES (\"zero\", 0)");
         database_->Execute("INSERT INTO type_menu (tname) VALUES (\"empty\")");
         DefaultMenuTypeEnergyTotals(*database_);
         auto total = [&](const char* name) {
-            return Lookup(*database_, QStringLiteral("select * from type_menu where tname = \"") +
-                                          name + "\"",
+            return Lookup(*database_,
+                          QStringLiteral("select * from type_menu where tname = \"") + name + "\"",
                           "sumdolpotr")
                 .toDouble();
         };

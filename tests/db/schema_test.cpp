@@ -38,7 +38,8 @@ TEST(TableStatements, AreWrittenInTheEnginesDialect) {
     EXPECT_EQ(BuildCreateTableSql(lots),
               "CREATE TABLE lots ([key] COUNTER, [code] STRING(50), [notes] MEMO, [flag] BIT, "
               "[day] DATETIME);");
-    EXPECT_EQ(BuildCreateIndexSql(lots, 0), "CREATE INDEX byProduct ON lots (id_product, date DESC);");
+    EXPECT_EQ(BuildCreateIndexSql(lots, 0),
+              "CREATE INDEX byProduct ON lots (id_product, date DESC);");
     EXPECT_EQ(BuildCreateIndexSql(lots, 1), "");
 
     TableDefinition inf;
@@ -92,8 +93,8 @@ TEST_F(SchemaTest, NewFileHoldsEveryTableAsDefinedWithItsSeedRows) {
         const jet::TableDef table = TableOf(*database, definition.DefTableName);
         for (const jet::FieldDef& expected : definition.DefFields) {
             const jet::FieldDef* field = table.field(expected.name);
-            ASSERT_NE(field, nullptr) << definition.DefTableName.toStdString() << "."
-                                      << expected.name.toStdString();
+            ASSERT_NE(field, nullptr)
+                << definition.DefTableName.toStdString() << "." << expected.name.toStdString();
             if (expected.name != "STOIM" && expected.name != "stoim") {
                 EXPECT_EQ(field->type, expected.type) << expected.name.toStdString();
             }
@@ -151,8 +152,9 @@ TEST_F(SchemaTest, NewFileHoldsEveryTableAsDefinedWithItsSeedRows) {
 }
 
 TEST_F(SchemaTest, VersionStoredInTheFileIsComparedWithTheProgramsOwn) {
-    const QString newer = QStringLiteral("Версия базы данных новее, чем версия программы. Для "
-                                         "работы с этой базой рекомендуется обновить программу.");
+    const QString newer = QStringLiteral(
+        "Версия базы данных новее, чем версия программы. Для "
+        "работы с этой базой рекомендуется обновить программу.");
     struct Case {
         const char* name;
         std::optional<std::array<int, 3>> stored;  // nothing: INF has no row
@@ -231,20 +233,23 @@ TEST_F(SchemaTest, FileThatDiffersFromTheBaseTablesIsRefusedWithItsReason) {
          prefix + "Отсутствует таблица: orders" + noGoOnWithFile},
         {"table name in other letter case",
          [&](jet::Database& d) {
-             replaceTable(d, "Type_Meal", {{"id", jet::dbLong, 4, 17}, {"tname", jet::dbText, 255, 2}},
-                          "+id");
+             replaceTable(d, "Type_Meal",
+                          {{"id", jet::dbLong, 4, 17}, {"tname", jet::dbText, 255, 2}}, "+id");
          },
          prefix + "Отсутствует таблица: type_meal" + noGoOnWithFile},
         {"key in other letter case",
          [&](jet::Database& d) {
-             replaceTable(d, "type_meal", {{"ID", jet::dbLong, 4, 17}, {"tname", jet::dbText, 255, 2}},
-                          "+ID");
+             replaceTable(d, "type_meal",
+                          {{"ID", jet::dbLong, 4, 17}, {"tname", jet::dbText, 255, 2}}, "+ID");
          },
          "Параметры индекса PrimaryKey таблицы type_meal не соответствует формату." + noGoOn},
-        {"missing index", [](jet::Database& d) { d.tableDefs().DropIndex("supplier", "PrimaryKey"); },
+        {"missing index",
+         [](jet::Database& d) { d.tableDefs().DropIndex("supplier", "PrimaryKey"); },
          prefix + "В таблице: supplier отсутствует индекс: PrimaryKey" + noGoOnWithFile},
         {"one field more",
-         [](jet::Database& d) { d.tableDefs().AppendField("ed_izmer", {"extra", jet::dbLong, 4, 1}); },
+         [](jet::Database& d) {
+             d.tableDefs().AppendField("ed_izmer", {"extra", jet::dbLong, 4, 1});
+         },
          QString()},
     };
     const QString original = MakeDatabase();
@@ -278,8 +283,9 @@ TEST_F(SchemaTest, MissingFileAndFileInTheWayAreToldAndLeftAsTheyWere) {
     }
     EXPECT_FALSE(OpenAndUpgradeDatabase(existing, OpenMode::Create));
     ASSERT_EQ(messages().size(), 2);
-    EXPECT_TRUE(messages()[1].startsWith("Произошла непредвиденная ошибка при создании файла базы "
-                                         "данных: 3204 "))
+    EXPECT_TRUE(
+        messages()[1].startsWith("Произошла непредвиденная ошибка при создании файла базы "
+                                 "данных: 3204 "))
         << messages()[1].toStdString();
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -138,7 +138,8 @@ TEST_F(SchemaUpgradeTest, OldFileGainsTheFieldsTablesAndValuesOfThisVersion) {
     EXPECT_EQ(Count(d, "select * from sezon where id_product = 3"), 0);
     EXPECT_EQ(Lookup(d, "select * from sezon where id_product = 2 order by idsez", "mes_o").toInt(),
               12);
-    EXPECT_EQ(Number(d, "select * from sezon where id_product = 1 order by idsez desc", "proz"), 40);
+    EXPECT_EQ(Number(d, "select * from sezon where id_product = 1 order by idsez desc", "proz"),
+              40);
     const int calcium = Lookup(d, "select * from vitamin where shname = \"Ca\"", "id").toInt();
     EXPECT_EQ(Count(d, "select * from card_vitamin where id_card_recipes = 1"), 5);
     EXPECT_EQ(Number(d, "select * from card_vitamin where id_vitamin = " + QString::number(calcium),
@@ -148,9 +149,9 @@ TEST_F(SchemaUpgradeTest, OldFileGainsTheFieldsTablesAndValuesOfThisVersion) {
                      "kolpr"),
               7);
     EXPECT_EQ(Count(d, "select * from fnorms_vit"), 5);
-    EXPECT_EQ(Number(d, "select * from fnorms_vit where id_vitamin = " + QString::number(calcium),
-                     "kol"),
-              800);
+    EXPECT_EQ(
+        Number(d, "select * from fnorms_vit where id_vitamin = " + QString::number(calcium), "kol"),
+        800);
     // The vitamins the cards need were added, and those of the calculations marked.
     EXPECT_EQ(Count(d, "select * from vitamin where ispCard = True"), 5);
     EXPECT_EQ(Count(d, "select * from vitamin"), 6);

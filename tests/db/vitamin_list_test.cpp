@@ -19,8 +19,8 @@ protected:
     // "shname=vname" of the marked vitamins, and the short names of all, in table order.
     QStringList Marked() {
         QStringList marked;
-        jet::Recordset rows = database_->OpenRecordset(
-            "select * from vitamin where ispCard = True order by id");
+        jet::Recordset rows =
+            database_->OpenRecordset("select * from vitamin where ispCard = True order by id");
         for (; !rows.EOF_(); rows.MoveNext()) {
             marked << rows.value("shname").toString() + "=" + rows.value("vname").toString();
         }
