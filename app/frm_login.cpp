@@ -4,25 +4,31 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/program_password.h"
+#include "common/help_openers.h"
 #include "common/message_box.h"
 #include "db/program_values.h"
 
-namespace {
+namespace {}  // namespace
 
-QDialogButtonBox* MakeButtons(QDialog* dialog, const QString& okCaption) {
+QDialogButtonBox* MakeLoginButtons(QDialog* dialog, const QString& okCaption) {
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* ok = buttons->addButton(okCaption, QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addButton(QStringLiteral("Помощь"), QDialogButtonBox::HelpRole)
+        ->setObjectName(QStringLiteral("cmdApply"));
+    // "Помощь" and F1 open the manual; the window stays open.
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog, [] { OpenUserManual(); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
+    QObject::connect(help, &QShortcut::activated, dialog, [] { OpenUserManual(); });
     return buttons;
 }
-
-}  // namespace
 
 QLineEdit* MakePasswordBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -38,7 +44,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent), password_(MakePasswordBox
     label->setObjectName(QStringLiteral("lblLabels"));
     layout->addWidget(label);
     layout->addWidget(password_);
-    QDialogButtonBox* buttons = MakeButtons(this, QStringLiteral("OK"));
+    QDialogButtonBox* buttons = MakeLoginButtons(this, QStringLiteral("OK"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &frmLogin::cmdOK_Click);
     connect(buttons, &QDialogButtonBox::rejected, this, &frmLogin::cmdCancel_Click);
@@ -88,7 +94,7 @@ frmLogin2::frmLogin2(QWidget* parent) : QDialog(parent), password_(MakePasswordB
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Введите пароль:"), this));
     layout->addWidget(password_);
-    QDialogButtonBox* buttons = MakeButtons(this, QStringLiteral("ОК"));
+    QDialogButtonBox* buttons = MakeLoginButtons(this, QStringLiteral("ОК"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

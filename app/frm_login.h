@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
 class QLineEdit;
 
 // True only while the menu command that sets the program password shows frmLogin.
@@ -44,3 +45,5 @@ private:
 
 // A password entry box: every typed character shows as "*".
 QLineEdit* MakePasswordBox(QWidget* parent);
+// The buttons of the password windows: the default `okCaption`, "Отмена" and "Помощь".
+QDialogButtonBox* MakeLoginButtons(QDialog* dialog, const QString& okCaption);

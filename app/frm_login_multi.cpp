@@ -5,7 +5,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -49,10 +48,7 @@ frmLoginMulti::frmLoginMulti(QWidget* parent)
     auto* form = new QFormLayout(frame);
     form->addRow(QStringLiteral("Пользователь:"), login_);
     form->addRow(QStringLiteral("Пароль:"), password_);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = MakeLoginButtons(this, QStringLiteral("OK"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(buttons);
