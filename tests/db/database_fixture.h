@@ -35,6 +35,7 @@ protected:
         SetMainWindowPort(nullptr);
     }
     void TearDown() override {
+        SetMainWindowPort(nullptr);
         CloseAppDatabase();
         scoped_.reset();
         presenter_.reset();
@@ -74,4 +75,19 @@ protected:
 private:
     std::optional<ui::RecordingPresenter> presenter_;
     std::optional<ui::ScopedPresenter> scoped_;
+};
+
+// A test on a database made as the program makes one, held open in `database_`.
+class MadeDatabaseTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        database_ = Open(MakeDatabase());
+    }
+    void TearDown() override {
+        database_.reset();
+        DatabaseTest::TearDown();
+    }
+
+    std::unique_ptr<jet::Database> database_;
 };

@@ -19,17 +19,8 @@ void PrintTo(const Share& share, std::ostream* out) {
 
 }  // namespace
 
-class EnergyDistributionTest : public DatabaseTest {
+class EnergyDistributionTest : public MadeDatabaseTest {
 protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        database_ = Open(MakeDatabase());
-    }
-    void TearDown() override {
-        database_.reset();
-        DatabaseTest::TearDown();
-    }
-
     void AddMeals(const QStringList& meals) {
         for (const QString& meal : meals) {
             database_->Execute("INSERT INTO eating (ename) VALUES (?)", {meal});
@@ -47,8 +38,6 @@ protected:
         }
         return shares;
     }
-
-    std::unique_ptr<jet::Database> database_;
 };
 
 TEST_F(EnergyDistributionTest, DefaultFollowsTheStoredMealSchemeAndTheEdition) {

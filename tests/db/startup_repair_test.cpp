@@ -18,11 +18,10 @@ public:
 
 }  // namespace
 
-class StartupRepairTest : public DatabaseTest {
+class StartupRepairTest : public MadeDatabaseTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        database_ = Open(MakeDatabase());
+        MadeDatabaseTest::SetUp();
         SetMainWindowPort(&progress_);
         // Requirement 1 is complete; 2 lacks product lines; 3 links a day menu that is gone
         // beside one that exists.
@@ -44,11 +43,6 @@ protected:
                 {category});
         }
     }
-    void TearDown() override {
-        database_.reset();
-        DatabaseTest::TearDown();
-    }
-
     void Run(const QString& sql, const std::vector<jet::Value>& values = {}) {
         database_->Execute(sql, values);
     }
@@ -62,7 +56,6 @@ protected:
         return ids;
     }
 
-    std::unique_ptr<jet::Database> database_;
     RecordingProgress progress_;
 };
 

@@ -1,17 +1,8 @@
 #include "db/vitamin_list.h"
 #include "tests/db/database_fixture.h"
 
-class VitaminListTest : public DatabaseTest {
+class VitaminListTest : public MadeDatabaseTest {
 protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        database_ = Open(MakeDatabase());
-    }
-    void TearDown() override {
-        database_.reset();
-        DatabaseTest::TearDown();
-    }
-
     void AddVitamin(const QString& shortName, const QString& name, bool marked) {
         database_->Execute("INSERT INTO vitamin (shname, vname, ispCard) VALUES (?, ?, ?)",
                            {shortName, name, marked});
@@ -34,8 +25,6 @@ protected:
         }
         return all;
     }
-
-    std::unique_ptr<jet::Database> database_;
 };
 
 TEST_F(VitaminListTest, EditionMarksExactlyItsVitaminsAndKeepsTheOthers) {
