@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <limits>
-#include <stdexcept>
 
 #include "app/frm_login.h"
 #include "app/frm_main.h"
@@ -97,7 +96,7 @@ int ReadRoundingDigits() {
         settings::kSettingsSection, QStringLiteral("tochOkrugl"), QStringLiteral("3"));
     const double digits = jet::RoundHalfEven(jet::Val(stored));
     if (digits < std::numeric_limits<short>::min() || digits > std::numeric_limits<short>::max()) {
-        throw std::overflow_error("the rounding precision is out of range");
+        throw jet::Error(jet::kOverflow, QStringLiteral("Переполнение."));
     }
     return static_cast<int>(digits);
 }

@@ -14,5 +14,6 @@ enum class StartupOutcome { Quit, QuitAfterSplash, Run };
 // `arguments` is the command line without the program's own name.
 StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDatabaseWindows);
 
-// The stored rounding precision read as the engine reads a number, rounded half to even.
+// The stored rounding precision read as the engine reads a number, rounded half to even;
+// an overflow error when it does not fit a 16-bit number.
 int ReadRoundingDigits();

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ protected:
         MainWindowLoaded = 0;
         DatabaseOpened = false;
         CommandLineM = false;
+        RoundingDigits = 3;
         // The splash shown modally is closed at once, as by a key.
         WhenShown<frmSplash>([](frmSplash* splash) { splash->close(); });
     }
@@ -87,14 +89,19 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
 TEST_F(StartupTest, WithoutADatabaseTheProgramEndsWithoutItsMainWindow) {
     presenter_.QueueAnswer(ui::Answer::Ok);
     presenter_.QueueAnswer(ui::Answer::No);
-    settings::WriteSetting("Settings", "tochOkrugl", "3.5");
+    // An unexpected error before any window is written to the action log; start-up goes on.
+    settings::WriteSetting("Settings", "tochOkrugl", "70000");
     EXPECT_EQ(Main({"/M"}, newDatabaseWindows_), StartupOutcome::QuitAfterSplash);
     EXPECT_EQ(presenter_.texts().mid(1),
               (QStringList{"Файл базы данных " + DefaultDatabase() +
                                " не найден. Создать новую базу данных?",
                            "Файл базы данных " + DefaultDatabase() + " не найден!"}));
     EXPECT_FALSE(CommandLineM);
-    EXPECT_EQ(RoundingDigits, 4);
+    EXPECT_EQ(RoundingDigits, 3);
+    QFile log(programFolder() + "/logger");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .contains("): Произошла непредвиденная ошибка. 6 Переполнение."));
     EXPECT_FALSE(QFileInfo::exists(DefaultDatabase()));
     EXPECT_FALSE(HasAppDatabase());
     EXPECT_FALSE(IsMainWindowLoaded());
@@ -137,5 +144,5 @@ TEST(RoundingDigits, StoredTextIsReadAsANumberAndRoundedHalfToEven) {
         EXPECT_EQ(ReadRoundingDigits(), digits) << stored;
     }
     settings::WriteSetting("Settings", "tochOkrugl", "70000");
-    EXPECT_THROW(ReadRoundingDigits(), std::overflow_error);
+    EXPECT_THROW(ReadRoundingDigits(), jet::Error);
 }

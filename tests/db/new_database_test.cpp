@@ -12,6 +12,8 @@ class RecordingFrontEnd : public NewDatabaseFrontEnd {
 public:
     void AskQuestionnaire() override {
         asked = true;
+        // Stands for a menu type that the reference packages bring.
+        AppDatabase().Execute("INSERT INTO type_menu (tname, allDays) VALUES (\"Общее\", False)");
         NormsEdition = 4;
         MealScheme = 7;
         FillPlanMenu = true;
@@ -98,6 +100,7 @@ TEST_F(NewDatabaseTest, NewFileIsFilledAndOpenedAsTheWorkingDatabase) {
     EXPECT_EQ(users.value("ROLE").toInt(), 2);
     users.MoveNext();
     EXPECT_TRUE(users.EOF_());
+    EXPECT_TRUE(Lookup(database, "select * from type_menu", "allDays").toBool());
     EXPECT_FALSE(settings::ReadSetting("User", "DB").isValid());
 }
 
