@@ -36,12 +36,62 @@ int TypeHint(const std::vector<int>& hints, std::size_t position, std::size_t co
     return fromEnd < trailing ? hints[hints.size() - 1 - fromEnd] : 0;
 }
 
+// Result column names as SQLite gives them with long names switched on: with `full`, a column of
+// a "*" is named by the table or alias it comes from ("s.id"); without, a qualified column is
+// named as written ("s.id", "p.id"). The connection's default naming is restored afterwards.
+std::vector<QString> LongColumnNames(sqlite3* connection, const char* sql, bool full) {
+    struct Naming {
+        sqlite3* connection;
+        ~Naming() {
+            sqlite3_exec(connection,
+                         "PRAGMA full_column_names = OFF; PRAGMA short_column_names = ON", nullptr,
+                         nullptr, nullptr);
+        }
+    } restore{connection};
+    ExecuteSql(connection, full
+                               ? "PRAGMA short_column_names = OFF; PRAGMA full_column_names = ON"
+                               : "PRAGMA short_column_names = OFF; PRAGMA full_column_names = OFF");
+    const StatementHandle statement = PrepareStatement(connection, QByteArray(sql));
+    std::vector<QString> names;
+    for (int i = 0; i < sqlite3_column_count(statement.get()); ++i) {
+        names.push_back(Utf8(sqlite3_column_name(statement.get(), i)).remove(QLatin1Char('"')));
+    }
+    return names;
+}
+
+// Columns that share a name are named as the engine names them: by the table or alias they
+// come from, as the statement writes it ("s.id", "p.id").
+void QualifySharedNames(sqlite3* connection, sqlite3_stmt* handle,
+                        std::vector<ResultColumn>& columns) {
+    QHash<QString, int> nameCounts;
+    for (const ResultColumn& column : columns) {
+        ++nameCounts[column.baseName.toCaseFolded()];
+    }
+    std::vector<QString> written;
+    std::vector<QString> full;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        ResultColumn& column = columns[i];
+        column.name = column.baseName;
+        if (nameCounts.value(column.baseName.toCaseFolded()) < 2) {
+            continue;
+        }
+        if (written.empty()) {
+            written = LongColumnNames(connection, sqlite3_sql(handle), false);
+            full = LongColumnNames(connection, sqlite3_sql(handle), true);
+        }
+        if (i < written.size() && written[i].contains(QLatin1Char('.'))) {
+            column.name = written[i];
+        } else if (i < full.size() && full[i].contains(QLatin1Char('.'))) {
+            column.name = full[i];
+        }
+    }
+}
+
 std::vector<ResultColumn> DescribeColumns(sqlite3* connection, sqlite3_stmt* handle,
                                           const std::vector<int>& typeHints) {
     const int count = sqlite3_column_count(handle);
     std::vector<ResultColumn> columns;
     columns.reserve(static_cast<std::size_t>(count));
-    QHash<QString, int> nameCounts;
     for (int i = 0; i < count; ++i) {
         ResultColumn column;
         column.baseName = Utf8(sqlite3_column_name(handle, i));
@@ -63,15 +113,9 @@ std::vector<ResultColumn> DescribeColumns(sqlite3* connection, sqlite3_stmt* han
             column.type =
                 TypeHint(typeHints, static_cast<std::size_t>(i), static_cast<std::size_t>(count));
         }
-        ++nameCounts[column.baseName.toCaseFolded()];
         columns.push_back(std::move(column));
     }
-    for (ResultColumn& column : columns) {
-        const bool shared = nameCounts.value(column.baseName.toCaseFolded()) > 1;
-        column.name = shared && !column.table.isEmpty()
-                          ? column.table + QLatin1Char('.') + column.baseName
-                          : column.baseName;
-    }
+    QualifySharedNames(connection, handle, columns);
     return columns;
 }
 

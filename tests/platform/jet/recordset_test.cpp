@@ -54,6 +54,13 @@ TEST_F(RecordsetTest, FieldsByNameInAnyCaseAndByPosition) {
     EXPECT_EQ(rows["active"], Value(true));
     EXPECT_EQ(rows.fieldIndex("nosuch"), -1);
     EXPECT_EQ(ErrorNumberOf([&] { rows.value("nosuch"); }), kItemNotFound);
+
+    // With aliases the shared names are qualified by the alias, also through a subquery.
+    Recordset aliased = db().OpenRecordset(
+        "SELECT * FROM (SELECT id, pname FROM products WHERE id = 3) AS p, product_group AS g");
+    EXPECT_EQ(aliased.fieldName(0), "p.id");
+    EXPECT_EQ(aliased.fieldName(3), "g.pname");
+    EXPECT_EQ(aliased["p.pname"], Value("Хлеб"));
 }
 
 TEST_F(RecordsetTest, MovesCountAndPositions) {
