@@ -54,6 +54,16 @@ bool KeepsArgumentType(const QString& lower) {
            lower == "sum" || lower == "avg";
 }
 
+// The engine's text of a value, as "&" writes it: dates hold day numbers here, so an
+// expression known to give a date is written as a date.
+std::string TextSql(const Expr& expr) {
+    if (!expr.textSql.empty())
+        return expr.textSql;
+    if (expr.type == dbDate)
+        return "format(" + ValueSql(expr) + ", 'General Date')";
+    return ValueSql(expr);
+}
+
 bool IsNullLiteral(const Expr& expr) {
     return expr.literal && expr.sql == "NULL";
 }
@@ -193,14 +203,10 @@ std::string SqlParser::ParseInList() {
 
 Expr SqlParser::ParseConcat() {
     // Date fields hold day numbers; "&" writes them as the engine's date text.
-    auto operand = [this](const Expr& expr) {
-        return FieldType(expr) == dbDate ? "format(" + expr.sql + ", 'General Date')"
-                                         : ValueSql(expr);
-    };
     Expr left = ParseAdditive();
     while (AcceptSymbol("&")) {
         const Expr right = ParseAdditive();
-        left = ValueExpr("jet_concat(" + operand(left) + ", " + operand(right) + ")");
+        left = ValueExpr("jet_concat(" + TextSql(left) + ", " + TextSql(right) + ")");
         left.text = true;
     }
     return left;
@@ -359,18 +365,48 @@ Expr SqlParser::ParsePrimary() {
     FailExpression(QStringLiteral("пропущен операнд"));
 }
 
-Expr SqlParser::ParseSubquery() {
+SelectQuery SqlParser::ParseParenthesizedSelect() {
     ExpectSymbol("(");
     selectLists_.push_back(nullptr);
-    const SelectQuery query = ParseSelectQuery();
+    SelectQuery query = ParseSelectQuery();
     selectLists_.pop_back();
     if (!AcceptSymbol(")"))
         FailExpression(QStringLiteral("ожидается «)»"));
+    return query;
+}
+
+Expr SqlParser::ParseSubquery() {
+    const SelectQuery query = ParseParenthesizedSelect();
     Expr expr = ValueExpr("(" + query.Sql() + ")");
     const std::vector<int> types = query.ColumnTypes();
     if (types.size() == 1 && types.front() > 0)
         expr.type = types.front();
     return expr;
+}
+
+void SqlParser::ResolveDerivedColumn(Expr& column) const {
+    const int dot = static_cast<int>(column.name.indexOf(u'.'));
+    if (column.qualifier.isEmpty() || dot <= 0)
+        return;
+    for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
+        for (const SourceTable& source : *scope) {
+            if (source.reference().compare(column.qualifier, Qt::CaseInsensitive) != 0)
+                continue;
+            const DerivedColumn* shown = nullptr;
+            for (const DerivedColumn& derived : source.columns) {
+                if (derived.name.compare(column.name, Qt::CaseInsensitive) == 0)
+                    return;
+                if (derived.fieldQualifier.compare(column.name.left(dot), Qt::CaseInsensitive) ==
+                        0 &&
+                    derived.field.compare(column.name.mid(dot + 1), Qt::CaseInsensitive) == 0) {
+                    shown = &derived;
+                }
+            }
+            if (shown != nullptr)
+                column.name = shown->name;
+            return;
+        }
+    }
 }
 
 Expr SqlParser::ParseFunction(const Token& nameToken) {
@@ -401,10 +437,18 @@ Expr SqlParser::ParseFunction(const Token& nameToken) {
         }
         // Lazy, as the engine evaluates it in queries; a Null condition takes the false branch.
         std::string sql = "(CASE WHEN " + args[0].sql + " THEN " + ValueSql(args[1]);
-        if (args.size() == 3)
+        std::string text = "(CASE WHEN " + args[0].sql + " THEN " + TextSql(args[1]);
+        if (args.size() == 3) {
             sql += " ELSE " + ValueSql(args[2]);
+            text += " ELSE " + TextSql(args[2]);
+        }
         sql += " END)";
-        return ValueExpr(sql, IIfType({args.begin() + 1, args.end()}));
+        text += " END)";
+        Expr result = ValueExpr(sql, IIfType({args.begin() + 1, args.end()}));
+        // Each branch keeps its own text form: a date in one, a text in the other.
+        if (text != sql)
+            result.textSql = text;
+        return result;
     }
 
     std::string sql = SqlName(nameToken.text) + "(";
@@ -487,9 +531,11 @@ Expr SqlParser::ParseNameReference() {
         for (std::size_t i = 1; i < parts.size(); ++i)
             rest << parts[i];
         expr.name = rest.join(u'.');
+        ResolveDerivedColumn(expr);
     }
     expr.sql = expr.qualifier.isEmpty() ? SqlName(expr.name)
                                         : SqlName(expr.qualifier) + "." + SqlName(expr.name);
+    expr.type = FieldType(expr);
     return expr;
 }
 

@@ -12,11 +12,12 @@ namespace jet::detail {
 // One translated expression.
 struct Expr {
     std::string sql;
-    int type = 0;          // dbDate or dbBoolean when the expression shows it, else 0
+    int type = 0;          // dbDate or dbBoolean when the expression or its field shows it
     bool truth = false;    // an SQLite truth value (1/0), not yet the engine's -1/0
     bool column = false;   // a plain column reference: qualifier (may be empty) and name
     bool literal = false;  // a number, date or Null constant
     bool text = false;     // a text constant or a concatenation
+    std::string textSql;   // the engine's text of the value when it differs from sql
     QString qualifier;
     QString name;
 };
@@ -27,9 +28,17 @@ inline std::string ValueSql(const Expr& expr) {
 }
 
 // A table, saved query or subquery named in a FROM clause.
+// A column of a subquery in FROM: its name, and the field it shows when it is one.
+struct DerivedColumn {
+    QString name;
+    QString fieldQualifier;
+    QString field;
+};
+
 struct SourceTable {
-    QString name;   // empty for a subquery
-    QString alias;  // empty when none
+    QString name;                        // empty for a subquery
+    QString alias;                       // empty when none
+    std::vector<DerivedColumn> columns;  // of a subquery
     QString reference() const { return alias.isEmpty() ? name : alias; }
 };
 
@@ -115,6 +124,9 @@ private:
     Expr ParseFunction(const Token& nameToken);
     Expr ParseNameReference();
     Expr ParseSubquery();
+    SelectQuery ParseParenthesizedSelect();
+    // "d.[s.id]" names the column of the subquery d that shows the field s.id.
+    void ResolveDerivedColumn(Expr& column) const;
     std::string ParseInList();
     // Condition form (SQLite truth) of an expression, for WHERE, ON, HAVING and CASE WHEN.
     std::string ParseCondition();

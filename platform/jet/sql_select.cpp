@@ -97,7 +97,8 @@ std::string SelectQuery::Sql() const {
 std::vector<int> SelectCore::ColumnTypes() const {
     std::vector<int> types;
     for (const SelectColumn& column : columns) {
-        types.push_back(column.star ? kStarColumnType : column.expr.type);
+        // A field's own type is read from its table.
+        types.push_back(column.star ? kStarColumnType : column.expr.column ? 0 : column.expr.type);
     }
     return types;
 }
@@ -301,7 +302,15 @@ std::string SqlParser::ParseTablePrimary(SelectCore& core) {
     SourceTable source;
     std::string sql;
     if (AtSymbol("(")) {
-        sql = ParseSubquery().sql;
+        const SelectQuery query = ParseParenthesizedSelect();
+        sql = "(" + query.Sql() + ")";
+        for (const SelectColumn& column : query.cores.front().columns) {
+            if (column.star)
+                continue;
+            source.columns.push_back({column.resultName,
+                                      column.expr.column ? column.expr.qualifier : QString(),
+                                      column.expr.column ? column.expr.name : QString()});
+        }
     } else {
         source.name = TakeName("имя таблицы");
         if (AtKeyword("in"))

@@ -212,6 +212,11 @@ TEST_F(TranslatorTest, SelectsGiveTheEngineResults) {
          "iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate)<=#01/10/2024# "
          "GROUP BY cc.[p.id], s.id_product;",
          "id_product|dd\n1|45300\n2|32874"},
+        // A subquery's column is also named by the field it shows: d.[s.id] is d.id.
+        {"select d.[s.id], d.id_product from (select distinct s.id, s.id_product from storage as "
+         "s left join receipt as r on s.id_receipt=r.id where quantity > 6) as d where "
+         "d.[s.id_product] = 1",
+         "id|id_product\n1|1"},
         // "; union" between branches, UNION removing repeated rows, ORDER BY over the union.
         {"select \"Все довольствующиеся\" as shname,-1 as id from type_eating  ; union select "
          "\"По типам довольствующихся\" as shname,0 as id from type_eating  ; union SELECT "
@@ -277,13 +282,18 @@ TEST_F(TranslatorTest, ConcatenationWritesDateFieldsAsDates) {
             return int(dbDate);
         return 0;
     };
+    // In an IIf each branch keeps its own text: a date literal is always a date.
     const QString sql = QStringLiteral(
-        "select s.id, r.rdate & \" \" & №docum as a, \"годен до \" & rddate as b from storage "
-        "as s inner join receipt as r on r.id = s.id_receipt where s.id < 3");
+        "select s.id, r.rdate & \" \" & №docum as a, \"годен до \" & rddate as b, "
+        "iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate) & \"-\" as c "
+        "from storage as s inner join receipt as r on r.id = s.id_receipt where s.id < 4");
     EXPECT_EQ(Run(Translate(sql, fieldTypes).sql),
-              "id|a|b\n1|09.01.2024 П-1|годен до \n2|28.02.2024 |годен до 18.02.2024");
+              "id|a|b|c\n1|09.01.2024 П-1|годен до |09.01.2024-\n"
+              "2|28.02.2024 |годен до 18.02.2024|18.02.2024-\n3|28.02.2024 |годен до |01.01.1990-");
     // Without field types a date field is its day number.
-    EXPECT_EQ(Query(sql), "id|a|b\n1|45300 П-1|годен до \n2|45350 |годен до 45340");
+    EXPECT_EQ(Query(sql),
+              "id|a|b|c\n1|45300 П-1|годен до |45300-\n2|45350 |годен до 45340|45340-\n"
+              "3|45350 |годен до |01.01.1990-");
 }
 
 struct ActionCase {
