@@ -10,7 +10,7 @@
 
 #include "app/frm_login.h"
 #include "app/program_password.h"
-#include "app/program_variables.h"
+#include "common/program_variables.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
 #include "common/message_box.h"

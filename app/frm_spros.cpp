@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/table_registry.h"
+#include "common/table_registry.h"
 #include "common/message_box.h"
 #include "db/program_values.h"
 #include "db/questionnaire_answers.h"

@@ -8,7 +8,7 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/program_password.h"
-#include "app/table_registry.h"
+#include "common/table_registry.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"

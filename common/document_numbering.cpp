@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "app/table_registry.h"
+#include "common/table_registry.h"
 #include "common/query_helpers.h"
 #include "common/sql_identifier.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "app/table_registry.h"
+#include "common/table_registry.h"
 #include "common/like_pattern.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <map>
 
-#include "app/table_registry.h"
+#include "common/table_registry.h"
 #include "common/action_log.h"
 #include "common/child_window.h"
 #include "common/query_helpers.h"

@@ -4,7 +4,7 @@
 #include "app/frm_login.h"
 #include "app/frm_login_multi.h"
 #include "app/program_password.h"
-#include "app/program_variables.h"
+#include "common/program_variables.h"
 #include "common/app_database.h"
 #include "common/message_box.h"
 #include "platform/jet/database.h"

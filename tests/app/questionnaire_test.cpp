@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "app/frm_spros.h"
-#include "app/table_registry.h"
+#include "common/table_registry.h"
 #include "common/message_box.h"
 #include "db/program_values.h"
 #include "tests/app/window_helpers.h"

@@ -4,7 +4,7 @@
 
 #include <QDate>
 
-#include "app/table_registry.h"
+#include "common/table_registry.h"
 #include "tests/common/working_database_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "app/table_registry.h"
+#include "common/table_registry.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"

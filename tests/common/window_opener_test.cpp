@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/table_registry.h"
+#include "common/table_registry.h"
 #include "common/child_window.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"

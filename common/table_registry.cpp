@@ -1,4 +1,4 @@
-#include "app/table_registry.h"
+#include "common/table_registry.h"
 
 namespace {
 

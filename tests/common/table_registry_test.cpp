@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/table_registry.h"
-#include "tests/app/window_helpers.h"
+#include "common/table_registry.h"
 
 TEST(TableRegistry, ModesNameTheirTablesKeysAndCaptions) {
     DishVolumeCaption = "Суммарный объем блюд";
