@@ -27,7 +27,6 @@ inline std::string ValueSql(const Expr& expr) {
     return expr.truth ? "(-" + expr.sql + ")" : expr.sql;
 }
 
-// A table, saved query or subquery named in a FROM clause.
 // A column of a subquery in FROM: its name, and the field it shows when it is one.
 struct DerivedColumn {
     QString name;
@@ -35,6 +34,7 @@ struct DerivedColumn {
     QString field;
 };
 
+// A table, saved query or subquery named in a FROM clause.
 struct SourceTable {
     QString name;                        // empty for a subquery
     QString alias;                       // empty when none
@@ -141,7 +141,7 @@ private:
     std::string ParseTablePrimary(SelectCore& core);
     std::string ParseOrderBy();
     std::string ParseExpressionList();
-    // Moves past a select core's FROM ... HAVING part to find where the FROM starts.
+    // Looks ahead for the FROM of the select core being read: its token index, or -1.
     int FindFromKeyword() const;
 
     // Action statements (sql_action.cpp).
@@ -177,7 +177,7 @@ private:
     std::vector<std::vector<SourceTable>> scopes_;
     // Columns of the select list being read, for names that refer to an earlier alias.
     std::vector<const std::vector<SelectColumn>*> selectLists_;
-    // Inside the aggregate of a crosstab: aggregate arguments are wrapped in a condition.
+    // Inside the aggregate of a crosstab: each aggregate is filtered on the pivot value.
     bool pivotAggregate_ = false;
 };
 
@@ -193,7 +193,7 @@ bool ParseDateLiteral(const QString& text, double* serial);
 // A number as SQLite text that reads back exactly.
 std::string SqlNumber(double value);
 
-// Placeholder in a crosstab's aggregate where the condition on the pivot value goes.
+// Placeholder in a crosstab's aggregate filters where the condition on the pivot value goes.
 inline constexpr const char* kPivotCondition = "\x01";
 
 }  // namespace jet::detail
