@@ -377,7 +377,14 @@ QString FormatValue(const Value& value, const QString& pattern) {
         return GeneralNumber(value.number());
     }
     if (key == QLatin1String("general date")) {
-        return AsDate(value, &number) ? Value::Date(number).toString() : value.toString();
+        if (!AsDate(value, &number)) {
+            return value.toString();
+        }
+        // A time without a day (a serial between 0 and 1) shows as the time alone.
+        if (number > 0 && number < 1) {
+            return SerialToDateTime(number).time().toString(QStringLiteral("H:mm:ss"));
+        }
+        return Value::Date(number).toString();
     }
     if (key == QLatin1String("long date")) {
         return AsDate(value, &number) ? LongDate(SerialToDate(number)) : value.toString();

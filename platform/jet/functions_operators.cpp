@@ -32,17 +32,25 @@ std::int64_t WholeOperand(sqlite3_value* argument) {
     return static_cast<std::int64_t>(number);
 }
 
-// Null & Null is Null; otherwise Null counts as "" and numbers as their text (CStr's form,
-// "." as the decimal point). A date reaches SQL as its day serial, indistinguishable from a
-// number, so it is joined as that number.
+// The text an operand of & contributes: Null counts as "", a fraction shows with the decimal
+// comma as the engine writes numbers for a Russian user ("1250 г (1,25 кг)"). Date fields
+// reach here already formatted by the translator; any other day serial is joined as a number.
+QString ConcatOperand(sqlite3_value* argument) {
+    const QString text = ArgumentValue(argument).toString();
+    if (sqlite3_value_type(argument) == SQLITE_FLOAT) {
+        return QString(text).replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    return text;
+}
+
+// Null & Null is Null.
 void Concat(sqlite3_context* context, int, sqlite3_value** arguments) {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL &&
         sqlite3_value_type(arguments[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    SetResult(context, Value(ArgumentValue(arguments[0]).toString() +
-                             ArgumentValue(arguments[1]).toString()));
+    SetResult(context, Value(ConcatOperand(arguments[0]) + ConcatOperand(arguments[1])));
 }
 
 void Divide(sqlite3_context* context, int count, sqlite3_value** arguments) {

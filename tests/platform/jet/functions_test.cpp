@@ -107,7 +107,8 @@ TEST_F(FunctionsTest, OperatorsAndNullHandling) {
     const Case cases[] = {
         {"jet_concat('a', NULL)", "a"},
         {"jet_concat(NULL, NULL)", "<null>"},
-        {"jet_concat(55.5, ' г')", "55.5 г"},
+        {"jet_concat(55.5, ' г')", "55,5 г"},
+        {"jet_concat('(', 1.25)", "(1,25"},
         {"jet_concat(2.0, '')", "2"},
         {"jet_concat(0, 5)", "05"},
         {"jet_div(7, 2)", "3.5"},
@@ -305,6 +306,8 @@ TEST_F(FunctionsTest, FormatAsARussianUserSeesIt) {
         {"format(0.5, 'hh:nn:ss')", "12:00:00"},
         {"format(46087 + 10.0/24, 'hh:mm')", "10:00"},
         {"format('31.12.2026', 'dd.mm.yyyy')", "31.12.2026"},
+        {"format(46387.3125, 'General Date')", "31.12.2026 07:30:00"},
+        {"format(0.3125, 'General Date')", "7:30:00"},
         {"format(2.675, '0.00')", "2,68"},
         {"format(2.5, '0')", "3"},
         {"format(1234567.891, '#,##0.00')", "1\u00A0234\u00A0567,89"},
