@@ -2,19 +2,23 @@
 // database layer by hand and from scripts.
 //
 //   jetsql [--create] DATABASE [SQL ...]
+//   jetsql --new-database PATH
 //
 // Each SQL argument is one statement, run in order on one exclusive connection; without SQL
 // arguments the statements are read from standard input, one per line. Rows are printed one per
 // line with the fields separated by a tab; a failing statement prints "error N: description"
-// on standard error and ends the run with exit status 1.
+// on standard error and ends the run with exit status 1. --new-database makes a complete new
+// database as the program does, answering its questions and printing its messages.
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
+#include <QTextStream>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "db/new_database_without_windows.h"
 #include "platform/jet/database.h"
 #include "platform/jet/translator.h"
 
@@ -64,7 +68,8 @@ void Run(jet::Database& database, const QString& sql) {
 }
 
 int Usage() {
-    Write(stderr, QStringLiteral("usage: jetsql [--create] DATABASE [SQL ...]\n"));
+    Write(stderr, QStringLiteral("usage: jetsql [--create] DATABASE [SQL ...]\n"
+                                 "       jetsql --new-database PATH\n"));
     return 2;
 }
 
@@ -73,6 +78,13 @@ int Usage() {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!arguments.isEmpty() && arguments.front() == QLatin1String("--new-database")) {
+        if (arguments.size() != 2) {
+            return Usage();
+        }
+        QTextStream out(stdout);
+        return RunNewDatabaseWithoutWindows(arguments.at(1), out);
+    }
     const bool create = !arguments.isEmpty() && arguments.front() == QLatin1String("--create");
     if (create) {
         arguments.removeFirst();

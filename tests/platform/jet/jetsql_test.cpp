@@ -92,3 +92,15 @@ TEST_F(JetsqlTest, AFileHeldByOneProcessIsRefusedToAnother) {
 }
 
 }  // namespace
+
+TEST_F(JetsqlTest, MakesACompleteNewDatabaseWithoutWindows) {
+    const ToolRun run = jetsql({"--new-database", path()});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("База данных будет создана с параметрами"))
+        << run.out.toStdString();
+    EXPECT_EQ(jetsql({path(), "SELECT appMajor, appMinor, appRevision FROM inf"}).out,
+              "13\t0\t8\n");
+
+    // The file exists now: a second run refuses to make it again.
+    EXPECT_EQ(jetsql({"--new-database", path()}).exitCode, 1);
+}
