@@ -188,7 +188,7 @@ TEST_F(TableDefsTest, FieldChangesKeepRowsIndexesAndSavedQueries) {
     EXPECT_EQ(indexFields("products", "byName"), "-pname");
     EXPECT_EQ(indexFields("products", "PrimaryKey"), "+id");
     EXPECT_EQ(column("SELECT pname & '|' & price & '|' & isActive FROM products ORDER BY id"),
-              QStringList({"Хлеб|1.25|-1", "Соль|1.25|-1"}));
+              QStringList({"Хлеб|1,25|-1", "Соль|1,25|-1"}));
     // The key of the deleted last row is not given again.
     db().Execute("INSERT INTO products (pname) VALUES ('Сахар')");
     EXPECT_EQ(column("SELECT id FROM products WHERE pname = 'сахар'"), QStringList({"4"}));
