@@ -3,31 +3,6 @@
 #include <cmath>
 
 namespace sheet {
-namespace {
-
-const QDate kEpoch(1899, 12, 30);
-constexpr double kSecondsPerDay = 86400.0;
-
-}  // namespace
-
-double DateToSerial(const QDate& date) {
-    return static_cast<double>(kEpoch.daysTo(date));
-}
-
-double DateTimeToSerial(const QDateTime& dateTime) {
-    return DateToSerial(dateTime.date()) +
-           dateTime.time().msecsSinceStartOfDay() / 1000.0 / kSecondsPerDay;
-}
-
-QDate SerialToDate(double serial) {
-    return kEpoch.addDays(static_cast<qint64>(std::floor(serial)));
-}
-
-QDateTime SerialToDateTime(double serial) {
-    const double days = std::floor(serial);
-    const qint64 msecs = std::llround((serial - days) * kSecondsPerDay * 1000.0);
-    return QDateTime(SerialToDate(days), QTime(0, 0)).addMSecs(msecs);
-}
 
 CellValue CellValue::Number(double number) {
     CellValue value;

@@ -5,14 +5,16 @@
 #include <QString>
 #include <variant>
 
+#include "platform/jet/value.h"
+
 namespace sheet {
 
-// Dates are day numbers counted from 30 December 1899 with the time of day as the fraction,
-// as spreadsheets keep them.
-double DateToSerial(const QDate& date);
-double DateTimeToSerial(const QDateTime& dateTime);
-QDate SerialToDate(double serial);
-QDateTime SerialToDateTime(double serial);
+// Cells keep dates as the database does: day numbers counted from 30 December 1899 with the
+// time of day as the fraction. One conversion serves both.
+using jet::DateTimeToSerial;
+using jet::DateToSerial;
+using jet::SerialToDate;
+using jet::SerialToDateTime;
 
 // What a cell holds, or what a formula gives: nothing, a number, a text, a yes/no value or
 // an error code ("#REF!", "#DIV/0!", "#VALUE!", "#NAME?"). A number read from a cell with a
