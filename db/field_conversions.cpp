@@ -1,6 +1,7 @@
 #include "db/field_conversions.h"
 
 #include "common/message_box.h"
+#include "common/sql_identifier.h"
 #include "db/schema_messages.h"
 #include "db/skip_errors.h"
 #include "db/table_definition.h"
@@ -63,7 +64,7 @@ void ConvertField(jet::Database& database, const QString& table, const jet::Fiel
     tables.AppendField(table, jet::FieldDef{copy, item.type, item.size, item.attributes});
     database.Execute(
         QStringLiteral("UPDATE %1 SET %2 = Trim(%3)")
-            .arg(QuoteIdentifier(table), QuoteIdentifier(copy), QuoteIdentifier(existing.name)));
+            .arg(SqlIdentifier(table), SqlIdentifier(copy), SqlIdentifier(existing.name)));
     tables.DropField(table, existing.name);
     tables.RenameField(table, copy, name);
     if (table == QStringLiteral("INF") && name == QStringLiteral("5week")) {

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "common/sql_identifier.h"
 #include "db/schema_messages.h"
 #include "db/skip_errors.h"
 #include "db/table_definition.h"
@@ -31,8 +32,7 @@ const RenamedField* RenameOf(int item) {
 // Runs an UPDATE over the whole table; `set` is the SET clause with quoted names.
 void UpdateAll(jet::Database& database, const QString& table, const QString& set,
                const std::vector<jet::Value>& parameters = {}) {
-    database.Execute(QStringLiteral("UPDATE %1 SET %2").arg(QuoteIdentifier(table), set),
-                     parameters);
+    database.Execute(QStringLiteral("UPDATE %1 SET %2").arg(SqlIdentifier(table), set), parameters);
 }
 
 // The first value of an added field in the form its type stores: 0 is no and any other number
@@ -121,7 +121,7 @@ private:
         if (field.name == QStringLiteral("NewSanpin")) {
             UpdateAll(database_, table_, QStringLiteral("[NewSanpin] = IIf([sanPin], 1, 0)"));
         } else if (!firstValue.isEmpty()) {
-            UpdateAll(database_, table_, QuoteIdentifier(field.name) + QStringLiteral(" = ?"),
+            UpdateAll(database_, table_, SqlIdentifier(field.name) + QStringLiteral(" = ?"),
                       {FirstValue(field, firstValue)});
         }
     }
@@ -143,14 +143,14 @@ private:
             SkipErrors([&] { UpdateAll(database_, table_, QStringLiteral("[allrazd] = True")); });
         } else if (item_ == 5 && name.startsWith(QStringLiteral("pr_")) &&
                    name != QStringLiteral("pr_calories")) {
-            SkipErrors([&] { UpdateAll(database_, table_, QuoteIdentifier(name) + " = 0"); });
+            SkipErrors([&] { UpdateAll(database_, table_, SqlIdentifier(name) + " = 0"); });
         } else if (const RenamedField* renamed = RenameOf(item_)) {
             // The older values come back into the field of the old name.
             const QString fresh = QString::fromLatin1(renamed->fresh);
             if (HasField(field.name)) {
                 SkipErrors([&] {
                     UpdateAll(database_, table_,
-                              QuoteIdentifier(fresh) + " = " + QuoteIdentifier(field.name));
+                              SqlIdentifier(fresh) + " = " + SqlIdentifier(field.name));
                 });
             }
         } else if (item_ == 4) {

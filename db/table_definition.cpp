@@ -60,7 +60,3 @@ QString BuildCreateIndexSql(const TableDefinition& definition, int k) {
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4;")
         .arg(name, definition.DefTableName, columns, primary);
 }
-
-QString QuoteIdentifier(const QString& name) {
-    return u'[' + name + u']';
-}

@@ -32,6 +32,3 @@ QString BuildCreateTableSql(const TableDefinition& definition);
 // "CREATE INDEX name ON table (field, other DESC)[ WITH PRIMARY];" for index position k, or
 // empty text when its field list holds no field.
 QString BuildCreateIndexSql(const TableDefinition& definition, int k);
-
-// A name from a file's own tables or fields, quoted for SQL text.
-QString QuoteIdentifier(const QString& name);
