@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "common/like_pattern.h"
+#include "platform/jet/like_pattern.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ void CollectFolderFiles(const QDir& folder, const QString& pattern, int depth, Q
     const QFileInfoList entries =
         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
-        if (MatchesLikePattern(entry.fileName(), pattern)) {
+        if (jet::MatchesLikePattern(entry.fileName(), pattern)) {
             files->append(entry.filePath());
         }
     }

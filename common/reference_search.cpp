@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/table_registry.h"
-#include "common/like_pattern.h"
+#include "platform/jet/like_pattern.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
@@ -54,7 +54,7 @@ public:
         }
         const QString value =
             model()->index(row - 1, column_).data(Qt::DisplayRole).toString().toLower();
-        return MatchesLikePattern(value, pattern_);
+        return jet::MatchesLikePattern(value, pattern_);
     }
 
     // Deselects every row and paints rows left red by an earlier search black again.

@@ -2,19 +2,27 @@
 
 #include "platform/jet/functions_sqlite.h"
 #include "platform/jet/functions_text_fold.h"
+#include "platform/jet/like_pattern.h"
 
 namespace jet::detail {
 
 namespace {
 
-// The engine's LIKE: "*" any run of characters, "?" one character, "#" one digit,
-// "[abc]", "[a-z]" and "[!...]" one character of (or not of) a set; letter case ignored as
-// in the text collation. Characters after `escape` (only with SQL's ESCAPE) are literal.
+using KeyFunction = std::uint32_t (*)(char32_t);
+
+// The key of a code point when letter case counts: the code point itself, shifted as FoldKey
+// shifts, so that the digit test reads both kinds of key alike.
+std::uint32_t ExactKey(char32_t c) {
+    return static_cast<std::uint32_t>(c) << 1;
+}
+
+// Matches a text, given as the keys of its code points, against a pattern (see like_pattern.h).
+// Characters after `escape` (only with SQL's ESCAPE) are literal.
 class LikeMatcher {
 public:
     LikeMatcher(const std::vector<char32_t>& pattern, const std::vector<std::uint32_t>& text,
-                char32_t escape)
-        : pattern_(pattern), text_(text), escape_(escape) {}
+                char32_t escape, KeyFunction key)
+        : pattern_(pattern), text_(text), escape_(escape), key_(key) {}
 
     bool matches() const {
         std::size_t p = 0;
@@ -52,7 +60,7 @@ private:
         *next = p + 1;
         if (escape_ != 0 && c == escape_ && p + 1 < pattern_.size()) {
             *next = p + 2;
-            return FoldKey(pattern_[p + 1]) == key;
+            return key_(pattern_[p + 1]) == key;
         }
         switch (c) {
             case U'?':
@@ -71,10 +79,10 @@ private:
                     *next = close + 1;
                     return matchSet(p + 1, close, key);
                 }
-                return FoldKey(c) == key;  // a "[" without its "]" stands for itself
+                return key_(c) == key;  // a "[" without its "]" stands for itself
             }
             default:
-                return FoldKey(c) == key;
+                return key_(c) == key;
         }
     }
 
@@ -85,9 +93,9 @@ private:
         }
         bool found = false;
         for (std::size_t i = begin; i < end && !found; ++i) {
-            std::uint32_t low = FoldKey(pattern_[i]);
+            std::uint32_t low = key_(pattern_[i]);
             if (i + 2 < end && pattern_[i + 1] == U'-') {
-                std::uint32_t high = FoldKey(pattern_[i + 2]);
+                std::uint32_t high = key_(pattern_[i + 2]);
                 found = key >= low && key <= high;
                 i += 2;
             } else {
@@ -100,6 +108,7 @@ private:
     const std::vector<char32_t>& pattern_;
     const std::vector<std::uint32_t>& text_;
     char32_t escape_;
+    KeyFunction key_;
 };
 
 void DecodeText(sqlite3_value* value, std::vector<char32_t>* out) {
@@ -138,7 +147,15 @@ void Like(sqlite3_context* context, int count, sqlite3_value** arguments) {
         }
         escape = escapeText[0];
     }
-    sqlite3_result_int(context, LikeMatcher(pattern, text, escape).matches() ? 1 : 0);
+    sqlite3_result_int(context, LikeMatcher(pattern, text, escape, FoldKey).matches() ? 1 : 0);
+}
+
+std::vector<char32_t> CodePoints(const QString& text) {
+    std::vector<char32_t> result;
+    for (char32_t c : text.toUcs4()) {
+        result.push_back(c);
+    }
+    return result;
 }
 
 }  // namespace
@@ -149,3 +166,18 @@ void RegisterLike(sqlite3* connection) {
 }
 
 }  // namespace jet::detail
+
+namespace jet {
+
+bool MatchesLikePattern(const QString& text, const QString& pattern, LetterCase letterCase) {
+    using namespace detail;
+    const KeyFunction key = letterCase == LetterCase::Ignore ? FoldKey : ExactKey;
+    const std::vector<char32_t> patternPoints = CodePoints(pattern);
+    std::vector<std::uint32_t> keys;
+    for (char32_t c : CodePoints(text)) {
+        keys.push_back(key(c));
+    }
+    return LikeMatcher(patternPoints, keys, 0, key).matches();
+}
+
+}  // namespace jet

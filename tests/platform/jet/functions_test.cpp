@@ -6,6 +6,7 @@
 
 #include "platform/jet/functions.h"
 #include "platform/jet/functions_format.h"
+#include "platform/jet/like_pattern.h"
 #include "platform/jet/value.h"
 
 namespace jet {
@@ -412,4 +413,14 @@ TEST_F(FunctionsTest, LikeWithTheEnginePatterns) {
 }
 
 }  // namespace
+// The program's own wildcard matching shares the SQL LIKE's patterns but keeps letter case.
+TEST(LikePattern, ProgramMatchingKeepsLetterCaseUnlessAskedNot) {
+    EXPECT_TRUE(MatchesLikePattern("Молоко 3,2%", "Мол*#,#[%]"));
+    EXPECT_FALSE(MatchesLikePattern("молоко", "Мол*"));
+    EXPECT_TRUE(MatchesLikePattern("молоко", "Мол*", LetterCase::Ignore));
+    EXPECT_TRUE(MatchesLikePattern("nutk2.mdb", "nutk?.mdb"));
+    EXPECT_FALSE(MatchesLikePattern("nutk.mdb", "nutk?.mdb"));
+    EXPECT_TRUE(MatchesLikePattern("a[b", "a[b"));
+}
+
 }  // namespace jet
