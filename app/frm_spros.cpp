@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/table_registry.h"
 #include "common/message_box.h"
+#include "common/table_registry.h"
 #include "db/program_values.h"
 #include "db/questionnaire_answers.h"
 #include "db/reference_packages.h"
@@ -22,10 +22,10 @@ QComboBox* MakeList(QWidget* parent, const char* name) {
     return combo;
 }
 
-void Fill(QComboBox* combo, const std::vector<ChoiceItem>& items) {
+void Fill(QComboBox* combo, const std::vector<ChoiceListItem>& items) {
     combo->clear();
-    for (const ChoiceItem& item : items) {
-        combo->addItem(item.text, item.value);
+    for (const ChoiceListItem& item : items) {
+        combo->addItem(item.text, item.id);
     }
 }
 

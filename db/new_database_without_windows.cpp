@@ -38,12 +38,12 @@ class AnswersAsTheyStand : public NewDatabaseFrontEnd {
 public:
     void AskQuestionnaire() override {
         HasCollectionPlans(ListRecipeCollections(true, false));
-        const ChoiceItem& edition = NormsEditionChoices().front();
-        const ChoiceItem& week = WorkWeekChoices().front();
-        const ChoiceItem& stay = StayChoices().front();
+        const ChoiceListItem& edition = NormsEditionChoices().front();
+        const ChoiceListItem& week = WorkWeekChoices().front();
+        const ChoiceListItem& stay = StayChoices().front();
         FillPlanMenu = true;
-        NormsEdition = edition.value;
-        MealScheme = MealSchemeForStay(stay.value, kDefaultMealPair, false);
+        NormsEdition = edition.id;
+        MealScheme = MealSchemeForStay(stay.id, kDefaultMealPair, false);
         ui::MsgBox(QuestionnaireSummary(edition.text, week.text, stay.text, FillPlanMenu),
                    ui::Icon::Information);
     }

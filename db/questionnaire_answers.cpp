@@ -2,16 +2,14 @@
 
 #include <array>
 
-const std::vector<ChoiceItem>& NormsEditionChoices() {
-    static const std::vector<ChoiceItem> items = {
-        {QStringLiteral("СанПиН 2.3/2.4.3590-20"), 3},
-        {QStringLiteral("СанПиН 2.3/2.4.3590-20 (ред. 23г)"), 4},
-    };
+const std::vector<ChoiceListItem>& NormsEditionChoices() {
+    static const std::vector<ChoiceListItem> items =
+        ChoiceListItems(250);  // the fixed list of editions
     return items;
 }
 
-const std::vector<ChoiceItem>& WorkWeekChoices() {
-    static const std::vector<ChoiceItem> items = {
+const std::vector<ChoiceListItem>& WorkWeekChoices() {
+    static const std::vector<ChoiceListItem> items = {
         {QStringLiteral("5-дневная"), 1},
         {QStringLiteral("6-дневная"), 2},
         {QStringLiteral("7-дневная"), 3},
@@ -19,8 +17,8 @@ const std::vector<ChoiceItem>& WorkWeekChoices() {
     return items;
 }
 
-const std::vector<ChoiceItem>& StayChoices() {
-    static const std::vector<ChoiceItem> items = {
+const std::vector<ChoiceListItem>& StayChoices() {
+    static const std::vector<ChoiceListItem> items = {
         {QStringLiteral("до 5 часов"), kShortStay},
         {QStringLiteral("8-10 часов"), 1},
         {QStringLiteral("11-12 часов"), kLongDayStay},

@@ -3,18 +3,16 @@
 #include <QString>
 #include <vector>
 
+#include "common/choice_lists.h"
+
 // The answers of the new-database questionnaire: the edition of the sanitary norms, the working
 // week, the children's stay and, for a short stay, the pair of meals served.
 
-struct ChoiceItem {
-    QString text;
-    int value;
-};
-
-// The offered editions (3 and 4), working weeks (1..3) and stays (0, 1, 2, 4), in list order.
-const std::vector<ChoiceItem>& NormsEditionChoices();
-const std::vector<ChoiceItem>& WorkWeekChoices();
-const std::vector<ChoiceItem>& StayChoices();
+// The offered editions (3 and 4: the program's list of editions), working weeks (1..3) and
+// stays (0, 1, 2, 4), in list order.
+const std::vector<ChoiceListItem>& NormsEditionChoices();
+const std::vector<ChoiceListItem>& WorkWeekChoices();
+const std::vector<ChoiceListItem>& StayChoices();
 
 // Stay values.
 inline constexpr int kShortStay = 0;    // "до 5 часов": the meal pair decides
