@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "common/message_box.h"
-#include "db/main_window_port.h"
+#include "common/main_window_port.h"
 #include "platform/settings/program_folder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "db/startup_repair.h"
 
 #include "common/query_helpers.h"
-#include "db/main_window_port.h"
+#include "common/main_window_port.h"
 #include "db/program_values.h"
 #include "db/skip_errors.h"
 #include "platform/jet/recordset.h"

@@ -7,7 +7,7 @@
 
 #include "common/app_database.h"
 #include "common/message_box.h"
-#include "db/main_window_port.h"
+#include "common/main_window_port.h"
 #include "db/open_database.h"
 #include "db/program_values.h"
 #include "platform/jet/database.h"

@@ -1,4 +1,4 @@
-#include "db/main_window_port.h"
+#include "common/main_window_port.h"
 
 namespace {
 
