@@ -1,0 +1,131 @@
+#include "calc/card_cost.h"
+
+#include <QDate>
+#include <vector>
+
+#include "calc/expansion_path.h"
+#include "calc/season_loss.h"
+#include "calc/sql_values.h"
+#include "common/main_window_port.h"
+#include "common/message_box.h"
+#include "common/query_helpers.h"
+#include "db/program_values.h"
+#include "platform/jet/error.h"
+
+namespace {
+
+double CardPlanCost(jet::Database& database, std::int32_t cardId, bool seasonal,
+                    ExpansionPath& path) {
+    if (!path.Enter(cardId)) {
+        return 0;
+    }
+    const QString card = SqlId(cardId);
+    double sum = 0;
+    try {
+        jet::Recordset lines = database.OpenRecordset(
+            QStringLiteral("select pname,plpris,id_ed_izmer,recipes.* from products,recipes where "
+                           "products.id=recipes.id_product and id_card_recipes=") +
+                card + QStringLiteral(" and isvariant=0 and iscomment=0 and iscard=0;"),
+            jet::RecordsetType::Snapshot);
+        for (; !lines.EOF_(); lines.MoveNext()) {
+            const double factor =
+                LookupValue(database,
+                            QStringLiteral("select * from ed_izmer where id=") +
+                                lines.value(QStringLiteral("id_ed_izmer")).toString() +
+                                QStringLiteral(";"),
+                            QStringLiteral("koef"))
+                    .toDouble();
+            const jet::Value price = lines.value(QStringLiteral("plpris"));
+            if (price.isNull() || factor == 0) {
+                continue;
+            }
+            double quantity = lines.value(QStringLiteral("brutto")).toDouble();
+            if (seasonal) {
+                quantity =
+                    ApplySeasonLoss(database, QDate::currentDate(),
+                                    lines.value(QStringLiteral("id_product")).toInt(), quantity);
+            }
+            sum += quantity * price.toDouble() / factor;
+        }
+        const QString nestedSql = QStringLiteral("select * from recipes where id_card_recipes=") +
+                                  card +
+                                  QStringLiteral(" and iscard=-1 and isvariant=0 and iscomment=0");
+        if (CountRecords(database, nestedSql) > 0) {
+            std::vector<std::pair<std::int32_t, double>> nested;
+            jet::Recordset rows = database.OpenRecordset(nestedSql, jet::RecordsetType::Snapshot);
+            for (; !rows.EOF_(); rows.MoveNext()) {
+                nested.emplace_back(rows.value(QStringLiteral("id_product")).toInt(),
+                                    rows.value(QStringLiteral("netto")).toDouble());
+            }
+            for (const auto& [nestedId, netto] : nested) {
+                if (nestedId != cardId) {
+                    sum += netto * CardPlanCost(database, nestedId, seasonal, path) / 100;
+                }
+            }
+        }
+    } catch (const jet::Error&) {
+    }
+    path.Leave();
+    return jet::RoundHalfEven(sum, RoundingDigits);
+}
+
+}  // namespace
+
+double CalcCardPlanCost(jet::Database& database, std::int32_t cardId) {
+    const bool seasonal =
+        LookupValue(database, QStringLiteral("select * from INF;"), QStringLiteral("Sezonnost"))
+            .toBool();
+    ExpansionPath path;
+    return CardPlanCost(database, cardId, seasonal, path);
+}
+
+void RecalcCardCosts(jet::Database& database, std::int32_t categoryId) {
+    const QString name = LookupValue(database,
+                                     QStringLiteral("select * from type_meal where id=") +
+                                         SqlId(categoryId) + QStringLiteral(";"),
+                                     QStringLiteral("tname"))
+                             .toString();
+    const ui::Answer answer = ui::MsgBox(
+        QStringLiteral("Пересчитать стоимость технологических карт категории \"") + name +
+            QStringLiteral("\"? \"Да\" - пересчет стоимости карт только выбранной категории, "
+                           "\"Нет\" - пересчет стоимости всех технологических карт, \"Отмена\" - "
+                           "не пересчитывать."),
+        ui::Icon::Question, ui::Buttons::YesNoCancel);
+    QString listSql;
+    int total = 0;
+    if (answer == ui::Answer::Yes) {
+        listSql = QStringLiteral("select * from card_recipes where id_type_meal=") +
+                  SqlId(categoryId) + QStringLiteral(";");
+        total = CountRecords(database, listSql);
+    } else if (answer == ui::Answer::No) {
+        listSql = QStringLiteral("select * from card_recipes ;");
+        total = CountRecords(database, QStringLiteral("select * from card_recipes;"));
+    } else {
+        return;
+    }
+    int done = 0;
+    try {
+        jet::Transaction transaction(database);
+        jet::Recordset cards = database.OpenRecordset(listSql);
+        for (; !cards.EOF_(); cards.MoveNext()) {
+            cards.Edit();
+            cards.setValue(
+                QStringLiteral("cost"),
+                jet::RoundHalfEven(
+                    CalcCardPlanCost(database, cards.value(QStringLiteral("id")).toInt()),
+                    RoundingDigits));
+            cards.Update();
+            ++done;
+            CurrentMainWindowPort().SetStatusText(QStringLiteral("Пересчитана стоимость карт ") +
+                                                  QString::number(done) + QStringLiteral(" из ") +
+                                                  QString::number(total));
+        }
+        transaction.Commit();
+    } catch (const jet::Error&) {
+        done = 0;
+    }
+    if (done > 0) {
+        ui::MsgBox(QStringLiteral("Пересчет выполнен."), ui::Icon::Information);
+        CurrentMainWindowPort().SetStatusText(QStringLiteral("Готово."));
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/jet/database.h"
+
+// Planned cost of a technology card for 100 g of its dish: product lines by brutto at the
+// plan price per gram (seasonally corrected for today when the INF switch is on), nested cards
+// by netto / 100 of their own cost. Rounded to RoundingDigits at every card. A card reached
+// again through its own nested cards adds nothing (logged). Reads only.
+double CalcCardPlanCost(jet::Database& database, std::int32_t cardId);
+
+// Asks whether to recompute the stored costs of the cards of dish category `categoryId` (Yes),
+// of every card (No) or none (Cancel), then stores them in one transaction, showing progress
+// in the main window's status bar.
+void RecalcCardCosts(jet::Database& database, std::int32_t categoryId);

@@ -1,0 +1,339 @@
+#include "calc/card_expansion.h"
+
+#include "calc/calc_state.h"
+#include "calc/expansion_path.h"
+#include "calc/sql_values.h"
+#include "common/query_helpers.h"
+#include "platform/jet/error.h"
+#include "platform/jet/querydefs.h"
+
+namespace {
+
+int NestedLineCount(jet::Database& database, const QString& sql) {
+    return LookupValue(database, sql, QStringLiteral("w")).toInt();
+}
+
+QString NestedCountSql(std::int32_t cardId) {
+    return QStringLiteral(
+               "select count(id) as w from recipes where iscard=-1 and iscomment=0 and "
+               "isvariant=0 and id_card_recipes=") +
+           SqlId(cardId) + QStringLiteral(";");
+}
+
+// Opens `sql` and calls `visit` for each row; a failing statement visits nothing.
+template <typename Visit>
+void ForEachRow(jet::Database& database, const QString& sql, Visit visit) {
+    jet::Recordset rows;
+    try {
+        rows = database.OpenRecordset(sql, jet::RecordsetType::Snapshot);
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            visit(rows);
+        }
+    } catch (const jet::Error&) {
+    }
+    CloseRecordset(rows);
+}
+
+std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId,
+                                    QString multiplier, std::int32_t topCardId,
+                                    ExpansionPath& path) {
+    if (++ExpansionVisitCount > kExpansionVisitBudget) {
+        ExpansionBudgetExceeded = true;
+        return std::nullopt;
+    }
+    if (!path.Enter(cardId)) {
+        return CardExpansionSql;
+    }
+    multiplier.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString card = SqlId(cardId);
+    CardExpansionSql +=
+        QStringLiteral("union all SELECT iscard,r.id,r.id_product,round(r.brutto*") + multiplier +
+        QStringLiteral("/100,2) as bruttto,round(r.netto*") + multiplier +
+        QStringLiteral("/100,2) as nettto, rule_okr,") + SqlId(topCardId) + QStringLiteral(" ,") +
+        card +
+        QStringLiteral(
+            " FROM recipes AS r, products as p  Where  p.id=r.id_product and "
+            "r.id_card_recipes = ") +
+        card + QStringLiteral(" and isCard<>-1 And iscomment<>-1 and isvariant<>-1;");
+    const int nested = NestedLineCount(
+        database, QStringLiteral("select count(id) as w from recipes where iscard=-1 and "
+                                 "id_card_recipes=") +
+                      card + QStringLiteral(";"));
+    if (nested > 0) {
+        ForEachRow(database,
+                   QStringLiteral("SELECT iscard,r.id,r.id_product,r.netto*") + multiplier +
+                       QStringLiteral("/100 as nettto FROM recipes AS r, card_recipes as p  Where  "
+                                      "p.id=r.id_product and  r.id_card_recipes = ") +
+                       card + QStringLiteral(" And isCard=-1 And iscomment<>-1 and isvariant<>-1;"),
+                   [&](const jet::Recordset& row) {
+                       const std::int32_t nestedId =
+                           row.value(QStringLiteral("id_product")).toInt();
+                       if (nestedId == cardId) {
+                           return;
+                       }
+                       ExpandNested(database, nestedId,
+                                    SqlNumber(jet::RoundHalfEven(
+                                        row.value(QStringLiteral("nettto")).toDouble(), 2)),
+                                    topCardId, path);
+                   });
+    }
+    path.Leave();
+    return CardExpansionSql;
+}
+
+void AppendNestedPlanMenuProducts(jet::Database& database, std::int32_t cardId, float grams,
+                                  std::int32_t eaterTypeId, int consumers, ExpansionPath& path) {
+    if (!path.Enter(cardId)) {
+        return;
+    }
+    const QString card = SqlId(cardId);
+    const QString m = SqlSingle(grams);
+    CardExpansionSql += QStringLiteral("union all select id_product,brutto*") + m +
+                        QStringLiteral("/100,\"") + SqlId(eaterTypeId) +
+                        QStringLiteral("\",id_card_recipes,") + QString::number(consumers) +
+                        QStringLiteral(
+                            ",null from recipes where iscard=0 and iscomment<>-1 and "
+                            "isvariant<>-1 and id_card_recipes=") +
+                        card + QStringLiteral(";");
+    if (NestedLineCount(database, NestedCountSql(cardId)) > 0) {
+        ForEachRow(database,
+                   QStringLiteral("SELECT id_product,netto*") + m +
+                       QStringLiteral("/100 as nettto FROM recipes Where id_card_recipes = ") +
+                       card + QStringLiteral(" And isCard=-1 and iscomment=0 and isvariant=0;"),
+                   [&](const jet::Recordset& row) {
+                       const std::int32_t nestedId =
+                           row.value(QStringLiteral("id_product")).toInt();
+                       if (nestedId != cardId) {
+                           AppendNestedPlanMenuProducts(
+                               database, nestedId,
+                               static_cast<float>(row.value(QStringLiteral("nettto")).toDouble()),
+                               eaterTypeId, consumers, path);
+                       }
+                   });
+    }
+    path.Leave();
+}
+
+void AppendNestedDayMenuProducts(jet::Database& database, std::int32_t cardId, float grams,
+                                 std::int32_t eaterTypeId, int eaters, ExpansionPath& path) {
+    if (!path.Enter(cardId)) {
+        return;
+    }
+    const QString card = SqlId(cardId);
+    const QString m = SqlSingle(grams);
+    CardExpansionSql += QStringLiteral("union all select id_product,brutto*") + m +
+                        QStringLiteral("/100,netto*") + m + QStringLiteral("/100,\"") +
+                        SqlId(eaterTypeId) + QStringLiteral("\",id_card_recipes,\"\",\"") +
+                        QString::number(eaters) +
+                        QStringLiteral(
+                            "\" from recipes where iscard=0 and iscomment<>-1 and "
+                            "isvariant<>-1 and id_card_recipes=") +
+                        card + QStringLiteral(";");
+    if (NestedLineCount(database, NestedCountSql(cardId)) > 0) {
+        ForEachRow(database,
+                   QStringLiteral("SELECT id_product,netto*") + m +
+                       QStringLiteral("/100 as nettto FROM recipes Where id_card_recipes = ") +
+                       card + QStringLiteral(" And isCard=-1 and iscomment=0 and isvariant=0;"),
+                   [&](const jet::Recordset& row) {
+                       const std::int32_t nestedId =
+                           row.value(QStringLiteral("id_product")).toInt();
+                       if (nestedId != cardId) {
+                           AppendNestedDayMenuProducts(
+                               database, nestedId,
+                               static_cast<float>(row.value(QStringLiteral("nettto")).toDouble()),
+                               eaterTypeId, eaters, path);
+                       }
+                   });
+    }
+    path.Leave();
+}
+
+void AppendNestedCardProducts(jet::Database& database, std::int32_t cardId, float grams,
+                              float allEatersGrams, ExpansionPath& path) {
+    if (!path.Enter(cardId)) {
+        return;
+    }
+    const QString card = SqlId(cardId);
+    const QString w = SqlSingle(grams);
+    const QString w1 = SqlSingle(allEatersGrams);
+    CardExpansionSql += QStringLiteral("union all select pname,rule_okr,p.id,brutto*") + w +
+                        QStringLiteral("/100 as w,brutto*") + w1 +
+                        QStringLiteral("/koef/100 as w1,netto*") + w +
+                        QStringLiteral("/100 as n,netto*") + w1 +
+                        QStringLiteral(
+                            "/koef/100 as n1 from recipes as r,products as p,ed_izmer as e where "
+                            "r.id_product=p.id and p.id_ed_izmer=e.id and iscard=0 and "
+                            "iscomment<>-1 and isvariant<>-1 and r.id_card_recipes=") +
+                        card + QStringLiteral(";");
+    if (NestedLineCount(database, NestedCountSql(cardId)) > 0) {
+        ForEachRow(
+            database,
+            QStringLiteral("SELECT id_product,iscard,id, netto*") + w +
+                QStringLiteral("/100 as nettto,netto*") + w1 +
+                QStringLiteral("/100 as nettto1 FROM recipes AS r Where id_card_recipes = ") +
+                card +
+                QStringLiteral(" And isCard=-1 and iscomment=0 and isvariant=0 order by "
+                               "id_card_recipes desc;"),
+            [&](const jet::Recordset& row) {
+                const std::int32_t nestedId = row.value(QStringLiteral("id_product")).toInt();
+                if (nestedId != cardId) {
+                    AppendNestedCardProducts(
+                        database, nestedId,
+                        static_cast<float>(row.value(QStringLiteral("nettto")).toDouble()),
+                        static_cast<float>(row.value(QStringLiteral("nettto1")).toDouble()), path);
+                }
+            });
+    }
+    path.Leave();
+}
+
+}  // namespace
+
+std::optional<QString> ExpandNestedCard(jet::Database& database, std::int32_t cardId,
+                                        QString multiplier, std::int32_t topCardId) {
+    ExpansionPath path;
+    if (topCardId != cardId) {
+        path.Enter(topCardId);
+    }
+    return ExpandNested(database, cardId, std::move(multiplier), topCardId, path);
+}
+
+void ReplaceCardQuery(jet::Database& database, const QString& sql) {
+    try {
+        if (database.queryDefs().exists(QStringLiteral("cc"))) {
+            database.queryDefs().Delete(QStringLiteral("cc"));
+        }
+        database.queryDefs().Create(QStringLiteral("cc"), sql);
+    } catch (const jet::Error&) {
+        // Consumers of cc then find no query and nothing to sum.
+    }
+}
+
+void PlanMenuProductsSql(jet::Database& database, const QString& dayCondition,
+                         std::int32_t eaterTypeId, int consumers, std::int32_t menuTypeId) {
+    const QString type = SqlId(eaterTypeId);
+    CardExpansionSql =
+        QStringLiteral(
+            "select p.id, (brutto*output1/100) AS kol1, t.id AS tid,pm.id_card_recipes,") +
+        QString::number(consumers) +
+        QStringLiteral(
+            " as koltip, rule_okr FROM plan_menu AS pm, type_eating AS t, recipes AS r, output AS "
+            "o,  products AS p Where  iscomment<>-1 and isvariant<>-1 and iscard=0 and not "
+            "t.status=0 And t.id = o.id_type_eating And pm.id_card_recipes = r.id_card_recipes And "
+            "pm.id_card_recipes = o.id_card_recipe  And t.id = ") +
+        type + QStringLiteral(" And p.id = r.id_product and (") + dayCondition +
+        QStringLiteral(");");
+    const int nested = NestedLineCount(
+        database,
+        QStringLiteral(
+            "select count(r.id) as w FROM plan_menu AS pm, type_eating AS t, recipes AS r, "
+            "output AS o,  card_recipes AS p Where  iscomment<>-1 and isvariant<>-1 and "
+            "iscard=-1  And t.id = o.id_type_eating And pm.id_card_recipes = r.id_card_recipes "
+            "And pm.id_card_recipes = o.id_card_recipe  And t.id =") +
+            type + QStringLiteral(" And p.id = r.id_product and (") + dayCondition +
+            QStringLiteral(");"));
+    if (nested > 0) {
+        ForEachRow(
+            database,
+            QStringLiteral(
+                "select r.id_product,netto*output1/100 as w,pm.id_card_recipes as dish FROM "
+                "plan_menu AS pm, type_eating AS "
+                "t, recipes AS r, output AS o Where iscomment<>-1 and isvariant<>-1 and "
+                "iscard=-1 And t.id = o.id_type_eating And pm.id_card_recipes = "
+                "r.id_card_recipes and not t.status=0 And pm.id_card_recipes = o.id_card_recipe  "
+                "And t.id =") +
+                type + QStringLiteral(" and t.id_type_menu=") + SqlId(menuTypeId) +
+                QStringLiteral(" and (") + dayCondition + QStringLiteral(");"),
+            [&](const jet::Recordset& row) {
+                ExpansionPath path;
+                path.Enter(row.value(QStringLiteral("dish")).toInt());
+                AppendNestedPlanMenuProducts(
+                    database, row.value(QStringLiteral("id_product")).toInt(),
+                    static_cast<float>(row.value(QStringLiteral("w")).toDouble()), eaterTypeId,
+                    consumers, path);
+            });
+    }
+    ReplaceCardQuery(database, CardExpansionSql);
+}
+
+void DayMenuProductsSql(jet::Database& database, std::int32_t dayMenuId, std::int32_t eaterTypeId) {
+    const QString day = SqlId(dayMenuId);
+    const QString type = SqlId(eaterTypeId);
+    CardExpansionSql =
+        QStringLiteral(
+            "select p.id, brutto*output1/100 AS kol1,netto*output1/100 AS kol1N, t.id AS "
+            "tid,dmp.id_card_recipe,brutto*output1/100 as brut,qe.quantity FROM quantity_eating "
+            "AS qe, type_eating AS t, recipes AS r, output AS o, day_menu_point AS dmp, products "
+            "AS p Where qe.quantity>0 and iscomment<>-1 and isvariant<>-1 and iscard=0 and "
+            "qe.id_day_menu_point=dmp.id And qe.id_type_eating = t.id And t.id = o.id_type_eating "
+            "And dmp.id_card_recipe = r.id_card_recipes and not t.status=0 And dmp.id_card_recipe "
+            "= o.id_card_recipe And dmp.id_day_menu = ") +
+        day + QStringLiteral(" And t.id = ") + type + QStringLiteral(" And p.id = r.id_product;");
+    const QString nestedFrom = QStringLiteral(
+        " FROM quantity_eating AS qe, type_eating AS t, recipes AS r, output AS o, "
+        "day_menu_point AS dmp Where qe.quantity>0 and iscomment<>-1 and isvariant<>-1");
+    const QString nestedWhere = QStringLiteral(
+        " and iscard=-1 and qe.id_day_menu_point=dmp.id And qe.id_type_eating = t.id And t.id = "
+        "o.id_type_eating And dmp.id_card_recipe = r.id_card_recipes And dmp.id_card_recipe = "
+        "o.id_card_recipe And dmp.id_day_menu = ");
+    const int nested = NestedLineCount(
+        database, QStringLiteral("select count(r.id) as w") + nestedFrom + nestedWhere + day +
+                      QStringLiteral(" And t.id = ") + type + QStringLiteral(";"));
+    if (nested > 0) {
+        ForEachRow(database,
+                   QStringLiteral("select r.id_product,netto*output1/100 as "
+                                  "w,qe.quantity,dmp.id_card_recipe as dish") +
+                       nestedFrom + QStringLiteral(" and not t.status=0") + nestedWhere + day +
+                       QStringLiteral(" And t.id = ") + type + QStringLiteral(";"),
+                   [&](const jet::Recordset& row) {
+                       ExpansionPath path;
+                       path.Enter(row.value(QStringLiteral("dish")).toInt());
+                       AppendNestedDayMenuProducts(
+                           database, row.value(QStringLiteral("id_product")).toInt(),
+                           static_cast<float>(row.value(QStringLiteral("w")).toDouble()),
+                           eaterTypeId, row.value(QStringLiteral("quantity")).toInt(), path);
+                   });
+    }
+    ReplaceCardQuery(database, CardExpansionSql);
+}
+
+QString CardProductsSql(jet::Database& database, std::int32_t cardId, std::int32_t eaterTypeId,
+                        float eaters) {
+    const QString n = SqlNumber(static_cast<double>(eaters));
+    const QString where =
+        QStringLiteral(
+            " from recipes as r,output as o,card_recipes as p where r.id_product=p.id and "
+            "iscard=-1 and iscomment<>-1 and isvariant<>-1 and o.id_card_recipe=r.id_card_recipes "
+            "and o.id_type_eating=") +
+        SqlId(eaterTypeId) + QStringLiteral(" and o.id_card_recipe=") + SqlId(cardId) +
+        QStringLiteral(";");
+    CardExpansionSql =
+        QStringLiteral("select pname,rule_okr,p.id,brutto*output1/100 as w,brutto*output1*") + n +
+        QStringLiteral("/koef/100 as w1,netto*output1/100 as n,netto*output1*") + n +
+        QStringLiteral(
+            "/koef/100 as n1 from recipes as r,output as o,products as p,ed_izmer as e where "
+            "r.id_product=p.id and p.id_ed_izmer=e.id and iscard=0 and iscomment<>-1 and "
+            "isvariant<>-1 and o.id_card_recipe=r.id_card_recipes and o.id_type_eating=") +
+        SqlId(eaterTypeId) + QStringLiteral(" and o.id_card_recipe=") + SqlId(cardId) +
+        QStringLiteral(";");
+    if (NestedLineCount(database, QStringLiteral("select count(r.id) as w") + where) > 0) {
+        ForEachRow(database,
+                   QStringLiteral("select \" \",p.id,netto*output1/100 as w,netto*output1*") + n +
+                       QStringLiteral("/100 as w1") + where,
+                   [&](const jet::Recordset& row) {
+                       ExpansionPath path;
+                       path.Enter(cardId);
+                       AppendNestedCardProducts(
+                           database, row.value(QStringLiteral("id")).toInt(),
+                           static_cast<float>(row.value(QStringLiteral("w")).toDouble()),
+                           static_cast<float>(row.value(QStringLiteral("w1")).toDouble()), path);
+                   });
+    }
+    ReplaceCardQuery(database, CardExpansionSql);
+    // The grouped product id is named plainly: the database layer does not yet resolve the
+    // qualified "p.id" of a saved query's column from outside it.
+    return QStringLiteral(
+        "select d.rule_okr,d.id,ww, ww1, nn,nn1,products.pname from (select pname,rule_okr,id,"
+        "sum(w) as ww,sum(w1) as ww1,sum(n) as nn,sum(n1) as nn1 from cc group by "
+        "id,pname,rule_okr) as d, products where d.id=products.id  order by products.pname;");
+}

@@ -1,0 +1,57 @@
+#include "calc/card_recalc_offer.h"
+
+#include "calc/card_cost.h"
+#include "calc/card_nutrition.h"
+#include "calc/sql_values.h"
+#include "common/message_box.h"
+#include "common/query_helpers.h"
+#include "db/program_values.h"
+#include "platform/jet/error.h"
+#include "platform/jet/value.h"
+#include "platform/settings/settings.h"
+
+namespace {
+
+bool AskedYes(const QString& text) {
+    return ui::MsgBox(text, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
+}
+
+}  // namespace
+
+void OfferCardRecalc(jet::Database& database, const QString& cardName, std::int32_t cardId,
+                     bool handOver) {
+    const QString setting =
+        settings::ReadSettingText(QStringLiteral("User"), QStringLiteral("ispAvtRas")).trimmed();
+    double value = 0;
+    if (jet::ParseNumber(setting, &value) && value != 1) {
+        return;
+    }
+    if (AskedYes(QStringLiteral("Вы изменили рецептуру. Пересчитать пищевую ценность "
+                                "технологической карты \"") +
+                 cardName +
+                 QStringLiteral("\" с учетом химического состава продуктов и  \"% несъедобной "
+                                "части\" продукта  из справочника \"Продукты\", а также с учетом "
+                                "\"Потери при тепловой обработке, %\"?"))) {
+        RecalcCardNutritionValue(database, cardId, handOver);
+    }
+    if (CountRecords(database, QStringLiteral("select * from products where plpris<>0")) == 0) {
+        return;
+    }
+    if (AskedYes(QStringLiteral("Вы изменили рецептуру, пересчитать стоимость технологической "
+                                "карты \"") +
+                 cardName + QStringLiteral("\"?"))) {
+        try {
+            jet::Recordset card =
+                database.OpenRecordset(QStringLiteral("select * from card_recipes where id=") +
+                                       SqlId(cardId) + QStringLiteral(";"));
+            if (!card.EOF_()) {
+                card.Edit();
+                card.setValue(
+                    QStringLiteral("cost"),
+                    jet::RoundHalfEven(CalcCardPlanCost(database, cardId), RoundingDigits));
+                card.Update();
+            }
+        } catch (const jet::Error&) {
+        }
+    }
+}

@@ -1,0 +1,123 @@
+#include "calc/lot_balance.h"
+
+#include "calc/sql_values.h"
+#include "platform/jet/querydefs.h"
+
+namespace {
+
+const QString kLotCounts = QStringLiteral(
+    " WHERE (((IIf([storage].[status]=-1,[storage].[status],[receipt].[status]))=-1)) and "
+    "iif(storage.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate)");
+
+}  // namespace
+
+QString LotBalanceQueries::LotsSql() const {
+    QString sql;
+    if (form == Form::Plain) {
+        sql = QStringLiteral(
+            "SELECT storage.id_product, storage.id, storage.quantity FROM storage LEFT JOIN "
+            "receipt ON storage.id_receipt=receipt.id");
+    } else {
+        sql = storeColumnLast
+                  ? QStringLiteral(
+                        "SELECT storage.id_product, storage.id, storage.quantity, "
+                        "storage.IDSS")
+                  : QStringLiteral(
+                        "SELECT storage.IDSS,storage.id_product, storage.id, storage.quantity");
+        sql += QStringLiteral(
+            " FROM (storages left join storage on storages.IDSS=storage.IDSS) LEFT JOIN receipt "
+            "ON storage.id_receipt=receipt.id");
+    }
+    sql += kLotCounts + SqlUpToEndOf(date);
+    if (storeId && storeScope == StoreScope::AllSources) {
+        sql += QStringLiteral(" and storage.IDSS=") + SqlId(*storeId);
+    }
+    if (productId) {
+        sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
+    }
+    return sql + QStringLiteral(";");
+}
+
+QString LotBalanceQueries::ExpenseSql() const {
+    QString sql;
+    if (form == Form::Plain && !storeId && !productId) {
+        sql = QStringLiteral(
+            "SELECT expense.id_storage, sum(quantity) AS r FROM expense LEFT JOIN expence_docum "
+            "ON expense.id_expence_docum=expence_docum.id Where expence_docum.Status = -1 and "
+            "ddate");
+    } else {
+        sql = QStringLiteral(
+            "SELECT expense.id_storage, sum(expense.quantity) AS r FROM ((expense LEFT JOIN "
+            "expence_docum ON expense.id_expence_docum=expence_docum.id) left join storage on "
+            "expense.id_storage=storage.id) left join storages on storages.IDSS=storage.IDSS "
+            "Where expence_docum.Status = -1 and ddate");
+    }
+    sql += SqlUpToEndOf(date);
+    if (storeId) {
+        sql += QStringLiteral(" and storage.IDSS=") + SqlId(*storeId);
+    }
+    if (productId) {
+        sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
+    }
+    if (excludedExpenseId) {
+        sql += QStringLiteral(" and expense.id<>") + SqlId(*excludedExpenseId);
+    }
+    return sql + QStringLiteral(" GROUP BY expense.id_storage;");
+}
+
+QString LotBalanceQueries::WriteOffSql() const {
+    QString sql;
+    if (form == Form::Plain && !storeId && !productId) {
+        sql = QStringLiteral(
+            "SELECT spisanie_point.id_storage, sum(quantity) AS s FROM spisanie_point LEFT JOIN "
+            "spisanie ON spisanie.id=spisanie_point.id_spisanie Where spisanie.Status = -1 and "
+            "wdate");
+    } else {
+        sql = QStringLiteral(
+            "SELECT spisanie_point.id_storage, sum(spisanie_point.quantity) AS s FROM "
+            "(((spisanie_point LEFT JOIN spisanie ON spisanie.id=spisanie_point.id_spisanie) "
+            "left join storage on spisanie_point.id_storage=storage.id)left join storages on "
+            "storages.IDSS=storage.IDSS) Where spisanie.Status = -1  and wdate");
+    }
+    sql += SqlUpToEndOf(date);
+    if (storeId) {
+        sql += QStringLiteral(" and storage.IDSS=") + SqlId(*storeId);
+    }
+    if (productId) {
+        sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
+    }
+    if (excludedWriteOffId) {
+        sql += QStringLiteral(" and spisanie_point.id<>") + SqlId(*excludedWriteOffId);
+    }
+    return sql + QStringLiteral(" GROUP BY spisanie_point.id_storage;");
+}
+
+QString LotBalanceQueries::BalanceSql() const {
+    const QString lots = QLatin1Char('[') + lotsName() + QLatin1Char(']');
+    QString columns = lots + QStringLiteral(".id");
+    if (form == Form::StoreRestricted) {
+        columns = storeColumnLast ? columns + QStringLiteral(",") + lots + QStringLiteral(".idss")
+                                  : lots + QStringLiteral(".IDSS,") + columns;
+    }
+    return QStringLiteral("SELECT ") + columns +
+           QStringLiteral(", quantity-iif(r>0,r,0)-iif(s>0,s,0) AS ostatok FROM (") + lots +
+           QStringLiteral(" LEFT JOIN ") + expenseName() + QStringLiteral(" ON ") + lots +
+           QStringLiteral(".id=") + expenseName() + QStringLiteral(".id_storage) LEFT JOIN ") +
+           writeOffName() + QStringLiteral(" ON ") + writeOffName() +
+           QStringLiteral(".id_storage=") + lots + QStringLiteral(".id;");
+}
+
+void LotBalanceQueries::Build(jet::Database& database) const {
+    const QString names[] = {lotsName(), expenseName(), writeOffName(), balanceName()};
+    jet::QueryDefs& queries = database.queryDefs();
+    const QStringList existing = queries.names();
+    for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
+        if (std::find(std::begin(names), std::end(names), *it) != std::end(names)) {
+            queries.Delete(*it);
+        }
+    }
+    queries.Create(lotsName(), LotsSql());
+    queries.Create(expenseName(), ExpenseSql());
+    queries.Create(writeOffName(), WriteOffSql());
+    queries.Create(balanceName(), BalanceSql());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "platform/jet/database.h"
+
+// The balance of every lot on a date, as a chain of four saved queries that each user
+// rebuilds under its own suffix right before it selects from the balance query:
+// lots (prihod+S), approved expense per lot (rashod+S), approved write-off per lot
+// (spisano+S) and the balance (ostatokStor+S: id, ostatok). A lot counts when it is an approved
+// opening lot or belongs to an approved receipt; documents count up to the end of the date,
+// so a document timed later on that day is included.
+struct LotBalanceQueries {
+    enum class Form {
+        Plain,
+        // Lots only of stores that exist in storages, the store carried as a column.
+        StoreRestricted,
+    };
+    enum class StoreScope { AllSources, ExpenseAndWriteOff };
+
+    QString suffix;
+    QDate date;
+    Form form = Form::Plain;
+    // "prihod", or "kol_na_sklade" for users that add totals of their own.
+    QString lotsPrefix = QStringLiteral("prihod");
+    // Only lots, expense and write-off of one store (the scope says which queries).
+    std::optional<std::int32_t> storeId;
+    StoreScope storeScope = StoreScope::AllSources;
+    // Only lots of one product.
+    std::optional<std::int32_t> productId;
+    // One expense row or one write-off row left out of its sum.
+    std::optional<std::int32_t> excludedExpenseId;
+    std::optional<std::int32_t> excludedWriteOffId;
+    // Store-restricted form with the store as the last lots column, carried as idss.
+    bool storeColumnLast = false;
+
+    QString lotsName() const { return lotsPrefix + suffix; }
+    QString expenseName() const { return QStringLiteral("rashod") + suffix; }
+    QString writeOffName() const { return QStringLiteral("spisano") + suffix; }
+    QString balanceName() const { return QStringLiteral("ostatokStor") + suffix; }
+
+    QString LotsSql() const;
+    QString ExpenseSql() const;
+    QString WriteOffSql() const;
+    QString BalanceSql() const;
+
+    // Drops the four queries of the suffix (exact names only) and creates them anew. Errors
+    // go to the caller.
+    void Build(jet::Database& database) const;
+};
