@@ -1,0 +1,117 @@
+#include <map>
+
+#include "calc/lot_balance.h"
+#include "tests/calc/calc_fixture.h"
+
+namespace {
+
+// Lots of one product in store 1 (the store of a new database):
+// 1 approved receipt 5 days ago, 10 units; executed expense of 3 today at 18:00, executed
+//   expense of 1 tomorrow, unexecuted expense of 2; approved write-off of 0.5 yesterday
+// 2 unapproved receipt, 4 units
+// 3 opening lot without a date, 6 units; 8 units issued (over-issued)
+// 4 approved receipt dated tomorrow, 5 units
+// 5 approved receipt 5 days ago, in store 99 that does not exist, 7 units
+class LotBalanceTest : public CalcTest {
+protected:
+    void SetUp() override {
+        CalcTest::SetUp();
+        Run({
+            "insert into receipt (id, rdate, status) values (1, " + Day(-5) + ", -1)",
+            "insert into receipt (id, rdate, status) values (2, " + Day(-5) + ", 0)",
+            "insert into receipt (id, rdate, status) values (3, " + Day(1) + ", -1)",
+            "insert into storage (id, id_product, quantity, id_receipt, status, IDSS) values "
+            "(1, 1, 10, 1, 0, 1)",
+            "insert into storage (id, id_product, quantity, id_receipt, status, IDSS) values "
+            "(2, 1, 4, 2, 0, 1)",
+            "insert into storage (id, id_product, quantity, status, IDSS) values (3, 2, 6, -1, 1)",
+            "insert into storage (id, id_product, quantity, id_receipt, status, IDSS) values "
+            "(4, 1, 5, 3, 0, 1)",
+            "insert into storage (id, id_product, quantity, id_receipt, status, IDSS) values "
+            "(5, 1, 7, 1, 0, 99)",
+            "insert into expence_docum (id, ddate, status) values (1, " + Day(0, "18:00:00") +
+                ", -1)",
+            "insert into expence_docum (id, ddate, status) values (2, " + Day(1) + ", -1)",
+            "insert into expence_docum (id, ddate, status) values (3, " + Day(-1) + ", 0)",
+            "insert into expense (id, id_storage, quantity, id_expence_docum) values (1, 1, 3, 1)",
+            "insert into expense (id, id_storage, quantity, id_expence_docum) values (2, 1, 1, 2)",
+            "insert into expense (id, id_storage, quantity, id_expence_docum) values (3, 1, 2, 3)",
+            "insert into expense (id, id_storage, quantity, id_expence_docum) values (4, 3, 8, 1)",
+            "insert into spisanie (id, wdate, status) values (1, " + Day(-1) + ", -1)",
+            "insert into spisanie_point (id, id_storage, quantity, id_spisanie) values (1, 1, 0.5, "
+            "1)",
+        });
+    }
+
+    static std::map<int, double> Balances(const LotBalanceQueries& chain) {
+        chain.Build(db());
+        std::map<int, double> balances;
+        jet::Recordset rows =
+            db().OpenRecordset(QStringLiteral("select * from ") + chain.balanceName());
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            balances[rows.value(QStringLiteral("id")).toInt()] =
+                rows.value(QStringLiteral("ostatok")).toDouble();
+        }
+        return balances;
+    }
+
+    static LotBalanceQueries Chain(const QString& suffix, int day) {
+        LotBalanceQueries chain;
+        chain.suffix = suffix;
+        chain.date = QDate::currentDate().addDays(day);
+        return chain;
+    }
+};
+
+TEST_F(LotBalanceTest, BalancesOnADateCountTheWholeDay) {
+    const struct {
+        int day;
+        std::map<int, double> balances;
+    } cases[] = {
+        {-2, {{1, 10}, {3, 6}, {5, 7}}},
+        {-1, {{1, 9.5}, {3, 6}, {5, 7}}},
+        {0, {{1, 6.5}, {3, -2}, {5, 7}}},  // the expense timed at 18:00 counts today
+        {1, {{1, 5.5}, {3, -2}, {4, 5}, {5, 7}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Balances(Chain(QStringLiteral("A"), c.day)), c.balances) << c.day;
+    }
+}
+
+TEST_F(LotBalanceTest, VariationsKeepTheCountingRules) {
+    LotBalanceQueries store = Chain(QStringLiteral("Dok"), 0);
+    store.form = LotBalanceQueries::Form::StoreRestricted;
+    EXPECT_EQ(Balances(store), (std::map<int, double>{{1, 6.5}, {3, -2}}));
+
+    LotBalanceQueries product = Chain(QStringLiteral("Form1"), 0);
+    product.productId = 1;
+    product.storeId = 1;
+    EXPECT_EQ(Balances(product), (std::map<int, double>{{1, 6.5}}));
+
+    LotBalanceQueries editing = Chain(QStringLiteral("ok"), 0);
+    editing.form = LotBalanceQueries::Form::StoreRestricted;
+    editing.excludedExpenseId = 1;
+    editing.excludedWriteOffId = 1;
+    EXPECT_EQ(Balances(editing), (std::map<int, double>{{1, 10}, {3, -2}}));
+
+    LotBalanceQueries ordering = Chain(QStringLiteral("AvtoZ"), 0);
+    ordering.form = LotBalanceQueries::Form::StoreRestricted;
+    ordering.storeColumnLast = true;
+    ordering.Build(db());
+    EXPECT_EQ(
+        Value(QStringLiteral("select * from ostatokStorAvtoZ where id=1"), QStringLiteral("idss"))
+            .toInt(),
+        1);
+}
+
+TEST_F(LotBalanceTest, RebuildingReplacesOnlyTheSuffixOwnQueries) {
+    db().queryDefs().Create(QStringLiteral("prihodAB"), QStringLiteral("select 1 as x"));
+    Chain(QStringLiteral("A"), 0).Build(db());
+    Chain(QStringLiteral("A"), -2).Build(db());
+    QStringList names = db().queryDefs().names();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"ostatokStorA", "prihodA", "prihodAB", "rashodA", "spisanoA"}));
+    EXPECT_EQ(Count(QStringLiteral("select * from ostatokStorA")), 3);
+}
+
+}  // namespace
