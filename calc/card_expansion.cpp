@@ -34,6 +34,27 @@ void ForEachRow(jet::Database& database, const QString& sql, Visit visit) {
     CloseRecordset(rows);
 }
 
+// Calls `visit` with each nested card of `cardId` (not the card itself; neither comment nor
+// variant lines) and its grams at `grams` grams of the card.
+template <typename Visit>
+void ForEachNestedLine(jet::Database& database, std::int32_t cardId, const QString& grams,
+                       Visit visit) {
+    if (NestedLineCount(database, NestedCountSql(cardId)) <= 0) {
+        return;
+    }
+    ForEachRow(
+        database,
+        QStringLiteral("SELECT id_product,netto*") + grams +
+            QStringLiteral("/100 as nettto FROM recipes Where id_card_recipes = ") + SqlId(cardId) +
+            QStringLiteral(" And isCard=-1 and iscomment=0 and isvariant=0;"),
+        [&](const jet::Recordset& row) {
+            const std::int32_t nestedId = row.value(QStringLiteral("id_product")).toInt();
+            if (nestedId != cardId) {
+                visit(nestedId, static_cast<float>(row.value(QStringLiteral("nettto")).toDouble()));
+            }
+        });
+}
+
 std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId,
                                     QString multiplier, std::int32_t topCardId,
                                     ExpansionPath& path) {
@@ -95,22 +116,9 @@ void AppendNestedPlanMenuProducts(jet::Database& database, std::int32_t cardId, 
                             ",null from recipes where iscard=0 and iscomment<>-1 and "
                             "isvariant<>-1 and id_card_recipes=") +
                         card + QStringLiteral(";");
-    if (NestedLineCount(database, NestedCountSql(cardId)) > 0) {
-        ForEachRow(database,
-                   QStringLiteral("SELECT id_product,netto*") + m +
-                       QStringLiteral("/100 as nettto FROM recipes Where id_card_recipes = ") +
-                       card + QStringLiteral(" And isCard=-1 and iscomment=0 and isvariant=0;"),
-                   [&](const jet::Recordset& row) {
-                       const std::int32_t nestedId =
-                           row.value(QStringLiteral("id_product")).toInt();
-                       if (nestedId != cardId) {
-                           AppendNestedPlanMenuProducts(
-                               database, nestedId,
-                               static_cast<float>(row.value(QStringLiteral("nettto")).toDouble()),
-                               eaterTypeId, consumers, path);
-                       }
-                   });
-    }
+    ForEachNestedLine(database, cardId, m, [&](std::int32_t nestedId, float nestedGrams) {
+        AppendNestedPlanMenuProducts(database, nestedId, nestedGrams, eaterTypeId, consumers, path);
+    });
     path.Leave();
 }
 
@@ -129,22 +137,9 @@ void AppendNestedDayMenuProducts(jet::Database& database, std::int32_t cardId, f
                             "\" from recipes where iscard=0 and iscomment<>-1 and "
                             "isvariant<>-1 and id_card_recipes=") +
                         card + QStringLiteral(";");
-    if (NestedLineCount(database, NestedCountSql(cardId)) > 0) {
-        ForEachRow(database,
-                   QStringLiteral("SELECT id_product,netto*") + m +
-                       QStringLiteral("/100 as nettto FROM recipes Where id_card_recipes = ") +
-                       card + QStringLiteral(" And isCard=-1 and iscomment=0 and isvariant=0;"),
-                   [&](const jet::Recordset& row) {
-                       const std::int32_t nestedId =
-                           row.value(QStringLiteral("id_product")).toInt();
-                       if (nestedId != cardId) {
-                           AppendNestedDayMenuProducts(
-                               database, nestedId,
-                               static_cast<float>(row.value(QStringLiteral("nettto")).toDouble()),
-                               eaterTypeId, eaters, path);
-                       }
-                   });
-    }
+    ForEachNestedLine(database, cardId, m, [&](std::int32_t nestedId, float nestedGrams) {
+        AppendNestedDayMenuProducts(database, nestedId, nestedGrams, eaterTypeId, eaters, path);
+    });
     path.Leave();
 }
 

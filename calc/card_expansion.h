@@ -8,17 +8,17 @@
 
 // Expansion of dishes into the products they consume, through nested cards to any depth, as
 // one UNION ALL text in CardExpansionSql whose members the database sums. A card reached again
-// through its own nested cards is counted as nothing and logged, so no expansion runs without
-// end; a line naming its own card is skipped.
+// through its own nested cards (the dish an entry operation starts from included) is counted as
+// nothing and logged, so no expansion runs without end.
 
 // Visits a cost computation may make between two resets of ExpansionVisitCount.
 inline constexpr int kExpansionVisitBudget = 3000;
 
 // Appends to CardExpansionSql the product lines of card `cardId` at `multiplier` grams per
 // portion (text; a decimal comma is taken as a point), then those of its nested cards, each
-// member carrying `topCardId` and the owning card. The entry operations count a dish that
-// their selection reaches again through its nested cards as nothing. Returns the text, or nothing
-// when the visit budget had already run out (ExpansionBudgetExceeded is then set).
+// member carrying `topCardId` and the owning card. Returns the text, or nothing when the visit
+// budget had already run out; a refused visit anywhere sets ExpansionBudgetExceeded, and the
+// caller reports the cost as failed.
 std::optional<QString> ExpandNestedCard(jet::Database& database, std::int32_t cardId,
                                         QString multiplier, std::int32_t topCardId);
 
