@@ -97,4 +97,13 @@ TEST_F(PlanMenuCopyTest, CopiedTypeTakesTheSourceGroupingAndSkipsDaysItHas) {
     EXPECT_EQ(messages().last(), kNoDays);
 }
 
+TEST_F(PlanMenuCopyTest, FailedCopyKeepsNothingAndSaysSo) {
+    Run({"drop table plan_menu"});
+    EXPECT_FALSE(CopyPlanMenuDays(db(), 1, 2));
+    EXPECT_EQ(Count("select * from days where id_type_menu=2"), 0);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(
+        messages().front().startsWith(QStringLiteral("Копирование плана-меню не выполнено: ")));
+}
+
 }  // namespace
