@@ -20,8 +20,9 @@ bool AskedYes(const QString& text) {
 
 void OfferCardRecalc(jet::Database& database, const QString& cardName, std::int32_t cardId,
                      bool handOver) {
-    const QString setting =
-        settings::ReadSettingText(QStringLiteral("User"), QStringLiteral("ispAvtRas")).trimmed();
+    const QString setting = settings::ReadSettingText(QString::fromLatin1(settings::kUserSection),
+                                                      QStringLiteral("ispAvtRas"))
+                                .trimmed();
     double value = 0;
     if (jet::ParseNumber(setting, &value) && value != 1) {
         return;
