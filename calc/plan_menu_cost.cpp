@@ -156,7 +156,9 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
             PlanPriceCost += jet::RoundHalfEven(quantity * plan.toDouble(), RoundingDigits);
         }
     } catch (const jet::Error&) {
-        // Both totals stay as far as they were summed.
+        // A selection that cannot be priced costs nothing.
+        result = 0;
+        PlanPriceCost = 0;
     }
     return result;
 }
