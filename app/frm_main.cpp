@@ -1,15 +1,41 @@
 #include "app/frm_main.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
 
 #include "app/default_collection_name.h"
-#include "db/main_window_port.h"
+#include "app/main_menu_layout.h"
+#include "app/main_toolbars.h"
+#include "app/window_placement.h"
+#include "calc/season_loss.h"
+#include "common/action_log.h"
+#include "common/app_database.h"
+#include "common/help_openers.h"
+#include "common/main_window_port.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+#include "common/shell_state.h"
+#include "common/window_opener.h"
 #include "db/program_values.h"
+#include "platform/settings/program_folder.h"
+#include "platform/settings/settings.h"
 
 namespace {
 
@@ -29,24 +55,317 @@ public:
     void SetProgressValue(int value) override { MainWindow().ProgressBar1()->setValue(value); }
 };
 
+// Buttons show pictures from the desktop's icon theme; without a desktop session (tests, a
+// bare window manager) Qt knows no theme, so the installed one is named.
+void EnsureIconTheme() {
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor")) {
+        return;
+    }
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory)) {
+        if (!paths.contains(folder)) {
+            paths.append(folder);
+        }
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+bool StoredCheckMark(const char* key) {
+    const QString text = settings::ReadSettingText(settings::kSettingsSection, QLatin1String(key),
+                                                   QStringLiteral("1"));
+    return text.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 &&
+           text != QLatin1String("0");
+}
+
+void SaveCheckMark(const char* key, bool checked) {
+    settings::WriteSetting(settings::kSettingsSection, QLatin1String(key),
+                           checked ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+// A switch of the INF row; false without a database.
+bool InfSwitch(const char* field) {
+    return DatabaseOpened &&
+           LookupValue(QStringLiteral("select * from INF;"), QLatin1String(field)).toBool();
+}
+
+void SetVisible(const frmMain& window, std::initializer_list<const char*> names, bool visible) {
+    for (const char* name : names) {
+        if (QAction* item = window.Item(QLatin1String(name))) {
+            item->setVisible(visible);
+        }
+    }
+}
+
+void SetEnabled(const frmMain& window, std::initializer_list<const char*> names, bool enabled) {
+    for (const char* name : names) {
+        if (QAction* item = window.Item(QLatin1String(name))) {
+            item->setEnabled(enabled);
+        }
+    }
+}
+
+// The windows loaded besides the main window: the document windows and the windows of their
+// own; the main window's menus and dialogs go with it.
+QList<QWidget*> OtherLoadedWindows(const QWidget* main) {
+    QList<QWidget*> windows;
+    for (QWidget* window : LoadedWindows()) {
+        const bool child = qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
+        if (window != main && (child || window->parentWidget() == nullptr) &&
+            qobject_cast<QMenu*>(window) == nullptr) {
+            windows.append(window);
+        }
+    }
+    return windows;
+}
+
+// Closes a window as its close box does, so its own unload handling runs, and releases it
+// once control returns to the event loop; false when it refused.
+bool UnloadWindow(QWidget* window) {
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    QWidget* target = frame ? frame : window;
+    if (!target->close()) {
+        return false;
+    }
+    if (!target->testAttribute(Qt::WA_DeleteOnClose)) {
+        target->deleteLater();
+    }
+    return true;
+}
+
 }  // namespace
 
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent),
       mdiArea_(new QMdiArea(this)),
       statusPanel1_(new QLabel(this)),
-      progressBar_(new QProgressBar(this)) {
-    MainWindowLoaded = -1;
-    setWindowTitle(QApplication::applicationDisplayName());
+      datePanel_(new QLabel(this)),
+      timePanel_(new QLabel(this)),
+      progressBar_(new QProgressBar(this)),
+      tbToolBar_(new QToolBar(QStringLiteral("Панель инструментов"), this)),
+      toolbar11_(new QToolBar(QStringLiteral("Панель операций"), this)) {
+    setObjectName(QStringLiteral("frmMain"));
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    SetWindowHost(mdiArea_);
+
+    BuildMainMenu(menuBar());
+    EnsureIconTheme();
+    tbToolBar_->setObjectName(QStringLiteral("tbToolBar"));
+    toolbar11_->setObjectName(QStringLiteral("Toolbar11"));
+    BuildToolbar(tbToolBar_, MainToolbarEntries());
+    BuildToolbar(toolbar11_, OperationsToolbarEntries());
+    addToolBar(tbToolBar_);
+    addToolBarBreak();
+    addToolBar(toolbar11_);
+
+    statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     statusBar()->addWidget(statusPanel1_, 1);
     statusBar()->addPermanentWidget(progressBar_);
-    resize(1024, 720);
+    statusBar()->addPermanentWidget(datePanel_);
+    statusBar()->addPermanentWidget(timePanel_);
+    // The date and time panels keep themselves current, as a status bar's clock does.
+    const auto showClock = [this] {
+        datePanel_->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        timePanel_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    };
+    showClock();
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, showClock);
+    clock->start(10000);
+
+    BuildCommands();
+    ConnectItems();
+    // The start-up repair works from here on; the rest of the load waits for the first show,
+    // so that a database prepared meanwhile counts.
+    MainWindowLoaded = -1;
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    if (!loaded_) {
+        loaded_ = true;
+        MDIForm_Load();
+    }
+    QMainWindow::showEvent(event);
+}
+
+QAction* frmMain::Item(const QString& name) const {
+    return name.isEmpty() ? nullptr : findChild<QAction*>(name);
+}
+
+bool frmMain::RunCommand(const QString& name) {
+    const auto found = commands_.find(name);
+    if (found == commands_.end()) {
+        return false;
+    }
+    found->second();
+    return true;
+}
+
+void frmMain::MDIForm_Load() {
+    // 1
+    LastSearchKind = -1;
+    StatementDialogOpenCount = 0;
+    MainWindowLoaded = -1;
+    SetVisible(*this, {"mnuImpSbor"}, true);
+    // 2, 3 (the updater hand-over belongs to the update service, which does it at its start)
+    RestoreMainWindowPlacement(this);
+    // 4
+    SearchChangingGroup = false;
+    // 5, 6
+    Item(QStringLiteral("mnuViewToolbar"))->setChecked(StoredCheckMark("Tool0"));
+    Item(QStringLiteral("mnuOper"))->setChecked(StoredCheckMark("Tool1"));
+    Item(QStringLiteral("mnuViewStatusBar"))->setChecked(StoredCheckMark("StBar"));
+    statusBar()->setVisible(Item(QStringLiteral("mnuViewStatusBar"))->isChecked());
+    tbToolBar_->setVisible(Item(QStringLiteral("mnuViewToolbar"))->isChecked());
+    // 7
+    SetVisible(*this, {"mnuObjem"}, true);
+    // 8
     if (DatabaseOpened) {
         DefaultCollectionName();
+    } else {
+        SetMainMenusEnabled(false);
     }
+    // 9
+    SetVisible(*this, {"mnuToolsLock", "mnuTools0", "mnuSprUsers", "mnuExportXML"}, false);
+    SetVisible(*this, {"mnuImpSbor", "mnuFileBar33", "mnuFileBar3"}, true);
+    // 10
+    for (const char* folder : {"Архив", "Документы", "Импорт", "Экспорт"}) {
+        QDir().mkpath(settings::ProgramPath(QString::fromUtf8(folder)));
+    }
+    // 11
+    ApplyNormsSwitch();
+    // 12
+    SetVisible(
+        *this,
+        {"mnuDiet", "mnuFileBar25", "mnuUchetZhirov", "mnuVidZhir", "mnuTipZhar", "mnuFileBar24"},
+        false);
+    // 13
+    if (QFileInfo::exists(AssistantPagePath)) {
+        OpenAssistant(false);
+    } else {
+        SetVisible(*this, {"mnuBrowser", "keyStart"}, false);
+    }
+    // 14
+    setWindowTitle(QApplication::applicationDisplayName());
+    // 15
+    if (DatabaseOpened) {
+        ВключениеВыключениеСклада(InfSwitch("VestSkl"));
+        try {
+            CheckSeasonLossTable(AppDatabase());
+        } catch (const std::exception&) {
+            // The check is repeated at the next start.
+        }
+        StripLineBreaksFromNames();
+        SetVisible(*this,
+                   {"mnuVedKon", "mnuSostav1", "mnuVedKon1", "mnuSostav", "keyNet", "keyBru",
+                    "keyVedNt", "keyVedBr"},
+                   true);
+    }
+    // 16, 17
+    LogAction(QStringLiteral("Открыто главное окно"));
+    statusPanel1_->setText(QStringLiteral("Готово"));
+}
+
+void frmMain::ApplyNormsSwitch() {
+    const bool norms = InfSwitch("norms");
+    SetEnabled(*this,
+               {"mnuNorms", "mnuVedKon", "mnuVedKon1", "mnuSostav", "mnuSostav1", "mnuPM", "keyPl",
+                "keyVedKontr", "keyVed"},
+               norms);
+}
+
+void frmMain::SetMainMenusEnabled(bool p) {
+    SetVisible(*this,
+               {"mnuEdit", "mnuView", "mnuSpravohnik", "mnuStorage", "mnuReports", "mnuMenu",
+                "mnuWindow", "mnuOtJ1", "mnuJur1", "MnuBookUschOtch", "mnuReceptur", "mnuFilePrint",
+                "mnufilebar1", "mnuTools1"},
+               p);
+    toolbar11_->setVisible(p);
+    SetEnabled(*this,
+               {"mnuFileSaveAs", "mnuFileSaveTo", "mnuFileClose", "mnuToolsAcc", "mnuToolsArh",
+                "mnuToolsMail", "mnu1C", "keyHASSP", "mnuAvtPrich", "mnuNevDB", "mnuProverka",
+                "mnuImpSbor"},
+               p);
+    for (QAction* button : tbToolBar_->actions()) {
+        if (!button->isSeparator()) {
+            button->setEnabled(p);
+        }
+    }
+    SetEnabled(*this, {"keyNew", "Open", "keyHelp", "keyMailTP"}, true);
+    SetEnabled(*this, {"keyStart"}, p);
+}
+
+void frmMain::ВключениеВыключениеСклада(bool viklVkl) {
+    static constexpr std::initializer_list<const char*> kStoreGroup = {
+        "mnuStorage",   "mnuOper",      "mnuAvtPrich",     "mnuTools1", "mnuOtJ1",  "mnufilebar23",
+        "mnuFileBar22", "mnuVedNacop",  "mnuVed",          "mnuVed1",   "mnuVed2",  "mnuVed3",
+        "mnuJur1",      "mnuJur",       "MnuBookUschOtch", "mnuObr22",  "mnuObr1",  "mnuVedost",
+        "mnuStr",       "mnuNaklSkl",   "mnuBrakerajProd", "mnuAnDD",   "mnuSlVed", "mnuInVed",
+        "mnuFileBar12", "mnuFileBar15", "mnuFileBar155",   "keyBr"};
+    if (viklVkl) {
+        toolbar11_->setVisible(Item(QStringLiteral("mnuOper"))->isChecked());
+        SetVisible(*this, kStoreGroup, true);
+    } else {
+        toolbar11_->setVisible(false);
+        SetVisible(*this, kStoreGroup, false);
+        CloseChildWindowsExceptAssistant();
+    }
+    tbToolBar_->setVisible(Item(QStringLiteral("mnuViewToolbar"))->isChecked());
+}
+
+void frmMain::CloseChildWindowsExceptAssistant() {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : OtherLoadedWindows(this)) {
+        windows.append(window);
+    }
+    for (qsizetype i = windows.size(); i >= 1; --i) {
+        if (windows[i - 1] && !windows[i - 1]->inherits("frmBrowser")) {
+            UnloadWindow(windows[i - 1]);
+        }
+    }
+}
+
+void frmMain::UnLoadAll(bool all) {
+    // The main window itself is the one closing when `all` is set; the others go first, the
+    // most recent first, and one that refuses stops the rest.
+    (void)all;
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : OtherLoadedWindows(this)) {
+        windows.append(window);
+    }
+    for (qsizetype i = windows.size(); i >= 1; --i) {
+        if (windows[i - 1] && !UnloadWindow(windows[i - 1])) {
+            return;
+        }
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        MDIForm_Unload();
+    }
+    event->accept();
+}
+
+void frmMain::MDIForm_Unload() {
+    SaveMainWindowPlacement(this);
+    SaveCheckMark("Tool0", Item(QStringLiteral("mnuViewToolbar"))->isChecked());
+    SaveCheckMark("Tool1", Item(QStringLiteral("mnuOper"))->isChecked());
+    SaveCheckMark("StBar", Item(QStringLiteral("mnuViewStatusBar"))->isChecked());
+    for (const char* sql : {"DELETE menutr1.* From menutr1;", "DELETE menutm1.* From menutm1;",
+                            "DELETE menutr_point1.* From menutr_point1;"}) {
+        try {
+            AppDatabase().Execute(QString::fromUtf8(sql));
+        } catch (const std::exception&) {
+            // Each working copy is emptied on its own; a missing one is passed over.
+        }
+    }
+    UnLoadAll(true);
 }
 
 frmMain& MainWindow() {

@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
+#include <map>
 
+class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QProgressBar;
+class QToolBar;
 
-// The main window: a multiple-document frame in which the list and document windows open.
-// Its load (the constructor) first sets MainWindowLoaded; the message line of its status bar
-// and its progress bar are what other parts write to.
+// The main window: a multiple-document frame in which the list and document windows open,
+// with the menu bar, the main and operations toolbars and the status bar. It is made on first
+// use (filling a new database writes to its status bar before start-up shows it); its load
+// runs when it is first shown, its unload when it closes. The message line of its status bar and
+// its progress bar are what other parts write to.
 class frmMain : public QMainWindow {
     Q_OBJECT
 
@@ -19,11 +26,62 @@ public:
     // Panel 1 of the status bar: the program-wide message line.
     QLabel* statusPanel1() const { return statusPanel1_; }
     QProgressBar* ProgressBar1() const { return progressBar_; }
+    QToolBar* tbToolBar() const { return tbToolBar_; }
+    QToolBar* Toolbar11() const { return toolbar11_; }
+
+    // A menu item or toolbar action by its name; nullptr when there is none.
+    QAction* Item(const QString& name) const;
+    // Runs the command of the menu item `name` as choosing it does ("<name>_Click"); false
+    // when the item has no command.
+    bool RunCommand(const QString& name);
+
+    // Switches the data menus and buttons off (false: no database is open).
+    void SetMainMenusEnabled(bool p);
+    // Shows or hides everything of the food store's accounting; switching it off closes the
+    // child windows.
+    void ВключениеВыключениеСклада(bool viklVkl);
+    void CloseChildWindowsExceptAssistant();
+    // Unloads the loaded windows, the most recent first; a window that refuses stops it.
+    // Without `all` the main window stays.
+    void UnLoadAll(bool all);
+
+    void mnuHelpManual_Click();
+    void mnuPoisk_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void MDIForm_Load();
+    void MDIForm_Unload();
+    void BuildCommands();
+    void ConnectItems();
+    void ApplyNormsSwitch();
+    void OnToolbarAction(QAction* action, bool mainToolbar);
+
+    // Commands of the active child window.
+    QWidget* ActiveChild() const;
+    void ForwardToolbarKey(const QString& key);
+    void EditCommand(bool copy, bool clear, bool paste);
+
+    void mnuPoiskd_Click();
+    void mnuDays_Click();
+    void RunPrintout(const QString& printout, int argument = 0);
+    int PrintoutEditionLayout() const;
+    void TileChildren(bool horizontally);
+    void FillWindowList(QMenu* menu);
+
     QMdiArea* mdiArea_;
     QLabel* statusPanel1_;
+    QLabel* datePanel_;
+    QLabel* timePanel_;
     QProgressBar* progressBar_;
+    QToolBar* tbToolBar_;
+    QToolBar* toolbar11_;
+    std::map<QString, std::function<void()>> commands_;
+    bool loaded_ = false;
+    bool unloaded_ = false;
 };
 
 // The one main window, loaded (made, not shown) on first use.

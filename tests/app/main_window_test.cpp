@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, CollectionIsNamedOnlyInAnOpenDatabaseThatNamesNone) {
     EXPECT_TRUE(CollectionName().isNull());
 
     DatabaseOpened = true;
-    MainWindow();
+    MainWindow().show();
     EXPECT_EQ(MainWindowLoaded, -1);
     EXPECT_EQ(CollectionName().toString(), "160 блюд, мет. указания, Москва");
 

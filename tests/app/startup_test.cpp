@@ -14,8 +14,8 @@
 #include "app/program_password.h"
 #include "app/startup.h"
 #include "common/app_database.h"
-#include "common/message_box.h"
 #include "common/main_window_port.h"
+#include "common/message_box.h"
 #include "db/open_database.h"
 #include "db/program_values.h"
 #include "platform/jet/recordset.h"
@@ -81,8 +81,9 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
     EXPECT_EQ(MainWindowLoaded, -1);
     ASSERT_TRUE(IsMainWindowLoaded());
     EXPECT_TRUE(MainWindow().isVisible());
-    EXPECT_EQ(MainWindow().statusPanel1()->text(),
-              "Не заполнены справочники технологических карт.");
+    // The fill wrote its notices there; the load, run when start-up showed the window, ends
+    // with its own.
+    EXPECT_EQ(MainWindow().statusPanel1()->text(), "Готово");
     EXPECT_FALSE(settings::ReadSetting("User", "DB").isValid());
 }
 
