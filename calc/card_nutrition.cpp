@@ -124,19 +124,6 @@ void BuildCardNutrients(jet::Database& database, std::int32_t cardId,
     ReplaceCardQuery(database, CardExpansionSql);
 }
 
-// The work table ccTable, a copy of cc in the database being recalculated.
-bool MakeWorkTable(jet::Database& database) {
-    try {
-        if (database.tableDefs().exists(QStringLiteral("ccTable"))) {
-            database.Execute(QStringLiteral("DROP TABLE ccTable"));
-        }
-        database.Execute(QStringLiteral("select cc.* into ccTable from cc"));
-        return true;
-    } catch (const jet::Error&) {
-        return false;
-    }
-}
-
 struct Group {
     std::int32_t cardId = 0;
     double loss[4] = {};
@@ -156,7 +143,7 @@ bool RecalcCardNutritionValue(jet::Database& database, std::int32_t cardId, bool
     const std::vector<CardVitamin> vitamins = CardVitamins(database);
     CardExpansionSql.clear();
     BuildCardNutrients(database, cardId, vitamins);
-    if (!database.queryDefs().exists(QStringLiteral("cc")) || !MakeWorkTable(database)) {
+    if (!database.queryDefs().exists(QStringLiteral("cc")) || !MaterializeCardTable(database)) {
         return false;
     }
     double totals[4] = {};

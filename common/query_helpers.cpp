@@ -111,9 +111,8 @@ void SplitUnionQuery(const QString& sql, int& counter) {
     }
 }
 
-void MaterializeCardTable() {
+bool MaterializeCardTable(jet::Database& database) {
     try {
-        jet::Database& database = AppDatabase();
         try {
             if (database.tableDefs().exists(QStringLiteral("ccTable"))) {
                 database.Execute(QStringLiteral("DROP TABLE ccTable"));
@@ -121,6 +120,15 @@ void MaterializeCardTable() {
         } catch (const jet::Error&) {
         }
         database.Execute(QStringLiteral("select cc.* into ccTable from cc"));
+        return true;
+    } catch (const jet::Error&) {
+        return false;
+    }
+}
+
+void MaterializeCardTable() {
+    try {
+        MaterializeCardTable(AppDatabase());
     } catch (const jet::Error&) {
     }
 }

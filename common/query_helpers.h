@@ -56,6 +56,8 @@ void SplitUnionQuery(const QString& sql, int& counter);
 
 // Rebuilds the work table ccTable from the rows of the saved query cc.
 void MaterializeCardTable();
+// The same on a given database; false when cc could not be copied (ccTable is then absent).
+bool MaterializeCardTable(jet::Database& database);
 
 // Replaces every line break (CR LF) in the names of products, dishes and types of eaters by a
 // blank.
