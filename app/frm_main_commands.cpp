@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "app/frm_main.h"
+#include "app/frm_parameters.h"
 #include "app/main_menu_layout.h"
 #include "app/main_toolbars.h"
 #include "app/planned_days.h"
@@ -257,6 +258,7 @@ void frmMain::BuildCommands() {
     commands_[QStringLiteral("mnuWindowTileVertical")] = [this] { TileChildren(false); };
     commands_[QStringLiteral("mnuHelpManual")] = [this] { mnuHelpManual_Click(); };
     commands_[QStringLiteral("mnuBrowser")] = [] { OpenAssistant(true); };
+    commands_[QStringLiteral("mnuToolsOptions")] = [this] { ShowProgramSettings(this); };
 }
 
 void frmMain::ConnectItems() {

@@ -1,0 +1,176 @@
+#include "app/program_settings.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "app/credentials.h"
+#include "common/app_database.h"
+#include "common/query_helpers.h"
+#include "common/update_service.h"
+#include "db/program_values.h"
+#include "db/vitamin_list.h"
+#include "platform/jet/recordset.h"
+#include "platform/settings/settings.h"
+
+namespace {
+
+using settings::kSettingsSection;
+using settings::kUserSection;
+
+jet::Value InfField(const char* field) {
+    return LookupValue(QStringLiteral("select * from INF;"), QLatin1String(field));
+}
+
+// A field that could not be read comes back as an empty text; it keeps the initial state.
+bool Readable(const jet::Value& value) {
+    return !(value.type() == jet::ValueType::Text && value.toString().isEmpty());
+}
+
+void ReadFlag(bool& target, const char* field) {
+    const jet::Value value = InfField(field);
+    if (Readable(value)) {
+        target = value.toBool();
+    }
+}
+
+// A per-user check box stored as the number text "1" or "0".
+bool StoredNumberFlag(const char* section, const char* key, int defaultValue) {
+    const QString text = settings::ReadSettingText(QLatin1String(section), QLatin1String(key));
+    return text.isEmpty() ? defaultValue != 0 : LeadingNumber(text) != 0;
+}
+
+void WriteFlag(const char* section, const char* key, bool value) {
+    settings::WriteSetting(QLatin1String(section), QLatin1String(key),
+                           value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+}  // namespace
+
+double LeadingNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[-+]?(\d+(\.\d*)?|\.\d+))"));
+    const QRegularExpressionMatch match = number.match(QString(text).replace(',', '.'));
+    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+}
+
+ProgramSettings LoadProgramSettings() {
+    ProgramSettings values;
+    if (DatabaseOpened) {
+        const jet::Value edition = InfField("NewSanpin");
+        if (Readable(edition)) {
+            values.storedEdition = int(edition.toDouble());
+            values.edition = values.storedEdition == 4 ? 4 : 3;
+        }
+        ReadFlag(values.cardPerPage, "TKlist");
+        if (const jet::Value week = InfField("5week"); Readable(week)) {
+            const int days = int(week.toDouble());
+            values.workWeek = days >= 0 && days <= 2 ? days : 0;
+        }
+        ReadFlag(values.vat, "NDS");
+        if (const jet::Value percent = InfField("NDS_PR"); Readable(percent)) {
+            values.vatPercent =
+                percent.toDouble() == 0 ? QString() : QString::number(percent.toDouble());
+        }
+        ReadFlag(values.dishOutputs, "Galka");
+        ReadFlag(values.cardRequisites, "DopRekvizit");
+        ReadFlag(values.eatings, "eatings");
+        ReadFlag(values.norms, "norms");
+        if (const jet::Value schab = InfField("schab"); Readable(schab)) {
+            values.schab = std::int32_t(schab.toDouble());
+        }
+        values.seasonality = false;
+        ReadFlag(values.seasonality, "Sezonnost");
+        ReadFlag(values.storeAccounting, "VestSkl");
+        ReadFlag(values.noAutoWriteOff, "AvtSpis");
+        if (!values.storeAccounting) {
+            values.noAutoWriteOff = true;
+        }
+        if (const jet::Value timeout = InfField("TaimOut"); Readable(timeout)) {
+            values.timeout = timeout.toString();
+        }
+    }
+    values.dishVolumes = StoredNumberFlag(kUserSection, "sumBludOb", 0);
+    values.portionQuantity = StoredNumberFlag(kUserSection, "ChOdin", 1);
+    values.planMenuLocked = StoredNumberFlag(kUserSection, "zapretPlM", 0);
+    values.autoComposition = StoredNumberFlag(kUserSection, "ispAvtRas", 1);
+    values.approvalVisas = StoredNumberFlag(kUserSection, "PrintPMSogls", 1);
+    values.roundingDigits = settings::ReadSettingInt(kUserSection, QStringLiteral("tochOkrugl"), 3);
+    values.updateService = UpdateServiceAddress();
+    values.login = settings::ReadSettingText(kSettingsSection, QStringLiteral("Логин"));
+    values.password =
+        DecryptCredential(settings::ReadSettingText(kSettingsSection, QStringLiteral("Пароль")));
+    return values;
+}
+
+SettingsChanges SaveProgramSettings(const ProgramSettings& values) {
+    SettingsChanges changes;
+    WriteFlag(kUserSection, "PrintPMSogls", values.approvalVisas);
+    settings::WriteSetting(kSettingsSection, QStringLiteral("Логин"), values.login);
+    if (const std::optional<QString> stored = EncryptCredential(values.password)) {
+        settings::WriteSetting(kSettingsSection, QStringLiteral("Пароль"), *stored);
+    } else {
+        changes.passwordKept = true;
+    }
+    settings::WriteSetting(kSettingsSection, QLatin1String(kUpdateServiceKey),
+                           values.updateService.trimmed());
+    if (!DatabaseOpened) {
+        return changes;
+    }
+    WriteFlag(kUserSection, "zapretPlM", values.planMenuLocked);
+    const QString digits = QString::number(values.roundingDigits);
+    settings::WriteSetting(kUserSection, QStringLiteral("tochOkrugl"), digits);
+    WriteFlag(kUserSection, "sumBludOb", values.dishVolumes);
+    WriteFlag(kUserSection, "ispAvtRas", values.autoComposition);
+    settings::WriteSetting(kSettingsSection, QStringLiteral("tochOkrugl"), digits);
+    RoundingDigits = values.roundingDigits;
+    WriteFlag(kUserSection, "ChOdin", values.portionQuantity);
+
+    try {
+        jet::Database& database = AppDatabase();
+        jet::Transaction transaction(database);
+        jet::Recordset inf = database.OpenRecordset(QStringLiteral("INF"));
+        if (inf.EOF_()) {
+            return changes;
+        }
+        const auto changed = [&inf](const char* field, bool now) {
+            const jet::Value stored = inf.value(QLatin1String(field));
+            return stored.isNull() || stored.toBool() != now;
+        };
+        const jet::Value edition = inf.value(QStringLiteral("NewSanpin"));
+        changes.edition = edition.isNull() || int(edition.toDouble()) != values.edition;
+        changes.store = changed("VestSkl", values.storeAccounting);
+        changes.seasonality = changed("Sezonnost", values.seasonality);
+        const double timeout = std::trunc(LeadingNumber(values.timeout));
+        inf.Edit();
+        inf.setValue(QStringLiteral("DopRekvizit"), values.cardRequisites);
+        inf.setValue(QStringLiteral("NDS"), values.vat);
+        inf.setValue(QStringLiteral("NDS_PR"),
+                     values.vatPercent.isEmpty() ? 0.0 : LeadingNumber(values.vatPercent));
+        inf.setValue(QStringLiteral("TKlist"), values.cardPerPage);
+        inf.setValue(QStringLiteral("Galka"), values.dishOutputs);
+        inf.setValue(QStringLiteral("eatings"), values.eatings);
+        inf.setValue(QStringLiteral("norms"), values.norms);
+        inf.setValue(QStringLiteral("5week"), values.workWeek);
+        if (values.schab >= 0) {
+            inf.setValue(QStringLiteral("schab"), values.schab);
+        }
+        inf.setValue(QStringLiteral("NewSanpin"), values.edition);
+        inf.setValue(QStringLiteral("VestSkl"), values.storeAccounting);
+        inf.setValue(QStringLiteral("AvtSpis"), values.noAutoWriteOff);
+        inf.setValue(QStringLiteral("Sezonnost"), values.seasonality);
+        inf.setValue(QStringLiteral("TaimOut"), timeout == 0 ? 150 : int(timeout));
+        inf.Update();
+        inf.Close();
+        transaction.Commit();
+    } catch (const std::exception&) {
+        // The INF row stays as it was; the per-user choices are kept.
+        return SettingsChanges{false, false, false, changes.passwordKept};
+    }
+    if (changes.edition) {
+        try {
+            SeedVitamins(AppDatabase(), values.edition);
+        } catch (const std::exception&) {
+            // The vitamin list is seeded again at the next change of edition.
+        }
+    }
+    return changes;
+}
