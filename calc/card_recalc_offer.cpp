@@ -13,7 +13,8 @@
 namespace {
 
 bool AskedYes(const QString& text) {
-    return ui::MsgBox(text, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
+    return ui::MsgBox(text, ui::Icon::Question, ui::Buttons::YesNo, {},
+                      ui::DefaultButton::Second) == ui::Answer::Yes;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/message_box.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace ui {
@@ -8,22 +9,32 @@ namespace {
 
 QMessageBox::Icon ToQtIcon(Icon icon) {
     switch (icon) {
-        case Icon::Critical: return QMessageBox::Critical;
-        case Icon::Question: return QMessageBox::Question;
-        case Icon::Warning: return QMessageBox::Warning;
-        case Icon::Information: return QMessageBox::Information;
-        case Icon::None: break;
+        case Icon::Critical:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::Warning:
+            return QMessageBox::Warning;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ToQtButtons(Buttons buttons) {
     switch (buttons) {
-        case Buttons::Ok: return QMessageBox::Ok;
-        case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+        case Buttons::Ok:
+            return QMessageBox::Ok;
+        case Buttons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case Buttons::RetryCancel:
+            return QMessageBox::Retry | QMessageBox::Cancel;
         case Buttons::AbortRetryIgnore:
             return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
@@ -32,24 +43,63 @@ QMessageBox::StandardButtons ToQtButtons(Buttons buttons) {
 
 Answer FromQtButton(int button) {
     switch (button) {
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Retry: return Answer::Retry;
-        case QMessageBox::Abort: return Answer::Abort;
-        case QMessageBox::Ignore: return Answer::Ignore;
-        default: return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Retry:
+            return Answer::Retry;
+        case QMessageBox::Abort:
+            return Answer::Abort;
+        case QMessageBox::Ignore:
+            return Answer::Ignore;
+        default:
+            return Answer::Ok;
     }
+}
+
+QString TitleOr(const QString& title) {
+    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+}
+
+// The buttons of a set in the order they are offered, for the default-button choice.
+std::vector<QMessageBox::StandardButton> ButtonOrder(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok:
+            return {QMessageBox::Ok};
+        case Buttons::OkCancel:
+            return {QMessageBox::Ok, QMessageBox::Cancel};
+        case Buttons::YesNo:
+            return {QMessageBox::Yes, QMessageBox::No};
+        case Buttons::YesNoCancel:
+            return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+        case Buttons::RetryCancel:
+            return {QMessageBox::Retry, QMessageBox::Cancel};
+        case Buttons::AbortRetryIgnore:
+            return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    }
+    return {QMessageBox::Ok};
 }
 
 class ScreenPresenter : public MessagePresenter {
 public:
     Answer Show(const Message& message) override {
-        const QString title =
-            message.title.isEmpty() ? QApplication::applicationDisplayName() : message.title;
-        QMessageBox box(ToQtIcon(message.icon), title, message.text, ToQtButtons(message.buttons),
-                        QApplication::activeWindow());
+        QMessageBox box(ToQtIcon(message.icon), TitleOr(message.title), message.text,
+                        ToQtButtons(message.buttons), QApplication::activeWindow());
+        const auto order = ButtonOrder(message.buttons);
+        const auto index = static_cast<std::size_t>(message.defaultButton);
+        box.setDefaultButton(order[std::min(index, order.size() - 1)]);
         return FromQtButton(box.exec());
+    }
+
+    QString Input(const InputRequest& request) override {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(QApplication::activeWindow(), TitleOr(request.title),
+                                  request.prompt, QLineEdit::Normal, request.defaultText, &ok);
+        return ok ? text : QString();
     }
 };
 
@@ -61,17 +111,26 @@ MessagePresenter*& Current() {
 
 }  // namespace
 
-Answer MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& title) {
-    return CurrentPresenter().Show(Message{text, icon, buttons, title});
+Answer MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& title,
+              DefaultButton defaultButton) {
+    return CurrentPresenter().Show(Message{text, icon, buttons, title, defaultButton});
 }
 
-MessagePresenter& CurrentPresenter() { return *Current(); }
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    return CurrentPresenter().Input(InputRequest{prompt, title, defaultText});
+}
+
+MessagePresenter& CurrentPresenter() {
+    return *Current();
+}
 
 ScopedPresenter::ScopedPresenter(MessagePresenter& presenter) : previous_(Current()) {
     Current() = &presenter;
 }
 
-ScopedPresenter::~ScopedPresenter() { Current() = previous_; }
+ScopedPresenter::~ScopedPresenter() {
+    Current() = previous_;
+}
 
 Answer RecordingPresenter::Show(const Message& message) {
     messages_.push_back(message);
@@ -81,6 +140,16 @@ Answer RecordingPresenter::Show(const Message& message) {
     const Answer answer = queued_.front();
     queued_.erase(queued_.begin());
     return answer;
+}
+
+QString RecordingPresenter::Input(const InputRequest& request) {
+    inputs_.push_back(request);
+    if (queuedInputs_.empty()) {
+        return request.defaultText;
+    }
+    const QString text = queuedInputs_.front();
+    queuedInputs_.erase(queuedInputs_.begin());
+    return text;
 }
 
 QStringList RecordingPresenter::texts() const {

@@ -11,23 +11,38 @@ namespace ui {
 enum class Icon { None, Critical, Question, Warning, Information };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+// Which button Enter presses: the first, second or third of the set.
+enum class DefaultButton { First, Second, Third };
 
 struct Message {
     QString text;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     QString title;  // empty: the application title
+    DefaultButton defaultButton = DefaultButton::First;
+};
+
+// A question answered with a line of text.
+struct InputRequest {
+    QString prompt;
+    QString title;  // empty: the application title
+    QString defaultText;
 };
 
 class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     virtual Answer Show(const Message& message) = 0;
+    // The text typed, or an empty text when the user cancelled.
+    virtual QString Input(const InputRequest& request) = 0;
 };
 
 // Shows a message through the current presenter and returns the user's answer.
 Answer MsgBox(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
-              const QString& title = {});
+              const QString& title = {}, DefaultButton defaultButton = DefaultButton::First);
+
+// Asks for a line of text; an empty text when the user cancelled.
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 
 // The presenter in force; by default message boxes on the screen.
 MessagePresenter& CurrentPresenter();
@@ -45,20 +60,26 @@ private:
     MessagePresenter* previous_;
 };
 
-// A presenter that records every message and gives queued answers (then a default one).
+// A presenter that records every message and input request and gives queued answers (then
+// a default one; an input request without a queued text is answered with its default text).
 class RecordingPresenter : public MessagePresenter {
 public:
     explicit RecordingPresenter(Answer defaultAnswer = Answer::Ok) : default_(defaultAnswer) {}
     Answer Show(const Message& message) override;
+    QString Input(const InputRequest& request) override;
 
     void QueueAnswer(Answer answer) { queued_.push_back(answer); }
+    void QueueInput(const QString& text) { queuedInputs_.push_back(text); }
     const std::vector<Message>& messages() const { return messages_; }
+    const std::vector<InputRequest>& inputs() const { return inputs_; }
     QStringList texts() const;
 
 private:
     Answer default_;
     std::vector<Answer> queued_;
+    std::vector<QString> queuedInputs_;
     std::vector<Message> messages_;
+    std::vector<InputRequest> inputs_;
 };
 
 }  // namespace ui

@@ -28,6 +28,11 @@ public:
                 return ui::Answer::Ok;
         }
     }
+    // A question asking for text takes its proposed answer.
+    QString Input(const ui::InputRequest& request) override {
+        out_ << request.prompt << Qt::endl;
+        return request.defaultText;
+    }
 
 private:
     QTextStream& out_;
