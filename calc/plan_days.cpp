@@ -9,8 +9,7 @@
 #include "db/program_values.h"
 #include "platform/jet/error.h"
 
-void CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count,
-                    const PlanDayCountQuestion& ask) {
+void CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count) {
     const int existing =
         LookupValue(database,
                     QStringLiteral("select count(id)as v from days where id_type_menu=") +
@@ -28,10 +27,11 @@ void CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count,
                                          QStringLiteral("tname"))
                                  .toString();
         const QString answer =
-            ask(QStringLiteral("Введите количество дней, на которое Вы будете составлять "
-                               "план-меню \"") +
-                    name + QStringLiteral("\" (например, для 10-дневного меню введите 10)."),
-                kApplicationTitle, QStringLiteral("10"))
+            ui::InputBox(QStringLiteral("Введите количество дней, на которое Вы будете составлять "
+                                        "план-меню \"") +
+                             name +
+                             QStringLiteral("\" (например, для 10-дневного меню введите 10)."),
+                         kApplicationTitle, QStringLiteral("10"))
                 .trimmed();
         if (answer.isEmpty()) {
             return;

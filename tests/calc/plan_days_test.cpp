@@ -24,20 +24,17 @@ protected:
 };
 
 TEST_F(PlanDaysTest, DaysAreMadeOnlyForAMenuTypeWithoutDays) {
-    QString asked;
-    const PlanDayCountQuestion answer = [&](const QString& prompt, const QString&,
-                                            const QString& proposed) {
-        asked = prompt + "|" + proposed;
-        return QStringLiteral("3");
-    };
-    CreatePlanDays(db(), 1, 0, answer);
-    EXPECT_EQ(asked, QStringLiteral(
-                         "Введите количество дней, на которое Вы будете составлять "
-                         "план-меню \"Зимнее\" (например, для 10-дневного меню введите 10).|10"));
+    presenter().QueueInput("3");
+    CreatePlanDays(db(), 1, 0);
+    ASSERT_EQ(presenter().inputs().size(), 1u);
+    EXPECT_EQ(presenter().inputs()[0].prompt,
+              QStringLiteral("Введите количество дней, на которое Вы будете составлять "
+                             "план-меню \"Зимнее\" (например, для 10-дневного меню введите 10)."));
+    EXPECT_EQ(presenter().inputs()[0].defaultText, "10");
     EXPECT_EQ(DayNames(1), (QStringList{"День 1", "День 2", "День 3"}));
     EXPECT_EQ(PlanDaysCreated, -1);
 
-    CreatePlanDays(db(), 1, 5, answer);
+    CreatePlanDays(db(), 1, 5);
     EXPECT_EQ(DayNames(1).size(), 3);
     EXPECT_EQ(PlanDaysCreated, 0);
 }
@@ -56,8 +53,8 @@ TEST_F(PlanDaysTest, AnswersThatAreNoCountMakeNoDays) {
     };
     for (const auto& c : cases) {
         const qsizetype before = messages().size();
-        CreatePlanDays(db(), 2, 0,
-                       [&](const QString&, const QString&, const QString&) { return c.answer; });
+        presenter().QueueInput(c.answer);
+        CreatePlanDays(db(), 2, 0);
         EXPECT_EQ(messages().mid(before).join(""), c.message) << c.answer.toStdString();
         EXPECT_EQ(PlanDaysCreated, 0);
     }
@@ -65,8 +62,8 @@ TEST_F(PlanDaysTest, AnswersThatAreNoCountMakeNoDays) {
 }
 
 TEST_F(PlanDaysTest, DayAfterCountsPlacesWithoutWrapping) {
-    CreatePlanDays(db(), 1, 5, {});
-    CreatePlanDays(db(), 2, 2, {});
+    CreatePlanDays(db(), 1, 5);
+    CreatePlanDays(db(), 2, 2);
     std::vector<std::int32_t> d;
     jet::Recordset rows =
         db().OpenRecordset("select id from days where id_type_menu=1 order by id");
