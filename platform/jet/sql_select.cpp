@@ -111,19 +111,23 @@ SelectQuery SqlParser::ParseSelectQuery() {
     SelectQuery query;
     query.cores.push_back(ParseSelectCore());
     while (true) {
-        // The engine also reads "SELECT ...; UNION SELECT ...".
+        std::string partOrder;
+        if (AtKeyword("order") && AtKeyword("by", 1)) {
+            Take();
+            Take();
+            partOrder = ParseOrderBy();
+        }
+        // The engine also reads "SELECT ... [ORDER BY ...]; UNION SELECT ...": the ordering of
+        // a part that a union follows is not kept, only the last part's orders the whole.
         if (AtSymbol(";") && AtKeyword("union", 1))
             Take();
-        if (!AcceptKeyword("union"))
+        if (!AcceptKeyword("union")) {
+            query.orderBy = partOrder;
             break;
+        }
         query.unionAll.push_back(AcceptKeyword("all"));
         scopes_.pop_back();
         query.cores.push_back(ParseSelectCore());
-    }
-    if (AtKeyword("order") && AtKeyword("by", 1)) {
-        Take();
-        Take();
-        query.orderBy = ParseOrderBy();
     }
     scopes_.pop_back();
     return query;

@@ -223,6 +223,11 @@ TEST_F(TranslatorTest, SelectsGiveTheEngineResults) {
          "distinct shname,id from type_eating,menutr_point1 where idm1=7 and "
          "menutr_point1.id_type_eating=type_eating.id  order by id;",
          "shname|id\nВсе довольствующиеся|-1\nПо типам довольствующихся|0\n1-3|1\n3-7|2"},
+        // Parts of a union built one by one, each with an ORDER BY of its own before ";": only
+        // the last part's ordering applies, to the whole union.
+        {"select id,shname from vitamin order by id desc; union all select id,pname from "
+         "products where id=2 order by shname;",
+         "id|shname\n3|A\n2|B1\n1|C\n2|Аскорбинка"},
         // LIKE with the engine's "*", a subquery giving one value, UNION ALL.
         {"select id,shname from vitamin; union all select id,pname from products where "
          "id_product_group=(select id from product_group where pname like \"*витамин*\")",
