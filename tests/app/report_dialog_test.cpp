@@ -1,0 +1,159 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "app/frm_input.h"
+#include "app/input_answers.h"
+#include "app/working_days.h"
+#include "common/program_variables.h"
+#include "common/shared_state.h"
+#include "common/shell_state.h"
+#include "platform/settings/settings.h"
+#include "tests/db/database_fixture.h"
+
+TEST(WorkingDays, TheEndIsTheTenthWorkingDay) {
+    const struct {
+        QDate start;
+        int week;
+        QDate end;
+    } cases[] = {
+        {QDate(2025, 9, 1), 0, QDate(2025, 9, 12)}, {QDate(2025, 9, 6), 0, QDate(2025, 9, 19)},
+        {QDate(2025, 9, 7), 0, QDate(2025, 9, 19)}, {QDate(2025, 9, 1), 1, QDate(2025, 9, 11)},
+        {QDate(2025, 9, 7), 1, QDate(2025, 9, 18)}, {QDate(2025, 9, 1), 2, QDate(2025, 9, 10)},
+        {QDate(2025, 9, 1), 7, QDate(2025, 9, 12)}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TenthWorkingDay(c.start, c.week), c.end)
+            << c.start.toString().toStdString() << " week " << c.week;
+    }
+}
+
+class ReportDialogTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        SetAppDatabase(Open(MakeDatabase()));
+        DialogConfirmed = 0;
+    }
+    void TearDown() override {
+        RefKind = 0;
+        DatabaseTest::TearDown();
+    }
+};
+
+TEST_F(ReportDialogTest, PeriodFollowsTheStartAndIsAnsweredInOrder) {
+    AppDatabase().Execute("UPDATE INF SET [5week] = 1");
+    RefKind = 5;
+    frmInput dialog;
+    EXPECT_FALSE(dialog.Frm3->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.Frame1->isVisibleTo(&dialog));
+    dialog.DT1->setDate(QDate(2025, 9, 1));
+    EXPECT_EQ(dialog.DT2->date(), QDate(2025, 9, 11));
+    dialog.DT2->setDate(QDate(2025, 8, 1));
+    dialog.bPrint_Click();
+    EXPECT_EQ(DialogConfirmed, -1);
+    EXPECT_EQ(PeriodStart, QDate(2025, 8, 1));
+    EXPECT_EQ(PeriodEnd, QDate(2025, 9, 1));
+    EXPECT_EQ(InputDate, QDate(2025, 8, 1));
+}
+
+TEST_F(ReportDialogTest, ChoiceYearAndDayKinds) {
+    RefKind = 1;
+    {
+        frmInput dialog;
+        EXPECT_EQ(dialog.Frame2->title(), "Выберите день из плана-меню:");
+        InputChoiceId = -1;
+        dialog.bPrint_Click();
+        EXPECT_EQ(InputChoiceId, -1);  // nothing listed: the caller's preset stays
+        dialog.Cm1->addItem("День 1", 41);
+        dialog.Cm1->addItem("День 2", 42);
+        dialog.Cm1->setCurrentIndex(1);
+        dialog.bPrint_Click();
+        EXPECT_EQ(InputChoiceId, 42);
+    }
+    RefKind = 13;
+    {
+        frmInput dialog;
+        EXPECT_EQ(dialog.Txt1->text(), QString::number(QDate::currentDate().year()));
+        dialog.UpDown1->setValue(2031);
+        dialog.bPrint_Click();
+        EXPECT_EQ(InputYearText, "2031");
+    }
+    RefKind = 10;
+    {
+        frmInput dialog;
+        EXPECT_EQ(dialog.windowTitle(), "Меню-требование");
+        dialog.DTPicker2->setDate(QDate(2026, 3, 2));
+        dialog.bPrint_Click();
+        EXPECT_EQ(PeriodStart, QDate(2026, 3, 2));
+    }
+}
+
+TEST_F(ReportDialogTest, TurnoverStatementNeedsAnOptionAndRemembersIt) {
+    RefKind = 14;
+    StatementDialogOpenCount = 1;
+    StatementSumFlag = true;
+    {
+        frmInput dialog;
+        EXPECT_FALSE(dialog.Check1->isChecked());
+        dialog.bPrint_Click();
+        EXPECT_EQ(messages(), QStringList{"Выберите по какому принципу формировать ведомость."});
+        EXPECT_EQ(DialogConfirmed, 0);
+        EXPECT_EQ(settings::ReadSettingText("User", "ps"), "0");
+        EXPECT_EQ(settings::ReadSettingText("User", "pk"), "0");
+        dialog.Check2->setChecked(true);
+        dialog.DTP3->setDate(QDate(2026, 2, 1));
+        dialog.DTP1->setDate(QDate(2026, 1, 1));
+        dialog.bPrint_Click();
+        EXPECT_EQ(DialogConfirmed, -1);
+        EXPECT_EQ(StatementPeriodStart, QDate(2026, 1, 1));
+        EXPECT_FALSE(StatementSumFlag);
+        EXPECT_TRUE(StatementQuantityFlag);
+    }
+    StatementDialogOpenCount = 2;
+    frmInput again;
+    EXPECT_FALSE(again.Check1->isChecked());
+    EXPECT_TRUE(again.Check2->isChecked());
+}
+
+TEST_F(ReportDialogTest, CostingCardNeedsAStoreAndAPriceBasis) {
+    AppDatabase().Execute("DELETE * FROM STORAGES");
+    RefKind = 3;
+    {
+        frmInput dialog;
+        EXPECT_EQ(dialog.windowTitle(), "Калькуляционная карточка");
+        ASSERT_EQ(dialog.Combo5->count(), 1);
+        EXPECT_EQ(dialog.Combo5->currentText(), "Все");
+        ASSERT_GT(dialog.Combo4->count(), 0);
+        dialog.DTPicker3->setDate(QDate(2026, 5, 4));
+        dialog.bPrint_Click();
+        EXPECT_EQ(DialogConfirmed, -1);
+        EXPECT_EQ(settings::ReadSettingText("User", "calcStore"), "0");
+        EXPECT_EQ(settings::ReadSettingText("User", "dat"), "04.05.2026");
+    }
+    // A remembered store that no longer exists leaves the list unselected.
+    DialogConfirmed = 0;
+    settings::WriteSetting("User", "calcStore", "77");
+    frmInput dialog;
+    EXPECT_EQ(dialog.DTPicker3->date(), QDate(2026, 5, 4));
+    EXPECT_EQ(dialog.Combo5->currentIndex(), -1);
+    dialog.bPrint_Click();
+    EXPECT_EQ(messages(), QStringList{"Выберите склад, по которому выполнять расчет стоимости."});
+    EXPECT_EQ(DialogConfirmed, 0);
+}
+
+TEST_F(ReportDialogTest, ProductsOfTheChosenStore) {
+    RefKind = 15;
+    frmInput dialog;
+    EXPECT_FALSE(dialog.Check1->isVisibleTo(&dialog));
+    dialog.Cmb1->addItem("Пустой склад", 999);
+    dialog.Cmb1->setCurrentIndex(0);
+    EXPECT_EQ(dialog.Combo3->count(), 0);
+    dialog.bPrint_Click();
+    EXPECT_EQ(messages(),
+              QStringList{"Не был выбран продукт. Необходимо обязательно выбрать из списка."});
+    EXPECT_EQ(InputChoiceId, 999);
+    EXPECT_EQ(DialogConfirmed, 0);
+}
