@@ -47,8 +47,6 @@ QString LossSubquery(const CardVitamin& vitamin, const QString& card) {
            QStringLiteral("\" )");
 }
 
-// Members carry no "order by" of their own: the database layer refuses one before a further
-// "union all", and the groups are ordered by card when they are read.
 const QString kLineSource = QStringLiteral(
     " from recipes as r,products as p,card_recipes as c where r.id_product=p.id and "
     "r.id_card_recipes=c.id and iscard=0 and iscomment<>-1 and isVariant<>-1");
@@ -93,7 +91,7 @@ void CalcNestedCardNutrients(jet::Database& database, std::int32_t cardId, doubl
         sql += QStringLiteral(",") + LossSubquery(vitamin, QStringLiteral("c.id"));
     }
     CardExpansionSql += sql + kLineSource + QStringLiteral(" and r.id_card_recipes=") +
-                        SqlId(cardId) + QStringLiteral(";");
+                        SqlId(cardId) + QStringLiteral(" order by id_card_recipes;");
     for (const auto& [nestedId, netto] : NestedLines(database, cardId)) {
         if (nestedId != cardId) {
             CalcNestedCardNutrients(database, nestedId, netto * scale / 100, vitamins, path);
@@ -112,8 +110,8 @@ void BuildCardNutrients(jet::Database& database, std::int32_t cardId,
         sql += QStringLiteral(", ") + LossSubquery(vitamin, card) + QStringLiteral(" as [") +
                WorkColumn(vitamin) + QStringLiteral("]");
     }
-    CardExpansionSql =
-        sql + kLineSource + QStringLiteral("  and r.id_card_recipes=") + card + QStringLiteral(";");
+    CardExpansionSql = sql + kLineSource + QStringLiteral("  and r.id_card_recipes=") + card +
+                       QStringLiteral(" order by id_card_recipes;");
     ExpansionPath path;
     path.Enter(cardId);
     for (const auto& [nestedId, netto] : NestedLines(database, cardId)) {
