@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "app/frm_about.h"
+#include "app/frm_login.h"
 #include "app/frm_main.h"
 #include "app/frm_parameters.h"
 #include "app/main_menu_layout.h"
@@ -259,6 +261,15 @@ void frmMain::BuildCommands() {
     commands_[QStringLiteral("mnuHelpManual")] = [this] { mnuHelpManual_Click(); };
     commands_[QStringLiteral("mnuBrowser")] = [] { OpenAssistant(true); };
     commands_[QStringLiteral("mnuToolsOptions")] = [this] { ShowProgramSettings(this); };
+    commands_[QStringLiteral("mnuHelpAbout")] = [this] {
+        LogAction(QStringLiteral("О программе"));
+        frmAbout(this).exec();
+    };
+    commands_[QStringLiteral("mnuToolsLock")] = [this] {
+        PasswordSetMode = true;
+        frmLogin(this).exec();
+        PasswordSetMode = false;
+    };
 }
 
 void frmMain::ConnectItems() {

@@ -1,0 +1,69 @@
+#include "app/frm_about.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "common/message_box.h"
+#include "db/program_values.h"
+
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("О программе"));
+    auto* picture = new QLabel;
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setPixmap(QIcon::fromTheme(QStringLiteral("accessories-dictionary")).pixmap(48, 48));
+    auto* title = new QLabel(QApplication::applicationDisplayName());
+    title->setObjectName(QStringLiteral("lblTitle"));
+    QFont font = title->font();
+    font.setPointSize(10);
+    title->setFont(font);
+    auto* version = new QLabel(QStringLiteral("Версия %1.%2.%3")
+                                   .arg(kProgramMajor)
+                                   .arg(kProgramMinor)
+                                   .arg(kProgramRevision));
+    version->setObjectName(QStringLiteral("lblVersion"));
+    auto* description = new QLabel(QStringLiteral(
+        "Программа для организации питания и учета продуктов в дошкольных образовательных "
+        "организациях"));
+    description->setObjectName(QStringLiteral("lblDescription"));
+    description->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    QPushButton* sysInfo =
+        buttons->addButton(QStringLiteral("&System Info..."), QDialogButtonBox::ActionRole);
+    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(title);
+    text->addWidget(version);
+    text->addWidget(description);
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addLayout(text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buttons);
+}
+
+void frmAbout::StartSysInfo() {
+    for (const QString& name : kSystemInformationPrograms) {
+        const QString program = QStandardPaths::findExecutable(name);
+        if (!program.isEmpty() && QProcess::startDetached(program, {})) {
+            return;
+        }
+    }
+    ui::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"));
+}
