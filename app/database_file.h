@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace jet {
+class Database;
+}
+
+// Whole-file operations on the open database. None of them harms the open database when it
+// fails; each gives the reason in `error`.
+
+// A consistent copy of the open database at `target` (replaced), by SQLite's online backup.
+bool CopyDatabaseTo(jet::Database& database, const QString& target, QString& error);
+// Rebuilds the file without its free pages.
+bool CompactDatabase(jet::Database& database, QString& error);
+// A dated ZIP of a consistent copy in `folder` ("<name> yyyy-MM-dd HH-mm-ss.zip"); its path,
+// or empty on failure.
+QString ArchiveDatabase(jet::Database& database, const QString& folder, const QDateTime& when,
+                        QString& error);
+// Replaces the open database's content with the database file `source`, which must pass the
+// engine's integrity check first.
+bool RestoreDatabaseFrom(jet::Database& database, const QString& source, QString& error);
+// The engine's integrity check; the problems it reports, empty when none.
+QStringList IntegrityProblems(jet::Database& database);
