@@ -48,6 +48,15 @@ public:
     void mnuHelpManual_Click();
     void mnuPoisk_Click();
 
+    // A dated ZIP of the database in "Архив"; its path, empty on failure. Without `not_mes`
+    // the result is told to the user.
+    QString АрхивироватьБазу(bool not_mes);
+    // Hands the database file to the support letter.
+    void СоздатьПисьмо();
+    // Makes the database at `path` the working one: checked and brought up to date first; the
+    // open one stays when that fails.
+    bool SwitchDatabase(const QString& path);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +65,9 @@ private:
     void MDIForm_Load();
     void MDIForm_Unload();
     void BuildCommands();
+    void BuildFileCommands();
+    // Applies the switches of a database that has just become the working one.
+    void DatabaseChanged();
     void ConnectItems();
     void ApplyNormsSwitch();
     void OnToolbarAction(QAction* action, bool mainToolbar);

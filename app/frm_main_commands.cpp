@@ -143,6 +143,7 @@ QAction* ChildButton(QWidget* child, const QString& key) {
 }  // namespace
 
 void frmMain::BuildCommands() {
+    BuildFileCommands();
     for (const MainMenuEntry& entry : MainMenuEntries()) {
         if (entry.mode >= 0) {
             commands_[QString::fromUtf8(entry.name)] = [mode = entry.mode] { OpenByMode(mode); };

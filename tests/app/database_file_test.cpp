@@ -2,8 +2,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QComboBox>
+
 #include "app/database_file.h"
+#include "app/frm_drive.h"
+#include "app/frm_main.h"
+#include "common/program_variables.h"
 #include "platform/archive/flat_extract.h"
+#include "platform/settings/program_folder.h"
+#include "platform/settings/settings.h"
 #include "tests/db/database_fixture.h"
 
 namespace {
@@ -85,4 +92,68 @@ TEST_F(DatabaseFileTest, RestoreReplacesTheContentOnlyFromASoundFile) {
     database->Execute("INSERT INTO products (pname) VALUES (\"после\")");
     EXPECT_EQ(Rows(*database), 8);
     EXPECT_TRUE(IntegrityProblems(*database).isEmpty());
+}
+
+class DatabaseFileCommandsTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        DatabasePath = MakeDatabase();
+        SetAppDatabase(Open(DatabasePath));
+        DatabaseOpened = true;
+    }
+    void TearDown() override {
+        UnloadMainWindow();
+        DatabaseOpened = false;
+        DatabaseTest::TearDown();
+    }
+};
+
+TEST_F(DatabaseFileCommandsTest, ArchiveCompactAndCheckTellTheirResult) {
+    frmMain& window = MainWindow();
+    window.RunCommand("mnuToolsArh");
+    const QStringList archives =
+        QDir(settings::ProgramPath("Архив")).entryList({"base *.zip"}, QDir::Files);
+    EXPECT_EQ(archives.size(), 1);
+    window.RunCommand("mnuToolsAcc");
+    window.RunCommand("mnuProverka");
+    ASSERT_EQ(messages().size(), 3);
+    EXPECT_TRUE(messages()[0].startsWith("Архив базы данных сохранен в файл "));
+    EXPECT_EQ(messages()[1], "Сжатие базы данных завершено.");
+    EXPECT_EQ(messages()[2], "Проверка базы данных завершена. Ошибок не найдено.");
+}
+
+TEST_F(DatabaseFileCommandsTest, OpeningAnotherFileSwitchesOnlyWhenItIsSound) {
+    frmMain& window = MainWindow();
+    const QString other = MakeDatabase("other.mdb");
+    QFile garbage(scratchPath("broken.mdb"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'x'));
+    garbage.close();
+    presenter().QueueAnswer(ui::Answer::Ok);
+    EXPECT_FALSE(window.SwitchDatabase(scratchPath("broken.mdb")));
+    EXPECT_EQ(AppDatabase().path(), DatabasePath);
+
+    ASSERT_TRUE(window.SwitchDatabase(other));
+    EXPECT_EQ(AppDatabase().path(), other);
+    EXPECT_EQ(DatabasePath, other);
+    EXPECT_EQ(settings::ReadSettingText("User", "DB"), other);
+}
+
+TEST_F(DatabaseFileCommandsTest, DriveChoiceNeedsAnExistingDrive) {
+    SelectedDrive = scratchPath("нет такого");
+    frmDrive drive;
+    drive.Drive1()->setCurrentText(scratchPath("нет такого"));
+    drive.OKButton_Click();
+    EXPECT_EQ(messages(), QStringList{"Выбранный диск не существует, либо не готов носитель. "
+                                      "Выберите другой диск или нажмите Отмена."});
+    EXPECT_EQ(DialogConfirmed, 0);
+    drive.Drive1()->setCurrentText(programFolder());
+    drive.OKButton_Click();
+    EXPECT_EQ(DialogConfirmed, -1);
+    EXPECT_EQ(SelectedDrive, programFolder());
+
+    frmDrive cancelled;
+    cancelled.CancelButton_Click();
+    EXPECT_EQ(SelectedDrive, "");
 }

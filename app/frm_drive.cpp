@@ -1,0 +1,83 @@
+#include "app/frm_drive.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+#include "common/message_box.h"
+#include "common/program_variables.h"
+
+QStringList RemovableDrives() {
+    QStringList drives;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        if (volume.isValid() && volume.isReady() &&
+            (root.startsWith(QLatin1String("/media/")) ||
+             root.startsWith(QLatin1String("/run/media/")) ||
+             root.startsWith(QLatin1String("/mnt/")))) {
+            drives.append(root);
+        }
+    }
+    return drives;
+}
+
+bool DriveExists(const QString& drive) {
+    if (drive.isEmpty() || !QFileInfo(drive).isDir()) {
+        return false;
+    }
+    const QStorageInfo volume(drive);
+    return volume.isValid() && volume.isReady();
+}
+
+frmDrive::frmDrive(QWidget* parent) : QDialog(parent), drive1_(new QComboBox) {
+    setObjectName(QStringLiteral("frmDrive"));
+    setWindowTitle(QStringLiteral("Выбор диска"));
+    drive1_->setObjectName(QStringLiteral("Drive1"));
+    drive1_->setEditable(true);
+    auto* frame = new QGroupBox(QStringLiteral("Выберите диск:"));
+    frame->setObjectName(QStringLiteral("Frame1"));
+    (new QVBoxLayout(frame))->addWidget(drive1_);
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("CancelButton"));
+    connect(ok, &QPushButton::clicked, this, &frmDrive::OKButton_Click);
+    connect(buttons, &QDialogButtonBox::rejected, this, &frmDrive::CancelButton_Click);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addWidget(buttons);
+
+    DialogConfirmed = 0;
+    drive1_->addItems(RemovableDrives());
+    if (!SelectedDrive.isEmpty() && DriveExists(SelectedDrive)) {
+        if (drive1_->findText(SelectedDrive) < 0) {
+            drive1_->addItem(SelectedDrive);
+        }
+        drive1_->setCurrentText(SelectedDrive);
+    }
+}
+
+void frmDrive::OKButton_Click() {
+    const QString drive = drive1_->currentText();
+    if (!DriveExists(drive)) {
+        ui::MsgBox(QStringLiteral("Выбранный диск не существует, либо не готов носитель. Выберите "
+                                  "другой диск или нажмите Отмена."),
+                   ui::Icon::Warning);
+        return;
+    }
+    SelectedDrive = drive;
+    DialogConfirmed = -1;
+    accept();
+}
+
+void frmDrive::CancelButton_Click() {
+    DialogConfirmed = 0;
+    SelectedDrive.clear();
+    reject();
+}

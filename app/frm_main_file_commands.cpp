@@ -1,0 +1,225 @@
+// The main window's commands on the database file as a whole.
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/database_file.h"
+#include "app/frm_drive.h"
+#include "app/frm_main.h"
+#include "app/new_database_windows.h"
+#include "calc/season_loss.h"
+#include "common/action_log.h"
+#include "common/app_database.h"
+#include "common/menu_commands.h"
+#include "common/message_box.h"
+#include "common/program_variables.h"
+#include "common/query_helpers.h"
+#include "db/new_database.h"
+#include "db/open_database.h"
+#include "db/program_values.h"
+#include "db/schema_passes.h"
+#include "platform/settings/program_folder.h"
+#include "platform/settings/settings.h"
+#include "platform/shell/open_document.h"
+
+namespace {
+
+const QString kDatabaseFilter = QStringLiteral("База данных (*.mdb)");
+
+void Tell(const QString& text, ui::Icon icon = ui::Icon::Information) {
+    ui::MsgBox(text, icon);
+}
+
+// Runs a file operation on the open database; tells when there is none or it failed.
+template <typename Operation>
+bool OnOpenDatabase(Operation operation) {
+    if (!DatabaseOpened || !HasAppDatabase()) {
+        Tell(QStringLiteral("Нет открытой базы данных."), ui::Icon::Warning);
+        return false;
+    }
+    QString error;
+    if (!operation(AppDatabase(), error)) {
+        Tell(QStringLiteral("Операция не выполнена: ") + error, ui::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+// The removable drive the user chooses; empty when cancelled.
+QString ChooseDrive(QWidget* owner) {
+    frmDrive drive(owner);
+    drive.exec();
+    return DialogConfirmed == -1 ? SelectedDrive : QString();
+}
+
+}  // namespace
+
+void frmMain::BuildFileCommands() {
+    commands_[QStringLiteral("mnuFileCr")] = [this] {
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Создать базу данных"), settings::ProgramFolder(), kDatabaseFilter,
+            nullptr, QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty()) {
+            return;
+        }
+        if (QFileInfo::exists(path)) {
+            Tell(QStringLiteral("Файл %1 уже существует. Выберите другое имя.").arg(path),
+                 ui::Icon::Warning);
+            return;
+        }
+        CloseChildWindowsExceptAssistant();
+        NewDatabaseWindows windows;
+        if (CreateNewDatabase(path, windows)) {
+            DatabasePath = path;
+            settings::WriteSetting(settings::kUserSection, QStringLiteral("DB"), path);
+            DatabaseOpened = true;
+            DatabaseChanged();
+        }
+    };
+    commands_[QStringLiteral("mnuFileOpen")] = [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Открыть базу данных"),
+                                         QFileInfo(DatabasePath).absolutePath(), kDatabaseFilter);
+        if (!path.isEmpty()) {
+            SwitchDatabase(path);
+        }
+    };
+    commands_[QStringLiteral("mnuFileOpenR")] = [] {
+        DatabasePath = settings::ReadSettingText(settings::kUserSection, QStringLiteral("DB"),
+                                                 settings::ProgramPath(QStringLiteral("nutk.mdb")));
+        shell::OpenDocument(QFileInfo(DatabasePath).absolutePath());
+    };
+    commands_[QStringLiteral("mnuFileSaveAs")] = [this] {
+        const QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить базу данных как"),
+                                         QFileInfo(DatabasePath).absolutePath(), kDatabaseFilter);
+        if (!path.isEmpty() && OnOpenDatabase([&](jet::Database& db, QString& e) {
+                return CopyDatabaseTo(db, path, e);
+            })) {
+            Tell(QStringLiteral("База данных сохранена в файл ") + path);
+        }
+    };
+    commands_[QStringLiteral("mnuFileSaveTo")] = [this] {
+        const QString drive = ChooseDrive(this);
+        if (drive.isEmpty()) {
+            return;
+        }
+        const QString target = QDir(drive).filePath(QFileInfo(DatabasePath).fileName());
+        if (OnOpenDatabase(
+                [&](jet::Database& db, QString& e) { return CopyDatabaseTo(db, target, e); })) {
+            Tell(QStringLiteral("База данных скопирована в файл ") + target);
+        }
+    };
+    commands_[QStringLiteral("mnuFileOpenFrom")] = [this] {
+        const QString drive = ChooseDrive(this);
+        if (drive.isEmpty()) {
+            return;
+        }
+        const QString source = QDir(drive).filePath(QFileInfo(DatabasePath).fileName());
+        if (!QFileInfo::exists(source)) {
+            Tell(QStringLiteral("Файл %1 не найден.").arg(source), ui::Icon::Warning);
+            return;
+        }
+        if (ui::MsgBox(QStringLiteral("Восстановить базу данных из файла %1? Текущая база данных "
+                                      "будет сохранена в папке Архив.")
+                           .arg(source),
+                       ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
+            return;
+        }
+        if (АрхивироватьБазу(true).isEmpty()) {
+            Tell(QStringLiteral("Не удалось сохранить текущую базу данных в архив; база данных "
+                                "не восстановлена."),
+                 ui::Icon::Critical);
+            return;
+        }
+        CloseChildWindowsExceptAssistant();
+        if (OnOpenDatabase([&](jet::Database& db, QString& e) {
+                return RestoreDatabaseFrom(db, source, e);
+            })) {
+            DatabaseChanged();
+            Tell(QStringLiteral("База данных восстановлена."));
+        }
+    };
+    commands_[QStringLiteral("mnuToolsAcc")] = [] {
+        if (OnOpenDatabase(CompactDatabase)) {
+            Tell(QStringLiteral("Сжатие базы данных завершено."));
+        }
+    };
+    commands_[QStringLiteral("mnuToolsArh")] = [this] { АрхивироватьБазу(false); };
+    commands_[QStringLiteral("mnuToolsMail")] = [this] {
+        LogAction(QStringLiteral("Нажата кнопка Вложить бд в письмо"));
+        СоздатьПисьмо();
+    };
+    commands_[QStringLiteral("mnuProverka")] = [] {
+        if (!DatabaseOpened || !HasAppDatabase()) {
+            Tell(QStringLiteral("Нет открытой базы данных."), ui::Icon::Warning);
+            return;
+        }
+        const QStringList problems = IntegrityProblems(AppDatabase());
+        if (!problems.isEmpty()) {
+            Tell(QStringLiteral("База данных повреждена:\n") + problems.mid(0, 10).join('\n'),
+                 ui::Icon::Critical);
+            return;
+        }
+        // The table check tells its own findings.
+        if (VerifyBaseTables(AppDatabase())) {
+            Tell(QStringLiteral("Проверка базы данных завершена. Ошибок не найдено."));
+        }
+    };
+}
+
+QString frmMain::АрхивироватьБазу(bool not_mes) {
+    QString zip;
+    OnOpenDatabase([&](jet::Database& db, QString& error) {
+        zip = ArchiveDatabase(db, settings::ProgramPath(QStringLiteral("Архив")),
+                              QDateTime::currentDateTime(), error);
+        return !zip.isEmpty();
+    });
+    if (!zip.isEmpty() && !not_mes) {
+        Tell(QStringLiteral("Архив базы данных сохранен в файл ") + zip);
+    }
+    return zip;
+}
+
+void frmMain::СоздатьПисьмо() {
+    RunMenuCommand(QStringLiteral("СоздатьПисьмо"));
+}
+
+bool frmMain::SwitchDatabase(const QString& path) {
+    if (HasAppDatabase() &&
+        QFileInfo(path).absoluteFilePath() == QFileInfo(AppDatabase().path()).absoluteFilePath()) {
+        return true;
+    }
+    if (!OpenAndUpgradeDatabase(path, OpenMode::Open)) {
+        return false;
+    }
+    std::unique_ptr<jet::Database> database;
+    try {
+        database = jet::Database::Open(path);
+    } catch (const std::exception& error) {
+        Tell(QString::fromUtf8(error.what()), ui::Icon::Critical);
+        return false;
+    }
+    CloseChildWindowsExceptAssistant();
+    SetAppDatabase(std::move(database));
+    DatabasePath = path;
+    settings::WriteSetting(settings::kUserSection, QStringLiteral("DB"), path);
+    DatabaseOpened = true;
+    DatabaseChanged();
+    return true;
+}
+
+void frmMain::DatabaseChanged() {
+    SetMainMenusEnabled(true);
+    ApplyNormsSwitch();
+    ВключениеВыключениеСклада(
+        LookupValue(QStringLiteral("select * from INF;"), QStringLiteral("VestSkl")).toBool());
+    try {
+        CheckSeasonLossTable(AppDatabase());
+    } catch (const std::exception&) {
+        // The check is repeated at the next start.
+    }
+    NormsEdition = int(
+        LookupValue(QStringLiteral("select * from inf"), QStringLiteral("NewSanpin")).toDouble());
+    LogAction(QStringLiteral("Открыта база данных ") + DatabasePath);
+}
