@@ -173,18 +173,21 @@ std::shared_ptr<PreparedQuery> Connection::SqliteAction(const QString& sql) {
     return query;
 }
 
-ResultRows Connection::ReadCrosstab(const PreparedQuery& query,
-                                    const std::vector<Value>& parameters) {
+ResultRows Connection::ReadCrosstab(const PreparedQuery& query, std::span<const Value> parameters) {
     const Pivot& pivot = *query.statement.pivot;
-    const ResultRows headings =
-        ReadRows(connection_, *SqliteSelect(QString::fromStdString(pivot.valuesSql)), parameters);
+    ResultRows headings;
+    ReadRowsInto(connection_, *SqliteSelect(QString::fromStdString(pivot.valuesSql)), parameters,
+                 false, headings);
     const std::size_t width = headings.columns->size();
     std::vector<Value> values;
     for (std::size_t i = 0; i < headings.cells.size(); i += width) {
         values.push_back(headings.cells[i]);
     }
     const QString sql = QString::fromStdString(pivot.build(values));
-    return ReadRows(connection_, *SqliteSelect(sql, query.statement.columnTypes), parameters);
+    ResultRows rows;
+    ReadRowsInto(connection_, *SqliteSelect(sql, query.statement.columnTypes), parameters, false,
+                 rows);
+    return rows;
 }
 
 }  // namespace jet::detail

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/jet/prepared_query.h"
@@ -30,7 +31,8 @@ public:
     const QString& path() const { return path_; }
 
     // The statement of that text when it has been prepared before, else nothing.
-    std::shared_ptr<PreparedQuery> Cached(const QString& jetSql) { return cache_.find(jetSql); }
+    // The pointer stays valid until the cache next changes.
+    PreparedQuery* Cached(const QString& jetSql) { return cache_.peek(jetSql); }
     // A statement of the engine's dialect, translated and prepared once per distinct text.
     // Select and SelectInto statements come with their column descriptions.
     std::shared_ptr<PreparedQuery> Query(const QString& jetSql);
@@ -40,7 +42,7 @@ public:
     // An action in SQLite's own dialect, cached.
     std::shared_ptr<PreparedQuery> SqliteAction(const QString& sql);
     // Rows of a crosstab: its pivot values first, then the SELECT built from them.
-    ResultRows ReadCrosstab(const PreparedQuery& query, const std::vector<Value>& parameters);
+    ResultRows ReadCrosstab(const PreparedQuery& query, std::span<const Value> parameters);
 
     // Every change of tables, fields, indexes or saved queries calls this: cached statements
     // and their column descriptions are made anew.

@@ -82,6 +82,54 @@ QString Unbracketed(const QString& name) {
     return trimmed;
 }
 
+Recordset OpenRows(Database::Impl& database, const QString& sql, std::span<const Value> parameters,
+                   RecordsetType type) {
+    const std::shared_ptr<detail::Connection>& connection = database.connection;
+    if (!connection) {
+        throw detail::MakeError(detail::kObjectClosed);
+    }
+    // A snapshot is never written back, so it keeps nothing for writing.
+    const bool writable = type != RecordsetType::Snapshot;
+    std::unique_ptr<Recordset::Impl> rows = Recordset::Impl::Make(connection, type);
+    // A text run before is a statement; only a new text can be a table's or query's name.
+    detail::PreparedQuery* const cached = connection->Cached(sql);
+    if (cached != nullptr && cached->statement.kind == detail::StatementKind::Select &&
+        type != RecordsetType::Table) {
+        // Reading rows leaves the cache as it is, so the cached statement stays valid.
+        detail::ReadRowsInto(connection->handle(), *cached, parameters, writable, *rows);
+        return Recordset(std::move(rows));
+    }
+    if (!cached && !LooksLikeStatement(sql)) {
+        const QString name = Unbracketed(sql);
+        const std::optional<detail::SchemaObject> object = detail::FindObject(*connection, name);
+        if (!object) {
+            throw detail::MakeError(kTableNotFound, name);
+        }
+        if (type == RecordsetType::Table && object->isView) {
+            throw detail::MakeError(detail::kInvalidOperation);
+        }
+        const std::shared_ptr<detail::PreparedQuery> query = connection->SqliteSelect(
+            QStringLiteral("SELECT * FROM %1").arg(detail::QuoteIdentifier(object->name)));
+        detail::ReadRowsInto(connection->handle(), *query, parameters, writable, *rows);
+        return Recordset(std::move(rows));
+    }
+    if (type == RecordsetType::Table) {
+        throw detail::MakeError(detail::kInvalidOperation);
+    }
+    const std::shared_ptr<detail::PreparedQuery> query = connection->Query(sql);
+    switch (query->statement.kind) {
+        case detail::StatementKind::Select:
+            detail::ReadRowsInto(connection->handle(), *query, parameters, writable, *rows);
+            break;
+        case detail::StatementKind::Transform:
+            static_cast<detail::ResultRows&>(*rows) = connection->ReadCrosstab(*query, parameters);
+            break;
+        default:
+            throw detail::MakeError(detail::kInvalidOperation);
+    }
+    return Recordset(std::move(rows));
+}
+
 }  // namespace
 
 detail::Connection& Database::Impl::live() const {
@@ -129,6 +177,12 @@ void Database::Execute(const QString& sql, int options) {
 // dbFailOnError is given, and the error is always thrown.
 void Database::Execute(const QString& sql, const std::vector<Value>& parameters, int) {
     detail::Connection& connection = impl_->live();
+    // Running an action leaves the cache as it is, so the cached statement stays valid.
+    if (detail::PreparedQuery* const cached = connection.Cached(sql);
+        cached != nullptr && cached->statement.kind == detail::StatementKind::Action) {
+        RunAction(connection, *cached, parameters);
+        return;
+    }
     const std::shared_ptr<detail::PreparedQuery> query = connection.Query(sql);
     switch (query->statement.kind) {
         case detail::StatementKind::Select:
@@ -156,46 +210,12 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetType type) {
 
 Recordset Database::OpenRecordset(const QString& sql, const std::vector<Value>& parameters,
                                   RecordsetType type) {
-    const std::shared_ptr<detail::Connection> connection = impl_->connection;
-    if (!connection) {
-        throw detail::MakeError(detail::kObjectClosed);
-    }
-    // A snapshot is never written back, so it keeps nothing for writing.
-    const bool writable = type != RecordsetType::Snapshot;
-    detail::ResultRows rows;
-    // A text run before is a statement; only a new text can be a table's or query's name.
-    std::shared_ptr<detail::PreparedQuery> query = connection->Cached(sql);
-    if (!query && !LooksLikeStatement(sql)) {
-        const QString name = Unbracketed(sql);
-        const std::optional<detail::SchemaObject> object = detail::FindObject(*connection, name);
-        if (!object) {
-            throw detail::MakeError(kTableNotFound, name);
-        }
-        if (type == RecordsetType::Table && object->isView) {
-            throw detail::MakeError(detail::kInvalidOperation);
-        }
-        query = connection->SqliteSelect(
-            QStringLiteral("SELECT * FROM %1").arg(detail::QuoteIdentifier(object->name)));
-        rows = detail::ReadRows(connection->handle(), *query, parameters, writable);
-    } else {
-        if (type == RecordsetType::Table) {
-            throw detail::MakeError(detail::kInvalidOperation);
-        }
-        if (!query) {
-            query = connection->Query(sql);
-        }
-        switch (query->statement.kind) {
-            case detail::StatementKind::Select:
-                rows = detail::ReadRows(connection->handle(), *query, parameters, writable);
-                break;
-            case detail::StatementKind::Transform:
-                rows = connection->ReadCrosstab(*query, parameters);
-                break;
-            default:
-                throw detail::MakeError(detail::kInvalidOperation);
-        }
-    }
-    return Recordset(std::make_unique<Recordset::Impl>(connection, std::move(rows), type));
+    return OpenRows(*impl_, sql, parameters, type);
+}
+
+Recordset Database::OpenRecordset(const QString& sql, std::initializer_list<Value> parameters,
+                                  RecordsetType type) {
+    return OpenRows(*impl_, sql, parameters, type);
 }
 
 TableDefs& Database::tableDefs() {

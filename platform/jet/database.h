@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     Recordset OpenRecordset(const QString& source, RecordsetType type = RecordsetType::Dynaset);
     // Parameters are bound to "?" placeholders in order.
     Recordset OpenRecordset(const QString& sql, const std::vector<Value>& parameters,
+                            RecordsetType type = RecordsetType::Dynaset);
+    // The same for parameters written in place ({Value(id)}), without building a vector.
+    Recordset OpenRecordset(const QString& sql, std::initializer_list<Value> parameters,
                             RecordsetType type = RecordsetType::Dynaset);
 
     TableDefs& tableDefs();

@@ -205,7 +205,7 @@ std::shared_ptr<PreparedQuery> PrepareAction(sqlite3* connection, Statement stat
     return query;
 }
 
-void CheckParameterCount(const PreparedQuery& query, const std::vector<Value>& parameters) {
+void CheckParameterCount(const PreparedQuery& query, std::span<const Value> parameters) {
     const int needed = sqlite3_bind_parameter_count(query.handle.get());
     const int missing = needed - static_cast<int>(parameters.size());
     if (missing > 0) {
@@ -215,6 +215,13 @@ void CheckParameterCount(const PreparedQuery& query, const std::vector<Value>& p
 
 ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector<Value>& parameters,
                     bool keepRowids) {
+    ResultRows rows;
+    ReadRowsInto(connection, query, parameters, keepRowids, rows);
+    return rows;
+}
+
+void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Value> parameters,
+                  bool keepRowids, ResultRows& rows) {
     CheckParameterCount(query, parameters);
     if (keepRowids && !query.writingKnown) {
         FindWriting(connection, query);
@@ -225,12 +232,19 @@ ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector
     StatementReset reset(handle);
     BindValues(handle, parameters);
 
-    ResultRows rows;
-    rows.columns = query.columns;
+    // Comparing first spares counting references when the same statement is read again.
+    if (rows.columns != query.columns) {
+        rows.columns = query.columns;
+    }
+    rows.cells.clear();
+    rows.rowids.clear();
     if (keepRowids) {
         rows.editTable = query.editTable;
         rows.keyColumn = query.keyColumn;
         rows.rowids.reserve(query.lastRowCount);
+    } else {
+        rows.editTable.clear();
+        rows.keyColumn = -1;
     }
     const std::vector<ResultColumn>& columns = *query.columns;
     rows.cells.reserve(columns.size() * std::max<std::size_t>(query.lastRowCount, 1));
@@ -247,7 +261,6 @@ ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector
     }
     CheckSqlite(connection, rc);
     query.lastRowCount = columns.empty() ? 0 : rows.cells.size() / columns.size();
-    return rows;
 }
 
 }  // namespace jet::detail

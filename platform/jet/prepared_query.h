@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/jet/sqlite_statement.h"
@@ -57,8 +58,12 @@ std::shared_ptr<PreparedQuery> PrepareAction(sqlite3* connection, Statement stat
 // writing the rows back needs.
 ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector<Value>& parameters,
                     bool keepRowids = false);
+// The same into `rows`, whose earlier content is replaced: the room of its buffers is reused,
+// and its column description is only taken anew when it is another statement's.
+void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Value> parameters,
+                  bool keepRowids, ResultRows& rows);
 
 // Fails with kTooFewParameters when fewer values are given than the statement has placeholders.
-void CheckParameterCount(const PreparedQuery& query, const std::vector<Value>& parameters);
+void CheckParameterCount(const PreparedQuery& query, std::span<const Value> parameters);
 
 }  // namespace jet::detail

@@ -5,14 +5,48 @@
 
 namespace jet {
 
-Recordset::Impl::Impl(std::weak_ptr<detail::Connection> connection, detail::ResultRows rows,
-                      RecordsetType type)
-    : connection(std::move(connection)),
-      type(type),
-      columns(std::move(rows.columns)),
-      cells(std::move(rows.cells)),
-      rowids(std::move(rows.rowids)),
-      editTable(std::move(rows.editTable)) {}
+namespace {
+
+// The storage of the last recordset closed on this thread, kept for the next one opened.
+thread_local std::unique_ptr<Recordset::Impl> spare;
+
+bool SameOwner(const std::weak_ptr<detail::Connection>& a,
+               const std::shared_ptr<detail::Connection>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+Recordset::Impl::Impl(std::weak_ptr<detail::Connection> connection, RecordsetType type)
+    : connection(std::move(connection)), type(type) {}
+
+std::unique_ptr<Recordset::Impl> Recordset::Impl::Make(
+    const std::shared_ptr<detail::Connection>& connection, RecordsetType type) {
+    if (!spare) {
+        return std::make_unique<Impl>(connection, type);
+    }
+    std::unique_ptr<Impl> impl = std::move(spare);
+    // Assigning the same connection again would only count references up and down.
+    if (!SameOwner(impl->connection, connection)) {
+        impl->connection = connection;
+    }
+    impl->type = type;
+    return impl;
+}
+
+// The kept storage holds no strong reference to a connection, so that closing a database still
+// closes its file; the column description is kept for when the same statement comes next.
+void Recordset::Impl::Recycle(std::unique_ptr<Impl> impl) noexcept {
+    if (!impl || spare) {
+        return;
+    }
+    impl->cells.clear();
+    impl->rowids.clear();
+    impl->editTable.clear();
+    impl->keyColumn = -1;
+    static_cast<detail::RecordsetState&>(*impl) = detail::RecordsetState();
+    spare = std::move(impl);
+}
 
 Recordset::Impl& Recordset::Impl::Of(const std::unique_ptr<Impl>& impl) {
     if (!impl) {
@@ -21,11 +55,8 @@ Recordset::Impl& Recordset::Impl::Of(const std::unique_ptr<Impl>& impl) {
     return *impl;
 }
 
-const detail::ResultColumn& Recordset::Impl::column(int index) const {
-    if (index < 0 || index >= columnCount()) {
-        throw detail::MakeError(kItemNotFound, QString::number(index));
-    }
-    return (*columns)[static_cast<std::size_t>(index)];
+void Recordset::Impl::throwNoColumn(int index) {
+    throw detail::MakeError(kItemNotFound, QString::number(index));
 }
 
 int Recordset::Impl::columnIndex(const QString& name) const {
@@ -83,13 +114,11 @@ int Recordset::Impl::dataType(int index) const {
     return dbText;
 }
 
-void Recordset::Impl::requireCurrent() const {
+void Recordset::Impl::throwNoCurrent() const {
     if (currentDeleted) {
         throw detail::MakeError(detail::kRecordDeleted);
     }
-    if (!hasCurrent()) {
-        throw detail::MakeError(kNoCurrentRecord);
-    }
+    throw detail::MakeError(kNoCurrentRecord);
 }
 
 void Recordset::Impl::requireWritable() const {
@@ -114,15 +143,22 @@ void Recordset::Impl::dropEdit() {
 
 Recordset::Recordset() = default;
 Recordset::Recordset(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Recordset::~Recordset() = default;
+Recordset::~Recordset() {
+    Impl::Recycle(std::move(impl_));
+}
 Recordset::Recordset(Recordset&&) noexcept = default;
-Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&& other) noexcept {
+    if (this != &other) {
+        Impl::Recycle(std::exchange(impl_, std::move(other.impl_)));
+    }
+    return *this;
+}
 
 bool Recordset::isOpen() const {
     return impl_ != nullptr;
 }
 void Recordset::Close() {
-    impl_.reset();
+    Impl::Recycle(std::move(impl_));
 }
 
 int Recordset::fieldCount() const {

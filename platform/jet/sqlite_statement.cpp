@@ -54,7 +54,7 @@ void BindValue(sqlite3_stmt* statement, int index, const Value& value) {
     }
 }
 
-void BindValues(sqlite3_stmt* statement, const std::vector<Value>& values) {
+void BindValues(sqlite3_stmt* statement, std::span<const Value> values) {
     const int count =
         std::min<int>(static_cast<int>(values.size()), sqlite3_bind_parameter_count(statement));
     for (int i = 0; i < count; ++i) {

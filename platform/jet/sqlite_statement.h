@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/jet/value.h"
@@ -28,7 +29,10 @@ void ExecuteSql(sqlite3* connection, const QString& sql);
 
 // Binds `value` to the 1-based placeholder `index`: yes/no as -1/0, dates as day numbers.
 void BindValue(sqlite3_stmt* statement, int index, const Value& value);
-void BindValues(sqlite3_stmt* statement, const std::vector<Value>& values);
+void BindValues(sqlite3_stmt* statement, std::span<const Value> values);
+inline void BindValues(sqlite3_stmt* statement, const std::vector<Value>& values) {
+    BindValues(statement, std::span<const Value>(values));
+}
 
 // The column of the current row as a Value of the engine's type `dataType` (a DataType code,
 // 0 when unknown: then the stored value's own class decides).

@@ -19,6 +19,8 @@ public:
     explicit StatementCache(std::size_t capacity) : capacity_(capacity) {}
 
     std::shared_ptr<PreparedQuery> find(const QString& key);
+    // The same without sharing ownership: valid until the cache next changes.
+    PreparedQuery* peek(const QString& key);
     void insert(const QString& key, std::shared_ptr<PreparedQuery> query);
     // After a change of the schema: statements and their column descriptions are made anew.
     void clear();
@@ -41,9 +43,17 @@ private:
                                static_cast<std::size_t>(a.size()) * sizeof(char16_t)) == 0;
         }
     };
+    // The entry of `key`, made the most recently used; null when there is none.
+    Entry* locate(const QString& key);
+
     std::size_t capacity_;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<QString, std::list<Entry>::iterator, KeyHash, KeyEqual> index_;
+    // Callers mostly run a statement from the same string each time. A key shares its
+    // characters with the string it was inserted from, and shared characters cannot change
+    // (a change detaches), so finding them at the same address finds the same text without
+    // hashing it.
+    std::unordered_map<const QChar*, std::list<Entry>::iterator> byAddress_;
 };
 
 }  // namespace jet::detail

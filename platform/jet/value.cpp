@@ -346,6 +346,7 @@ Value::Value(int value) : data_(static_cast<std::int64_t>(value)) {}
 Value::Value(std::int64_t value) : data_(value) {}
 Value::Value(double value) : data_(value) {}
 Value::Value(const QString& text) : data_(text) {}
+Value::Value(QString&& text) : data_(std::move(text)) {}
 Value::Value(const char* utf8Text) {
     if (utf8Text != nullptr) {
         data_ = QString::fromUtf8(utf8Text);
@@ -364,23 +365,6 @@ Value Value::Date(const QDate& date) {
 
 Value Value::Date(const QDateTime& dateTime) {
     return dateTime.isValid() ? Date(DateTimeToSerial(dateTime)) : Value();
-}
-
-ValueType Value::type() const {
-    switch (data_.index()) {
-        case 1:
-            return ValueType::Boolean;
-        case 2:
-            return ValueType::Integer;
-        case 3:
-            return ValueType::Double;
-        case 4:
-            return ValueType::Text;
-        case 5:
-            return ValueType::Date;
-        default:
-            return ValueType::Null;
-    }
 }
 
 bool Value::isNumeric() const {

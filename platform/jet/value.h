@@ -27,13 +27,19 @@ public:
     Value(std::int64_t value);
     Value(double value);
     Value(const QString& text);
+    Value(QString&& text);  // takes the text over, as values read from the database are
     Value(const char* utf8Text);
     static Value Null() { return Value(); }
     static Value Date(double serial);
     static Value Date(const QDate& date);
     static Value Date(const QDateTime& dateTime);
 
-    ValueType type() const;
+    // The alternatives of data_ are in the order of ValueType.
+    ValueType type() const {
+        const std::size_t index = data_.index();
+        return index <= static_cast<std::size_t>(ValueType::Date) ? static_cast<ValueType>(index)
+                                                                  : ValueType::Null;
+    }
     bool isNull() const { return type() == ValueType::Null; }
     bool isNumeric() const;  // Boolean, Integer, Double or Date
 

@@ -69,6 +69,8 @@ TEST_F(DatabaseTest, FileIsHeldExclusivelyUntilClosed) {
     }
     // The refused connection did not disturb the one that holds the file.
     database->Execute("INSERT INTO products (pname) VALUES ('Соль')");
+    // Recordsets read and closed before do not hold the file either.
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 2);
 
     database->Close();
     EXPECT_FALSE(database->isOpen());
@@ -77,6 +79,26 @@ TEST_F(DatabaseTest, FileIsHeldExclusivelyUntilClosed) {
     auto reopened = Database::Open(path());
     EXPECT_EQ(scalar(*reopened, "SELECT count(*) FROM products").toInt(), 2);
     EXPECT_EQ(ErrorNumberOf([&] { Database::Open(path()); }), kFileInUse);
+    // Recordsets of the new connection write through it.
+    Recordset rows = reopened->OpenRecordset("SELECT pname FROM products WHERE id = 1");
+    rows.Edit();
+    rows.setValue("pname", Value("Хлеб ржаной"));
+    rows.Update();
+    EXPECT_EQ(scalar(*reopened, "SELECT pname FROM products WHERE id = 1"), Value("Хлеб ржаной"));
+}
+
+// A statement is found again by its text: a string changed after it ran runs its new text.
+TEST_F(DatabaseTest, ChangedStatementTextRunsTheNewText) {
+    auto database = create();
+    QString sql = QString::fromUtf8("SELECT 12 AS v");
+    EXPECT_EQ(scalar(*database, sql).toInt(), 12);
+    sql[8] = QLatin1Char('3');
+    EXPECT_EQ(scalar(*database, sql).toInt(), 13);
+    sql.chop(6);
+    EXPECT_EQ(scalar(*database, sql).toInt(), 1);
+    sql += QLatin1String("5 + 1");
+    EXPECT_EQ(scalar(*database, sql).toInt(), 16);
+    EXPECT_EQ(scalar(*database, QString::fromUtf8("SELECT 12 AS v")).toInt(), 12);
 }
 
 TEST_F(DatabaseTest, ExecuteBindsParametersAndCountsRows) {

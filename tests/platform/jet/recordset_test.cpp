@@ -190,6 +190,47 @@ TEST_F(RecordsetTest, OnlyOneTableSourcesAreWritable) {
     EXPECT_EQ(ErrorNumberOf([&] { expression.setValue("twice", Value(1)); }), 3164);
 }
 
+// Recordsets opened one after another, of the same statement or another, each start as a new
+// one and never share rows, whatever the earlier ones did.
+TEST_F(RecordsetTest, EachOpenStartsAsANewRecordset) {
+    const QString sql = QStringLiteral("SELECT * FROM products ORDER BY id");
+    {
+        Recordset rows = db().OpenRecordset(sql);
+        rows.MoveLast();
+        rows.FindFirst("pname = 'перец'");
+        ASSERT_TRUE(rows.NoMatch());
+        rows.AddNew();
+        rows.setValue("pname", Value("Перец"));
+    }  // closed with the new row pending: nothing is written
+    Recordset rows = db().OpenRecordset(sql);
+    EXPECT_FALSE(rows.NoMatch());
+    EXPECT_EQ(rows.RecordCount(), 4);
+    EXPECT_EQ(rows.AbsolutePosition(), 0);
+    EXPECT_EQ(rows["pname"], Value("Соль"));
+
+    // A snapshot of the same statement next is read-only, and a writable one after it writes.
+    rows = db().OpenRecordset(sql, RecordsetType::Snapshot);
+    EXPECT_EQ(ErrorNumberOf([&] { rows.Edit(); }), kNotUpdatable);
+    rows = db().OpenRecordset(sql);
+    rows.MoveLast();
+    rows.Edit();
+    rows.setValue("price", Value(12.5));
+    rows.Update();
+    EXPECT_EQ(db().OpenRecordset("SELECT price FROM products WHERE id = 4").value(0), Value(12.5));
+
+    // Open recordsets keep their own rows while others of the same statement come and go.
+    const QString lookup = QStringLiteral("SELECT pname FROM products WHERE id = ?");
+    Recordset first = db().OpenRecordset(lookup, {Value(1)}, RecordsetType::Snapshot);
+    Recordset second = db().OpenRecordset(lookup, {Value(2)}, RecordsetType::Snapshot);
+    first.Close();
+    Recordset third = db().OpenRecordset(lookup, {Value(3)}, RecordsetType::Snapshot);
+    EXPECT_EQ(second.value(0), Value("сахар"));
+    EXPECT_EQ(third.value(0), Value("Хлеб"));
+    Recordset groups = db().OpenRecordset("SELECT pname FROM product_group");
+    EXPECT_EQ(groups.fieldCount(), 1);
+    EXPECT_EQ(groups.value(0), Value("Бакалея"));
+}
+
 TEST_F(RecordsetTest, HoldsNoLockOnItsTable) {
     Recordset rows = db().OpenRecordset("products");
     db().tableDefs().Drop("products");
