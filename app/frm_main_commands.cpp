@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +18,7 @@
 #include "app/main_menu_layout.h"
 #include "app/main_toolbars.h"
 #include "app/planned_days.h"
+#include "calc/plan_days.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/child_window.h"
@@ -402,13 +402,11 @@ void frmMain::mnuPoiskd_Click() {
 
 void frmMain::mnuDays_Click() {
     if (CountRecords(QStringLiteral("select * from days;")) == 0) {
-        bool accepted = false;
-        const QString answer = QInputDialog::getText(
-            this, kApplicationTitle,
+        const QString answer = ui::InputBox(
             QStringLiteral("Введите количество дней, на которое Вы будете составлять план-меню "
                            "(например, для 10-дневного меню введите 10)."),
-            QLineEdit::Normal, QStringLiteral("10"), &accepted);
-        if (!accepted || answer.isEmpty()) {
+            kApplicationTitle, QStringLiteral("10"));
+        if (answer.isEmpty()) {
             return;
         }
         const std::optional<int> count = PlannedDayCount(answer);
@@ -418,11 +416,14 @@ void frmMain::mnuDays_Click() {
                     ui::Icon::Warning, ui::Buttons::YesNo) != ui::Answer::Yes) {
                 return;
             }
-        } else {
+        } else if (*count > 0) {
+            // Every day made belongs to the first type of menu.
+            const jet::Value firstType =
+                LookupValue(QStringLiteral("select * from type_menu"), QStringLiteral("id"));
             try {
-                CreatePlannedDays(AppDatabase(), *count);
+                CreatePlanDays(AppDatabase(), std::int32_t(firstType.toDouble()), *count);
             } catch (const std::exception&) {
-                // Nothing was added; the list opens as it is.
+                // No database: the list opens as it is.
             }
         }
     }

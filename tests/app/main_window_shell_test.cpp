@@ -419,9 +419,7 @@ TEST_F(MainShellTest, FindOpensTheSearchCardOnlyForSearchableLists) {
     EXPECT_EQ(rebuilds, QList<int>({menu_argument::kRebuild, 0}));
 }
 
-class PlannedDaysTest : public ProgramFolderTest {};
-
-TEST_F(PlannedDaysTest, AnswersAndTheDaysMade) {
+TEST(PlannedDays, AnswerIsAWholeNumberOtherThanZero) {
     const struct {
         const char* answer;
         std::optional<int> count;
@@ -434,17 +432,37 @@ TEST_F(PlannedDaysTest, AnswersAndTheDaysMade) {
     for (const auto& c : cases) {
         EXPECT_EQ(PlannedDayCount(QString::fromUtf8(c.answer)), c.count) << c.answer;
     }
-    auto database = jet::Database::Create(scratchPath("days.mdb"));
-    database->Execute("CREATE TABLE type_menu ([id] COUNTER, [nazv] TEXT(50))");
-    database->Execute("CREATE TABLE days ([id] COUNTER, [dname] TEXT(50), [id_type_menu] LONG)");
-    CreatePlannedDays(*database, -3);
-    database->Execute("INSERT INTO type_menu (nazv) VALUES (\"Основное\")");
-    database->Execute("INSERT INTO type_menu (nazv) VALUES (\"Диета\")");
-    CreatePlannedDays(*database, 3);
+}
+
+TEST_F(MainShellTest, PlannedDaysAreMadeOnceForTheFirstTypeOfMenu) {
+    QList<int> opened;
+    RegisterDefaultWindowClass([&] {
+        opened.append(RefKind);
+        return new QWidget;
+    });
+    AppDatabase().Execute("INSERT INTO type_menu (nazv) VALUES (\"Основное\")");
+    AppDatabase().Execute("INSERT INTO type_menu (nazv) VALUES (\"Диета\")");
+    frmMain& window = MainWindow();
+    window.show();
+
+    presenter_.QueueInput(QString());  // Cancel: nothing opens
+    window.RunCommand("mnuDays");
+    presenter_.QueueInput("0");
+    presenter_.QueueAnswer(ui::Answer::No);
+    window.RunCommand("mnuDays");
+    EXPECT_EQ(opened, QList<int>{});
+
+    presenter_.QueueInput("3");
+    window.RunCommand("mnuDays");
     QStringList days;
-    for (jet::Recordset rows = database->OpenRecordset("select * from days order by id");
+    for (jet::Recordset rows = AppDatabase().OpenRecordset("select * from days order by id");
          !rows.EOF_(); rows.MoveNext()) {
         days.append(rows.value("dname").toString() + "/" + rows.value("id_type_menu").toString());
     }
     EXPECT_EQ(days, QStringList({"День 1/1", "День 2/1", "День 3/1"}));
+    EXPECT_EQ(opened, QList<int>{31});
+    // With days present the list comes forward without a question.
+    window.RunCommand("mnuDays");
+    EXPECT_EQ(presenter_.inputs().size(), 3u);
+    EXPECT_EQ(opened, QList<int>{31});
 }
