@@ -28,6 +28,7 @@
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/help_openers.h"
+#include "common/menu_commands.h"
 #include "common/main_window_port.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
@@ -211,8 +212,9 @@ void frmMain::MDIForm_Load() {
     StatementDialogOpenCount = 0;
     MainWindowLoaded = -1;
     SetVisible(*this, {"mnuImpSbor"}, true);
-    // 2, 3 (the updater hand-over belongs to the update service, which does it at its start)
+    // 2, 3
     RestoreMainWindowPlacement(this);
+    RunMenuCommand(QStringLiteral("ReplaceUpdaterFromWinSys"));
     // 4
     SearchChangingGroup = false;
     // 5, 6

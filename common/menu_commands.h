@@ -10,7 +10,8 @@
 //
 // Printouts are registered under their captions, the plan-menu analyses and outside services
 // under the menu item's name ("mnuPM", "mnuTPemail", ...), the record card as "frmSD1" (shown
-// modally for RefKind and CurrentRecordId) and its search role as "frmSD1.Search".
+// modally for RefKind and CurrentRecordId) and its search role as "frmSD1.Search"; the main
+// window's load runs "ReplaceUpdaterFromWinSys", the letter command "СоздатьПисьмо".
 using MenuCommand = std::function<void(int argument)>;
 
 // What `argument` carries: flags the menu passes.
