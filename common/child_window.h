@@ -7,6 +7,8 @@ class QWidget;
 // The commands the main window and the window opener send to a list or document window.
 // A window class derives from its Qt widget class and from this interface and overrides the
 // commands it serves; the others do nothing, as a window without the command ignores it.
+// The main window forwards a toolbar command ("Действия", the popup) only when the child has a
+// QToolBar named "Toolbar1" holding an enabled action named by the command's key.
 class ChildWindow {
 public:
     virtual ~ChildWindow() = default;
