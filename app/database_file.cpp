@@ -55,7 +55,139 @@ QStringList IntegrityProblemsOf(sqlite3* connection) {
     return problems;
 }
 
+bool Exec(sqlite3* connection, const QString& sql, QString& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(connection, sql.toUtf8().constData(), nullptr, nullptr, &message) ==
+        SQLITE_OK) {
+        return true;
+    }
+    error = QString::fromUtf8(message ? message : sqlite3_errmsg(connection));
+    sqlite3_free(message);
+    return false;
+}
+
+// A name as an SQLite identifier; table names come from our own list, column names from the
+// files' own schemas.
+QString Quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The columns of `table` in the schema `schema` ("main" or the attached file); empty when the
+// table is missing.
+QStringList Columns(sqlite3* connection, const QString& schema, const QString& table) {
+    QStringList columns;
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray sql = (QStringLiteral("PRAGMA ") + Quoted(schema) +
+                            QStringLiteral(".table_info(") + Quoted(table) + QLatin1Char(')'))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(connection, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            columns.append(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))));
+        }
+    }
+    sqlite3_finalize(statement);
+    return columns;
+}
+
+// Copies the rows of one table present in both files, column by column as both have them, and
+// its key counter.
+bool CopyTableRows(sqlite3* connection, const QString& table, QString& error) {
+    const QStringList source = Columns(connection, QStringLiteral("main"), table);
+    const QStringList target = Columns(connection, QStringLiteral("target"), table);
+    QStringList shared;
+    for (const QString& column : source) {
+        if (target.contains(column, Qt::CaseInsensitive)) {
+            shared.append(Quoted(column));
+        }
+    }
+    if (shared.isEmpty()) {
+        return true;
+    }
+    const QString list = shared.join(QLatin1Char(','));
+    const QString name = Quoted(table);
+    const QString literal = QLatin1Char('\'') +
+                            QString(table).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                            QLatin1Char('\'');
+    return Exec(connection, QStringLiteral("DELETE FROM target.") + name, error) &&
+           Exec(connection,
+                QStringLiteral("INSERT INTO target.") + name + QStringLiteral(" (") + list +
+                    QStringLiteral(") SELECT ") + list + QStringLiteral(" FROM main.") + name,
+                error) &&
+           Exec(connection,
+                QStringLiteral("DELETE FROM target.sqlite_sequence WHERE name=") + literal,
+                error) &&
+           Exec(connection,
+                QStringLiteral("INSERT INTO target.sqlite_sequence (name, seq) SELECT name, seq "
+                               "FROM main.sqlite_sequence WHERE name=") +
+                    literal,
+                error);
+}
+
 }  // namespace
+
+QString FreeDatabaseName(const QString& folder) {
+    for (int n = 1;; ++n) {
+        const QString path = QDir(folder).filePath(QStringLiteral("nutk%1.mdb").arg(n));
+        if (!QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+}
+
+const QStringList& ReferenceBookTables() {
+    static const QStringList tables = {
+        // Products and their units, groups, vitamins, seasons and replacements.
+        "products", "product_group", "ed_izmer", "vitamin", "vitamin_quantity", "SEZON", "replace",
+        // Dishes: technology cards, their lines, outputs, vitamins and kinds of processing.
+        "card_recipes", "recipes", "output", "CARD_VITAMIN", "type_culinary", "RECEPTUR", "SOBBLUD",
+        "PLSTOIM",
+        // Eaters, meals, menu types, planned days and the plan menus.
+        "type_eating", "eating", "type_meal", "type_menu", "days", "plan_menu", "RASPS_CALL",
+        // Norms.
+        "norms", "NORMS_POINT", "FNORMS", "FNORMS_VIT",
+        // Stores, suppliers, currencies, premises and equipment, frying fats and their pans.
+        "STORAGES", "supplier", "VALUTA", "ROOM", "OBORUDOV", "VIDZHIR", "TIPZHAR",
+        // The institution, its users and the names of its tables.
+        "INF", "USERS", "NAMETABLE"};
+    return tables;
+}
+
+bool CopyReferenceBooksTo(jet::Database& database, const QString& target, QString& error) {
+    if (database.inTransaction()) {
+        error = QStringLiteral("Идет изменение данных; повторите позже.");
+        return false;
+    }
+    sqlite3* connection = database.handle();
+    sqlite3_stmt* attach = nullptr;
+    const QByteArray path = QFile::encodeName(target);
+    const bool attached =
+        sqlite3_prepare_v2(connection, "ATTACH DATABASE ? AS target", -1, &attach, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_bind_text(attach, 1, path.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(attach) == SQLITE_DONE;
+    sqlite3_finalize(attach);
+    if (!attached) {
+        error = LastError(connection);
+        return false;
+    }
+    bool ok = Exec(connection, QStringLiteral("BEGIN IMMEDIATE"), error);
+    if (ok) {
+        for (const QString& table : ReferenceBookTables()) {
+            if (!CopyTableRows(connection, table, error)) {
+                ok = false;
+                break;
+            }
+        }
+        QString ignored;
+        ok = ok ? Exec(connection, QStringLiteral("COMMIT"), error)
+                : (Exec(connection, QStringLiteral("ROLLBACK"), ignored), false);
+    }
+    QString ignored;
+    Exec(connection, QStringLiteral("DETACH DATABASE target"), ignored);
+    return ok;
+}
 
 bool CopyDatabaseTo(jet::Database& database, const QString& target, QString& error) {
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(database.path()).absoluteFilePath()) {

@@ -22,5 +22,14 @@ QString ArchiveDatabase(jet::Database& database, const QString& folder, const QD
 // Replaces the open database's content with the database file `source`, which must pass the
 // engine's integrity check first.
 bool RestoreDatabaseFrom(jet::Database& database, const QString& source, QString& error);
+// The first name nutk<n>.mdb (n = 1, 2, …) free in `folder`.
+QString FreeDatabaseName(const QString& folder);
+// The tables a move to a new database takes along: the reference books and settings, not the
+// documents, journals and work tables.
+const QStringList& ReferenceBookTables();
+// Fills `target`, a database file just made by the program (every table, no data of the user),
+// with the rows of the reference books of the open database, keeping their ids and key
+// counters. All of it or nothing; the open database is only read.
+bool CopyReferenceBooksTo(jet::Database& database, const QString& target, QString& error);
 // The engine's integrity check; the problems it reports, empty when none.
 QStringList IntegrityProblems(jet::Database& database);

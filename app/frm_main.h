@@ -56,6 +56,9 @@ public:
     // Makes the database at `path` the working one: checked and brought up to date first; the
     // open one stays when that fails.
     bool SwitchDatabase(const QString& path);
+    // Makes a new database at `path` (which must not exist) holding the reference books of the
+    // open one, then works with it; the open database is left as it was.
+    bool MoveToNewDatabase(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -150,6 +150,28 @@ void frmMain::BuildFileCommands() {
         LogAction(QStringLiteral("Нажата кнопка Вложить бд в письмо"));
         СоздатьПисьмо();
     };
+    commands_[QStringLiteral("mnuNevDB")] = [this] {
+        if (!DatabaseOpened || !HasAppDatabase()) {
+            Tell(QStringLiteral("Нет открытой базы данных."), ui::Icon::Warning);
+            return;
+        }
+        if (ui::MsgBox(QStringLiteral(
+                           "Будет создана новая база данных, в которую будут перенесены "
+                           "справочники текущей базы: продукты, блюда, нормы, план-меню, склады, "
+                           "поставщики и сведения об учреждении. Документы и журналы не "
+                           "переносятся, текущая база данных останется без изменений. "
+                           "Продолжить?"),
+                       ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
+            return;
+        }
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Переход на новую базу данных"),
+            FreeDatabaseName(QFileInfo(DatabasePath).absolutePath()), kDatabaseFilter, nullptr,
+            QFileDialog::DontConfirmOverwrite);
+        if (!path.isEmpty()) {
+            MoveToNewDatabase(path);
+        }
+    };
     commands_[QStringLiteral("mnuProverka")] = [] {
         if (!DatabaseOpened || !HasAppDatabase()) {
             Tell(QStringLiteral("Нет открытой базы данных."), ui::Icon::Warning);
@@ -206,6 +228,32 @@ bool frmMain::SwitchDatabase(const QString& path) {
     settings::WriteSetting(settings::kUserSection, QStringLiteral("DB"), path);
     DatabaseOpened = true;
     DatabaseChanged();
+    return true;
+}
+
+bool frmMain::MoveToNewDatabase(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        Tell(QStringLiteral("Файл %1 уже существует. Выберите другое имя.").arg(path),
+             ui::Icon::Warning);
+        return false;
+    }
+    QString error;
+    // The program's own passes report their failures; only the copy needs a message here.
+    const bool made = OpenAndUpgradeDatabase(path, OpenMode::Create) &&
+                      OpenAndUpgradeDatabase(path, OpenMode::Open);
+    if (!made || !CopyReferenceBooksTo(AppDatabase(), path, error)) {
+        QFile::remove(path);
+        if (made) {
+            Tell(QStringLiteral("Операция не выполнена: ") + error, ui::Icon::Critical);
+        }
+        return false;
+    }
+    LogAction(QStringLiteral("Переход на новую базу данных ") + path);
+    if (!SwitchDatabase(path)) {
+        return false;
+    }
+    Tell(QStringLiteral("Справочники перенесены в новую базу данных ") + path +
+         QStringLiteral(". Работа продолжается с ней."));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "app/frm_drive.h"
 #include "app/frm_main.h"
 #include "common/program_variables.h"
+#include "common/query_helpers.h"
 #include "platform/archive/flat_extract.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
@@ -94,6 +95,39 @@ TEST_F(DatabaseFileTest, RestoreReplacesTheContentOnlyFromASoundFile) {
     EXPECT_TRUE(IntegrityProblems(*database).isEmpty());
 }
 
+TEST_F(DatabaseFileTest, MoveToANewDatabaseTakesTheReferenceBooksNotTheDocuments) {
+    const QString sourcePath = MakeDatabase();
+    const QString target = MakeDatabase("nutk1.mdb");
+    auto source = Open(sourcePath);
+    source->Execute("INSERT INTO products (id, pname) VALUES (7, \"Молоко\")");
+    source->Execute("DELETE * FROM products WHERE id = 7");
+    source->Execute("INSERT INTO products (id, pname) VALUES (5, \"Хлеб\")");
+    source->Execute(
+        "INSERT INTO receipt ([№docum], rdate, status) VALUES (\"1\", #03/01/2026#, -1)");
+    source->Execute("UPDATE INF SET nazvSbornik = \"Сборник\"");
+    const int nameRows = Count(*source, "select * from NAMETABLE");
+
+    QString error;
+    ASSERT_TRUE(CopyReferenceBooksTo(*source, target, error)) << error.toStdString();
+    EXPECT_EQ(Count(*source, "select * from receipt"), 1);
+    source.reset();
+
+    auto moved = Open(target);
+    EXPECT_EQ(Lookup(*moved, "select pname from products", "pname").toString(), "Хлеб");
+    EXPECT_EQ(Lookup(*moved, "select id from products", "id").toInt(), 5);
+    EXPECT_EQ(Count(*moved, "select * from receipt"), 0);
+    EXPECT_EQ(Lookup(*moved, "select nazvSbornik from INF", "nazvSbornik").toString(), "Сборник");
+    // Seed rows are replaced by the file's own, not doubled.
+    EXPECT_EQ(Count(*moved, "select * from NAMETABLE"), nameRows);
+    // The key counter comes along: a new product never takes a number used before.
+    jet::Recordset products = moved->OpenRecordset("products");
+    products.AddNew();
+    EXPECT_EQ(products.value("id").toInt(), 8);
+    products.CancelUpdate();
+    EXPECT_EQ(FreeDatabaseName(QFileInfo(target).absolutePath()),
+              QFileInfo(target).absolutePath() + "/nutk2.mdb");
+}
+
 class DatabaseFileCommandsTest : public DatabaseTest {
 protected:
     void SetUp() override {
@@ -138,6 +172,23 @@ TEST_F(DatabaseFileCommandsTest, OpeningAnotherFileSwitchesOnlyWhenItIsSound) {
     EXPECT_EQ(AppDatabase().path(), other);
     EXPECT_EQ(DatabasePath, other);
     EXPECT_EQ(settings::ReadSettingText("User", "DB"), other);
+}
+
+TEST_F(DatabaseFileCommandsTest, MovingToANewDatabaseWorksOnWithIt) {
+    frmMain& window = MainWindow();
+    const QString first = DatabasePath;
+    AppDatabase().Execute("INSERT INTO products (pname) VALUES (\"Сыр\")");
+    const QString path = scratchPath("nutk1.mdb");
+    ASSERT_TRUE(window.MoveToNewDatabase(path));
+    EXPECT_EQ(AppDatabase().path(), path);
+    EXPECT_EQ(settings::ReadSettingText("User", "DB"), path);
+    EXPECT_EQ(LookupValue("select pname from products", "pname").toString(), "Сыр");
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().back(), "Справочники перенесены в новую базу данных " + path +
+                                     ". Работа продолжается с ней.");
+    // A taken name is refused and nothing changes.
+    EXPECT_FALSE(window.MoveToNewDatabase(first));
+    EXPECT_EQ(AppDatabase().path(), path);
 }
 
 TEST_F(DatabaseFileCommandsTest, DriveChoiceNeedsAnExistingDrive) {
