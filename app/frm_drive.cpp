@@ -8,6 +8,7 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include "common/dialog_buttons.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
 
@@ -41,17 +42,13 @@ frmDrive::frmDrive(QWidget* parent) : QDialog(parent), drive1_(new QComboBox) {
     auto* frame = new QGroupBox(QStringLiteral("Выберите диск:"));
     frame->setObjectName(QStringLiteral("Frame1"));
     (new QVBoxLayout(frame))->addWidget(drive1_);
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, &frmDrive::OKButton_Click);
-    connect(buttons, &QDialogButtonBox::rejected, this, &frmDrive::CancelButton_Click);
+    const DialogButtons buttons =
+        MakeOkCancelButtons(this, QStringLiteral("OKButton"), QStringLiteral("CancelButton"));
+    connect(buttons.ok, &QPushButton::clicked, this, &frmDrive::OKButton_Click);
+    connect(buttons.box, &QDialogButtonBox::rejected, this, &frmDrive::CancelButton_Click);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 
     DialogConfirmed = 0;
     drive1_->addItems(RemovableDrives());

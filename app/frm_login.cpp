@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/program_password.h"
+#include "common/dialog_buttons.h"
 #include "common/help_openers.h"
 #include "common/message_box.h"
 #include "db/program_values.h"
@@ -15,12 +16,9 @@
 namespace {}  // namespace
 
 QDialogButtonBox* MakeLoginButtons(QDialog* dialog, const QString& okCaption) {
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* ok = buttons->addButton(okCaption, QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("cmdCancel"));
+    QDialogButtonBox* buttons =
+        MakeOkCancelButtons(dialog, QStringLiteral("cmdOK"), QStringLiteral("cmdCancel"), okCaption)
+            .box;
     buttons->addButton(QStringLiteral("Помощь"), QDialogButtonBox::HelpRole)
         ->setObjectName(QStringLiteral("cmdApply"));
     // "Помощь" and F1 open the manual; the window stays open.

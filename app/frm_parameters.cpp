@@ -19,6 +19,7 @@
 #include "app/program_settings.h"
 #include "common/action_log.h"
 #include "common/choice_lists.h"
+#include "common/dialog_buttons.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/update_service.h"
@@ -143,16 +144,13 @@ frmParameters::frmParameters(QWidget* parent)
     right->addWidget(Group("Автоматическое обновление:", {service}));
     right->addStretch();
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("CancelButton"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Помощь"), QDialogButtonBox::HelpRole);
+    const DialogButtons buttons =
+        MakeOkCancelButtons(this, QStringLiteral("OKButton"), QStringLiteral("CancelButton"));
+    QPushButton* help =
+        buttons.box->addButton(QStringLiteral("Помощь"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("Комманда2"));
-    connect(ok, &QPushButton::clicked, this, &frmParameters::OKButton_Click);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &frmParameters::OKButton_Click);
+    connect(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] {
         if (IsMainWindowLoaded()) {
             MainWindow().mnuHelpManual_Click();
@@ -164,7 +162,7 @@ frmParameters::frmParameters(QWidget* parent)
     columns->addLayout(right);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(columns);
-    outer->addWidget(buttons);
+    outer->addWidget(buttons.box);
 
     connect(Check3_, &QCheckBox::toggled, this, &frmParameters::Check3_Click);
     connect(Check8_, &QCheckBox::toggled, this, &frmParameters::Check8_Click);
