@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <algorithm>
 
+#include "db/open_database.h"
 #include "platform/archive/zip_writer.h"
 #include "platform/jet/database.h"
+#include "platform/shell/durable_file.h"
 
 namespace {
 
@@ -194,9 +196,9 @@ bool CopyDatabaseTo(jet::Database& database, const QString& target, QString& err
         error = QStringLiteral("Файл совпадает с открытой базой данных.");
         return false;
     }
-    // Written beside the target first, so a failed copy leaves an existing target as it was.
-    const QString partial = target + QStringLiteral(".partial");
-    QFile::remove(partial);
+    // Written and flushed beside the target first, then moved over it in one step: a failed or
+    // interrupted copy leaves an existing target as it was.
+    const QString partial = shell::TemporaryPathBeside(target);
     sqlite3* copy = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(partial).constData(), &copy,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
@@ -206,16 +208,14 @@ bool CopyDatabaseTo(jet::Database& database, const QString& target, QString& err
         ok = Backup(copy, database.handle(), error);
     }
     sqlite3_close(copy);
-    if (ok && QFile::exists(target) && !QFile::remove(target)) {
-        error = QStringLiteral("Файл %1 занят или защищен от записи.").arg(target);
-        ok = false;
-    }
-    if (ok && !QFile::rename(partial, target)) {
+    if (ok && !shell::FlushFile(partial)) {
         error = QStringLiteral("Не удалось записать файл %1.").arg(target);
         ok = false;
     }
+    ok = ok && shell::MoveIntoPlace(partial, target, shell::Replace::Yes, error);
     if (!ok) {
         QFile::remove(partial);
+        QFile::remove(partial + QStringLiteral("-journal"));
     }
     return ok;
 }
@@ -232,42 +232,149 @@ bool CompactDatabase(jet::Database& database, QString& error) {
 
 QString ArchiveDatabase(jet::Database& database, const QString& folder, const QDateTime& when,
                         QString& error) {
-    QDir().mkpath(folder);
-    QTemporaryDir scratch;
-    const QString name = QFileInfo(database.path()).fileName();
-    const QString copy = scratch.filePath(name);
-    if (!scratch.isValid() || !CopyDatabaseTo(database, copy, error)) {
+    sqlite3* connection = database.handle();
+    // Between transactions the database file holds every committed change and nothing else.
+    if (!sqlite3_get_autocommit(connection)) {
+        error = QStringLiteral("Идет изменение данных; повторите позже.");
         return {};
     }
+    // Read through the connection's own file handle: a second handle of this process on the
+    // file would drop the locks that keep it exclusive when it closed.
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr ||
+        file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+        error = QStringLiteral("Не удалось прочитать файл %1.").arg(database.path());
+        return {};
+    }
+    sqlite3_int64 offset = 0;
+    const archives::ChunkReader read = [&](QByteArray& chunk) {
+        const sqlite3_int64 length = std::min<sqlite3_int64>(size - offset, 1 << 20);
+        chunk.resize(qsizetype(length));
+        if (length > 0 &&
+            file->pMethods->xRead(file, chunk.data(), int(length), offset) != SQLITE_OK) {
+            return false;
+        }
+        offset += length;
+        return true;
+    };
+
+    QDir().mkpath(folder);
+    const QString name = QFileInfo(database.path()).fileName();
     const QString zip = QDir(folder).filePath(
         QFileInfo(name).completeBaseName() + when.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss")) +
         QStringLiteral(".zip"));
-    if (!archives::WriteZip(zip, copy, name)) {
+    if (!archives::WriteZip(zip, name, size, QFileInfo(database.path()).lastModified(), read)) {
         error = QStringLiteral("Не удалось записать архив %1.").arg(zip);
         return {};
     }
     return zip;
 }
 
-bool RestoreDatabaseFrom(jet::Database& database, const QString& source, QString& error) {
-    if (!QFileInfo(source).isFile()) {
-        error = QStringLiteral("Файл %1 не найден.").arg(source);
-        return false;
-    }
+namespace {
+
+// A copy of the database file `source` at `copyPath`, taken page by page by SQLite itself so a
+// file of any schema copies; the source is only read.
+bool CopySourceFile(const QString& source, const QString& copyPath, QString& error) {
     sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY,
                               nullptr) == SQLITE_OK;
     if (!ok) {
         error = LastError(from);
-    } else if (const QStringList problems = IntegrityProblemsOf(from); !problems.isEmpty()) {
-        error = QStringLiteral("Файл %1 поврежден или не является базой данных: %2")
-                    .arg(source, problems.first());
+    } else if (sqlite3_open_v2(QFile::encodeName(copyPath).constData(), &to,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = LastError(to);
         ok = false;
     } else {
-        ok = Backup(database.handle(), from, error);
+        ok = Backup(to, from, error);
     }
+    sqlite3_close(to);
     sqlite3_close(from);
     return ok;
+}
+
+// The engine's integrity check of a file, on a connection of the database layer, which knows
+// the collation and functions of the program's indexes.
+QStringList IntegrityProblemsOfFile(const QString& path) {
+    try {
+        std::unique_ptr<jet::Database> database = jet::Database::Open(path);
+        return IntegrityProblemsOf(database->handle());
+    } catch (const std::exception& failure) {
+        return {QString::fromUtf8(failure.what())};
+    }
+}
+
+}  // namespace
+
+bool RestoreDatabaseFrom(std::unique_ptr<jet::Database>& database, const QString& source,
+                         QString& error) {
+    const QFileInfo file(source);
+    if (!file.isFile()) {
+        error = QStringLiteral("Файл %1 не найден.").arg(source);
+        return false;
+    }
+    if (file.size() == 0) {
+        error = QStringLiteral("Файл %1 пуст и не является базой данных.").arg(source);
+        return false;
+    }
+    if (!database) {
+        error = QStringLiteral("Нет открытой базы данных.");
+        return false;
+    }
+    const QString working = database->path();
+    if (file.absoluteFilePath() == QFileInfo(working).absoluteFilePath()) {
+        error = QStringLiteral("Файл совпадает с открытой базой данных.");
+        return false;
+    }
+    // The copy is made and checked beside the working file, which is untouched until the copy
+    // has passed every check and the upgrade; then it takes the working file's name at once.
+    const QString copy = shell::TemporaryPathBeside(working);
+    const auto removeCopy = [&] {
+        QFile::remove(copy);
+        QFile::remove(copy + QStringLiteral("-journal"));
+    };
+    if (!CopySourceFile(source, copy, error)) {
+        error = QStringLiteral("Файл %1 поврежден или не является базой данных: %2")
+                    .arg(source, error);
+        removeCopy();
+        return false;
+    }
+    if (const QStringList problems = IntegrityProblemsOfFile(copy); !problems.isEmpty()) {
+        error = QStringLiteral("Файл %1 поврежден или не является базой данных: %2")
+                    .arg(source, problems.first());
+        removeCopy();
+        return false;
+    }
+    // The check of the tables and the upgrade tell their own findings.
+    if (!OpenAndUpgradeDatabase(copy, OpenMode::Open)) {
+        error = QStringLiteral("Файл %1 не является базой данных программы или не прошел "
+                               "проверку.")
+                    .arg(source);
+        removeCopy();
+        return false;
+    }
+    QFile::remove(copy + QStringLiteral("-journal"));
+    if (!shell::FlushFile(copy)) {
+        error = QStringLiteral("Не удалось записать файл %1 на диск.").arg(copy);
+        removeCopy();
+        return false;
+    }
+    database.reset();
+    const bool moved = shell::MoveIntoPlace(copy, working, shell::Replace::Yes, error);
+    if (!moved) {
+        removeCopy();
+    }
+    // Whether the restored file or the old one: a fresh connection, with nothing cached of the
+    // file it replaced.
+    try {
+        database = jet::Database::Open(working);
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+        return false;
+    }
+    return moved;
 }
 
 QStringList IntegrityProblems(jet::Database& database) {

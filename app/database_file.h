@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace jet {
 class Database;
@@ -19,9 +20,13 @@ bool CompactDatabase(jet::Database& database, QString& error);
 // or empty on failure.
 QString ArchiveDatabase(jet::Database& database, const QString& folder, const QDateTime& when,
                         QString& error);
-// Replaces the open database's content with the database file `source`, which must pass the
-// engine's integrity check first.
-bool RestoreDatabaseFrom(jet::Database& database, const QString& source, QString& error);
+// Replaces the working database `database` with a copy of the program database `source`. The
+// copy is made beside the working file and must pass the engine's integrity check and the open
+// of OpenAndUpgradeDatabase (verify pass, upgrades) before it takes the working file's place in
+// one rename; `database` is then a fresh connection to it. An empty, damaged or foreign file is
+// refused, and on any failure the working file stays as it was with `database` open on it.
+bool RestoreDatabaseFrom(std::unique_ptr<jet::Database>& database, const QString& source,
+                         QString& error);
 // The first name nutk<n>.mdb (n = 1, 2, …) free in `folder`.
 QString FreeDatabaseName(const QString& folder);
 // The tables a move to a new database takes along: the reference books and settings, not the

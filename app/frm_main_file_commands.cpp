@@ -16,6 +16,7 @@
 #include "common/query_helpers.h"
 #include "db/new_database.h"
 #include "db/open_database.h"
+#include "db/pending_database_file.h"
 #include "db/program_values.h"
 #include "db/schema_passes.h"
 #include "platform/settings/program_folder.h"
@@ -133,9 +134,19 @@ void frmMain::BuildFileCommands() {
             return;
         }
         CloseChildWindowsExceptAssistant();
-        if (OnOpenDatabase([&](jet::Database& db, QString& e) {
-                return RestoreDatabaseFrom(db, source, e);
-            })) {
+        std::unique_ptr<jet::Database> working = TakeAppDatabase();
+        QString error;
+        const bool restored = RestoreDatabaseFrom(working, source, error);
+        SetAppDatabase(std::move(working));
+        if (!restored) {
+            Tell(QStringLiteral("Операция не выполнена: ") + error, ui::Icon::Critical);
+        }
+        if (!HasAppDatabase()) {
+            DatabaseOpened = false;
+            SetMainMenusEnabled(false);
+            return;
+        }
+        if (restored) {
             DatabaseChanged();
             Tell(QStringLiteral("База данных восстановлена."));
         }
@@ -237,15 +248,17 @@ bool frmMain::MoveToNewDatabase(const QString& path) {
              ui::Icon::Warning);
         return false;
     }
+    // Built under a temporary name and moved into place only when complete; the program's own
+    // passes report their failures, the copy and the move need a message here.
+    PendingDatabaseFile file(path);
+    std::unique_ptr<jet::Database> built = file.Build();
+    if (!built) {
+        return false;
+    }
+    built->Close();
     QString error;
-    // The program's own passes report their failures; only the copy needs a message here.
-    const bool made = OpenAndUpgradeDatabase(path, OpenMode::Create) &&
-                      OpenAndUpgradeDatabase(path, OpenMode::Open);
-    if (!made || !CopyReferenceBooksTo(AppDatabase(), path, error)) {
-        QFile::remove(path);
-        if (made) {
-            Tell(QStringLiteral("Операция не выполнена: ") + error, ui::Icon::Critical);
-        }
+    if (!CopyReferenceBooksTo(AppDatabase(), file.temporaryPath(), error) || !file.Place(error)) {
+        Tell(QStringLiteral("Операция не выполнена: ") + error, ui::Icon::Critical);
         return false;
     }
     LogAction(QStringLiteral("Переход на новую базу данных ") + path);

@@ -21,3 +21,5 @@ bool HasAppDatabase() { return Current() != nullptr; }
 void SetAppDatabase(std::unique_ptr<jet::Database> database) { Current() = std::move(database); }
 
 void CloseAppDatabase() { Current().reset(); }
+
+std::unique_ptr<jet::Database> TakeAppDatabase() { return std::move(Current()); }

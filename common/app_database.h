@@ -15,3 +15,5 @@ bool HasAppDatabase();
 void SetAppDatabase(std::unique_ptr<jet::Database> database);
 // Closes the working database; nothing happens when none is open.
 void CloseAppDatabase();
+// Hands the working database, still open, to the caller; none is open afterwards.
+std::unique_ptr<jet::Database> TakeAppDatabase();

@@ -34,6 +34,10 @@ QString FailureMessage(archives::ExtractStatus status) {
                 "При создании ZIP-архива произошла некритическая ошибка. Например, доступ к "
                 "одному или нескольким файлам был запрещен, поэтому они не были включены в "
                 "архив");
+        case archives::ExtractStatus::TooLarge:
+            return QStringLiteral(
+                "Архив распаковывается в слишком большой объем данных и не принят. Операция "
+                "прервана!");
         case archives::ExtractStatus::Unreadable:
             return QStringLiteral("При создании ZIP-архива произошла критическая ошибка!");
         case archives::ExtractStatus::OutOfMemory:

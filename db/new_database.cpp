@@ -1,5 +1,6 @@
 #include "db/new_database.h"
 
+#include <QFileInfo>
 #include <utility>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "common/message_box.h"
 #include "db/energy_distribution.h"
 #include "db/open_database.h"
+#include "db/pending_database_file.h"
 #include "db/program_values.h"
 #include "db/questionnaire_answers.h"
 #include "db/reference_packages.h"
@@ -125,17 +127,59 @@ void SeedNewDatabaseRows(jet::Database& database, int normsEdition) {
     transaction.Commit();
 }
 
+namespace {
+
+// The working database and the program values the questionnaire changes, put back when the
+// making of a new database fails.
+class PreviousDatabase {
+public:
+    PreviousDatabase()
+        : database_(TakeAppDatabase()),
+          normsEdition_(NormsEdition),
+          mealScheme_(MealScheme),
+          fillPlanMenu_(FillPlanMenu) {}
+    ~PreviousDatabase() {
+        if (restore_) {
+            SetAppDatabase(std::move(database_));
+            NormsEdition = normsEdition_;
+            MealScheme = mealScheme_;
+            FillPlanMenu = fillPlanMenu_;
+        }
+    }
+    // The new database took its place: the previous one closes.
+    void Replaced() {
+        restore_ = false;
+        database_.reset();
+    }
+
+private:
+    std::unique_ptr<jet::Database> database_;
+    int normsEdition_;
+    int mealScheme_;
+    bool fillPlanMenu_;
+    bool restore_ = true;
+};
+
+}  // namespace
+
 bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd) {
-    CloseAppDatabase();
-    if (!OpenAndUpgradeDatabase(path, OpenMode::Create) ||
-        !OpenAndUpgradeDatabase(path, OpenMode::Open)) {
-        // The routine has told why; no error of this routine is pending.
+    if (QFileInfo::exists(path)) {
+        ShowCreationError(jet::Error(jet::kDatabaseExists,
+                                     QStringLiteral("Файл «%1» уже существует.").arg(path)));
+        ShowFillFailed(QStringLiteral("0 "));
+        return false;
+    }
+    PreviousDatabase previous;
+    PendingDatabaseFile file(path);
+    std::unique_ptr<jet::Database> built = file.Build();
+    if (!built) {
+        // The build has told why; no error of this routine is pending.
         ShowFillFailed(QStringLiteral("0 "));
         return false;
     }
     ProgressWindow progress(frontEnd);
     try {
-        SetAppDatabase(jet::Database::Open(path));
+        SetAppDatabase(std::move(built));
         FillPlanMenu = true;
         MealScheme = 0;
         frontEnd.AskQuestionnaire();
@@ -151,13 +195,25 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd) {
 
         AppDatabase().Execute(QStringLiteral("UPDATE type_menu SET alldays = True"));
         if (!SeedSampleDocuments()) {
+            CloseAppDatabase();
             return false;
         }
         CheckAndRepairDatabase(AppDatabase());
         progress.Advance();
+
+        // Only a file whose every step committed takes the final name.
+        CloseAppDatabase();
+        QString error;
+        if (!file.Place(error)) {
+            ShowFillFailed(QStringLiteral("0 ") + (error.endsWith(u'.') ? error.chopped(1) : error));
+            return false;
+        }
+        SetAppDatabase(jet::Database::Open(path));
     } catch (const std::exception& error) {
+        CloseAppDatabase();
         ShowFillFailed(ErrorNumberAndDescription(error));
         return false;
     }
+    previous.Replaced();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "db/schema_passes.h"
 #include "db/schema_upgrade.h"
 #include "db/skip_errors.h"
+#include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 
 namespace {
@@ -59,6 +60,25 @@ void StoreProgramVersion(jet::Database& database) {
     });
 }
 
+// Create mode on an empty file: the base tables and the one empty INF row.
+bool FillNewFile(jet::Database& database) {
+    CheckFileVersion(database);
+    if (!CreateBaseTables(database)) {
+        return false;
+    }
+    try {
+        jet::Recordset inf =
+            database.OpenRecordset(QStringLiteral("INF"), jet::RecordsetType::Dynaset);
+        inf.AddNew();
+        inf.Update();
+        inf.Close();
+    } catch (const std::exception& error) {
+        ShowCreationError(error);
+        return false;
+    }
+    return true;
+}
+
 bool CreateDatabaseFile(const QString& path) {
     std::unique_ptr<jet::Database> database;
     try {
@@ -67,16 +87,10 @@ bool CreateDatabaseFile(const QString& path) {
         ShowCreationError(error);
         return false;
     }
-    CheckFileVersion(*database);
-    if (!CreateBaseTables(*database)) {
+    if (!FillNewFile(*database)) {
         return false;
     }
     try {
-        jet::Recordset inf =
-            database->OpenRecordset(QStringLiteral("INF"), jet::RecordsetType::Dynaset);
-        inf.AddNew();
-        inf.Update();
-        inf.Close();
         database->Close();
     } catch (const std::exception& error) {
         ShowCreationError(error);
@@ -100,6 +114,52 @@ void SeedEnergyDistributionStep(jet::Database& database) {
     });
 }
 
+// Why an existing file could not be opened: another program holds it, it is damaged or no
+// database at all, or the system refused it.
+void ShowOpenFailure(const QString& path, const std::exception& error) {
+    const auto* jetError = dynamic_cast<const jet::Error*>(&error);
+    const int number = jetError != nullptr ? jetError->number() : 0;
+    if (number == jet::kFileInUse) {
+        ui::MsgBox(QStringLiteral("Для открытия базы данных: %1 требуется монопольный доступ. "
+                                  "Закройте все программы, использующие эту базу данных, после "
+                                  "чего запустите программу \"%2\" заново.")
+                       .arg(path, kApplicationTitle),
+                   ui::Icon::Warning);
+    } else if (number == jet::kNotADatabase) {
+        ui::MsgBox(QStringLiteral("Файл %1 поврежден или не является базой данных. Продолжение "
+                                  "работы с этим файлом невозможно.")
+                       .arg(path),
+                   ui::Icon::Critical);
+    } else {
+        ui::MsgBox(QStringLiteral("Не удалось открыть базу данных %1. Ошибка: %2")
+                       .arg(path, ErrorNumberAndDescription(error)),
+                   ui::Icon::Critical);
+    }
+}
+
+// Open mode on a file already open: the version check, the passes and the stored version.
+bool UpgradeOpenFile(jet::Database& database) {
+    const bool newer = CheckFileVersion(database);
+    if (!VerifyBaseTables(database) || !CreateMissingExtraTables(database)) {
+        return false;
+    }
+    SeedEnergyDistributionStep(database);
+    if (!UpgradeSchemaFields(database)) {
+        return false;
+    }
+    DefaultMenuTypeEnergyTotals(database);
+    if (!ConvertFieldTypes(database)) {
+        return false;
+    }
+    IndexIdFields(database);
+    SuppressRequirementStatus = 0;
+    // A file that is newer than the program keeps its own version.
+    if (!newer) {
+        StoreProgramVersion(database);
+    }
+    return true;
+}
+
 bool OpenAndUpgradeFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         ui::MsgBox(QStringLiteral("Файл базы данных %1 не найден!").arg(path), ui::Icon::Critical);
@@ -108,35 +168,11 @@ bool OpenAndUpgradeFile(const QString& path) {
     std::unique_ptr<jet::Database> database;
     try {
         database = jet::Database::Open(path);
-    } catch (const std::exception&) {
-        // Whatever the reason (a file held by another program, no database, damage), the user
-        // is asked to close other programs.
-        ui::MsgBox(QStringLiteral("Для открытия базы данных: %1 требуется монопольный доступ. "
-                                  "Закройте все программы, использующие эту базу данных, после "
-                                  "чего запустите программу \"%2\" заново.")
-                       .arg(path, kApplicationTitle),
-                   ui::Icon::Warning);
+    } catch (const std::exception& error) {
+        ShowOpenFailure(path, error);
         return false;
     }
-    const bool newer = CheckFileVersion(*database);
-    if (!VerifyBaseTables(*database) || !CreateMissingExtraTables(*database)) {
-        return false;
-    }
-    SeedEnergyDistributionStep(*database);
-    if (!UpgradeSchemaFields(*database)) {
-        return false;
-    }
-    DefaultMenuTypeEnergyTotals(*database);
-    if (!ConvertFieldTypes(*database)) {
-        return false;
-    }
-    IndexIdFields(*database);
-    SuppressRequirementStatus = 0;
-    // A file that is newer than the program keeps its own version.
-    if (!newer) {
-        StoreProgramVersion(*database);
-    }
-    return true;
+    return UpgradeOpenFile(*database);
 }
 
 }  // namespace
@@ -145,6 +181,16 @@ bool OpenAndUpgradeDatabase(const QString& path, OpenMode mode) {
     SuppressRequirementStatus = 0;
     try {
         return mode == OpenMode::Create ? CreateDatabaseFile(path) : OpenAndUpgradeFile(path);
+    } catch (const std::exception&) {
+        ShowUnexpectedCheckError();
+        return false;
+    }
+}
+
+bool BuildNewDatabaseFile(jet::Database& database) {
+    SuppressRequirementStatus = 0;
+    try {
+        return FillNewFile(database) && UpgradeOpenFile(database);
     } catch (const std::exception&) {
         ShowUnexpectedCheckError();
         return false;

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace jet {
+class Database;
+}
+
 // Brings a database file to the schema of this version, on a connection of its own that is
 // released on return; AppDatabase is not touched.
 //
@@ -13,3 +17,8 @@
 // Every failure is told to the user before false is returned.
 enum class OpenMode { Create, Open };
 bool OpenAndUpgradeDatabase(const QString& path, OpenMode mode);
+
+// Both modes on a new, empty file the caller holds open (one built under a temporary name):
+// the base tables and INF row of create mode, then everything open mode adds. Failures are
+// told as above.
+bool BuildNewDatabaseFile(jet::Database& database);

@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 namespace archives {
 namespace {
@@ -51,46 +54,79 @@ ExtractStatus FailureStatus(archive* reader) {
     return archive_errno(reader) == ENOMEM ? ExtractStatus::OutOfMemory : ExtractStatus::Unreadable;
 }
 
+// How many more bytes the archive may unpack to, given what it has unpacked so far.
+class UnpackBudget {
+public:
+    UnpackBudget(const ExtractLimits& limits, qint64 archiveSize)
+        : limit_(std::min(limits.maxTotalBytes,
+                          std::max(limits.ratioFloor, archiveSize * limits.maxRatio))) {}
+    // Takes `bytes` from the budget; false when they do not fit.
+    bool Take(qint64 bytes) {
+        if (bytes > limit_ - used_) {
+            return false;
+        }
+        used_ += bytes;
+        return true;
+    }
+    bool Fits(qint64 bytes) const { return bytes <= limit_ - used_; }
+    qint64 limit() const { return limit_; }
+
+private:
+    qint64 limit_;
+    qint64 used_ = 0;
+};
+
+enum class WriteOutcome { Written, Failed, OverBudget };
+
 // Copies the current entry's data into `path`. A file left by an earlier unpack, or a link
 // planted in its place, is removed first so that the data never goes through a link.
-bool WriteEntry(archive* reader, const QString& path, QString* error) {
+WriteOutcome WriteEntry(archive* reader, const QString& path, UnpackBudget& budget,
+                        QString* error) {
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         *error = file.errorString();
-        return false;
+        return WriteOutcome::Failed;
     }
     const void* block = nullptr;
     size_t size = 0;
     la_int64_t offset = 0;
+    qint64 extent = 0;  // the file's length so far
     for (;;) {
         const int result = archive_read_data_block(reader, &block, &size, &offset);
         if (result == ARCHIVE_EOF) {
-            return true;
+            return WriteOutcome::Written;
         }
         if (result < ARCHIVE_WARN) {
             *error = ReaderError(reader);
             file.remove();
-            return false;
+            return WriteOutcome::Failed;
         }
-        // Sparse entries give their blocks with offsets; holes read as zeros.
+        // Sparse entries give their blocks with offsets; holes count as written.
+        const qint64 end = qint64(offset) + qint64(size);
+        if (offset < 0 || !budget.Take(std::max<qint64>(0, end - extent))) {
+            file.remove();
+            return WriteOutcome::OverBudget;
+        }
+        extent = std::max(extent, end);
         if (file.pos() != offset && !file.seek(offset)) {
             *error = file.errorString();
             file.remove();
-            return false;
+            return WriteOutcome::Failed;
         }
         if (file.write(static_cast<const char*>(block), static_cast<qint64>(size)) !=
             static_cast<qint64>(size)) {
             *error = file.errorString();
             file.remove();
-            return false;
+            return WriteOutcome::Failed;
         }
     }
 }
 
 }  // namespace
 
-ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolder) {
+ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolder,
+                          const ExtractLimits& limits) {
     ExtractResult result;
     Reader reader(archive_read_new());
     archive_read_support_format_zip(reader.get());
@@ -103,6 +139,17 @@ ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolde
         return result;
     }
 
+    UnpackBudget budget(limits, QFileInfo(archivePath).size());
+    const auto refuseAsTooLarge = [&] {
+        for (const QString& written : std::as_const(result.written)) {
+            QFile::remove(written);
+        }
+        result.written.clear();
+        result.status = ExtractStatus::TooLarge;
+        result.error = QStringLiteral("архив распаковывается больше чем в %1 байт")
+                           .arg(budget.limit());
+        return result;
+    };
     const QDir target(targetFolder);
     archive_entry* entry = nullptr;
     for (;;) {
@@ -125,11 +172,21 @@ ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolde
             result.status = ExtractStatus::SomeEntriesSkipped;
             continue;
         }
+        // A size the entry declares is checked before anything of it is written; the data
+        // itself is counted as it comes, since the declaration may lie.
+        if (archive_entry_size_is_set(entry) && !budget.Fits(archive_entry_size(entry))) {
+            return refuseAsTooLarge();
+        }
         const QString path = target.filePath(name.section(PathSeparators(), -1));
         QString error;
-        if (WriteEntry(reader.get(), path, &error)) {
-            result.written << path;
-            continue;
+        switch (WriteEntry(reader.get(), path, budget, &error)) {
+            case WriteOutcome::Written:
+                result.written << path;
+                continue;
+            case WriteOutcome::OverBudget:
+                return refuseAsTooLarge();
+            case WriteOutcome::Failed:
+                break;
         }
         result.status = ExtractStatus::SomeEntriesSkipped;
         if (result.error.isEmpty()) {

@@ -11,6 +11,16 @@ enum class ExtractStatus {
     SomeEntriesSkipped,  // unsafe entries were refused or a file could not be written
     Unreadable,          // the archive is missing, damaged or of an unknown kind
     OutOfMemory,
+    TooLarge,  // the entries unpack past the limits; nothing of the archive is kept
+};
+
+// Bounds on what one archive may unpack to, so that a small hostile archive cannot fill the
+// disk. Past `ratioFloor` bytes, the unpacked total may be at most `maxRatio` times the size of
+// the archive file.
+struct ExtractLimits {
+    qint64 maxTotalBytes = qint64(1) << 30;  // 1 GiB
+    qint64 ratioFloor = qint64(64) << 20;    // 64 MiB
+    qint64 maxRatio = 100;
 };
 
 struct ExtractResult {
@@ -23,7 +33,10 @@ struct ExtractResult {
 // Writes every file of the archive directly into `targetFolder`, without the folders it lies
 // in, replacing a file of the same name without asking. Entries whose path is absolute or
 // contains a ".." component, and links, are refused. Names without the UTF-8 mark are read in
-// the DOS Cyrillic code page, as archivers on Russian systems write them.
-ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolder);
+// the DOS Cyrillic code page, as archivers on Russian systems write them. An archive that
+// unpacks past `limits` is refused as a whole: the files it wrote are removed, and no entry is
+// written past the limit.
+ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolder,
+                          const ExtractLimits& limits = {});
 
 }  // namespace archives

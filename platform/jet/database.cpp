@@ -157,6 +157,11 @@ void Database::Close() {
     impl_->connection.reset();
 }
 
+void Database::DeferDiskWrites() {
+    detail::ExecuteSql(impl_->live().handle(),
+                       "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF");
+}
+
 bool Database::isOpen() const {
     return impl_->connection != nullptr;
 }

@@ -33,6 +33,10 @@ public:
 
     void Close();
     bool isOpen() const;
+    // For a file built under a temporary name and moved into place once complete: commits stop
+    // waiting for the disk and the rollback journal stays in memory. A failure part-way leaves
+    // a file only fit to be removed; the builder flushes the closed file once before the move.
+    void DeferDiskWrites();
     QString path() const;
 
     // Runs one action or data-definition statement. Errors are always thrown; with

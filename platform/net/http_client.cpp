@@ -25,16 +25,29 @@ struct CurlDeleter {
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 
+// The most a body may hold: an answer read into memory, and a downloaded file.
+constexpr qint64 kMaxReplyBytes = qint64(16) << 20;
+constexpr qint64 kMaxDownloadBytes = qint64(256) << 20;
+
 // Where the body goes: into memory, or into a file only while the status is 200.
 struct Sink {
     CURL* handle = nullptr;
     QByteArray* memory = nullptr;
     QSaveFile* file = nullptr;
+    qint64 limit = 0;
+    qint64 received = 0;
+    bool overLimit = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* userData) {
     auto* sink = static_cast<Sink*>(userData);
     const size_t bytes = size * count;
+    // A body past its limit ends the transfer: a server cannot fill the memory or the disk.
+    if (qint64(bytes) > sink->limit - sink->received) {
+        sink->overLimit = true;
+        return 0;
+    }
+    sink->received += qint64(bytes);
     if (sink->memory != nullptr) {
         sink->memory->append(data, static_cast<qsizetype>(bytes));
         return bytes;
@@ -73,6 +86,7 @@ CurlHandle PrepareGet(const QString& url, int timeoutSeconds, Sink* sink, QStrin
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink->limit));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
     return handle;
@@ -84,13 +98,16 @@ HttpReply HttpGet(const QString& url, int timeoutSeconds) {
     HttpReply reply;
     Sink sink;
     sink.memory = &reply.body;
+    sink.limit = kMaxReplyBytes;
     CurlHandle handle = PrepareGet(url, timeoutSeconds, &sink, &reply.error);
     if (!handle) {
         return reply;
     }
     const CURLcode result = curl_easy_perform(handle.get());
     if (result != CURLE_OK) {
-        reply.error = QString::fromUtf8(curl_easy_strerror(result));
+        reply.error = sink.overLimit || result == CURLE_FILESIZE_EXCEEDED
+                          ? QStringLiteral("Ответ сервера больше %1 байт").arg(kMaxReplyBytes)
+                          : QString::fromUtf8(curl_easy_strerror(result));
         reply.body.clear();
         return reply;
     }
@@ -103,6 +120,7 @@ bool DownloadFile(const QString& url, const QString& targetPath, int timeoutSeco
     QSaveFile file(targetPath);
     Sink sink;
     sink.file = &file;
+    sink.limit = kMaxDownloadBytes;
     QString error;
     CurlHandle handle = PrepareGet(url, timeoutSeconds, &sink, &error);
     if (!handle || !file.open(QIODevice::WriteOnly)) {

@@ -14,11 +14,11 @@ struct HttpReply {
     QString error;  // why no reply came
 };
 
-// One GET request.
+// One GET request; a body past 16 MiB ends it with an error.
 HttpReply HttpGet(const QString& url, int timeoutSeconds);
 
 // Fetches `url` into `targetPath`, replacing the file only when the answer is status 200 and
-// the body arrived whole. Returns whether the file was written.
+// the body arrived whole and within 256 MiB. Returns whether the file was written.
 bool DownloadFile(const QString& url, const QString& targetPath, int timeoutSeconds);
 
 // Lets tests talk plain HTTP to a server on the loopback address; everything else stays HTTPS.

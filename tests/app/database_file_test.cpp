@@ -27,6 +27,13 @@ std::unique_ptr<jet::Database> SmallDatabase(const QString& path, int rows) {
     return database;
 }
 
+// The files of a folder, without the rollback journals an open database keeps beside it.
+QStringList FilesIn(const QString& folder) {
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    files.removeIf([](const QString& name) { return name.endsWith(".mdb-journal"); });
+    return files;
+}
+
 int Rows(jet::Database& database) {
     return database.OpenRecordset("select count(*) as n from products").value("n").toInt();
 }
@@ -73,26 +80,78 @@ TEST_F(DatabaseFileTest, ArchiveHoldsACopyOfTheFile) {
     ASSERT_EQ(archives::ExtractFlat(zip, unpacked).status, archives::ExtractStatus::Ok);
     auto copy = jet::Database::Open(unpacked + "/nutk.mdb");
     EXPECT_EQ(Rows(*copy), 5);
+    // No scratch copy and no unfinished archive beside the finished one.
+    EXPECT_EQ(FilesIn(scratchPath("Архив")), QStringList{"nutk 2026-12-12 14-05-00.zip"});
+    EXPECT_EQ(FilesIn(scratchPath("")), QStringList{"nutk.mdb"});
+
+    // Half-way through a change the file is no copy to keep: refused, nothing written.
+    database->BeginTrans();
+    database->Execute("INSERT INTO products (pname) VALUES (\"в работе\")");
+    EXPECT_TRUE(ArchiveDatabase(*database, scratchPath("Архив"),
+                                QDateTime(QDate(2026, 12, 12), QTime(15, 0, 0)), error)
+                    .isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    database->Rollback();
+    EXPECT_EQ(FilesIn(scratchPath("Архив")).size(), 1);
+    // The file is still held exclusively after being read for the archive.
+    EXPECT_THROW(jet::Database::Open(database->path()), jet::Error);
 }
 
-TEST_F(DatabaseFileTest, RestoreReplacesTheContentOnlyFromASoundFile) {
-    auto database = SmallDatabase(scratchPath("nutk.mdb"), 2);
-    { auto other = SmallDatabase(scratchPath("flash.mdb"), 7); }
+TEST_F(DatabaseFileTest, RestoreTakesOnlyASoundProgramDatabase) {
+    ASSERT_TRUE(QDir().mkpath(scratchPath("work")));
+    const QString workingPath = MakeDatabase("work/nutk.mdb");
+    const QString sound = MakeDatabase("sound.mdb");
+    const QString unsound = MakeDatabase("unsound.mdb");
+    {
+        auto working = Open(workingPath);
+        working->Execute("INSERT INTO products (pname) VALUES (\"Прежний\")");
+        // An index over text, and a file of an older version that lacks a later field.
+        auto source = Open(sound);
+        source->Execute("INSERT INTO products (pname) VALUES (\"Из копии\")");
+        source->Execute("CREATE INDEX byName ON products (pname)");
+        source->tableDefs().DropField("products", "schif");
+        source->Execute("UPDATE inf SET appMajor = 12");
+        Open(unsound)->tableDefs().DropField("eating", "ename");
+    }
+    const QString empty = scratchPath("empty.mdb");
+    QFile(empty).open(QIODevice::WriteOnly);
     QFile garbage(scratchPath("broken.mdb"));
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write(QByteArray(8192, 'x'));
     garbage.close();
+    SmallDatabase(scratchPath("foreign.mdb"), 3);
+
+    std::unique_ptr<jet::Database> database = Open(workingPath);
+    const auto workFolderFiles = [&] { return FilesIn(scratchPath("work")); };
+    for (const char* refused :
+         {"missing.mdb", "empty.mdb", "broken.mdb", "foreign.mdb", "unsound.mdb"}) {
+        SCOPED_TRACE(refused);
+        QString error;
+        EXPECT_FALSE(RestoreDatabaseFrom(database, scratchPath(refused), error));
+        EXPECT_TRUE(error.contains(scratchPath(refused))) << error.toStdString();
+        ASSERT_NE(database, nullptr);
+        EXPECT_EQ(Lookup(*database, "select pname from products", "pname").toString(), "Прежний");
+        EXPECT_EQ(workFolderFiles(), QStringList{"nutk.mdb"});
+    }
+    // The verify pass told what it found.
+    EXPECT_TRUE(messages().contains("Обнаружены ошибки в структуре файла базы данных! В таблице: "
+                                    "eating отсутствует поле: ename. Продолжение работы с этим "
+                                    "файлом невозможно."));
 
     QString error;
-    EXPECT_FALSE(RestoreDatabaseFrom(*database, scratchPath("broken.mdb"), error));
-    EXPECT_FALSE(RestoreDatabaseFrom(*database, scratchPath("missing.mdb"), error));
-    EXPECT_EQ(Rows(*database), 2);
-    ASSERT_TRUE(RestoreDatabaseFrom(*database, scratchPath("flash.mdb"), error))
-        << error.toStdString();
-    EXPECT_EQ(Rows(*database), 7);
-    database->Execute("INSERT INTO products (pname) VALUES (\"после\")");
-    EXPECT_EQ(Rows(*database), 8);
+    ASSERT_TRUE(RestoreDatabaseFrom(database, sound, error)) << error.toStdString();
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->path(), workingPath);
+    EXPECT_EQ(workFolderFiles(), QStringList{"nutk.mdb"});
+    // Read through a fresh connection: the restored rows, the field the upgrade added back.
+    EXPECT_EQ(Lookup(*database, "select pname from products", "pname").toString(), "Из копии");
+    EXPECT_EQ(Lookup(*database, "select schif from products", "schif").toString(), "");
+    EXPECT_EQ(Lookup(*database, "select appMajor from inf", "appMajor").toInt(), 13);
+    database->Execute("INSERT INTO products (pname) VALUES (\"После\")");
+    EXPECT_EQ(Count(*database, "select * from products where pname = \"после\""), 1);
     EXPECT_TRUE(IntegrityProblems(*database).isEmpty());
+    // The source itself is only read.
+    EXPECT_EQ(Lookup(*Open(sound), "select appMajor from inf", "appMajor").toInt(), 12);
 }
 
 TEST_F(DatabaseFileTest, MoveToANewDatabaseTakesTheReferenceBooksNotTheDocuments) {

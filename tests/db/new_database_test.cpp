@@ -1,4 +1,7 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
 
 #include "db/new_database.h"
 #include "db/new_database_without_windows.h"
@@ -29,6 +32,14 @@ public:
     QStringList labels;
     std::vector<int> steps;
 };
+
+// The files in the folder of `path`, without the rollback journals an open database keeps.
+QStringList FilesBeside(const QString& path) {
+    QStringList files =
+        QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    files.removeIf([](const QString& name) { return name.endsWith(".mdb-journal"); });
+    return files;
+}
 
 // The main window loads when its status bar is first written to.
 class LoadingStatusBar : public MainWindowPort {
@@ -102,6 +113,8 @@ TEST_F(NewDatabaseTest, NewFileIsFilledAndOpenedAsTheWorkingDatabase) {
     EXPECT_TRUE(users.EOF_());
     EXPECT_TRUE(Lookup(database, "select * from type_menu", "allDays").toBool());
     EXPECT_FALSE(settings::ReadSetting("User", "DB").isValid());
+    // Built under another name and moved into place: nothing else is left in the folder.
+    EXPECT_EQ(FilesBeside(path), QStringList{QFileInfo(path).fileName()});
 }
 
 TEST_F(NewDatabaseTest, FileInTheWayEndsTheMakingWithoutAWorkingDatabase) {
@@ -141,4 +154,95 @@ TEST_F(NewDatabaseTest, ScriptsMakeADatabaseWithoutWindows) {
     printed.clear();
     EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out), 1);
     EXPECT_TRUE(printed.endsWith("Произошла ошибка при создании файла базы данных. Ошибка: 0 .\n"));
+}
+
+namespace {
+
+// Fails the making at one stage: in the questionnaire, as the progress bar reaches a step, or
+// by a statement of the fill that cannot run.
+class FailingFrontEnd : public RecordingFrontEnd {
+public:
+    enum class Failure { Questionnaire, Step, BrokenTable, FinalNameTaken };
+    FailingFrontEnd(Failure failure, int step, QString finalPath)
+        : failure_(failure), step_(step), finalPath_(std::move(finalPath)) {}
+
+    void AskQuestionnaire() override {
+        RecordingFrontEnd::AskQuestionnaire();
+        switch (failure_) {
+            case Failure::Questionnaire:
+                throw std::runtime_error("questionnaire");
+            case Failure::BrokenTable:
+                AppDatabase().Execute("DROP TABLE USERS");
+                break;
+            case Failure::FinalNameTaken: {
+                QFile other(finalPath_);
+                other.open(QIODevice::WriteOnly);
+                other.write("another program's file");
+                break;
+            }
+            case Failure::Step:
+                break;
+        }
+    }
+    void SetProgressValue(int step) override {
+        RecordingFrontEnd::SetProgressValue(step);
+        if (failure_ == Failure::Step && step == step_) {
+            throw std::runtime_error("interrupted");
+        }
+    }
+
+private:
+    Failure failure_;
+    int step_;
+    QString finalPath_;
+};
+
+}  // namespace
+
+TEST_F(NewDatabaseTest, FailureAtAnyStageLeavesNoFileAndThePreviousDatabaseOpen) {
+    using Failure = FailingFrontEnd::Failure;
+    const QString previous = MakeDatabase("прежняя.mdb");
+    struct Case {
+        const char* name;
+        Failure failure;
+        int step;
+    };
+    const Case cases[] = {
+        {"questionnaire", Failure::Questionnaire, 0},
+        {"progress shown", Failure::Step, 1},
+        {"rows seeded", Failure::Step, 2},
+        {"packages imported", Failure::Step, 3},
+        {"repaired", Failure::Step, 4},
+        {"seed statement fails", Failure::BrokenTable, 0},
+        {"final name taken meanwhile", Failure::FinalNameTaken, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetAppDatabase(Open(previous));
+        NormsEdition = 1;
+        const QString path = scratchPath("новая.mdb");
+        FailingFrontEnd frontEnd(c.failure, c.step, path);
+
+        EXPECT_FALSE(CreateNewDatabase(path, frontEnd));
+
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_TRUE(messages().back().startsWith(
+            "Произошла ошибка при создании файла базы данных. Ошибка: "));
+        ASSERT_TRUE(HasAppDatabase());
+        EXPECT_EQ(AppDatabase().path(), previous);
+        EXPECT_EQ(Count(AppDatabase(), "select * from inf"), 1);
+        EXPECT_EQ(NormsEdition, 1);
+        if (c.failure == Failure::FinalNameTaken) {
+            // The other file is not replaced.
+            QFile other(path);
+            ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+            EXPECT_EQ(other.readAll(), "another program's file");
+            other.remove();
+        } else {
+            EXPECT_FALSE(QFile::exists(path));
+        }
+        // Nothing half-made is left under any name.
+        EXPECT_EQ(FilesBeside(path), QStringList{QFileInfo(previous).fileName()});
+        CloseAppDatabase();
+    }
 }

@@ -122,7 +122,8 @@ TEST_F(SchemaTest, NewFileHoldsEveryTableAsDefinedWithItsSeedRows) {
     EXPECT_EQ(TableOf(*database, "receipt").field("SUM")->type, jet::dbDouble);
     EXPECT_EQ(TableOf(*database, "INF").field("5week")->type, jet::dbLong);
     // Reference fields of tables with only their primary key are indexed.
-    const jet::IndexDef* byCategory = TableOf(*database, "card_recipes").index("id_type_meal");
+    const jet::TableDef cards = TableOf(*database, "card_recipes");
+    const jet::IndexDef* byCategory = cards.index("id_type_meal");
     ASSERT_NE(byCategory, nullptr);
     EXPECT_EQ(byCategory->fields, "+id_type_meal");
     EXPECT_EQ(TableOf(*database, "type_meal").indexes.size(), 1u);
@@ -290,6 +291,26 @@ TEST_F(SchemaTest, MissingFileAndFileInTheWayAreToldAndLeftAsTheyWere) {
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "not a database");
+}
+
+TEST_F(SchemaTest, DamagedOrEmptyFileIsToldAsSuchNotAsAFileInUse) {
+    for (const QByteArray& content : {QByteArray(8192, 'x'), QByteArray()}) {
+        SCOPED_TRACE(content.size());
+        const QString path = scratchPath(QStringLiteral("файл%1.mdb").arg(content.size()));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        ui::RecordingPresenter answers;
+        ui::ScopedPresenter scoped(answers);
+        EXPECT_FALSE(OpenAndUpgradeDatabase(path, OpenMode::Open));
+        EXPECT_EQ(answers.texts(), QStringList{"Файл " + path +
+                                               " поврежден или не является базой данных. "
+                                               "Продолжение работы с этим файлом невозможно."});
+        ASSERT_EQ(answers.messages().size(), 1u);
+        EXPECT_EQ(answers.messages().front().icon, ui::Icon::Critical);
+    }
 }
 
 TEST_F(SchemaTest, FileHeldByAnotherProcessAsksForExclusiveAccess) {

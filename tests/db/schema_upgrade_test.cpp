@@ -114,8 +114,11 @@ TEST_F(SchemaUpgradeTest, OldFileGainsTheFieldsTablesAndValuesOfThisVersion) {
     EXPECT_EQ(Lookup(d, "select * from inf", "appMajor").toInt(), 13);
 
     // Conversions keep the values in the new types.
-    const auto field = [&](const char* table, const char* name) {
-        return d.tableDefs().find(table)->field(name);
+    // A copy: the table definition `find` returns ends with the statement.
+    const auto field = [&](const char* table, const char* name) -> std::optional<jet::FieldDef> {
+        const std::optional<jet::TableDef> definition = d.tableDefs().find(table);
+        const jet::FieldDef* found = definition ? definition->field(name) : nullptr;
+        return found ? std::optional(*found) : std::nullopt;
     };
     EXPECT_EQ(field("INF", "5week")->type, jet::dbLong);
     EXPECT_EQ(Lookup(d, "select * from inf", "5week").toInt(), 1);
@@ -123,10 +126,10 @@ TEST_F(SchemaUpgradeTest, OldFileGainsTheFieldsTablesAndValuesOfThisVersion) {
     EXPECT_EQ(Number(d, "select * from receipt", "SUM"), 12.34);
     EXPECT_EQ(field("expence_docum", "SUM")->type, jet::dbDouble);
     EXPECT_EQ(Number(d, "select * from expence_docum", "SUM"), 1.5);
-    EXPECT_EQ(field("expence_docum", "SUM2"), nullptr);
+    EXPECT_FALSE(field("expence_docum", "SUM2"));
     EXPECT_EQ(field("day_menu", "SUM")->type, jet::dbDouble);
     EXPECT_EQ(Number(d, "select * from day_menu", "SUM"), 7320.6);
-    EXPECT_EQ(field("day_menu", "SUM2"), nullptr);
+    EXPECT_FALSE(field("day_menu", "SUM2"));
     EXPECT_EQ(field("products", "PNAME")->type, jet::dbMemo);
     EXPECT_EQ(Lookup(d, "select * from products order by id", "PNAME").toString(),
               "Картофель молодой");

@@ -94,4 +94,43 @@ TEST_F(FlatExtractTest, MissingOrDamagedArchivesAreUnreadable) {
     EXPECT_TRUE(targetFiles().isEmpty());
 }
 
+TEST_F(FlatExtractTest, ArchiveUnpackingPastItsLimitsIsRefusedWhole) {
+    const QByteArray zeros(3 << 20, '\0');
+    struct Case {
+        const char* name;
+        archives::ExtractLimits limits;
+        archives::ExtractStatus status;
+    };
+    const Case cases[] = {
+        {"within the limits", {qint64(8) << 20, qint64(64) << 20, 100}, archives::ExtractStatus::Ok},
+        {"past the total", {qint64(4) << 20, qint64(64) << 20, 100},
+         archives::ExtractStatus::TooLarge},
+        // A few kilobytes of archive unpacking to megabytes.
+        {"past the ratio", {qint64(1) << 30, qint64(1) << 20, 100},
+         archives::ExtractStatus::TooLarge},
+    };
+    const QString zip = scratchPath("bomb.zip");
+    ZipBuilder(zip).File(QStringLiteral("small.xml"), "<x/>")
+        .File(QStringLiteral("first.bin"), zeros)
+        .File(QStringLiteral("second.bin"), zeros);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const archives::ExtractResult result = archives::ExtractFlat(zip, target_, c.limits);
+        EXPECT_EQ(result.status, c.status);
+        if (c.status == archives::ExtractStatus::Ok) {
+            EXPECT_EQ(targetFiles(), (QStringList{QStringLiteral("first.bin"),
+                                                  QStringLiteral("second.bin"),
+                                                  QStringLiteral("small.xml")}));
+            for (const QString& name : targetFiles()) {
+                QFile::remove(target_ + u'/' + name);
+            }
+        } else {
+            // Nothing of the archive stays, not even what came before the limit.
+            EXPECT_TRUE(targetFiles().isEmpty());
+            EXPECT_TRUE(result.written.isEmpty());
+            EXPECT_FALSE(result.error.isEmpty());
+        }
+    }
+}
+
 }  // namespace

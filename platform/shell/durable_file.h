@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// A file the program makes is written under a temporary name beside its final one, flushed to
+// the disk, and moved into place in one rename: a reader, or the program after a power loss,
+// finds either the old file or the complete new one, never a part.
+namespace shell {
+
+// A name no file has yet, in the folder of `finalPath`, hidden and marked as unfinished.
+QString TemporaryPathBeside(const QString& finalPath);
+
+// Writes what the system still holds of the file to the disk.
+bool FlushFile(const QString& path);
+
+enum class Replace { No, Yes };
+// Moves the complete file `from` to `to` in one rename and makes the move itself durable. With
+// Replace::Yes an existing `to` is replaced in the same step; with Replace::No the move fails
+// when `to` exists. On failure `from` stays where it was; `error` says why.
+bool MoveIntoPlace(const QString& from, const QString& to, Replace replace, QString& error);
+
+}  // namespace shell
