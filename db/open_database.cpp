@@ -12,6 +12,7 @@
 #include "db/schema_upgrade.h"
 #include "db/skip_errors.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/statistics.h"
 
 namespace {
 
@@ -136,6 +137,8 @@ bool OpenAndUpgradeFile(const QString& path) {
     if (!newer) {
         StoreProgramVersion(*database);
     }
+    // Without statistics every journal and expansion reads all of history.
+    jet::UpdateStatistics(*database);
     return true;
 }
 
