@@ -198,7 +198,8 @@ void ReplaceCardQuery(jet::Database& database, const QString& sql) {
         if (database.queryDefs().exists(QStringLiteral("cc"))) {
             database.queryDefs().Delete(QStringLiteral("cc"));
         }
-        database.queryDefs().Create(QStringLiteral("cc"), sql);
+        // A query of the connection: rebuilding it writes nothing into the file.
+        database.queryDefs().ReplaceTemporary(QStringLiteral("cc"), sql);
     } catch (const jet::Error&) {
         // Consumers of cc then find no query and nothing to sum.
     }

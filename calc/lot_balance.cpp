@@ -35,6 +35,9 @@ QString LotBalanceQueries::LotsSql() const {
     if (productId) {
         sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
     }
+    if (lotId) {
+        sql += QStringLiteral(" and storage.id=") + SqlId(*lotId);
+    }
     return sql + QStringLiteral(";");
 }
 
@@ -58,6 +61,9 @@ QString LotBalanceQueries::ExpenseSql() const {
     }
     if (productId) {
         sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
+    }
+    if (lotId) {
+        sql += QStringLiteral(" and expense.id_storage=") + SqlId(*lotId);
     }
     if (excludedExpenseId) {
         sql += QStringLiteral(" and expense.id<>") + SqlId(*excludedExpenseId);
@@ -86,6 +92,9 @@ QString LotBalanceQueries::WriteOffSql() const {
     if (productId) {
         sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
     }
+    if (lotId) {
+        sql += QStringLiteral(" and spisanie_point.id_storage=") + SqlId(*lotId);
+    }
     if (excludedWriteOffId) {
         sql += QStringLiteral(" and spisanie_point.id<>") + SqlId(*excludedWriteOffId);
     }
@@ -108,16 +117,9 @@ QString LotBalanceQueries::BalanceSql() const {
 }
 
 void LotBalanceQueries::Build(jet::Database& database) const {
-    const QString names[] = {lotsName(), expenseName(), writeOffName(), balanceName()};
     jet::QueryDefs& queries = database.queryDefs();
-    const QStringList existing = queries.names();
-    for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
-        if (std::find(std::begin(names), std::end(names), *it) != std::end(names)) {
-            queries.Delete(*it);
-        }
-    }
-    queries.Create(lotsName(), LotsSql());
-    queries.Create(expenseName(), ExpenseSql());
-    queries.Create(writeOffName(), WriteOffSql());
-    queries.Create(balanceName(), BalanceSql());
+    queries.ReplaceTemporary(lotsName(), LotsSql());
+    queries.ReplaceTemporary(expenseName(), ExpenseSql());
+    queries.ReplaceTemporary(writeOffName(), WriteOffSql());
+    queries.ReplaceTemporary(balanceName(), BalanceSql());
 }

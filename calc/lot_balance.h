@@ -31,6 +31,9 @@ struct LotBalanceQueries {
     StoreScope storeScope = StoreScope::AllSources;
     // Only lots of one product.
     std::optional<std::int32_t> productId;
+    // Only one lot: the stock check of a line. Every query then reads that lot's rows alone,
+    // with the figures the whole chain gives for it.
+    std::optional<std::int32_t> lotId;
     // One expense row or one write-off row left out of its sum.
     std::optional<std::int32_t> excludedExpenseId;
     std::optional<std::int32_t> excludedWriteOffId;
@@ -47,7 +50,7 @@ struct LotBalanceQueries {
     QString WriteOffSql() const;
     QString BalanceSql() const;
 
-    // Drops the four queries of the suffix (exact names only) and creates them anew. Errors
-    // go to the caller.
+    // Makes the four queries of the suffix anew, as temporary queries of the connection:
+    // rebuilding them writes nothing into the file. Errors go to the caller.
     void Build(jet::Database& database) const;
 };

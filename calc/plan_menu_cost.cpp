@@ -27,7 +27,8 @@ void DeleteQueries(jet::Database& database, const QStringList& names) {
 
 void CreateQuery(jet::Database& database, const QString& name, const QString& sql) {
     try {
-        database.queryDefs().Create(name, sql);
+        // A query of the connection: rebuilding it writes nothing into the file.
+        database.queryDefs().ReplaceTemporary(name, sql);
     } catch (const jet::Error&) {
         // The costing then reads nothing through this query.
     }

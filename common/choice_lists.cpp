@@ -178,7 +178,7 @@ void RebuildLotBalanceQueries() {
     };
     for (const auto& [name, sql] : queries) {
         try {
-            AppDatabase().queryDefs().Replace(QString::fromUtf8(name), sql);
+            AppDatabase().queryDefs().ReplaceTemporary(QString::fromUtf8(name), sql);
         } catch (const jet::Error&) {
             // The list is then filled from whatever the query held before.
         }

@@ -86,7 +86,7 @@ void SplitUnionQuery(const QString& sql, int& counter) {
     auto save = [&counter](const QString& text) {
         ++counter;
         try {
-            AppDatabase().queryDefs().Replace(QStringLiteral("zapr%1").arg(counter), text);
+            AppDatabase().queryDefs().ReplaceTemporary(QStringLiteral("zapr%1").arg(counter), text);
         } catch (const jet::Error&) {
         }
     };
@@ -119,7 +119,7 @@ bool MaterializeCardTable(jet::Database& database) {
             }
         } catch (const jet::Error&) {
         }
-        database.Execute(QStringLiteral("select cc.* into ccTable from cc"));
+        database.tableDefs().SelectIntoTemporary(QStringLiteral("select cc.* into ccTable from cc"));
         return true;
     } catch (const jet::Error&) {
         return false;

@@ -52,9 +52,11 @@ int SafeUBound(const Container& container, int dimension = 1) {
 // Saves a union query that may be too long for one saved query as "zapr<n>" queries, cutting
 // it at its "union all" branches into pieces of about 7300 characters; `counter` is advanced
 // once per saved query and ends at the last number used. A query of the same name is replaced.
+// The pieces are queries of the connection, never written into the file.
 void SplitUnionQuery(const QString& sql, int& counter);
 
-// Rebuilds the work table ccTable from the rows of the saved query cc.
+// Rebuilds the work table ccTable from the rows of the saved query cc, as a table of the
+// connection that is never written into the file.
 void MaterializeCardTable();
 // The same on a given database; false when cc could not be copied (ccTable is then absent).
 bool MaterializeCardTable(jet::Database& database);

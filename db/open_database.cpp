@@ -13,6 +13,7 @@
 #include "db/skip_errors.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/statistics.h"
 
 namespace {
 
@@ -157,6 +158,8 @@ bool UpgradeOpenFile(jet::Database& database) {
     if (!newer) {
         StoreProgramVersion(database);
     }
+    // Without statistics every journal and expansion reads all of history.
+    jet::UpdateStatistics(database);
     return true;
 }
 

@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::size_t kCachedStatements = 256;
 
+// Index entries ANALYZE reads per index: enough for the planner, quick on a decade of data.
+constexpr const char* kAnalysisLimit = "PRAGMA analysis_limit = 1000";
+
 // The key of a statement in SQLite's own dialect: never equal to a text of the engine's.
 QString SqliteKey(const QString& sql) {
     return QLatin1Char('\x01') + sql;
@@ -28,6 +31,12 @@ Connection::Connection(sqlite3* connection, const QString& path)
 
 Connection::~Connection() {
     cache_.clear();
+    // The statistics the session's queries found stale are refreshed for the next one. A file
+    // that cannot be written keeps the statistics it has: nothing depends on them but speed.
+    if (sqlite3_get_autocommit(connection_) != 0 && !sqlite3_db_readonly(connection_, "main")) {
+        sqlite3_exec(connection_, kAnalysisLimit, nullptr, nullptr, nullptr);
+        sqlite3_exec(connection_, "PRAGMA optimize", nullptr, nullptr, nullptr);
+    }
     sqlite3_close_v2(connection_);
 }
 
@@ -133,6 +142,17 @@ void Connection::SchemaChanged() {
     cache_.clear();
     fieldTypes_.clear();
     ForgetTranslations();
+}
+
+void Connection::UpdateStatistics() {
+    ExecuteSql(connection_, kAnalysisLimit);
+    const bool analysed =
+        !ReadRows(connection_,
+                  *SqliteSelect(QStringLiteral(
+                      "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")),
+                  {})
+             .cells.empty();
+    ExecuteSql(connection_, analysed ? "PRAGMA optimize" : "ANALYZE main");
 }
 
 int Connection::fieldType(const QString& source, const QString& field) {

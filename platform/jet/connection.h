@@ -48,6 +48,11 @@ public:
     // and their column descriptions are made anew.
     void SchemaChanged();
 
+    // SQLite's query statistics brought up to date: ANALYZE where the file has none, else
+    // PRAGMA optimize (the tables this connection's queries found them missing or stale for).
+    // Both read a sample of each index, so they stay quick on a large file.
+    void UpdateStatistics();
+
     int recordsAffected = 0;
     int transactionDepth = 0;
 

@@ -9,23 +9,31 @@
 #include "platform/jet/sqlite_statement.h"
 
 // A saved query is a SQLite view over its translated text, so that later SQL uses it as a
-// table; the text as it was given is kept beside it in a table of the layer.
+// table; the text as it was given is kept beside it in a table of the layer. A temporary one is
+// a temporary view with its text in the connection's temporary schema: nothing of it reaches
+// the file.
 namespace jet {
 namespace {
 
-QString SavedTextTable() {
-    return detail::QuoteIdentifier(QLatin1String(detail::kSavedQueryTable));
+QString SavedTextTable(bool temporary) {
+    return (temporary ? QStringLiteral("temp.") : QStringLiteral("main.")) +
+           detail::QuoteIdentifier(QLatin1String(detail::kSavedQueryTable));
 }
 
-void EnsureSavedTextTable(sqlite3* db) {
+void EnsureSavedTextTable(sqlite3* db, bool temporary) {
     detail::ExecuteSql(
         db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, sql TEXT)")
-                .arg(SavedTextTable()));
+                .arg(SavedTextTable(temporary)));
 }
 
-void ForgetSavedText(detail::Connection& connection, const QString& name) {
+QString QualifiedName(const detail::SchemaObject& object) {
+    return (object.temporary ? QStringLiteral("temp.") : QStringLiteral("main.")) +
+           detail::QuoteIdentifier(object.name);
+}
+
+void ForgetSavedText(detail::Connection& connection, const QString& name, bool temporary) {
     const auto remove = connection.SqliteAction(
-        QStringLiteral("DELETE FROM %1 WHERE name = ?1").arg(SavedTextTable()));
+        QStringLiteral("DELETE FROM %1 WHERE name = ?1").arg(SavedTextTable(temporary)));
     detail::BindValues(remove->handle.get(), {Value(name)});
     detail::RunToEnd(connection.handle(), remove->handle.get());
 }
@@ -49,26 +57,27 @@ QString ColumnList(sqlite3* db, const detail::Statement& statement) {
 }
 
 void DefineView(detail::Connection& connection, const QString& name, const QString& sql,
-                const std::optional<detail::SchemaObject>& replaced) {
+                const std::optional<detail::SchemaObject>& replaced, bool temporary) {
     const detail::Statement statement = detail::Translate(sql);
     if (statement.kind != detail::StatementKind::Select) {
         throw detail::MakeError(detail::kInvalidOperation);
     }
     sqlite3* db = connection.handle();
     detail::Savepoint savepoint(db, "define_query");
-    EnsureSavedTextTable(db);
-    if (replaced) {
-        detail::ExecuteSql(
-            db, QStringLiteral("DROP VIEW %1").arg(detail::QuoteIdentifier(replaced->name)));
-        ForgetSavedText(connection, replaced->name);
+    EnsureSavedTextTable(db, temporary);
+    // A temporary query leaves a stored one of the same name in the file, hidden while it lives.
+    if (replaced && replaced->temporary == temporary) {
+        detail::ExecuteSql(db, QStringLiteral("DROP VIEW %1").arg(QualifiedName(*replaced)));
+        ForgetSavedText(connection, replaced->name, temporary);
     }
-    detail::ExecuteSql(db, QStringLiteral("CREATE VIEW %1%2 AS %3")
-                               .arg(detail::QuoteIdentifier(name), ColumnList(db, statement),
+    detail::ExecuteSql(db, QStringLiteral("CREATE %1VIEW %2%3 AS %4")
+                               .arg(temporary ? QStringLiteral("TEMP ") : QString(),
+                                    detail::QuoteIdentifier(name), ColumnList(db, statement),
                                     QString::fromStdString(statement.sql)));
     connection.SchemaChanged();
     const auto insert = connection.SqliteAction(
         QStringLiteral("INSERT OR REPLACE INTO %1 (name, sql) VALUES (?1, ?2)")
-            .arg(SavedTextTable()));
+            .arg(SavedTextTable(temporary)));
     detail::BindValues(insert->handle.get(), {Value(name), Value(sql)});
     detail::RunToEnd(db, insert->handle.get());
     savepoint.Release();
@@ -93,9 +102,9 @@ QString QueryDefs::sql(const QString& name) const {
     if (!object || !object->isView) {
         throw detail::MakeError(kObjectNotFound, name);
     }
-    EnsureSavedTextTable(connection.handle());
+    EnsureSavedTextTable(connection.handle(), object->temporary);
     const auto query = connection.SqliteSelect(
-        QStringLiteral("SELECT sql FROM %1 WHERE name = ?1").arg(SavedTextTable()));
+        QStringLiteral("SELECT sql FROM %1 WHERE name = ?1").arg(SavedTextTable(object->temporary)));
     const detail::ResultRows rows =
         detail::ReadRows(connection.handle(), *query, {Value(object->name)});
     return rows.cells.empty() ? QString() : rows.cells.front().text();
@@ -106,16 +115,30 @@ void QueryDefs::Create(const QString& name, const QString& sql) {
     if (detail::FindObject(connection, name)) {
         throw detail::MakeError(kObjectExists, name);
     }
-    DefineView(connection, name, sql, std::nullopt);
+    DefineView(connection, name, sql, std::nullopt, false);
 }
 
 void QueryDefs::Replace(const QString& name, const QString& sql) {
+    detail::Connection& connection = database_.impl().live();
+    auto object = detail::FindObject(connection, name);
+    // The stored query is the one replaced: a temporary one of the name goes first.
+    if (object && object->isView && object->temporary) {
+        Delete(name);
+        object = detail::FindObject(connection, name);
+    }
+    if (object && !object->isView) {
+        throw detail::MakeError(kObjectExists, name);
+    }
+    DefineView(connection, name, sql, object, false);
+}
+
+void QueryDefs::ReplaceTemporary(const QString& name, const QString& sql) {
     detail::Connection& connection = database_.impl().live();
     const auto object = detail::FindObject(connection, name);
     if (object && !object->isView) {
         throw detail::MakeError(kObjectExists, name);
     }
-    DefineView(connection, name, sql, object);
+    DefineView(connection, name, sql, object, true);
 }
 
 void QueryDefs::Delete(const QString& name) {
@@ -126,11 +149,10 @@ void QueryDefs::Delete(const QString& name) {
     }
     sqlite3* db = connection.handle();
     detail::Savepoint savepoint(db, "delete_query");
-    EnsureSavedTextTable(db);
-    detail::ExecuteSql(db,
-                       QStringLiteral("DROP VIEW %1").arg(detail::QuoteIdentifier(object->name)));
+    EnsureSavedTextTable(db, object->temporary);
+    detail::ExecuteSql(db, QStringLiteral("DROP VIEW %1").arg(QualifiedName(*object)));
     connection.SchemaChanged();
-    ForgetSavedText(connection, object->name);
+    ForgetSavedText(connection, object->name, object->temporary);
     savepoint.Release();
 }
 

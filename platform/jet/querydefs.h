@@ -18,8 +18,12 @@ public:
     QString sql(const QString& name) const;
     // kObjectExists when the name is taken by a query or a table.
     void Create(const QString& name, const QString& sql);
-    // Creates the query or replaces the one of that name.
+    // Creates the query or replaces the one of that name (a temporary one of the name goes).
     void Replace(const QString& name, const QString& sql);
+    // The same for a query that lives only as long as the connection and is never written
+    // into the file: for the queries a routine rebuilds right before it reads them. While it
+    // lives it hides a stored query of the same name; names, exists, sql and Delete see it.
+    void ReplaceTemporary(const QString& name, const QString& sql);
     // kObjectNotFound when missing.
     void Delete(const QString& name);
 

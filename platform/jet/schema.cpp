@@ -31,12 +31,58 @@ QStringList FirstColumn(const ResultRows& rows) {
     return names;
 }
 
+// The file's objects, then those that live only on the connection.
 QStringList ObjectNames(Connection& connection, const char* type) {
-    return FirstColumn(Select(connection,
-                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?1 AND "
-                                             "%1 ORDER BY rowid")
+    const QStringList all = FirstColumn(Select(connection,
+                              QStringLiteral("SELECT name FROM (SELECT name, 0 AS temporary, rowid "
+                                             "AS position FROM sqlite_master WHERE type = ?1 AND "
+                                             "%1 UNION ALL SELECT name, 1, rowid FROM "
+                                             "sqlite_temp_master WHERE type = ?1 AND %1) ORDER "
+                                             "BY temporary, position")
                                   .arg(QLatin1String(kUserObjects)),
                               {Value(type)}));
+    // A temporary object that hides a stored one of its name is listed once.
+    QStringList names;
+    for (const QString& name : all) {
+        if (!names.contains(name, Qt::CaseInsensitive)) {
+            names << name;
+        }
+    }
+    return names;
+}
+
+QString KeyIndexTable() {
+    return QStringLiteral("main.") + QuoteIdentifier(QLatin1String(kKeyIndexTable));
+}
+
+bool HasKeyIndexTable(Connection& connection) {
+    return !Select(connection,
+                   QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"),
+                   {Value(QLatin1String(kKeyIndexTable))})
+                .cells.empty();
+}
+
+// An index on the counter key alone repeats the key SQLite finds rows by already, so it is
+// only recorded in the layer's catalogue.
+bool OnCounterKey(const TableDef& table, const IndexDef& index) {
+    const auto fields = IndexFields(index.fields);
+    if (fields.size() != 1) {
+        return false;
+    }
+    const FieldDef* field = table.field(fields.front().first);
+    return field != nullptr && (field->attributes & dbAutoIncrField) != 0;
+}
+
+void ForgetKeyIndex(Connection& connection, const QString& table, const QString& index) {
+    if (!HasKeyIndexTable(connection)) {
+        return;
+    }
+    const auto remove = connection.SqliteAction(
+        QStringLiteral("DELETE FROM %1 WHERE tbl = ?1 AND (?2 IS NULL OR name = ?2)")
+            .arg(KeyIndexTable()));
+    BindValues(remove->handle.get(),
+               {Value(table), index.isNull() ? Value() : Value(index)});
+    RunToEnd(connection.handle(), remove->handle.get());
 }
 
 // The engine's name of an index stored under `sqliteName` on `table`, and whether it is the
@@ -57,16 +103,21 @@ std::optional<std::pair<QString, bool>> EngineIndexName(const QString& table,
 }  // namespace
 
 std::optional<SchemaObject> FindObject(Connection& connection, const QString& name) {
+    // A temporary object hides one of the file by the same name, as it does in SQL.
     const ResultRows rows =
         Select(connection,
-               QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table', "
-                              "'view') AND name = ?1 COLLATE %1 AND %2 ORDER BY rowid LIMIT 1")
+               QStringLiteral("SELECT name, type, temporary FROM (SELECT name, type, 1 AS "
+                              "temporary, rowid AS position FROM sqlite_temp_master UNION ALL "
+                              "SELECT name, type, 0, rowid FROM sqlite_master) WHERE type IN "
+                              "('table', 'view') AND name = ?1 COLLATE %1 AND %2 ORDER BY "
+                              "temporary DESC, position LIMIT 1")
                    .arg(QLatin1String(kTextCollation), QLatin1String(kUserObjects)),
                {Value(name)});
     if (rows.cells.empty()) {
         return std::nullopt;
     }
-    return SchemaObject{rows.cells[0].text(), rows.cells[1].text() == QLatin1String("view")};
+    return SchemaObject{rows.cells[0].text(), rows.cells[1].text() == QLatin1String("view"),
+                        rows.cells[2].integer() != 0};
 }
 
 QString RequireTable(Connection& connection, const QString& name) {
@@ -119,31 +170,48 @@ std::optional<TableInfo> ReadTable(Connection& connection, const QString& name) 
         table.fields.push_back(FieldFromDeclaration(columns.cells[i].text(), declared, rowidKey));
     }
 
-    const ResultRows indexes =
+    // Indexes on the counter key come first, as the key is made first.
+    if (!object->temporary && HasKeyIndexTable(connection)) {
+        const ResultRows recorded = Select(
+            connection,
+            QStringLiteral("SELECT name, fields, is_primary, is_unique FROM %1 WHERE tbl = ?1 "
+                           "ORDER BY rowid")
+                .arg(KeyIndexTable()),
+            {Value(table.name)});
+        for (std::size_t i = 0; i < recorded.cells.size(); i += 4) {
+            IndexDef index;
+            index.name = recorded.cells[i].text();
+            index.fields = recorded.cells[i + 1].text();
+            index.primary = recorded.cells[i + 2].integer() != 0;
+            index.unique = recorded.cells[i + 3].integer() != 0;
+            table.indexes.push_back(index);
+            info.indexes.push_back(IndexInfo{index, QString()});
+        }
+    }
+    // The index list drives the join: the other way round SQLite runs the pragma once for
+    // every row of the schema.
+    const ResultRows keys =
         Select(connection,
-               QStringLiteral("SELECT m.name, l.\"unique\" FROM sqlite_master m JOIN "
-                              "pragma_index_list(?1) l ON l.name = m.name WHERE m.type = 'index' "
-                              "ORDER BY m.rowid"),
+               QStringLiteral("SELECT m.name, l.\"unique\", x.name, x.desc FROM "
+                              "pragma_index_list(?1) AS l CROSS JOIN sqlite_master AS m CROSS JOIN "
+                              "pragma_index_xinfo(l.name) AS x WHERE m.type = 'index' AND m.name "
+                              "= l.name AND x.key = 1 ORDER BY m.rowid, x.seqno"),
                {Value(table.name)});
-    for (std::size_t i = 0; i < indexes.cells.size(); i += 2) {
-        const QString sqliteName = indexes.cells[i].text();
+    for (std::size_t i = 0; i < keys.cells.size();) {
+        const QString sqliteName = keys.cells[i].text();
+        const bool unique = keys.cells[i + 1].integer() != 0;
+        std::vector<std::pair<QString, bool>> fields;
+        for (; i < keys.cells.size() && keys.cells[i].text() == sqliteName; i += 4) {
+            fields.emplace_back(keys.cells[i + 2].text(), keys.cells[i + 3].integer() != 0);
+        }
         const auto engineName = EngineIndexName(table.name, sqliteName);
         if (!engineName) {
             continue;
         }
-        const ResultRows keys =
-            Select(connection,
-                   QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?1) "
-                                  "WHERE key = 1 ORDER BY seqno"),
-                   {Value(sqliteName)});
-        std::vector<std::pair<QString, bool>> fields;
-        for (std::size_t k = 0; k < keys.cells.size(); k += 2) {
-            fields.emplace_back(keys.cells[k].text(), keys.cells[k + 1].integer() != 0);
-        }
         IndexDef index;
         index.name = engineName->first;
         index.primary = engineName->second;
-        index.unique = indexes.cells[i + 1].integer() != 0;
+        index.unique = unique;
         index.fields = IndexFieldsText(fields);
         table.indexes.push_back(index);
         info.indexes.push_back(IndexInfo{index, sqliteName});
@@ -204,8 +272,36 @@ QString IndexSql(const TableDef& table, const IndexDef& index) {
              columns.join(QLatin1String(", ")));
 }
 
-void CreateTable(Connection& connection, const TableDef& table) {
-    if (FindObject(connection, table.name)) {
+void BuildIndex(Connection& connection, const TableDef& table, const IndexDef& index) {
+    const QString sql = IndexSql(table, index);
+    sqlite3* db = connection.handle();
+    if (!OnCounterKey(table, index)) {
+        ExecuteSql(db, sql);
+        return;
+    }
+    ExecuteSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tbl TEXT NOT NULL, name TEXT NOT "
+                                  "NULL, fields TEXT NOT NULL, is_primary INTEGER NOT NULL, "
+                                  "is_unique INTEGER NOT NULL, PRIMARY KEY (tbl, name))")
+                       .arg(KeyIndexTable()));
+    const FieldDef* key = table.field(IndexFields(index.fields).front().first);
+    const auto record = connection.SqliteAction(
+        QStringLiteral("INSERT OR REPLACE INTO %1 (tbl, name, fields, is_primary, is_unique) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5)")
+            .arg(KeyIndexTable()));
+    BindValues(record->handle.get(),
+               {Value(table.name), Value(index.name),
+                Value(IndexFieldsText({{key->name, IndexFields(index.fields).front().second}})),
+                Value(index.primary ? 1 : 0), Value(index.primary || index.unique ? 1 : 0)});
+    RunToEnd(db, record->handle.get());
+}
+
+void ForgetKeyIndexes(Connection& connection, const QString& table) {
+    ForgetKeyIndex(connection, table, QString());
+}
+
+void CreateTable(Connection& connection, const TableDef& table, bool temporary) {
+    const std::optional<SchemaObject> existing = FindObject(connection, table.name);
+    if (existing && (!temporary || existing->temporary)) {
         throw MakeError(kTableExists, table.name);
     }
     if (table.fields.empty()) {
@@ -239,10 +335,15 @@ void CreateTable(Connection& connection, const TableDef& table) {
 
     sqlite3* db = connection.handle();
     Savepoint savepoint(db, "create_table");
-    ExecuteSql(db, QStringLiteral("CREATE TABLE %1 (%2)")
-                       .arg(QuoteIdentifier(table.name), columns.join(QLatin1String(", "))));
+    ExecuteSql(db, QStringLiteral("CREATE %1TABLE %2 (%3)")
+                       .arg(temporary ? QStringLiteral("TEMP ") : QString(),
+                            QuoteIdentifier(table.name), columns.join(QLatin1String(", "))));
+    // A table made again under the name of a dropped one starts without its recorded indexes.
+    if (!temporary) {
+        ForgetKeyIndexes(connection, created.name);
+    }
     for (const IndexDef& index : created.indexes) {
-        ExecuteSql(db, IndexSql(created, index));
+        BuildIndex(connection, created, index);
     }
     savepoint.Release();
     connection.SchemaChanged();
@@ -253,8 +354,15 @@ void DropTable(Connection& connection, const QString& name) {
     if (!object || object->isView) {
         throw MakeError(kTableDoesNotExist, name);
     }
+    Savepoint savepoint(connection.handle(), "drop_table");
     ExecuteSql(connection.handle(),
-               QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(object->name)));
+               QStringLiteral("DROP TABLE %1.%2")
+                   .arg(object->temporary ? QStringLiteral("temp") : QStringLiteral("main"),
+                        QuoteIdentifier(object->name)));
+    if (!object->temporary) {
+        ForgetKeyIndexes(connection, object->name);
+    }
+    savepoint.Release();
     connection.SchemaChanged();
 }
 
@@ -268,7 +376,7 @@ void CreateIndex(Connection& connection, const QString& table, const IndexDef& i
             throw MakeError(kPrimaryKeyExists, info.definition.name);
         }
     }
-    ExecuteSql(connection.handle(), IndexSql(info.definition, index));
+    BuildIndex(connection, info.definition, index);
     connection.SchemaChanged();
 }
 
@@ -276,8 +384,12 @@ void DropIndex(Connection& connection, const QString& table, const QString& inde
     const TableInfo info = RequireTableInfo(connection, table);
     for (const IndexInfo& index : info.indexes) {
         if (index.definition.name.compare(indexName, Qt::CaseInsensitive) == 0) {
-            ExecuteSql(connection.handle(),
-                       QStringLiteral("DROP INDEX %1").arg(QuoteIdentifier(index.sqliteName)));
+            if (index.sqliteName.isEmpty()) {
+                ForgetKeyIndex(connection, info.definition.name, index.definition.name);
+            } else {
+                ExecuteSql(connection.handle(), QStringLiteral("DROP INDEX %1")
+                                                    .arg(QuoteIdentifier(index.sqliteName)));
+            }
             connection.SchemaChanged();
             return;
         }

@@ -17,13 +17,17 @@ class Connection;
 // Names of the layer's own tables, never shown as tables of the database.
 inline constexpr const char* kSavedQueryTable = "__saved_queries";
 inline constexpr const char* kRebuildTable = "__rebuild";
+// Indexes on a table's counter key: recorded here, never built (the key finds rows already).
+inline constexpr const char* kKeyIndexTable = "__key_indexes";
 
 struct SchemaObject {
     QString name;  // as stored
     bool isView = false;
+    // Lives on the connection only, never in the file.
+    bool temporary = false;
 };
 
-// A table or saved query by name, without regard to letter case.
+// A table or saved query by name, without regard to letter case; a temporary one first.
 std::optional<SchemaObject> FindObject(Connection& connection, const QString& name);
 // The stored name of a table; kTableNotFound when there is none.
 QString RequireTable(Connection& connection, const QString& name);
@@ -54,7 +58,13 @@ QString IndexSql(const TableDef& table, const IndexDef& index);
 std::vector<std::pair<QString, bool>> IndexFields(const QString& fields);
 QString IndexFieldsText(const std::vector<std::pair<QString, bool>>& fields);
 
-void CreateTable(Connection& connection, const TableDef& table);
+// Makes the index of `table`, or records it when it is on the table's counter key alone.
+void BuildIndex(Connection& connection, const TableDef& table, const IndexDef& index);
+// Forgets every recorded key index of the table.
+void ForgetKeyIndexes(Connection& connection, const QString& table);
+
+// A temporary table lives only on the connection and may hide a stored one of its name.
+void CreateTable(Connection& connection, const TableDef& table, bool temporary = false);
 void DropTable(Connection& connection, const QString& name);
 void CreateIndex(Connection& connection, const QString& table, const IndexDef& index);
 void DropIndex(Connection& connection, const QString& table, const QString& indexName);

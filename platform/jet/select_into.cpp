@@ -65,9 +65,11 @@ FieldDef FieldFromValues(const QString& name, const std::vector<Value>& cells, s
 
 }  // namespace
 
-int SelectInto(Connection& connection, PreparedQuery& query, const std::vector<Value>& parameters) {
+int SelectInto(Connection& connection, PreparedQuery& query, const std::vector<Value>& parameters,
+               bool temporary) {
     const QString& target = query.statement.target;
-    if (FindObject(connection, target)) {
+    const std::optional<SchemaObject> existing = FindObject(connection, target);
+    if (existing && (!temporary || existing->temporary)) {
         throw MakeError(kTableExists, target);
     }
     const ResultRows rows = ReadRows(connection.handle(), query, parameters);
@@ -93,7 +95,7 @@ int SelectInto(Connection& connection, PreparedQuery& query, const std::vector<V
 
     sqlite3* db = connection.handle();
     Savepoint savepoint(db, "select_into");
-    CreateTable(connection, table);
+    CreateTable(connection, table, temporary);
     QStringList placeholders;
     for (std::size_t i = 1; i <= width; ++i) {
         placeholders << QStringLiteral("?%1").arg(i);

@@ -74,8 +74,9 @@ void Rebuild(Connection& connection, const TableDef& table, const TableDef& targ
                                 values.join(QLatin1String(", ")), name));
         ExecuteSql(db, QStringLiteral("DROP TABLE %1").arg(name));
         ExecuteSql(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, name));
+        ForgetKeyIndexes(connection, table.name);
         for (const IndexDef& index : target.indexes) {
-            ExecuteSql(db, IndexSql(target, index));
+            BuildIndex(connection, target, index);
         }
         // Keys of deleted rows are never given again.
         const bool counted =

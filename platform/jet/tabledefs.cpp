@@ -3,6 +3,9 @@
 #include "platform/jet/database.h"
 #include "platform/jet/database_impl.h"
 #include "platform/jet/schema.h"
+#include "platform/jet/connection.h"
+#include "platform/jet/error_texts.h"
+#include "platform/jet/select_into.h"
 #include "platform/jet/table_changes.h"
 
 namespace jet {
@@ -52,6 +55,15 @@ void TableDefs::SetFieldAttributes(const QString& table, const QString& field, i
 
 void TableDefs::CreateIndex(const QString& table, const IndexDef& index) {
     detail::CreateIndex(database_.impl().live(), table, index);
+}
+
+void TableDefs::SelectIntoTemporary(const QString& sql) {
+    detail::Connection& connection = database_.impl().live();
+    const std::shared_ptr<detail::PreparedQuery> query = connection.Query(sql);
+    if (query->statement.kind != detail::StatementKind::SelectInto) {
+        throw detail::MakeError(detail::kInvalidOperation);
+    }
+    detail::SelectInto(connection, *query, {}, true);
 }
 
 void TableDefs::DropIndex(const QString& table, const QString& indexName) {

@@ -35,6 +35,11 @@ public:
     void SetFieldAttributes(const QString& table, const QString& field, int attributes);
 
     void CreateIndex(const QString& table, const IndexDef& index);
+
+    // Runs a SELECT ... INTO whose new table lives only as long as the connection and is
+    // never written into the file: for work tables a routine makes anew before it reads them.
+    // It may hide a stored table of its name while it lives.
+    void SelectIntoTemporary(const QString& sql);
     void DropIndex(const QString& table, const QString& indexName);
 
 private:

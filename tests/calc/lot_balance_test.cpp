@@ -1,4 +1,8 @@
+#include <sqlite3.h>
+
 #include <map>
+#include <optional>
+#include <string>
 
 #include "calc/lot_balance.h"
 #include "tests/calc/calc_fixture.h"
@@ -112,6 +116,68 @@ TEST_F(LotBalanceTest, RebuildingReplacesOnlyTheSuffixOwnQueries) {
     names.sort();
     EXPECT_EQ(names, (QStringList{"ostatokStorA", "prihodA", "prihodAB", "rashodA", "spisanoA"}));
     EXPECT_EQ(Count(QStringLiteral("select * from ostatokStorA")), 3);
+}
+
+// The one-lot and one-product forms read only their rows, with the whole chain's figures for
+// them: on a day with a document timed later that day, with and without a line left out.
+TEST_F(LotBalanceTest, OneLotAndOneProductGiveTheWholeChainsRows) {
+    const std::map<int, int> productOfLot = {{1, 1}, {2, 1}, {3, 2}, {4, 1}, {5, 1}};
+    for (const int day : {0, 1}) {
+        for (const std::optional<std::int32_t> excluded : {std::optional<std::int32_t>(),
+                                                           std::optional<std::int32_t>(1)}) {
+            for (const auto form :
+                 {LotBalanceQueries::Form::Plain, LotBalanceQueries::Form::StoreRestricted}) {
+                LotBalanceQueries whole = Chain(QStringLiteral("ok"), day);
+                whole.form = form;
+                whole.excludedExpenseId = excluded;
+                whole.excludedWriteOffId = excluded;
+                const std::map<int, double> all = Balances(whole);
+                const std::string label = "day " + std::to_string(day) + ", excluded " +
+                                          std::to_string(excluded.value_or(0)) + ", form " +
+                                          std::to_string(static_cast<int>(form));
+                for (const auto& [lot, product] : productOfLot) {
+                    LotBalanceQueries one = whole;
+                    one.lotId = lot;
+                    std::map<int, double> expected;
+                    if (all.contains(lot)) {
+                        expected[lot] = all.at(lot);
+                    }
+                    EXPECT_EQ(Balances(one), expected) << label << ", lot " << lot;
+                }
+                for (const int product : {1, 2}) {
+                    LotBalanceQueries one = whole;
+                    one.productId = product;
+                    std::map<int, double> expected;
+                    for (const auto& [lot, balance] : all) {
+                        if (productOfLot.at(lot) == product) {
+                            expected[lot] = balance;
+                        }
+                    }
+                    EXPECT_EQ(Balances(one), expected) << label << ", product " << product;
+                }
+            }
+        }
+    }
+}
+
+// Rebuilding the chain is no change of the file: its schema stays as it was.
+TEST_F(LotBalanceTest, RebuildingWritesNothingIntoTheFile) {
+    auto schemaVersion = [] {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db().handle(), "PRAGMA main.schema_version", -1, &statement, nullptr);
+        sqlite3_step(statement);
+        const int version = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        return version;
+    };
+    const int before = schemaVersion();
+    for (const int day : {0, -1, 0}) {
+        LotBalanceQueries chain = Chain(QStringLiteral("A"), day);
+        chain.lotId = 1;
+        chain.Build(db());
+    }
+    EXPECT_EQ(Count(QStringLiteral("select * from ostatokStorA")), 1);
+    EXPECT_EQ(schemaVersion(), before);
 }
 
 }  // namespace

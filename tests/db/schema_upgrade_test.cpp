@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <cmath>
 
 #include "db/extra_tables.h"
@@ -194,4 +196,34 @@ TEST_F(SchemaUpgradeTest, QuantityOfANewFileMovesToItsNewNameAtTheSecondOpen) {
     EXPECT_EQ(Lookup(*database, "select * from order_point", "quantity").toDouble(), 4.5);
     EXPECT_EQ(Lookup(*database, "select * from card_recipes", "number1").toString(), "7а");
     EXPECT_EQ(Lookup(*database, "select * from card_recipes", "number").toString(), "7а");
+}
+
+// The planner's statistics are in the file after the pass, also for a file that had none:
+// without them every journal reads all of history.
+TEST_F(SchemaUpgradeTest, ThePassLeavesQueryStatisticsInTheFile) {
+    const QString path = MakeDatabase();
+    {
+        std::unique_ptr<jet::Database> database = Open(path);
+        database->BeginTrans();
+        for (int lot = 1; lot <= 50; ++lot) {
+            database->Execute("INSERT INTO storage (id_product, quantity) VALUES (?, 1)",
+                              {lot % 7});
+        }
+        database->CommitTrans();
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "DROP TABLE sqlite_stat1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    ASSERT_TRUE(OpenAndUpgradeDatabase(path, OpenMode::Open));
+    std::unique_ptr<jet::Database> database = Open(path);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database->handle(),
+                                 "SELECT stat FROM sqlite_stat1 WHERE tbl = 'storage'", -1,
+                                 &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_TRUE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+                    .startsWith(QStringLiteral("50 ")));
+    sqlite3_finalize(statement);
 }

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 #include "platform/jet/database.h"
 #include "platform/jet/querydefs.h"
@@ -252,6 +253,64 @@ TEST_F(DatabaseTest, SavedQueriesAreTablesForLaterSql) {
     EXPECT_EQ(ErrorNumberOf([&] { queries.Delete("later"); }), kObjectNotFound);
     // The layer's own table of query texts is not a table of the database.
     EXPECT_EQ(database->tableDefs().names(), QStringList({"products", "groups"}));
+}
+
+int SchemaVersion(Database& database) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database.handle(), "PRAGMA main.schema_version", -1, &statement, nullptr);
+    const int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return version;
+}
+
+// Queries and work tables a routine rebuilds before reading them live on the connection: the
+// file's schema never changes for them, and a stored object of the same name comes back after.
+TEST_F(DatabaseTest, TemporaryQueriesAndTablesNeverReachTheFile) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname, price) VALUES ('Хлеб', 2)");
+    database->Execute("INSERT INTO products (pname, price) VALUES ('Соль', 5)");
+    QueryDefs& queries = database->queryDefs();
+    queries.Create("cheap", "SELECT pname FROM products WHERE price < 4");
+    queries.Create("cheapNames", "SELECT pname FROM cheap");
+    const int version = SchemaVersion(*database);
+
+    for (const char* limit : {"3", "10", "1"}) {
+        queries.ReplaceTemporary("Cheap", QStringLiteral("SELECT pname FROM products WHERE price > %1")
+                                              .arg(QLatin1String(limit)));
+    }
+    queries.ReplaceTemporary("dear", "SELECT pname FROM cheap");
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM dear").toInt(), 2);
+    EXPECT_EQ(queries.sql("cheap"), "SELECT pname FROM products WHERE price > 1");
+    EXPECT_EQ(queries.names(), QStringList({"cheap", "cheapNames", "dear"}));
+    // A stored query keeps reading the stored one it was made over.
+    EXPECT_EQ(scalar(*database, "SELECT pname FROM cheapNames").text(), "Хлеб");
+    database->tableDefs().SelectIntoTemporary("SELECT pname INTO ccTable FROM cheap");
+    EXPECT_TRUE(database->tableDefs().exists("CCTABLE"));
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM ccTable").toInt(), 2);
+    EXPECT_EQ(ErrorNumberOf([&] { queries.ReplaceTemporary("products", "SELECT 1"); }),
+              kObjectExists);
+    EXPECT_EQ(ErrorNumberOf([&] { database->tableDefs().SelectIntoTemporary("SELECT 1 AS x INTO ccTable"); }),
+              kTableExists);
+    EXPECT_EQ(SchemaVersion(*database), version);
+
+    queries.Delete("dear");
+    EXPECT_FALSE(queries.exists("dear"));
+    database->Execute("DROP TABLE ccTable");
+    EXPECT_FALSE(database->tableDefs().exists("ccTable"));
+    EXPECT_EQ(SchemaVersion(*database), version);
+
+    // Replacing the stored query does away with the temporary one of its name.
+    queries.ReplaceTemporary("cheap", "SELECT pname FROM products WHERE price > 100");
+    queries.Replace("cheap", "SELECT pname FROM products WHERE price > 4");
+    EXPECT_EQ(scalar(*database, "SELECT pname FROM cheap").text(), "Соль");
+    queries.ReplaceTemporary("cheap", "SELECT pname FROM products WHERE price > 100");
+    database->tableDefs().SelectIntoTemporary("SELECT pname INTO work FROM cheap");
+    database->Close();
+
+    auto reopened = Database::Open(path());
+    EXPECT_EQ(reopened->queryDefs().sql("cheap"), "SELECT pname FROM products WHERE price > 4");
+    EXPECT_EQ(reopened->queryDefs().names(), QStringList({"cheapNames", "cheap"}));
+    EXPECT_EQ(reopened->tableDefs().names(), QStringList({"products"}));
 }
 
 TEST_F(DatabaseTest, CrosstabHasAColumnPerPivotValue) {

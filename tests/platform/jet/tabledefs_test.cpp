@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "platform/jet/tabledefs.h"
 #include "platform/jet/database.h"
 #include "platform/jet/querydefs.h"
@@ -232,6 +234,71 @@ TEST_F(TableDefsTest, SettingAttributesMakesAnAutoIncrementKey) {
     db().Execute("INSERT INTO plain VALUES ('x')");
     db().tableDefs().AppendField("plain", {"id", dbLong, 4, 17});
     EXPECT_EQ(column("SELECT id FROM plain"), QStringList({"1"}));
+}
+
+// SQLite finds rows by the counter key already: an index on it alone is read back as made but
+// not built again in the file, through every change of the table.
+TEST_F(TableDefsTest, AnIndexOnTheCounterKeyIsRecordedNotBuilt) {
+    auto builtIndexes = [&](const char* tableName) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db().handle(),
+                           "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1",
+                           -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, tableName, -1, SQLITE_STATIC);
+        sqlite3_step(statement);
+        const int count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        return count;
+    };
+    db().Execute("CREATE TABLE lots ([id] COUNTER, [id_product] INTEGER, [qty] DOUBLE)");
+    db().Execute("CREATE INDEX PrimaryKey ON lots (id) WITH PRIMARY");
+    db().Execute("CREATE INDEX id ON lots (id DESC)");
+    db().Execute("CREATE INDEX id_product ON lots (id_product)");
+    db().Execute("CREATE INDEX pair ON lots (id_product, id)");
+    TableDef appended;
+    appended.name = "units";
+    appended.fields = {{"id", dbLong, 4, 17}, {"ename", dbText, 20, 2}};
+    appended.indexes = {{"PrimaryKey", "+ID", true, true}};
+    db().tableDefs().Append(appended);
+
+    auto expectIndexes = [&] {
+        const TableDef lots = table("lots");
+        ASSERT_EQ(lots.indexes.size(), 4u);
+        EXPECT_EQ(indexFields("lots", "PrimaryKey"), "+id");
+        EXPECT_TRUE(lots.index("PrimaryKey")->primary);
+        EXPECT_TRUE(lots.index("PrimaryKey")->unique);
+        EXPECT_EQ(indexFields("lots", "id"), "-id");
+        EXPECT_FALSE(lots.index("id")->unique);
+        EXPECT_EQ(indexFields("lots", "pair"), "+id_product;+id");
+        EXPECT_EQ(builtIndexes("lots"), 2);
+    };
+    expectIndexes();
+    EXPECT_EQ(indexFields("units", "PrimaryKey"), "+id");
+    EXPECT_EQ(builtIndexes("units"), 0);
+    EXPECT_EQ(ErrorNumberOf([&] { db().Execute("CREATE INDEX ID ON lots (qty)"); }), kIndexExists);
+
+    db().tableDefs().AppendField("lots", {"note", dbText, 10, 0});
+    db().Execute("ALTER TABLE lots ALTER COLUMN qty SINGLE");
+    expectIndexes();
+
+    db().Execute("DROP INDEX id ON lots");
+    EXPECT_EQ(table("lots").index("id"), nullptr);
+    db().Execute("CREATE INDEX id ON lots (id)");
+    EXPECT_EQ(indexFields("lots", "id"), "+id");
+
+    // The key made a plain field: its index is built.
+    db().Execute("CREATE TABLE plain ([id] COUNTER, [x] INTEGER)");
+    db().Execute("CREATE INDEX PrimaryKey ON plain (id) WITH PRIMARY");
+    db().Execute("ALTER TABLE plain ALTER COLUMN id INTEGER");
+    EXPECT_EQ(indexFields("plain", "PrimaryKey"), "+id");
+    EXPECT_EQ(builtIndexes("plain"), 1);
+
+    // A table made again under the name starts without the old one's indexes.
+    db().tableDefs().Drop("units");
+    db().Execute("CREATE TABLE units ([id] COUNTER)");
+    EXPECT_TRUE(table("units").indexes.empty());
+    // The layer's catalogue is no table of the database.
+    EXPECT_EQ(db().tableDefs().names(), QStringList({"lots", "plain", "units"}));
 }
 
 TEST_F(TableDefsTest, DroppingTables) {

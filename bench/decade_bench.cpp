@@ -1,0 +1,356 @@
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "calc/card_expansion.h"
+#include "calc/lot_balance.h"
+#include "common/app_database.h"
+#include "db/open_database.h"
+#include "platform/jet/database.h"
+
+// Ten years of one kindergarten (bench/make_decade_db.py), made once into a cache folder
+// ($DECADE_BENCH_CACHE, else decade-cache beside the executable; DECADE_BENCH_REBUILD=1 makes
+// it anew) and copied for each run. Each row times the program's routine against one query
+// written straight for SQLite; both give the same figures (checked once before timing).
+
+namespace {
+
+QString CacheFile() {
+    QFile script(QStringLiteral(DECADE_SCRIPT));
+    if (!script.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", DECADE_SCRIPT);
+        std::exit(1);
+    }
+    const QByteArray hash =
+        QCryptographicHash::hash(script.readAll(), QCryptographicHash::Sha1).toHex().left(12);
+    QString folder = qEnvironmentVariable("DECADE_BENCH_CACHE");
+    if (folder.isEmpty()) {
+        folder = QCoreApplication::applicationDirPath() + QStringLiteral("/decade-cache");
+    }
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/decade-") + QString::fromLatin1(hash) +
+                         QStringLiteral(".mdb");
+    if (QFile::exists(path) && qEnvironmentVariable("DECADE_BENCH_REBUILD") != QLatin1String("1")) {
+        return path;
+    }
+    std::fprintf(stderr, "making %s ...\n", qPrintable(path));
+    QProcess maker;
+    maker.setProcessChannelMode(QProcess::ForwardedChannels);
+    maker.start(QStringLiteral("python3"),
+                {QStringLiteral(DECADE_SCRIPT), path, QStringLiteral("--force"),
+                 QStringLiteral("--jetsql"), QStringLiteral(JETSQL_PATH)});
+    if (!maker.waitForFinished(-1) || maker.exitCode() != 0) {
+        std::fprintf(stderr, "the ten-year file could not be made\n");
+        std::exit(1);
+    }
+    return path;
+}
+
+struct Decade {
+    QTemporaryDir folder;
+    QString path;
+    double upgradeMs = 0;
+    int dayMenuId = 0;
+    QDate day;             // the date of that day menu, the balance date
+    QDate monthStart;      // the journal's month
+    int lotId = 0;         // a lot with expense on `day`
+    int excludedLine = 0;  // one of its expense lines
+};
+
+Decade& File() {
+    static Decade decade;
+    static const bool ready = [] {
+        qputenv("NUTRICON_HOME", decade.folder.filePath("home").toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           decade.folder.filePath("config"));
+        decade.path = decade.folder.filePath(QStringLiteral("decade.mdb"));
+        if (!QFile::copy(CacheFile(), decade.path)) {
+            std::fprintf(stderr, "cannot copy the ten-year file\n");
+            std::exit(1);
+        }
+        QFile::setPermissions(decade.path, QFile::ReadOwner | QFile::WriteOwner);
+        SetAppDatabase(jet::Database::Open(decade.path));
+        jet::Database& db = AppDatabase();
+        // The last executed working day, a month before the end.
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db.handle(),
+                           "SELECT dm.id, dm.ddate FROM day_menu dm WHERE dm.ddate <= "
+                           "(SELECT MAX(ddate) FROM day_menu) - 30 ORDER BY dm.ddate DESC LIMIT 1",
+                           -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            decade.dayMenuId = sqlite3_column_int(statement, 0);
+            decade.day = jet::SerialToDate(sqlite3_column_double(statement, 1));
+        }
+        sqlite3_finalize(statement);
+        decade.monthStart = QDate(decade.day.year(), decade.day.month(), 1);
+        sqlite3_prepare_v2(db.handle(),
+                           "SELECT e.id_storage, e.id FROM expense e JOIN expence_docum d ON "
+                           "d.id = e.id_expence_docum WHERE d.ddate = ?1 AND d.status = -1 "
+                           "ORDER BY e.id LIMIT 1",
+                           -1, &statement, nullptr);
+        sqlite3_bind_double(statement, 1, jet::DateToSerial(decade.day));
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            decade.lotId = sqlite3_column_int(statement, 0);
+            decade.excludedLine = sqlite3_column_int(statement, 1);
+        }
+        sqlite3_finalize(statement);
+        if (decade.dayMenuId == 0 || decade.lotId == 0) {
+            std::fprintf(stderr, "the ten-year file lacks a day menu or an expense line\n");
+            std::exit(1);
+        }
+        CloseAppDatabase();
+        return true;
+    }();
+    (void)ready;
+    return decade;
+}
+
+jet::Database& Db() {
+    File();
+    if (!HasAppDatabase()) {
+        SetAppDatabase(jet::Database::Open(File().path));
+    }
+    return AppDatabase();
+}
+
+using Sums = std::map<qint64, double>;
+
+Sums ReadSums(sqlite3* db, const char* sql, const std::vector<double>& parameters) {
+    Sums sums;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        sqlite3_bind_double(statement, static_cast<int>(i + 1), parameters[i]);
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        sums[sqlite3_column_int64(statement, 0)] = sqlite3_column_double(statement, 1);
+    }
+    sqlite3_finalize(statement);
+    return sums;
+}
+
+QString JetDate(const QDate& date) {
+    return QLatin1Char('#') + date.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('#');
+}
+
+// A month of expense documents with their sums.
+Sums JournalByProgram(jet::Database& db) {
+    const QDate start = File().monthStart;
+    Sums sums;
+    jet::Recordset rows = db.OpenRecordset(
+        QStringLiteral("select d.id, sum(s.cost*u.quantity) as summa from expence_docum as d, "
+                       "expense as u, storage as s where u.id_expence_docum=d.id and "
+                       "s.id=u.id_storage and d.ddate>=") +
+        JetDate(start) + QStringLiteral(" and d.ddate<=") + JetDate(start.addMonths(1).addDays(-1)) +
+        QStringLiteral(" group by d.id;"));
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        sums[rows.value(QStringLiteral("id")).toInt()] =
+            rows.value(QStringLiteral("summa")).toDouble();
+    }
+    return sums;
+}
+
+Sums JournalBySqlite(jet::Database& db) {
+    const QDate start = File().monthStart;
+    return ReadSums(db.handle(),
+                    "SELECT d.id, SUM(s.cost*u.quantity) FROM expence_docum d JOIN expense u ON "
+                    "u.id_expence_docum=d.id JOIN storage s ON s.id=u.id_storage WHERE "
+                    "d.ddate>=?1 AND d.ddate<=?2 GROUP BY d.id",
+                    {jet::DateToSerial(start), jet::DateToSerial(start.addMonths(1).addDays(-1))});
+}
+
+constexpr int kEaterTypes = 5;
+
+// Brutto grams per portion of each product of the day menu, per type of eaters.
+Sums ExpansionByProgram(jet::Database& db) {
+    Sums sums;
+    for (int type = 1; type <= kEaterTypes; ++type) {
+        DayMenuProductsSql(db, File().dayMenuId, type);
+        jet::Recordset rows = db.OpenRecordset(
+            QStringLiteral("select id, sum(kol1) as g from cc group by id;"));
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            sums[type * 100000LL + rows.value(QStringLiteral("id")).toInt()] =
+                rows.value(QStringLiteral("g")).toDouble();
+        }
+    }
+    return sums;
+}
+
+Sums ExpansionBySqlite(jet::Database& db) {
+    return ReadSums(
+        db.handle(),
+        "WITH RECURSIVE walk(tid, card, grams, nested) AS ("
+        " SELECT t.id, dmp.id_card_recipe, o.output1, 0 FROM day_menu_point dmp"
+        " JOIN quantity_eating qe ON qe.id_day_menu_point=dmp.id"
+        " JOIN type_eating t ON t.id=qe.id_type_eating"
+        " JOIN output o ON o.id_card_recipe=dmp.id_card_recipe AND o.id_type_eating=t.id"
+        " WHERE dmp.id_day_menu=?1 AND qe.quantity>0 AND t.status<>0 AND t.id<=5"
+        " UNION ALL SELECT w.tid, r.id_product, r.netto*w.grams/100.0, 1 FROM walk w"
+        " JOIN recipes r ON r.id_card_recipes=w.card WHERE r.iscard=-1"
+        " AND r.iscomment<>-1 AND r.isvariant<>-1 AND r.id_product<>w.card)"
+        " SELECT w.tid*100000+r.id_product, SUM(r.brutto*w.grams/100.0) FROM walk w"
+        " JOIN recipes r ON r.id_card_recipes=w.card JOIN products p ON p.id=r.id_product"
+        " WHERE r.iscard=0 AND r.iscomment<>-1 AND r.isvariant<>-1"
+        " GROUP BY w.tid, r.id_product",
+        {static_cast<double>(File().dayMenuId)});
+}
+
+// The balance of one lot on the day with one of its expense lines left out.
+Sums OneLotByProgram(jet::Database& db) {
+    LotBalanceQueries chain;
+    chain.suffix = QStringLiteral("ok");
+    chain.date = File().day;
+    chain.excludedExpenseId = File().excludedLine;
+    chain.lotId = File().lotId;
+    chain.Build(db);
+    Sums sums;
+    jet::Recordset rows = db.OpenRecordset(QStringLiteral("select ostatok from ostatokStorok "
+                                                          "where id=") +
+                                           QString::number(File().lotId));
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        sums[File().lotId] = rows.value(QStringLiteral("ostatok")).toDouble();
+    }
+    return sums;
+}
+
+#define BALANCE_OF(lotCondition, expenseCondition)                                              \
+    "SELECT s.id, s.quantity"                                                                   \
+    " - IFNULL((SELECT SUM(e.quantity) FROM expense e JOIN expence_docum d"                     \
+    " ON d.id=e.id_expence_docum WHERE e.id_storage=s.id AND d.status=-1 AND d.ddate<?1" \
+    expenseCondition "), 0)"                                                                    \
+    " - IFNULL((SELECT SUM(w.quantity) FROM spisanie_point w JOIN spisanie h"                   \
+    " ON h.id=w.id_spisanie WHERE w.id_storage=s.id AND h.status=-1 AND h.wdate<?1), 0)"        \
+    " FROM storage s LEFT JOIN receipt r ON r.id=s.id_receipt"                                  \
+    " WHERE " lotCondition " (CASE WHEN s.status=-1 THEN s.status ELSE r.status END)=-1"        \
+    " AND (CASE WHEN s.status=-1 THEN IFNULL(s.rddate, 32874) ELSE r.rdate END)<?1"
+
+Sums OneLotBySqlite(jet::Database& db) {
+    return ReadSums(db.handle(), BALANCE_OF("s.id=?2 AND", " AND e.id<>?3"),
+                    {jet::DateToSerial(File().day.addDays(1)), static_cast<double>(File().lotId),
+                     static_cast<double>(File().excludedLine)});
+}
+
+// The balance of every lot on the day.
+Sums AllLotsByProgram(jet::Database& db) {
+    LotBalanceQueries chain;
+    chain.suffix = QStringLiteral("Bench");
+    chain.date = File().day;
+    chain.Build(db);
+    Sums sums;
+    jet::Recordset rows = db.OpenRecordset(QStringLiteral("select * from ostatokStorBench"));
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        sums[rows.value(QStringLiteral("id")).toInt()] =
+            rows.value(QStringLiteral("ostatok")).toDouble();
+    }
+    return sums;
+}
+
+Sums AllLotsBySqlite(jet::Database& db) {
+    return ReadSums(db.handle(), BALANCE_OF("", ""), {jet::DateToSerial(File().day.addDays(1))});
+}
+
+bool Same(const Sums& a, const Sums& b) {
+    if (a.size() != b.size()) {
+        std::fprintf(stderr, "%zu rows against %zu\n", a.size(), b.size());
+        return false;
+    }
+    for (const auto& [id, value] : a) {
+        const auto other = b.find(id);
+        if (other == b.end() ||
+            std::abs(other->second - value) > 1e-3 * std::max(1.0, std::abs(value))) {
+            std::fprintf(stderr, "row %lld: %g against %g\n", static_cast<long long>(id), value,
+                         other == b.end() ? NAN : other->second);
+            return false;
+        }
+    }
+    return true;
+}
+
+template <Sums (*Compute)(jet::Database&), Sums (*Reference)(jet::Database&)>
+void Run(benchmark::State& state) {
+    jet::Database& db = Db();
+    const Sums rows = Compute(db);
+    if (!Same(rows, Reference(db))) {
+        state.SkipWithError("the routine and the hand-written query disagree");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Compute(db));
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+
+// The verify and upgrade pass at start, on a file the program already brought up to date.
+void BM_Startup_UpgradePass(benchmark::State& state) {
+    File();
+    CloseAppDatabase();
+    for (auto _ : state) {
+        if (!OpenAndUpgradeDatabase(File().path, OpenMode::Open)) {
+            state.SkipWithError("the upgrade pass failed");
+            return;
+        }
+    }
+}
+
+void BM_Journal_Program(benchmark::State& state) {
+    Run<JournalByProgram, JournalBySqlite>(state);
+}
+void BM_Journal_HandWrittenSqlite(benchmark::State& state) {
+    Run<JournalBySqlite, JournalByProgram>(state);
+}
+void BM_DayExpansion_Program(benchmark::State& state) {
+    Run<ExpansionByProgram, ExpansionBySqlite>(state);
+}
+void BM_DayExpansion_HandWrittenSqlite(benchmark::State& state) {
+    Run<ExpansionBySqlite, ExpansionByProgram>(state);
+}
+void BM_OneLotBalance_Program(benchmark::State& state) {
+    Run<OneLotByProgram, OneLotBySqlite>(state);
+}
+void BM_OneLotBalance_HandWrittenSqlite(benchmark::State& state) {
+    Run<OneLotBySqlite, OneLotByProgram>(state);
+}
+void BM_AllLotsBalance_Program(benchmark::State& state) {
+    Run<AllLotsByProgram, AllLotsBySqlite>(state);
+}
+void BM_AllLotsBalance_HandWrittenSqlite(benchmark::State& state) {
+    Run<AllLotsBySqlite, AllLotsByProgram>(state);
+}
+
+}  // namespace
+
+// The first pass on the copy is the one that may still write; the figures are those after it.
+BENCHMARK(BM_Startup_UpgradePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Journal_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Journal_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayExpansion_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayExpansion_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLotBalance_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLotBalance_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllLotsBalance_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllLotsBalance_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    File();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CloseAppDatabase();
+    return 0;
+}
