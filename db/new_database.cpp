@@ -189,7 +189,10 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd) {
         progress.Advance();
 
         const QString package = ListRecipeCollections(true, false);
-        ImportXmlReferencePackages(package, NormsEditionCaption(NormsEdition), false);
+        if (!ImportXmlReferencePackages(package, NormsEditionCaption(NormsEdition), false,
+                                        [&frontEnd](int step) { frontEnd.SetProgressValue(step); })) {
+            return false;
+        }
         CheckEnergyDistribution(AppDatabase());
         progress.Advance();
 

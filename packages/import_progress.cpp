@@ -1,0 +1,14 @@
+#include "packages/import_progress.h"
+
+#include "db/program_values.h"
+
+namespace packages {
+
+void AdvanceFillProgress(const ProgressListener& listener) {
+    ++FillProgressStep;
+    if (listener) {
+        listener(FillProgressStep);
+    }
+}
+
+}  // namespace packages

@@ -1,0 +1,199 @@
+#include "packages/products_package.h"
+
+#include <vector>
+
+#include "common/message_box.h"
+#include "packages/table_rows.h"
+#include "packages/xml_package.h"
+#include "platform/jet/recordset.h"
+
+namespace packages {
+
+namespace {
+
+enum class Kind { Value, Lookup, LookupOrCreate };
+
+struct FieldEntry {
+    const char* element;
+    Kind kind;
+    bool key;
+};
+
+struct ListMapping {
+    const char* list;
+    const char* table;
+    std::vector<FieldEntry> fields;
+};
+
+const std::vector<ListMapping>& XmlListMapping() {
+    static const std::vector<ListMapping> mappings = {
+        {"vitamins", "vitamin",
+         {{"vname", Kind::Value, true}, {"shname", Kind::Value, false},
+          {"ispCard", Kind::Value, false}}},
+        {"ed_izmers", "ed_izmer", {{"ename", Kind::Value, true}, {"koef", Kind::Value, false}}},
+        {"eatings", "eating", {{"ename", Kind::Value, true}, {"time", Kind::Value, false}}},
+        {"type_culinarys", "type_culinary", {{"cname", Kind::Value, true}}},
+        {"products", "products",
+         {{"pname", Kind::Value, true},
+          {"fat", Kind::Value, false},
+          {"protein", Kind::Value, false},
+          {"carbohyd", Kind::Value, false},
+          {"calories", Kind::Value, false},
+          {"time_storage", Kind::Value, false},
+          {"time_period", Kind::Value, false},
+          {"schif", Kind::Value, false},
+          {"plpris", Kind::Value, false},
+          {"rule_okr", Kind::Value, false},
+          {"procNe", Kind::Value, false},
+          {"ename", Kind::Lookup, false},
+          {"products_group", Kind::LookupOrCreate, false},
+          {"trueVit", Kind::Value, false},
+          {"trueLak", Kind::Value, false}}},
+    };
+    return mappings;
+}
+
+int ProductGroupId(jet::Database& database, const pugi::xml_node& groupElement) {
+    int id = 0;
+    for (const pugi::xml_node& child : ChildElements(groupElement)) {
+        const QString name = Text(child);
+        id = LookupId(database, QStringLiteral("select * from product_group where pname = ?"),
+                      {name});
+        if (id == 0 && !name.isEmpty()) {
+            id = InsertRow(database, QStringLiteral("product_group"), {{QStringLiteral("pname"), name}});
+        }
+    }
+    return id;
+}
+
+void WriteProductSubLists(jet::Database& database, const pugi::xml_node& product, int productId) {
+    for (const pugi::xml_node& content :
+         ChildElements(FirstDescendant(product, "vitamin_quantitys"))) {
+        FieldList fields{{QStringLiteral("id_product"), productId}};
+        if (pugi::xml_node quantity = FirstDescendant(content, "quantity")) {
+            fields.emplace_back(QStringLiteral("quantity"), ReadNumber(Text(quantity)));
+        }
+        if (pugi::xml_node shortName = FirstDescendant(content, "shname")) {
+            fields.emplace_back(
+                QStringLiteral("id_vitamin"),
+                LookupId(database, QStringLiteral("select * from vitamin where shname = ?"),
+                         {Text(shortName)}));
+        }
+        InsertRow(database, QStringLiteral("vitamin_quantity"), fields);
+    }
+    for (const pugi::xml_node& loss : ChildElements(FirstDescendant(product, "sezons"))) {
+        FieldList fields{{QStringLiteral("id_PRODUCT"), productId}};
+        int startDay = 0;
+        int endDay = 0;
+        for (const char* part : {"day_n", "mes_n", "day_o", "mes_o"}) {
+            if (pugi::xml_node element = FirstDescendant(loss, part)) {
+                const int number = static_cast<int>(ReadNumber(Text(element), false));
+                fields.emplace_back(QString::fromLatin1(part), number);
+                if (QByteArrayView(part) == "day_n") {
+                    startDay = number;
+                } else if (QByteArrayView(part) == "day_o") {
+                    endDay = number;
+                }
+            }
+        }
+        if (pugi::xml_node percent = FirstDescendant(loss, "proz")) {
+            fields.emplace_back(QStringLiteral("proz"), ReadNumber(Text(percent)));
+        }
+        if (startDay != 0 && endDay != 0) {
+            InsertRow(database, QStringLiteral("sezon"), fields, QStringLiteral("idSEZ"));
+        }
+    }
+}
+
+}  // namespace
+
+void LoadXmlTable(jet::Database& database, const pugi::xml_node& root, const QString& listName) {
+    const ListMapping* mapping = nullptr;
+    for (const ListMapping& candidate : XmlListMapping()) {
+        if (listName == QString::fromLatin1(candidate.list)) {
+            mapping = &candidate;
+        }
+    }
+    if (mapping == nullptr) {
+        return;
+    }
+    const QString table = QString::fromLatin1(mapping->table);
+    const pugi::xml_node list = FirstDescendant(root, mapping->list);
+    // The column types the texts are converted to.
+    jet::Recordset layout =
+        database.OpenRecordset(QStringLiteral("select * from [%1] where 1=0").arg(table));
+    for (const pugi::xml_node& row : ChildElements(list)) {
+        bool isNew = true;
+        FieldList fields;
+        for (const FieldEntry& entry : mapping->fields) {
+            const pugi::xml_node element = FirstDescendant(row, entry.element);
+            if (!element) {
+                continue;
+            }
+            const QString field = QString::fromLatin1(entry.element);
+            switch (entry.kind) {
+                case Kind::Value: {
+                    const QString text = Text(element);
+                    const int index = layout.fieldIndex(field);
+                    if (text.isEmpty() || index < 0) {
+                        break;
+                    }
+                    fields.emplace_back(field, ConvertForField(layout, index, text));
+                    if (entry.key &&
+                        RowExists(database,
+                                  QStringLiteral("select * from [%1] where [%2] = ?").arg(table, field),
+                                  {text})) {
+                        isNew = false;
+                    }
+                    break;
+                }
+                case Kind::Lookup: {
+                    const int unit = LookupId(
+                        database, QStringLiteral("select * from ed_izmer where ename = ?"),
+                        {Text(element)});
+                    if (unit != 0) {
+                        fields.emplace_back(QStringLiteral("id_ed_izmer"), unit);
+                    }
+                    break;
+                }
+                case Kind::LookupOrCreate:
+                    fields.emplace_back(QStringLiteral("id_product_group"),
+                                        ProductGroupId(database, element));
+                    break;
+            }
+        }
+        if (!isNew) {
+            continue;
+        }
+        const int id = InsertRow(database, table, fields);
+        if (mapping->table == QByteArrayView("products")) {
+            WriteProductSubLists(database, row, id);
+        }
+    }
+}
+
+bool ImportProductsPackage(jet::Database& database, const QString& path,
+                           const ProgressListener& progress) {
+    pugi::xml_document document;
+    XmlError error;
+    if (!LoadXmlFile(path, document, error)) {
+        ui::MsgBox(FormatErrorMessage(error), ui::Icon::Warning);
+        return false;
+    }
+    const pugi::xml_node root = PackageRoot(document);
+    if (LocalName(root) != QStringLiteral("entities")) {
+        ui::MsgBox(QStringLiteral("Не заполнены справочники."), ui::Icon::Warning);
+        return false;
+    }
+    jet::Transaction transaction(database);
+    for (const char* list : {"vitamins", "ed_izmers", "eatings", "type_culinarys", "products"}) {
+        LoadXmlTable(database, root, QString::fromLatin1(list));
+    }
+    transaction.Commit();
+    for (int i = 0; i < 5; ++i) {
+        AdvanceFillProgress(progress);
+    }
+    return true;
+}
+
+}  // namespace packages

@@ -1,0 +1,176 @@
+#include "packages/reference_archive.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <pugixml.hpp>
+
+#include "common/app_database.h"
+#include "common/folder_files.h"
+#include "common/main_window_port.h"
+#include "common/message_box.h"
+#include "common/table_registry.h"
+#include "common/tempp_extract.h"
+#include "db/program_values.h"
+#include "packages/products_package.h"
+#include "packages/recipe_collection.h"
+#include "packages/sanpin_package.h"
+#include "packages/xml_package.h"
+#include "platform/settings/program_folder.h"
+
+namespace {
+
+void WarnFileNotFound() {
+    ui::MsgBox(QStringLiteral("Файл не был найден."), ui::Icon::Warning);
+}
+
+bool LoadCollection(pugi::xml_document& document, bool reportErrors) {
+    packages::XmlError error;
+    if (packages::LoadXmlFile(FindXmlPackage(QStringLiteral("Сборник")), document, error)) {
+        return true;
+    }
+    if (reportErrors) {
+        ui::MsgBox(packages::FormatErrorMessage(error), ui::Icon::Warning);
+    }
+    return false;
+}
+
+}  // namespace
+
+const QStringList& MainCollectionNames() {
+    static const QStringList names = {
+        QStringLiteral("178 блюд, мет. указания, Москва"),
+        QStringLiteral("178 блюд, мет. указания, Москва, 2007 г."),
+        QStringLiteral("Блюда детского сада: 52 технологические карты и меню на 10 дней"),
+    };
+    return names;
+}
+
+QString ReadCollectionName(const QString& archivePath, bool second, bool checkIdealMenu) {
+    ExtractToTempp(archivePath);
+    pugi::xml_document document;
+    if (!LoadCollection(document, false)) {
+        return {};
+    }
+    // The root is the document element, with or without a declaration before it.
+    const pugi::xml_node root = packages::PackageRoot(document);
+    if (packages::LocalName(root) != QStringLiteral("entities")) {
+        return {};
+    }
+    if (checkIdealMenu && !packages::HasAttributes(root)) {
+        ui::MsgBox(QStringLiteral("Структура выбранного файла не соответствует файлу идеального "
+                                  "меню. Выберите, пожалуйста, файл Menu_deti_3-7.zip"),
+                   ui::Icon::Warning);
+        CurrentMainWindowPort().SetStatusText(QStringLiteral("Импорт идеального меню не выполнен"));
+        return {};
+    }
+    return packages::ChildText(root, second ? 1 : 0);
+}
+
+QString ListRecipeCollections(bool findMain, bool checkIdealMenu) {
+    const QDir examples(settings::ProgramPath(QStringLiteral("Примеры")));
+    if (!examples.exists()) {
+        ui::MsgBox(QStringLiteral("Не найдена папка Примеры."), ui::Icon::Critical);
+        return {};
+    }
+    const QStringList archives = ListFolderFiles(examples.path(), QStringLiteral(".zip"), 1);
+    if (archives.isEmpty()) {
+        ui::MsgBox(QStringLiteral("В папке \"%1\" нет ни одного подходящего файла!")
+                       .arg(examples.dirName()),
+                   ui::Icon::Critical);
+        return {};
+    }
+    QStringList titles;
+    for (const QString& archive : archives) {
+        const QString title = ReadCollectionName(archive, false, checkIdealMenu);
+        if (findMain && MainCollectionNames().contains(title)) {
+            return archive;
+        }
+        if (!title.isEmpty()) {
+            titles << title;
+        }
+    }
+    return findMain ? QString() : titles.join(QStringLiteral("***/"));
+}
+
+QString FindXmlPackage(const QString& keyword, const QString& edition, const QString& time) {
+    for (const QString& path : ListFolderFiles(TemppFolder(), QStringLiteral(".xml"), 1)) {
+        if (!QFileInfo(path).fileName().contains(keyword)) {
+            continue;
+        }
+        const auto marks = [&](const char* element, const QString& wanted) {
+            if (wanted.isEmpty()) {
+                return true;
+            }
+            pugi::xml_document document;
+            packages::XmlError error;
+            return packages::LoadXmlFile(path, document, error) &&
+                   packages::Text(packages::FirstDescendant(document, element)) == wanted;
+        };
+        // A package of another edition is never taken for the one asked.
+        if (marks("sanpin", edition) && marks("time", time)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+bool HasCollectionPlans(const QString& archivePath) {
+    if (archivePath.isEmpty() || !QFileInfo::exists(archivePath)) {
+        WarnFileNotFound();
+        return false;
+    }
+    ExtractToTempp(archivePath);
+    pugi::xml_document document;
+    return LoadCollection(document, true) &&
+           packages::PackageHasPlans(packages::PackageRoot(document));
+}
+
+bool ImportXmlReferencePackages(const QString& archivePath, const QString& editionCaption,
+                                bool keepPackageValues, const packages::ProgressListener& progress) {
+    if (archivePath.isEmpty() || !QFileInfo::exists(archivePath)) {
+        CurrentMainWindowPort().SetStatusText(
+            QStringLiteral("Не заполнены справочники технологических карт."));
+        if (!archivePath.isEmpty()) {
+            WarnFileNotFound();
+        }
+        return true;
+    }
+    // Tools without windows have not built the program's lists at start-up.
+    if (NormPercents[0] == 0) {
+        BuildProgramLists();
+    }
+    ExtractToTempp(archivePath);
+    jet::Database& database = AppDatabase();
+    const QString products = FindXmlPackage(QStringLiteral("Продукты"));
+    if (!products.isEmpty() && !packages::ImportProductsPackage(database, products, progress)) {
+        return false;
+    }
+    const QString norms = FindXmlPackage(QStringLiteral("СанПиН"), editionCaption);
+    if (norms.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Среди справочных пакетов нет санитарных норм «%1». Типы "
+                                  "довольствующихся и их нормы этой редакции не заполнены.")
+                       .arg(editionCaption),
+                   ui::Icon::Warning);
+    } else {
+        packages::SanPinOptions options;
+        options.keepPackageValues = keepPackageValues;
+        options.stayRegime = MealScheme;
+        if (!packages::ImportSanPinPackage(database, norms, options, progress)) {
+            return false;
+        }
+    }
+    const QString collection = FindXmlPackage(QStringLiteral("Сборник"));
+    if (!collection.isEmpty()) {
+        packages::CollectionOptions options;
+        options.stayRegime = MealScheme;
+        options.fillPlans = FillPlanMenu;
+        if (!packages::ImportRecipeCollection(database, collection, options, progress)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SeedSampleDocuments() {
+    return true;
+}

@@ -1,0 +1,81 @@
+#include "packages/table_rows.h"
+
+#include <QDateTime>
+
+#include "packages/xml_package.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/types.h"
+
+namespace packages {
+
+int InsertRow(jet::Database& database, const QString& table, const FieldList& fields,
+              const QString& keyField) {
+    jet::Recordset rows =
+        database.OpenRecordset(QStringLiteral("select * from [%1] where 1=0").arg(table));
+    rows.AddNew();
+    for (const auto& [field, value] : fields) {
+        rows.setValue(field, value);
+    }
+    const int id = rows.value(keyField).toInt();
+    rows.Update();
+    return id;
+}
+
+int LookupId(jet::Database& database, const QString& sql,
+             const std::vector<jet::Value>& parameters) {
+    jet::Recordset rows = database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
+    return rows.EOF_() ? 0 : rows.value(QStringLiteral("id")).toInt();
+}
+
+bool RowExists(jet::Database& database, const QString& sql,
+               const std::vector<jet::Value>& parameters) {
+    jet::Recordset rows = database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
+    return !rows.EOF_();
+}
+
+jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex, const QString& text) {
+    const QString trimmed = text.trimmed();
+    switch (rows.fieldType(fieldIndex)) {
+        case jet::dbText:
+        case jet::dbMemo:
+            return text;
+        case jet::dbBoolean:
+            return ReadFlag(trimmed);
+        case jet::dbDate: {
+            for (const char* format : {"hh:mm:ss", "hh:mm", "h:mm"}) {
+                const QTime time = QTime::fromString(trimmed, QString::fromLatin1(format));
+                if (time.isValid()) {
+                    return jet::Value::Date(time.msecsSinceStartOfDay() / 86400000.0);
+                }
+            }
+            const QDate date = QDate::fromString(trimmed, QStringLiteral("dd.MM.yyyy"));
+            return date.isValid() ? jet::Value::Date(date) : jet::Value::Null();
+        }
+        case jet::dbByte:
+        case jet::dbInteger:
+        case jet::dbLong:
+            if (trimmed.isEmpty()) {
+                return jet::Value::Null();
+            }
+            return static_cast<int>(ReadNumber(trimmed));
+        default:
+            if (trimmed.isEmpty()) {
+                return jet::Value::Null();
+            }
+            return ReadNumber(trimmed);
+    }
+}
+
+bool IsFreeColumn(const jet::Recordset& rows, const QString& name, const QStringList& ownColumns) {
+    if (rows.fieldIndex(name) < 0) {
+        return false;
+    }
+    for (const QString& own : ownColumns) {
+        if (own.compare(name, Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace packages

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "platform/jet/database.h"
+
+// Row-level helpers of the package importers. Every value reaches SQL as a bound parameter.
+namespace packages {
+
+using FieldList = std::vector<std::pair<QString, jet::Value>>;
+
+// Adds a row to `table` with the given fields and returns its automatic key `keyField`.
+int InsertRow(jet::Database& database, const QString& table, const FieldList& fields,
+              const QString& keyField = QStringLiteral("id"));
+
+// The "id" of the first row of the query, or 0 when it gives none.
+int LookupId(jet::Database& database, const QString& sql, const std::vector<jet::Value>& parameters);
+// Whether the query gives a row.
+bool RowExists(jet::Database& database, const QString& sql,
+               const std::vector<jet::Value>& parameters);
+
+// The text of a package converted to the type of the recordset's field: numbers read with
+// "," taken for ".", yes/no from "true"/"false" or a number, times of day and dates parsed,
+// texts as they are. Null when the text does not convert.
+jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex, const QString& text);
+
+// Whether an element of that name may choose a column of `rows`: a real column that is none
+// of `ownColumns` (the table's key and the columns the importer sets itself).
+bool IsFreeColumn(const jet::Recordset& rows, const QString& name, const QStringList& ownColumns);
+
+}  // namespace packages

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <pugixml.hpp>
+#include <vector>
+
+// The one reading layer over the reference packages' XML. Whitespace-only text between
+// elements and comments are not kept, so positions of child nodes count elements (and text)
+// only. Elements are recognised by their local name (a namespace prefix is dropped).
+namespace packages {
+
+struct XmlError {
+    int code = 0;    // 0: loaded
+    QString reason;  // the parser's reason, with the place in the file
+};
+
+// Loads a package file written in UTF-8 (with or without a byte-order mark) or in
+// windows-1251 (named so by its XML declaration). On failure `error` tells why.
+bool LoadXmlFile(const QString& path, pugi::xml_document& document, XmlError& error);
+bool LoadXmlText(const QByteArray& bytes, pugi::xml_document& document, XmlError& error);
+
+// "Обнаружены ошибки в формате файла. <code> <reason> Файл не был открыт."
+QString FormatErrorMessage(const XmlError& error);
+
+// The root element of a package: the document element, whether or not a declaration stands
+// before it.
+pugi::xml_node PackageRoot(const pugi::xml_document& document);
+
+// The element's name without a namespace prefix.
+QString LocalName(const pugi::xml_node& node);
+// The text content: every text below the element, in document order, untrimmed.
+QString Text(const pugi::xml_node& node);
+
+// The first element of that local name below `node` (not `node` itself), in document order.
+pugi::xml_node FirstDescendant(const pugi::xml_node& node, const char* name);
+// The element children of `node`, in order.
+std::vector<pugi::xml_node> ChildElements(const pugi::xml_node& node);
+// The child node at a position (0-based), text nodes counting; empty when there is none.
+pugi::xml_node ChildAt(const pugi::xml_node& node, int position);
+// The text of the child node at a position; empty when there is none.
+QString ChildText(const pugi::xml_node& node, int position);
+
+// The first element in `start`'s subtree (itself included), in document order, whose full
+// path from the root equals `path` ("entities/recipe/ingredient/name"). A last component
+// "@name" asks for the first element at the path before it that carries that attribute.
+pugi::xml_node FindElementByPath(const pugi::xml_node& start, const QString& path);
+// Names of the root element down to `node`, joined by "/"; empty 2000 or more levels deep.
+QString ElementPath(const pugi::xml_node& node);
+bool HasAttributes(const pugi::xml_node& node);
+
+// The leading number of a text: blanks are passed over, the longest leading part that forms a
+// number is read with "." as the decimal point, 0 when there is none. With `commaIsPoint`
+// every "," is first taken for ".".
+double ReadNumber(const QString& text, bool commaIsPoint = true);
+// Rounds to `decimals` places, a half going to the even last digit.
+double RoundHalfEven(double value, int decimals);
+// A package flag: "true" in any letter case, or a number other than 0.
+bool ReadFlag(const QString& text);
+
+}  // namespace packages
