@@ -151,10 +151,11 @@ void Connection::SchemaChanged() {
 void Connection::UpdateStatistics() {
     ExecuteSql(connection_, kAnalysisLimit);
     const bool analysed =
-        !ReadRows(connection_,
-                  *SqliteSelect(QStringLiteral(
-                      "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")),
-                  {})
+        !ReadRows(
+             connection_,
+             *SqliteSelect(QStringLiteral(
+                 "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")),
+             {})
              .cells.empty();
     ExecuteSql(connection_, analysed ? "PRAGMA optimize" : "ANALYZE main");
 }
