@@ -40,8 +40,8 @@ QString CacheFile() {
         folder = QCoreApplication::applicationDirPath() + QStringLiteral("/decade-cache");
     }
     QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/decade-") + QString::fromLatin1(hash) +
-                         QStringLiteral(".mdb");
+    const QString path =
+        folder + QStringLiteral("/decade-") + QString::fromLatin1(hash) + QStringLiteral(".mdb");
     if (QFile::exists(path) && qEnvironmentVariable("DECADE_BENCH_REBUILD") != QLatin1String("1")) {
         return path;
     }
@@ -156,8 +156,8 @@ Sums JournalByProgram(jet::Database& db) {
         QStringLiteral("select d.id, sum(s.cost*u.quantity) as summa from expence_docum as d, "
                        "expense as u, storage as s where u.id_expence_docum=d.id and "
                        "s.id=u.id_storage and d.ddate>=") +
-        JetDate(start) + QStringLiteral(" and d.ddate<=") + JetDate(start.addMonths(1).addDays(-1)) +
-        QStringLiteral(" group by d.id;"));
+        JetDate(start) + QStringLiteral(" and d.ddate<=") +
+        JetDate(start.addMonths(1).addDays(-1)) + QStringLiteral(" group by d.id;"));
     for (; !rows.EOF_(); rows.MoveNext()) {
         sums[rows.value(QStringLiteral("id")).toInt()] =
             rows.value(QStringLiteral("summa")).toDouble();
@@ -181,8 +181,8 @@ Sums ExpansionByProgram(jet::Database& db) {
     Sums sums;
     for (int type = 1; type <= kEaterTypes; ++type) {
         DayMenuProductsSql(db, File().dayMenuId, type);
-        jet::Recordset rows = db.OpenRecordset(
-            QStringLiteral("select id, sum(kol1) as g from cc group by id;"));
+        jet::Recordset rows =
+            db.OpenRecordset(QStringLiteral("select id, sum(kol1) as g from cc group by id;"));
         for (; !rows.EOF_(); rows.MoveNext()) {
             sums[type * 100000LL + rows.value(QStringLiteral("id")).toInt()] =
                 rows.value(QStringLiteral("g")).toDouble();
@@ -228,15 +228,17 @@ Sums OneLotByProgram(jet::Database& db) {
     return sums;
 }
 
-#define BALANCE_OF(lotCondition, expenseCondition)                                              \
-    "SELECT s.id, s.quantity"                                                                   \
-    " - IFNULL((SELECT SUM(e.quantity) FROM expense e JOIN expence_docum d"                     \
-    " ON d.id=e.id_expence_docum WHERE e.id_storage=s.id AND d.status=-1 AND d.ddate<?1" \
-    expenseCondition "), 0)"                                                                    \
-    " - IFNULL((SELECT SUM(w.quantity) FROM spisanie_point w JOIN spisanie h"                   \
-    " ON h.id=w.id_spisanie WHERE w.id_storage=s.id AND h.status=-1 AND h.wdate<?1), 0)"        \
-    " FROM storage s LEFT JOIN receipt r ON r.id=s.id_receipt"                                  \
-    " WHERE " lotCondition " (CASE WHEN s.status=-1 THEN s.status ELSE r.status END)=-1"        \
+#define BALANCE_OF(lotCondition, expenseCondition)                                       \
+    "SELECT s.id, s.quantity"                                                            \
+    " - IFNULL((SELECT SUM(e.quantity) FROM expense e JOIN expence_docum d"              \
+    " ON d.id=e.id_expence_docum WHERE e.id_storage=s.id AND d.status=-1 AND "           \
+    "d.ddate<?1" expenseCondition                                                        \
+    "), 0)"                                                                              \
+    " - IFNULL((SELECT SUM(w.quantity) FROM spisanie_point w JOIN spisanie h"            \
+    " ON h.id=w.id_spisanie WHERE w.id_storage=s.id AND h.status=-1 AND h.wdate<?1), 0)" \
+    " FROM storage s LEFT JOIN receipt r ON r.id=s.id_receipt"                           \
+    " WHERE " lotCondition                                                               \
+    " (CASE WHEN s.status=-1 THEN s.status ELSE r.status END)=-1"                        \
     " AND (CASE WHEN s.status=-1 THEN IFNULL(s.rddate, 32874) ELSE r.rdate END)<?1"
 
 Sums OneLotBySqlite(jet::Database& db) {

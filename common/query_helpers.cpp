@@ -119,7 +119,8 @@ bool MaterializeCardTable(jet::Database& database) {
             }
         } catch (const jet::Error&) {
         }
-        database.tableDefs().SelectIntoTemporary(QStringLiteral("select cc.* into ccTable from cc"));
+        database.tableDefs().SelectIntoTemporary(
+            QStringLiteral("select cc.* into ccTable from cc"));
         return true;
     } catch (const jet::Error&) {
         return false;

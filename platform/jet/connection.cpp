@@ -78,6 +78,10 @@ std::shared_ptr<Connection> Connection::Connect(const QString& path) {
     // A rollback journal with full syncing: every commit is on disk when it returns, and the
     // database file alone always holds every committed change (a copy of it is complete).
     ExecuteSql(handle, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+    // The exclusive lock keeps the page cache valid between transactions: a larger one keeps a
+    // decade of documents' indexes in memory instead of reading them again for every list.
+    // Work tables and temporary queries stay in memory too.
+    ExecuteSql(handle, "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY");
     return connection;
 }
 
@@ -147,10 +151,11 @@ void Connection::SchemaChanged() {
 void Connection::UpdateStatistics() {
     ExecuteSql(connection_, kAnalysisLimit);
     const bool analysed =
-        !ReadRows(connection_,
-                  *SqliteSelect(QStringLiteral(
-                      "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")),
-                  {})
+        !ReadRows(
+             connection_,
+             *SqliteSelect(QStringLiteral(
+                 "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")),
+             {})
              .cells.empty();
     ExecuteSql(connection_, analysed ? "PRAGMA optimize" : "ANALYZE main");
 }

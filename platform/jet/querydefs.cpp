@@ -70,10 +70,10 @@ void DefineView(detail::Connection& connection, const QString& name, const QStri
         detail::ExecuteSql(db, QStringLiteral("DROP VIEW %1").arg(QualifiedName(*replaced)));
         ForgetSavedText(connection, replaced->name, temporary);
     }
-    detail::ExecuteSql(db, QStringLiteral("CREATE %1VIEW %2%3 AS %4")
-                               .arg(temporary ? QStringLiteral("TEMP ") : QString(),
-                                    detail::QuoteIdentifier(name), ColumnList(db, statement),
-                                    QString::fromStdString(statement.sql)));
+    detail::ExecuteSql(
+        db, QStringLiteral("CREATE %1VIEW %2%3 AS %4")
+                .arg(temporary ? QStringLiteral("TEMP ") : QString(), detail::QuoteIdentifier(name),
+                     ColumnList(db, statement), QString::fromStdString(statement.sql)));
     connection.SchemaChanged();
     const auto insert = connection.SqliteAction(
         QStringLiteral("INSERT OR REPLACE INTO %1 (name, sql) VALUES (?1, ?2)")
@@ -103,8 +103,8 @@ QString QueryDefs::sql(const QString& name) const {
         throw detail::MakeError(kObjectNotFound, name);
     }
     EnsureSavedTextTable(connection.handle(), object->temporary);
-    const auto query = connection.SqliteSelect(
-        QStringLiteral("SELECT sql FROM %1 WHERE name = ?1").arg(SavedTextTable(object->temporary)));
+    const auto query = connection.SqliteSelect(QStringLiteral("SELECT sql FROM %1 WHERE name = ?1")
+                                                   .arg(SavedTextTable(object->temporary)));
     const detail::ResultRows rows =
         detail::ReadRows(connection.handle(), *query, {Value(object->name)});
     return rows.cells.empty() ? QString() : rows.cells.front().text();

@@ -33,14 +33,15 @@ QStringList FirstColumn(const ResultRows& rows) {
 
 // The file's objects, then those that live only on the connection.
 QStringList ObjectNames(Connection& connection, const char* type) {
-    const QStringList all = FirstColumn(Select(connection,
-                              QStringLiteral("SELECT name FROM (SELECT name, 0 AS temporary, rowid "
-                                             "AS position FROM sqlite_master WHERE type = ?1 AND "
-                                             "%1 UNION ALL SELECT name, 1, rowid FROM "
-                                             "sqlite_temp_master WHERE type = ?1 AND %1) ORDER "
-                                             "BY temporary, position")
-                                  .arg(QLatin1String(kUserObjects)),
-                              {Value(type)}));
+    const QStringList all =
+        FirstColumn(Select(connection,
+                           QStringLiteral("SELECT name FROM (SELECT name, 0 AS temporary, rowid "
+                                          "AS position FROM sqlite_master WHERE type = ?1 AND "
+                                          "%1 UNION ALL SELECT name, 1, rowid FROM "
+                                          "sqlite_temp_master WHERE type = ?1 AND %1) ORDER "
+                                          "BY temporary, position")
+                               .arg(QLatin1String(kUserObjects)),
+                           {Value(type)}));
     // A temporary object that hides a stored one of its name is listed once.
     QStringList names;
     for (const QString& name : all) {
@@ -80,8 +81,7 @@ void ForgetKeyIndex(Connection& connection, const QString& table, const QString&
     const auto remove = connection.SqliteAction(
         QStringLiteral("DELETE FROM %1 WHERE tbl = ?1 AND (?2 IS NULL OR name = ?2)")
             .arg(KeyIndexTable()));
-    BindValues(remove->handle.get(),
-               {Value(table), index.isNull() ? Value() : Value(index)});
+    BindValues(remove->handle.get(), {Value(table), index.isNull() ? Value() : Value(index)});
     RunToEnd(connection.handle(), remove->handle.get());
 }
 
@@ -387,8 +387,8 @@ void DropIndex(Connection& connection, const QString& table, const QString& inde
             if (index.sqliteName.isEmpty()) {
                 ForgetKeyIndex(connection, info.definition.name, index.definition.name);
             } else {
-                ExecuteSql(connection.handle(), QStringLiteral("DROP INDEX %1")
-                                                    .arg(QuoteIdentifier(index.sqliteName)));
+                ExecuteSql(connection.handle(),
+                           QStringLiteral("DROP INDEX %1").arg(QuoteIdentifier(index.sqliteName)));
             }
             connection.SchemaChanged();
             return;

@@ -1,10 +1,10 @@
 #include "platform/jet/tabledefs.h"
 
+#include "platform/jet/connection.h"
 #include "platform/jet/database.h"
 #include "platform/jet/database_impl.h"
-#include "platform/jet/schema.h"
-#include "platform/jet/connection.h"
 #include "platform/jet/error_texts.h"
+#include "platform/jet/schema.h"
 #include "platform/jet/select_into.h"
 #include "platform/jet/table_changes.h"
 

@@ -123,8 +123,8 @@ TEST_F(LotBalanceTest, RebuildingReplacesOnlyTheSuffixOwnQueries) {
 TEST_F(LotBalanceTest, OneLotAndOneProductGiveTheWholeChainsRows) {
     const std::map<int, int> productOfLot = {{1, 1}, {2, 1}, {3, 2}, {4, 1}, {5, 1}};
     for (const int day : {0, 1}) {
-        for (const std::optional<std::int32_t> excluded : {std::optional<std::int32_t>(),
-                                                           std::optional<std::int32_t>(1)}) {
+        for (const std::optional<std::int32_t> excluded :
+             {std::optional<std::int32_t>(), std::optional<std::int32_t>(1)}) {
             for (const auto form :
                  {LotBalanceQueries::Form::Plain, LotBalanceQueries::Form::StoreRestricted}) {
                 LotBalanceQueries whole = Chain(QStringLiteral("ok"), day);

@@ -1,6 +1,6 @@
+#include <sqlite3.h>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 #include "platform/jet/database.h"
 #include "platform/jet/querydefs.h"
@@ -258,7 +258,8 @@ TEST_F(DatabaseTest, SavedQueriesAreTablesForLaterSql) {
 int SchemaVersion(Database& database) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(database.handle(), "PRAGMA main.schema_version", -1, &statement, nullptr);
-    const int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    const int version =
+        sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
     sqlite3_finalize(statement);
     return version;
 }
@@ -275,8 +276,9 @@ TEST_F(DatabaseTest, TemporaryQueriesAndTablesNeverReachTheFile) {
     const int version = SchemaVersion(*database);
 
     for (const char* limit : {"3", "10", "1"}) {
-        queries.ReplaceTemporary("Cheap", QStringLiteral("SELECT pname FROM products WHERE price > %1")
-                                              .arg(QLatin1String(limit)));
+        queries.ReplaceTemporary("Cheap",
+                                 QStringLiteral("SELECT pname FROM products WHERE price > %1")
+                                     .arg(QLatin1String(limit)));
     }
     queries.ReplaceTemporary("dear", "SELECT pname FROM cheap");
     EXPECT_EQ(scalar(*database, "SELECT count(*) FROM dear").toInt(), 2);
@@ -289,7 +291,8 @@ TEST_F(DatabaseTest, TemporaryQueriesAndTablesNeverReachTheFile) {
     EXPECT_EQ(scalar(*database, "SELECT count(*) FROM ccTable").toInt(), 2);
     EXPECT_EQ(ErrorNumberOf([&] { queries.ReplaceTemporary("products", "SELECT 1"); }),
               kObjectExists);
-    EXPECT_EQ(ErrorNumberOf([&] { database->tableDefs().SelectIntoTemporary("SELECT 1 AS x INTO ccTable"); }),
+    EXPECT_EQ(ErrorNumberOf(
+                  [&] { database->tableDefs().SelectIntoTemporary("SELECT 1 AS x INTO ccTable"); }),
               kTableExists);
     EXPECT_EQ(SchemaVersion(*database), version);
 

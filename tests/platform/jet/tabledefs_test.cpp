@@ -1,8 +1,8 @@
 #include <sqlite3.h>
 
-#include "platform/jet/tabledefs.h"
 #include "platform/jet/database.h"
 #include "platform/jet/querydefs.h"
+#include "platform/jet/tabledefs.h"
 #include "tests/platform/jet/error_number.h"
 #include "tests/support/test_environment.h"
 
@@ -241,9 +241,10 @@ TEST_F(TableDefsTest, SettingAttributesMakesAnAutoIncrementKey) {
 TEST_F(TableDefsTest, AnIndexOnTheCounterKeyIsRecordedNotBuilt) {
     auto builtIndexes = [&](const char* tableName) {
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db().handle(),
-                           "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1",
-                           -1, &statement, nullptr);
+        sqlite3_prepare_v2(
+            db().handle(),
+            "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1", -1,
+            &statement, nullptr);
         sqlite3_bind_text(statement, 1, tableName, -1, SQLITE_STATIC);
         sqlite3_step(statement);
         const int count = sqlite3_column_int(statement, 0);
