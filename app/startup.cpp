@@ -7,6 +7,7 @@
 #include "app/frm_login.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
+#include "app/package_command_host.h"
 #include "app/program_password.h"
 #include "common/table_registry.h"
 #include "common/action_log.h"
@@ -119,6 +120,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     });
     FirstPhaseStep([] { BuildTableRegistry(); });
     FirstPhaseStep([] { InstallMainWindowPort(); });
+    FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
 
     if (!PasswordAccepted()) {

@@ -1,0 +1,27 @@
+#include "app/package_command_host.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QFileDialog>
+
+#include "app/database_file.h"
+#include "platform/settings/program_folder.h"
+
+packages::PackageCommandHost ShellPackageCommandHost() {
+    packages::PackageCommandHost host;
+    host.backupDatabase = [](jet::Database& database, QString& error) {
+        return ArchiveDatabase(database, settings::ProgramPath(QStringLiteral("Архив")),
+                               QDateTime::currentDateTime(), error);
+    };
+    host.showModal = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+    host.chooseArchive = [](const QString& folder) -> std::optional<QString> {
+        const QString path = QFileDialog::getOpenFileName(
+            nullptr, QStringLiteral("Импорт идеального меню"), folder,
+            QStringLiteral("ZIP-архивы идеального меню (*.zip)"));
+        if (path.isEmpty()) {
+            return std::nullopt;
+        }
+        return path;
+    };
+    return host;
+}
