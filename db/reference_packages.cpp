@@ -9,8 +9,15 @@
 
 namespace {
 
-void WarnFileNotFound() {
-    ui::MsgBox(QStringLiteral("Файл не был найден."), ui::Icon::Warning);
+// Names the file looked for on a line of its own.
+void WarnFileNotFound(const QString& path) {
+    ui::MsgBox(QStringLiteral("Файл не был найден.\n") + QDir::toNativeSeparators(path),
+               ui::Icon::Warning);
+}
+
+// Where the collections of recipes are looked for when none was found.
+QString CollectionPattern() {
+    return settings::ProgramPath(QStringLiteral("Примеры/*.zip"));
 }
 
 }  // namespace
@@ -31,7 +38,7 @@ QString ListRecipeCollections(bool /*findMain*/, bool /*checkIdealMenu*/) {
 
 bool HasCollectionPlans(const QString& packagePath) {
     if (packagePath.isEmpty() || !QFileInfo::exists(packagePath)) {
-        WarnFileNotFound();
+        WarnFileNotFound(packagePath.isEmpty() ? CollectionPattern() : packagePath);
     }
     return false;
 }
@@ -42,7 +49,7 @@ void ImportXmlReferencePackages(const QString& packagePath, const QString& /*edi
         CurrentMainWindowPort().SetStatusText(
             QStringLiteral("Не заполнены справочники технологических карт."));
         if (!packagePath.isEmpty()) {
-            WarnFileNotFound();
+            WarnFileNotFound(packagePath);
         }
     }
 }
