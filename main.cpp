@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/new_database_windows.h"
+#include "app/qt_translation.h"
 #include "app/startup.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
@@ -21,6 +22,7 @@ bool AnyWindowVisible() {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(settings::ApplicationKey());
+    InstallQtTranslation();
 
     settings::InstallShippedResources(settings::ShippedResourcesFolder());
 

@@ -20,7 +20,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("Picture1"));
     picture->setPixmap(QIcon::fromTheme(QStringLiteral("accessories-dictionary")).pixmap(48, 48));
-    auto* title = new QLabel(QApplication::applicationDisplayName());
+    auto* title = new QLabel(kApplicationTitle);
     title->setObjectName(QStringLiteral("lblTitle"));
     QFont font = title->font();
     font.setPointSize(10);

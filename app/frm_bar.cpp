@@ -15,8 +15,11 @@ FRMBar::FRMBar(QWidget* parent)
     bar_->setRange(1, 13);
     bar_->setValue(1);
     bar_->setTextVisible(false);
+    // The text wraps instead of being cut off when the font is wider than the window.
+    label_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_);
     layout->addWidget(bar_);
-    setFixedSize(600, 100);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    label_->setFixedWidth(600);
 }

@@ -18,8 +18,8 @@
 #include "common/app_database.h"
 #include "common/choice_lists.h"
 #include "common/message_box.h"
+#include "common/program_switches.h"
 #include "common/program_variables.h"
-#include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
 #include "platform/jet/recordset.h"
@@ -249,8 +249,9 @@ void frmInput::Form_Load() {
             show({Frm3, Frame1, Frame2, Frame3}, {Frame4});
             Check1->hide();
             Check2->hide();
+            // The product list goes without a caption of its own: the store row above already
+            // reads "Склад:".
             Combo3->show();
-            Label10->show();
             break;
         case 16:
             show({Frm3, Frame1, Frame2, Frame4}, {Frame5});
@@ -268,9 +269,7 @@ void frmInput::DT1_Change() {
         return;
     }
     PeriodStart = DT1->date();
-    const jet::Value week =
-        LookupValue(QStringLiteral("select * from INF;"), QStringLiteral("5week"));
-    PeriodEnd = TenthWorkingDay(PeriodStart, int(week.toDouble()));
+    PeriodEnd = TenthWorkingDay(PeriodStart, InfNumber(QStringLiteral("5week"), 0));
     DT2->setDate(PeriodEnd);
 }
 
@@ -278,8 +277,7 @@ void frmInput::Combo4_Click() {
     if (RefKind != 3) {
         return;
     }
-    const bool store =
-        LookupValue(QStringLiteral("select * from INF;"), QStringLiteral("VestSkl")).toBool();
+    const bool store = InfSwitch(QStringLiteral("VestSkl"));
     const bool lastDelivery = SelectedId(Combo4) == 0;
     Combo5->setEnabled(store && lastDelivery);
     Label13->setEnabled(store && lastDelivery);

@@ -30,6 +30,7 @@
 #include "common/help_openers.h"
 #include "common/menu_commands.h"
 #include "common/main_window_port.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
@@ -84,12 +85,6 @@ bool StoredCheckMark(const char* key) {
 void SaveCheckMark(const char* key, bool checked) {
     settings::WriteSetting(settings::kSettingsSection, QLatin1String(key),
                            checked ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
-// A switch of the INF row; false without a database.
-bool InfSwitch(const char* field) {
-    return DatabaseOpened &&
-           LookupValue(QStringLiteral("select * from INF;"), QLatin1String(field)).toBool();
 }
 
 void SetVisible(const frmMain& window, std::initializer_list<const char*> names, bool visible) {
@@ -252,10 +247,10 @@ void frmMain::MDIForm_Load() {
         SetVisible(*this, {"mnuBrowser", "keyStart"}, false);
     }
     // 14
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(kApplicationTitle);
     // 15
     if (DatabaseOpened) {
-        ВключениеВыключениеСклада(InfSwitch("VestSkl"));
+        ВключениеВыключениеСклада(InfSwitch(QStringLiteral("VestSkl")));
         try {
             CheckSeasonLossTable(AppDatabase());
         } catch (const std::exception&) {
@@ -273,7 +268,7 @@ void frmMain::MDIForm_Load() {
 }
 
 void frmMain::ApplyNormsSwitch() {
-    const bool norms = InfSwitch("norms");
+    const bool norms = InfSwitch(QStringLiteral("norms"));
     SetEnabled(*this,
                {"mnuNorms", "mnuVedKon", "mnuVedKon1", "mnuSostav", "mnuSostav1", "mnuPM", "keyPl",
                 "keyVedKontr", "keyVed"},

@@ -25,6 +25,7 @@
 #include "common/help_openers.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
@@ -435,8 +436,7 @@ void frmMain::RunPrintout(const QString& printout, int argument) {
 }
 
 int frmMain::PrintoutEditionLayout() const {
-    const int edition = int(
-        LookupValue(QStringLiteral("select * from inf"), QStringLiteral("newsanpin")).toDouble());
+    const int edition = InfNumber(QStringLiteral("NewSanpin"), 0);
     return edition == 3 || edition == 4 ? kRecentNorms : 0;
 }
 

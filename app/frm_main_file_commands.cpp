@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/database_file.h"
+#include "app/database_file_name.h"
 #include "app/frm_drive.h"
 #include "app/frm_main.h"
 #include "app/new_database_windows.h"
@@ -57,9 +58,9 @@ QString ChooseDrive(QWidget* owner) {
 
 void frmMain::BuildFileCommands() {
     commands_[QStringLiteral("mnuFileCr")] = [this] {
-        const QString path = QFileDialog::getSaveFileName(
+        const QString path = WithDatabaseExtension(QFileDialog::getSaveFileName(
             this, QStringLiteral("Создать базу данных"), settings::ProgramFolder(), kDatabaseFilter,
-            nullptr, QFileDialog::DontConfirmOverwrite);
+            nullptr, QFileDialog::DontConfirmOverwrite));
         if (path.isEmpty()) {
             return;
         }
@@ -91,9 +92,9 @@ void frmMain::BuildFileCommands() {
         shell::OpenDocument(QFileInfo(DatabasePath).absolutePath());
     };
     commands_[QStringLiteral("mnuFileSaveAs")] = [this] {
-        const QString path =
+        const QString path = WithDatabaseExtension(
             QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить базу данных как"),
-                                         QFileInfo(DatabasePath).absolutePath(), kDatabaseFilter);
+                                         QFileInfo(DatabasePath).absolutePath(), kDatabaseFilter));
         if (!path.isEmpty() && OnOpenDatabase([&](jet::Database& db, QString& e) {
                 return CopyDatabaseTo(db, path, e);
             })) {
@@ -175,10 +176,10 @@ void frmMain::BuildFileCommands() {
                        ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
             return;
         }
-        const QString path = QFileDialog::getSaveFileName(
+        const QString path = WithDatabaseExtension(QFileDialog::getSaveFileName(
             this, QStringLiteral("Переход на новую базу данных"),
             FreeDatabaseName(QFileInfo(DatabasePath).absolutePath()), kDatabaseFilter, nullptr,
-            QFileDialog::DontConfirmOverwrite);
+            QFileDialog::DontConfirmOverwrite));
         if (!path.isEmpty()) {
             MoveToNewDatabase(path);
         }

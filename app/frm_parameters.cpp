@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/frm_main.h"
@@ -21,8 +20,7 @@
 #include "common/choice_lists.h"
 #include "common/dialog_buttons.h"
 #include "common/message_box.h"
-#include "common/query_helpers.h"
-#include "common/update_service.h"
+#include "common/program_switches.h"
 #include "common/window_opener.h"
 #include "db/program_values.h"
 
@@ -56,14 +54,6 @@ QWidget* Row(std::initializer_list<QWidget*> widgets) {
     }
     layout->addStretch();
     return row;
-}
-
-// The web site named in the messages about the credentials: the update service's host.
-QString SiteAddress() {
-    const QUrl service(UpdateServiceAddress());
-    return service.isValid() && !service.host().isEmpty()
-               ? service.scheme() + QStringLiteral("://") + service.host()
-               : QString();
 }
 
 }  // namespace
@@ -234,16 +224,7 @@ void frmParameters::Option5_Click() {
 }
 
 void frmParameters::OKButton_Click() {
-    const QString site = SiteAddress();
-    for (const auto& [box, text] :
-         {std::pair{Text4_, "Необходимо обязательно ввести логин от личного кабинета на сайте"},
-          std::pair{Text5_, "Необходимо обязательно ввести пароль от личного кабинета на сайте"}}) {
-        if (box->text().isEmpty()) {
-            ui::MsgBox(QString::fromUtf8(text) + QStringLiteral(" ") + site, ui::Icon::Warning);
-            box->setFocus();
-            return;
-        }
-    }
+    // The web-service login and password may stay empty: the commands that use them ask.
     ProgramSettings values;
     values.norms = Check2_->isChecked();
     values.eatings = Check1_->isChecked();
@@ -270,6 +251,11 @@ void frmParameters::OKButton_Click() {
     values.password = Text5_->text();
 
     const SettingsChanges changes = SaveProgramSettings(values);
+    if (!changes.saved) {
+        // Nothing acts on values that were not stored; the window stays open to try again.
+        ui::MsgBox(changes.failure, ui::Icon::Critical);
+        return;
+    }
     if (changes.passwordKept) {
         ui::MsgBox(QStringLiteral("Пароль не удалось зашифровать. Сохранен прежний пароль."),
                    ui::Icon::Warning);
@@ -285,9 +271,7 @@ void frmParameters::OKButton_Click() {
     accept();
     if (DatabaseOpened) {
         if (changes.store && IsMainWindowLoaded()) {
-            MainWindow().ВключениеВыключениеСклада(
-                LookupValue(QStringLiteral("select * from INF;"), QStringLiteral("VestSkl"))
-                    .toBool());
+            MainWindow().ВключениеВыключениеСклада(InfSwitch(QStringLiteral("VestSkl")));
         }
         if (changes.seasonality) {
             RefreshDishForms();
@@ -300,8 +284,6 @@ void ShowProgramSettings(QWidget* owner) {
     frmParameters window(owner);
     window.exec();
     if (DatabaseOpened) {
-        NormsEdition =
-            int(LookupValue(QStringLiteral("select * from inf"), QStringLiteral("NewSanpin"))
-                    .toDouble());
+        NormsEdition = InfNumber(QStringLiteral("NewSanpin"), NormsEdition);
     }
 }

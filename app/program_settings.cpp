@@ -1,10 +1,12 @@
 #include "app/program_settings.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "app/credentials.h"
 #include "common/app_database.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/update_service.h"
 #include "db/program_values.h"
@@ -39,9 +41,9 @@ bool StoredNumberFlag(const char* section, const char* key, int defaultValue) {
     return text.isEmpty() ? defaultValue != 0 : LeadingNumber(text) != 0;
 }
 
-void WriteFlag(const char* section, const char* key, bool value) {
-    settings::WriteSetting(QLatin1String(section), QLatin1String(key),
-                           value ? QStringLiteral("1") : QStringLiteral("0"));
+bool WriteFlag(const char* section, const char* key, bool value) {
+    return settings::WriteSetting(QLatin1String(section), QLatin1String(key),
+                                  value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 }  // namespace
@@ -93,7 +95,7 @@ ProgramSettings LoadProgramSettings() {
     values.planMenuLocked = StoredNumberFlag(kUserSection, "zapretPlM", 0);
     values.autoComposition = StoredNumberFlag(kUserSection, "ispAvtRas", 1);
     values.approvalVisas = StoredNumberFlag(kUserSection, "PrintPMSogls", 1);
-    values.roundingDigits = settings::ReadSettingInt(kUserSection, QStringLiteral("tochOkrugl"), 3);
+    values.roundingDigits = std::clamp(StoredRoundingDigits(), 1, 5);
     values.updateService = UpdateServiceAddress();
     values.login = settings::ReadSettingText(kSettingsSection, QStringLiteral("Логин"));
     values.password =
@@ -103,26 +105,43 @@ ProgramSettings LoadProgramSettings() {
 
 SettingsChanges SaveProgramSettings(const ProgramSettings& values) {
     SettingsChanges changes;
-    WriteFlag(kUserSection, "PrintPMSogls", values.approvalVisas);
-    settings::WriteSetting(kSettingsSection, QStringLiteral("Логин"), values.login);
+    // Stops at the first value the settings file refuses; the caller acts on nothing.
+    const auto refused = [&changes](bool written) {
+        if (!written) {
+            changes.saved = false;
+            changes.failure = QStringLiteral("Не удалось записать файл настроек ") +
+                              settings::SettingsFilePath();
+        }
+        return !written;
+    };
+    if (refused(WriteFlag(kUserSection, "PrintPMSogls", values.approvalVisas)) ||
+        refused(settings::WriteSetting(kSettingsSection, QStringLiteral("Логин"), values.login))) {
+        return changes;
+    }
     if (const std::optional<QString> stored = EncryptCredential(values.password)) {
-        settings::WriteSetting(kSettingsSection, QStringLiteral("Пароль"), *stored);
+        if (refused(settings::WriteSetting(kSettingsSection, QStringLiteral("Пароль"), *stored))) {
+            return changes;
+        }
     } else {
         changes.passwordKept = true;
     }
-    settings::WriteSetting(kSettingsSection, QLatin1String(kUpdateServiceKey),
-                           values.updateService.trimmed());
-    if (!DatabaseOpened) {
+    if (refused(settings::WriteSetting(kSettingsSection, QLatin1String(kUpdateServiceKey),
+                                       values.updateService.trimmed())) ||
+        !DatabaseOpened) {
         return changes;
     }
-    WriteFlag(kUserSection, "zapretPlM", values.planMenuLocked);
     const QString digits = QString::number(values.roundingDigits);
-    settings::WriteSetting(kUserSection, QStringLiteral("tochOkrugl"), digits);
-    WriteFlag(kUserSection, "sumBludOb", values.dishVolumes);
-    WriteFlag(kUserSection, "ispAvtRas", values.autoComposition);
-    settings::WriteSetting(kSettingsSection, QStringLiteral("tochOkrugl"), digits);
+    if (refused(WriteFlag(kUserSection, "zapretPlM", values.planMenuLocked)) ||
+        refused(settings::WriteSetting(kUserSection, QStringLiteral("tochOkrugl"), digits)) ||
+        refused(WriteFlag(kUserSection, "sumBludOb", values.dishVolumes)) ||
+        refused(WriteFlag(kUserSection, "ispAvtRas", values.autoComposition)) ||
+        refused(settings::WriteSetting(kSettingsSection, QStringLiteral("tochOkrugl"), digits))) {
+        return changes;
+    }
     RoundingDigits = values.roundingDigits;
-    WriteFlag(kUserSection, "ChOdin", values.portionQuantity);
+    if (refused(WriteFlag(kUserSection, "ChOdin", values.portionQuantity))) {
+        return changes;
+    }
 
     try {
         jet::Database& database = AppDatabase();
@@ -161,9 +180,14 @@ SettingsChanges SaveProgramSettings(const ProgramSettings& values) {
         inf.Update();
         inf.Close();
         transaction.Commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The INF row stays as it was; the per-user choices are kept.
-        return SettingsChanges{false, false, false, changes.passwordKept};
+        SettingsChanges failed;
+        failed.passwordKept = changes.passwordKept;
+        failed.saved = false;
+        failed.failure = QStringLiteral("Не удалось сохранить параметры в базе данных: ") +
+                         QString::fromUtf8(error.what());
+        return failed;
     }
     if (changes.edition) {
         try {

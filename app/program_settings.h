@@ -28,7 +28,7 @@ struct ProgramSettings {
     bool planMenuLocked = false;  // User/zapretPlM
     bool autoComposition = true;  // User/ispAvtRas
     bool approvalVisas = true;    // User/PrintPMSogls
-    int roundingDigits = 3;       // User/tochOkrugl and Settings/tochOkrugl, 1..5
+    int roundingDigits = 3;       // Settings/tochOkrugl (written to User/tochOkrugl too), 1..5
     QString updateService;        // Settings/UpdateService
     QString login;                // Settings/Логин
     QString password;             // Settings/Пароль, clear
@@ -40,12 +40,17 @@ struct SettingsChanges {
     bool seasonality = false;
     bool edition = false;
     bool passwordKept = false;  // the password could not be encrypted; the stored one stays
+    // False when a value could not be stored (the settings file or the INF row refused it);
+    // `failure` then says what, and nothing that follows a save may act on the values.
+    bool saved = true;
+    QString failure;
 };
 
 // Reads the settings: the INF fields of the working database while one is open.
 ProgramSettings LoadProgramSettings();
-// Writes the settings: the credentials always, the rest while a database is open (the INF row
-// in one transaction). Refreshes RoundingDigits and, when the edition changed, the vitamin
+// Writes the settings: the credentials always (empty ones too: they are asked for only by the
+// commands that use them), the rest while a database is open (the INF row in one
+// transaction). Refreshes RoundingDigits and, when the edition changed, the vitamin
 // list of the new edition.
 SettingsChanges SaveProgramSettings(const ProgramSettings& values);
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <limits>
 
 #include "app/frm_login.h"
 #include "app/frm_main.h"
@@ -14,13 +13,13 @@
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
 #include "common/message_box.h"
+#include "common/program_switches.h"
 #include "db/new_database.h"
 #include "db/open_database.h"
 #include "db/program_values.h"
 #include "db/reference_packages.h"
 #include "db/schema_messages.h"
 #include "db/startup_repair.h"
-#include "platform/jet/value.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 
@@ -92,24 +91,13 @@ bool PrepareWorkingDatabase(NewDatabaseFrontEnd& newDatabaseWindows) {
 
 }  // namespace
 
-int ReadRoundingDigits() {
-    const QString stored = settings::ReadSettingText(
-        settings::kSettingsSection, QStringLiteral("tochOkrugl"), QStringLiteral("3"));
-    const double digits = jet::RoundHalfEven(jet::Val(stored));
-    if (digits < std::numeric_limits<short>::min() || digits > std::numeric_limits<short>::max()) {
-        throw jet::Error(jet::kOverflow, QStringLiteral("Переполнение."));
-    }
-    return static_cast<int>(digits);
-}
-
 StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDatabaseWindows) {
     FirstPhaseStep([] { BuildProgramLists(); });
-    FirstPhaseStep([] { RoundingDigits = ReadRoundingDigits(); });
+    FirstPhaseStep([] { RoundingDigits = StoredRoundingDigits(); });
     // Says when the examples folder or a suitable package is missing; the answer is not kept.
     FirstPhaseStep([] { ListRecipeCollections(true, false); });
     FirstPhaseStep([] { DishVolumeCaption = QStringLiteral("Суммарный объем блюд"); });
     FirstPhaseStep([&] { CommandLineM = arguments.join(u' ').contains(QStringLiteral("/m")); });
-    FirstPhaseStep([] { QApplication::setApplicationDisplayName(kApplicationTitle); });
     FirstPhaseStep([] {
         AutoCompleteOn = true;
         AssistantPagePath = settings::ProgramPath(QStringLiteral("Помощник/index.htm"));

@@ -13,7 +13,3 @@ enum class StartupOutcome { Quit, QuitAfterSplash, Run };
 // as AppDatabase, the start-up repair, and the main window shown without waiting.
 // `arguments` is the command line without the program's own name.
 StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDatabaseWindows);
-
-// The stored rounding precision read as the engine reads a number, rounded half to even;
-// an overflow error when it does not fit a 16-bit number.
-int ReadRoundingDigits();

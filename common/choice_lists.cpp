@@ -10,6 +10,7 @@
 
 #include "common/app_database.h"
 #include "common/list_query_sql.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "platform/jet/querydefs.h"
@@ -23,14 +24,8 @@ std::vector<ChoiceListItem> Items(std::initializer_list<ChoiceListItem> items) {
     return items;
 }
 
-// A yes/no switch of the settings row; false when the row cannot be read.
-bool InfSwitch(const QString& field) {
-    return LookupValue(QStringLiteral("select * from INF"), field).toBool();
-}
-
 bool StoreTracked() {
-    return LookupValue(QStringLiteral("select * from INF"), QStringLiteral("vestskl")).toInt() ==
-           -1;
+    return InfSwitch(QStringLiteral("VestSkl"));
 }
 
 bool IsFixedKind(int kind) {

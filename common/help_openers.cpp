@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 
 #include "common/action_log.h"
+#include "common/application_title.h"
 #include "common/message_box.h"
 #include "common/update_service.h"
 #include "platform/jet/value.h"
@@ -32,7 +33,7 @@ QString AskManualSource(const QString& serviceAddress) {
     QUrl url(serviceAddress);
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("mode"), QStringLiteral("getVersion"));
-    query.addQueryItem(QStringLiteral("prog"), QApplication::applicationDisplayName());
+    query.addQueryItem(QStringLiteral("prog"), kApplicationTitle);
     url.setQuery(query);
     const net::HttpReply reply = net::HttpGet(url.toString(), kManualQueryTimeoutSeconds);
     if (!reply.answered || reply.status != 200) {
@@ -52,7 +53,7 @@ QString OnlineManualAddress(const QString& serviceAddress) {
 
 QString StartMenuHint() {
     return QStringLiteral("Для открытия Руководства пользователя выполните: Пуск - Программы - ") +
-           QApplication::applicationDisplayName() +
+           kApplicationTitle +
            QStringLiteral(
                " - Руководство пользователя, либо найдите файл руководства самостоятельно с "
                "помощью Проводника.");

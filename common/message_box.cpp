@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "common/application_title.h"
+
 namespace ui {
 namespace {
 
@@ -61,7 +63,7 @@ Answer FromQtButton(int button) {
 }
 
 QString TitleOr(const QString& title) {
-    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    return title.isEmpty() ? kApplicationTitle : title;
 }
 
 // The buttons of a set in the order they are offered, for the default-button choice.

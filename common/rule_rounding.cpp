@@ -2,25 +2,8 @@
 
 #include <cmath>
 
+#include "common/program_switches.h"
 #include "platform/jet/value.h"
-#include "platform/settings/settings.h"
-
-namespace {
-
-constexpr int kDefaultPrecision = 3;
-
-// Decimals of rounded totals; a missing, unreadable or absurd setting gives the default, so a
-// bad setting never rounds a quantity away.
-int TotalsPrecision() {
-    bool ok = false;
-    const int precision =
-        settings::ReadSettingText(settings::kSettingsSection, QStringLiteral("tochOkrugl"))
-            .trimmed()
-            .toInt(&ok);
-    return ok && precision >= 0 && precision <= 10 ? precision : kDefaultPrecision;
-}
-
-}  // namespace
 
 double RoundByRule(double value, int decimals) {
     if (decimals < 0) {
@@ -28,7 +11,7 @@ double RoundByRule(double value, int decimals) {
     }
     if (decimals == 0) {
         const double whole = std::trunc(value);
-        return whole != jet::RoundHalfEven(value, TotalsPrecision()) ? whole + 1 : whole;
+        return whole != jet::RoundHalfEven(value, StoredRoundingDigits()) ? whole + 1 : whole;
     }
     for (int digits = decimals; digits < decimals + 3; ++digits) {
         const double rounded = jet::RoundHalfEven(value, digits);

@@ -8,7 +8,7 @@
 
 // Rounds a quantity to `decimals` (the product's rule_okr - 1; 3 for a product without a rule).
 // Whole units (0 decimals) go up to the next unit when a fraction survives rounding to the
-// precision of totals (Settings/tochOkrugl, 3 when missing or outside 0..10); otherwise the
+// precision of totals (StoredRoundingDigits); otherwise the
 // quantity keeps up to two more decimals rather than rounding to 0. A negative number of
 // decimals leaves the quantity unrounded.
 double RoundByRule(double value, int decimals);

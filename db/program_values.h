@@ -2,11 +2,10 @@
 
 #include <QString>
 
+#include "common/application_title.h"
+
 // Program-wide values that the database routines and the new-database fill share with the
 // windows and with the reference-package import.
-
-// The application title: the caption of every message box without one of its own.
-inline const QString kApplicationTitle = QStringLiteral("Нутрикон");
 
 // The program's own version; a database file stores the version that last brought it up to
 // date and is compared with this one when it is opened.

@@ -19,8 +19,10 @@
 
 namespace {
 
-void WarnFileNotFound() {
-    ui::MsgBox(QStringLiteral("Файл не был найден."), ui::Icon::Warning);
+// Names the file looked for on a line of its own.
+void WarnFileNotFound(const QString& path) {
+    ui::MsgBox(QStringLiteral("Файл не был найден.\n") + QDir::toNativeSeparators(path),
+               ui::Icon::Warning);
 }
 
 bool LoadCollection(pugi::xml_document& document, bool reportErrors) {
@@ -116,7 +118,9 @@ QString FindXmlPackage(const QString& keyword, const QString& edition, const QSt
 
 bool HasCollectionPlans(const QString& archivePath) {
     if (archivePath.isEmpty() || !QFileInfo::exists(archivePath)) {
-        WarnFileNotFound();
+        WarnFileNotFound(archivePath.isEmpty()
+                             ? settings::ProgramPath(QStringLiteral("Примеры/*.zip"))
+                             : archivePath);
         return false;
     }
     ExtractToTempp(archivePath);
@@ -131,7 +135,7 @@ bool ImportXmlReferencePackages(const QString& archivePath, const QString& editi
         CurrentMainWindowPort().SetStatusText(
             QStringLiteral("Не заполнены справочники технологических карт."));
         if (!archivePath.isEmpty()) {
-            WarnFileNotFound();
+            WarnFileNotFound(archivePath);
         }
         return true;
     }

@@ -1,13 +1,46 @@
 #include "platform/settings/settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace settings {
 namespace {
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOthers =
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
 QSettings OpenStore() {
+    // A program folder named by NUTRICON_HOME holds its own settings, so a second folder never
+    // sees the first one's database path or credentials.
+    const QString home = qEnvironmentVariable("NUTRICON_HOME");
+    if (!home.isEmpty()) {
+        return QSettings(QDir::cleanPath(home) + QLatin1Char('/') + ApplicationKey() +
+                             QStringLiteral(".ini"),
+                         QSettings::IniFormat);
+    }
     return QSettings(QSettings::IniFormat, QSettings::UserScope, ApplicationKey(),
                      ApplicationKey());
+}
+
+// The store holds the sealed web-service credentials: it is made readable by its owner only
+// before the first value goes in. QSettings replaces the file through a copy that keeps the
+// permissions of the file it replaces.
+void RestrictStore(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) {
+        QDir().mkpath(QFileInfo(path).path());
+        if (!file.open(QIODevice::WriteOnly)) {
+            return;  // the write that follows fails and says so
+        }
+        file.close();
+    }
+    if (file.permissions() & kOthers) {
+        file.setPermissions(kOwnerOnly);
+    }
 }
 
 // One spelling per section, whatever case the caller wrote: the two known sections keep
@@ -55,16 +88,21 @@ int ReadSettingInt(const QString& section, const QString& key, int defaultValue)
     return ok ? value : defaultValue;
 }
 
-void WriteSetting(const QString& section, const QString& key, const QVariant& value) {
+bool WriteSetting(const QString& section, const QString& key, const QVariant& value) {
     QSettings store = OpenStore();
+    RestrictStore(store.fileName());
     store.beginGroup(CanonicalSection(section));
     store.setValue(StoredKey(store, key), value);
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
 
-void DeleteSetting(const QString& section, const QString& key) {
+bool DeleteSetting(const QString& section, const QString& key) {
     QSettings store = OpenStore();
     store.beginGroup(CanonicalSection(section));
     store.remove(StoredKey(store, key));
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
 
 QString SettingsFilePath() { return OpenStore().fileName(); }

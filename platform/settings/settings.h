@@ -3,9 +3,9 @@
 #include <QString>
 #include <QVariant>
 
-// The per-user settings store that stands in for the registry: an INI file under the
-// application's name with the sections "Settings" and "User". Section and key names are
-// compared without regard to letter case, as the registry does.
+// The per-user settings store that stands in for the registry: an INI file with the sections
+// "Settings" and "User". Section and key names are compared without regard to letter case, as
+// the registry does.
 namespace settings {
 
 inline constexpr const char* kSettingsSection = "Settings";
@@ -19,10 +19,13 @@ QString ReadSettingText(const QString& section, const QString& key,
                         const QString& defaultValue = {});
 int ReadSettingInt(const QString& section, const QString& key, int defaultValue);
 
-void WriteSetting(const QString& section, const QString& key, const QVariant& value);
-void DeleteSetting(const QString& section, const QString& key);
+// Both return false when the file could not be written; the value is then not stored.
+bool WriteSetting(const QString& section, const QString& key, const QVariant& value);
+bool DeleteSetting(const QString& section, const QString& key);
 
-// Path of the INI file, for messages and tests.
+// Path of the INI file: "nutricon.ini" inside $NUTRICON_HOME when it is set, so each program
+// folder keeps its own settings; otherwise in the user's configuration folder
+// ($XDG_CONFIG_HOME/nutricon, ~/.config/nutricon). Made readable by its owner only.
 QString SettingsFilePath();
 
 }  // namespace settings

@@ -146,7 +146,8 @@ std::optional<CellValue> FormulaEvaluator::sum(const FormulaNode& node) {
                                                      argument.last.row, argument.last.column);
             const int lastRow = std::min<int>(area.bottom, sheet_.rows.size());
             for (int r = area.top; r <= lastRow; ++r) {
-                const int lastColumn = std::min<int>(area.right, sheet_.rows[r - 1].cells.size());
+                const int lastColumn =
+                    std::min<int>(area.right, sheet_.rows[r - 1].cells.lastColumn());
                 for (int c = area.left; c <= lastColumn; ++c) {
                     const CellValue value = cellValue(r, c);
                     if (value.isError()) {

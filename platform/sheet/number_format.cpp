@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace sheet {
 namespace {
@@ -177,13 +179,63 @@ QString Grouped(const QString& digits) {
     return grouped;
 }
 
+// `magnitude` (not negative) with `decimals` digits after the point, rounded half up from its
+// decimal form of 15 significant digits, as spreadsheet programs show numbers: 722.925 is
+// stored as 722.92499999… yet reads "722,93", and 2.675 reads "2,68".
+QString FixedHalfUp(double magnitude, int decimals) {
+    if (!std::isfinite(magnitude)) {
+        return QString::number(magnitude, 'f', decimals);
+    }
+    char buffer[48];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                       std::chars_format::scientific, 14);
+    const std::string scientific(buffer, written.ptr);  // "d.dddddddddddddde±XX"
+    const std::size_t e = scientific.find('e');
+    std::string significant = scientific.substr(0, 1) + scientific.substr(2, e - 2);
+    const int integerDigits = std::stoi(scientific.substr(e + 1)) + 1;
+    const int count = int(significant.size());
+    std::string integer;
+    std::string fraction;
+    if (integerDigits <= 0) {
+        integer = "0";
+        fraction = std::string(std::size_t(-integerDigits), '0') + significant;
+    } else if (integerDigits >= count) {
+        integer = significant + std::string(std::size_t(integerDigits - count), '0');
+    } else {
+        integer = significant.substr(0, std::size_t(integerDigits));
+        fraction = significant.substr(std::size_t(integerDigits));
+    }
+    fraction.resize(std::size_t(decimals) + 1, '0');
+    const bool up = fraction.back() >= '5';
+    fraction.pop_back();
+    std::string digits = integer + fraction;
+    if (up) {
+        int i = int(digits.size()) - 1;
+        for (; i >= 0 && digits[std::size_t(i)] == '9'; --i) {
+            digits[std::size_t(i)] = '0';
+        }
+        if (i >= 0) {
+            ++digits[std::size_t(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
+        }
+    }
+    std::string whole = digits.substr(0, digits.size() - std::size_t(decimals));
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    QString text = QString::fromStdString(whole);
+    if (decimals > 0) {
+        text += QLatin1Char('.') +
+                QString::fromStdString(digits.substr(digits.size() - std::size_t(decimals)));
+    }
+    return text;
+}
+
 QString FormatDigits(double magnitude, const DigitPattern& pattern) {
     QString exponentText;
     if (pattern.exponentDigits >= 0) {
         int exponent = magnitude == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(magnitude)));
         magnitude /= std::pow(10.0, exponent);
-        if (std::round(magnitude * std::pow(10.0, pattern.fractionDigits)) >=
-            10.0 * std::pow(10.0, pattern.fractionDigits)) {
+        if (FixedHalfUp(magnitude, pattern.fractionDigits).startsWith(QStringLiteral("10"))) {
             magnitude /= 10.0;
             ++exponent;
         }
@@ -193,7 +245,7 @@ QString FormatDigits(double magnitude, const DigitPattern& pattern) {
                        QStringLiteral("%1").arg(std::abs(exponent), pattern.exponentDigits, 10,
                                                 QLatin1Char('0'));
     }
-    const QString fixed = QString::number(magnitude, 'f', pattern.fractionDigits);
+    const QString fixed = FixedHalfUp(magnitude, pattern.fractionDigits);
     const int point = fixed.indexOf(QLatin1Char('.'));
     QString integer = point < 0 ? fixed : fixed.left(point);
     QString fraction = point < 0 ? QString() : fixed.mid(point + 1);

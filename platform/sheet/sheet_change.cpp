@@ -36,6 +36,14 @@ bool DeleteAlong(int first, int count, int* low, int* high) {
 }  // namespace
 
 std::optional<CellRect> SheetChange::apply(const CellRect& rect) const {
+    // Whole rows stay whole rows whatever happens to columns, and whole columns stay whole
+    // columns whatever happens to rows: a selected row, a print area of full rows and the
+    // repeated title rows keep spanning the sheet.
+    const bool alongColumns = kind == Kind::InsertColumns || kind == Kind::DeleteColumns ||
+                              kind == Kind::InsertCellsRight;
+    if ((alongColumns && rect.coversWholeRows()) || (!alongColumns && rect.coversWholeColumns())) {
+        return rect;
+    }
     CellRect moved = rect;
     switch (kind) {
         case Kind::InsertRows:

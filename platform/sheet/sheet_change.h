@@ -19,7 +19,8 @@ struct SheetChange {
     int bandBottom = 1;
 
     // Where `rect` lies after the change; nothing when the change deleted all of it. A
-    // rectangle that only partly lies in the moving band of InsertCellsRight stays put.
+    // rectangle that only partly lies in the moving band of InsertCellsRight stays put, and
+    // whole rows (columns) stay whole rows (columns) when columns (rows) change.
     std::optional<CellRect> apply(const CellRect& rect) const;
     // True when InsertCellsRight would move only part of `rect`, tearing a merged area
     // apart (the spreadsheet program refuses such an insertion).

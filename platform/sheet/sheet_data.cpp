@@ -8,6 +8,64 @@
 
 namespace sheet {
 
+std::vector<CellLine::Entry>::iterator CellLine::lowerBound(int column) {
+    return std::lower_bound(entries_.begin(), entries_.end(), column,
+                            [](const Entry& entry, int c) { return entry.column < c; });
+}
+
+std::vector<CellLine::Entry>::const_iterator CellLine::lowerBound(int column) const {
+    return std::lower_bound(entries_.begin(), entries_.end(), column,
+                            [](const Entry& entry, int c) { return entry.column < c; });
+}
+
+const Cell* CellLine::find(int column) const {
+    const auto found = lowerBound(column);
+    return found != entries_.end() && found->column == column ? &found->cell : nullptr;
+}
+
+Cell* CellLine::find(int column) {
+    const auto found = lowerBound(column);
+    return found != entries_.end() && found->column == column ? &found->cell : nullptr;
+}
+
+Cell& CellLine::ensure(int column) {
+    auto found = lowerBound(column);
+    if (found == entries_.end() || found->column != column) {
+        found = entries_.insert(found, Entry{column, Cell()});
+    }
+    return found->cell;
+}
+
+void CellLine::insertColumns(int first, int count) {
+    if (first > lastColumn()) {
+        return;
+    }
+    auto from = lowerBound(first);
+    for (auto it = from; it != entries_.end(); ++it) {
+        it->column += count;
+    }
+    const Cell* left = first >= 2 ? find(first - 1) : nullptr;
+    if (left != nullptr && left->style != kInheritedStyle) {
+        Cell pattern;
+        pattern.style = left->style;
+        std::vector<Entry> added;
+        added.reserve(std::size_t(count));
+        for (int c = first; c < first + count; ++c) {
+            added.push_back({c, pattern});
+        }
+        entries_.insert(lowerBound(first), added.begin(), added.end());
+    }
+}
+
+void CellLine::eraseColumns(int first, int count) {
+    const auto from = lowerBound(first);
+    const auto to = lowerBound(first + count);
+    for (auto it = to; it != entries_.end(); ++it) {
+        it->column -= count;
+    }
+    entries_.erase(from, to);
+}
+
 SheetData::SheetData(WorkbookData* book, std::shared_ptr<StyleTable> styles, QString sheetName)
     : name(std::move(sheetName)), book_(book), styles_(std::move(styles)) {}
 
@@ -15,22 +73,14 @@ const Cell* SheetData::cell(int row, int column) const {
     if (row < 1 || row > static_cast<int>(rows.size())) {
         return nullptr;
     }
-    const RowData& rowData = rows[row - 1];
-    if (column < 1 || column > static_cast<int>(rowData.cells.size())) {
-        return nullptr;
-    }
-    return &rowData.cells[column - 1];
+    return rows[row - 1].cells.find(column);
 }
 
 Cell& SheetData::ensureCell(int row, int column) {
     if (static_cast<int>(rows.size()) < row) {
         rows.resize(row);
     }
-    RowData& rowData = rows[row - 1];
-    if (static_cast<int>(rowData.cells.size()) < column) {
-        rowData.cells.resize(column);
-    }
-    return rowData.cells[column - 1];
+    return rows[row - 1].cells.ensure(column);
 }
 
 std::uint32_t SheetData::inheritedStyle(int row, int column) const {
@@ -113,7 +163,7 @@ void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellS
             rows.resize(lastRow);
         }
         for (int r = rect.top; r <= lastRow; ++r) {
-            const int width = std::max<int>(rows[r - 1].cells.size(), columns.size());
+            const int width = std::max<int>(rows[r - 1].cells.lastColumn(), columns.size());
             for (int c = 1; c <= width; ++c) {
                 const Cell* existing = cell(r, c);
                 if ((existing != nullptr && existing->style != kInheritedStyle) ||
@@ -158,12 +208,13 @@ std::pair<int, int> SheetData::lastCell() const {
         if (rowData.style != kInheritedStyle || rowData.height > 0.0) {
             lastRow = r;
         }
-        for (int c = static_cast<int>(rowData.cells.size()); c >= 1; --c) {
-            const Cell& candidate = rowData.cells[c - 1];
+        for (auto it = rowData.cells.end(); it != rowData.cells.begin();) {
+            --it;
+            const Cell& candidate = it->cell;
             if (candidate.hasContent() ||
                 (candidate.style != kInheritedStyle && candidate.style != 0)) {
                 lastRow = r;
-                lastColumn = std::max(lastColumn, c);
+                lastColumn = std::max(lastColumn, it->column);
                 break;
             }
         }
@@ -200,7 +251,8 @@ void SheetData::applyChange(const SheetChange& change) {
         if (!rowData.mayHoldFormulas) {
             continue;
         }
-        for (Cell& item : rowData.cells) {
+        for (CellLine::Entry& entry : rowData.cells) {
+            Cell& item = entry.cell;
             if (item.formula) {
                 item.formula = std::make_shared<const Formula>(item.formula->adjusted(change));
             }
@@ -246,9 +298,10 @@ bool SheetData::insertRows(int first, int count) {
             const RowData& above = rows[first - 2];
             pattern.height = above.height;
             pattern.style = above.style;
-            pattern.cells.resize(above.cells.size());
-            for (std::size_t c = 0; c < above.cells.size(); ++c) {
-                pattern.cells[c].style = above.cells[c].style;
+            for (const CellLine::Entry& entry : above.cells) {
+                if (entry.cell.style != kInheritedStyle) {
+                    pattern.cells.ensure(entry.column).style = entry.cell.style;
+                }
             }
         }
         rows.insert(rows.begin() + (first - 1), count, pattern);
@@ -272,36 +325,24 @@ bool SheetData::deleteRows(int first, int count) {
 bool SheetData::insertColumns(int first, int count) {
     int lastUsed = static_cast<int>(columns.size());
     for (const RowData& rowData : rows) {
-        lastUsed = std::max<int>(lastUsed, rowData.cells.size());
+        lastUsed = std::max<int>(lastUsed, rowData.cells.lastColumn());
     }
     if (first < 1 || count < 1 || first > kMaxColumns ||
         wouldPushOff(lastUsed, count, kMaxColumns)) {
         return false;
     }
     // The new columns take the format of the column on their left.
-    const auto widen = [first, count](auto& line, auto patternOf) {
-        if (first <= static_cast<int>(line.size())) {
-            auto pattern = patternOf(line);
-            line.insert(line.begin() + (first - 1), count, pattern);
-        }
-    };
     for (RowData& rowData : rows) {
-        widen(rowData.cells, [first](const std::vector<Cell>& cells) {
-            Cell pattern;
-            if (first >= 2) {
-                pattern.style = cells[first - 2].style;
-            }
-            return pattern;
-        });
+        rowData.cells.insertColumns(first, count);
     }
-    widen(columns, [first](const std::vector<ColumnData>& line) {
+    if (first <= static_cast<int>(columns.size())) {
         ColumnData pattern;
         if (first >= 2) {
-            pattern.width = line[first - 2].width;
-            pattern.style = line[first - 2].style;
+            pattern.width = columns[first - 2].width;
+            pattern.style = columns[first - 2].style;
         }
-        return pattern;
-    });
+        columns.insert(columns.begin() + (first - 1), count, pattern);
+    }
     applyChange({SheetChange::Kind::InsertColumns, first, count});
     return true;
 }
@@ -310,16 +351,13 @@ bool SheetData::deleteColumns(int first, int count) {
     if (first < 1 || count < 1 || first + count - 1 > kMaxColumns) {
         return false;
     }
-    const auto narrow = [first, count](auto& line) {
-        if (first <= static_cast<int>(line.size())) {
-            const int last = std::min<int>(first + count - 1, line.size());
-            line.erase(line.begin() + (first - 1), line.begin() + last);
-        }
-    };
     for (RowData& rowData : rows) {
-        narrow(rowData.cells);
+        rowData.cells.eraseColumns(first, count);
     }
-    narrow(columns);
+    if (first <= static_cast<int>(columns.size())) {
+        const int last = std::min<int>(first + count - 1, columns.size());
+        columns.erase(columns.begin() + (first - 1), columns.begin() + last);
+    }
     applyChange({SheetChange::Kind::DeleteColumns, first, count});
     return true;
 }
@@ -334,19 +372,12 @@ bool SheetData::insertCellsRight(const CellRect& rect) {
     }
     const int lastRow = std::min<int>(rect.bottom, rows.size());
     for (int r = rect.top; r <= lastRow; ++r) {
-        if (wouldPushOff(static_cast<int>(rows[r - 1].cells.size()), change.count, kMaxColumns)) {
+        if (wouldPushOff(rows[r - 1].cells.lastColumn(), change.count, kMaxColumns)) {
             return false;
         }
     }
     for (int r = rect.top; r <= lastRow; ++r) {
-        std::vector<Cell>& cells = rows[r - 1].cells;
-        if (rect.left <= static_cast<int>(cells.size())) {
-            Cell pattern;
-            if (rect.left >= 2) {
-                pattern.style = cells[rect.left - 2].style;
-            }
-            cells.insert(cells.begin() + (rect.left - 1), change.count, pattern);
-        }
+        rows[r - 1].cells.insertColumns(rect.left, change.count);
     }
     applyChange(change);
     return true;
@@ -370,12 +401,11 @@ void SheetData::merge(const CellRect& rect) {
     }
     const int lastRow = std::min<int>(area.bottom, rows.size());
     for (int r = area.top; r <= lastRow; ++r) {
-        std::vector<Cell>& cells = rows[r - 1].cells;
-        const int lastColumn = std::min<int>(area.right, cells.size());
-        for (int c = area.left; c <= lastColumn; ++c) {
-            if (r != area.top || c != area.left) {
-                cells[c - 1].value = CellValue();
-                cells[c - 1].formula.reset();
+        for (CellLine::Entry& entry : rows[r - 1].cells) {
+            const int c = entry.column;
+            if (c >= area.left && c <= area.right && (r != area.top || c != area.left)) {
+                entry.cell.value = CellValue();
+                entry.cell.formula.reset();
             }
         }
     }

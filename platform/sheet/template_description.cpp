@@ -53,8 +53,14 @@ private:
 };
 
 bool Builder::build(const QJsonObject& root) {
-    if (!onlyKeys(root, {QStringLiteral("sheets"), QStringLiteral("activeSheet")})) {
+    if (!onlyKeys(root, {QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("sheets"),
+                         QStringLiteral("activeSheet")})) {
         return false;
+    }
+    if (root.contains(QStringLiteral("font")) &&
+        !workbook_->setStandardFont(root.value(QStringLiteral("font")).toString(),
+                                    root.value(QStringLiteral("size")).toDouble(10.0))) {
+        return fail(QStringLiteral("неверный шрифт книги"));
     }
     const QJsonArray sheets = root.value(QStringLiteral("sheets")).toArray();
     if (sheets.isEmpty()) {

@@ -10,7 +10,8 @@ class Workbook;
 // Builds a workbook from the readable description of a printout template (JSON), the
 // source from which the build makes the program's templates:
 //
-//   {"sheets": [{
+//   {"font": "Arial", "size": 10,
+//    "sheets": [{
 //      "name": "Лист1",
 //      "columns": [{"columns": "A", "width": 6}, {"columns": "B:C", "width": 30}],
 //      "rows": [{"rows": "1", "height": 50}],
@@ -24,6 +25,8 @@ class Workbook;
 //               "centerHorizontally": true, "repeatRows": "3:3", "printArea": "A1:C40"}}],
 //    "activeSheet": "Лист1"}
 //
+// "font" and "size" name the workbook's standard font, which every cell without a font of its
+// own shows (10 points when no size is given).
 // Cell entries apply in their order; within one entry the number format and the looks
 // come first, then the merge, the value or formula and the borders. Keys of a cell entry:
 // range, value (text or number), formula (local language, R1C1), merge, format, font,

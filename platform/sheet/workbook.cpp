@@ -1,6 +1,8 @@
 #include "platform/sheet/workbook.h"
 
 #include <QFileInfo>
+#include <new>
+#include <stdexcept>
 
 #include "platform/sheet/sheet_data.h"
 #include "platform/sheet/xls_reader.h"
@@ -150,9 +152,21 @@ bool Workbook::open(const QString& path) {
     }
     const QByteArray magic = file.read(4);
     file.close();
-    auto loaded = std::make_shared<WorkbookData>();
-    const bool read = magic.startsWith("PK") ? ReadXlsx(path, loaded.get(), &lastError_)
-                                             : ReadXls(path, loaded.get(), &lastError_);
+    std::shared_ptr<WorkbookData> loaded;
+    bool read = false;
+    try {
+        loaded = std::make_shared<WorkbookData>();
+        read = magic.startsWith("PK") ? ReadXlsx(path, loaded.get(), &lastError_)
+                                      : ReadXls(path, loaded.get(), &lastError_);
+    } catch (const std::bad_alloc&) {
+        // The limits of the readers keep ordinary files far from this; a file that still
+        // exhausts memory is refused like any unreadable one.
+        lastError_ = QStringLiteral("Недостаточно памяти, чтобы прочитать книгу ") + path;
+        return false;
+    } catch (const std::length_error&) {
+        lastError_ = QStringLiteral("Недостаточно памяти, чтобы прочитать книгу ") + path;
+        return false;
+    }
     if (!read || loaded->sheets.empty()) {
         if (read) {
             lastError_ = QStringLiteral("В книге нет листов");
@@ -229,6 +243,17 @@ Worksheet Workbook::CopySheet(const Worksheet& sheet, const QString& name) {
     *copy = *source;
     copy->name = keptName;
     return Worksheet(copy);
+}
+
+bool Workbook::setStandardFont(const QString& name, double size) {
+    if (data_->styles->size() != 1 || name.trimmed().isEmpty() || !(size >= 1 && size <= 409)) {
+        return false;
+    }
+    CellStyle standard = data_->styles->at(0);
+    standard.fontName = name.trimmed();
+    standard.fontSize = size;
+    data_->styles->setDefault(standard);
+    return true;
 }
 
 }  // namespace sheet

@@ -252,6 +252,9 @@ public:
     Worksheet AddSheet(const QString& name = QString());
     // A copy of `sheet` (with its sizes, merges and page set-up) right after it.
     Worksheet CopySheet(const Worksheet& sheet, const QString& name);
+    // The font of every cell without one of its own, which the file keeps as the workbook's
+    // default font. Only for a new workbook before anything is formatted: false otherwise.
+    bool setStandardFont(const QString& name, double size);
 
 private:
     std::shared_ptr<WorkbookData> data_;

@@ -4,8 +4,10 @@
 
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/sheet_data.h"
@@ -15,6 +17,25 @@ namespace sheet {
 namespace {
 
 using Entries = std::map<QString, QByteArray>;
+
+// What reading has met so far across the workbook's sheets.
+struct ReadState {
+    std::size_t cells = 0;
+    bool tooManyCells = false;
+    bool badStringIndex = false;
+};
+
+// Occurrences of an element's start tag in a part, counted before the part is parsed.
+std::size_t CountElements(const QByteArray& part, const char* name) {
+    const QByteArray bare = QByteArray("<") + name;
+    std::size_t count = 0;
+    for (qsizetype at = part.indexOf(bare); at >= 0; at = part.indexOf(bare, at + 1)) {
+        const char next = at + bare.size() < part.size() ? part[at + bare.size()] : '\0';
+        count += next == '>' || next == ' ' || next == '/' || next == '\t' || next == '\n' ||
+                 next == '\r';
+    }
+    return count;
+}
 
 // Element names without a namespace prefix ("x:row" and "row" alike).
 const char* LocalName(const pugi::xml_node& node) {
@@ -300,11 +321,21 @@ std::vector<std::uint32_t> ReadStyles(const Entries& entries, const QString& par
     return ids;
 }
 
-QStringList SharedStrings(const Entries& entries, const QString& part) {
+// The shared strings of the workbook; nothing when the part the workbook names is missing,
+// malformed or holds more strings than a workbook may.
+std::optional<QStringList> SharedStrings(const Entries& entries, const QString& part) {
     QStringList strings;
-    pugi::xml_document document;
-    if (part.isEmpty() || !Parse(entries, part, &document)) {
+    if (part.isEmpty()) {
         return strings;
+    }
+    const auto found = entries.find(part);
+    if (found == entries.end() || CountElements(found->second, "si") > kMaxWorkbookStrings) {
+        return std::nullopt;
+    }
+    pugi::xml_document document;
+    if (!Parse(entries, part, &document) ||
+        std::strcmp(LocalName(document.document_element()), "sst") != 0) {
+        return std::nullopt;
     }
     ForChildren(document.document_element(), "si", [&](const pugi::xml_node& item) {
         QString text;
@@ -351,15 +382,19 @@ struct SharedFormula {
 
 void ReadCell(const pugi::xml_node& node, int row, int column, SheetData* sheet,
               const QStringList& strings, const std::vector<std::uint32_t>& styles,
-              QHash<int, SharedFormula>* shared) {
+              QHash<int, SharedFormula>* shared, ReadState* state) {
     const char* type = node.attribute("t").value();
     const pugi::xml_node value = Child(node, "v");
     const QString raw = QString::fromUtf8(value.child_value());
     CellValue stored;
     if (std::strcmp(type, "s") == 0) {
-        const int index = raw.toInt();
-        if (value && index >= 0 && index < strings.size()) {
+        bool number = false;
+        const int index = raw.toInt(&number);
+        if (value && number && index >= 0 && index < strings.size()) {
             stored = CellValue::Text(strings[index]);
+        } else if (value) {
+            // A text that is not in the shared strings: the file is damaged.
+            state->badStringIndex = true;
         }
     } else if (std::strcmp(type, "inlineStr") == 0) {
         QString text;
@@ -401,6 +436,10 @@ void ReadCell(const pugi::xml_node& node, int row, int column, SheetData* sheet,
         }
     }
     if (stored.isEmpty() && !formula && style == kInheritedStyle) {
+        return;
+    }
+    if (++state->cells > kMaxWorkbookCells) {
+        state->tooManyCells = true;
         return;
     }
     Cell& cell = sheet->ensureCell(row, column);
@@ -450,16 +489,31 @@ void ReadPageSetup(const pugi::xml_node& root, SheetData* sheet) {
         page.header = QString::fromUtf8(Child(headerFooter, "oddHeader").child_value());
         page.footer = QString::fromUtf8(Child(headerFooter, "oddFooter").child_value());
     }
+    // Break ids count from 0; one outside the sheet is dropped.
     ForChildren(Child(root, "rowBreaks"), "brk", [&](const pugi::xml_node& node) {
-        page.rowBreaks.push_back(node.attribute("id").as_int() + 1);
+        const int id = node.attribute("id").as_int(-1);
+        if (id >= 0 && id < kMaxRows) {
+            page.rowBreaks.push_back(id + 1);
+        }
     });
     ForChildren(Child(root, "colBreaks"), "brk", [&](const pugi::xml_node& node) {
-        page.columnBreaks.push_back(node.attribute("id").as_int() + 1);
+        const int id = node.attribute("id").as_int(-1);
+        if (id >= 0 && id < kMaxColumns) {
+            page.columnBreaks.push_back(id + 1);
+        }
     });
 }
 
 bool ReadSheet(const Entries& entries, const QString& part, SheetData* sheet,
-               const QStringList& strings, const std::vector<std::uint32_t>& styles) {
+               const QStringList& strings, const std::vector<std::uint32_t>& styles,
+               ReadState* state) {
+    const auto found = entries.find(part);
+    if (found != entries.end() &&
+        state->cells + CountElements(found->second, "c") > kMaxWorkbookCells) {
+        // Refused before the part is parsed, which would take many times the file's size.
+        state->tooManyCells = true;
+        return false;
+    }
     pugi::xml_document document;
     if (!Parse(entries, part, &document)) {
         return false;
@@ -501,8 +555,9 @@ bool ReadSheet(const Entries& entries, const QString& part, SheetData* sheet,
     QHash<int, SharedFormula> shared;
     int row = 0;
     ForChildren(Child(root, "sheetData"), "row", [&](const pugi::xml_node& rowNode) {
-        row = rowNode.attribute("r").as_int(row + 1);
-        if (row < 1 || row > kMaxRows) {
+        // A row without a number follows the one before; numbers past the sheet are dropped.
+        row = rowNode.attribute("r").as_int(std::min(row, kMaxRows) + 1);
+        if (row < 1 || row > kMaxRows || state->tooManyCells) {
             return;
         }
         const bool customHeight = Flag(rowNode, "customHeight");
@@ -525,7 +580,7 @@ bool ReadSheet(const Entries& entries, const QString& part, SheetData* sheet,
                 ++column;
             }
             if (column >= 1 && column <= kMaxColumns) {
-                ReadCell(cellNode, row, column, sheet, strings, styles, &shared);
+                ReadCell(cellNode, row, column, sheet, strings, styles, &shared, state);
             }
         });
     });
@@ -614,7 +669,13 @@ bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
         }
     }
     const std::vector<std::uint32_t> styles = ReadStyles(entries, stylesPart, book);
-    const QStringList strings = SharedStrings(entries, stringsPart);
+    const std::optional<QStringList> strings = SharedStrings(entries, stringsPart);
+    if (!strings) {
+        *error = QStringLiteral("В книге %1 повреждены или слишком велики общие строки (%2)")
+                     .arg(path, stringsPart);
+        return false;
+    }
+    ReadState state;
     const pugi::xml_node workbookRoot = workbook.document_element();
     std::vector<int> sheetOfLocalId;
     const int activeTab =
@@ -632,11 +693,22 @@ bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
         }
         sheetOfLocalId.push_back(static_cast<int>(book->sheets.size()));
         const auto sheet = book->addSheet(Text(node.attribute("name")), book->sheets.size());
-        if (!ReadSheet(entries, targets.value(id), sheet.get(), strings, styles)) {
+        if (!ReadSheet(entries, targets.value(id), sheet.get(), *strings, styles, &state) ||
+            state.tooManyCells) {
             *error = QStringLiteral("Не удалось прочитать лист ") + sheet->name;
             failed = true;
         }
     });
+    if (state.tooManyCells) {
+        *error = QStringLiteral("В книге %1 больше %2 ячеек: такую книгу программа не читает")
+                     .arg(path)
+                     .arg(kMaxWorkbookCells);
+        return false;
+    }
+    if (state.badStringIndex) {
+        *error = QStringLiteral("В книге %1 повреждены общие строки (sharedStrings.xml)").arg(path);
+        return false;
+    }
     if (failed) {
         return false;
     }

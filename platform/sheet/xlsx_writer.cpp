@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/sheet/formula_evaluator.h"
@@ -180,13 +182,25 @@ void WriteRows(lxw_worksheet* worksheet, const SheetData& sheet, Formats& format
     }
 }
 
+// A cell whose value is an error: the writer knows no error type, so such cells are written
+// as formulas with a text result and their type is set afterwards (see MarkErrorCells).
+struct ErrorCell {
+    int row;
+    int column;
+    bool plain;  // a value, not a formula: its stand-in formula is dropped
+};
+
 lxw_error WriteCell(lxw_worksheet* worksheet, int row, int column, const Cell& cell,
-                    lxw_format* format, FormulaEvaluator& evaluator) {
+                    lxw_format* format, FormulaEvaluator& evaluator,
+                    std::vector<ErrorCell>& errors) {
     const lxw_row_t r = row - 1;
     const lxw_col_t c = column - 1;
     if (cell.formula) {
         const QByteArray text = Utf8(QLatin1Char('=') + cell.formula->toFileText());
         const CellValue result = evaluator.cellValue(row, column);
+        if (result.isError()) {
+            errors.push_back({row, column, false});
+        }
         if (result.isText() || result.isError()) {
             return worksheet_write_formula_str(worksheet, r, c, text.constData(), format,
                                                Utf8(result.text()).constData());
@@ -205,16 +219,44 @@ lxw_error WriteCell(lxw_worksheet* worksheet, int row, int column, const Cell& c
             return worksheet_write_string(worksheet, r, c, Utf8(value.text()).constData(), format);
         case CellValue::Type::Boolean:
             return worksheet_write_boolean(worksheet, r, c, value.boolean() ? 1 : 0, format);
-        case CellValue::Type::Error:
-            return worksheet_write_formula(
-                worksheet, r, c, Utf8(QLatin1Char('=') + value.text()).constData(), format);
+        case CellValue::Type::Error: {
+            errors.push_back({row, column, true});
+            const QByteArray code = Utf8(value.text());
+            return worksheet_write_formula_str(worksheet, r, c, code.constData(), format,
+                                               code.constData());
+        }
         case CellValue::Type::Empty:
             break;
     }
     return format != nullptr ? worksheet_write_blank(worksheet, r, c, format) : LXW_NO_ERROR;
 }
 
-lxw_error WriteCells(lxw_worksheet* worksheet, const SheetData& sheet, Formats& formats) {
+// Gives the error cells of one sheet's part the error type ("e"), and drops the stand-in
+// formula of plain error values. False when a cell is not where the writer put it.
+bool MarkErrorCells(QByteArray& part, const std::vector<ErrorCell>& errors) {
+    for (const ErrorCell& error : errors) {
+        const QByteArray start = "<c r=\"" + CellAddress(error.row, error.column).toLatin1() + '"';
+        const qsizetype begin = part.indexOf(start);
+        const qsizetype end = begin < 0 ? -1 : part.indexOf("</c>", begin);
+        if (end < 0) {
+            return false;
+        }
+        QByteArray element = part.mid(begin, end - begin);
+        element.replace(" t=\"str\"", " t=\"e\"");
+        if (error.plain) {
+            const qsizetype formula = element.indexOf("<f>");
+            const qsizetype formulaEnd = element.indexOf("</f>");
+            if (formula >= 0 && formulaEnd > formula) {
+                element.remove(formula, formulaEnd + 4 - formula);
+            }
+        }
+        part.replace(begin, end - begin, element);
+    }
+    return true;
+}
+
+lxw_error WriteCells(lxw_worksheet* worksheet, const SheetData& sheet, Formats& formats,
+                     std::vector<ErrorCell>& errors) {
     // Merged areas first: the writer fills them with the top-left look, which the cells
     // written next replace with their own.
     for (const CellRect& area : sheet.merges.areas()) {
@@ -236,9 +278,9 @@ lxw_error WriteCells(lxw_worksheet* worksheet, const SheetData& sheet, Formats& 
     }
     FormulaEvaluator evaluator(sheet);
     for (int r = 1; r <= static_cast<int>(sheet.rows.size()); ++r) {
-        const std::vector<Cell>& cells = sheet.rows[r - 1].cells;
-        for (int c = 1; c <= static_cast<int>(cells.size()); ++c) {
-            const Cell& cell = cells[c - 1];
+        for (const CellLine::Entry& entry : sheet.rows[r - 1].cells) {
+            const int c = entry.column;
+            const Cell& cell = entry.cell;
             if (!cell.hasContent() && cell.style == kInheritedStyle) {
                 continue;
             }
@@ -247,7 +289,7 @@ lxw_error WriteCells(lxw_worksheet* worksheet, const SheetData& sheet, Formats& 
                 // The writer would give a cell without a format its row's or column's look.
                 format = formats.plain();
             }
-            const lxw_error error = WriteCell(worksheet, r, c, cell, format, evaluator);
+            const lxw_error error = WriteCell(worksheet, r, c, cell, format, evaluator, errors);
             if (error != LXW_NO_ERROR) {
                 return error;
             }
@@ -336,7 +378,66 @@ void WriteSelection(lxw_worksheet* worksheet, const SheetData& sheet) {
     }
 }
 
-bool WriteFile(const WorkbookData& book, const QString& path, QString* error) {
+// Makes the default font (font 0, which every cell without a font of its own shows) the
+// workbook's standard font instead of the writer's fixed Calibri 11 of the theme.
+bool SetDefaultFont(QByteArray& styles, const CellStyle& standard) {
+    const qsizetype fonts = styles.indexOf("<fonts");
+    const qsizetype begin = fonts < 0 ? -1 : styles.indexOf("<font>", fonts);
+    const qsizetype end = begin < 0 ? -1 : styles.indexOf("</font>", begin);
+    if (end < 0) {
+        return false;
+    }
+    const QByteArray font = "<font><sz val=\"" + QByteArray::number(standard.fontSize) +
+                            "\"/><color theme=\"1\"/><name val=\"" +
+                            standard.fontName.toHtmlEscaped().toUtf8() +
+                            "\"/><family val=\"2\"/>";
+    styles.replace(begin, end - begin, font);
+    return true;
+}
+
+// What the writer cannot say itself, set in the written parts: error cells, the default font
+// and the content type of a template.
+bool FinishParts(const QString& path, const WorkbookData& book,
+                 const std::vector<std::vector<ErrorCell>>& errors, bool asTemplate,
+                 QString* error) {
+    const CellStyle& standard = book.styles->at(0);
+    const bool ownFont = standard.fontName != CellStyle().fontName ||
+                         standard.fontSize != CellStyle().fontSize;
+    const bool anyError = std::any_of(errors.begin(), errors.end(),
+                                      [](const auto& cells) { return !cells.empty(); });
+    if (!ownFont && !anyError && !asTemplate) {
+        return true;
+    }
+    std::map<QString, QByteArray> entries;
+    if (!ReadZipEntries(path, &entries, error)) {
+        return false;
+    }
+    const auto fail = [error](const QString& part) {
+        *error = QStringLiteral("Не удалось записать книгу: ") + part;
+        return false;
+    };
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        if (errors[i].empty()) {
+            continue;
+        }
+        const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
+        const auto part = entries.find(name);
+        if (part == entries.end() || !MarkErrorCells(part->second, errors[i])) {
+            return fail(name);
+        }
+    }
+    if (ownFont && !SetDefaultFont(entries[QStringLiteral("xl/styles.xml")], standard)) {
+        return fail(QStringLiteral("xl/styles.xml"));
+    }
+    if (asTemplate) {
+        // A template differs from a workbook only in the content type of its main part.
+        QByteArray& types = entries[QStringLiteral("[Content_Types].xml")];
+        types.replace("spreadsheetml.sheet.main+xml", "spreadsheetml.template.main+xml");
+    }
+    return WriteZipEntries(path, entries, error);
+}
+
+bool WriteFile(const WorkbookData& book, const QString& path, bool asTemplate, QString* error) {
     lxw_workbook_options options{};
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (workbook == nullptr) {
@@ -345,6 +446,7 @@ bool WriteFile(const WorkbookData& book, const QString& path, QString* error) {
     }
     Formats formats(workbook, *book.styles);
     lxw_error status = LXW_NO_ERROR;
+    std::vector<std::vector<ErrorCell>> errors(book.sheets.size());
     for (int i = 0; i < static_cast<int>(book.sheets.size()) && status == LXW_NO_ERROR; ++i) {
         const SheetData& sheet = *book.sheets[i];
         lxw_worksheet* worksheet = workbook_add_worksheet(workbook, Utf8(sheet.name).constData());
@@ -354,7 +456,7 @@ bool WriteFile(const WorkbookData& book, const QString& path, QString* error) {
         }
         WriteColumns(worksheet, sheet, formats);
         WriteRows(worksheet, sheet, formats);
-        status = WriteCells(worksheet, sheet, formats);
+        status = WriteCells(worksheet, sheet, formats, errors[i]);
         WriteSelection(worksheet, sheet);
         WritePageSetup(worksheet, sheet.page);
         if (i == book.activeSheet) {
@@ -370,18 +472,7 @@ bool WriteFile(const WorkbookData& book, const QString& path, QString* error) {
             QStringLiteral("Не удалось записать книгу: ") + QString::fromUtf8(lxw_strerror(status));
         return false;
     }
-    return true;
-}
-
-// A template differs from a workbook only in the content type of its main part.
-bool MarkAsTemplate(const QString& path, QString* error) {
-    std::map<QString, QByteArray> entries;
-    if (!ReadZipEntries(path, &entries, error)) {
-        return false;
-    }
-    QByteArray& types = entries[QStringLiteral("[Content_Types].xml")];
-    types.replace("spreadsheetml.sheet.main+xml", "spreadsheetml.template.main+xml");
-    return WriteZipEntries(path, entries, error);
+    return FinishParts(path, book, errors, asTemplate, error);
 }
 
 }  // namespace
@@ -391,7 +482,7 @@ bool WriteXlsx(const WorkbookData& book, const QString& path, bool asTemplate, Q
     const QString partial =
         target.dir().filePath(QStringLiteral(".~") + target.fileName() + QStringLiteral(".part"));
     QFile::remove(partial);
-    if (!WriteFile(book, partial, error) || (asTemplate && !MarkAsTemplate(partial, error))) {
+    if (!WriteFile(book, partial, asTemplate, error)) {
         QFile::remove(partial);
         return false;
     }

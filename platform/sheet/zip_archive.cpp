@@ -42,7 +42,9 @@ bool ReadZipEntries(const QString& path, std::map<QString, QByteArray>* entries,
         while ((size = archive_read_data(reader.get(), buffer, sizeof buffer)) > 0) {
             total += size;
             if (total > kMaxUnpackedBytes) {
-                *error = QStringLiteral("Книга слишком велика");
+                *error = QStringLiteral("Книга %1 слишком велика: в распакованном виде больше %2 МБ")
+                             .arg(path)
+                             .arg(kMaxUnpackedBytes / (1024 * 1024));
                 return false;
             }
             data.append(buffer, static_cast<qsizetype>(size));

@@ -32,7 +32,9 @@ TEST_F(QuestionnaireTest, AnswersAsItOpensAndTheirSummary) {
     ui::ScopedPresenter scoped(presenter);
     frmSpros questionnaire;
     // The examination of the main collection says what is missing while the window loads.
-    EXPECT_EQ(presenter.texts(), (QStringList{"Не найдена папка Примеры.", "Файл не был найден."}));
+    EXPECT_EQ(presenter.texts(),
+              (QStringList{"Не найдена папка Примеры.",
+                           "Файл не был найден.\n" + programFolder() + "/Примеры/*.zip"}));
     EXPECT_EQ(questionnaire.windowTitle(), "Параметры:");
     EXPECT_EQ(questionnaire.Cm2()->currentText(), "ЗАВТРАК/ОБЕД");
     EXPECT_TRUE(questionnaire.Cm2()->isEnabled());

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -148,6 +149,12 @@ TEST_F(ReportDialogTest, ProductsOfTheChosenStore) {
     RefKind = 15;
     frmInput dialog;
     EXPECT_FALSE(dialog.Check1->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.Combo3->isVisibleTo(&dialog));
+    int storeCaptions = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        storeCaptions += label->isVisibleTo(&dialog) && label->text() == "Склад:";
+    }
+    EXPECT_EQ(storeCaptions, 1);
     dialog.Cmb1->addItem("Пустой склад", 999);
     dialog.Cmb1->setCurrentIndex(0);
     EXPECT_EQ(dialog.Combo3->count(), 0);

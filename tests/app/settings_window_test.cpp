@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -115,21 +116,41 @@ TEST_F(SettingsWindowTest, EverySettingMakesTheRoundTrip) {
     EXPECT_EQ(Control<QSpinBox>(again, "UpDn1")->value(), 2);
 }
 
-TEST_F(SettingsWindowTest, CredentialsAreRequiredBeforeAnythingIsStored) {
+// The web-service login and password are asked for by the commands that use them, not here.
+TEST_F(SettingsWindowTest, SettingsAreSavedWithEmptyCredentials) {
     frmParameters window;
     Control<QCheckBox>(window, "Check15")->setChecked(false);
     Control<QLineEdit>(window, "Text4")->clear();
-    window.OKButton_Click();
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith("Необходимо обязательно ввести логин"));
-    EXPECT_EQ(window.result(), 0);
-    EXPECT_FALSE(settings::ReadSetting("User", "PrintPMSogls").isValid());
-
-    Control<QLineEdit>(window, "Text4")->setText("cook");
     Control<QLineEdit>(window, "Text5")->clear();
     window.OKButton_Click();
-    EXPECT_TRUE(messages().last().startsWith("Необходимо обязательно ввести пароль"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(settings::ReadSettingText("User", "PrintPMSogls"), "0");
+    EXPECT_EQ(settings::ReadSettingText("Settings", "Логин", "нет"), "");
+    EXPECT_EQ(DecryptCredential(settings::ReadSettingText("Settings", "Пароль")), "");
+}
+
+// A save the settings file refuses is reported; the window stays open and nothing acts on the
+// values it could not store.
+TEST_F(SettingsWindowTest, AFailedSaveKeepsTheWindowOpenAndChangesNothing) {
+    frmMain& main = MainWindow();
+    main.show();
+    RoundingDigits = 3;
+    frmParameters window;
+    Control<QCheckBox>(window, "Check3")->setChecked(false);
+    Control<QSpinBox>(window, "UpDn1")->setValue(1);
+    // The settings file cannot be made: its folder is a file.
+    const QString blocked = scratchPath("blocked");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    qputenv("NUTRICON_HOME", (blocked + "/inner").toUtf8());
+    window.OKButton_Click();
+    qputenv("NUTRICON_HOME", programFolder().toUtf8());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("Не удалось записать файл настроек")) << messages()[0].toStdString();
     EXPECT_EQ(window.result(), 0);
+    EXPECT_EQ(RoundingDigits, 3);
+    EXPECT_TRUE(Inf("VestSkl").toBool());
+    EXPECT_TRUE(main.Item("mnuStorage")->isVisible());
 }
 
 TEST_F(SettingsWindowTest, SwitchesActOnTheMainWindowOnlyWhenChanged) {

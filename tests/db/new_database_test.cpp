@@ -138,7 +138,7 @@ TEST_F(NewDatabaseTest, ScriptsMakeADatabaseWithoutWindows) {
     EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out), 0);
     EXPECT_EQ(printed,
               "В папке \"Примеры\" нет ни одного подходящего файла!\n"
-              "Файл не был найден.\n"
+              "Файл не был найден.\n" + programFolder() + "/Примеры/*.zip\n"
               "База данных будет создана с параметрами: \n"
               "Правовой акт: СанПиН 2.3/2.4.3590-20\n"
               "Рабочая неделя: 5-дневная\n"

@@ -12,7 +12,6 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nutricon"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Нутрикон"));
     // Nothing a test saves may start a program on the desktop.
     shell::SetDesktopOpeningEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);

@@ -3,6 +3,10 @@
 
 import.xls  - a legacy workbook (BIFF8 in a compound file): sheet "Лист1" with the header
               "Наименование" | "Количество" and the row "Молоко" | 1.5.
+formulas.xls - a legacy workbook whose computed column is formulas with their stored
+              results: a number, a text (in the record after the formula), a yes/no value and
+              an error; beside them a date, RK and MULRK numbers and a shared string split
+              across a CONTINUE record.
 import.xlsx - a workbook written the way other spreadsheet programs write it: shared and
               inline strings, a rich-text string, a shared formula, a built-in date format,
               cells without addresses, a yes/no value, an error value, a formula into
@@ -57,6 +61,66 @@ def workbook_stream():
     return stream + b"\x00" * (4096 - len(stream)) if len(stream) < 4096 else stream
 
 
+def rk(number):
+    """The RK form of a whole number (times 100 when `hundredths`)."""
+    return (int(number) << 2) | 0x02
+
+
+def formulas_stream():
+    long_text = "Картофель молодой мытый"
+    strings = ["Продукт", "Цена", "Сумма", "Молоко", "Хлеб", long_text]
+    bof_globals = record(0x0809, struct.pack("<HHHHII", 0x0600, 0x0005, 0x0DBB, 0x07CC, 0, 0x06))
+    codepage = record(0x0042, struct.pack("<H", 1200))
+    # Sixteen plain XFs, then XF 16 with the built-in date format 14.
+    xfs = b"".join(record(0x00E0, struct.pack("<HH", 0, 0) + b"\x00" * 16) for _ in range(16))
+    xfs += record(0x00E0, struct.pack("<HH", 0, 14) + b"\x00" * 16)
+    # The SST breaks inside the last string: the CONTINUE record starts with the
+    # string's option byte again.
+    head = b"".join(unicode_string(s, 2) for s in strings[:-1])
+    last = unicode_string(long_text, 2)
+    cut = 3 + 2 * 10  # length, options and ten characters
+    sst = record(0x00FC, struct.pack("<II", len(strings), len(strings)) + head + last[:cut])
+    sst += record(0x003C, b"\x01" + last[cut:])
+    eof = record(0x000A)
+    sheet_name = "Расчет"
+    boundsheet_size = 4 + 4 + 1 + 1 + 1 + 1 + 2 * len(sheet_name)
+    globals_size = (len(bof_globals) + len(codepage) + len(xfs) + boundsheet_size + len(sst) +
+                    len(eof))
+    boundsheet = record(0x0085, struct.pack("<IBB", globals_size, 0, 0) +
+                        unicode_string(sheet_name, 1))
+    assert len(boundsheet) == boundsheet_size
+
+    def formula(row, col, result, expression=b"\x1e\x02\x00"):  # ptgInt 2
+        return record(0x0006, struct.pack("<HHH", row, col, 15) + result +
+                      struct.pack("<HIH", 0, 0, len(expression)) + expression)
+
+    def special(kind, value=0):
+        return struct.pack("<BBBBHH", kind, 0, value, 0, 0, 0xFFFF)
+
+    sheet = b"".join([
+        record(0x0809, struct.pack("<HHHHII", 0x0600, 0x0010, 0x0DBB, 0x07CC, 0, 0x06)),
+        record(0x00FD, struct.pack("<HHHI", 0, 0, 15, 0)),
+        record(0x00FD, struct.pack("<HHHI", 0, 1, 15, 1)),
+        record(0x00FD, struct.pack("<HHHI", 0, 2, 15, 2)),
+        record(0x00FD, struct.pack("<HHHI", 1, 0, 15, 3)),
+        record(0x0203, struct.pack("<HHHd", 1, 1, 15, 52.5)),
+        formula(1, 2, struct.pack("<d", 105.0)),
+        record(0x0203, struct.pack("<HHHd", 1, 3, 16, 45170.0)),
+        record(0x00FD, struct.pack("<HHHI", 2, 0, 15, 4)),
+        record(0x027E, struct.pack("<HHHI", 2, 1, 15, rk(30))),
+        formula(2, 2, special(0)),
+        record(0x0207, unicode_string("нет цены", 2)),
+        formula(3, 2, special(1, 1)),
+        formula(4, 2, special(2, 0x07)),
+        record(0x00BD, struct.pack("<HH", 5, 0) +
+               b"".join(struct.pack("<HI", 15, rk(v)) for v in (1, 2, 3)) + struct.pack("<H", 2)),
+        record(0x00FD, struct.pack("<HHHI", 6, 0, 15, 5)),
+        record(0x000A),
+    ])
+    stream = bof_globals + codepage + xfs + boundsheet + sst + eof + sheet
+    return stream + b"\x00" * (4096 - len(stream)) if len(stream) < 4096 else stream
+
+
 def directory_entry(name, kind, child, start, size):
     encoded = (name + "\0").encode("utf-16-le") if name else b""
     return (encoded.ljust(64, b"\x00") + struct.pack("<HBB", len(encoded), kind, 1) +
@@ -106,6 +170,8 @@ XLSX_PARTS = {
 def main():
     with open("import.xls", "wb") as out:
         out.write(compound_file(workbook_stream()))
+    with open("formulas.xls", "wb") as out:
+        out.write(compound_file(formulas_stream()))
     with zipfile.ZipFile("import.xlsx", "w", zipfile.ZIP_DEFLATED) as archive:
         for name, text in XLSX_PARTS.items():
             archive.writestr(name, text.encode("utf-8"))

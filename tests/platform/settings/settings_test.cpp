@@ -8,7 +8,15 @@
 
 using namespace settings;
 
-class SettingsTest : public ProgramFolderTest {};
+class SettingsTest : public ProgramFolderTest {
+protected:
+    // Whether anyone but the owner may touch the settings file.
+    static bool OthersMayRead() {
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup |
+                                          QFile::ReadOther | QFile::WriteOther;
+        return (QFile::permissions(SettingsFilePath()) & others) != 0;
+    }
+};
 
 TEST_F(SettingsTest, ReadsDefaultsAndWrittenValuesWithSectionAndKeyInAnyCase) {
     EXPECT_EQ(ReadSettingInt("Settings", "tochOkrugl", 3), 3);
@@ -30,9 +38,37 @@ TEST_F(SettingsTest, ReadsDefaultsAndWrittenValuesWithSectionAndKeyInAnyCase) {
     WriteSetting("Settings", "tochOkrugl", "abc");
     EXPECT_EQ(ReadSettingInt("Settings", "tochOkrugl", 3), 3);
 
-    // The store lives outside the program folder, in the per-user configuration.
-    EXPECT_TRUE(QFileInfo::exists(SettingsFilePath()));
+}
+
+TEST_F(SettingsTest, EachProgramFolderHoldsItsOwnOwnerOnlySettings) {
+    ASSERT_TRUE(WriteSetting("User", "DB", "/first/nutk.mdb"));
+    EXPECT_EQ(SettingsFilePath(), QDir::cleanPath(programFolder()) + "/nutricon.ini");
+    EXPECT_FALSE(OthersMayRead());
+
+    // A new folder starts with no settings and leaves the first folder's alone.
+    const QString second = scratchPath("second");
+    qputenv("NUTRICON_HOME", second.toUtf8());
+    EXPECT_EQ(ReadSettingText("User", "DB", "нет"), "нет");
+    ASSERT_TRUE(WriteSetting("User", "DB", "/second/nutk.mdb"));
+    EXPECT_TRUE(SettingsFilePath().startsWith(second));
+    qputenv("NUTRICON_HOME", programFolder().toUtf8());
+    EXPECT_EQ(ReadSettingText("User", "DB"), "/first/nutk.mdb");
+
+    // Without a program folder of its own the store is in the user's configuration folder.
+    qunsetenv("NUTRICON_HOME");
     EXPECT_FALSE(SettingsFilePath().startsWith(programFolder()));
+    EXPECT_EQ(ReadSettingText("User", "DB", "нет"), "нет");
+    ASSERT_TRUE(WriteSetting("User", "DB", "/xdg/nutk.mdb"));
+    EXPECT_FALSE(OthersMayRead());
+}
+
+TEST_F(SettingsTest, AWriteThatCannotReachTheFileSaysSo) {
+    // A program folder that is a file: the store beside it cannot be made.
+    const QString blocked = scratchPath("blocked");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    qputenv("NUTRICON_HOME", (blocked + "/inner").toUtf8());
+    EXPECT_FALSE(WriteSetting("User", "DB", "/x/nutk.mdb"));
+    EXPECT_EQ(ReadSettingText("User", "DB", "нет"), "нет");
 }
 
 TEST_F(SettingsTest, CyrillicValuesSurviveTheFile) {

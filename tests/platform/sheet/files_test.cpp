@@ -4,6 +4,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <map>
+#include <random>
+
+#include <sys/resource.h>
 
 #include "platform/sheet/template_description.h"
 #include "platform/sheet/workbook.h"
@@ -172,6 +175,32 @@ TEST_F(SheetFilesTest, WorkbookSurvivesWritingAndReadingBack) {
     expectSameWorkbook(written, reread);
 }
 
+// Errors are written as error values, whether a formula gives one or a cell holds one, so a
+// spreadsheet program shows "#DIV/0!" rather than a formula's stale 0.
+TEST_F(SheetFilesTest, ErrorValuesAreWrittenAsErrors) {
+    sheet::Workbook written;
+    sheet::Worksheet ws = written.ActiveSheet();
+    ws.Cells(1, 1).setValue(0);
+    ws.Cells(1, 2).setFormulaLocal(QStringLiteral("=1/R1C1"));
+    ws.Cells(1, 3).setCellValue(sheet::CellValue::Error(QStringLiteral("#N/A")));
+    ws.Cells(1, 10).setValue(QStringLiteral("после"));
+    const QString path = scratchPath(QStringLiteral("ошибки.xlsx"));
+    ASSERT_TRUE(written.SaveAs(path)) << written.lastError().toStdString();
+
+    const QByteArray xml = Parts(path)[QStringLiteral("xl/worksheets/sheet1.xml")];
+    EXPECT_TRUE(xml.contains(R"(t="e"><f>1/$A$1</f><v>#DIV/0!</v></c>)")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(R"(t="e"><v>#N/A</v></c>)")) << xml.toStdString();
+
+    sheet::Workbook read;
+    ASSERT_TRUE(read.open(path)) << read.lastError().toStdString();
+    const sheet::Worksheet back = read.ActiveSheet();
+    EXPECT_EQ(back.Cells(1, 2).value(), sheet::CellValue::Error(QStringLiteral("#DIV/0!")));
+    EXPECT_EQ(back.Cells(1, 2).formulaLocal(), QStringLiteral("=1/R1C1"));
+    EXPECT_EQ(back.Cells(1, 3).value(), sheet::CellValue::Error(QStringLiteral("#N/A")));
+    EXPECT_FALSE(back.Cells(1, 3).hasFormula());
+    EXPECT_EQ(back.Cells(1, 10).text(), QStringLiteral("после"));
+}
+
 TEST_F(SheetFilesTest, TemplateIsMarkedAsATemplateAndOpensAsAWorkbook) {
     QFile description(SourcePath(
         QStringLiteral("tools/sheet_templates/forms/Справочник Единицы измерения (шаблон).json")));
@@ -194,6 +223,23 @@ TEST_F(SheetFilesTest, TemplateIsMarkedAsATemplateAndOpensAsAWorkbook) {
     EXPECT_EQ(ws.Cells(3, 2).style().border(sheet::CellEdge::Top), sheet::BorderLine::Medium);
     EXPECT_EQ(ws.Cells(3, 2).style().border(sheet::CellEdge::Left), sheet::BorderLine::Thin);
     EXPECT_EQ(ws.pageSetup().repeatRows, (CellRect{3, 1, 3, sheet::kMaxColumns}));
+
+    // Printed as a user expects: the title spans the table, the body row has its grid, the
+    // standard font is the template's, the margins leave room to file the sheet, and every
+    // page is numbered.
+    EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (CellRect{1, 1, 1, 3}));
+    for (sheet::CellEdge edge : {sheet::CellEdge::Left, sheet::CellEdge::Top,
+                                 sheet::CellEdge::Bottom, sheet::CellEdge::Right}) {
+        EXPECT_NE(ws.Cells(4, 2).style().border(edge), sheet::BorderLine::None);
+    }
+    EXPECT_EQ(ws.Cells(10, 10).style().fontName, QStringLiteral("Arial"));
+    const QByteArray styles = Parts(path)[QStringLiteral("xl/styles.xml")];
+    EXPECT_FALSE(styles.contains("Calibri")) << styles.toStdString();
+    constexpr double kTwentyMillimetres = 20 / 25.4;
+    EXPECT_GE(ws.pageSetup().marginLeft, kTwentyMillimetres);
+    EXPECT_GE(ws.pageSetup().marginTop, kTwentyMillimetres);
+    EXPECT_GE(ws.pageSetup().marginBottom, kTwentyMillimetres);
+    EXPECT_EQ(ws.pageSetup().footer, QStringLiteral("&CЛист &P из &N"));
 }
 
 TEST_F(SheetFilesTest, MistypedTemplateDescriptionIsRefused) {
@@ -267,6 +313,174 @@ TEST_F(SheetFilesTest, ReadsTheValuesOfALegacyWorkbook) {
     EXPECT_EQ(ws.Cells(1, 2).text(), QStringLiteral("Количество"));
     EXPECT_EQ(ws.Cells(2, 1).text(), QStringLiteral("Молоко"));
     EXPECT_DOUBLE_EQ(ws.Cells(2, 2).value().number(), 1.5);
+}
+
+// A minimal workbook of one sheet whose parts are given as text.
+QString WriteWorkbook(const QString& path, const QByteArray& sheetData,
+                      const QByteArray& sharedStrings = {}, bool namesSharedStrings = false,
+                      const QByteArray& afterSheetData = {}) {
+    std::map<QString, QByteArray> parts;
+    parts[QStringLiteral("_rels/.rels")] =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
+    parts[QStringLiteral("xl/workbook.xml")] =
+        R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+        R"(<sheets><sheet name="Лист1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    QByteArray rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)";
+    if (namesSharedStrings) {
+        rels += R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+    }
+    parts[QStringLiteral("xl/_rels/workbook.xml.rels")] = rels + "</Relationships>";
+    parts[QStringLiteral("xl/worksheets/sheet1.xml")] =
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+        sheetData + "</sheetData>" + afterSheetData + "</worksheet>";
+    if (!sharedStrings.isNull()) {
+        parts[QStringLiteral("xl/sharedStrings.xml")] = sharedStrings;
+    }
+    QString error;
+    EXPECT_TRUE(sheet::WriteZipEntries(path, parts, &error)) << error.toStdString();
+    return path;
+}
+
+long PeakMemoryKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Memory grows with the cells a file holds, not with how far right they sit.
+TEST_F(SheetFilesTest, FarCellsTakeLittleMemory) {
+    QByteArray rows;
+    for (int r = 1; r <= 3000; ++r) {
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) +
+                "\"><v>" + QByteArray::number(r) + "</v></c></row>";
+    }
+    const QString path = WriteWorkbook(scratchPath(QStringLiteral("далеко.xlsx")), rows);
+    const long before = PeakMemoryKilobytes();
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(path)) << book.lastError().toStdString();
+    EXPECT_LT(PeakMemoryKilobytes() - before, 100 * 1024);
+    EXPECT_EQ(book.ActiveSheet().LastCell().rect(), CellRect::Cell(3000, sheet::kMaxColumns));
+    EXPECT_DOUBLE_EQ(book.ActiveSheet().Cells(2999, sheet::kMaxColumns).value().number(), 2999);
+
+    // Still whole after a column goes and the far cells move left.
+    ASSERT_TRUE(book.ActiveSheet().Columns(1).Delete());
+    EXPECT_DOUBLE_EQ(book.ActiveSheet().Cells(7, sheet::kMaxColumns - 1).value().number(), 7);
+    ASSERT_TRUE(book.ActiveSheet().Columns(2).Insert());
+    EXPECT_DOUBLE_EQ(book.ActiveSheet().Cells(7, sheet::kMaxColumns).value().number(), 7);
+    EXPECT_FALSE(book.ActiveSheet().Columns(2).Insert());  // would push cells off the sheet
+}
+
+// Damaged or oversized files are refused with a message naming them, or read without their
+// nonsense; none of them crashes or fills the memory.
+TEST_F(SheetFilesTest, DamagedAndOversizedFilesAreRefusedByName) {
+    const QByteArray textCell = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)";
+    const QByteArray strings =
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>Молоко</t></si></sst>)";
+    QByteArray manyCells;
+    for (int i = 0; i <= 2'000'000; ++i) {
+        manyCells += "<c/>";
+    }
+    QByteArray manyStrings = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    for (int i = 0; i <= 1'000'000; ++i) {
+        manyStrings += "<si/>";
+    }
+    manyStrings += "</sst>";
+    struct Case {
+        const char* name;
+        QByteArray sheetData;
+        QByteArray sharedStrings;
+        bool namesStrings;
+    };
+    const Case refused[] = {
+        {"missing-strings", textCell, {}, true},
+        {"unnamed-strings", textCell, {}, false},
+        {"malformed-strings", textCell, "<sst><si><t>Молоко</t>", true},
+        {"index-past-strings", R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)", strings, true},
+        {"many-cells", "<row r=\"1\">" + manyCells + "</row>", {}, false},
+        {"many-strings", textCell, manyStrings, true},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString path = WriteWorkbook(scratchPath(QString::fromUtf8(c.name) + ".xlsx"),
+                                           c.sheetData, c.sharedStrings, c.namesStrings);
+        sheet::Workbook book;
+        EXPECT_FALSE(book.open(path));
+        EXPECT_TRUE(book.lastError().contains(path)) << book.lastError().toStdString();
+    }
+
+    // Row numbers and page breaks at the end of the number range are dropped, not overflowed.
+    const QString odd = WriteWorkbook(
+        scratchPath(QStringLiteral("края.xlsx")),
+        R"(<row r="2147483647"><c><v>1</v></c></row><row><c><v>2</v></c></row>)"
+        R"(<row r="3"><c><v>3</v></c></row>)",
+        strings, true,
+        R"(<rowBreaks><brk id="2147483647"/><brk id="4"/></rowBreaks>)"
+        R"(<colBreaks><brk id="-5"/></colBreaks>)");
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(odd)) << book.lastError().toStdString();
+    EXPECT_DOUBLE_EQ(book.ActiveSheet().Cells(3, 1).value().number(), 3);
+    EXPECT_EQ(book.ActiveSheet().LastCell().rect(), CellRect::Cell(3, 1));
+    EXPECT_EQ(book.ActiveSheet().pageSetup().rowBreaks, std::vector<int>{5});
+    EXPECT_TRUE(book.ActiveSheet().pageSetup().columnBreaks.empty());
+}
+
+// A computed column of a user's legacy workbook reads with the results its formulas last had.
+TEST_F(SheetFilesTest, LegacyFormulasReadWithTheirStoredResults) {
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(SourcePath(QStringLiteral("tests/data/sheet/formulas.xls"))))
+        << book.lastError().toStdString();
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(ws.name(), QStringLiteral("Расчет"));
+    EXPECT_EQ(ws.Cells(1, 3).text(), QStringLiteral("Сумма"));
+    EXPECT_DOUBLE_EQ(ws.Cells(2, 3).value().number(), 105.0);
+    EXPECT_EQ(ws.Cells(3, 3).value(), sheet::CellValue::Text(QStringLiteral("нет цены")));
+    EXPECT_EQ(ws.Cells(4, 3).value(), sheet::CellValue::Boolean(true));
+    EXPECT_EQ(ws.Cells(5, 3).value(), sheet::CellValue::Error(QStringLiteral("#DIV/0!")));
+    EXPECT_DOUBLE_EQ(ws.Cells(3, 2).value().number(), 30.0);
+    EXPECT_EQ(ws.Cells(2, 4).value().toDate(), QDate(2023, 9, 1));
+    EXPECT_TRUE(ws.Cells(2, 4).value().isDate());
+    EXPECT_DOUBLE_EQ(ws.Cells(6, 3).value().number(), 3.0);
+    EXPECT_EQ(ws.Cells(7, 1).text(), QStringLiteral("Картофель молодой мытый"));
+    EXPECT_EQ(ws.LastCell().rect(), CellRect::Cell(7, 4));
+}
+
+// Damaged legacy workbooks are read as far as they make sense or refused; every byte is read
+// within its record (the sanitizer build shows any read past one).
+TEST_F(SheetFilesTest, DamagedLegacyWorkbooksNeverReadOutsideTheirData) {
+    QFile fixture(SourcePath(QStringLiteral("tests/data/sheet/formulas.xls")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray original = fixture.readAll();
+    std::mt19937 random(20261212);
+    const QString path = scratchPath(QStringLiteral("испорчено.xls"));
+    int refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray damaged = original;
+        const int changes = 1 + round % 8;
+        for (int i = 0; i < changes; ++i) {
+            // Most damage falls into the workbook stream (from byte 1536), some into the
+            // container's own tables.
+            const int at = round % 5 == 0 ? int(random() % damaged.size())
+                                          : 1536 + int(random() % (damaged.size() - 1536));
+            damaged[at] = char(random() % 256);
+        }
+        if (round % 50 == 49) {
+            damaged.truncate(int(random() % damaged.size()));
+        }
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(damaged);
+        out.close();
+        sheet::Workbook book;
+        if (!book.open(path)) {
+            ++refused;
+            EXPECT_FALSE(book.lastError().isEmpty());
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(SheetFilesTest, UnreadableFilesLeaveTheWorkbookAsItWas) {

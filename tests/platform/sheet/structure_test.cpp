@@ -125,6 +125,27 @@ TEST_F(SheetStructureTest, ColumnsInsertedAndDeletedMoveReferences) {
     EXPECT_EQ(ws.Cells(5, 2).formulaLocal(), QStringLiteral("=#REF!*2"));
 }
 
+// Whole rows stay whole rows when columns go or come, and whole columns when rows do: the
+// selected row can still be inserted, the print area and title rows still span the sheet.
+TEST_F(SheetStructureTest, ColumnChangesKeepWholeRowsWhole) {
+    sheet::PageSetup page = ws.pageSetup();
+    page.printArea = CellRect{1, 1, 9, sheet::kMaxColumns};
+    page.repeatRows = CellRect{3, 1, 3, sheet::kMaxColumns};
+    ws.setPageSetup(page);
+    ASSERT_TRUE(ws.Rows(4).Select());
+    ASSERT_TRUE(ws.Columns(1).Delete());
+    ASSERT_TRUE(ws.Columns(2).Insert());
+    EXPECT_EQ(book.Selection().rect(), (CellRect{4, 1, 4, sheet::kMaxColumns}));
+    EXPECT_EQ(ws.pageSetup().printArea, (CellRect{1, 1, 9, sheet::kMaxColumns}));
+    EXPECT_EQ(ws.pageSetup().repeatRows, (CellRect{3, 1, 3, sheet::kMaxColumns}));
+    ASSERT_TRUE(book.Selection().Insert());
+    EXPECT_DOUBLE_EQ(ws.Cells(5, 1).value().number(), 20.0);  // row 4 moved down whole
+
+    ASSERT_TRUE(ws.Columns(2).Select());
+    ASSERT_TRUE(ws.Rows(1).Delete());
+    EXPECT_EQ(book.Selection().rect(), (CellRect{1, 2, sheet::kMaxRows, 2}));
+}
+
 TEST_F(SheetStructureTest, CellsInsertedWithinRowsMoveOnlyThoseRowsRight) {
     // The title merge A1:C1 would be torn apart by moving column 2 of rows 1-4.
     EXPECT_FALSE(ws.Range(1, 2, 4, 2).Insert());

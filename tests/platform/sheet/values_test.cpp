@@ -94,4 +94,29 @@ TEST(SheetValuesTest, ShownTextFollowsTheNumberFormat) {
               QStringLiteral("[кг]"));
 }
 
+// Rounding works on the decimal number the user sees, half up, not on its binary neighbour.
+TEST(SheetValuesTest, ShownDigitsRoundTheDecimalFormHalfUp) {
+    const FormatCase cases[] = {
+        {722.925, "0.00", "722,93"},
+        {2.675, "0.00", "2,68"},
+        {1.005, "0.00", "1,01"},
+        {0.125, "0.00", "0,13"},
+        {-2.675, "0.00", "-2,68"},
+        {0.1 + 0.2, "0.00000000000000", "0,30000000000000"},
+        {9.995, "0.00", "10,00"},
+        {999999.5, "#,##0", "1\u00a0000\u00a0000"},
+        {0.0005, "0.000", "0,001"},
+        {0.00049, "0.000", "0,000"},
+        {2.5, "0", "3"},
+        {1e20, "0", "100000000000000000000"},
+        {9.995, "0.00E+00", "1,00E+01"},
+        {0.0725, "0.0%", "7,3%"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(sheet::FormatCellValue(CellValue::Number(c.value), QString::fromUtf8(c.format)),
+                  QString::fromUtf8(c.shown));
+    }
+}
+
 }  // namespace
