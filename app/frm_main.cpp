@@ -55,6 +55,22 @@ public:
         MainWindow().ProgressBar1()->setValue(value);
     }
     void SetProgressValue(int value) override { MainWindow().ProgressBar1()->setValue(value); }
+    // Menus belong to a loaded main window only.
+    void SetMenuItemVisible(const QString& name, bool visible) override {
+        if (QAction* item = IsMainWindowLoaded() ? MainWindow().Item(name) : nullptr) {
+            item->setVisible(visible);
+        }
+    }
+    void SetMenuItemEnabled(const QString& name, bool enabled) override {
+        if (QAction* item = IsMainWindowLoaded() ? MainWindow().Item(name) : nullptr) {
+            item->setEnabled(enabled);
+        }
+    }
+    void PopupMenu(const QString& name, const QPoint& globalPosition) override {
+        if (auto* menu = IsMainWindowLoaded() ? MainWindow().findChild<QMenu*>(name) : nullptr) {
+            menu->popup(globalPosition);
+        }
+    }
 };
 
 // Buttons show pictures from the desktop's icon theme; without a desktop session (tests, a

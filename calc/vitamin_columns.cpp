@@ -22,23 +22,30 @@ void VitaminColumnCaptions(jet::Database& database, int kind, bool wide, bool al
                     {8, QStringLiteral("0")},   {9, QStringLiteral("2")}};
     }
     std::vector<QStringList> lists(elements.size());
+    for (const QString& name : VitaminShortNames(database, allVitamins)) {
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            lists[i].append(elements[i].second.contains(QLatin1Char('%'))
+                                ? elements[i].second.arg(name)
+                                : elements[i].second);
+        }
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        VitaminColumnLists[elements[i].first] = lists[i].join(QLatin1Char('/'));
+    }
+}
+
+QStringList VitaminShortNames(jet::Database& database, bool allVitamins) {
+    QStringList names;
     try {
         jet::Recordset rows = database.OpenRecordset(
             allVitamins ? QStringLiteral("select * from vitamin ;")
                         : QStringLiteral("select * from vitamin where ispCard=true;"),
             jet::RecordsetType::Snapshot);
         for (; !rows.EOF_(); rows.MoveNext()) {
-            const QString name = rows.value(QStringLiteral("shname")).toString();
-            for (std::size_t i = 0; i < elements.size(); ++i) {
-                lists[i].append(elements[i].second.contains(QLatin1Char('%'))
-                                    ? elements[i].second.arg(name)
-                                    : elements[i].second);
-            }
+            names.append(rows.value(QStringLiteral("shname")).toString());
         }
     } catch (const jet::Error&) {
-        lists.assign(elements.size(), QStringList());
+        names.clear();
     }
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        VitaminColumnLists[elements[i].first] = lists[i].join(QLatin1Char('/'));
-    }
+    return names;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "platform/jet/database.h"
@@ -17,3 +18,7 @@ inline std::array<QString, 10> VitaminColumnLists;
 // other layout keep their contents. `unused` is passed by callers and has no effect.
 void VitaminColumnCaptions(jet::Database& database, int kind, bool wide, bool allVitamins,
                            int unused);
+
+// The short names behind those elements, in the same order: the vitamins shown on cards, or
+// every vitamin. Empty when the vitamin table cannot be read.
+QStringList VitaminShortNames(jet::Database& database, bool allVitamins);

@@ -81,3 +81,25 @@ inline int SearchFieldId = 0;
 inline int SearchDirection = 0;    // 0 forward, 1 backward
 inline int SearchAllSections = 0;  // 1: every section of a sectioned list
 inline int SearchWholeValue = 0;   // 1: the whole column value must match
+
+// --- Hand-overs of the reference window and the record card ---
+
+// A technology card just saved by the record card: its id, then the request that the outputs
+// window chooses its category, then the request that the recipes window selects its row.
+inline std::int32_t SavedDishId = 0;
+inline bool SelectSavedDishCategory = false;
+inline bool SelectSavedDishRow = false;
+// List position of the store chosen in the stock window; the lot card preselects it.
+inline std::int32_t StoreChoice = 0;
+// The calling window's current master row, handed to the record card and the detail routines.
+inline std::int32_t CardFilterId = 0;
+// Dish category and type of eaters of the outputs card (mode 51).
+inline std::int32_t OutputCategoryId = 0;
+inline std::int32_t OutputEaterTypeId = 0;
+// Dish category handed to the technology-card editor, and written back by it.
+inline std::int32_t CurrentCardCategoryId = 0;
+// Product the product card editor opens.
+inline std::int32_t ProductCardId = 0;
+// Type of menu of the plan menu to analyse; AnalysisMenuTypeKnown: it is already chosen.
+inline std::int32_t CurrentMenuTypeId = 0;
+inline bool AnalysisMenuTypeKnown = false;

@@ -1,0 +1,286 @@
+#include "reference/frm_sprav.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "common/app_database.h"
+#include "common/combo_box_helpers.h"
+#include "common/list_view_helpers.h"
+#include "common/shared_state.h"
+#include "common/table_registry.h"
+#include "reference/list_geometry.h"
+#include "reference/reference_modes.h"
+#include "reference/reference_state.h"
+#include "reference/window_setup.h"
+
+namespace {
+
+int LogicalDpi(const QWidget* widget) {
+    const int dpi = widget->logicalDpiX();
+    return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    periodSetupPending_ = true;
+    windowMode_ = static_cast<std::uint8_t>(RefKind);
+    firstActivationPending_ = true;
+    setWindowTitle(windowMode_ <= kLastMode ? RefWindowCaption[windowMode_] : QString());
+    BuildControls();
+    // The period: the last week.
+    periodStart_->setDate(QDate::currentDate().addDays(-7));
+    periodEnd_->setDate(QDate::currentDate());
+    connect(periodStart_, &QDateEdit::dateChanged, this, [this] { ref(); });
+    connect(periodEnd_, &QDateEdit::dateChanged, this, [this] { ref(); });
+
+    layouts_ = BuildModeLayouts(AppDatabase(), windowMode_);
+    master_->setSelectionMode(layouts_.singleSelection ? QAbstractItemView::SingleSelection
+                                                       : QAbstractItemView::ExtendedSelection);
+    SetListViewColumns(master_, LayoutCaptions(layouts_.master), LayoutAlignments(layouts_.master));
+    master_->setVisible(true);
+    if (IsMasterDetailMode(windowMode_)) {
+        SetListViewColumns(detail_, LayoutCaptions(layouts_.detail),
+                           LayoutAlignments(layouts_.detail));
+    }
+    detail_->setVisible(IsMasterDetailMode(windowMode_));
+    MasterSource = layouts_.fixedSource;
+
+    ApplyModeSetup();
+    Form_Activate();
+}
+
+frmSprav::~frmSprav() {
+    if (CommandListView == master_ || CommandListView == detail_) {
+        CommandListView = nullptr;
+    }
+}
+
+void frmSprav::BuildControls() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(3, 3, 3, 3);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setIconSize(QSize(16, 16));
+    top->addWidget(toolbar_);
+    BuildToolbar();
+
+    filterFrame_ = new QWidget(this);
+    filterFrame_->setObjectName(QStringLiteral("Рамка4"));
+    auto* row = new QHBoxLayout(filterFrame_);
+    row->setContentsMargins(0, 0, 0, 0);
+    filter_ = new QComboBox(filterFrame_);
+    filter_->setObjectName(QStringLiteral("Cm1"));
+    filter_->setEditable(true);
+    InstallComboCompletion(filter_);
+    filter_->installEventFilter(this);
+    periodStart_ = new QDateEdit(filterFrame_);
+    periodStart_->setObjectName(QStringLiteral("DTPicker2"));
+    periodStart_->setToolTip(QStringLiteral("Начало периода"));
+    periodEnd_ = new QDateEdit(filterFrame_);
+    periodEnd_->setObjectName(QStringLiteral("DTPicker3"));
+    periodEnd_->setToolTip(QStringLiteral("Конец периода"));
+    for (QDateEdit* picker : {periodStart_, periodEnd_}) {
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        picker->setVisible(false);
+    }
+    // The day-menu journal shows its period first and the (hidden) combo right of it.
+    if (windowMode_ == ref_mode::DayMenus) {
+        row->addWidget(periodStart_);
+        row->addWidget(periodEnd_);
+        row->addWidget(filter_);
+    } else {
+        row->addWidget(filter_);
+        row->addWidget(periodStart_);
+        row->addWidget(periodEnd_);
+    }
+    row->addStretch(1);
+    top->addWidget(filterFrame_, 1);
+    connect(filter_, &QComboBox::currentIndexChanged, this, [this] { Cm1_Click(); });
+    connect(filter_, &QComboBox::editTextChanged, this, [this] { Cm1_Change(); });
+
+    master_ = new QTreeWidget(this);
+    master_->setObjectName(QStringLiteral("Спр"));
+    detail_ = new QTreeWidget(this);
+    detail_->setObjectName(QStringLiteral("Спр2"));
+    detail_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    detail_->setVisible(false);
+    // The master list takes 40 % of the height where a detail list stands below it.
+    outer->addWidget(master_, 2);
+    outer->addWidget(detail_, 3);
+    for (QTreeWidget* list : {master_, detail_}) {
+        list->setRootIsDecorated(false);
+        list->setAllColumnsShowFocus(true);
+        list->setUniformRowHeights(true);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        list->header()->setSectionsClickable(true);
+        list->header()->setStretchLastSection(false);
+        list->installEventFilter(this);
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](const QPoint& position) {
+                    ShowActionsPopup(list->viewport()->mapToGlobal(position));
+                });
+    }
+    connect(master_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        UpdateCurrentRow();
+        MasterItemClick(item);
+    });
+    connect(master_, &QTreeWidget::itemDoubleClicked, this, [this] { EditRowOrOpenOwner(); });
+    connect(master_->header(), &QHeaderView::sectionClicked, this,
+            [this](int section) { SortMasterByColumn(section + 1); });
+    connect(detail_, &QTreeWidget::itemClicked, this, [this] { DetailListClick(); });
+    connect(detail_, &QTreeWidget::itemDoubleClicked, this, [this] { OpenDishTechCard(); });
+    connect(detail_->header(), &QHeaderView::sectionClicked, this,
+            [this](int section) { SortDetailByColumn(section + 1); });
+}
+
+void frmSprav::BuildToolbar() {
+    for (const ToolbarItem& item : ToolbarItems()) {
+        QAction* action = nullptr;
+        switch (item.kind) {
+            case ToolbarItemKind::Separator:
+                action = toolbar_->addSeparator();
+                break;
+            case ToolbarItemKind::Placeholder: {
+                auto* gap = new QWidget(toolbar_);
+                gap->setObjectName(item.key + QStringLiteral("Gap"));
+                action = toolbar_->addWidget(gap);
+                break;
+            }
+            case ToolbarItemKind::Button:
+            case ToolbarItemKind::DropDown: {
+                action = toolbar_->addAction(QIcon::fromTheme(item.icon), QString());
+                action->setToolTip(item.tooltip);
+                const QString key = item.key;
+                connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+                break;
+            }
+        }
+        action->setObjectName(item.key);
+        if (item.kind == ToolbarItemKind::DropDown) {
+            auto* menu = new QMenu(this);
+            for (const PrintMenuEntry& entry : PrintMenuEntries()) {
+                QAction* menuItem =
+                    entry.key.isEmpty() ? menu->addSeparator() : menu->addAction(entry.text);
+                menuItem->setObjectName(entry.key);
+                menuItem->setVisible(false);
+                if (!entry.key.isEmpty()) {
+                    connect(menuItem, &QAction::triggered, this,
+                            [this, entry] { Toolbar1_ButtonMenuClick(entry.key, entry.text); });
+                }
+            }
+            action->setMenu(menu);
+            if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(action))) {
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+        }
+    }
+    Button(QStringLiteral("keyFind"))->setEnabled(false);
+}
+
+QAction* frmSprav::Button(const QString& key) const {
+    for (QAction* action : toolbar_->actions()) {
+        if (action->objectName() == key) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void frmSprav::ApplyModeSetup() {
+    const QStringList shown = ShownToolbarKeys(windowMode_);
+    const int dpi = LogicalDpi(this);
+    for (QAction* action : toolbar_->actions()) {
+        action->setVisible(shown.contains(action->objectName()));
+        if (QWidget* gap = toolbar_->widgetForAction(action); gap && action->menu() == nullptr &&
+                                                              action->isSeparator() == false &&
+                                                              gap->objectName().endsWith("Gap")) {
+            gap->setFixedWidth(TwipsToPixels(PlaceholderTwips(action->objectName(), windowMode_), dpi));
+        }
+    }
+    for (const auto& [key, tooltip] : ToolbarTooltipOverrides(windowMode_)) {
+        Button(key)->setToolTip(tooltip);
+    }
+    if (QMenu* menu = Button(QStringLiteral("PrintV"))->menu()) {
+        const QStringList entries = ShownPrintEntries(windowMode_);
+        for (QAction* entry : menu->actions()) {
+            entry->setVisible(!entry->objectName().isEmpty() && entries.contains(entry->objectName()));
+        }
+    }
+    Button(QStringLiteral("keyFind"))->setEnabled(windowMode_ != ref_mode::Dishes &&
+                                                  windowMode_ != ref_mode::Recipes);
+    filterFrame_->setVisible(FilterFrameLeftTwips(windowMode_).has_value());
+    filterFrame_->setMaximumWidth(TwipsToPixels(FilterFrameWidthTwips(windowMode_), dpi) +
+                                  TwipsToPixels(4000, dpi));
+    filter_->setFixedWidth(TwipsToPixels(
+        windowMode_ == ref_mode::DayMenus ? 2000 : FilterComboTwips(windowMode_), dpi));
+    for (QDateEdit* picker : {periodStart_, periodEnd_}) {
+        picker->setFixedWidth(TwipsToPixels(1800, dpi));
+    }
+    if (const int height = WindowHeightTwips(windowMode_); height > 0) {
+        resize(TwipsToPixels(12000, dpi), TwipsToPixels(height, dpi));
+    }
+}
+
+void frmSprav::ApplyColumnWidths(QTreeWidget* list, const ListLayout& layout) {
+    const int dpi = LogicalDpi(list);
+    const std::vector<int> widths = ColumnWidthsTwips(layout, PixelsToTwips(list->width(), dpi));
+    for (std::size_t i = 0; i < widths.size() && static_cast<int>(i) < list->columnCount(); ++i) {
+        const int pixels = TwipsToPixels(widths[i], dpi);
+        list->header()->setSectionHidden(static_cast<int>(i), pixels == 0);
+        if (pixels > 0) {
+            list->setColumnWidth(static_cast<int>(i), pixels);
+        }
+    }
+}
+
+QDate frmSprav::PeriodStart() const {
+    return periodStart_->date();
+}
+
+QDate frmSprav::PeriodEnd() const {
+    return periodEnd_->date();
+}
+
+std::optional<std::int32_t> frmSprav::FilterValue() const {
+    if (filter_->currentIndex() < 0) {
+        return std::nullopt;
+    }
+    return filter_->currentData().toInt();
+}
+
+std::int32_t frmSprav::RowId(const QTreeWidgetItem* row) {
+    if (row == nullptr || row->columnCount() == 0) {
+        return 0;
+    }
+    bool number = false;
+    const double value = row->text(row->treeWidget() ? row->treeWidget()->columnCount() - 1
+                                                     : row->columnCount() - 1)
+                             .trimmed()
+                             .toDouble(&number);
+    return number ? static_cast<std::int32_t>(value) : 0;
+}
+
+void frmSprav::SelectOnly(QTreeWidget* list, QTreeWidgetItem* row) {
+    list->clearSelection();
+    if (row == nullptr) {
+        return;
+    }
+    list->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    row->setSelected(true);
+    list->scrollToItem(row);
+}
