@@ -22,6 +22,7 @@
 #include "platform/jet/value.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
+#include "recordcard/record_card.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     });
     FirstPhaseStep([] { BuildTableRegistry(); });
     FirstPhaseStep([] { InstallMainWindowPort(); });
+    FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
 
     if (!PasswordAccepted()) {
