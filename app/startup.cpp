@@ -22,6 +22,7 @@
 #include "db/startup_repair.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
+#include "recordcard/record_card.h"
 #include "reference/register_reference_window.h"
 
 namespace {
@@ -109,6 +110,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     });
     FirstPhaseStep([] { BuildTableRegistry(); });
     FirstPhaseStep([] { InstallMainWindowPort(); });
+    FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QDate>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 // Program-wide values that windows hand to each other through the window opener, the choice
 // lists and the list search. One window thread reads and writes them; the window that opens
@@ -103,3 +106,52 @@ inline std::int32_t ProductCardId = 0;
 // Type of menu of the plan menu to analyse; AnalysisMenuTypeKnown: it is already chosen.
 inline std::int32_t CurrentMenuTypeId = 0;
 inline bool AnalysisMenuTypeKnown = false;
+
+// --- Record card: context a caller sets before it opens the card, and values handed back ---
+
+// Value of the calling window's filter (an id; for technology cards a list position).
+inline std::int32_t CardFilterValue = 0;
+// Owner row of a new row (menu type of a plan-menu row, type of eaters of a day-menu row, ...).
+inline std::int32_t CardOwnerId = 0;
+// Master row selected in the calling window (dish of a recipe line, product, planned day).
+inline std::int32_t CardMasterRowId = 0;
+// Text of the fourth list column of the document row being edited (its unit or category).
+inline QString CardRowText;
+// Id from a hidden column of the document row being edited (the lot of an expense row).
+inline std::int32_t CardRowRefId = 0;
+// The technology-card editor opens the card for one of its rows: the dish cannot change.
+inline bool CardFromTechEditor = false;
+// A base vitamin is edited: only "Участвует в расчетах" may change.
+inline bool BaseVitaminEdit = false;
+// Menu types of the current day menu: "/"-separated items, each an id, "*" and more text.
+inline QString DayMenuTypeList;
+// Dates of the expense and write-off documents whose rows are opened.
+inline QDate StoreDocumentDate;
+inline QDate WriteOffDocumentDate;
+// Dish category or meal of a new plan-menu row; -1 for none.
+inline std::int32_t PlanMenuGroupId = -1;
+// Product-group name of a new norm row, and of the norm row opened for editing.
+inline QString CardGroupName;
+inline QString EditedNormGroupName;
+// Date that the date rows of a new stock lot take.
+inline QDate NewLotDate;
+// 0, or the field row of the print choice the caller wants ticked; the card resets it.
+inline int PrintChoicePreset = 0;
+// True: a stock lot is opened from the stock window (its long layout).
+inline bool StockWindowLotFlag = false;
+// How the type of menu being worked on groups its dishes: 1 by dish categories, 2 by meals.
+inline int MenuTypeStatus = 0;
+// The menu-requirement cell of modes 45 and 46: type of eaters (0 all), dish, meal (0 none),
+// product and the working copy (idm1).
+inline std::int32_t ReqEaterTypeId = 0;
+inline std::int32_t ReqCardId = 0;
+inline std::int32_t ReqMealId = 0;
+inline std::int32_t ReqProductId = 0;
+inline std::int32_t ReqWorkingId = 0;
+// Per-row shares (percent) of the four quantities of an all-types cell, in the cell's row
+// order (k, kv, n, nv); a quantity whose total was 0 has no shares.
+inline std::array<std::vector<double>, 4> ReqEaterShares;
+// Number of eaters of the menu-requirement cell's row last converted.
+inline std::int32_t RequirementEaterCount = 0;
+// Set by the save when a product was replaced (read by the menu-requirement window).
+inline bool ProductReplaced = false;

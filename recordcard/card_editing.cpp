@@ -1,0 +1,747 @@
+#include "recordcard/card_editing.h"
+
+#include <set>
+
+#include "common/message_box.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+#include "recordcard/record_sql.h"
+
+namespace {
+
+QString N(std::int32_t value) {
+    return QString::number(value);
+}
+
+CardField* Field(RecordCardState& state, int i) {
+    return state.has(i) ? &state.fields[static_cast<std::size_t>(i)] : nullptr;
+}
+
+std::optional<jet::Value> FirstValue(jet::Database& database, const QString& sql,
+                                     const std::vector<jet::Value>& params, const QString& field) {
+    try {
+        jet::Recordset rs = database.OpenRecordset(sql, params);
+        if (!rs.EOF_()) {
+            return rs.value(field);
+        }
+    } catch (const jet::Error&) {
+        // No value: the dependent row keeps its text.
+    }
+    return std::nullopt;
+}
+
+// The number the tag holds, -1 when it holds none.
+int TagNumber(const CardField& field) {
+    bool ok = false;
+    const int value = field.tag.toInt(&ok);
+    return ok ? value : -1;
+}
+
+// R1: the brand of the chosen equipment (mode 65).
+void ShowEquipmentBrand(jet::Database& database, RecordCardState& state) {
+    CardField* equipment = Field(state, 1);
+    CardField* brand = Field(state, 2);
+    if (equipment == nullptr || brand == nullptr) {
+        return;
+    }
+    const auto id = equipment->selectedId();
+    brand->text = id ? LookupValue(database,
+                                   QStringLiteral("select * from OBORUDOV where idObor=") + N(*id),
+                                   QStringLiteral("Marka"))
+                           .toString()
+                     : QString();
+}
+
+// R2: the product's planned price (modes 24 and 28).
+void ShowPlannedPrice(jet::Database& database, RecordCardState& state) {
+    CardField* price = Field(state, 3);
+    const auto product = state.fields[0].selectedId();
+    if (price == nullptr || !product) {
+        return;
+    }
+    price->text = QStringLiteral("0");
+    const jet::Value plan = LookupValue(
+        database, QStringLiteral("select * from products where id=") + N(*product) + QStringLiteral(";"),
+        QStringLiteral("plpris"));
+    if (!plan.toString().isEmpty()) {
+        price->text = CardValueText(plan);
+    }
+}
+
+// R3: a newly chosen product of a stock lot brings its own unit (mode 19).
+void ShowNewLotProductUnit(jet::Database& database, RecordCardState& state) {
+    const auto product = state.fields[0].selectedId();
+    if (!product) {
+        return;
+    }
+    state.fields[0].tag = N(*product);
+    if (*product == state.lotProductId) {
+        return;
+    }
+    state.lotProductId = *product;
+    const std::int32_t unit =
+        (QStringLiteral("0") +
+         LookupValue(database, QStringLiteral("select * from products where id=") + N(*product),
+                     QStringLiteral("id_ed_izmer"))
+             .toString())
+            .toInt();
+    if (CardField* units = Field(state, 1)) {
+        SelectListById(*units, unit);
+    }
+}
+
+// R7 on leaving: the item whose text equals the typed text, or no text at all.
+void SelectByTypedText(RecordCardState& state, int f) {
+    if (state.mode == 4 && state.recipeLineIsComment) {
+        return;
+    }
+    CardField& field = state.fields[static_cast<std::size_t>(f)];
+    if (state.mode == 8 && f == 1 && field.listIndex < 0 && !field.text.isEmpty()) {
+        return;  // a new product-group name stays
+    }
+    for (std::size_t k = 0; k < field.items.size(); ++k) {
+        if (field.items[k].text == field.text) {
+            field.listIndex = static_cast<int>(k);
+            return;
+        }
+    }
+    field.listIndex = -1;
+    field.text.clear();
+}
+
+// R10: notes the dish category of a plan-menu or day-menu row.
+void NoteDishCategory(RecordCardState& state) {
+    const CardField* category = Field(state, state.mode == 6 ? 2 : 0);
+    const std::int32_t id = category ? category->selectedId().value_or(0) : 0;
+    ListMealTypeId = ListMealTypeId == id ? -1 : id;
+}
+
+void ShowCardCategoryAndMeal(jet::Database& database, RecordCardState& state) {
+    CardField* category = Field(state, 2);
+    CardField* dish = Field(state, 3);
+    if (category == nullptr || dish == nullptr) {
+        return;
+    }
+    const int grouping = state.fields[0].listIndex >= 0 ? MenuTypeStatus : 0;
+    state.planDishId = dish->selectedId().value_or(0);
+    const bool loading = state.isLoading;
+    if (grouping == 1) {
+        category->label = QStringLiteral("Категория блюда");
+        category->row.caption = category->label;
+        category->row.column = QStringLiteral("id_type_meal");
+        category->row.size = 0;
+        FillListRow(*category, 0);
+        ListMealTypeId = LookupValue(database,
+                                     QStringLiteral("SELECT * from card_recipes where id=") +
+                                         N(state.planDishId) + QStringLiteral(";"),
+                                     QStringLiteral("id_type_meal"))
+                             .toInt();
+        state.isLoading = true;
+        SelectListById(*category, ListMealTypeId);
+        dish->row.size = 21;
+        FillListRow(*dish, 21);
+        SelectListById(*dish, state.planDishId);
+    } else if (grouping == 2) {
+        category->label = QStringLiteral("Прием пищи");
+        category->row.caption = category->label;
+        category->row.column = QStringLiteral("id_eating");
+        category->row.size = 9;
+        FillListRow(*category, 9);
+    }
+    state.isLoading = loading;
+    FillListRow(state.fields[1], 13, state.fields[0].selectedId().value_or(0));
+}
+
+// R11: the grouping of the chosen type of menu (mode 6).
+void FollowMenuTypeStatus(jet::Database& database, RecordCardState& state, int f, bool click) {
+    const auto menuType = state.fields[0].selectedId();
+    if (!menuType) {
+        return;
+    }
+    const auto status =
+        FirstValue(database, QStringLiteral("select * from type_menu where id=?;"),
+                   {jet::Value(*menuType)}, QStringLiteral("status"));
+    if (!status) {
+        return;
+    }
+    if (status->toInt() == MenuTypeStatus) {
+        if (click && f == 0) {
+            FillListRow(state.fields[1], 13, *menuType);
+        }
+        return;
+    }
+    MenuTypeStatus = status->toInt();
+    if (f == 0) {
+        ShowCardCategoryAndMeal(database, state);
+    }
+}
+
+// R12: the dishes of the chosen category.
+void RefillDishesOfCategory(RecordCardState& state) {
+    const int c = state.mode == 6 ? 2 : 0;
+    const int d = state.mode == 6 ? 3 : 1;
+    CardField* category = Field(state, c);
+    CardField* dish = Field(state, d);
+    if (category == nullptr || dish == nullptr) {
+        return;
+    }
+    if (category->listIndex < 0) {
+        ListMealTypeId = 0;
+    }
+    if (category->listIndex == TagNumber(*category)) {
+        ListMealTypeId = -1;
+        return;
+    }
+    ListMealTypeId = category->selectedId().value_or(0);
+    category->tag = QString::number(category->listIndex);
+    dish->row.size = MenuTypeStatus == 1 ? 21 : 10;
+    FillListRow(*dish, dish->row.size);
+}
+
+bool Refills12(const RecordCardState& state, int f) {
+    return (state.mode == 6 && f == 2 && ListMealTypeId > 0 && MenuTypeStatus == 1) ||
+           (state.mode == 11 && f == 0 && MenuTypeStatus == 1);
+}
+
+// The recipe line's dish was chosen (mode 4, field 1).
+void RecipeLineDish(jet::Database& database, RecordCardState& state) {
+    if (const auto dish = state.fields[1].selectedId()) {
+        ListCardId = *dish;
+    }
+    state.recipeLineIsCard = state.fields[2].checked;
+    state.recipeLineIsComment = state.fields[7].checked;
+    RecipeLineMainProduct(state);
+    RecipeLineComment(database, state);
+}
+
+}  // namespace
+
+void MarkModified(RecordCardState& state) {
+    if ((QLatin1Char(' ') + state.title).contains(QLatin1Char('*')) && state.isModified) {
+        return;
+    }
+    state.title += QStringLiteral(" *");
+    state.isModified = true;
+}
+
+QString CardNumberText(double value) {
+    return jet::NumberToText(value).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString CardValueText(const jet::Value& value) {
+    switch (value.type()) {
+        case jet::ValueType::Integer:
+        case jet::ValueType::Double:
+            return CardNumberText(value.toDouble());
+        default:
+            return value.toString();
+    }
+}
+
+double CardNumber(const QString& text) {
+    QString t = text.trimmed();
+    return jet::Val(t.replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+void FillListRow(CardField& field, int kind, std::int32_t filterId, bool useExtra,
+                 const QString& extraSql) {
+    field.items = ChoiceListItems(kind, filterId, useExtra, 0, extraSql);
+    field.listIndex = -1;
+    field.text.clear();
+}
+
+bool SelectListById(CardField& field, std::int32_t id, bool setTag) {
+    for (std::size_t k = 0; k < field.items.size(); ++k) {
+        if (field.items[k].id == id) {
+            field.listIndex = static_cast<int>(k);
+            field.text = field.items[k].text;
+            if (setTag) {
+                field.tag = QString::number(k);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SelectListByText(CardField& field, const QString& text) {
+    bool found = false;
+    for (std::size_t k = 0; k < field.items.size(); ++k) {
+        if (field.items[k].text == text) {
+            field.listIndex = static_cast<int>(k);
+            field.text = text;
+            field.tag = QString::number(k);
+            found = true;
+        }
+    }
+    return found;
+}
+
+void NumberDuplicateNames(std::vector<ChoiceListItem>& items) {
+    const std::size_t count = items.size();
+    for (std::size_t a = 0; a < count; ++a) {
+        const QString name = items[a].text;
+        if (name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']'))) {
+            continue;
+        }
+        int n = 1;
+        for (std::size_t b = a + 1; b < count; ++b) {
+            if (items[b].text == name) {
+                ++n;
+                items[b].text = name + QStringLiteral(" [") + QString::number(n) + QLatin1Char(']');
+                if (n == 2) {
+                    items[a].text = name + QStringLiteral(" [1]");
+                }
+            }
+        }
+    }
+}
+
+void RestartSearch() {
+    SearchStartPosition = SearchPosition;
+    SearchFoundCount = 0;
+    SearchWrapped = false;
+    SearchGroupsVisited = -1;
+    SearchRememberGroup = true;
+}
+
+void OnListEvent(jet::Database& database, RecordCardState& state, int f, ListEvent event) {
+    if (!state.has(f)) {
+        return;
+    }
+    const int mode = state.mode;
+    CardField& field = state.fields[static_cast<std::size_t>(f)];
+    const bool click = event == ListEvent::Click;
+    const bool change = event == ListEvent::Change;
+    const bool key = event == ListEvent::KeyDown;
+    const bool leave = event == ListEvent::LostFocus;
+    const bool storeLine = mode == 22 || mode == 25;
+
+    if (leave && mode == 40) {
+        return;
+    }
+    if (click || leave) {
+        if (mode == 65 && f == 1) {
+            ShowEquipmentBrand(database, state);  // R1
+        }
+    }
+    if (click) {
+        if ((mode == 24 || mode == 28) && f == 0) {
+            ShowPlannedPrice(database, state);  // R2
+        }
+        if (mode == 19 && f == 0) {
+            ShowNewLotProductUnit(database, state);  // R3
+        }
+    }
+    if (mode == 40) {
+        RestartSearch();  // R4
+        return;
+    }
+    if ((click || change) && state.isLoading) {
+        return;  // R5
+    }
+    if (click && TagNumber(field) != field.listIndex) {
+        MarkModified(state);  // R6
+    }
+    if (change) {
+        MarkModified(state);
+    }
+    if (leave) {
+        SelectByTypedText(state, f);  // R7
+    }
+    if (click && storeLine) {
+        ShowLotUnit(database, state);  // R8
+        ShowLotStore(database, state);
+    }
+    if ((click || change) && mode == 4 && f == 1) {
+        RecipeLineDish(database, state);  // R9
+    }
+    if ((click || change || key) && (mode == 6 || mode == 11)) {
+        NoteDishCategory(state);  // R10
+    }
+    if (mode == 6) {
+        FollowMenuTypeStatus(database, state, f, click);  // R11
+    }
+    if (Refills12(state, f) && (!leave || mode == 6)) {
+        RefillDishesOfCategory(state);  // R12
+    }
+    if ((mode == 24 || mode == 28) && f == 0) {
+        ShowProductUnit(database, state);  // R13
+    }
+    if (leave && f == 0 && (mode == 24 || mode == 19)) {
+        RecalcSellByDate(database, state);
+    }
+    if ((change || key || leave) && storeLine) {
+        ShowLotUnit(database, state);  // R8, unit only
+    }
+    if (mode == 11 && f == 2) {
+        ShowEatersQuantity(database, state);  // R15
+    }
+    if (mode == 8 && (f == 0 || f == 1)) {
+        ShowGroupNorm(database, state);  // R14
+    }
+    if (change && mode == 19 && f == 0) {
+        ShowNewLotProductUnit(database, state);  // R3 of the change handler
+    }
+}
+
+void OnCheckClicked(jet::Database& database, RecordCardState& state, int i) {
+    if (state.isLoading || !state.has(i)) {
+        return;
+    }
+    CardField& box = state.fields[static_cast<std::size_t>(i)];
+    if (TagNumber(box) != (box.checked ? 1 : 0)) {
+        MarkModified(state);
+    }
+    const auto clear = [&state](std::initializer_list<int> rows) {
+        for (int r : rows) {
+            if (state.has(r)) {
+                state.fields[static_cast<std::size_t>(r)].checked = false;
+            }
+        }
+    };
+    const int mode = state.mode;
+    if ((mode == 39 || mode == 58) && box.checked) {
+        if (i >= 1 && i <= 3) {
+            clear({i == 1 ? 2 : 1, i == 3 ? 2 : 3});
+        } else if (mode == 39 && (i == 5 || i == 6)) {
+            clear({i == 5 ? 6 : 5});
+        }
+    }
+    if (mode == 4 && state.has(8)) {
+        if (box.checked) {
+            if (i == 6) {
+                clear({7});
+            } else if (i == 7) {
+                clear({6, 2});
+            } else if (i == 2) {
+                clear({7});
+            }
+        }
+        RecipeLineMainProduct(state);
+        state.recipeLineIsCard = state.fields[2].checked;
+        state.recipeLineIsComment = state.fields[7].checked;
+        if (i != 6) {
+            RecipeLineComment(database, state);
+        }
+    }
+    if (mode == 40) {
+        RestartSearch();
+    }
+}
+
+void ApplyExactOrInterval(RecordCardState& state, bool interval) {
+    const bool distribution = state.mode == 59;
+    const auto find = [&state](const QString& caption) { return state.fieldByCaption(caption); };
+    const auto exactOption = find(QStringLiteral("Точно"));
+    const auto intervalOption = find(QStringLiteral("Интервал"));
+    const auto exact = find(distribution ? QString() : QStringLiteral("Объем блюд, г"));
+    const auto from = find(distribution ? QStringLiteral("от") : QStringLiteral("Объем блюд (min), г"));
+    const auto to = find(distribution ? QStringLiteral("до") : QStringLiteral("Объем блюд (max), г"));
+    const auto set = [&state](const std::optional<int>& i, auto apply) {
+        if (i && state.has(*i)) {
+            apply(state.fields[static_cast<std::size_t>(*i)]);
+        }
+    };
+    set(intervalOption, [&](CardField& f) { f.checked = interval; });
+    set(exactOption, [&](CardField& f) { f.checked = !interval; });
+    set(exact, [&](CardField& f) { f.enabled = !interval; });
+    set(from, [&](CardField& f) { f.enabled = interval; });
+    set(to, [&](CardField& f) { f.enabled = interval; });
+}
+
+void OnOptionClicked(RecordCardState& state, int i) {
+    if (state.isLoading || (state.mode != 55 && state.mode != 59) || !state.has(i)) {
+        return;
+    }
+    MarkModified(state);
+    const int exactPosition = state.mode == 59 ? 1 : 2;
+    ApplyExactOrInterval(state, i != exactPosition);
+}
+
+void OnTextChanged(RecordCardState& state, int i) {
+    if (state.isLoading || !state.has(i)) {
+        return;
+    }
+    const CardField& field = state.fields[static_cast<std::size_t>(i)];
+    if (field.text != field.tag) {
+        MarkModified(state);
+    }
+}
+
+void OnDateChanged(RecordCardState& state, int i) {
+    if (state.isLoading || !state.has(i)) {
+        return;
+    }
+    const CardField& field = state.fields[static_cast<std::size_t>(i)];
+    const QString shown = field.row.kind == ControlKind::Time
+                              ? field.dateTime.time().toString(QStringLiteral("HH:mm:ss"))
+                              : field.dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
+    if (shown != field.tag) {
+        MarkModified(state);
+    }
+}
+
+void OnDateLeft(jet::Database& database, RecordCardState& state, int i) {
+    if ((state.mode == 19 || state.mode == 24) &&
+        state.fieldByCaption(QStringLiteral("Дата выработки")) == i) {
+        RecalcSellByDate(database, state);
+    }
+}
+
+std::optional<QDate> SellByDate(const QDate& made, double amount, int period) {
+    switch (period) {
+        case 1:
+            return made.addDays(static_cast<qint64>(jet::RoundHalfEven(amount / 24, 0)));
+        case 2:
+            return made.addDays(static_cast<qint64>(amount));
+        case 3:
+            return made.addDays(static_cast<qint64>(7 * amount));
+        case 4:
+            return made.addMonths(static_cast<int>(amount));
+        case 5:
+            return made.addYears(static_cast<int>(amount));
+        default:
+            return std::nullopt;
+    }
+}
+
+void RecalcSellByDate(jet::Database& database, RecordCardState& state) {
+    if (state.mode != 19 && state.mode != 24) {
+        return;
+    }
+    if (!(QLatin1Char(' ') + state.title).contains(QLatin1Char('*')) && !state.isModified) {
+        return;
+    }
+    const auto sellBy = state.fieldByCaption(QStringLiteral("Реализовать до"));
+    const auto made = state.fieldByCaption(QStringLiteral("Дата выработки"));
+    if (!sellBy || !made || !state.has(0)) {
+        return;
+    }
+    const CardField& product = state.fields[0];
+    // With no product there is neither a question nor a shelf life: the date stays.
+    if (product.text.isEmpty()) {
+        return;
+    }
+    const QDate madeOn = state.fields[static_cast<std::size_t>(*made)].dateTime.date();
+    if (ui::MsgBox(QStringLiteral("Пересчитать дату реализации с учетом даты выработки и сроком "
+                                  "хранения? \"Да\" - пересчитать, \"Нет\" - оставить прежней."),
+                   ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
+        return;
+    }
+    CardField& target = state.fields[static_cast<std::size_t>(*sellBy)];
+    const auto id = product.selectedId();
+    if (!id) {
+        target.dateTime.setDate(madeOn);
+        return;
+    }
+    try {
+        jet::Recordset rs = database.OpenRecordset(
+            QStringLiteral("select time_storage,time_period from products where id=?;"),
+            {jet::Value(*id)});
+        if (rs.EOF_()) {
+            target.dateTime.setDate(madeOn);
+            return;
+        }
+        const jet::Value amount = rs.value(QStringLiteral("time_storage"));
+        const jet::Value period = rs.value(QStringLiteral("time_period"));
+        if (amount.isNull() || period.isNull()) {
+            return;  // no shelf life: the date stays
+        }
+        if (const auto date = SellByDate(madeOn, amount.toDouble(), period.toInt())) {
+            target.dateTime.setDate(*date);
+        }
+    } catch (const jet::Error&) {
+        // The date stays.
+    }
+}
+
+void RecipeLineComment(jet::Database& database, RecordCardState& state) {
+    (void)database;
+    if (!state.has(8)) {
+        return;
+    }
+    CardField& line = state.fields[3];
+    CardField& main = state.fields[8];
+    const bool comment = state.recipeLineIsComment;
+    const bool card = state.recipeLineIsCard;
+    if (comment) {
+        line.label = QStringLiteral("Комментарий");
+        main.label = QStringLiteral("Комментарий к");
+        const QString noted = line.listIndex >= 0 ? line.text : QString();
+        line.items.clear();
+        line.listIndex = -1;
+        line.text = noted;
+    } else if (card) {
+        line.label = QStringLiteral("Вложенное блюдо");
+        main.label = QStringLiteral("Основной продукт/блюдо");
+        FillListRow(line, 28);
+    } else {
+        line.label = QStringLiteral("Продукт");
+        main.label = QStringLiteral("Основной продукт/блюдо");
+        const auto noted = line.selectedId();
+        FillListRow(line, 7);
+        if (noted) {
+            SelectListById(line, *noted);
+        }
+    }
+    std::vector<FieldRow> rows = state.layoutRows();
+    ApplyRecipeLineKind(rows, comment, card, false);
+    line.row = rows[3];
+    // Row 8's requirement is the main product's own (RecipeLineMainProduct).
+    state.fields[4].row.required = rows[4].required;
+    state.fields[4].row.numberKind = rows[4].numberKind;
+    state.fields[5].row.required = rows[5].required;
+}
+
+void RecipeLineMainProduct(RecordCardState& state) {
+    if (!state.has(8)) {
+        return;
+    }
+    CardField& main = state.fields[8];
+    if (!state.fields[6].checked && !state.fields[7].checked) {
+        main.enabled = false;
+        main.text.clear();
+        main.listIndex = -1;
+        main.row.required = 0;
+        return;
+    }
+    main.enabled = true;
+    if (const auto dish = state.fields[1].selectedId()) {
+        ListCardId = *dish;
+    }
+    if (main.listIndex < 0) {
+        FillListRow(main, 23);
+    }
+    const int chosen = main.listIndex;
+    NumberDuplicateNames(main.items);
+    if (chosen >= 0) {
+        main.text = main.items[static_cast<std::size_t>(chosen)].text;
+    }
+    main.row.required = 1;
+}
+
+void ShowLotStore(jet::Database& database, RecordCardState& state) {
+    CardField* store = Field(state, 4);
+    const auto lot = state.has(0) ? state.fields[0].selectedId() : std::nullopt;
+    if (store == nullptr || !lot) {
+        return;
+    }
+    if (const auto name = FirstValue(
+            database,
+            QStringLiteral("select name from storages as ss,storage as s where s.IDSS=ss.IDSS and "
+                           "s.id=?;"),
+            {jet::Value(*lot)}, QStringLiteral("name"))) {
+        store->text = name->toString();
+    }
+}
+
+void ShowLotUnit(jet::Database& database, RecordCardState& state) {
+    CardField* unit = Field(state, 1);
+    const auto lot = state.has(0) ? state.fields[0].selectedId() : std::nullopt;
+    if (unit == nullptr || !lot) {
+        return;
+    }
+    if (const auto name = FirstValue(
+            database,
+            QStringLiteral("select ename from ed_izmer as ed,storage as s where "
+                           "s.id_ed_izmer=ed.id and s.id=?;"),
+            {jet::Value(*lot)}, QStringLiteral("ename"))) {
+        unit->text = name->toString();
+    }
+}
+
+void ShowEatersQuantity(jet::Database& database, RecordCardState& state) {
+    CardField* quantity = Field(state, 3);
+    const auto type = state.has(2) ? state.fields[2].selectedId() : std::nullopt;
+    if (quantity == nullptr) {
+        return;
+    }
+    const bool loading = state.isLoading;
+    state.isLoading = true;
+    if (const auto value = FirstValue(
+            database,
+            QStringLiteral("select quantity from quantity_eating where id_type_eating=? and "
+                           "id_day_menu_point=?;"),
+            {jet::Value(type.value_or(0)), jet::Value(state.recordId)}, QStringLiteral("quantity"))) {
+        quantity->text = CardValueText(*value);
+        if (loading) {
+            quantity->tag = quantity->text;
+        }
+        if (!state.initialEatersQuantityTaken) {
+            state.initialEatersQuantity = value->toInt();
+            state.initialEatersQuantityTaken = true;
+        }
+    }
+    state.isLoading = loading;
+}
+
+void ShowGroupNorm(jet::Database& database, RecordCardState& state) {
+    CardField* types = Field(state, 0);
+    CardField* group = Field(state, 1);
+    CardField* norm = Field(state, 2);
+    if (types == nullptr || group == nullptr || norm == nullptr) {
+        return;
+    }
+    if (types->items.empty() || group->items.empty() || types->listIndex < 0 ||
+        (group->listIndex < 0 && group->text.isEmpty())) {
+        norm->text.clear();
+        return;
+    }
+    if (group->listIndex < 0) {
+        return;  // a new group name: the norm stays
+    }
+    if (const auto value = FirstValue(
+            database, QStringLiteral("select norm from norms where gname=? and id_type_eating=?;"),
+            {jet::Value(group->items[static_cast<std::size_t>(group->listIndex)].text),
+             jet::Value(*types->selectedId())},
+            QStringLiteral("norm"))) {
+        norm->text = CardValueText(*value);
+    }
+}
+
+void ShowProductUnit(jet::Database& database, RecordCardState& state) {
+    CardField* unit = Field(state, 1);
+    const auto product = state.fields[0].selectedId();
+    if (unit == nullptr || !product || *product <= 0) {
+        return;
+    }
+    auto id = FirstValue(database,
+                         QStringLiteral("select id_ed_izmer from storage where id_product=? order "
+                                        "by id desc;"),
+                         {jet::Value(*product)}, QStringLiteral("id_ed_izmer"));
+    if (!id) {
+        id = FirstValue(database, QStringLiteral("select id_ed_izmer from products where id=?;"),
+                        {jet::Value(*product)}, QStringLiteral("id_ed_izmer"));
+    }
+    if (id) {
+        SelectListById(*unit, id->toInt());
+    }
+}
+
+bool IsDishNestedInCard(jet::Database& database, std::int32_t card, std::int32_t dish) {
+    std::set<std::int32_t> visited;
+    std::vector<std::int32_t> pending{card};
+    while (!pending.empty()) {
+        const std::int32_t current = pending.back();
+        pending.pop_back();
+        if (!visited.insert(current).second) {
+            continue;
+        }
+        try {
+            jet::Recordset rs = database.OpenRecordset(
+                QStringLiteral("select id_product from recipes where id_card_recipes=? and iscard=-1;"),
+                {jet::Value(current)});
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                const std::int32_t nested = rs.value(QStringLiteral("id_product")).toInt();
+                if (nested == dish) {
+                    return true;
+                }
+                pending.push_back(nested);
+            }
+        } catch (const jet::Error&) {
+            // A card that cannot be read nests nothing.
+        }
+    }
+    return false;
+}

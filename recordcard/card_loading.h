@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "platform/jet/database.h"
+#include "recordcard/card_state.h"
+
+// Loading the record card: the mode's layout, one row per field with its value (stored,
+// copied, a default or the caller's context), the preselections of a new row, the values kept
+// for the save and the title. Reads the hand-over values of common/shared_state.h (RefKind,
+// CurrentRecordId, CopyRowFlag, Card*, Req*, ...).
+
+enum class LoadOutcome { Loaded, RecordMissing };
+
+// Loads `state` for RefKind. RecordMissing: the row to edit or copy is gone; the card shows
+// MissingRecordMessage and closes.
+LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state);
+
+QString MissingRecordMessage(bool copy);
+
+// The row that takes the focus when the card is shown, none for the first control.
+std::optional<int> FirstFocusField(const RecordCardState& state);
+
+// Mode 46 over all types of eaters: each row's share (percent, 5 decimals) of the four totals
+// shown, into ReqEaterShares; a total of 0 gives no shares for that quantity.
+void ComputeReqEaterShares(jet::Database& database, const RecordCardState& state);
+
+// The row slot and column of every field: a first column of slots 0 to 18 (a long text takes
+// two), every later row in the second column.
+void PlaceFields(RecordCardState& state);

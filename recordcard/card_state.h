@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/choice_lists.h"
+#include "platform/jet/recordset.h"
+#include "recordcard/field_layout.h"
+
+// The state of one open record card: its rows with their values, and the card-wide values the
+// loading prepares, the field handlers change and the save reads. The dialog shows it and
+// writes the user's edits into it; the logic works on it without a window.
+
+struct CardField {
+    FieldRow row;   // the layout entry (the recipe line and menu rows rewrite it)
+    QString label;  // the caption shown beside the control
+
+    // Text, long-text and list rows: the text shown (a list row's typed or chosen text).
+    QString text;
+    // The value as loaded: a text box's text, a list row's position ("-1": the stored value
+    // was not found; stock lots: the product id), "1"/"0" of a check box or option, a date's
+    // or time's text. Empty for an untouched row of a new card.
+    QString tag;
+
+    // List rows.
+    std::vector<ChoiceListItem> items;
+    int listIndex = -1;
+
+    // Check boxes and option buttons.
+    bool checked = false;
+
+    // Date and time rows.
+    QDateTime dateTime;
+
+    bool enabled = true;
+    bool readOnly = false;
+
+    // Placement: row slot and column (0 or 1) of the row.
+    int slot = 0;
+    int column = 0;
+
+    // The id of the chosen item, or none.
+    std::optional<std::int32_t> selectedId() const {
+        if (listIndex < 0 || listIndex >= static_cast<int>(items.size())) {
+            return std::nullopt;
+        }
+        return items[static_cast<std::size_t>(listIndex)].id;
+    }
+};
+
+struct RecordCardState {
+    int mode = 0;
+    std::int32_t recordId = 0;
+    bool copy = false;
+
+    bool isModified = false;
+    bool isLoading = false;
+    QString title;
+
+    QString recordSql;
+    jet::Recordset recordRs;  // the row shown; not open for a new row
+    bool hasRecord = false;   // recordRs holds the row
+    jet::Recordset parentRs;  // mode 12 and 5 of a new row: the parent row
+
+    QString recordNameText;
+    QDate rowDocumentDate;  // modes 22 and 25
+    QDate today;
+
+    std::vector<CardField> fields;
+
+    // Mode 4.
+    bool recipeLineIsCard = false;
+    bool recipeLineIsComment = false;
+    bool isVariantLine = false;
+    std::int32_t loadedMainItemId = 0;
+    // Mode 8: the position of the product group as loaded (-1 none).
+    int loadedGroupIndex = -1;
+    // Mode 19: the product of the lot as loaded.
+    std::int32_t lotProductId = 0;
+    // Mode 11: the first number of eaters shown.
+    std::int32_t initialEatersQuantity = 0;
+    bool initialEatersQuantityTaken = false;
+    // Mode 6: the dish kept while the lists are rebuilt.
+    std::int32_t planDishId = 0;
+
+    // Depth of the first column (last row slot) and the column of the last row.
+    int firstColumnDepth = 0;
+    int lastColumn = 0;
+
+    // Mode 40: the OK button reads "Найти далее".
+    QString okCaption = QStringLiteral("OK");
+
+    int fieldCount() const { return static_cast<int>(fields.size()); }
+    bool has(int i) const { return i >= 0 && i < fieldCount(); }
+    std::vector<FieldRow> layoutRows() const {
+        std::vector<FieldRow> rows;
+        rows.reserve(fields.size());
+        for (const CardField& field : fields) {
+            rows.push_back(field.row);
+        }
+        return rows;
+    }
+    std::optional<int> fieldByCaption(const QString& caption) const {
+        return FieldListItem(layoutRows(), caption);
+    }
+};

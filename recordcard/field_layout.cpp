@@ -1,0 +1,627 @@
+#include "recordcard/field_layout.h"
+
+#include "common/query_helpers.h"
+
+namespace {
+
+using K = ControlKind;
+
+FieldRow R(const QString& caption, int width, K kind, const QString& column, int size, int locked,
+           int number, int required) {
+    return FieldRow{caption, width, kind, column, size, locked != 0, number, required, 0};
+}
+
+jet::Value Lookup(jet::Database& database, const QString& sql, const QString& field) {
+    return LookupValue(database, sql, field);
+}
+
+jet::Value Lookup(jet::Database& database, const QString& sql, const std::vector<jet::Value>& params,
+                  const QString& field) {
+    try {
+        jet::Recordset rs = database.OpenRecordset(sql, params);
+        if (!rs.EOF_()) {
+            return rs.value(field);
+        }
+    } catch (const jet::Error&) {
+        // A failing lookup gives the empty value, like LookupValue.
+    }
+    return jet::Value(QString());
+}
+
+// One row per vitamin in the order of the vitamin table; `onCardsOnly` keeps those marked
+// ispCard.
+std::vector<FieldRow> VitaminRows(jet::Database& database, bool onCardsOnly) {
+    std::vector<FieldRow> rows;
+    try {
+        jet::Recordset rs = database.OpenRecordset(
+            onCardsOnly ? QStringLiteral("select * from vitamin where ispCard=true;")
+                        : QStringLiteral("select * from vitamin ;"));
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const QString name = rs.value(QStringLiteral("shname")).toString();
+            FieldRow row = R(name, 1, K::Text, QStringLiteral("$") + name, 0, 0, 2, 0);
+            row.vitaminId = rs.value(QStringLiteral("id")).toInt();
+            rows.push_back(row);
+        }
+    } catch (const jet::Error&) {
+        // Without the vitamin list the layout ends with its heading.
+    }
+    return rows;
+}
+
+QString Number(std::int32_t value) {
+    return QString::number(value);
+}
+
+std::vector<FieldRow> StoreRows(jet::Database& database, int mode) {
+    const QString currency = MainCurrencyShortName(database);
+    const QString price = QStringLiteral("Цена, ") + currency;
+    const QString sum = QStringLiteral("Сумма, ") + currency;
+    const QString sumVat = QStringLiteral("Сумма с НДС, ") + currency;
+    if (mode == 28) {
+        return {
+            R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
+            R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1),
+            R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
+            R(price, 2, K::Text, "cost", 0, 0, 2, 1),
+            R(sum, 2, K::Text, "sum", 0, 1, 0, 0),
+            R("Склад", 2, K::List, "IDSS", 26, 0, 0, 1),
+        };
+    }
+    return {
+        R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
+        R(mode == 24 ? QStringLiteral("Ед.изм. (фасовка)") : QStringLiteral("Ед.изм."), 2, K::List,
+          "id_ed_izmer", 3, 0, 0, 1),
+        R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
+        R(price, 2, K::Text, "cost", 0, 0, 2, 1),
+        R(sum, 2, K::Text, "sum", 0, 0, 2, 1),
+        R(sumVat, 2, K::Text, "sum_NDS", 0, 1, 0, 0),
+        R("Температура хранения, °C", 2, K::Text, "temphr", 0, 0, 2, 0),
+        R("Дата выработки", 2, K::Date, "date_izg", 0, 0, 0, 0),
+        R("Реализовать до", 2, K::Date, "date_realization", 0, 0, 0, 1),
+        R("Изготовитель", 2, K::Text, "izg", 0, 0, 0, 0),
+        R("Номер документа о безопасности", 2, K::Text, "nom_sert", 0, 0, 0, 0),
+        R("Склад", 2, K::List, "IDSS", 26, 0, 0, 1),
+    };
+}
+
+std::vector<FieldRow> StockLineRows(int mode) {
+    return {
+        R("Продукт", 2, K::List, "id_storage", 15, 0, 0, 1),
+        R("Ед.изм.", 2, K::Text, "", 0, 1, 0, 0),
+        R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
+        mode == 22 ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1)
+                   : R("Причина", 2, K::Text, "why", 255, 0, 0, 0),
+        R("Склад", 2, K::Text, "IDSS", 50, 1, 0, 0),
+    };
+}
+
+std::vector<FieldRow> PrintRows(bool full) {
+    std::vector<FieldRow> rows = {
+        R("Печатать:", 1, K::Heading, "", 0, 0, 0, 0),
+        R("выбранные технологические карты", 1, K::Check, "", 0, 0, 0, 0),
+        R("карты выбранной категории блюд", 0, K::Check, "", 0, 0, 0, 0),
+        R("все технологические карты", 1, K::Check, "", 0, 0, 0, 0),
+    };
+    if (full) {
+        rows.push_back(R("Рассчитывать:", 1, K::Heading, "", 0, 0, 0, 0));
+        rows.push_back(R("на 100 грамм выхода", 1, K::Check, "", 0, 0, 0, 0));
+        rows.push_back(R("на выходы типов довольствующихся", 1, K::Check, "", 0, 0, 0, 0));
+        rows.push_back(R("Дополнительно:", 1, K::Heading, "", 0, 0, 0, 0));
+        rows.push_back(R("включать рецептуры вложенных блюд", 1, K::Check, "vloj", 0, 0, 0, 0));
+        rows.push_back(R("печатать общий расход продуктов на блюдо с учетом вложенных блюд", 1,
+                         K::Check, "genVloj", 0, 0, 0, 0));
+    }
+    return rows;
+}
+
+std::vector<FieldRow> OrganisationRows() {
+    std::vector<FieldRow> rows = {
+        R("Наименование и местонахождение организации:", 0, K::Heading, "", 0, 0, 0, 0),
+        R("", 2, K::LongText, "Naim", 0, 0, 0, 0),
+        R("Структурное подразделение", 2, K::Text, "struktur", 255, 0, 0, 0),
+        R("ОКПО", 2, K::Text, "okpo", 10, 0, 0, 0),
+        R("ИНН", 2, K::Text, "inn", 10, 0, 1, 0),
+        R("Время пребывания/режим питания:", 0, K::Heading, "", 0, 0, 0, 0),
+        R("", 2, K::Text, "tupe_dou", 0, 1, 0, 0),
+    };
+    const struct {
+        const char* heading;
+        const char* suffix;
+    } people[] = {{"Руководитель:", "Dir"}, {"Ответственный исполнитель:", "Mat"},
+                  {"Бухгалтер:", "B"},      {"Мед.сестра:", "MS"},
+                  {"Кладовщик:", "K"},      {"Повар:", "P"}};
+    for (const auto& person : people) {
+        const QString suffix = QString::fromUtf8(person.suffix);
+        rows.push_back(R(QString::fromUtf8(person.heading), 0, K::Heading, "", 0, 0, 0, 0));
+        rows.push_back(R("Фамилия", 2, K::Text, QStringLiteral("Fam") + suffix, 100, 0, 0, 0));
+        rows.push_back(R("Имя", 2, K::Text, QStringLiteral("Im") + suffix, 100, 0, 0, 0));
+        rows.push_back(R("Отчество", 2, K::Text, QStringLiteral("Otch") + suffix, 100, 0, 0, 0));
+    }
+    return rows;
+}
+
+std::vector<FieldRow> TechnologyCardRows(jet::Database& database) {
+    return {
+        R("Общая информация:", 2, K::Heading, "", 0, 0, 0, 0),
+        R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1),
+        R("Номер", 2, K::Text, "number", 10, 0, 0, 1),
+        R("Наименование", 2, K::Text, "cname", 255, 0, 0, 2),
+        R("Технология приготовления", 2, K::LongText, "description", 0, 0, 0, 0),
+        R("Вид обработки", 2, K::List, "id_type_culinary", 4, 0, 0, 1),
+        R("Сборник рецептур", 2, K::List, "id_receptur", 38, 0, 0, 1),
+        R(QStringLiteral("Цена, ") + MainCurrencyShortName(database), 2, K::Text, "cost", 0, 0, 0,
+          0),
+        R("Химический состав:", 2, K::Heading, "", 0, 0, 0, 0),
+        R("Белки на 100г, г", 2, K::Text, "protein", 0, 0, 2, 1),
+        R("Жиры на 100г, г", 2, K::Text, "fat", 0, 0, 2, 1),
+        R("Углеводы на 100г, г", 2, K::Text, "carbohyd", 0, 0, 2, 1),
+        R("Калорийность на 100г, ккал", 2, K::Text, "calories", 0, 0, 2, 1),
+        R("Ca на 100г, мг", 2, K::Text, "ca", 0, 0, 2, 0),
+        R("Fe на 100г, мг", 2, K::Text, "fe", 0, 0, 2, 0),
+        R("B1 на 100г, мг", 2, K::Text, "b1", 0, 0, 2, 0),
+        R("B2 на 100г, мг", 2, K::Text, "b2", 0, 0, 2, 0),
+        R("C на 100г, мг", 2, K::Text, "c", 0, 0, 2, 0),
+        R("Потери:", 2, K::Heading, "", 0, 0, 2, 0),
+        R("Белки,%", 2, K::Text, "pr_protein", 0, 0, 2, 0),
+        R("Жиры,%", 2, K::Text, "pr_fat", 0, 0, 2, 0),
+        R("Углеводы,%", 2, K::Text, "pr_carbohyd", 0, 0, 2, 0),
+        // The energy loss of a card is pr_calories, the column its nutrition calculation reads.
+        R("Калорийность,%", 2, K::Text, "pr_calories", 0, 0, 2, 0),
+        R("Ca,%", 2, K::Text, "pr_ca", 0, 0, 2, 0),
+        R("Fe,%", 2, K::Text, "pr_fe", 0, 0, 2, 0),
+        R("B1,%", 2, K::Text, "pr_b1", 0, 0, 2, 0),
+        R("B2,%", 2, K::Text, "pr_b2", 0, 0, 2, 0),
+        R("С,%", 2, K::Text, "pr_c", 0, 0, 2, 0),  // Cyrillic С
+        R("Органолептическая оценка:", 2, K::Heading, "", 0, 0, 0, 0),
+        R("", 2, K::LongText, "orgOc", 0, 0, 0, 0),
+    };
+}
+
+std::vector<FieldRow> ProductRows(jet::Database& database) {
+    std::vector<FieldRow> rows = {
+        R("Группа продуктов", 2, K::List, "id_product_group", 2, 0, 0, 1),
+        R("Наименование", 2, K::Text, "pname", 255, 0, 0, 2),
+        R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1),
+        R("Шифр продукта", 2, K::Text, "schif", 0, 0, 2, 0),
+        R("Белки, г", 2, K::Text, "protein", 0, 0, 2, 0),
+        R("Жиры, г", 2, K::Text, "fat", 0, 0, 2, 0),
+        R("Углеводы, г", 2, K::Text, "carbohyd", 0, 0, 2, 0),
+        R("Калорийность, ккал", 2, K::Text, "calories", 0, 0, 2, 0),
+        R("Срок хранения", 2, K::Text, "time_storage", 0, 0, 1, 1),
+        R("Период срока хранения", 2, K::List, "time_period", 5, 0, 0, 1),
+        R("Округлять до", 2, K::List, "rule_okr", 25, 0, 0, 1),
+        R("% несъедобной части", 2, K::Text, "procNe", 0, 0, 2, 0),
+        R(QStringLiteral("Плановая цена, ") + MainCurrencyShortName(database) +
+              QStringLiteral(", на ед. измер."),
+          2, K::Text, "plpris", 0, 0, 2, 0),
+        R("Витамины и минералы:", 2, K::Heading, "", 0, 0, 2, 0),
+    };
+    for (const FieldRow& row : VitaminRows(database, false)) {
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<FieldRow> NormRows(jet::Database& database) {
+    std::vector<FieldRow> rows = {
+        R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 2),
+        R("Пищевая ценность:", 2, K::Heading, "", 0, 0, 0, 0),
+        R("Белки, г", 2, K::Text, "nprotein", 15, 0, 0, 1),
+        R("Жиры, г", 2, K::Text, "nfat", 15, 0, 2, 1),
+        R("Углеводы, г", 2, K::Text, "ncarbohyd", 15, 0, 2, 1),
+        R("Калорийность, ккал", 2, K::Text, "ncalories", 15, 0, 2, 1),
+        R("Витамины и минералы:", 2, K::Heading, "", 0, 0, 2, 0),
+    };
+    for (const FieldRow& row : VitaminRows(database, true)) {
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void RecipeLine(jet::Database& database, const LayoutContext& context, FieldLayout& layout) {
+    bool variant = false;
+    if (context.recordId != 0) {
+        const QString id = Number(context.recordId);
+        layout.recipeLineIsComment =
+            Lookup(database, QStringLiteral(" select isComment from recipes where id= ") + id,
+                   QStringLiteral("isComment"))
+                .toBool();
+        layout.recipeLineIsCard =
+            Lookup(database, QStringLiteral(" select isCard from recipes where id= ") + id,
+                   QStringLiteral("isCard"))
+                .toBool();
+        variant = Lookup(database, QStringLiteral("select * from recipes where id=") + id +
+                                       QStringLiteral(";"),
+                         QStringLiteral("isvariant"))
+                      .toInt() == -1;
+    }
+    layout.rows = {
+        R("Введите вес блюда для пересчета весов продуктов", 2, K::Text, "vih_kol", 20, 0, 1, 1),
+        R("Блюдо", 2, K::List, "id_card_recipes", 10, 0, 0, 1),
+        R("Вложить блюдо", 2, K::Check, "isCard", 0, 0, 0, 1),
+        R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
+        R("Брутто", 2, K::Text, "brutto", 50, 0, 2, 1),
+        R("Нетто", 2, K::Text, "netto", 50, 0, 2, 1),
+        R("Вариант", 2, K::Check, "isVariant", 0, 0, 0, 0),
+        R("Комментарий", 2, K::Check, "isComment", 0, 0, 0, 0),
+        R("Основной продукт/блюдо", 2, K::List, "id_MainCard", 23, 0, 0, 0),
+    };
+    ApplyRecipeLineKind(layout.rows, layout.recipeLineIsComment, layout.recipeLineIsCard,
+                        variant);
+}
+
+void MenuRequirementQuantities(jet::Database& database, const LayoutContext& context,
+                               FieldLayout& layout) {
+    const QString unit =
+        Lookup(database,
+               QStringLiteral("select * from products,ed_izmer where products.id=") +
+                   Number(context.reqProductId) +
+                   QStringLiteral(" and products.id_ed_izmer=ed_izmer.id; "),
+               QStringLiteral("ename"))
+            .toString();
+    const QString total = QStringLiteral("Общее кол-во (") + unit + QStringLiteral(")");
+    layout.rows = {
+        R("Брутто", 2, K::Heading, "", 0, 0, 0, 0),
+        R("Кол-во на 1 (г.)", 2, K::Text, "k", 100, 0, 2, 0),
+        R(total, 2, K::Text, "kv", 100, 0, 2, 0),
+        R("Нетто", 2, K::Heading, "", 0, 0, 0, 0),
+        R("Кол-во на 1 (г.)", 2, K::Text, "n", 100, 0, 2, 0),
+        R(total, 2, K::Text, "nv", 100, 0, 2, 0),
+    };
+}
+
+}  // namespace
+
+QString MainCurrencyShortName(jet::Database& database) {
+    return Lookup(database, QStringLiteral("select * from valuta where status=-1"),
+                  QStringLiteral("shnamev"))
+        .toString();
+}
+
+void ApplyRecipeLineKind(std::vector<FieldRow>& rows, bool isComment, bool isCard, bool isVariant) {
+    if (rows.size() < 9) {
+        return;
+    }
+    FieldRow& line = rows[3];
+    if (isComment) {
+        line.caption = QStringLiteral("Комментарий");
+        line.column = QStringLiteral("comment");
+        line.size = 24;
+    } else {
+        line.caption = isCard ? QStringLiteral("Вложенное блюдо") : QStringLiteral("Продукт");
+        line.column = QStringLiteral("id_product");
+        line.size = isCard ? 28 : 7;
+    }
+    const bool product = !isComment && !isCard;
+    rows[4].required = product ? 1 : 0;
+    rows[4].numberKind = product ? 2 : 0;
+    rows[5].required = isComment ? 0 : 1;
+    rows[8].required = (isVariant || isComment) ? 1 : 0;
+}
+
+FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutContext& context) {
+    FieldLayout layout;
+    auto& rows = layout.rows;
+    const bool byCategories = context.menuTypeStatus == 1;
+    switch (mode) {
+        case 0:
+            rows = {R("Категория блюд", 2, K::Text, "tname", 255, 0, 0, 2)};
+            break;
+        case 1:
+            rows = {R("Вид обработки", 2, K::Text, "cname", 255, 0, 0, 2)};
+            break;
+        case 3:
+            rows = {
+                R("Наименование", 2, K::Text, "ename", 255, 0, 0, 2),
+                R("Краткое наименование", 2, K::Text, "shname", 31, 0, 0, 2),
+                R("Код категории", 2, K::Text, "kod", 10, 0, 0, 0),
+                R("Тип меню", 2, K::List, "id_type_menu", 19, 0, 0, 1),
+                R("Стоит на довольствии", 1, K::Check, "status", 0, 0, 0, 0),
+                R("Сотрудники", 1, K::Check, "Pes", 0, 0, 0, 0),
+            };
+            break;
+        case 4:
+            RecipeLine(database, context, layout);
+            break;
+        case 5:
+            rows = {
+                R("Блюдо", 2, K::List, "id_card_recipe", 10, 0, 0, 1),
+                R("Типы довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1),
+                R("Выход основного блюда, г", 2, K::Text, "output1", 50, 0, 1, 1),
+                R("Выход1 доп. блюда, г", 2, K::Text, "output2", 50, 0, 1, 0),
+                R("Выход2 доп. блюда, г", 2, K::Text, "output3", 50, 0, 1, 0),
+            };
+            break;
+        case 6:
+            rows = {
+                R("Тип меню", 2, K::List, "", 19, 0, 0, 1),
+                R("День", 2, K::List, "id_day", 13, 0, 0, 1),
+                byCategories ? R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1)
+                             : R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 1),
+                R("Блюдо", 2, K::List, "id_card_recipes", byCategories ? 21 : 10, 0, 0, 1),
+            };
+            break;
+        case 7:
+            rows = {R("Наименование", 2, K::Text, "ename", 100, 0, 0, 2)};
+            if (Lookup(database, QStringLiteral("select * from inf"), QStringLiteral("newsanpin"))
+                    .toDouble() != 4) {
+                rows.push_back(R("Время приема", 2, K::Time, "time", 0, 0, 0, 0));
+            }
+            break;
+        case 8:
+            rows = {
+                R("Тип довольствующихся", 2, K::List, "id_type_eating", 1, 0, 0, 1),
+                R("Группа продуктов", 2, K::List, "gname", 12, 0, 0, 0),
+                R("Норма по группе продуктов", 2, K::Text, "norm", 0, 0, 2, 1),
+                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 2),
+            };
+            break;
+        case 10:
+            rows = {R("Наименование", 2, K::Text, "pname", 255, 0, 0, 2)};
+            break;
+        case 11:
+            rows = {
+                context.menuTypeStatus == 2
+                    ? R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 1)
+                    : R("Категория блюда", 2, K::List, "id_eating", 0, 0, 0, 1),
+                R("Блюдо", 2, K::List, "id_card_recipe", byCategories ? 21 : 10, 0, 0, 1),
+                R("Тип довольствующихся", 2, K::List, "id_type_eating", 60, 0, 0, 1),
+                R("Количество довольствующихся", 2, K::Text, "quantity", 0, 0, 1, 1),
+            };
+            layout.dishCategoryId = static_cast<std::int32_t>(jet::RoundHalfEven(
+                Lookup(database,
+                       QStringLiteral("select * from card_recipes as c,day_menu_point as d where "
+                                      "d.id_card_recipe=c.id and d.id=") +
+                           Number(context.recordId) + QStringLiteral(" ;"),
+                       QStringLiteral("id_type_meal"))
+                    .toDouble(),
+                0));
+            break;
+        case 12:
+            rows = ProductRows(database);
+            break;
+        case 13:
+            rows = {
+                R("Наименование", 2, K::Text, "vname", 255, 0, 0, 2),
+                R("Краткое наименование", 2, K::Text, "shname", 10, 0, 0, 2),
+                R("Участвует в расчетах", 2, K::Check, "ispCard", 0, 0, 0, 0),
+            };
+            break;
+        case 14:
+            rows = {
+                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
+                R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 2),
+                R("Содержание на 100 г", 2, K::Text, "quantity", 0, 0, 2, 1),
+            };
+            break;
+        case 15:
+            rows = {
+                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
+                R("Продукт-заменитель", 2, K::List, "id_product_replace", 7, 0, 0, 2),
+                R("Вес заменителя, г", 2, K::Text, "repl_weight", 0, 0, 2, 1),
+                R("На вес продукта, г", 2, K::Text, "pr_weight", 0, 0, 2, 1),
+            };
+            break;
+        case 16:
+            rows = {
+                R("Дата", 2, K::Date, "vdate", 0, 0, 0, 1),
+                R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 1),
+                R("Блюдо", 2, K::List, "id_cards_recipes", 10, 0, 0, 1),
+                R("Количество питающихся", 2, K::Text, "quantity_eatings", 0, 0, 1, 1),
+                R("Количество витамина, г", 2, K::Text, "quantity_vita", 0, 0, 2, 1),
+                R("Общее количество, г", 2, K::Text, "qv", 0, 1, 0, 0),
+                R("Время внесения", 2, K::Time, "time1", 0, 0, 0, 1),
+                R("Время приема", 2, K::Time, "time2", 0, 0, 0, 1),
+                R("Примечание", 2, K::LongText, "notes", 0, 0, 0, 0),
+            };
+            break;
+        case 19: {
+            rows = StoreRows(database, 19);
+            const bool openingLot =
+                context.recordId != 0 &&
+                Lookup(database,
+                       QStringLiteral("select * from storage where id=") +
+                           Number(context.recordId) + QStringLiteral(";"),
+                       QStringLiteral("status"))
+                    .toBool();
+            if (context.stockWindowLot &&
+                (openingLot || context.recordId == 0 || context.copy)) {
+                rows.push_back(R("Дата поставки", 2, K::Date, "rddate", 0, 0, 0, 0));
+                rows.push_back(R("Время поставки", 2, K::Time, "rdtime", 0, 0, 0, 1));
+            }
+            break;
+        }
+        case 22:
+        case 25:
+            rows = StockLineRows(mode);
+            break;
+        case 24:
+        case 28:
+            rows = StoreRows(database, mode);
+            break;
+        case 29:
+            rows = {
+                R("Наименование", 2, K::Text, "sname", 255, 0, 0, 2),
+                R("Контактное лицо", 2, K::Text, "contact", 255, 0, 0, 0),
+                R("Телефоны", 2, K::Text, "phone", 50, 0, 0, 0),
+                R("Адрес", 2, K::LongText, "address", 0, 0, 0, 0),
+                R("Директор", 2, K::Text, "director", 255, 0, 0, 0),
+                R("Примечание", 2, K::LongText, "notes", 0, 0, 0, 0),
+            };
+            break;
+        case 30:
+            rows = {
+                R("Наименование", 2, K::Text, "ename", 50, 0, 0, 2),
+                R("Коэффициент пересчета в граммы", 2, K::Text, "koef", 0, 0, 2, 1),
+            };
+            // The unit with id 3 keeps its name; a copy of it may take another.
+            if (context.recordId == 3 && !context.copy) {
+                rows[0].locked = true;
+            }
+            break;
+        case 31:
+            rows = {
+                R("Тип меню", 2, K::List, "id_type_menu", 19, 0, 0, 1),
+                R("Наименование", 2, K::Text, "dname", 255, 0, 0, 1),
+            };
+            break;
+        case 32:
+            rows = TechnologyCardRows(database);
+            break;
+        case 34:
+            rows = OrganisationRows();
+            break;
+        case 35:
+            rows = {
+                R("Наименование", 2, K::Text, "tname", 255, 0, 0, 1),
+                R("Сезон", 2, K::List, "sezon", 253, 0, 0, 0),
+                R("Формировать меню по:", 2, K::List, "status", 20, 0, 0, 1),
+                R("Сумма долей сут. потребности, %", 2, K::Text, "sumdolpotr", 20, 0, 2, 1),
+            };
+            if (context.recordId == 0 || context.copy) {
+                rows.push_back(R("Количество дней", 2, K::Text, "", 2, 0, 1, 1));
+            }
+            break;
+        case 36: {
+            const int role =
+                Lookup(database, QStringLiteral("select role from users where naim=?;"),
+                       {jet::Value(context.workingUser)}, QStringLiteral("role"))
+                    .toInt();
+            rows = {
+                R("Пользователь", 2, K::Text, "NAIM", 50, 0, 0, 2),
+                R("Роль", 2, K::List, "ROLE", 16, role != 0 ? 1 : 0, 0, 1),
+                R("Пароль", 1, K::Password, "PSSW", 15, 0, 0, 0),
+                R("Подтверждение пароля", 1, K::Password, "PSSW", 15, 0, 0, 0),
+                R("Примечание", 2, K::LongText, "MEMO", 0, 0, 0, 0),
+            };
+            break;
+        }
+        case 37:
+            rows = {R("Наименование", 2, K::Text, "name", 50, 0, 0, 2)};
+            break;
+        case 38:
+            rows = NormRows(database);
+            break;
+        case 39:
+            rows = PrintRows(true);
+            break;
+        case 40:
+            rows = {
+                R("Найти:", 2, K::List, "", -1, 0, 0, 0),
+                R("Параметры:", 1, K::Heading, "", 0, 0, 0, 0),
+                R("Поле", 1, K::List, "", 30, 0, 0, 1),
+                R("Направление", 1, K::List, "", 29, 0, 0, 1),
+                R("Только слово целиком", 2, K::Check, "wordAll", 0, 0, 0, 0),
+                R("Во всех разделах", 2, K::Check, "allrazd", 0, 0, 0, 0),
+            };
+            break;
+        case 42:
+            rows = {
+                R("Наименование", 2, K::Text, "namev", 255, 0, 0, 2),
+                R("Краткое наименование", 2, K::Text, "shnamev", 50, 0, 0, 2),
+                R("Основная", 2, K::Check, "status", 0, 0, 0, 0),
+            };
+            break;
+        case 43:
+            rows = {
+                R("Наименование", 2, K::Text, "namev", 255, 0, 0, 2),
+                R("Краткое наименование", 2, K::Text, "namesh", 50, 0, 0, 2),
+            };
+            break;
+        case 45:
+            rows = {R("Выход блюда", 2, K::Text, "output", 100, 0, 1, 1)};
+            break;
+        case 46:
+            MenuRequirementQuantities(database, context, layout);
+            break;
+        case 51:
+            rows = {
+                R("Категория блюда", 2, K::List, "namev", 0, 0, 0, 0),
+                R("Тип довольствующегося", 2, K::List, "shnamev", 18, 0, 0, 0),
+                R("Выход 1", 2, K::Text, "output1", 20, 0, 2, 0),
+                R("Выход 2", 2, K::Text, "output2", 20, 0, 2, 0),
+                R("Выход 3", 2, K::Text, "output3", 20, 0, 2, 0),
+            };
+            break;
+        case 52:
+            rows = {
+                R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 1),
+                R("Дата", 2, K::Date, "pldate", 0, 0, 0, 1),
+                R(QStringLiteral("Плановая стоимость, ") + MainCurrencyShortName(database), 2,
+                  K::Text, "stoim", 0, 0, 2, 1),
+            };
+            break;
+        case 55:
+            rows = {
+                R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 2),
+                R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2),
+                R("Точно", 2, K::Option, "status", 0, 0, 0, 0),
+                R("Объем блюд, г", 2, K::Text, "objemMin", 0, 0, 1, 0),
+                R("Интервал", 2, K::Option, "status", 0, 0, 0, 0),
+                R("Объем блюд (min), г", 2, K::Text, "objemMin", 0, 0, 1, 0),
+                R("Объем блюд (max), г", 2, K::Text, "objemMax", 0, 0, 1, 0),
+            };
+            break;
+        case 57:
+            rows = {
+                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
+                R("Период с:", 2, K::Heading, "", 0, 0, 0, 0),
+                R("День", 1, K::List, "day_n", 102, 0, 0, 2),
+                R("Месяц", 1, K::List, "mes_n", 103, 0, 0, 2),
+                R("Период по:", 2, K::Heading, "", 0, 0, 0, 0),
+                R("День", 1, K::List, "day_o", 102, 0, 0, 2),
+                R("Месяц", 1, K::List, "mes_o", 103, 0, 0, 2),
+                R("Процент потерь (брутто), %", 2, K::Text, "proz", 0, 0, 1, 1),
+            };
+            break;
+        case 58:
+            rows = PrintRows(false);
+            break;
+        case 59:
+            rows = {
+                R("Прием пищи", 1, K::List, "id_eating", 9, 0, 0, 2),
+                R("Точно", 1, K::Option, "status", 0, 0, 0, 0),
+                R("", 1, K::Text, "proz1", 0, 0, 1, 0),
+                R("Интервал", 1, K::Option, "status", 0, 0, 0, 0),
+                R("от", 1, K::Text, "proz1", 0, 0, 1, 0),
+                R("до", 1, K::Text, "proz2", 0, 0, 1, 0),
+            };
+            break;
+        case 64:
+            rows = {R("Наименование", 2, K::Text, "name", 255, 0, 0, 2)};
+            break;
+        case 65:
+            rows = {
+                R("Помещение", 2, K::List, "idRoom", 58, 0, 0, 1),
+                R("Оборудование", 2, K::List, "idObor", 59, 0, 0, 1),
+                R("Марка", 2, K::Text, "", 255, 1, 0, 0),
+                R("Примечание", 2, K::LongText, "Prim", 0, 0, 0, 0),
+            };
+            break;
+        case 66:
+            rows = {
+                R("Наименование", 2, K::Text, "naim", 255, 0, 0, 2),
+                R("Марка", 2, K::Text, "Marka", 255, 0, 0, 1),
+            };
+            break;
+        case 67:
+            rows = {
+                R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2),
+                R("Норма по приему пищи", 2, K::Text, "kol", 255, 0, 2, 1),
+            };
+            break;
+        default:
+            break;
+    }
+    return layout;
+}
+
+std::optional<int> FieldListItem(const std::vector<FieldRow>& rows, const QString& caption) {
+    const QString wanted = caption.toUpper();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].caption.toUpper() == wanted) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}

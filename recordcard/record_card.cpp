@@ -1,0 +1,71 @@
+#include "recordcard/record_card.h"
+
+#include <QPointer>
+
+#include "common/app_database.h"
+#include "common/menu_commands.h"
+#include "common/message_box.h"
+#include "common/program_variables.h"
+#include "common/reference_search.h"
+#include "common/shared_state.h"
+#include "recordcard/card_loading.h"
+#include "recordcard/record_card_dialog.h"
+
+namespace {
+
+RecordCardSaver& Saver() {
+    static RecordCardSaver saver;
+    return saver;
+}
+
+// The search card stays loaded between searches, beside the list it searches.
+QPointer<frmSD1>& SearchCard() {
+    static QPointer<frmSD1> card;
+    return card;
+}
+
+void ShowSearchCard(bool rebuild) {
+    QPointer<frmSD1>& card = SearchCard();
+    if (rebuild && card) {
+        card->deleteLater();
+        card.clear();
+    }
+    if (!card) {
+        RefKind = 40;
+        auto* created = new frmSD1(AppDatabase());
+        created->setAttribute(Qt::WA_DeleteOnClose, false);
+        card = created;
+    }
+    card->setModal(false);
+    card->show();
+    card->raise();
+    card->activateWindow();
+}
+
+}  // namespace
+
+bool ShowRecordCard() {
+    DialogConfirmed = 0;
+    frmSD1 card(AppDatabase());
+    if (!card.loaded()) {
+        ui::MsgBox(MissingRecordMessage(CopyRowFlag), ui::Icon::Warning);
+        return false;
+    }
+    card.exec();
+    return DialogConfirmed == -1;
+}
+
+void SetRecordCardSaver(RecordCardSaver saver) {
+    Saver() = std::move(saver);
+}
+
+const RecordCardSaver& CurrentRecordCardSaver() {
+    return Saver();
+}
+
+void RegisterRecordCard() {
+    RegisterMenuCommand(QStringLiteral("frmSD1"), [](int) { ShowRecordCard(); });
+    RegisterMenuCommand(QStringLiteral("frmSD1.Search"),
+                        [](int argument) { ShowSearchCard(argument == menu_argument::kRebuild); });
+    SetSearchCardOpener([] { ShowSearchCard(false); });
+}

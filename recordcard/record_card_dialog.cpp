@@ -1,0 +1,557 @@
+#include "recordcard/record_card_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "common/combo_box_helpers.h"
+#include "common/help_openers.h"
+#include "common/message_box.h"
+#include "common/shared_state.h"
+#include "recordcard/card_editing.h"
+#include "recordcard/card_loading.h"
+#include "recordcard/card_numbers.h"
+#include "recordcard/record_card.h"
+
+namespace {
+
+// Twips of the card's geometry to pixels.
+constexpr int kTwipsPerPixel = 15;
+
+int ValueWidthUnit(int mode) {
+    if (mode == 46 || mode == 45 || mode == 43) {
+        return 1800;
+    }
+    if (mode == 39 || mode == 58) {
+        return 2800;
+    }
+    return 2200;
+}
+
+int ValueLeft(int mode) {
+    if (mode == 46 || mode == 45 || mode == 34) {
+        return 1500;
+    }
+    if (mode == 68) {
+        return 3000;
+    }
+    if (mode == 39 || mode == 58) {
+        return 150;
+    }
+    return 2500;
+}
+
+bool SameItems(const std::vector<ChoiceListItem>& a, const std::vector<ChoiceListItem>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k].text != b[k].text || a[k].id != b[k].id) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+frmSD1::frmSD1(jet::Database& database, QWidget* parent) : QDialog(parent), database_(database) {
+    setObjectName(QStringLiteral("frmSD1"));
+    loaded_ = LoadRecordCard(database_, state_) == LoadOutcome::Loaded;
+    if (!loaded_) {
+        return;
+    }
+    BuildRows();
+    Refresh();
+}
+
+void frmSD1::BuildRows() {
+    const int mode = state_.mode;
+    const bool printCard = mode == 39 || mode == 58;
+    const int unit = ValueWidthUnit(mode) / kTwipsPerPixel;
+    const int labelWidth = ValueLeft(mode) / kTwipsPerPixel;
+
+    auto* rowsWidget = new QWidget;
+    auto* grid = new QGridLayout(rowsWidget);
+    grid->setVerticalSpacing(4);
+    controls_.assign(state_.fields.size(), nullptr);
+    labels_.assign(state_.fields.size(), nullptr);
+    shownItems_.assign(state_.fields.size(), {});
+    for (int i = 0; i < state_.fieldCount(); ++i) {
+        const CardField& field = state_.fields[static_cast<std::size_t>(i)];
+        const int gridColumn = field.column * 2;
+        const int span = field.row.kind == ControlKind::LongText ? 2 : 1;
+        if (field.row.kind == ControlKind::Heading) {
+            auto* heading = new QLabel(field.row.caption);
+            QFont font = heading->font();
+            font.setBold(true);
+            heading->setFont(font);
+            heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(heading, field.slot, gridColumn, 1, 2);
+            labels_[static_cast<std::size_t>(i)] = heading;
+            continue;
+        }
+        QWidget* control = BuildControl(i);
+        const bool searchText = mode == 40 && i == 0;
+        if (!printCard && !searchText) {
+            auto* label = new QLabel(field.row.caption);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setWordWrap(true);
+            label->setMaximumWidth(std::max(labelWidth, 60));
+            grid->addWidget(label, field.slot, gridColumn, span, 1);
+            labels_[static_cast<std::size_t>(i)] = label;
+            if (control != nullptr) {
+                label->setBuddy(control);
+            }
+        }
+        if (control == nullptr) {
+            continue;
+        }
+        if (field.row.width > 0 && field.row.kind != ControlKind::Check &&
+            field.row.kind != ControlKind::Option) {
+            control->setMinimumWidth(field.row.width * unit - (mode == 43 ? 3 : 0));
+        }
+        if (searchText) {
+            grid->addWidget(control, field.slot, gridColumn, 1, 2);
+        } else if (printCard) {
+            grid->addWidget(control, field.slot, gridColumn, 1, 2);
+        } else {
+            grid->addWidget(control, field.slot, gridColumn + 1, span, 1);
+        }
+        controls_[static_cast<std::size_t>(i)] = control;
+        Connect(i, control);
+    }
+    grid->setRowStretch(grid->rowCount(), 1);
+    grid->setColumnStretch(grid->columnCount(), 1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(rowsWidget);
+
+    ok_ = new QPushButton(state_.okCaption);
+    ok_->setObjectName(QStringLiteral("Ok"));
+    ok_->setAutoDefault(false);
+    cancel_ = new QPushButton(QStringLiteral("Отмена"));
+    cancel_->setObjectName(QStringLiteral("Cancel"));
+    cancel_->setAutoDefault(false);
+    help_ = new QPushButton(QStringLiteral("Помощь"));
+    help_->setObjectName(QStringLiteral("Комманда2"));
+    help_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &frmSD1::Ok_Click);
+    connect(cancel_, &QPushButton::clicked, this, &frmSD1::Cancel_Click);
+    connect(help_, &QPushButton::clicked, this, [] { OpenUserManual(); });
+    for (QPushButton* button : {ok_, cancel_, help_}) {
+        button->installEventFilter(this);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(help_);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(buttons);
+
+    // As large as the rows need, within the screen; beyond it the rows scroll.
+    rowsWidget->adjustSize();
+    const QSize wanted = rowsWidget->sizeHint() + QSize(40, 80);
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 900);
+    resize(std::min(wanted.width(), screen.width() - 40), std::min(wanted.height(), screen.height() - 80));
+}
+
+QWidget* frmSD1::BuildControl(int i) {
+    const CardField& field = state_.fields[static_cast<std::size_t>(i)];
+    const bool printCard = state_.mode == 39 || state_.mode == 58;
+    switch (field.row.kind) {
+        case ControlKind::Text:
+        case ControlKind::Spinner: {
+            auto* edit = new QLineEdit;
+            if (field.row.size > 0) {
+                edit->setMaxLength(field.row.size);
+            }
+            return edit;
+        }
+        case ControlKind::List:
+        case ControlKind::TextList: {
+            auto* combo = new QComboBox;
+            combo->setEditable(true);
+            // A comment line's text and a new product-group name are free texts.
+            const bool freeText = (state_.mode == 4 && i == 3) || (state_.mode == 8 && i == 1);
+            if (freeText) {
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                combo->setCompleter(nullptr);
+            } else {
+                InstallComboCompletion(combo);
+            }
+            return combo;
+        }
+        case ControlKind::Check:
+            return new QCheckBox(printCard ? field.row.caption : QString());
+        case ControlKind::Date: {
+            auto* date = new QDateEdit;
+            date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+            date->setCalendarPopup(true);
+            return date;
+        }
+        case ControlKind::Time: {
+            auto* time = new QTimeEdit;
+            time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+            return time;
+        }
+        case ControlKind::LongText: {
+            auto* text = new QPlainTextEdit;
+            text->setTabChangesFocus(true);
+            text->setFixedHeight(2 * text->fontMetrics().height() + 18);
+            return text;
+        }
+        case ControlKind::Option:
+            return new QRadioButton;
+        case ControlKind::Password:
+        case ControlKind::Heading:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void frmSD1::Connect(int i, QWidget* control) {
+    control->installEventFilter(this);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            if (refreshing_) {
+                return;
+            }
+            state_.fields[static_cast<std::size_t>(i)].text = text;
+            OnTextChanged(state_, i);
+            setWindowTitle(state_.title);
+        });
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        combo->lineEdit()->installEventFilter(this);
+        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, i, combo](int index) {
+            if (refreshing_) {
+                return;
+            }
+            CardField& f = state_.fields[static_cast<std::size_t>(i)];
+            f.listIndex = index;
+            f.text = combo->currentText();
+            OnListEvent(database_, state_, i, ListEvent::Click);
+            Refresh();
+        });
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, i, combo](const QString&) {
+            if (refreshing_) {
+                return;
+            }
+            CardField& f = state_.fields[static_cast<std::size_t>(i)];
+            f.text = combo->currentText();
+            const int found = combo->findText(f.text, Qt::MatchExactly);
+            f.listIndex = found;
+            OnListEvent(database_, state_, i, ListEvent::Change);
+            Refresh();
+        });
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        connect(box, &QCheckBox::clicked, this, [this, i](bool checked) {
+            state_.fields[static_cast<std::size_t>(i)].checked = checked;
+            OnCheckClicked(database_, state_, i);
+            Refresh();
+        });
+    } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
+        connect(option, &QRadioButton::clicked, this, [this, i] {
+            state_.fields[static_cast<std::size_t>(i)].checked = true;
+            OnOptionClicked(state_, i);
+            Refresh();
+        });
+    } else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(control)) {
+        connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, [this, i](const QDateTime& value) {
+            if (refreshing_) {
+                return;
+            }
+            CardField& f = state_.fields[static_cast<std::size_t>(i)];
+            if (f.row.kind == ControlKind::Time) {
+                f.dateTime.setTime(value.time());
+            } else {
+                f.dateTime.setDate(value.date());
+            }
+            OnDateChanged(state_, i);
+            setWindowTitle(state_.title);
+        });
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
+        connect(text, &QPlainTextEdit::textChanged, this, [this, i, text] {
+            if (refreshing_) {
+                return;
+            }
+            state_.fields[static_cast<std::size_t>(i)].text = text->toPlainText();
+            OnTextChanged(state_, i);
+            setWindowTitle(state_.title);
+        });
+    }
+}
+
+void frmSD1::Refresh() {
+    refreshing_ = true;
+    for (int i = 0; i < state_.fieldCount(); ++i) {
+        const CardField& field = state_.fields[static_cast<std::size_t>(i)];
+        if (QLabel* label = labels_[static_cast<std::size_t>(i)]) {
+            label->setText(field.label.isEmpty() ? field.row.caption : field.label);
+        }
+        QWidget* control = controls_[static_cast<std::size_t>(i)];
+        if (control == nullptr) {
+            continue;
+        }
+        control->setEnabled(field.enabled);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setReadOnly(field.readOnly);
+            if (edit->text() != field.text) {
+                edit->setText(field.text);
+            }
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            auto& shown = shownItems_[static_cast<std::size_t>(i)];
+            if (!SameItems(shown, field.items)) {
+                combo->clear();
+                for (const ChoiceListItem& item : field.items) {
+                    combo->addItem(item.text, item.id);
+                }
+                shown = field.items;
+            }
+            combo->setCurrentIndex(field.listIndex);
+            if (combo->currentText() != field.text) {
+                combo->setEditText(field.text);
+            }
+            if (combo->lineEdit() != nullptr) {
+                combo->lineEdit()->setReadOnly(field.readOnly);
+            }
+        } else if (auto* box = qobject_cast<QAbstractButton*>(control)) {
+            box->setChecked(field.checked);
+        } else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(control)) {
+            if (field.dateTime.isValid()) {
+                dateTime->setDateTime(field.dateTime);
+            }
+        } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
+            text->setReadOnly(field.readOnly);
+            if (text->toPlainText() != field.text) {
+                text->setPlainText(field.text);
+            }
+        }
+    }
+    setWindowTitle(state_.title);
+    refreshing_ = false;
+}
+
+QWidget* frmSD1::FieldControl(int i) const {
+    return i >= 0 && i < static_cast<int>(controls_.size()) ? controls_[static_cast<std::size_t>(i)]
+                                                             : nullptr;
+}
+
+QLabel* frmSD1::FieldLabel(int i) const {
+    return i >= 0 && i < static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(i)]
+                                                           : nullptr;
+}
+
+int frmSD1::FieldOf(QObject* object) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        QWidget* control = controls_[i];
+        if (control != nullptr && (object == control || control->isAncestorOf(qobject_cast<QWidget*>(object)))) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void frmSD1::FocusNextField(int i) {
+    const int last = state_.fieldCount() - 1;
+    int n = i + 1;
+    if (n > last) {
+        ok_->setFocus();
+        return;
+    }
+    const auto noControl = [this](int k) {
+        const ControlKind kind = state_.fields[static_cast<std::size_t>(k)].row.kind;
+        return kind == ControlKind::Heading || kind == ControlKind::Password;
+    };
+    if (noControl(n)) {
+        ++n;
+        if (n > last) {
+            ok_->setFocus();
+            return;
+        }
+    }
+    QWidget* control = FieldControl(n);
+    if (control != nullptr && control->isEnabled()) {
+        control->setFocus();
+    }
+}
+
+bool frmSD1::LeaveRow(int i) {
+    if (!state_.has(i)) {
+        return true;
+    }
+    switch (state_.fields[static_cast<std::size_t>(i)].row.kind) {
+        case ControlKind::Text: {
+            if (OnTextLeft(database_, state_, i) == LeaveResult::Refused) {
+                Refresh();
+                if (auto* edit = qobject_cast<QLineEdit*>(FieldControl(i))) {
+                    edit->setFocus();
+                    edit->selectAll();
+                }
+                return false;
+            }
+            break;
+        }
+        case ControlKind::List:
+            OnListEvent(database_, state_, i, ListEvent::LostFocus);
+            break;
+        case ControlKind::Date:
+            OnDateLeft(database_, state_, i);
+            break;
+        default:
+            break;
+    }
+    Refresh();
+    return true;
+}
+
+bool frmSD1::LeaveFocusedRow() {
+    int i = FieldOf(focusWidget());
+    if (i < 0) {
+        i = pendingLeave_;
+    }
+    pendingLeave_ = -1;
+    return i < 0 || LeaveRow(i);
+}
+
+void frmSD1::Ok_Click() {
+    if (!LeaveFocusedRow()) {
+        return;
+    }
+    const RecordCardSaver& saver = CurrentRecordCardSaver();
+    if (saver && saver(database_, state_)) {
+        closing_ = true;
+        if (state_.mode == 40) {
+            hide();
+        } else {
+            accept();
+        }
+    }
+    Refresh();
+}
+
+void frmSD1::Cancel_Click() {
+    if (!state_.isModified || state_.mode == 40 || state_.mode == 39 || state_.mode == 58) {
+        closing_ = true;
+        QDialog::reject();
+        return;
+    }
+    switch (ui::MsgBox(QStringLiteral("Сохранить изменения?"), ui::Icon::Warning,
+                       ui::Buttons::YesNoCancel)) {
+        case ui::Answer::Yes:
+            // The card closes only after a save that went through.
+            Ok_Click();
+            break;
+        case ui::Answer::No:
+            state_.isModified = false;
+            closing_ = true;
+            QDialog::reject();
+            break;
+        default:
+            break;
+    }
+}
+
+void frmSD1::reject() {
+    if (!closing_) {
+        Cancel_Click();
+    }
+}
+
+void frmSD1::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    Cancel_Click();
+    if (closing_) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void frmSD1::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    closing_ = false;
+    if (state_.mode == 40) {
+        state_.isModified = false;
+    }
+    if (activated_) {
+        return;
+    }
+    activated_ = true;
+    if (state_.mode == 46 && ReqEaterTypeId == 0) {
+        ComputeReqEaterShares(database_, state_);
+    }
+    if (const auto first = FirstFocusField(state_)) {
+        if (QWidget* control = FieldControl(*first)) {
+            control->setFocus();
+        }
+    }
+}
+
+bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int i = FieldOf(watched);
+        if (IsEnter(key) && key->modifiers() == Qt::ControlModifier) {
+            Ok_Click();
+            return true;
+        }
+        if (IsEnter(key) && key->modifiers() == Qt::NoModifier && i >= 0 &&
+            state_.fields[static_cast<std::size_t>(i)].row.kind != ControlKind::LongText) {
+            if (LeaveRow(i)) {
+                FocusNextField(i);
+            }
+            return true;
+        }
+        if (IsEnter(key) && (watched == ok_ || watched == cancel_ || watched == help_)) {
+            static_cast<QPushButton*>(watched)->click();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && !refreshing_) {
+        const int i = FieldOf(watched);
+        auto* focus = static_cast<QFocusEvent*>(event);
+        // Leaving a row for another part of the same control, or for another window, is no
+        // leave.
+        if (i >= 0 && focus->reason() != Qt::PopupFocusReason &&
+            focus->reason() != Qt::ActiveWindowFocusReason &&
+            FieldOf(QApplication::focusWidget()) != i) {
+            if (QApplication::focusWidget() == ok_) {
+                pendingLeave_ = i;  // OK runs it before saving
+            } else {
+                LeaveRow(i);
+            }
+        } else if (watched == ok_ && pendingLeave_ >= 0 &&
+                   focus->reason() != Qt::ActiveWindowFocusReason) {
+            const int row = pendingLeave_;
+            pendingLeave_ = -1;
+            LeaveRow(row);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "platform/jet/database.h"
+#include "recordcard/card_state.h"
+
+class QLabel;
+class QPushButton;
+
+// The record card: one row of controls per field of its mode, built from the loaded state,
+// which the field handlers change and the dialog shows again after every edit.
+class frmSD1 : public QDialog {
+    Q_OBJECT
+
+public:
+    // Loads the card for RefKind and the hand-over values; loaded() tells whether its row was
+    // found.
+    explicit frmSD1(jet::Database& database, QWidget* parent = nullptr);
+
+    bool loaded() const { return loaded_; }
+    RecordCardState& state() { return state_; }
+
+    // The value control of field `i`: nothing for a heading, a password row or no such row.
+    QWidget* FieldControl(int i) const;
+    QLabel* FieldLabel(int i) const;
+    QPushButton* okButton() const { return ok_; }
+
+    // Moves the focus on from row `i` (Enter).
+    void FocusNextField(int i);
+    // OK: the focused row's leave handling, then the save; the card closes when it went through.
+    void Ok_Click();
+    // Esc, "Отмена" and the close box: the save question when the card holds changes.
+    void Cancel_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildRows();
+    QWidget* BuildControl(int i);
+    void Connect(int i, QWidget* control);
+    // Shows the state in the controls, silently.
+    void Refresh();
+    // Leave handling of the row whose control has the focus; false when it refuses.
+    bool LeaveFocusedRow();
+    bool LeaveRow(int i);
+    int FieldOf(QObject* object) const;
+
+    jet::Database& database_;
+    RecordCardState state_;
+    bool loaded_ = false;
+    bool refreshing_ = false;
+    bool activated_ = false;
+    bool closing_ = false;
+    int pendingLeave_ = -1;  // the row left for OK, whose leave OK runs
+    std::vector<QWidget*> controls_;
+    std::vector<QLabel*> labels_;
+    std::vector<std::vector<ChoiceListItem>> shownItems_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* help_ = nullptr;
+};

@@ -1,0 +1,82 @@
+#include "recordcard/record_sql.h"
+
+#include "common/shared_state.h"
+#include "common/table_registry.h"
+
+namespace {
+
+QString N(std::int32_t value) {
+    return QString::number(value);
+}
+
+// "SeLECT * FROM t WHERE ((t.key)=id);" of the registry entry of `entry`.
+QString StandardSql(int entry, const QString& select = QStringLiteral("SeLECT * FROM ")) {
+    const QString& table = RefTableName[entry];
+    return select + table + QStringLiteral(" WHERE ((") + table + QLatin1Char('.') +
+           RefKeyField[entry] + QStringLiteral(")=") + N(CurrentRecordId) + QStringLiteral(");");
+}
+
+QString MealCondition() {
+    return MenuTypeStatus != 1 ? QStringLiteral(" and id_eating=") + N(ReqMealId) : QString();
+}
+
+}  // namespace
+
+QString BuildRecordSql(int mode) {
+    if (mode < 0 || mode > kLastMode) {
+        return {};
+    }
+    switch (mode) {
+        case 2:
+            return StandardSql(32, QStringLiteral("SELECT * FROM "));
+        case 8:
+            return QStringLiteral("SeLECT * FROM ") + RefTableName[8] + QStringLiteral(" WHERE ((") +
+                   RefTableName[8] + QStringLiteral(".id)=") + N(CurrentRecordId) +
+                   QStringLiteral(");");
+        case 11:
+            return StandardSql(17);
+        case 24:
+            return StandardSql(19);
+        case 25:
+            return StandardSql(21, QStringLiteral("SELECT * FROM "));
+        case 28:
+            return StandardSql(20);
+        case 39:
+            return QStringLiteral("SeLECT * FROM INF WHERE idlu=1;");
+        case 45:
+            return QStringLiteral("SeLECT * FROM menutr_point1 WHERE id_type_eating=") +
+                   N(ReqEaterTypeId) + QStringLiteral(" and id_card=") + N(ReqCardId) +
+                   MealCondition() + QStringLiteral(" and idm1=") + N(ReqWorkingId) +
+                   QStringLiteral(";");
+        case 46:
+            if (ReqEaterTypeId != 0) {
+                return QStringLiteral(
+                           "SeLECT kol as k, kolv as kv,kolN as n, kolNv as nv FROM menutr_point1 "
+                           "WHERE id_type_eating=") +
+                       N(ReqEaterTypeId) + QStringLiteral(" and id_card=") + N(ReqCardId) +
+                       MealCondition() + QStringLiteral(" and id_product=") + N(ReqProductId) +
+                       QStringLiteral(" and idm1=") + N(ReqWorkingId) + QStringLiteral(";");
+            }
+            return QStringLiteral(
+                       "SeLECT sum(kol) as k,sum(kolv) as kv,sum(kolN) as n,sum(kolNv) as nv FROM "
+                       "menutr_point1 WHERE id_card=") +
+                   N(ReqCardId) + MealCondition() + QStringLiteral(" and id_product=") +
+                   N(ReqProductId) + QStringLiteral(" and idm1=") + N(ReqWorkingId) +
+                   QStringLiteral(" ;");
+        default:
+            return StandardSql(mode);
+    }
+}
+
+QString RequirementCellRowsSql() {
+    QString sql = QStringLiteral(
+        "SeLECT * FROM menutr_point1, products,ed_izmer WHERE products.id=menutr_point1.id_product "
+        "and ed_izmer.id=products.id_ed_izmer");
+    if (ReqEaterTypeId != 0) {
+        sql += QStringLiteral(" and id_type_eating=") + N(ReqEaterTypeId);
+    }
+    sql += QStringLiteral(" and id_card=") + N(ReqCardId) + MealCondition() +
+           QStringLiteral(" and id_product=") + N(ReqProductId) + QStringLiteral(" and idm1=") +
+           N(ReqWorkingId) + QStringLiteral(" order by IDMP1;");
+    return sql;
+}

@@ -1,0 +1,158 @@
+#include "recordcard/record_card_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "common/menu_commands.h"
+#include "recordcard/record_card.h"
+#include "tests/recordcard/card_fixture.h"
+
+namespace {
+
+void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+class RecordCardDialogTest : public CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        SetRecordCardSaver({});
+    }
+    void TearDown() override {
+        SetRecordCardSaver({});
+        CardTest::TearDown();
+    }
+
+    static std::unique_ptr<frmSD1> Open(int mode, int id = 0, bool copy = false) {
+        RefKind = mode;
+        CurrentRecordId = id;
+        CopyRowFlag = copy;
+        auto card = std::make_unique<frmSD1>(db());
+        EXPECT_TRUE(card->loaded());
+        card->show();
+        card->activateWindow();
+        QApplication::setActiveWindow(card.get());
+        QApplication::processEvents();
+        return card;
+    }
+};
+
+TEST_F(RecordCardDialogTest, BuildsItsRowsFromTheLayout) {
+    Run({"insert into products (id, pname) values (1, 'Рис')",
+         "insert into sezon (idSEZ, id_product, day_n, mes_n, day_o, mes_o, proz) "
+         "values (2, 1, 1, 0, 28, 1, 5)"});
+    auto card = Open(57, 2);
+    EXPECT_EQ(card->windowTitle(), RefItemCaption[57] + ": Рис");
+    auto* product = qobject_cast<QComboBox*>(card->FieldControl(0));
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(product->currentText(), "Рис");
+    EXPECT_EQ(product->currentData().toInt(), 1);
+    EXPECT_EQ(card->FieldControl(1), nullptr) << "a heading has no control";
+    QLabel* heading = card->FieldLabel(1);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->font().bold());
+    EXPECT_TRUE(card->FieldLabel(0)->alignment() & Qt::AlignRight);
+    EXPECT_EQ(qobject_cast<QComboBox*>(card->FieldControl(3))->currentText(), "Январь");
+    EXPECT_NE(qobject_cast<QLineEdit*>(card->FieldControl(7)), nullptr);
+    EXPECT_EQ(card->okButton()->text(), "OK");
+
+    // Print cards label only their headings; the check boxes carry their captions.
+    auto print = Open(58);
+    EXPECT_EQ(print->FieldLabel(1), nullptr);
+    EXPECT_EQ(qobject_cast<QCheckBox*>(print->FieldControl(1))->text(),
+              "выбранные технологические карты");
+
+    auto lot = Open(19);
+    EXPECT_EQ(qobject_cast<QDateEdit*>(lot->FieldControl(7))->displayFormat(), "dd.MM.yyyy");
+}
+
+TEST_F(RecordCardDialogTest, EditingMarksTheTitleAndLeavingAsksToSave) {
+    Run({"insert into ed_izmer (id, ename, koef) values (9, 'л', 1000)"});
+    auto card = Open(30, 9);
+    auto* name = qobject_cast<QLineEdit*>(card->FieldControl(0));
+    name->setFocus();
+    name->setText(QStringLiteral("литр"));
+    EXPECT_EQ(card->windowTitle(), RefItemCaption[30] + ": л *");
+
+    presenter().QueueAnswer(ui::Answer::Cancel);
+    KeyClick(name, Qt::Key_Escape);
+    EXPECT_EQ(messages().last(), "Сохранить изменения?");
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->windowTitle().count('*'), 1);
+
+    presenter().QueueAnswer(ui::Answer::No);
+    card->close();
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(card->result(), QDialog::Rejected);
+}
+
+TEST_F(RecordCardDialogTest, CopiesAskAtOnceAndSearchAndPrintCardsNever) {
+    Run({"insert into ed_izmer (id, ename, koef) values (9, 'л', 1000)"});
+    auto copy = Open(30, 9, true);
+    presenter().QueueAnswer(ui::Answer::No);
+    KeyClick(copy->FieldControl(0), Qt::Key_Escape);
+    EXPECT_EQ(messages(), QStringList{"Сохранить изменения?"});
+    EXPECT_FALSE(copy->isVisible());
+
+    auto print = Open(39);
+    EXPECT_TRUE(print->state().isModified);
+    print->close();
+    EXPECT_FALSE(print->isVisible());
+    EXPECT_EQ(messages().size(), 1);
+}
+
+TEST_F(RecordCardDialogTest, EnterWalksTheRowsOverHeadingsToOk) {
+    Run({"insert into products (id, pname) values (1, 'Рис')"});
+    auto card = Open(57);
+    card->FieldControl(0)->setFocus();
+    KeyClick(card->FieldControl(0), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), card->FieldControl(2)) << "the heading is jumped over";
+    card->FieldControl(7)->setFocus();
+    KeyClick(card->FieldControl(7), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), card->okButton());
+}
+
+TEST_F(RecordCardDialogTest, OkRunsTheFocusedRowsChecksBeforeTheSave) {
+    int saves = 0;
+    SetRecordCardSaver([&saves](jet::Database&, RecordCardState& state) {
+        ++saves;
+        EXPECT_EQ(state.fields[1].text, "2,5");
+        DialogConfirmed = -1;
+        return true;
+    });
+    auto card = Open(30);
+    auto* factor = qobject_cast<QLineEdit*>(card->FieldControl(1));
+    factor->setFocus();
+    factor->setText(QStringLiteral("abc"));
+    KeyClick(factor, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(saves, 0) << "a refused number ends the save";
+    EXPECT_TRUE(messages().last().startsWith("Введите целое или дробное число"));
+    factor->setText(QStringLiteral("2.5"));
+    KeyClick(factor, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(card->result(), QDialog::Accepted);
+}
+
+TEST_F(RecordCardDialogTest, MenuCommandOpensTheCardAndReportsAMissingRow) {
+    RegisterRecordCard();
+    RefKind = 30;
+    CurrentRecordId = 777;
+    CopyRowFlag = false;
+    EXPECT_TRUE(RunMenuCommand(QStringLiteral("frmSD1")));
+    EXPECT_EQ(messages().last(),
+              "Не найдена редактируемая запись. Обновите окно (F5), выделите другую строку.");
+    EXPECT_EQ(DialogConfirmed, 0);
+}
+
+}  // namespace
