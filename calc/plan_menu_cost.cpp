@@ -14,32 +14,23 @@
 namespace {
 
 void DeleteQueries(jet::Database& database, const QStringList& names) {
-    try {
-        const QStringList existing = database.queryDefs().names();
-        for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
-            if (names.contains(*it)) {
-                database.queryDefs().Delete(*it);
-            }
+    const QStringList existing = database.queryDefs().names();
+    for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
+        if (names.contains(*it)) {
+            database.queryDefs().Delete(*it);
         }
-    } catch (const jet::Error&) {
-    }
-}
-
-void CreateQuery(jet::Database& database, const QString& name, const QString& sql) {
-    try {
-        database.queryDefs().Create(name, sql);
-    } catch (const jet::Error&) {
-        // The costing then reads nothing through this query.
     }
 }
 
 }  // namespace
 
-std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
-                                      std::int32_t eaterTypeId, int scope, const QString& rowGroup,
-                                      bool /*flag*/, std::int32_t dishId) {
+std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
+                                       std::int32_t eaterTypeId, int scope,
+                                       std::int32_t rowGroup, bool /*flag*/,
+                                       std::int32_t dishId) {
     ExpansionVisitCount = 0;
     ExpansionBudgetExceeded = false;
+    PlanPriceCost = 0;
     const QString selectHead = QStringLiteral(
         "SELECT iscard,r.id,r.id_product,Round(r.brutto*output1/100, 2) as bruttto,"
         "r.netto*output1/100 as nettto,\"1\",r.id_card_recipes as sIdCard,r.id_card_recipes FROM "
@@ -64,8 +55,9 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
         scope == static_cast<int>(PlanMenuCostScope::Day)) {
         tail += outputs;
     } else {
-        tail += QStringLiteral(" and (p.id_eating=") + rowGroup +
-                QStringLiteral(" or p.id_type_meal=") + rowGroup + QStringLiteral(")") + outputs;
+        tail += QStringLiteral(" and (p.id_eating=") + SqlId(rowGroup) +
+                QStringLiteral(" or p.id_type_meal=") + SqlId(rowGroup) + QStringLiteral(")") +
+                outputs;
     }
     QString nestedSql = nestedHead + joinDays + tail;
     QString selection = selectHead + joinDays + tail;
@@ -78,20 +70,19 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
     nestedSql += QStringLiteral(" and isCard=-1 And iscomment<>-1 and isvariant<>-1;");
     selection += QStringLiteral(" and isCard<>-1 And iscomment<>-1 and isvariant<>-1;");
 
-    try {
+    {
         jet::Recordset nested = database.OpenRecordset(nestedSql, jet::RecordsetType::Snapshot);
         for (; !nested.EOF_(); nested.MoveNext()) {
             CardExpansionSql.clear();
             const std::optional<QString> members = ExpandNestedCard(
                 database, nested.value(QStringLiteral("id_product")).toInt(),
-                SqlNumber(jet::RoundHalfEven(nested.value(QStringLiteral("nettto")).toDouble(), 2)),
+                jet::RoundHalfEven(nested.value(QStringLiteral("nettto")).toDouble(), 2),
                 nested.value(QStringLiteral("id_card_recipes")).toInt());
             if (!members) {
                 break;
             }
             selection += *members;
         }
-    } catch (const jet::Error&) {
     }
     if (ExpansionBudgetExceeded) {
         PlanPriceCost = 0;
@@ -101,9 +92,9 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
     const QString today = SqlUpToEndOf(QDate::currentDate());
     DeleteQueries(database, {QStringLiteral("cc2"), QStringLiteral("dateMax2"),
                              QStringLiteral("dateCost2"), QStringLiteral("dateCost3")});
-    CreateQuery(database, QStringLiteral("cc2"), selection);
-    CreateQuery(
-        database, QStringLiteral("dateMax2"),
+    database.queryDefs().Create(QStringLiteral("cc2"), selection);
+    database.queryDefs().Create(
+        QStringLiteral("dateMax2"),
         QStringLiteral(
             "SELECT s.id_product, max(iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),"
             "rdate)) AS dd FROM ((cc2 LEFT JOIN storage AS s ON cc2.[id_product]=s.id_product) "
@@ -111,8 +102,8 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
             "e.id=s.id_ed_izmer Where IIf(s.Status = -1, s.Status, r.Status) = -1 and iscard<>-1 "
             "and iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate)") +
             today + QStringLiteral(" GROUP BY cc2.[id_product], s.id_product;"));
-    CreateQuery(
-        database, QStringLiteral("dateCost2"),
+    database.queryDefs().Create(
+        QStringLiteral("dateCost2"),
         QStringLiteral(
             "select max(st1) as st,pid from (SELECT distinct s.id_product AS pid, (s.cost/e.koef) "
             "AS st1 FROM ((((dateMax2 LEFT JOIN storage AS s ON "
@@ -123,7 +114,7 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
             "-1, s.Status, r.Status) = -1 and IIf(s.Status = -1,iif(not rddate is "
             "null,rddate,#01/01/1990#),rdate)=dd  GROUP BY s.id_product, s.cost, "
             "e.koef,pr.plpris, ee.koef) group by pid"));
-    CreateQuery(database, QStringLiteral("dateCost3"),
+    database.queryDefs().Create(QStringLiteral("dateCost3"),
                 QStringLiteral(
                     "select max(st11) as st1,pid from (SELECT distinct p.id AS pid, (iif(p.plpris "
                     "is null,0,p.plpris)/ee.koef) AS st11 FROM products as p left join ed_izmer as "
@@ -132,9 +123,9 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
         LookupValue(database, QStringLiteral("select * from INF;"), QStringLiteral("Sezonnost"))
             .toBool();
 
-    float result = 0;
-    PlanPriceCost = 0;
-    try {
+    double result = 0;
+    double planCost = 0;
+    {
         jet::Recordset rows = database.OpenRecordset(
             QStringLiteral(
                 "select * FROM (cc2 LEFT JOIN dateCost2 ON cc2.id_product=dateCost2.pid) "
@@ -151,14 +142,10 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
             } else if (plan.isNull()) {
                 continue;
             }
-            result = static_cast<float>(
-                result + jet::RoundHalfEven(quantity * delivery.toDouble(), RoundingDigits));
-            PlanPriceCost += jet::RoundHalfEven(quantity * plan.toDouble(), RoundingDigits);
+            result += jet::RoundHalfEven(quantity * delivery.toDouble(), RoundingDigits);
+            planCost += jet::RoundHalfEven(quantity * plan.toDouble(), RoundingDigits);
         }
-    } catch (const jet::Error&) {
-        // A selection that cannot be priced costs nothing.
-        result = 0;
-        PlanPriceCost = 0;
     }
+    PlanPriceCost = planCost;
     return result;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/jet/error.h"
+#include "common/skipped_error.h"
 
 void VitaminColumnCaptions(jet::Database& database, int kind, bool wide, bool allVitamins,
                            int /*unused*/) {
@@ -35,7 +36,8 @@ void VitaminColumnCaptions(jet::Database& database, int kind, bool wide, bool al
                                     : elements[i].second);
             }
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         lists.assign(elements.size(), QStringList());
     }
     for (std::size_t i = 0; i < elements.size(); ++i) {
