@@ -25,6 +25,7 @@
 #include "app/main_toolbars.h"
 #include "app/window_placement.h"
 #include "calc/season_loss.h"
+#include "common/command_barrier.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/help_openers.h"
@@ -213,7 +214,7 @@ bool frmMain::RunCommand(const QString& name) {
     if (found == commands_.end()) {
         return false;
     }
-    found->second();
+    RunGuarded(name, found->second);
     return true;
 }
 

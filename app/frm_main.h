@@ -31,8 +31,8 @@ public:
 
     // A menu item or toolbar action by its name; nullptr when there is none.
     QAction* Item(const QString& name) const;
-    // Runs the command of the menu item `name` as choosing it does ("<name>_Click"); false
-    // when the item has no command.
+    // Runs the command of the menu item `name` as choosing it does ("<name>_Click"); a
+    // failure it lets through is shown and logged (RunGuarded). False when it has no command.
     bool RunCommand(const QString& name);
 
     // Switches the data menus and buttons off (false: no database is open).

@@ -9,6 +9,7 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/skipped_error.h"
 #include "db/program_values.h"
 #include "platform/jet/error.h"
 
@@ -19,53 +20,52 @@ double CardPlanCost(jet::Database& database, std::int32_t cardId, bool seasonal,
     if (!path.Enter(cardId)) {
         return 0;
     }
+    // Leaves the card on every way out, a failure included.
+    struct Leave {
+        ExpansionPath& path;
+        ~Leave() { path.Leave(); }
+    } leave{path};
     const QString card = SqlId(cardId);
     double sum = 0;
-    try {
-        jet::Recordset lines = database.OpenRecordset(
-            QStringLiteral("select pname,plpris,id_ed_izmer,recipes.* from products,recipes where "
-                           "products.id=recipes.id_product and id_card_recipes=") +
-                card + QStringLiteral(" and isvariant=0 and iscomment=0 and iscard=0;"),
-            jet::RecordsetType::Snapshot);
-        for (; !lines.EOF_(); lines.MoveNext()) {
-            const double factor =
-                LookupValue(database,
-                            QStringLiteral("select * from ed_izmer where id=") +
-                                lines.value(QStringLiteral("id_ed_izmer")).toString() +
-                                QStringLiteral(";"),
-                            QStringLiteral("koef"))
-                    .toDouble();
-            const jet::Value price = lines.value(QStringLiteral("plpris"));
-            if (price.isNull() || factor == 0) {
-                continue;
-            }
-            double quantity = lines.value(QStringLiteral("brutto")).toDouble();
-            if (seasonal) {
-                quantity =
-                    ApplySeasonLoss(database, QDate::currentDate(),
-                                    lines.value(QStringLiteral("id_product")).toInt(), quantity);
-            }
-            sum += quantity * price.toDouble() / factor;
+    jet::Recordset lines = database.OpenRecordset(
+        QStringLiteral("select pname,plpris,id_ed_izmer,recipes.* from products,recipes where "
+                       "products.id=recipes.id_product and id_card_recipes=") +
+            card + QStringLiteral(" and isvariant=0 and iscomment=0 and iscard=0;"),
+        jet::RecordsetType::Snapshot);
+    for (; !lines.EOF_(); lines.MoveNext()) {
+        // Read directly: a unit that cannot be read must fail the cost, not drop the line.
+        jet::Recordset unit = database.OpenRecordset(
+            QStringLiteral("select koef from ed_izmer where id=?"),
+            {lines.value(QStringLiteral("id_ed_izmer"))}, jet::RecordsetType::Snapshot);
+        const double factor = unit.EOF_() ? 0 : unit.value(0).toDouble();
+        const jet::Value price = lines.value(QStringLiteral("plpris"));
+        if (price.isNull() || factor == 0) {
+            continue;
         }
-        const QString nestedSql = QStringLiteral("select * from recipes where id_card_recipes=") +
-                                  card +
-                                  QStringLiteral(" and iscard=-1 and isvariant=0 and iscomment=0");
-        if (CountRecords(database, nestedSql) > 0) {
-            std::vector<std::pair<std::int32_t, double>> nested;
-            jet::Recordset rows = database.OpenRecordset(nestedSql, jet::RecordsetType::Snapshot);
-            for (; !rows.EOF_(); rows.MoveNext()) {
-                nested.emplace_back(rows.value(QStringLiteral("id_product")).toInt(),
-                                    rows.value(QStringLiteral("netto")).toDouble());
-            }
-            for (const auto& [nestedId, netto] : nested) {
-                if (nestedId != cardId) {
-                    sum += netto * CardPlanCost(database, nestedId, seasonal, path) / 100;
-                }
-            }
+        double quantity = lines.value(QStringLiteral("brutto")).toDouble();
+        if (seasonal) {
+            quantity =
+                ApplySeasonLoss(database, QDate::currentDate(),
+                                lines.value(QStringLiteral("id_product")).toInt(), quantity);
         }
-    } catch (const jet::Error&) {
+        sum += quantity * price.toDouble() / factor;
     }
-    path.Leave();
+    const QString nestedSql = QStringLiteral("select * from recipes where id_card_recipes=") +
+                              card +
+                              QStringLiteral(" and iscard=-1 and isvariant=0 and iscomment=0");
+    if (CountRecords(database, nestedSql) > 0) {
+        std::vector<std::pair<std::int32_t, double>> nested;
+        jet::Recordset rows = database.OpenRecordset(nestedSql, jet::RecordsetType::Snapshot);
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            nested.emplace_back(rows.value(QStringLiteral("id_product")).toInt(),
+                                rows.value(QStringLiteral("netto")).toDouble());
+        }
+        for (const auto& [nestedId, netto] : nested) {
+            if (nestedId != cardId) {
+                sum += netto * CardPlanCost(database, nestedId, seasonal, path) / 100;
+            }
+        }
+    }
     return jet::RoundHalfEven(sum, RoundingDigits);
 }
 
@@ -121,8 +121,15 @@ void RecalcCardCosts(jet::Database& database, std::int32_t categoryId) {
                                                   QString::number(total));
         }
         transaction.Commit();
-    } catch (const jet::Error&) {
-        done = 0;
+    } catch (const jet::Error& error) {
+        // Rolled back: no card keeps a cost of a recalculation that did not finish.
+        LogSkippedError(error);
+        ui::MsgBox(QStringLiteral("Пересчет стоимости технологических карт не выполнен: ") +
+                       error.description() + QStringLiteral(" (ошибка ") +
+                       QString::number(error.number()) + QStringLiteral(")."),
+                   ui::Icon::Critical);
+        CurrentMainWindowPort().SetStatusText(QString());
+        return;
     }
     if (done > 0) {
         ui::MsgBox(QStringLiteral("Пересчет выполнен."), ui::Icon::Information);

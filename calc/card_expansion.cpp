@@ -20,18 +20,14 @@ QString NestedCountSql(std::int32_t cardId) {
            SqlId(cardId) + QStringLiteral(";");
 }
 
-// Opens `sql` and calls `visit` for each row; a failing statement visits nothing.
+// Opens `sql` and calls `visit` for each row. A failing statement is thrown: an expansion that
+// left out a card's lines would give a plausible, wrong result.
 template <typename Visit>
 void ForEachRow(jet::Database& database, const QString& sql, Visit visit) {
-    jet::Recordset rows;
-    try {
-        rows = database.OpenRecordset(sql, jet::RecordsetType::Snapshot);
-        for (; !rows.EOF_(); rows.MoveNext()) {
-            visit(rows);
-        }
-    } catch (const jet::Error&) {
+    jet::Recordset rows = database.OpenRecordset(sql, jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        visit(rows);
     }
-    CloseRecordset(rows);
 }
 
 // Calls `visit` with each nested card of `cardId` (not the card itself; neither comment nor
@@ -56,8 +52,7 @@ void ForEachNestedLine(jet::Database& database, std::int32_t cardId, const QStri
 }
 
 std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId,
-                                    QString multiplier, std::int32_t topCardId,
-                                    ExpansionPath& path) {
+                                    double grams, std::int32_t topCardId, ExpansionPath& path) {
     if (++ExpansionVisitCount > kExpansionVisitBudget) {
         ExpansionBudgetExceeded = true;
         return std::nullopt;
@@ -65,7 +60,7 @@ std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId
     if (!path.Enter(cardId)) {
         return CardExpansionSql;
     }
-    multiplier.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString multiplier = SqlNumber(grams);
     const QString card = SqlId(cardId);
     CardExpansionSql +=
         QStringLiteral("union all SELECT iscard,r.id,r.id_product,round(r.brutto*") + multiplier +
@@ -92,10 +87,10 @@ std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId
                        if (nestedId == cardId) {
                            return;
                        }
-                       ExpandNested(database, nestedId,
-                                    SqlNumber(jet::RoundHalfEven(
-                                        row.value(QStringLiteral("nettto")).toDouble(), 2)),
-                                    topCardId, path);
+                       ExpandNested(
+                           database, nestedId,
+                           jet::RoundHalfEven(row.value(QStringLiteral("nettto")).toDouble(), 2),
+                           topCardId, path);
                    });
     }
     path.Leave();
@@ -185,24 +180,20 @@ void AppendNestedCardProducts(jet::Database& database, std::int32_t cardId, floa
 }  // namespace
 
 std::optional<QString> ExpandNestedCard(jet::Database& database, std::int32_t cardId,
-                                        QString multiplier, std::int32_t topCardId) {
+                                        double multiplier, std::int32_t topCardId) {
     ExpansionPath path;
     if (topCardId != cardId) {
         path.Enter(topCardId);
     }
-    return ExpandNested(database, cardId, std::move(multiplier), topCardId, path);
+    return ExpandNested(database, cardId, multiplier, topCardId, path);
 }
 
 void ReplaceCardQuery(jet::Database& database, const QString& sql) {
-    try {
-        if (database.queryDefs().exists(QStringLiteral("cc"))) {
-            database.queryDefs().Delete(QStringLiteral("cc"));
-        }
-        // A query of the connection: rebuilding it writes nothing into the file.
-        database.queryDefs().ReplaceTemporary(QStringLiteral("cc"), sql);
-    } catch (const jet::Error&) {
-        // Consumers of cc then find no query and nothing to sum.
+    if (database.queryDefs().exists(QStringLiteral("cc"))) {
+        database.queryDefs().Delete(QStringLiteral("cc"));
     }
+    // A query of the connection: rebuilding it writes nothing into the file.
+    database.queryDefs().ReplaceTemporary(QStringLiteral("cc"), sql);
 }
 
 void PlanMenuProductsSql(jet::Database& database, const QString& dayCondition,

@@ -15,12 +15,12 @@
 inline constexpr int kExpansionVisitBudget = 3000;
 
 // Appends to CardExpansionSql the product lines of card `cardId` at `multiplier` grams per
-// portion (text; a decimal comma is taken as a point), then those of its nested cards, each
+// portion, then those of its nested cards, each
 // member carrying `topCardId` and the owning card. Returns the text, or nothing when the visit
 // budget had already run out; a refused visit anywhere sets ExpansionBudgetExceeded, and the
 // caller reports the cost as failed.
 std::optional<QString> ExpandNestedCard(jet::Database& database, std::int32_t cardId,
-                                        QString multiplier, std::int32_t topCardId);
+                                        double multiplier, std::int32_t topCardId);
 
 // Plan-menu family: grams per portion of every product of the days selected by
 // `dayCondition` (" pm.id_day = <id>" joined by " or pm.id_day = "), for one type of eaters
@@ -37,5 +37,6 @@ void DayMenuProductsSql(jet::Database& database, std::int32_t dayMenuId, std::in
 QString CardProductsSql(jet::Database& database, std::int32_t cardId, std::int32_t eaterTypeId,
                         float eaters);
 
-// Replaces the saved query cc by `sql`; when the text is no valid query no cc is left.
+// Replaces the saved query cc by `sql`. A text that is no valid query is thrown as jet::Error,
+// and then no cc is left.
 void ReplaceCardQuery(jet::Database& database, const QString& sql);

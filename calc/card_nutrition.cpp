@@ -9,6 +9,7 @@
 #include "calc/expansion_path.h"
 #include "calc/sql_values.h"
 #include "common/query_helpers.h"
+#include "common/skipped_error.h"
 #include "platform/jet/error.h"
 #include "platform/jet/querydefs.h"
 #include "platform/jet/tabledefs.h"
@@ -30,7 +31,8 @@ std::vector<CardVitamin> CardVitamins(jet::Database& database) {
             vitamins.push_back({rows.value(QStringLiteral("id")).toInt(),
                                 rows.value(QStringLiteral("shname")).toString()});
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
     }
     return vitamins;
 }
@@ -73,7 +75,8 @@ std::vector<std::pair<std::int32_t, double>> NestedLines(jet::Database& database
             lines.emplace_back(rows.value(QStringLiteral("id_product")).toInt(),
                                rows.value(QStringLiteral("netto")).toDouble());
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
     }
     return lines;
 }
@@ -217,7 +220,8 @@ bool RecalcCardNutritionValue(jet::Database& database, std::int32_t cardId, bool
                     vitaminTotals[v] + vitaminSums[v] * (100 - group.vitaminLoss[v]) / 100, 4);
             }
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         return false;
     }
 
@@ -273,7 +277,8 @@ bool RecalcCardNutritionValue(jet::Database& database, std::int32_t cardId, bool
             }
         }
         transaction.Commit();
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         return false;
     }
     if (handOver && !vitamins.empty()) {

@@ -5,6 +5,7 @@
 #include "calc/sql_values.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/skipped_error.h"
 #include "db/program_values.h"
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
@@ -53,7 +54,8 @@ void OfferCardRecalc(jet::Database& database, const QString& cardName, std::int3
                     jet::RoundHalfEven(CalcCardPlanCost(database, cardId), RoundingDigits));
                 card.Update();
             }
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
+            LogSkippedError(error);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
+#include "common/skipped_error.h"
 #include "platform/jet/error.h"
 
 namespace {
@@ -24,7 +25,8 @@ std::pair<std::int32_t, std::int32_t> FirstTwoIds(jet::Database& database, const
                 ids.second = rows.value(QStringLiteral("id")).toInt();
             }
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
     }
     return ids;
 }
@@ -102,7 +104,8 @@ bool FindDishRepeats(jet::Database& database, std::int32_t menuTypeId, std::int3
                 }
                 previous = position;
             }
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
+            LogSkippedError(error);
         }
     }
     const auto countOn = [&](std::int32_t a, std::int32_t b) {
@@ -140,7 +143,8 @@ bool CanAddDishToPlanDay(jet::Database& database, std::int32_t dayId, std::int32
             for (; !rows.EOF_() && !conflict; rows.MoveNext()) {
                 conflict = rows.value(QStringLiteral("id")).toInt() != CurrentRecordId;
             }
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
+            LogSkippedError(error);
         }
     }
     if (!conflict) {

@@ -2,6 +2,7 @@
 
 #include "calc/sql_values.h"
 #include "platform/jet/error.h"
+#include "common/skipped_error.h"
 
 QString DishVolumeText(jet::Database& database, std::int32_t eaterTypeId, std::int32_t mealId) {
     try {
@@ -16,7 +17,8 @@ QString DishVolumeText(jet::Database& database, std::int32_t eaterTypeId, std::i
         }
         return QStringLiteral(" (") + rows.value(QStringLiteral("objem")).toString() +
                QStringLiteral(")");
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         return {};
     }
 }

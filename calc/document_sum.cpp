@@ -2,11 +2,16 @@
 
 #include "calc/sql_values.h"
 #include "common/query_helpers.h"
+#include "db/skip_errors.h"
 #include "common/table_registry.h"
 #include "db/program_values.h"
 #include "platform/jet/error.h"
 
-void UpdateDocumentSum(jet::Database& database, int kind, std::int32_t documentId, bool /*flag*/) {
+bool UpdateDocumentSum(jet::Database& database, int kind, std::int32_t documentId, bool /*flag*/) {
+    return SkipErrors([&] { WriteDocumentSum(database, kind, documentId); });
+}
+
+void WriteDocumentSum(jet::Database& database, int kind, std::int32_t documentId) {
     if (kind == 11 || kind < 0 || kind > kLastMode) {
         return;
     }
@@ -28,27 +33,25 @@ void UpdateDocumentSum(jet::Database& database, int kind, std::int32_t documentI
     const QString join = (kind == 24 || kind == 28)
                              ? QStringLiteral(" as u where")
                              : QStringLiteral(" as u,storage as s where s.id=u.id_storage and");
-    try {
-        jet::Recordset document = database.OpenRecordset(QStringLiteral("select * from ") + header +
-                                                         QStringLiteral(" where id=") +
-                                                         SqlId(documentId) + QStringLiteral(";"));
-        if (document.EOF_()) {
-            return;
-        }
-        const jet::Value total =
-            LookupValue(database,
-                        QStringLiteral("select sum(cost*u.quantity) as summa from ") +
-                            RefTableName[lineKind] + join + QStringLiteral(" id_") + header +
-                            QStringLiteral("=") + SqlId(documentId) + QStringLiteral(";"),
-                        QStringLiteral("summa"));
-        document.Edit();
-        document.setValue(QStringLiteral("sum"),
-                          total.isNumeric()
-                              ? jet::Value(jet::RoundHalfEven(total.toDouble(), RoundingDigits))
-                              : jet::Value());
-        document.Update();
-    } catch (const jet::Error&) {
+    jet::Recordset document = database.OpenRecordset(QStringLiteral("select * from ") + header +
+                                                     QStringLiteral(" where id=") +
+                                                     SqlId(documentId) + QStringLiteral(";"));
+    if (document.EOF_()) {
+        return;
     }
+    // Read directly, not through LookupValue: a failing sum must not be written as no sum.
+    jet::Recordset sum = database.OpenRecordset(
+        QStringLiteral("select sum(cost*u.quantity) as summa from ") + RefTableName[lineKind] +
+            join + QStringLiteral(" id_") + header + QStringLiteral("=") + SqlId(documentId) +
+            QStringLiteral(";"),
+        jet::RecordsetType::Snapshot);
+    const jet::Value total = sum.EOF_() ? jet::Value() : sum.value(QStringLiteral("summa"));
+    document.Edit();
+    document.setValue(QStringLiteral("sum"),
+                      total.isNumeric()
+                          ? jet::Value(jet::RoundHalfEven(total.toDouble(), RoundingDigits))
+                          : jet::Value());
+    document.Update();
 }
 
 QDateTime BatchSaleByDate(jet::Database& database, std::int32_t productId, const QDateTime& start) {
@@ -79,7 +82,8 @@ QDateTime BatchSaleByDate(jet::Database& database, std::int32_t productId, const
             default:
                 return start;
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         return start;
     }
 }

@@ -4,13 +4,15 @@
 
 #include "calc/sql_values.h"
 #include "platform/jet/error.h"
+#include "common/skipped_error.h"
 
 namespace {
 
 void RunSkippingFailure(jet::Database& database, const QString& sql) {
     try {
         database.Execute(sql, jet::dbFailOnError);
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         // The next step still runs.
     }
 }
@@ -35,7 +37,8 @@ void DeleteEaterTypeDependents(jet::Database& database, std::int32_t eaterTypeId
             for (; !rows.EOF_(); rows.MoveNext()) {
                 norms.insert(rows.value(QStringLiteral("ID")).toInt());
             }
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
+            LogSkippedError(error);
         }
         for (const std::int32_t norm : norms) {
             RunSkippingFailure(database, QStringLiteral("DELETE norms_point.* From norms_point "
@@ -52,6 +55,7 @@ void DeleteEaterTypeDependents(jet::Database& database, std::int32_t eaterTypeId
                                                     "fnorms.id_type_eating=") +
                                          type + QStringLiteral(";"));
         transaction.Commit();
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
     }
 }

@@ -90,7 +90,7 @@ bool WriteOffExpiredBatches(jet::Database& database) {
         return false;
     }
 
-    const QString number = NextDocumentNumber(25);
+    const QString number = NextDocumentNumber(database, 25);
     jet::Transaction transaction(database);
     jet::Recordset header = database.OpenRecordset(QStringLiteral("select * from spisanie"));
     header.AddNew();
@@ -114,7 +114,8 @@ bool WriteOffExpiredBatches(jet::Database& database) {
         lines.Update();
     }
     lines.Close();
-    UpdateDocumentSum(database, 25, documentId, false);
+    // A document approved with a wrong total is worse than none: a failure rolls it all back.
+    WriteDocumentSum(database, 25, documentId);
     transaction.Commit();
     ExpiredWriteOffId = documentId;
     return true;

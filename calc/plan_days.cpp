@@ -6,6 +6,7 @@
 #include "calc/sql_values.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/skipped_error.h"
 #include "db/program_values.h"
 #include "platform/jet/error.h"
 
@@ -63,7 +64,8 @@ void CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count)
         }
         transaction.Commit();
         PlanDaysCreated = -1;
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
     }
 }
 
@@ -81,7 +83,8 @@ std::int32_t PlanDayAfter(jet::Database& database, std::int32_t dayId, std::int3
         for (; !days.EOF_(); days.MoveNext()) {
             cycle.push_back(days.value(QStringLiteral("id")).toInt());
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         return 0;
     }
     for (std::size_t i = 0; i < cycle.size(); ++i) {

@@ -14,33 +14,28 @@
 namespace {
 
 void DeleteQueries(jet::Database& database, const QStringList& names) {
-    try {
-        const QStringList existing = database.queryDefs().names();
-        for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
-            if (names.contains(*it)) {
-                database.queryDefs().Delete(*it);
-            }
+    const QStringList existing = database.queryDefs().names();
+    for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
+        if (names.contains(*it)) {
+            database.queryDefs().Delete(*it);
         }
-    } catch (const jet::Error&) {
     }
 }
 
+// A query of the connection: rebuilding it writes nothing into the file.
 void CreateQuery(jet::Database& database, const QString& name, const QString& sql) {
-    try {
-        // A query of the connection: rebuilding it writes nothing into the file.
-        database.queryDefs().ReplaceTemporary(name, sql);
-    } catch (const jet::Error&) {
-        // The costing then reads nothing through this query.
-    }
+    database.queryDefs().ReplaceTemporary(name, sql);
 }
 
 }  // namespace
 
-std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
-                                      std::int32_t eaterTypeId, int scope, const QString& rowGroup,
-                                      bool /*flag*/, std::int32_t dishId) {
+std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
+                                       std::int32_t eaterTypeId, int scope,
+                                       std::int32_t rowGroup, bool /*flag*/,
+                                       std::int32_t dishId) {
     ExpansionVisitCount = 0;
     ExpansionBudgetExceeded = false;
+    PlanPriceCost = 0;
     const QString selectHead = QStringLiteral(
         "SELECT iscard,r.id,r.id_product,Round(r.brutto*output1/100, 2) as bruttto,"
         "r.netto*output1/100 as nettto,\"1\",r.id_card_recipes as sIdCard,r.id_card_recipes FROM "
@@ -65,8 +60,9 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
         scope == static_cast<int>(PlanMenuCostScope::Day)) {
         tail += outputs;
     } else {
-        tail += QStringLiteral(" and (p.id_eating=") + rowGroup +
-                QStringLiteral(" or p.id_type_meal=") + rowGroup + QStringLiteral(")") + outputs;
+        tail += QStringLiteral(" and (p.id_eating=") + SqlId(rowGroup) +
+                QStringLiteral(" or p.id_type_meal=") + SqlId(rowGroup) + QStringLiteral(")") +
+                outputs;
     }
     QString nestedSql = nestedHead + joinDays + tail;
     QString selection = selectHead + joinDays + tail;
@@ -79,20 +75,19 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
     nestedSql += QStringLiteral(" and isCard=-1 And iscomment<>-1 and isvariant<>-1;");
     selection += QStringLiteral(" and isCard<>-1 And iscomment<>-1 and isvariant<>-1;");
 
-    try {
+    {
         jet::Recordset nested = database.OpenRecordset(nestedSql, jet::RecordsetType::Snapshot);
         for (; !nested.EOF_(); nested.MoveNext()) {
             CardExpansionSql.clear();
             const std::optional<QString> members = ExpandNestedCard(
                 database, nested.value(QStringLiteral("id_product")).toInt(),
-                SqlNumber(jet::RoundHalfEven(nested.value(QStringLiteral("nettto")).toDouble(), 2)),
+                jet::RoundHalfEven(nested.value(QStringLiteral("nettto")).toDouble(), 2),
                 nested.value(QStringLiteral("id_card_recipes")).toInt());
             if (!members) {
                 break;
             }
             selection += *members;
         }
-    } catch (const jet::Error&) {
     }
     if (ExpansionBudgetExceeded) {
         PlanPriceCost = 0;
@@ -133,9 +128,9 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
         LookupValue(database, QStringLiteral("select * from INF;"), QStringLiteral("Sezonnost"))
             .toBool();
 
-    float result = 0;
-    PlanPriceCost = 0;
-    try {
+    double result = 0;
+    double planCost = 0;
+    {
         jet::Recordset rows = database.OpenRecordset(
             QStringLiteral(
                 "select * FROM (cc2 LEFT JOIN dateCost2 ON cc2.id_product=dateCost2.pid) "
@@ -152,14 +147,10 @@ std::optional<float> CalcPlanMenuCost(jet::Database& database, std::int32_t owne
             } else if (plan.isNull()) {
                 continue;
             }
-            result = static_cast<float>(
-                result + jet::RoundHalfEven(quantity * delivery.toDouble(), RoundingDigits));
-            PlanPriceCost += jet::RoundHalfEven(quantity * plan.toDouble(), RoundingDigits);
+            result += jet::RoundHalfEven(quantity * delivery.toDouble(), RoundingDigits);
+            planCost += jet::RoundHalfEven(quantity * plan.toDouble(), RoundingDigits);
         }
-    } catch (const jet::Error&) {
-        // A selection that cannot be priced costs nothing.
-        result = 0;
-        PlanPriceCost = 0;
     }
+    PlanPriceCost = planCost;
     return result;
 }

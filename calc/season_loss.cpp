@@ -3,37 +3,45 @@
 #include "calc/sql_values.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/skipped_error.h"
 #include "platform/jet/error.h"
+
+namespace {
+
+// Months are stored from 0 for January; the end month of December has always been written 12
+// as well (the seeded root-vegetable period "8 to 12"), so 12 is December too.
+int StoredMonth(const jet::Value& value) {
+    const int month = value.toInt();
+    return month == 12 ? 11 : month % 12;
+}
+
+}  // namespace
 
 double ApplySeasonLoss(jet::Database& database, const QDate& date, std::int32_t productId,
                        double quantity) {
-    try {
-        jet::Recordset rows = database.OpenRecordset(
-            QStringLiteral("select sezon.*,pname from sezon,products where id_product=") +
-                SqlId(productId) +
-                QStringLiteral("  and products.id=sezon.id_product order by proz;"),
-            jet::RecordsetType::Snapshot);
-        if (rows.EOF_()) {
-            return quantity;
-        }
-        const double lowest = rows.value(QStringLiteral("proz")).toDouble();
-        const int month = date.month() - 1;
-        double season = 0;
-        for (; !rows.EOF_(); rows.MoveNext()) {
-            const int first = rows.value(QStringLiteral("mes_n")).toInt() % 12;
-            const int last = rows.value(QStringLiteral("mes_o")).toInt() % 12;
-            if (first <= month && month <= last) {
-                season = rows.value(QStringLiteral("proz")).toDouble();
-                break;
-            }
-        }
-        if (season == 100) {
-            return quantity;
-        }
-        return jet::RoundHalfEven((100 - lowest) * quantity / (100 - season), 2);
-    } catch (const jet::Error&) {
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("select sezon.*,pname from sezon,products where id_product=") +
+            SqlId(productId) +
+            QStringLiteral("  and products.id=sezon.id_product order by proz;"),
+        jet::RecordsetType::Snapshot);
+    if (rows.EOF_()) {
         return quantity;
     }
+    const double lowest = rows.value(QStringLiteral("proz")).toDouble();
+    const int month = date.month() - 1;
+    double season = 0;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const int first = StoredMonth(rows.value(QStringLiteral("mes_n")));
+        const int last = StoredMonth(rows.value(QStringLiteral("mes_o")));
+        if (first <= month && month <= last) {
+            season = rows.value(QStringLiteral("proz")).toDouble();
+            break;
+        }
+    }
+    if (season == 100) {
+        return quantity;
+    }
+    return jet::RoundHalfEven((100 - lowest) * quantity / (100 - season), 2);
 }
 
 namespace {
@@ -95,7 +103,8 @@ void CheckSeasonLossTable(jet::Database& database) {
             }
         }
         transaction.Commit();
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         added = 0;
     }
     if (added > 0) {

@@ -7,7 +7,8 @@
 
 // Seasonal losses (table sezon, months counted from 0): a quantity written for a product's
 // lowest loss is raised to the loss of the season that holds `date`; the season is decided
-// for that date, not for today. A product without seasonal rows keeps its quantity.
+// for that date, not for today. A product without seasonal rows keeps its quantity. An end
+// month stored as 12 is December. A failing read is thrown as jet::Error.
 double ApplySeasonLoss(jet::Database& database, const QDate& date, std::int32_t productId,
                        double quantity);
 

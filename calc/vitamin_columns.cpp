@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "common/skipped_error.h"
 #include "platform/jet/error.h"
 
 void VitaminColumnCaptions(jet::Database& database, int kind, bool wide, bool allVitamins,
@@ -44,7 +45,8 @@ QStringList VitaminShortNames(jet::Database& database, bool allVitamins) {
         for (; !rows.EOF_(); rows.MoveNext()) {
             names.append(rows.value(QStringLiteral("shname")).toString());
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         names.clear();
     }
     return names;

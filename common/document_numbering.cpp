@@ -2,8 +2,9 @@
 
 #include <QDate>
 
-#include "common/table_registry.h"
+#include "common/app_database.h"
 #include "common/query_helpers.h"
+#include "common/table_registry.h"
 #include "common/sql_identifier.h"
 
 namespace {
@@ -23,12 +24,13 @@ QString CurrentYear(const QString& dateField) {
 // The next number of `table`: the last one given this year, increased past every number
 // already taken this year. Candidates only grow, so the search ends after at most one step
 // more than the year has documents.
-QString NextNumber(const QString& table, const QString& numberField, const QString& dateField) {
+QString NextNumber(jet::Database& database, const QString& table, const QString& numberField,
+                   const QString& dateField) {
     const QString quotedTable = SqlIdentifier(table);
     const QString quotedNumber = SqlIdentifier(numberField);
     const QString year = CurrentYear(SqlIdentifier(dateField));
     QString last =
-        LookupValue(QStringLiteral("SELECT ") + quotedNumber + QStringLiteral(",id From ") +
+        LookupValue(database, QStringLiteral("SELECT ") + quotedNumber + QStringLiteral(",id From ") +
                         quotedTable + QStringLiteral(" where ") + year +
                         QStringLiteral(" ORDER BY id DESC;"),
                     numberField)
@@ -39,11 +41,11 @@ QString NextNumber(const QString& table, const QString& numberField, const QStri
     }
     QString candidate = IncrementNumberText(last);
     for (;;) {
-        QString quoted = candidate;
         const double takenBy =
-            LookupValue(QStringLiteral("select * from ") + quotedTable + QStringLiteral(" where ") +
-                            quotedNumber + QStringLiteral("=\"") + SqlQuote(quoted, false) +
-                            QStringLiteral("\" and ") + year + QStringLiteral(";"),
+            LookupValue(database,
+                        QStringLiteral("select * from ") + quotedTable + QStringLiteral(" where ") +
+                            quotedNumber + QStringLiteral("=") + SqlLiteral(candidate) +
+                            QStringLiteral(" and ") + year + QStringLiteral(";"),
                         QStringLiteral("id"))
                 .toDouble();
         if (!(takenBy > 0)) {
@@ -70,15 +72,20 @@ QString DocumentDateField(int kind) {
 }  // namespace
 
 QString NextDayMenuNumber() {
-    return NextNumber(QStringLiteral("day_menu"), QStringLiteral("nom"), QStringLiteral("ddate"));
+    return NextNumber(AppDatabase(), QStringLiteral("day_menu"), QStringLiteral("nom"),
+                      QStringLiteral("ddate"));
 }
 
 QString NextDocumentNumber(int kind) {
+    return NextDocumentNumber(AppDatabase(), kind);
+}
+
+QString NextDocumentNumber(jet::Database& database, int kind) {
     // An expense is numbered in the table of its header.
     const int tableKind = kind == 22 ? 26 : kind;
     const QString table =
         tableKind >= 0 && tableKind <= kLastMode ? RefTableName[tableKind] : QString();
-    return NextNumber(table, QStringLiteral("№docum"), DocumentDateField(tableKind));
+    return NextNumber(database, table, QStringLiteral("№docum"), DocumentDateField(tableKind));
 }
 
 QString IncrementNumberText(QString& text) {

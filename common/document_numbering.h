@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/jet/database.h"
+
 // Numbers proposed for new day menus and store documents: the number of the document of the
 // same kind created last in the current year, increased by one in its own form (leading
 // zeros and a suffix kept), skipping numbers already taken that year. Numbers restart every
@@ -13,6 +15,8 @@ QString NextDayMenuNumber();
 // The proposed number of a new store document of `kind`: 22 expense, 24 receipt,
 // 25 write-off, 28 order.
 QString NextDocumentNumber(int kind);
+// The same on a given database.
+QString NextDocumentNumber(jet::Database& database, int kind);
 
 // The number text increased by one: "009" gives "010", "99" gives "100", "15а" gives "16а",
 // a text without leading digits gets "1" in front ("Н-4" gives "1Н-4"). `text` is replaced by

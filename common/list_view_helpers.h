@@ -35,7 +35,8 @@ void SortListViewByColumn(QTreeWidget* list, int column, bool descending, int ki
 // Fills the list from `mainSql`, one row per main row keyed "R" + the value of `keyField`.
 // Sub-item i (from 1; entry 0 of both field lists is the key column) shows the main row's field
 // `mainFields[i]`, or for "out" the field `detailFields[i]` ("." read as "_") of the first
-// row of `detailTemplate` with every "@id@" replaced by the main row's `c.id`; an empty main
+// row of `detailTemplate` with every "@id@" standing for the main row's `c.id` (bound as a
+// parameter); an empty main
 // field leaves the sub-item unset. Empty values show as one blank. When the main query cannot
 // be opened the list stays empty.
 void FillListViewTemplate(QTreeWidget* list, const QString& detailTemplate,

@@ -2,8 +2,10 @@
 
 #include <QSet>
 #include <QTreeWidget>
+#include <vector>
 
 #include "common/app_database.h"
+#include "common/skipped_error.h"
 #include "platform/jet/database.h"
 
 namespace {
@@ -42,6 +44,9 @@ void FillListViewTemplate(QTreeWidget* list, const QString& detailTemplate,
     // The main queries select "c.id"; the field is named so only where another "id" is beside it.
     const QString idField = main.fieldIndex(QStringLiteral("c.id")) >= 0 ? QStringLiteral("c.id")
                                                                          : QStringLiteral("id");
+    const qsizetype placeholders = detailTemplate.count(QStringLiteral("@id@"));
+    QString detailSql = detailTemplate;
+    detailSql.replace(QStringLiteral("@id@"), QStringLiteral("?"));
     QSet<QString> keys;
     for (; !main.EOF_(); main.MoveNext()) {
         const QString key =
@@ -53,11 +58,12 @@ void FillListViewTemplate(QTreeWidget* list, const QString& detailTemplate,
 
         jet::Recordset detail;
         try {
-            QString detailSql = detailTemplate;
-            detailSql.replace(QStringLiteral("@id@"), main.value(idField).toString());
-            detail = AppDatabase().OpenRecordset(detailSql, jet::RecordsetType::Snapshot);
-        } catch (const jet::Error&) {
+            // The id is bound, one parameter per placeholder, never spliced into the text.
+            const std::vector<jet::Value> ids(placeholders, main.value(idField));
+            detail = AppDatabase().OpenRecordset(detailSql, ids, jet::RecordsetType::Snapshot);
+        } catch (const jet::Error& error) {
             // A detail query that fails shows blanks in its columns.
+            LogSkippedError(error);
         }
 
         auto* item = new QTreeWidgetItem(list);

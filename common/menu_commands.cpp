@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "common/command_barrier.h"
+
 namespace {
 
 std::map<QString, MenuCommand>& Commands() {
@@ -22,6 +24,6 @@ bool RunMenuCommand(const QString& name, int argument) {
     }
     // A copy: the command may register commands itself.
     const MenuCommand command = found->second;
-    command(argument);
+    RunGuarded(name, [&] { command(argument); });
     return true;
 }

@@ -23,5 +23,6 @@ inline constexpr int kRebuild = 1;      // search card: built afresh for another
 }  // namespace menu_argument
 
 void RegisterMenuCommand(const QString& name, MenuCommand command);
-// Runs the command registered under `name`; false when there is none.
+// Runs the command registered under `name` (a failure it lets through is shown and logged,
+// RunGuarded); false when there is none.
 bool RunMenuCommand(const QString& name, int argument = 0);

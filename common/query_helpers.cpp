@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/app_database.h"
+#include "common/skipped_error.h"
 #include "platform/jet/querydefs.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/tabledefs.h"
@@ -19,7 +20,8 @@ const QString kUnionAllJoin = QStringLiteral(" union all ");
 jet::Value LookupValue(const QString& sql, const QString& field) {
     try {
         return LookupValue(AppDatabase(), sql, field);
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         return jet::Value(QString());
     }
 }
@@ -30,7 +32,8 @@ jet::Value LookupValue(jet::Database& database, const QString& sql, const QStrin
         if (!rows.EOF_()) {
             return rows.value(field);
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
     }
     return jet::Value(QString());
 }
@@ -38,7 +41,8 @@ jet::Value LookupValue(jet::Database& database, const QString& sql, const QStrin
 int CountRecords(const QString& sql) {
     try {
         return CountRecords(AppDatabase(), sql);
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         return 0;
     }
 }
@@ -51,7 +55,8 @@ int CountRecords(jet::Database& database, const QString& sql) {
         }
         rows.MoveLast();
         return rows.RecordCount();
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         return 0;
     }
 }
@@ -80,6 +85,10 @@ QString SqlQuote(QString& text, bool cutAtNumberSign) {
 
 QString SqlQuote(const QString& text) {
     return QString(text).replace(u'"', QStringLiteral("\"\""));
+}
+
+QString SqlLiteral(const QString& text) {
+    return QLatin1Char('"') + SqlQuote(text) + QLatin1Char('"');
 }
 
 void SplitUnionQuery(const QString& sql, int& counter) {

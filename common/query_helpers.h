@@ -29,6 +29,8 @@ void CloseDatabase();
 // in front of it ("Котлета №5" becomes "Котлета"); a text that starts with "№" is not cut.
 QString SqlQuote(QString& text, bool cutAtNumberSign);
 QString SqlQuote(const QString& text);
+// The text as a complete literal between double quotes, ready to stand in SQL as it is.
+QString SqlLiteral(const QString& text);
 
 // The upper bound (size - 1) of a container, or of its elements' containers for a dimension
 // above 1 (the first element tells); -1 when empty or when there is no such dimension.

@@ -3,7 +3,6 @@
 #include <QString>
 
 // A table or field name written into SQL text as a quoted identifier ("[name]"), so that a
-// name is never read as part of the statement.
-inline QString SqlIdentifier(const QString& name) {
-    return QStringLiteral("[") + name + QStringLiteral("]");
-}
+// name is never read as part of the statement. A name holding "]" cannot be quoted so: it is
+// refused with jet::Error (kSyntaxError) rather than let out of its brackets.
+QString SqlIdentifier(const QString& name);

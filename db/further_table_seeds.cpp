@@ -75,7 +75,8 @@ constexpr std::array<LossPeriod, 4> kPotatoLosses = {{
     {1, 0, 29, 1, 35},
     {1, 2, 31, 7, 40},
 }};
-// The first period ends in "month 12", as the loss tables have always stored it.
+// The first period ends in "month 12", as the loss tables have always stored it; readers take
+// an end month of 12 as December.
 constexpr std::array<LossPeriod, 2> kRootLosses = {{
     {1, 8, 31, 12, 20},
     {1, 0, 31, 7, 25},

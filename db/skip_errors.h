@@ -1,15 +1,10 @@
 #pragma once
 
-#include "platform/jet/error.h"
+#include "common/skipped_error.h"
 
 // Runs one statement of a routine that goes on past its failing statements: a database error
-// is passed over and the routine continues with its next statement.
+// is logged and passed over, and the routine continues with its next statement.
 template <typename Statement>
 bool SkipErrors(Statement&& statement) {
-    try {
-        statement();
-        return true;
-    } catch (const jet::Error&) {
-        return false;
-    }
+    return SkipAndLogErrors(std::forward<Statement>(statement));
 }

@@ -15,6 +15,8 @@ namespace jet::detail {
 namespace {
 
 constexpr std::size_t kCachedStatements = 256;
+// The program uses a few hundred distinct texts; a full cache is simply emptied.
+constexpr qsizetype kCachedTranslations = 4096;
 
 // Index entries ANALYZE reads per index: enough for the planner, quick on a decade of data.
 constexpr const char* kAnalysisLimit = "PRAGMA analysis_limit = 1000";
@@ -49,8 +51,6 @@ std::shared_ptr<Connection> Connection::Connect(const QString& path) {
         throw MakeError(kFileNotFound, path);
     }
     std::shared_ptr<Connection> connection(new Connection(handle, path));
-    // Translations made for another database may have relied on its field types.
-    ForgetTranslations();
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 0);
     RegisterJetFunctions(handle);
@@ -117,13 +117,42 @@ std::shared_ptr<Connection> Connection::Create(const QString& path) {
     }
 }
 
+PreparedQuery* Connection::Cached(const QString& jetSql) {
+    PreparedQuery* cached = cache_.peek(jetSql);
+    return cached != nullptr && !cached->stale ? cached : nullptr;
+}
+
+std::shared_ptr<PreparedQuery> Connection::find(const QString& key) {
+    std::shared_ptr<PreparedQuery> cached = cache_.find(key);
+    if (cached && cached->stale) {
+        // The file's tables changed under the cache: nothing it kept can be trusted.
+        SchemaChanged();
+        return nullptr;
+    }
+    return cached;
+}
+
+Statement Connection::Translate(const QString& jetSql) {
+    const auto found = translations_.constFind(jetSql);
+    if (found != translations_.constEnd()) {
+        return found.value();
+    }
+    Statement statement =
+        detail::Translate(jetSql, [this](const QString& source, const QString& field) {
+            return fieldType(source, field);
+        });
+    if (translations_.size() >= kCachedTranslations) {
+        translations_.clear();
+    }
+    translations_.insert(jetSql, statement);
+    return statement;
+}
+
 std::shared_ptr<PreparedQuery> Connection::Query(const QString& jetSql) {
-    if (std::shared_ptr<PreparedQuery> cached = cache_.find(jetSql)) {
+    if (std::shared_ptr<PreparedQuery> cached = find(jetSql)) {
         return cached;
     }
-    Statement statement = Translate(jetSql, [this](const QString& source, const QString& field) {
-        return fieldType(source, field);
-    });
+    Statement statement = Translate(jetSql);
     std::shared_ptr<PreparedQuery> query;
     switch (statement.kind) {
         case StatementKind::Select:
@@ -145,7 +174,7 @@ std::shared_ptr<PreparedQuery> Connection::Query(const QString& jetSql) {
 void Connection::SchemaChanged() {
     cache_.clear();
     fieldTypes_.clear();
-    ForgetTranslations();
+    translations_.clear();
 }
 
 void Connection::UpdateStatistics() {
@@ -174,7 +203,7 @@ int Connection::fieldType(const QString& source, const QString& field) {
 std::shared_ptr<PreparedQuery> Connection::SqliteSelect(const QString& sql,
                                                         const std::vector<int>& columnTypes) {
     const QString key = SqliteKey(sql);
-    if (std::shared_ptr<PreparedQuery> cached = cache_.find(key)) {
+    if (std::shared_ptr<PreparedQuery> cached = find(key)) {
         return cached;
     }
     Statement statement;
@@ -187,7 +216,7 @@ std::shared_ptr<PreparedQuery> Connection::SqliteSelect(const QString& sql,
 
 std::shared_ptr<PreparedQuery> Connection::SqliteAction(const QString& sql) {
     const QString key = SqliteKey(sql);
-    if (std::shared_ptr<PreparedQuery> cached = cache_.find(key)) {
+    if (std::shared_ptr<PreparedQuery> cached = find(key)) {
         return cached;
     }
     Statement statement;

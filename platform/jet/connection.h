@@ -30,9 +30,12 @@ public:
     sqlite3* handle() const { return connection_; }
     const QString& path() const { return path_; }
 
-    // The statement of that text when it has been prepared before, else nothing.
-    // The pointer stays valid until the cache next changes.
-    PreparedQuery* Cached(const QString& jetSql) { return cache_.peek(jetSql); }
+    // The statement of that text when it has been prepared before and still describes its
+    // columns, else nothing. The pointer stays valid until the cache next changes.
+    PreparedQuery* Cached(const QString& jetSql);
+    // The translation of a statement of the engine's dialect with this database's field types,
+    // made once per distinct text until the schema changes.
+    Statement Translate(const QString& jetSql);
     // A statement of the engine's dialect, translated and prepared once per distinct text.
     // Select and SelectInto statements come with their column descriptions.
     std::shared_ptr<PreparedQuery> Query(const QString& jetSql);
@@ -44,8 +47,9 @@ public:
     // Rows of a crosstab: its pivot values first, then the SELECT built from them.
     ResultRows ReadCrosstab(const PreparedQuery& query, std::span<const Value> parameters);
 
-    // Every change of tables, fields, indexes or saved queries calls this: cached statements
-    // and their column descriptions are made anew.
+    // Every change of tables, fields, indexes or saved queries calls this, and so does a
+    // replacement of the file's content from outside the layer: cached statements, their
+    // column descriptions, field types and translations are made anew.
     void SchemaChanged();
 
     // SQLite's query statistics brought up to date: ANALYZE where the file has none, else
@@ -62,11 +66,15 @@ private:
 
     // The type of a field of a table or saved query, for the translation of "&".
     int fieldType(const QString& source, const QString& field);
+    // A cached statement, or null when there is none; one whose columns no longer match
+    // (see PreparedQuery::stale) drops every cache first.
+    std::shared_ptr<PreparedQuery> find(const QString& key);
 
     sqlite3* connection_;
     QString path_;
     StatementCache cache_;
     QHash<QString, int> fieldTypes_;
+    QHash<QString, Statement> translations_;
 };
 
 }  // namespace jet::detail

@@ -15,10 +15,18 @@ namespace jet {
 namespace {
 
 void RunAction(detail::Connection& connection, detail::PreparedQuery& query,
-               const std::vector<Value>& parameters) {
+               const std::vector<Value>& parameters, int options) {
     detail::CheckParameterCount(query, parameters);
-    detail::BindValues(query.handle.get(), parameters);
-    detail::RunToEnd(connection.handle(), query.handle.get());
+    sqlite3_stmt* handle = query.handle.get();
+    if ((options & dbFailOnError) == 0 && !query.statement.skippingSql.empty()) {
+        if (!query.skippingHandle) {
+            query.skippingHandle = detail::PrepareStatement(
+                connection.handle(), QByteArray::fromStdString(query.statement.skippingSql));
+        }
+        handle = query.skippingHandle.get();
+    }
+    detail::BindValues(handle, parameters);
+    detail::RunToEnd(connection.handle(), handle);
     connection.recordsAffected = sqlite3_changes(connection.handle());
 }
 
@@ -170,6 +178,10 @@ QString Database::path() const {
     return impl_->path;
 }
 
+void Database::ForgetCachedSchema() {
+    impl_->live().SchemaChanged();
+}
+
 sqlite3* Database::handle() const {
     return impl_->live().handle();
 }
@@ -178,14 +190,12 @@ void Database::Execute(const QString& sql, int options) {
     Execute(sql, {}, options);
 }
 
-// Every statement is atomic in SQLite: a failing one leaves no change behind whether or not
-// dbFailOnError is given, and the error is always thrown.
-void Database::Execute(const QString& sql, const std::vector<Value>& parameters, int) {
+void Database::Execute(const QString& sql, const std::vector<Value>& parameters, int options) {
     detail::Connection& connection = impl_->live();
     // Running an action leaves the cache as it is, so the cached statement stays valid.
     if (detail::PreparedQuery* const cached = connection.Cached(sql);
         cached != nullptr && cached->statement.kind == detail::StatementKind::Action) {
-        RunAction(connection, *cached, parameters);
+        RunAction(connection, *cached, parameters, options);
         return;
     }
     const std::shared_ptr<detail::PreparedQuery> query = connection.Query(sql);
@@ -194,7 +204,7 @@ void Database::Execute(const QString& sql, const std::vector<Value>& parameters,
         case detail::StatementKind::Transform:
             throw detail::MakeError(detail::kCannotExecuteSelect);
         case detail::StatementKind::Action:
-            RunAction(connection, *query, parameters);
+            RunAction(connection, *query, parameters, options);
             break;
         case detail::StatementKind::SelectInto:
             connection.recordsAffected = detail::SelectInto(connection, *query, parameters);

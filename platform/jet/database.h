@@ -20,6 +20,13 @@ class QueryDefs;
 // One database file, held exclusively from Open/Create until Close or destruction: any
 // other open of the same file, by this process or another, fails with kFileInUse.
 // SQL texts are in the engine's dialect and are translated once per distinct text.
+//
+// Where the layer departs from the engine, so that callers do not rely on the engine's way:
+// - "/" by zero gives Null, not an error ("\" and Mod by zero as well);
+// - TOP n gives n rows: rows tied with the last one on the ORDER BY are not added;
+// - Byte and Integer fields refuse values beyond their range (3349) in recordsets always, in
+//   SQL statements only in tables made or changed by the layer since it checks them;
+// - INSERT ... VALUES, UPDATE and DELETE are all or nothing with or without dbFailOnError.
 class Database {
 public:
     // Makes a new, empty database file and opens it; kDatabaseExists when the path exists.
@@ -39,8 +46,11 @@ public:
     void DeferDiskWrites();
     QString path() const;
 
-    // Runs one action or data-definition statement. Errors are always thrown; with
-    // dbFailOnError a statement that fails part-way leaves no change behind.
+    // Runs one action or data-definition statement. Errors are always thrown, and a statement
+    // that fails leaves no change behind. Without dbFailOnError an INSERT ... SELECT leaves out
+    // the rows the table refuses (a repeated unique key, an empty required field, a value
+    // beyond its field's size or range) and writes the rest without an error, as the engine
+    // does ("add the rows that are missing"); with dbFailOnError one refused row fails it all.
     void Execute(const QString& sql, int options = 0);
     void Execute(const QString& sql, const std::vector<Value>& parameters, int options = 0);
     // Rows changed by the last Execute.
@@ -63,6 +73,13 @@ public:
     void CommitTrans();
     void Rollback();
     bool inTransaction() const;
+
+    // Forgets everything kept about the file: prepared statements and their columns, field
+    // types, translations. For a file whose content was replaced outside the layer (a copy
+    // written over it through the connection); every change made through the layer does this
+    // by itself. A cached statement that would read other columns than it described fails
+    // with kEngineError even without this call, and is then prepared anew.
+    void ForgetCachedSchema();
 
     // The underlying connection, for benchmarks and the layer's own parts.
     sqlite3* handle() const;

@@ -103,6 +103,9 @@ Error MakeError(int number, const QString& name) {
         case kTableDoesNotExist:
             text = QStringLiteral("Таблица «%1» не существует.");
             break;
+        case kNumericFieldOverflow:
+            text = QStringLiteral("Переполнение числового поля.");
+            break;
         case kInvalidPath:
             text = QStringLiteral("Путь «%1» недопустим.");
             break;

@@ -18,6 +18,7 @@ inline constexpr int kNoFields = 3264;
 inline constexpr int kPrimaryKeyExists = 3283;
 inline constexpr int kTableDoesNotExist = 3376;
 inline constexpr int kInvalidPath = 3044;
+inline constexpr int kNumericFieldOverflow = 3349;
 
 // The error of that number; `name` fills the description where it names a table, field, file
 // or index.

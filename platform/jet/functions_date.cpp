@@ -138,6 +138,33 @@ Value DateFunction(const Value*, int) {
     return Value::Date(QDate::currentDate());
 }
 
+// Time(): the time of day alone, a serial of day 0. Under that name it also replaces SQLite's
+// own time(), which gives a text.
+Value TimeFunction(const Value*, int) {
+    return Value::Date(Join(0, QTime(0, 0).secsTo(QTime::currentTime())));
+}
+
+// TimeSerial(hour, minute, second): parts beyond their range carry over; a time before
+// midnight is a negative serial.
+Value TimeSerialFunction(const Value* arguments, int) {
+    const std::int64_t seconds = static_cast<std::int64_t>(arguments[0].clng()) * 3600 +
+                                 static_cast<std::int64_t>(arguments[1].clng()) * 60 +
+                                 arguments[2].clng();
+    return Value::Date(static_cast<double>(seconds) / kSecondsPerDay);
+}
+
+Value HourFunction(const Value* arguments, int) {
+    return Value(static_cast<int>(Split(DateOperand(arguments[0])).seconds / 3600));
+}
+
+Value MinuteFunction(const Value* arguments, int) {
+    return Value(static_cast<int>(Split(DateOperand(arguments[0])).seconds / 60 % 60));
+}
+
+Value SecondFunction(const Value* arguments, int) {
+    return Value(static_cast<int>(Split(DateOperand(arguments[0])).seconds % 60));
+}
+
 Value YearFunction(const Value* arguments, int) {
     return Value(DateOf(Split(DateOperand(arguments[0])).day).year());
 }
@@ -295,6 +322,11 @@ Value DateSerialFunction(const Value* arguments, int) {
 const FunctionEntry kDateFunctions[] = {
     {"now", 0, 0, NowFunction, true, false},
     {"date", 0, 0, DateFunction, true, false},
+    {"time", 0, 0, TimeFunction, true, false},
+    {"timeserial", 3, 3, TimeSerialFunction},
+    {"hour", 1, 1, HourFunction},
+    {"minute", 1, 1, MinuteFunction},
+    {"second", 1, 1, SecondFunction},
     {"year", 1, 1, YearFunction},
     {"month", 1, 1, MonthFunction},
     {"day", 1, 1, DayFunction},

@@ -105,6 +105,7 @@ std::vector<ResultColumn> DescribeColumns(sqlite3* connection, sqlite3_stmt* han
                                           nullptr, nullptr, &autoIncrement);
             column.autoIncrement = autoIncrement != 0;
         }
+        column.declaredType = DataTypeOfDeclaration(declared);
         const FieldDef field =
             FieldFromDeclaration(column.baseName, declared, column.autoIncrement);
         column.type = field.type;
@@ -119,12 +120,30 @@ std::vector<ResultColumn> DescribeColumns(sqlite3* connection, sqlite3_stmt* han
     return columns;
 }
 
-// Rows of a grouped, distinct or compound query are not rows of a table.
-bool CombinesRows(const std::string& sql) {
-    static const QRegularExpression kCombining(
-        QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    return kCombining.match(QString::fromStdString(sql)).hasMatch();
+int Reprepares(sqlite3_stmt* handle) {
+    return handle != nullptr ? sqlite3_stmt_status(handle, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+}
+
+// Whether a statement, after `hidden` leading columns, still gives the described columns: the
+// same names, from the same table columns, declared as the same types.
+bool GivesColumns(sqlite3_stmt* handle, int hidden, const std::vector<ResultColumn>& columns) {
+    if (sqlite3_column_count(handle) != static_cast<int>(columns.size()) + hidden) {
+        return false;
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int at = static_cast<int>(i) + hidden;
+        const ResultColumn& column = columns[i];
+        if (column.baseName.compare(Utf8(sqlite3_column_name(handle, at)), Qt::CaseInsensitive) !=
+                0 ||
+            column.table.compare(Utf8(sqlite3_column_table_name(handle, at)),
+                                 Qt::CaseInsensitive) != 0 ||
+            column.column.compare(Utf8(sqlite3_column_origin_name(handle, at)),
+                                  Qt::CaseInsensitive) != 0 ||
+            column.declaredType != DataTypeOfDeclaration(Utf8(sqlite3_column_decltype(handle, at)))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The one table every column with a source comes from, or empty.
@@ -144,7 +163,7 @@ QString SingleSourceTable(const std::vector<ResultColumn>& columns) {
 }
 
 // The SELECT with the rowid of its one table in front, or nothing when SQLite refuses it
-// (a join, a saved query or a subquery as the source).
+// (a saved query or a subquery as the source).
 StatementHandle WithRowid(sqlite3* connection, const std::string& sql) {
     static const QRegularExpression kSelect(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -170,7 +189,7 @@ void FindWriting(sqlite3* connection, PreparedQuery& query) {
     query.writingKnown = true;
     const std::vector<ResultColumn>& columns = *query.columns;
     const QString table =
-        CombinesRows(query.statement.sql) ? QString() : SingleSourceTable(columns);
+        query.statement.combinesRows ? QString() : SingleSourceTable(columns);
     if (table.isEmpty()) {
         return;
     }
@@ -181,7 +200,11 @@ void FindWriting(sqlite3* connection, PreparedQuery& query) {
             return;
         }
     }
-    query.rowidHandle = WithRowid(connection, query.statement.sql);
+    // In a join "rowid" may name the rowid of another source than the columns' table.
+    if (!query.statement.joined) {
+        query.rowidHandle = WithRowid(connection, query.statement.sql);
+        query.rowidReprepares = Reprepares(query.rowidHandle.get());
+    }
     if (query.rowidHandle) {
         query.editTable = table;
     }
@@ -194,6 +217,7 @@ std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement stat
     query->handle = PrepareStatement(connection, QByteArray::fromStdString(statement.sql));
     query->columns = std::make_shared<const std::vector<ResultColumn>>(
         DescribeColumns(connection, query->handle.get(), statement.columnTypes));
+    query->handleReprepares = Reprepares(query->handle.get());
     query->statement = std::move(statement);
     return query;
 }
@@ -248,8 +272,19 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
     }
     const std::vector<ResultColumn>& columns = *query.columns;
     rows.cells.reserve(columns.size() * std::max<std::size_t>(query.lastRowCount, 1));
-    int rc;
-    while ((rc = sqlite3_step(handle)) == SQLITE_ROW) {
+    int rc = sqlite3_step(handle);
+    int& seenReprepares = hidden > 0 ? query.rowidReprepares : query.handleReprepares;
+    if (const int reprepares = Reprepares(handle);
+        reprepares != seenReprepares && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+        if (!GivesColumns(handle, hidden, columns)) {
+            query.stale = true;
+            throw MakeError(kEngineError,
+                            QStringLiteral("таблицы базы данных изменились, запрос нужно "
+                                           "выполнить заново"));
+        }
+        seenReprepares = reprepares;
+    }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(handle)) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             rows.cells.push_back(
                 ColumnValue(handle, static_cast<int>(i) + hidden, columns[i].type));

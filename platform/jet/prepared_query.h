@@ -21,6 +21,7 @@ struct ResultColumn {
     QString baseName;  // the column's own name
     int type = 0;      // DataType; 0 when neither the declaration nor the expression tells it
     int size = 0;
+    int declaredType = 0;  // DataType of the column's declaration alone, 0 without one
     QString table;   // the table the value comes from (also through saved queries), or empty
     QString column;  // the column of that table
     bool autoIncrement = false;
@@ -29,6 +30,7 @@ struct ResultColumn {
 struct PreparedQuery {
     Statement statement;
     StatementHandle handle;  // empty for a crosstab, which builds its SELECT when run
+    StatementHandle skippingHandle;  // statement.skippingSql, prepared when first run
     std::shared_ptr<const std::vector<ResultColumn>> columns;
     // Found when rows are first read for writing back: the one table the rows come from
     // (empty when read-only), and how each row's rowid is read: from a visible key column, or
@@ -38,6 +40,12 @@ struct PreparedQuery {
     int keyColumn = -1;
     StatementHandle rowidHandle;
     std::size_t lastRowCount = 0;  // rows of the last run: room is made for as many next time
+    // SQLite prepares a statement again when the schema changed. The counts of that seen when
+    // the columns were last found the described ones; a statement whose columns then differ
+    // is stale and never used again.
+    int handleReprepares = 0;
+    int rowidReprepares = 0;
+    bool stale = false;
 };
 
 struct ResultRows {
@@ -55,7 +63,9 @@ std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement stat
 std::shared_ptr<PreparedQuery> PrepareAction(sqlite3* connection, Statement statement);
 
 // Runs a prepared SELECT with its parameters and reads every row; with `keepRowids` also what
-// writing the rows back needs.
+// writing the rows back needs. A statement that SQLite prepared again after a change of the
+// schema and that no longer gives the described columns is marked stale and fails with
+// kEngineError rather than read one column under another's name.
 ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector<Value>& parameters,
                     bool keepRowids = false);
 // The same into `rows`, whose earlier content is replaced: the room of its buffers is reused,

@@ -58,7 +58,8 @@ QString ColumnList(sqlite3* db, const detail::Statement& statement) {
 
 void DefineView(detail::Connection& connection, const QString& name, const QString& sql,
                 const std::optional<detail::SchemaObject>& replaced, bool temporary) {
-    const detail::Statement statement = detail::Translate(sql);
+    // With the field types, so that "&" over a date field reads as in a direct statement.
+    const detail::Statement statement = connection.Translate(sql);
     if (statement.kind != detail::StatementKind::Select) {
         throw detail::MakeError(detail::kInvalidOperation);
     }

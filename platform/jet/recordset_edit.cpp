@@ -27,7 +27,14 @@ Value Converted(const Value& value, int dataType) {
             }
             return Value(value.cdbl() != 0);
         case dbByte:
-        case dbInteger:
+        case dbInteger: {
+            const std::int64_t number = value.clng();
+            const bool byte = dataType == dbByte;
+            if (number < (byte ? 0 : -32768) || number > (byte ? 255 : 32767)) {
+                throw detail::MakeError(detail::kNumericFieldOverflow);
+            }
+            return Value(number);
+        }
         case dbLong:
             return Value(static_cast<std::int64_t>(value.clng()));
         case dbCurrency:

@@ -24,9 +24,10 @@ namespace {
 constexpr const char* kRowsName = "findrows";
 constexpr const char* kRowNumber = "findrowno";
 
-QString FindSql(const Recordset::Impl& impl, const QString& criteria) {
+QString FindSql(detail::Connection& connection, const Recordset::Impl& impl,
+                const QString& criteria) {
     const detail::Statement statement =
-        detail::Translate(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+        connection.Translate(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                               .arg(QLatin1String(kRowNumber), QLatin1String(kRowsName), criteria));
     if (statement.kind != detail::StatementKind::Select || statement.parameterCount > 0) {
         throw detail::MakeError(kSyntaxError);
@@ -52,7 +53,7 @@ const std::vector<int>& Recordset::Impl::matches(const QString& criteria) {
     detail::Connection& connection = live();
     const auto query = detail::PrepareAction(connection.handle(), [&] {
         detail::Statement statement;
-        statement.sql = FindSql(*this, criteria).toStdString();
+        statement.sql = FindSql(connection, *this, criteria).toStdString();
         return statement;
     }());
     sqlite3_stmt* handle = query->handle.get();

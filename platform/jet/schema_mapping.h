@@ -13,6 +13,10 @@ namespace jet::detail {
 // reported as kFieldTooSmall.
 inline constexpr const char* kSizeConstraintName = "field_size";
 
+// The name of the CHECK constraint that keeps a Byte or Integer within its range; a violation
+// is reported as kNumericFieldOverflow.
+inline constexpr const char* kRangeConstraintName = "field_range";
+
 // Largest size of a text field; a text field declared without a size gets it.
 inline constexpr int kMaxTextSize = 255;
 

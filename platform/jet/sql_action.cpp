@@ -27,18 +27,23 @@ Statement SqlParser::ParseInsert() {
         ExpectSymbol(")");
         sql += " (" + columns + ")";
     }
+    bool fromSelect = false;
     if (AcceptKeyword("values")) {
         ExpectSymbol("(");
         sql += " VALUES (" + ParseExpressionList() + ")";
         ExpectSymbol(")");
     } else if (AtKeyword("select")) {
         sql += " " + ParseSelectQuery().Sql();
+        fromSelect = true;
     } else {
         Fail(QStringLiteral("ожидается VALUES или SELECT"));
     }
     ExpectStatementEnd();
     Statement statement;
     statement.kind = StatementKind::Action;
+    if (fromSelect) {
+        statement.skippingSql = "INSERT OR IGNORE" + sql.substr(std::string("INSERT").size());
+    }
     statement.sql = std::move(sql);
     return statement;
 }

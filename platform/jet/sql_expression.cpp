@@ -4,6 +4,8 @@
 // never matters.
 #include <QSet>
 
+#include <algorithm>
+
 #include "platform/jet/error.h"
 #include "platform/jet/sql_parser.h"
 #include "platform/jet/types.h"
@@ -316,10 +318,18 @@ Expr SqlParser::ParsePrimary() {
             expr.literal = true;
             return expr;
         }
-        case TokenKind::Parameter:
+        case TokenKind::Parameter: {
+            // Numbered by its place in the text: a crosstab reads its aggregate after its
+            // SELECT and repeats it per column, and each copy takes the same value.
+            const auto at = tokens_.begin() + static_cast<std::ptrdiff_t>(pos_);
+            const int number = 1 + static_cast<int>(std::count_if(
+                                       tokens_.begin(), at, [](const Token& earlier) {
+                                           return earlier.kind == TokenKind::Parameter;
+                                       }));
             Take();
-            ++parameterCount_;
-            return ValueExpr("?");
+            parameterCount_ = std::max(parameterCount_, number);
+            return ValueExpr("?" + std::to_string(number));
+        }
         case TokenKind::Symbol:
             if (token.text == "(") {
                 if (AtKeyword("select", 1))

@@ -143,6 +143,10 @@ Statement SqlParser::ParseStatement() {
         ExpectStatementEnd();
         statement.sql = query.Sql();
         statement.columnTypes = query.ColumnTypes();
+        const SelectCore& outer = query.cores.front();
+        statement.combinesRows = query.cores.size() > 1 || outer.distinct ||
+                                 !outer.groupBy.empty() || !outer.having.empty();
+        statement.joined = outer.joined;
         if (!query.cores.front().into.isEmpty()) {
             statement.kind = StatementKind::SelectInto;
             statement.target = query.cores.front().into;

@@ -40,6 +40,9 @@ Error ErrorFromSqlite(sqlite3* connection, int resultCode) {
             if (message.contains(QLatin1String(kSizeConstraintName))) {
                 return MakeError(kFieldTooSmall);
             }
+            if (message.contains(QLatin1String(kRangeConstraintName))) {
+                return MakeError(kNumericFieldOverflow);
+            }
             break;
         case SQLITE_CONSTRAINT_NOTNULL:
             return MakeError(kNullInRequired, message.section(QLatin1Char('.'), -1));

@@ -42,6 +42,10 @@ struct Pivot {
 struct Statement {
     StatementKind kind = StatementKind::Select;
     std::string sql;               // UTF-8 SQLite text for Select, Action and SelectInto
+    // INSERT ... SELECT run without dbFailOnError: the rows the table refuses (a repeated key,
+    // a required field left empty, a value out of its field's range) are left out and the rest
+    // written, as the engine does.
+    std::string skippingSql;
     QString target;                // the table a SelectInto, DDL or ALTER statement names
     TableDef table;                // CreateTable
     IndexDef index;                // CreateIndex, DropIndex
@@ -55,6 +59,11 @@ struct Statement {
     // the select list has one entry kStarColumnType, standing for all the columns it gives.
     // A crosstab lists its row headings only.
     std::vector<int> columnTypes;
+    // For Select: the outer query makes its rows from several (DISTINCT, GROUP BY, HAVING, a
+    // compound query), so no row is a row of a table; or it joins its sources, so a row is
+    // written back only through a visible key of one table.
+    bool combinesRows = false;
+    bool joined = false;
 };
 
 inline constexpr int kStarColumnType = -1;
@@ -64,11 +73,8 @@ inline constexpr int kStarColumnType = -1;
 using FieldTypeLookup = std::function<int(const QString& source, const QString& field)>;
 
 // Translates one statement. Throws Error(kSyntaxError or kSyntaxErrorInStatement) with a
-// description that quotes the place where the text cannot be understood. Translations are
-// kept by text; one made with a field-type lookup holds until ForgetTranslations.
+// description that quotes the place where the text cannot be understood. Nothing is kept:
+// a connection keeps its own translations, made with its own field types (Connection::Translate).
 Statement Translate(const QString& jetSql, const FieldTypeLookup& fieldTypes = {});
-
-// Drops the kept translations; after a change of the schema, or on opening another database.
-void ForgetTranslations();
 
 }  // namespace jet::detail

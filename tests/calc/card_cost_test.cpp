@@ -5,6 +5,7 @@
 #include "common/main_window_port.h"
 #include "platform/settings/settings.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/platform/jet/error_number.h"
 
 namespace {
 
@@ -77,6 +78,21 @@ TEST_F(CardCostTest, RecalculationOfStoredCostsFollowsTheAnswer) {
     const qsizetype before = messages().size();
     RecalcCardCosts(db(), 8);  // a category without cards: no final message
     EXPECT_EQ(messages().size(), before + 1);
+}
+
+// Units that cannot be read: no cost of the lines read so far, and a recalculation that
+// keeps every stored cost and says why.
+TEST_F(CardCostTest, AFailingStatementReachesTheCallerAndChangesNothing) {
+    Run({"update card_recipes set cost=1", "drop table ed_izmer"});
+    EXPECT_EQ(ErrorNumberOf([&] { CalcCardPlanCost(db(), 10); }), jet::kTableNotFound);
+
+    presenter().QueueAnswer(ui::Answer::No);
+    RecalcCardCosts(db(), 7);
+    EXPECT_EQ(Count("select * from card_recipes where cost=1"), 5);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().last().startsWith(
+        QStringLiteral("Пересчет стоимости технологических карт не выполнен: ")))
+        << messages().last().toStdString();
 }
 
 TEST_F(CardCostTest, OfferAfterARecipeChangeFollowsTheUserSetting) {

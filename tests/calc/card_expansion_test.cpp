@@ -3,6 +3,7 @@
 #include "calc/calc_state.h"
 #include "calc/card_expansion.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/platform/jet/error_number.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(CardExpansionTest, CycleOfNestedCardsEndsAndCountsTheRepeatedCardAsNothin
 
     CardExpansionSql.clear();
     ExpansionVisitCount = 0;
-    const std::optional<QString> text = ExpandNestedCard(db(), 21, QStringLiteral("100"), 20);
+    const std::optional<QString> text = ExpandNestedCard(db(), 21, 100, 20);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->count(QStringLiteral("union all")), 1);
     EXPECT_EQ(ExpansionVisitCount, 2);  // the visit back to card 20 adds nothing
@@ -63,7 +64,7 @@ TEST_F(CardExpansionTest, CycleOfNestedCardsEndsAndCountsTheRepeatedCardAsNothin
 TEST_F(CardExpansionTest, CostSideExpansionWritesDecimalPointAndKeepsItsBudget) {
     CardExpansionSql.clear();
     ExpansionVisitCount = 0;
-    const QString text = ExpandNestedCard(db(), 11, QStringLiteral("12,5"), 10).value();
+    const QString text = ExpandNestedCard(db(), 11, 12.5, 10).value();
     EXPECT_TRUE(text.startsWith(
         QStringLiteral("union all SELECT iscard,r.id,r.id_product,round(r.brutto*12.5/100,2)")));
     EXPECT_EQ(ExpansionVisitCount, 2);  // card 11 and its nested card 12
@@ -74,10 +75,10 @@ TEST_F(CardExpansionTest, CostSideExpansionWritesDecimalPointAndKeepsItsBudget) 
     CardExpansionSql.clear();
     ExpansionVisitCount = kExpansionVisitBudget - 1;
     ExpansionBudgetExceeded = false;
-    ASSERT_TRUE(ExpandNestedCard(db(), 11, QStringLiteral("100"), 10).has_value());
+    ASSERT_TRUE(ExpandNestedCard(db(), 11, 100, 10).has_value());
     EXPECT_EQ(CardExpansionSql.count(QStringLiteral("union all")), 1);
     EXPECT_TRUE(ExpansionBudgetExceeded);
-    EXPECT_FALSE(ExpandNestedCard(db(), 12, QStringLiteral("100"), 10).has_value());
+    EXPECT_FALSE(ExpandNestedCard(db(), 12, 100, 10).has_value());
 }
 
 TEST_F(CardExpansionTest, PlanMenuFamilyMarksNestedMembersWithTypeAndConsumers) {
@@ -89,6 +90,14 @@ TEST_F(CardExpansionTest, PlanMenuFamilyMarksNestedMembersWithTypeAndConsumers) 
     // The dish planned twice counts twice.
     EXPECT_EQ(SumsOfCc(QStringLiteral("id"), QStringLiteral("kol1")),
               (std::map<int, double>{{1, 120}, {2, 15}, {3, 30}}));
+}
+
+// A nested card whose lines cannot be read fails the expansion instead of leaving it out.
+TEST_F(CardExpansionTest, AFailingNestedQueryReachesTheCaller) {
+    Run({"drop table card_recipes"});
+    CardExpansionSql.clear();
+    ExpansionVisitCount = 0;
+    EXPECT_EQ(ErrorNumberOf([&] { ExpandNestedCard(db(), 11, 100, 10); }), jet::kTableNotFound);
 }
 
 TEST_F(CardExpansionTest, DayMenuFamilyTakesTheEaterCountOfEachLine) {

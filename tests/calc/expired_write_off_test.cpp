@@ -3,6 +3,7 @@
 #include "calc/calc_state.h"
 #include "calc/expired_write_off.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/platform/jet/error_number.h"
 
 namespace {
 
@@ -107,6 +108,42 @@ TEST_F(ExpiredWriteOffTest, SwitchOfTheInstitutionTurnsTheWriteOffOff) {
     EXPECT_TRUE(ExpiredWriteOffEnabled(db()));
     Run({"update inf set AvtSpis=-1"});
     EXPECT_FALSE(ExpiredWriteOffEnabled(db()));
+}
+
+// The total is part of the document: when it cannot be computed, the caller hears of it and
+// no approved document is left with a wrong sum.
+TEST_F(ExpiredWriteOffTest, AFailingTotalRollsTheDocumentBack) {
+    AddLot(1, 1, 5, 10, -3);
+    // A second "cost" makes the total's query ambiguous, and only that query.
+    Run({"alter table spisanie_point add column cost double"});
+    presenter().QueueAnswer(ui::Answer::Yes);
+    EXPECT_NE(ErrorNumberOf([&] { WriteOffExpiredBatches(db()); }), 0);
+    EXPECT_EQ(Count(QStringLiteral("select * from spisanie")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select * from spisanie_point")), 0);
+    EXPECT_EQ(ExpiredWriteOffId, 0);
+}
+
+TEST_F(ExpiredWriteOffTest, DocumentIsNumberedInTheDatabaseGiven) {
+    const QString today = Day(0);
+    Run({"insert into spisanie (wdate, [№docum], status) values (" + today + ", '41', -1)"});
+    auto other = Open(MakeDatabase(QStringLiteral("other.mdb")));
+    for (const QString& sql : std::initializer_list<QString>{
+             "insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+          "insert into products (id, pname, id_ed_izmer) values (1, 'Сыр', 1)",
+          "insert into receipt (id, rdate, status) values (1, " + Day(-10) + ", -1)",
+          "insert into storage (id, id_product, quantity, cost, id_ed_izmer, id_receipt, status, "
+          "IDSS, date_realization) values (1, 1, 2, 10, 1, 1, 0, 1, " + Day(-2) + ")",
+          "insert into spisanie (wdate, [№docum], status) values (" + today + ", '7', -1)"}) {
+        other->Execute(sql);
+    }
+    presenter().QueueAnswer(ui::Answer::Yes);
+    ASSERT_TRUE(WriteOffExpiredBatches(*other));
+    EXPECT_EQ(Lookup(*other,
+                     "select * from spisanie where id=" + QString::number(ExpiredWriteOffId),
+                     QStringLiteral("№docum"))
+                  .toString(),
+              QStringLiteral("8"));
+    EXPECT_EQ(Count(QStringLiteral("select * from spisanie")), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "calc/calc_state.h"
 #include "calc/card_expansion.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/platform/jet/error_number.h"
 
 namespace {
 
@@ -40,25 +41,25 @@ protected:
 TEST_F(PlanMenuCostTest, EveryScopeCostsTheSameSingleDishByDeliveryAndPlanPrices) {
     const struct {
         int owner, scope;
-        QString group;
-        float cost;
+        std::int32_t group;
+        double cost;
         double plan;
     } cases[] = {
-        {1, 1, "", 10.8f, 12.0},  {5, 2, "", 10.8f, 12.0}, {5, 3, "1", 10.8f, 12.0},
-        {5, 3, "2", 10.8f, 12.0}, {5, 3, "9", 0.0f, 0.0},  {5, 4, "1", 10.8f, 12.0},
+        {1, 1, 0, 10.8, 12.0}, {5, 2, 0, 10.8, 12.0}, {5, 3, 1, 10.8, 12.0},
+        {5, 3, 2, 10.8, 12.0}, {5, 3, 9, 0.0, 0.0},   {5, 4, 1, 10.8, 12.0},
     };
     for (const auto& c : cases) {
-        const std::optional<float> cost =
+        const std::optional<double> cost =
             CalcPlanMenuCost(db(), c.owner, 1, c.scope, c.group, false, 10);
         ASSERT_TRUE(cost.has_value());
-        EXPECT_NEAR(*cost, c.cost, 1e-5) << c.scope << " " << c.group.toStdString();
-        EXPECT_NEAR(PlanPriceCost, c.plan, 1e-9) << c.scope << " " << c.group.toStdString();
+        EXPECT_NEAR(*cost, c.cost, 1e-5) << c.scope << " " << c.group;
+        EXPECT_NEAR(PlanPriceCost, c.plan, 1e-9) << c.scope << " " << c.group;
     }
     // A dish planned in two meals of the day counts twice.
     Run(
         {"insert into plan_menu (id_day, id_eating, id_card_recipes, id_type_meal) "
          "values (5, 3, 10, 4)"});
-    EXPECT_NEAR(CalcPlanMenuCost(db(), 5, 1, 2, QString(), true, 0).value(), 21.6f, 1e-4);
+    EXPECT_NEAR(CalcPlanMenuCost(db(), 5, 1, 2, 0, true, 0).value(), 21.6, 1e-9);
     EXPECT_NEAR(PlanPriceCost, 24.0, 1e-9);
 }
 
@@ -71,7 +72,7 @@ TEST_F(PlanMenuCostTest, SeasonalLossRaisesQuantitiesForToday) {
          "insert into sezon (id_product, day_n, mes_n, day_o, mes_o, proz) values (1, 1, " +
              QString::number(month) + ", 28, " + QString::number(month) + ", 40)"});
     // Potato 60 g written for a loss of 20 % is 80 g at today's 40 %.
-    EXPECT_NEAR(CalcPlanMenuCost(db(), 1, 1, 1, QString(), false, 0).value(), 12.4f, 1e-5);
+    EXPECT_NEAR(CalcPlanMenuCost(db(), 1, 1, 1, 0, false, 0).value(), 12.4, 1e-9);
     EXPECT_NEAR(PlanPriceCost, 13.8, 1e-9);
 }
 
@@ -85,7 +86,15 @@ TEST_F(PlanMenuCostTest, ExhaustedVisitBudgetIsReportedInsteadOfACost) {
         AddLine(40, 12, -1, 1, 1);
     }
     db().CommitTrans();
-    EXPECT_FALSE(CalcPlanMenuCost(db(), 6, 1, 2, QString(), false, 0).has_value());
+    EXPECT_FALSE(CalcPlanMenuCost(db(), 6, 1, 2, 0, false, 0).has_value());
+    EXPECT_EQ(PlanPriceCost, 0);
+}
+
+// A pricing query that cannot run is the caller's to hear of, never a cost of 0.
+TEST_F(PlanMenuCostTest, AFailingPricingQueryReachesTheCaller) {
+    Run({"drop table receipt"});
+    EXPECT_EQ(ErrorNumberOf([&] { CalcPlanMenuCost(db(), 5, 1, 2, 0, false, 0); }),
+              jet::kTableNotFound);
     EXPECT_EQ(PlanPriceCost, 0);
 }
 

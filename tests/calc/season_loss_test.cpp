@@ -1,4 +1,5 @@
 #include "calc/season_loss.h"
+#include "db/further_table_seeds.h"
 #include "tests/calc/calc_fixture.h"
 
 namespace {
@@ -54,6 +55,36 @@ TEST_F(SeasonLossTest, PeriodsCrossingTheNewYearOrOfTotalLossNeverApply) {
     Run({"delete from sezon", "delete from products"});
     CheckSeasonLossTable(db());  // nothing matches: no rows, no message
     EXPECT_EQ(messages(), QStringList());
+}
+
+// The root-vegetable period is stored as months 8 to 12, in files seeded now and in files of
+// earlier versions alike: 12 is December, so autumn quantities are raised, never reduced.
+TEST_F(SeasonLossTest, AnEndMonthOfTwelveIsDecember) {
+    Run({"insert into products (id, pname) values (1, 'Морковь')",
+         "insert into products (id, pname) values (2, 'Свекла столовая')",
+         "delete from sezon"});
+    WriteSeedRows(db(), TableDefinition{QStringLiteral("sezon"), {}, {}, {}, {}});
+    EXPECT_EQ(Count("select * from sezon where id_product=1 and mes_o=12"), 1);
+    // Beets as an older file holds them, written by hand.
+    Run({"delete from sezon where id_product=2",
+         "insert into sezon (id_product, mes_n, mes_o, proz) values (2, 8, 12, 20)",
+         "insert into sezon (id_product, mes_n, mes_o, proz) values (2, 0, 7, 25)"});
+    const struct {
+        QDate date;
+        double expected;
+    } cases[] = {
+        {QDate(2030, 10, 15), 100},     // the lowest loss, 20 %, is October's own
+        {QDate(2030, 12, 31), 100},
+        {QDate(2030, 9, 1), 100},
+        {QDate(2030, 8, 31), 106.67},  // 25 % in summer against the lowest 20 %
+        {QDate(2030, 1, 10), 106.67},
+    };
+    for (const std::int32_t product : {1, 2}) {
+        for (const auto& c : cases) {
+            EXPECT_DOUBLE_EQ(ApplySeasonLoss(db(), c.date, product, 100), c.expected)
+                << product << " " << c.date.toString().toStdString();
+        }
+    }
 }
 
 }  // namespace

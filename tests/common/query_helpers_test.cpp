@@ -1,8 +1,12 @@
 #include <QDir>
+#include <QFile>
 #include <vector>
 
+#include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/query_helpers.h"
+#include "common/sql_identifier.h"
+#include "platform/settings/program_folder.h"
 #include "platform/jet/querydefs.h"
 #include "platform/jet/recordset.h"
 #include "tests/support/test_environment.h"
@@ -53,6 +57,12 @@ TEST_F(QueryHelpersTest, LookupAndCountGiveTheirFallbackInsteadOfFailing) {
     EXPECT_EQ(CountRecords("select * from card_recipes"), 1000);
     EXPECT_EQ(CountRecords("select * from card_recipes where id < 0"), 0);
     EXPECT_EQ(CountRecords("select * from nowhere"), 0);
+    // The fallbacks hide nothing from whoever reads the log.
+    QFile log(settings::ProgramPath(kActionLogFile));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll())
+                  .count(QStringLiteral("Пропущена ошибка базы данных 3078")),
+              2);
 
     CloseDatabase();
     EXPECT_FALSE(HasAppDatabase());
@@ -80,6 +90,18 @@ TEST(SqlQuote, DoublesQuotesAndCutsBeforeTheNumberSignOnRequest) {
         EXPECT_EQ(text, c.textAfter) << c.text.toStdString();
     }
     EXPECT_EQ(SqlQuote(QStringLiteral("a\"b")), "a\"\"b");
+}
+
+// Names and texts are always complete tokens: a name that could leave its brackets is refused,
+// a text comes with its quotes.
+TEST_F(QueryHelpersTest, IdentifiersAndLiteralsCannotChangeTheStatement) {
+    EXPECT_EQ(SqlIdentifier(QStringLiteral("№docum")), QStringLiteral("[№docum]"));
+    EXPECT_THROW(SqlIdentifier(QStringLiteral("id] FROM products; --")), jet::Error);
+    const QString text = QStringLiteral("Сыр \"Российский\" 50%");
+    Run("INSERT INTO card_recipes (cname) VALUES (" + SqlLiteral(text) + ")");
+    EXPECT_EQ(LookupValue("select * from card_recipes where cname=" + SqlLiteral(text), "cname")
+                  .toString(),
+              text);
 }
 
 TEST(SafeUBound, GivesMinusOneInsteadOfFailing) {

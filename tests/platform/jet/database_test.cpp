@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -336,6 +337,136 @@ TEST_F(DatabaseTest, CrosstabHasAColumnPerPivotValue) {
     EXPECT_EQ(pivot["Хлеб"].toInt(), 5);
     pivot.MoveNext();
     EXPECT_TRUE(pivot["Соль"].isNull());
+}
+
+// The file's content replaced under the open connection, as a restore from a copy does: cached
+// statements never read the new columns under the old names.
+TEST_F(DatabaseTest, ContentReplacedUnderTheConnectionIsReadAnew) {
+    {
+        auto other = Database::Create(scratchPath("other.mdb"));
+        other->Execute("CREATE TABLE products ([id] COUNTER, [price] DOUBLE, [pname] STRING(50))");
+        other->Execute("INSERT INTO products (price, pname) VALUES (7, 'Соль')");
+    }
+    auto database = create();
+    database->Execute("INSERT INTO products (pname, price) VALUES ('Хлеб', 2)");
+    const QString sql = "SELECT * FROM products";
+    EXPECT_EQ(database->OpenRecordset(sql)["pname"], Value("Хлеб"));
+    const QString concat = "SELECT 'x' & ddate AS t FROM products";
+    database->OpenRecordset(concat);
+
+    const auto restore = [&] {
+        sqlite3* source = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(scratchPath("other.mdb").toUtf8().constData(), &source,
+                                  SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_backup* backup = sqlite3_backup_init(database->handle(), "main", source, "main");
+        ASSERT_NE(backup, nullptr);
+        EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
+        sqlite3_backup_finish(backup);
+        sqlite3_close(source);
+    };
+    restore();
+    // Without being told, the cached statement refuses to read, then is prepared anew.
+    EXPECT_EQ(ErrorNumberOf([&] { database->OpenRecordset(sql); }), kEngineError);
+    Recordset rows = database->OpenRecordset(sql);
+    EXPECT_EQ(rows["pname"], Value("Соль"));
+    EXPECT_EQ(rows.value(1).toInt(), 7);
+
+    // Told, the layer reads the new file at once; a field that is gone is reported as such.
+    restore();
+    database->ForgetCachedSchema();
+    EXPECT_EQ(database->OpenRecordset(sql)["price"].toInt(), 7);
+    EXPECT_EQ(ErrorNumberOf([&] { database->OpenRecordset(concat); }), kTooFewParameters);
+}
+
+TEST_F(DatabaseTest, SavedQueriesTranslateWithTheFieldTypes) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname, ddate) VALUES ('Хлеб', #03/05/2024#)");
+    const QString direct = scalar(*database, "SELECT 'x' & ddate FROM products").text();
+    EXPECT_EQ(direct, "x05.03.2024");
+    database->queryDefs().Create("dated", "SELECT 'x' & ddate AS t FROM products");
+    EXPECT_EQ(scalar(*database, "SELECT t FROM dated").text(), direct);
+
+    // Another database's field types are not taken for this one's: the same text over a
+    // number field gives the number.
+    database->Close();
+    auto other = Database::Create(scratchPath("other.mdb"));
+    other->Execute("CREATE TABLE products ([ddate] DOUBLE)");
+    other->Execute("INSERT INTO products VALUES (45356)");
+    EXPECT_EQ(scalar(*other, "SELECT 'x' & ddate FROM products").text(), "x45356");
+}
+
+TEST_F(DatabaseTest, InsertSelectSkipsRefusedRowsUnlessFailOnError) {
+    auto database = create();
+    database->Execute("CREATE TABLE incoming ([id] INTEGER, [pname] STRING(50))");
+    database->Execute("INSERT INTO products (pname) VALUES ('Хлеб')");
+    for (const char* name : {"Соль", "Хлеб", "Сахар"}) {
+        database->Execute("INSERT INTO incoming (pname) VALUES (?)", {Value(name)});
+    }
+    database->Execute("CREATE UNIQUE INDEX byName ON products (pname)");
+    const QString addMissing = "INSERT INTO products (pname) SELECT pname FROM incoming";
+
+    EXPECT_EQ(ErrorNumberOf([&] { database->Execute(addMissing, dbFailOnError); }),
+              kDuplicateKey);
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 1);
+
+    database->Execute(addMissing);
+    EXPECT_EQ(database->RecordsAffected(), 2);
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 3);
+    // A single row keeps failing loudly.
+    EXPECT_EQ(ErrorNumberOf([&] {
+                  database->Execute("INSERT INTO products (pname) VALUES ('Соль')");
+              }),
+              kDuplicateKey);
+}
+
+TEST_F(DatabaseTest, ByteAndIntegerFieldsKeepTheirRanges) {
+    auto database = create();
+    database->Execute("CREATE TABLE sizes ([b] BYTE, [i] SMALLINT, [l] LONG)");
+    struct Case {
+        const char* sql;
+        int error;
+    } cases[] = {
+        {"INSERT INTO sizes (b, i, l) VALUES (255, -32768, 100000)", 0},
+        {"INSERT INTO sizes (b) VALUES (256)", 3349},
+        {"INSERT INTO sizes (b) VALUES (-1)", 3349},
+        {"INSERT INTO sizes (i) VALUES (32768)", 3349},
+        {"UPDATE sizes SET i = i - 1", 3349},
+        {"INSERT INTO sizes (b, i) VALUES (Null, Null)", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorNumberOf([&] { database->Execute(c.sql); }), c.error) << c.sql;
+    }
+    Recordset rows = database->OpenRecordset("sizes");
+    rows.AddNew();
+    EXPECT_EQ(ErrorNumberOf([&] { rows.setValue("b", Value(300)); }), 3349);
+}
+
+TEST_F(DatabaseTest, TimeFunctionsAndCrosstabParameters) {
+    auto database = create();
+    EXPECT_EQ(scalar(*database, "SELECT Hour(#03/05/2024 14:35:10#)").toInt(), 14);
+    EXPECT_EQ(scalar(*database, "SELECT Minute(#03/05/2024 14:35:10#)").toInt(), 35);
+    EXPECT_EQ(scalar(*database, "SELECT Second(#03/05/2024 14:35:10#)").toInt(), 10);
+    EXPECT_EQ(scalar(*database, "SELECT Format(TimeSerial(25, 30, 0), 'hh:nn')").text(), "01:30");
+    EXPECT_EQ(scalar(*database, "SELECT Hour(TimeSerial(8, 90, 0))").toInt(), 9);
+    const double now = scalar(*database, "SELECT Time()").toDouble();
+    EXPECT_TRUE(now >= 0 && now < 1) << now;
+
+    database->Execute("CREATE TABLE sales (shop STRING(20), product STRING(20), n INTEGER)");
+    const char* rows[][3] = {{"Север", "Хлеб", "2"}, {"Север", "Соль", "5"}, {"Юг", "Хлеб", "7"}};
+    for (const auto& row : rows) {
+        database->Execute("INSERT INTO sales VALUES (?, ?, ?)",
+                          {Value(row[0]), Value(row[1]), Value(QString(row[2]).toInt())});
+    }
+    Recordset pivot = database->OpenRecordset(
+        "TRANSFORM Sum(n * ?) SELECT shop FROM sales WHERE n > ? GROUP BY shop PIVOT product",
+        {Value(10), Value(3)});
+    ASSERT_EQ(pivot.fieldCount(), 3);
+    EXPECT_EQ(pivot["shop"], Value("Север"));
+    EXPECT_EQ(pivot["Соль"].toInt(), 50);
+    EXPECT_TRUE(pivot["Хлеб"].isNull());
+    pivot.MoveNext();
+    EXPECT_EQ(pivot["Хлеб"].toInt(), 70);
 }
 
 }  // namespace

@@ -182,6 +182,21 @@ TEST_F(RecordsetTest, OnlyOneTableSourcesAreWritable) {
         Recordset rows = db().OpenRecordset(sql);
         EXPECT_EQ(ErrorNumberOf([&] { rows.Edit(); }), kNotUpdatable) << sql.toStdString();
     }
+    // Only the outer query decides: DISTINCT in a subquery or in a text leaves rows writable.
+    const QString writable[] = {
+        "SELECT * FROM products WHERE id_product_group IN (SELECT DISTINCT id FROM "
+        "product_group)",
+        "SELECT pname, price FROM products WHERE pname <> 'DISTINCT' AND pname <> 'GROUP BY'"};
+    for (const QString& sql : writable) {
+        Recordset rows = db().OpenRecordset(sql);
+        rows.Edit();
+        rows.setValue("price", Value(11));
+        rows.Update();
+        EXPECT_EQ(db().OpenRecordset("SELECT sum(price) FROM products").value(0).toInt(), 41)
+            << sql.toStdString();
+        db().Execute("UPDATE products SET price = 10");
+    }
+
     Recordset snapshot = db().OpenRecordset("products", RecordsetType::Snapshot);
     EXPECT_EQ(ErrorNumberOf([&] { snapshot.AddNew(); }), kNotUpdatable);
 
