@@ -285,7 +285,8 @@ void frmMain::MDIForm_Load() {
 }
 
 void frmMain::ApplyNormsSwitch() {
-    const bool norms = InfSwitch(QStringLiteral("norms"));
+    // Without a working database the norms commands stay off, whatever file is still open.
+    const bool norms = DatabaseOpened && InfSwitch(QStringLiteral("norms"));
     SetEnabled(*this,
                {"mnuNorms", "mnuVedKon", "mnuVedKon1", "mnuSostav", "mnuSostav1", "mnuPM", "keyPl",
                 "keyVedKontr", "keyVed"},
