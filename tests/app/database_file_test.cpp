@@ -238,6 +238,13 @@ TEST_F(DatabaseFileCommandsTest, MovingToANewDatabaseWorksOnWithIt) {
     const QString first = DatabasePath;
     AppDatabase().Execute("INSERT INTO products (pname) VALUES (\"Сыр\")");
     const QString path = scratchPath("nutk1.mdb");
+    // A copy that cannot be made leaves no file, under the new name or any other.
+    AppDatabase().BeginTrans();
+    EXPECT_FALSE(window.MoveToNewDatabase(path));
+    AppDatabase().Rollback();
+    EXPECT_EQ(FilesIn(scratchPath("")), QStringList{QFileInfo(first).fileName()});
+    EXPECT_EQ(AppDatabase().path(), first);
+
     ASSERT_TRUE(window.MoveToNewDatabase(path));
     EXPECT_EQ(AppDatabase().path(), path);
     EXPECT_EQ(settings::ReadSettingText("User", "DB"), path);

@@ -29,6 +29,14 @@ TEST_F(HttpClientTest, GetReturnsStatusAndBody) {
     EXPECT_EQ(missing.status, 404);
 }
 
+TEST_F(HttpClientTest, AnswerPastItsSizeLimitIsRefused) {
+    server_.setResponse(QStringLiteral("/big"), 200, QByteArray((16 << 20) + 1, 'x'));
+    const net::HttpReply reply = net::HttpGet(server_.url(QStringLiteral("/big")), 10);
+    EXPECT_FALSE(reply.answered);
+    EXPECT_TRUE(reply.body.isEmpty());
+    EXPECT_TRUE(reply.error.contains(QStringLiteral("больше"))) << reply.error.toStdString();
+}
+
 TEST_F(HttpClientTest, PlainHttpIsRefusedOutsideTheLoopbackPermission) {
     net::SetLoopbackHttpAllowed(false);
     server_.setResponse(QStringLiteral("/a"), 200, QByteArray("x"));
