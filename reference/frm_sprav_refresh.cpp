@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "calc/plan_days.h"
@@ -166,7 +167,12 @@ void frmSprav::OnSubWindowActivated(QMdiSubWindow* active) {
     if (active == frame_) {
         if (!activeChild_) {
             activeChild_ = true;
-            Form_Activate();
+            // After the window that lost the activation has given the menus back.
+            QTimer::singleShot(0, this, [this] {
+                if (activeChild_ && !unloaded_) {
+                    Form_Activate();
+                }
+            });
         }
     } else if (activeChild_) {
         activeChild_ = false;
@@ -273,6 +279,9 @@ void frmSprav::SetUpFilter() {
     if (!list) {
         filter_->setVisible(false);
     } else {
+        if (windowMode_ == ref_mode::Stock) {
+            AllStoresItemFlag = false;  // the stock window lists single stores only
+        }
         FillList(filter_, list->listKind);
         filter_->setToolTip(list->tooltip);
         if (SelectSavedDishCategory) {

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -130,6 +132,49 @@ TEST_F(FrmSpravTest, OpensOnlyTheModesItServes) {
             window->close();
         }
     }
+    RegisterDefaultWindowClass({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(FrmSpravTest, ActivationFollowsTheActiveChild) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)"});
+    // Windows closed by earlier tests are gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    SetWindowHost(&area);
+    RegisterReferenceWindow();
+    const auto open = [](int mode) -> frmSprav* {
+        RefKind = mode;
+        OpenTableWindow();
+        QCoreApplication::processEvents();
+        for (QWidget* window : LoadedWindows()) {
+            if (TableWindowMode(window) == mode) {
+                return qobject_cast<frmSprav*>(window);
+            }
+        }
+        return nullptr;
+    };
+    frmSprav* units = open(30);
+    ASSERT_NE(units, nullptr);
+    // The activation after the first display fills the list.
+    EXPECT_EQ(units->MasterList()->topLevelItemCount(), 1);
+    Run({"insert into ed_izmer (id, ename, koef) values (2, 'г', 1)"});
+    port_.calls.clear();
+    frmSprav* categories = open(0);
+    ASSERT_NE(categories, nullptr);
+    // The window left gives the actions menu back before the new one takes it.
+    const QStringList menu = port_.calls.filter(QStringLiteral("mnuDeySpr"));
+    EXPECT_TRUE(menu.contains(QStringLiteral("mnuDeySpr hidden")));
+    EXPECT_EQ(menu.last(), QStringLiteral("mnuDeySpr shown"));
+    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(units->parentWidget()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(units->MasterList()->topLevelItemCount(), 2);
+    area.closeAllSubWindows();
+    QCoreApplication::processEvents();
+    SetWindowHost(nullptr);
     RegisterDefaultWindowClass({});
 }
 

@@ -195,3 +195,43 @@ TEST_F(MasterSourcesTest, StoreBalanceOnTheDate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every mode's source opens on a database made by the program, and yields every field its
+// layout shows.
+TEST_F(MasterSourcesTest, EverySourceOpensWithTheFieldsOfItsLayout) {
+    Run({"insert into vitamin (id, vname, shname, ispCard) values (901, 'Тест', 'Т', true)",
+         "insert into storages (IDSS, name) values (1, 'Основной')",
+         "insert into products (id, pname) values (950, 'Соль')"});
+    for (int mode = 0; mode <= 70; ++mode) {
+        const MasterSourceKind kind = SourceKindOf(mode);
+        if (kind == MasterSourceKind::None) {
+            continue;
+        }
+        const ModeLayouts layouts = BuildModeLayouts(db(), mode);
+        const QString source =
+            kind == MasterSourceKind::Fixed ? layouts.fixedSource : Source(mode, 1);
+        ASSERT_FALSE(source.isEmpty()) << mode;
+        jet::Recordset rows;
+        try {
+            rows = db().OpenRecordset(source, jet::RecordsetType::Snapshot);
+        } catch (const jet::Error& error) {
+            ADD_FAILURE() << mode << ": " << error.description().toStdString();
+            continue;
+        }
+        if (kind != MasterSourceKind::Filtered || mode == 2 || mode == 4 || mode == 5 ||
+            mode == 12 || mode == 32 || mode == 8 || mode == 55 || mode == 57) {
+            for (const ListColumn& column : layouts.master) {
+                const QString field = column.field;
+                if (field.isEmpty() || field.startsWith(QLatin1Char('$')) ||
+                    field.startsWith(QLatin1Char('#'))) {
+                    continue;
+                }
+                EXPECT_GE(rows.fieldIndex(field), 0) << mode << ": " << field.toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
