@@ -265,7 +265,7 @@ void frmSD1::Connect(int i, QWidget* control) {
             const int found = combo->findText(f.text, Qt::MatchExactly);
             f.listIndex = found;
             OnListEvent(database_, state_, i, ListEvent::Change);
-            Refresh();
+            Refresh(i);
         });
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
         connect(box, &QCheckBox::clicked, this, [this, i](bool checked) {
@@ -305,9 +305,12 @@ void frmSD1::Connect(int i, QWidget* control) {
     }
 }
 
-void frmSD1::Refresh() {
+void frmSD1::Refresh(int typedField) {
     refreshing_ = true;
     for (int i = 0; i < state_.fieldCount(); ++i) {
+        if (i == typedField) {
+            continue;  // the text being typed and completed stays as the user sees it
+        }
         const CardField& field = state_.fields[static_cast<std::size_t>(i)];
         if (QLabel* label = labels_[static_cast<std::size_t>(i)]) {
             label->setText(field.label.isEmpty() ? field.row.caption : field.label);
@@ -331,7 +334,9 @@ void frmSD1::Refresh() {
                 }
                 shown = field.items;
             }
-            combo->setCurrentIndex(field.listIndex);
+            if (combo->currentIndex() != field.listIndex) {
+                combo->setCurrentIndex(field.listIndex);
+            }
             if (combo->currentText() != field.text) {
                 combo->setEditText(field.text);
             }
@@ -532,6 +537,16 @@ bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
         if (IsEnter(key) && (watched == ok_ || watched == cancel_ || watched == help_)) {
             static_cast<QPushButton*>(watched)->click();
             return true;
+        }
+        if (i >= 0 && watched == controls_[static_cast<std::size_t>(i)] &&
+            state_.fields[static_cast<std::size_t>(i)].row.kind == ControlKind::List) {
+            OnListEvent(database_, state_, i, ListEvent::KeyDown);
+            Refresh(i);
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        // A text box entered selects its whole text.
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && FieldOf(edit) >= 0) {
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
         }
     } else if (event->type() == QEvent::FocusOut && !refreshing_) {
         const int i = FieldOf(watched);

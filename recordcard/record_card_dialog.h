@@ -44,8 +44,8 @@ private:
     void BuildRows();
     QWidget* BuildControl(int i);
     void Connect(int i, QWidget* control);
-    // Shows the state in the controls, silently.
-    void Refresh();
+    // Shows the state in the controls, silently; `typedField` is left as the user typed it.
+    void Refresh(int typedField = -1);
     // Leave handling of the row whose control has the focus; false when it refuses.
     bool LeaveFocusedRow();
     bool LeaveRow(int i);

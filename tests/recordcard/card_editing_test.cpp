@@ -356,3 +356,41 @@ TEST_F(CardEditingTest, NestedDishCheckFollowsEveryDepthAndEndsOnACycle) {
 }
 
 }  // namespace
+
+namespace {
+
+class MenuRowTest : public CardEditingTest {};
+
+TEST_F(MenuRowTest, PlanMenuRowFollowsTheGroupingOfItsTypeOfMenuAndItsCategory) {
+    Run({"insert into type_menu (id, tname, status) values (1, 'По категориям', 1)",
+         "insert into type_menu (id, tname, status) values (2, 'По приемам', 2)",
+         "insert into days (id, dname, id_type_menu) values (4, 'День 1', 1)",
+         "insert into days (id, dname, id_type_menu) values (5, 'День А', 2)",
+         "insert into eating (id, ename) values (1, 'Завтрак')",
+         "insert into type_meal (id, tname) values (8, 'Супы')",
+         "insert into type_meal (id, tname) values (9, 'Вторые')",
+         "insert into card_recipes (id, cname, id_type_meal) values (10, 'Борщ', 8)",
+         "insert into card_recipes (id, cname, id_type_meal) values (11, 'Плов', 9)",
+         "insert into card_recipes (id, cname, id_type_meal) values (12, 'Щи', 8)"});
+    MenuTypeStatus = 2;
+    CardOwnerId = 2;
+    RecordCardState row = Load(6);
+    EXPECT_EQ(F(row, 2).label, "Прием пищи");
+    Choose(row, 3, 10);  // Борщ, from all dishes
+    Choose(row, 0, 1);   // a type of menu grouped by categories
+    EXPECT_EQ(MenuTypeStatus, 1);
+    EXPECT_EQ(F(row, 2).label, "Категория блюда");
+    EXPECT_EQ(F(row, 2).row.column, "id_type_meal");
+    EXPECT_EQ(F(row, 2).text, "Супы") << "the chosen dish's own category";
+    EXPECT_EQ(*F(row, 3).selectedId(), 10) << "the dish stays chosen";
+    EXPECT_EQ(F(row, 3).items.size(), 2u);
+    EXPECT_EQ(F(row, 1).text, "") << "the days of the new type of menu, none chosen";
+    EXPECT_EQ(F(row, 1).items.size(), 1u);
+
+    Choose(row, 2, 9);  // another category lists only its dishes
+    ASSERT_EQ(F(row, 3).items.size(), 1u);
+    EXPECT_TRUE(F(row, 3).items[0].text.startsWith("Плов"));
+    EXPECT_TRUE(row.isModified);
+}
+
+}  // namespace
