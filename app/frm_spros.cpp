@@ -93,8 +93,8 @@ frmSpros::frmSpros(QWidget* parent)
     }
     mealPair_->setCurrentIndex(kDefaultMealPair);
 
-    HasCollectionPlans(ListRecipeCollections(true, false));
-    fillPlanMenu_->setChecked(true);
+    // Ticked only when the main collection brings ready plan menus.
+    fillPlanMenu_->setChecked(HasCollectionPlans(ListRecipeCollections(true, false)));
     fillPlanMenu_->setEnabled(false);
     ok->setFocus();
 }

@@ -42,11 +42,11 @@ private:
 class AnswersAsTheyStand : public NewDatabaseFrontEnd {
 public:
     void AskQuestionnaire() override {
-        HasCollectionPlans(ListRecipeCollections(true, false));
+        const bool collectionHasPlans = HasCollectionPlans(ListRecipeCollections(true, false));
         const ChoiceListItem& edition = NormsEditionChoices().front();
         const ChoiceListItem& week = WorkWeekChoices().front();
         const ChoiceListItem& stay = StayChoices().front();
-        FillPlanMenu = true;
+        FillPlanMenu = collectionHasPlans;
         NormsEdition = edition.id;
         MealScheme = MealSchemeForStay(stay.id, kDefaultMealPair, false);
         ui::MsgBox(QuestionnaireSummary(edition.text, week.text, stay.text, FillPlanMenu),

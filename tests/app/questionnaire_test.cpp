@@ -39,7 +39,8 @@ TEST_F(QuestionnaireTest, AnswersAsItOpensAndTheirSummary) {
     EXPECT_EQ(questionnaire.Cm2()->currentText(), "ЗАВТРАК/ОБЕД");
     EXPECT_TRUE(questionnaire.Cm2()->isEnabled());
     EXPECT_FALSE(questionnaire.ChP()->isEnabled());
-    EXPECT_TRUE(questionnaire.Check1()->isChecked());
+    // Without a collection there are no plan menus to fill.
+    EXPECT_FALSE(questionnaire.Check1()->isChecked());
     EXPECT_FALSE(questionnaire.Check1()->isEnabled());
 
     questionnaire.show();
@@ -47,14 +48,14 @@ TEST_F(QuestionnaireTest, AnswersAsItOpensAndTheirSummary) {
     EXPECT_FALSE(questionnaire.isVisible());
     EXPECT_EQ(NormsEdition, 3);
     EXPECT_EQ(MealScheme, 7);
-    EXPECT_TRUE(FillPlanMenu);
+    EXPECT_FALSE(FillPlanMenu);
     ASSERT_EQ(presenter.messages().size(), 3u);
     EXPECT_EQ(presenter.messages().back().text,
               "База данных будет создана с параметрами: \r\n"
               "Правовой акт: СанПиН 2.3/2.4.3590-20\r\n"
               "Рабочая неделя: 5-дневная\r\n"
               "Время пребывания: до 5 часов\r\n"
-              "План-меню будет заполнен.");
+              "План-меню будет пуст.");
     EXPECT_EQ(presenter.messages().back().icon, ui::Icon::Information);
 }
 
@@ -103,7 +104,7 @@ TEST_F(QuestionnaireTest, MealSchemeFollowsTheStayAndItsParticulars) {
         }
         EXPECT_EQ(MealScheme, c.scheme);
         EXPECT_EQ(NormsEdition, 4);
-        EXPECT_TRUE(FillPlanMenu);
+        EXPECT_FALSE(FillPlanMenu);
         EXPECT_TRUE(presenter.texts().back().contains(
             QStringLiteral("Рабочая неделя: 7-дневная\r\nВремя пребывания: ") + c.stay));
         EXPECT_EQ(presenter.texts().count(presenter.texts().back()), 1);

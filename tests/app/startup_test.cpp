@@ -68,7 +68,7 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
                                                "Правовой акт: СанПиН 2.3/2.4.3590-20\r\n"
                                                "Рабочая неделя: 5-дневная\r\n"
                                                "Время пребывания: до 5 часов\r\n"
-                                               "План-меню будет заполнен.",
+                                               "План-меню будет пуст.",
                                                missingExamples}));
     EXPECT_TRUE(CommandLineM);
     EXPECT_EQ(RoundingDigits, 3);

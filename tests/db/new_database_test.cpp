@@ -143,7 +143,7 @@ TEST_F(NewDatabaseTest, ScriptsMakeADatabaseWithoutWindows) {
               "Правовой акт: СанПиН 2.3/2.4.3590-20\n"
               "Рабочая неделя: 5-дневная\n"
               "Время пребывания: до 5 часов\n"
-              "План-меню будет заполнен.\n"
+              "План-меню будет пуст.\n"
               "В папке \"Примеры\" нет ни одного подходящего файла!\n");
     EXPECT_FALSE(HasAppDatabase());
     std::unique_ptr<jet::Database> database = Open(path);
