@@ -8,6 +8,7 @@
 #include "platform/jet/error_texts.h"
 #include "platform/jet/functions.h"
 #include "platform/jet/schema.h"
+#include "platform/jet/schema_mapping.h"
 #include "platform/jet/sqlite_errors.h"
 #include "platform/jet/sqlite_statement.h"
 
@@ -179,14 +180,34 @@ void Connection::SchemaChanged() {
 
 void Connection::UpdateStatistics() {
     ExecuteSql(connection_, kAnalysisLimit);
-    const bool analysed =
-        !ReadRows(
-             connection_,
-             *SqliteSelect(QStringLiteral(
-                 "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")),
-             {})
-             .cells.empty();
-    ExecuteSql(connection_, analysed ? "PRAGMA optimize" : "ANALYZE main");
+    if (sqlite3_table_column_metadata(connection_, "main", "sqlite_stat1", nullptr, nullptr,
+                                      nullptr, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ExecuteSql(connection_, "ANALYZE main");
+        return;
+    }
+    // Tables that hold rows but no figures (analysed while empty, or filled by other means)
+    // give PRAGMA optimize nothing to start from: they are analysed in full.
+    const ResultRows unanalysed = ReadRows(
+        connection_,
+        *SqliteSelect(QStringLiteral(
+            "SELECT name FROM main.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> "
+            "'sqlite_' AND name NOT IN (SELECT tbl FROM main.sqlite_stat1)")),
+        {});
+    QStringList analyse;
+    for (const Value& name : unanalysed.cells) {
+        const QString table = QStringLiteral("main.") + QuoteIdentifier(name.text());
+        if (!ReadRows(connection_,
+                      *SqliteSelect(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table)), {})
+                 .cells.empty()) {
+            analyse << QStringLiteral("ANALYZE %1").arg(table);
+        }
+    }
+    if (!analyse.isEmpty()) {
+        Savepoint savepoint(connection_, "statistics");
+        ExecuteSql(connection_, analyse.join(QLatin1String("; ")));
+        savepoint.Release();
+    }
+    ExecuteSql(connection_, "PRAGMA optimize");
 }
 
 int Connection::fieldType(const QString& source, const QString& field) {

@@ -198,32 +198,39 @@ TEST_F(SchemaUpgradeTest, QuantityOfANewFileMovesToItsNewNameAtTheSecondOpen) {
     EXPECT_EQ(Lookup(*database, "select * from card_recipes", "number").toString(), "7а");
 }
 
-// The planner's statistics are in the file after the pass, also for a file that had none:
-// without them every journal reads all of history.
+// The planner's statistics are in the file after the pass, also for a file that had none or
+// was analysed while empty and filled since: without them every journal reads all of history.
 TEST_F(SchemaUpgradeTest, ThePassLeavesQueryStatisticsInTheFile) {
-    const QString path = MakeDatabase();
-    {
-        std::unique_ptr<jet::Database> database = Open(path);
-        database->BeginTrans();
-        for (int lot = 1; lot <= 50; ++lot) {
-            database->Execute("INSERT INTO storage (id_product, quantity) VALUES (?, 1)",
-                              std::vector<jet::Value>{lot % 7});
+    for (const bool dropped : {false, true}) {
+        const QString path =
+            MakeDatabase(dropped ? QStringLiteral("dropped.mdb") : QStringLiteral("filled.mdb"));
+        {
+            std::unique_ptr<jet::Database> database = Open(path);
+            database->BeginTrans();
+            for (int lot = 1; lot <= 50; ++lot) {
+                database->Execute("INSERT INTO storage (id_product, quantity) VALUES (?, 1)",
+                                  std::vector<jet::Value>{lot % 7});
+            }
+            database->CommitTrans();
         }
-        database->CommitTrans();
+        if (dropped) {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(raw, "DROP TABLE sqlite_stat1", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(raw);
+        }
+        ASSERT_TRUE(OpenAndUpgradeDatabase(path, OpenMode::Open));
+        std::unique_ptr<jet::Database> database = Open(path);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(database->handle(),
+                                     "SELECT stat FROM sqlite_stat1 WHERE tbl = 'storage'", -1,
+                                     &statement, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW) << dropped;
+        EXPECT_TRUE(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+                .startsWith(QStringLiteral("50 ")));
+        sqlite3_finalize(statement);
     }
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(raw, "DROP TABLE sqlite_stat1", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
-    ASSERT_TRUE(OpenAndUpgradeDatabase(path, OpenMode::Open));
-    std::unique_ptr<jet::Database> database = Open(path);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(database->handle(),
-                                 "SELECT stat FROM sqlite_stat1 WHERE tbl = 'storage'", -1,
-                                 &statement, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_TRUE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
-                    .startsWith(QStringLiteral("50 ")));
-    sqlite3_finalize(statement);
 }
