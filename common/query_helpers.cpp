@@ -181,3 +181,9 @@ void StripLineBreaksFromNames() {
 bool ChangeDirectory(const QString& path) {
     return path.isEmpty() || QDir::setCurrent(path);
 }
+
+QString MainCurrencyShortName(jet::Database& database) {
+    return LookupValue(database, QStringLiteral("select * from valuta where status=-1"),
+                       QStringLiteral("shnamev"))
+        .toString();
+}

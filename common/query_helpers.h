@@ -15,6 +15,9 @@
 jet::Value LookupValue(const QString& sql, const QString& field);
 jet::Value LookupValue(jet::Database& database, const QString& sql, const QString& field);
 
+// The short name of the main currency; empty when none is marked.
+QString MainCurrencyShortName(jet::Database& database);
+
 // The number of rows of the query; 0 when it cannot be run.
 int CountRecords(const QString& sql);
 int CountRecords(jet::Database& database, const QString& sql);

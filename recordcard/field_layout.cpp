@@ -272,12 +272,6 @@ void MenuRequirementQuantities(jet::Database& database, const LayoutContext& con
 
 }  // namespace
 
-QString MainCurrencyShortName(jet::Database& database) {
-    return Lookup(database, QStringLiteral("select * from valuta where status=-1"),
-                  QStringLiteral("shnamev"))
-        .toString();
-}
-
 void ApplyRecipeLineKind(std::vector<FieldRow>& rows, bool isComment, bool isCard, bool isVariant) {
     if (rows.size() < 9) {
         return;

@@ -69,6 +69,3 @@ void ApplyRecipeLineKind(std::vector<FieldRow>& rows, bool isComment, bool isCar
 // The index of the first row whose caption equals `caption`, letter case aside; none when no
 // caption does.
 std::optional<int> FieldListItem(const std::vector<FieldRow>& rows, const QString& caption);
-
-// The main currency's short name, "" when none is marked.
-QString MainCurrencyShortName(jet::Database& database);

@@ -226,12 +226,6 @@ QString MenuTypeNameExpression() {
     return kSeasonSuffix;
 }
 
-QString MainCurrencyShortName(jet::Database& database) {
-    return LookupValue(database, QStringLiteral("select * from valuta where status=-1"),
-                       QStringLiteral("shnamev"))
-        .toString();
-}
-
 ModeLayouts BuildModeLayouts(jet::Database& database, int mode) {
     ModeLayouts out;
     const QString currency = MainCurrencyShortName(database);

@@ -45,9 +45,6 @@ struct ModeLayouts {
 // gets empty lists.
 ModeLayouts BuildModeLayouts(jet::Database& database, int mode);
 
-// The short name of the main currency; empty when there is none.
-QString MainCurrencyShortName(jet::Database& database);
-
 // The season-suffixed name of a type of menu as an SQL expression over `tname` and `sezon`.
 QString MenuTypeNameExpression();
 
