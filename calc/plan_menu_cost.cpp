@@ -25,9 +25,8 @@ void DeleteQueries(jet::Database& database, const QStringList& names) {
 }  // namespace
 
 std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
-                                       std::int32_t eaterTypeId, int scope,
-                                       std::int32_t rowGroup, bool /*flag*/,
-                                       std::int32_t dishId) {
+                                       std::int32_t eaterTypeId, int scope, std::int32_t rowGroup,
+                                       bool /*flag*/, std::int32_t dishId) {
     ExpansionVisitCount = 0;
     ExpansionBudgetExceeded = false;
     PlanPriceCost = 0;
@@ -114,11 +113,12 @@ std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t own
             "-1, s.Status, r.Status) = -1 and IIf(s.Status = -1,iif(not rddate is "
             "null,rddate,#01/01/1990#),rdate)=dd  GROUP BY s.id_product, s.cost, "
             "e.koef,pr.plpris, ee.koef) group by pid"));
-    database.queryDefs().Create(QStringLiteral("dateCost3"),
-                QStringLiteral(
-                    "select max(st11) as st1,pid from (SELECT distinct p.id AS pid, (iif(p.plpris "
-                    "is null,0,p.plpris)/ee.koef) AS st11 FROM products as p left join ed_izmer as "
-                    "ee on p.id_ed_izmer=ee.id    GROUP BY p.id,p.plpris, ee.koef) group by pid"));
+    database.queryDefs().Create(
+        QStringLiteral("dateCost3"),
+        QStringLiteral(
+            "select max(st11) as st1,pid from (SELECT distinct p.id AS pid, (iif(p.plpris "
+            "is null,0,p.plpris)/ee.koef) AS st11 FROM products as p left join ed_izmer as "
+            "ee on p.id_ed_izmer=ee.id    GROUP BY p.id,p.plpris, ee.koef) group by pid"));
     const bool seasonal =
         LookupValue(database, QStringLiteral("select * from INF;"), QStringLiteral("Sezonnost"))
             .toBool();

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/jet/error.h"
 #include "common/skipped_error.h"
+#include "platform/jet/error.h"
 
 void VitaminColumnCaptions(jet::Database& database, int kind, bool wide, bool allVitamins,
                            int /*unused*/) {
