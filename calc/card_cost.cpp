@@ -44,9 +44,8 @@ double CardPlanCost(jet::Database& database, std::int32_t cardId, bool seasonal,
         }
         double quantity = lines.value(QStringLiteral("brutto")).toDouble();
         if (seasonal) {
-            quantity =
-                ApplySeasonLoss(database, QDate::currentDate(),
-                                lines.value(QStringLiteral("id_product")).toInt(), quantity);
+            quantity = ApplySeasonLoss(database, QDate::currentDate(),
+                                       lines.value(QStringLiteral("id_product")).toInt(), quantity);
         }
         sum += quantity * price.toDouble() / factor;
     }

@@ -51,8 +51,8 @@ void ForEachNestedLine(jet::Database& database, std::int32_t cardId, const QStri
         });
 }
 
-std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId,
-                                    double grams, std::int32_t topCardId, ExpansionPath& path) {
+std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId, double grams,
+                                    std::int32_t topCardId, ExpansionPath& path) {
     if (++ExpansionVisitCount > kExpansionVisitBudget) {
         ExpansionBudgetExceeded = true;
         return std::nullopt;
@@ -76,22 +76,21 @@ std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId
                                  "id_card_recipes=") +
                       card + QStringLiteral(";"));
     if (nested > 0) {
-        ForEachRow(database,
-                   QStringLiteral("SELECT iscard,r.id,r.id_product,r.netto*") + multiplier +
-                       QStringLiteral("/100 as nettto FROM recipes AS r, card_recipes as p  Where  "
-                                      "p.id=r.id_product and  r.id_card_recipes = ") +
-                       card + QStringLiteral(" And isCard=-1 And iscomment<>-1 and isvariant<>-1;"),
-                   [&](const jet::Recordset& row) {
-                       const std::int32_t nestedId =
-                           row.value(QStringLiteral("id_product")).toInt();
-                       if (nestedId == cardId) {
-                           return;
-                       }
-                       ExpandNested(
-                           database, nestedId,
-                           jet::RoundHalfEven(row.value(QStringLiteral("nettto")).toDouble(), 2),
-                           topCardId, path);
-                   });
+        ForEachRow(
+            database,
+            QStringLiteral("SELECT iscard,r.id,r.id_product,r.netto*") + multiplier +
+                QStringLiteral("/100 as nettto FROM recipes AS r, card_recipes as p  Where  "
+                               "p.id=r.id_product and  r.id_card_recipes = ") +
+                card + QStringLiteral(" And isCard=-1 And iscomment<>-1 and isvariant<>-1;"),
+            [&](const jet::Recordset& row) {
+                const std::int32_t nestedId = row.value(QStringLiteral("id_product")).toInt();
+                if (nestedId == cardId) {
+                    return;
+                }
+                ExpandNested(database, nestedId,
+                             jet::RoundHalfEven(row.value(QStringLiteral("nettto")).toDouble(), 2),
+                             topCardId, path);
+            });
     }
     path.Leave();
     return CardExpansionSql;

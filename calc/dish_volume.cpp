@@ -1,8 +1,8 @@
 #include "calc/dish_volume.h"
 
 #include "calc/sql_values.h"
-#include "platform/jet/error.h"
 #include "common/skipped_error.h"
+#include "platform/jet/error.h"
 
 QString DishVolumeText(jet::Database& database, std::int32_t eaterTypeId, std::int32_t mealId) {
     try {

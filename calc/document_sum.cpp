@@ -2,9 +2,9 @@
 
 #include "calc/sql_values.h"
 #include "common/query_helpers.h"
-#include "db/skip_errors.h"
 #include "common/table_registry.h"
 #include "db/program_values.h"
+#include "db/skip_errors.h"
 #include "platform/jet/error.h"
 
 bool UpdateDocumentSum(jet::Database& database, int kind, std::int32_t documentId, bool /*flag*/) {
@@ -40,11 +40,11 @@ void WriteDocumentSum(jet::Database& database, int kind, std::int32_t documentId
         return;
     }
     // Read directly, not through LookupValue: a failing sum must not be written as no sum.
-    jet::Recordset sum = database.OpenRecordset(
-        QStringLiteral("select sum(cost*u.quantity) as summa from ") + RefTableName[lineKind] +
-            join + QStringLiteral(" id_") + header + QStringLiteral("=") + SqlId(documentId) +
-            QStringLiteral(";"),
-        jet::RecordsetType::Snapshot);
+    jet::Recordset sum =
+        database.OpenRecordset(QStringLiteral("select sum(cost*u.quantity) as summa from ") +
+                                   RefTableName[lineKind] + join + QStringLiteral(" id_") + header +
+                                   QStringLiteral("=") + SqlId(documentId) + QStringLiteral(";"),
+                               jet::RecordsetType::Snapshot);
     const jet::Value total = sum.EOF_() ? jet::Value() : sum.value(QStringLiteral("summa"));
     document.Edit();
     document.setValue(QStringLiteral("sum"),

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "calc/sql_values.h"
-#include "platform/jet/error.h"
 #include "common/skipped_error.h"
+#include "platform/jet/error.h"
 
 namespace {
 

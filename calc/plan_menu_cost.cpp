@@ -30,9 +30,8 @@ void CreateQuery(jet::Database& database, const QString& name, const QString& sq
 }  // namespace
 
 std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
-                                       std::int32_t eaterTypeId, int scope,
-                                       std::int32_t rowGroup, bool /*flag*/,
-                                       std::int32_t dishId) {
+                                       std::int32_t eaterTypeId, int scope, std::int32_t rowGroup,
+                                       bool /*flag*/, std::int32_t dishId) {
     ExpansionVisitCount = 0;
     ExpansionBudgetExceeded = false;
     PlanPriceCost = 0;

@@ -18,5 +18,5 @@ enum class PlanMenuCostScope : int { WholeMenu = 1, Day = 2, RowGroup = 3, Dish 
 // failing statement (a missing table or saved query, a pricing query that cannot run) is
 // thrown as jet::Error, never given as a cost of 0.
 std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
-                                       std::int32_t eaterTypeId, int scope,
-                                       std::int32_t rowGroup, bool flag, std::int32_t dishId);
+                                       std::int32_t eaterTypeId, int scope, std::int32_t rowGroup,
+                                       bool flag, std::int32_t dishId);

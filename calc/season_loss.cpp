@@ -21,8 +21,7 @@ double ApplySeasonLoss(jet::Database& database, const QDate& date, std::int32_t 
                        double quantity) {
     jet::Recordset rows = database.OpenRecordset(
         QStringLiteral("select sezon.*,pname from sezon,products where id_product=") +
-            SqlId(productId) +
-            QStringLiteral("  and products.id=sezon.id_product order by proz;"),
+            SqlId(productId) + QStringLiteral("  and products.id=sezon.id_product order by proz;"),
         jet::RecordsetType::Snapshot);
     if (rows.EOF_()) {
         return quantity;

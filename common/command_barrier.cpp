@@ -9,8 +9,7 @@
 namespace {
 
 void Report(const QString& command, const QString& failure) {
-    const QString text =
-        QStringLiteral("Команда «%1» не выполнена: %2").arg(command, failure);
+    const QString text = QStringLiteral("Команда «%1» не выполнена: %2").arg(command, failure);
     LogAction(text);
     ui::MsgBox(text, ui::Icon::Critical);
 }
@@ -22,7 +21,8 @@ bool RunGuarded(const QString& command, const std::function<void()>& action) {
         action();
         return true;
     } catch (const jet::Error& error) {
-        Report(command, QStringLiteral("ошибка %1 — %2").arg(error.number()).arg(error.description()));
+        Report(command,
+               QStringLiteral("ошибка %1 — %2").arg(error.number()).arg(error.description()));
     } catch (const std::exception& error) {
         Report(command, QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -138,10 +138,9 @@ Statement Connection::Translate(const QString& jetSql) {
     if (found != translations_.constEnd()) {
         return found.value();
     }
-    Statement statement =
-        detail::Translate(jetSql, [this](const QString& source, const QString& field) {
-            return fieldType(source, field);
-        });
+    Statement statement = detail::Translate(
+        jetSql,
+        [this](const QString& source, const QString& field) { return fieldType(source, field); });
     if (translations_.size() >= kCachedTranslations) {
         translations_.clear();
     }

@@ -139,7 +139,8 @@ bool GivesColumns(sqlite3_stmt* handle, int hidden, const std::vector<ResultColu
                                  Qt::CaseInsensitive) != 0 ||
             column.column.compare(Utf8(sqlite3_column_origin_name(handle, at)),
                                   Qt::CaseInsensitive) != 0 ||
-            column.declaredType != DataTypeOfDeclaration(Utf8(sqlite3_column_decltype(handle, at)))) {
+            column.declaredType !=
+                DataTypeOfDeclaration(Utf8(sqlite3_column_decltype(handle, at)))) {
             return false;
         }
     }
@@ -188,8 +189,7 @@ StatementHandle WithRowid(sqlite3* connection, const std::string& sql) {
 void FindWriting(sqlite3* connection, PreparedQuery& query) {
     query.writingKnown = true;
     const std::vector<ResultColumn>& columns = *query.columns;
-    const QString table =
-        query.statement.combinesRows ? QString() : SingleSourceTable(columns);
+    const QString table = query.statement.combinesRows ? QString() : SingleSourceTable(columns);
     if (table.isEmpty()) {
         return;
     }

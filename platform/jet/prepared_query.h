@@ -22,14 +22,14 @@ struct ResultColumn {
     int type = 0;      // DataType; 0 when neither the declaration nor the expression tells it
     int size = 0;
     int declaredType = 0;  // DataType of the column's declaration alone, 0 without one
-    QString table;   // the table the value comes from (also through saved queries), or empty
-    QString column;  // the column of that table
+    QString table;         // the table the value comes from (also through saved queries), or empty
+    QString column;        // the column of that table
     bool autoIncrement = false;
 };
 
 struct PreparedQuery {
     Statement statement;
-    StatementHandle handle;  // empty for a crosstab, which builds its SELECT when run
+    StatementHandle handle;          // empty for a crosstab, which builds its SELECT when run
     StatementHandle skippingHandle;  // statement.skippingSql, prepared when first run
     std::shared_ptr<const std::vector<ResultColumn>> columns;
     // Found when rows are first read for writing back: the one table the rows come from

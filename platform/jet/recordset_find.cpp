@@ -26,9 +26,9 @@ constexpr const char* kRowNumber = "findrowno";
 
 QString FindSql(detail::Connection& connection, const Recordset::Impl& impl,
                 const QString& criteria) {
-    const detail::Statement statement =
-        connection.Translate(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                              .arg(QLatin1String(kRowNumber), QLatin1String(kRowsName), criteria));
+    const detail::Statement statement = connection.Translate(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(QLatin1String(kRowNumber), QLatin1String(kRowsName), criteria));
     if (statement.kind != detail::StatementKind::Select || statement.parameterCount > 0) {
         throw detail::MakeError(kSyntaxError);
     }

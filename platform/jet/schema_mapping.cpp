@@ -94,8 +94,9 @@ QString ColumnDefinition(const FieldDef& definition) {
         column += QStringLiteral(" COLLATE %1").arg(QLatin1String(kTextCollation));
     } else if (field.type == dbByte || field.type == dbInteger) {
         // Numbers only: a text that is no number is the conversion's error, not an overflow.
-        column += QStringLiteral(" CONSTRAINT %1 CHECK (%2 BETWEEN %3 AND %4 OR typeof(%2) NOT IN "
-                                 "('integer', 'real'))")
+        column += QStringLiteral(
+                      " CONSTRAINT %1 CHECK (%2 BETWEEN %3 AND %4 OR typeof(%2) NOT IN "
+                      "('integer', 'real'))")
                       .arg(QLatin1String(kRangeConstraintName), name)
                       .arg(field.type == dbByte ? 0 : -32768)
                       .arg(field.type == dbByte ? 255 : 32767);

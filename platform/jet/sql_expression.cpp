@@ -322,10 +322,10 @@ Expr SqlParser::ParsePrimary() {
             // Numbered by its place in the text: a crosstab reads its aggregate after its
             // SELECT and repeats it per column, and each copy takes the same value.
             const auto at = tokens_.begin() + static_cast<std::ptrdiff_t>(pos_);
-            const int number = 1 + static_cast<int>(std::count_if(
-                                       tokens_.begin(), at, [](const Token& earlier) {
-                                           return earlier.kind == TokenKind::Parameter;
-                                       }));
+            const int number =
+                1 + static_cast<int>(std::count_if(tokens_.begin(), at, [](const Token& earlier) {
+                    return earlier.kind == TokenKind::Parameter;
+                }));
             Take();
             parameterCount_ = std::max(parameterCount_, number);
             return ValueExpr("?" + std::to_string(number));

@@ -129,20 +129,22 @@ TEST_F(ExpiredWriteOffTest, DocumentIsNumberedInTheDatabaseGiven) {
     auto other = Open(MakeDatabase(QStringLiteral("other.mdb")));
     for (const QString& sql : std::initializer_list<QString>{
              "insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
-          "insert into products (id, pname, id_ed_izmer) values (1, 'Сыр', 1)",
-          "insert into receipt (id, rdate, status) values (1, " + Day(-10) + ", -1)",
-          "insert into storage (id, id_product, quantity, cost, id_ed_izmer, id_receipt, status, "
-          "IDSS, date_realization) values (1, 1, 2, 10, 1, 1, 0, 1, " + Day(-2) + ")",
-          "insert into spisanie (wdate, [№docum], status) values (" + today + ", '7', -1)"}) {
+             "insert into products (id, pname, id_ed_izmer) values (1, 'Сыр', 1)",
+             "insert into receipt (id, rdate, status) values (1, " + Day(-10) + ", -1)",
+             "insert into storage (id, id_product, quantity, cost, id_ed_izmer, id_receipt, "
+             "status, "
+             "IDSS, date_realization) values (1, 1, 2, 10, 1, 1, 0, 1, " +
+                 Day(-2) + ")",
+             "insert into spisanie (wdate, [№docum], status) values (" + today + ", '7', -1)"}) {
         other->Execute(sql);
     }
     presenter().QueueAnswer(ui::Answer::Yes);
     ASSERT_TRUE(WriteOffExpiredBatches(*other));
-    EXPECT_EQ(Lookup(*other,
-                     "select * from spisanie where id=" + QString::number(ExpiredWriteOffId),
-                     QStringLiteral("№docum"))
-                  .toString(),
-              QStringLiteral("8"));
+    EXPECT_EQ(
+        Lookup(*other, "select * from spisanie where id=" + QString::number(ExpiredWriteOffId),
+               QStringLiteral("№docum"))
+            .toString(),
+        QStringLiteral("8"));
     EXPECT_EQ(Count(QStringLiteral("select * from spisanie")), 1);
 }
 

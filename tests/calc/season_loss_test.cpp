@@ -61,8 +61,7 @@ TEST_F(SeasonLossTest, PeriodsCrossingTheNewYearOrOfTotalLossNeverApply) {
 // earlier versions alike: 12 is December, so autumn quantities are raised, never reduced.
 TEST_F(SeasonLossTest, AnEndMonthOfTwelveIsDecember) {
     Run({"insert into products (id, pname) values (1, 'Морковь')",
-         "insert into products (id, pname) values (2, 'Свекла столовая')",
-         "delete from sezon"});
+         "insert into products (id, pname) values (2, 'Свекла столовая')", "delete from sezon"});
     WriteSeedRows(db(), TableDefinition{QStringLiteral("sezon"), {}, {}, {}, {}});
     EXPECT_EQ(Count("select * from sezon where id_product=1 and mes_o=12"), 1);
     // Beets as an older file holds them, written by hand.
@@ -73,9 +72,8 @@ TEST_F(SeasonLossTest, AnEndMonthOfTwelveIsDecember) {
         QDate date;
         double expected;
     } cases[] = {
-        {QDate(2030, 10, 15), 100},     // the lowest loss, 20 %, is October's own
-        {QDate(2030, 12, 31), 100},
-        {QDate(2030, 9, 1), 100},
+        {QDate(2030, 10, 15), 100},  // the lowest loss, 20 %, is October's own
+        {QDate(2030, 12, 31), 100},   {QDate(2030, 9, 1), 100},
         {QDate(2030, 8, 31), 106.67},  // 25 % in summer against the lowest 20 %
         {QDate(2030, 1, 10), 106.67},
     };

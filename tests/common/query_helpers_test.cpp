@@ -6,9 +6,9 @@
 #include "common/app_database.h"
 #include "common/query_helpers.h"
 #include "common/sql_identifier.h"
-#include "platform/settings/program_folder.h"
 #include "platform/jet/querydefs.h"
 #include "platform/jet/recordset.h"
+#include "platform/settings/program_folder.h"
 #include "tests/support/test_environment.h"
 
 class QueryHelpersTest : public ProgramFolderTest {
@@ -60,9 +60,9 @@ TEST_F(QueryHelpersTest, LookupAndCountGiveTheirFallbackInsteadOfFailing) {
     // The fallbacks hide nothing from whoever reads the log.
     QFile log(settings::ProgramPath(kActionLogFile));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(log.readAll())
-                  .count(QStringLiteral("Пропущена ошибка базы данных 3078")),
-              2);
+    EXPECT_EQ(
+        QString::fromUtf8(log.readAll()).count(QStringLiteral("Пропущена ошибка базы данных 3078")),
+        2);
 
     CloseDatabase();
     EXPECT_FALSE(HasAppDatabase());

@@ -406,18 +406,16 @@ TEST_F(DatabaseTest, InsertSelectSkipsRefusedRowsUnlessFailOnError) {
     database->Execute("CREATE UNIQUE INDEX byName ON products (pname)");
     const QString addMissing = "INSERT INTO products (pname) SELECT pname FROM incoming";
 
-    EXPECT_EQ(ErrorNumberOf([&] { database->Execute(addMissing, dbFailOnError); }),
-              kDuplicateKey);
+    EXPECT_EQ(ErrorNumberOf([&] { database->Execute(addMissing, dbFailOnError); }), kDuplicateKey);
     EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 1);
 
     database->Execute(addMissing);
     EXPECT_EQ(database->RecordsAffected(), 2);
     EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 3);
     // A single row keeps failing loudly.
-    EXPECT_EQ(ErrorNumberOf([&] {
-                  database->Execute("INSERT INTO products (pname) VALUES ('Соль')");
-              }),
-              kDuplicateKey);
+    EXPECT_EQ(
+        ErrorNumberOf([&] { database->Execute("INSERT INTO products (pname) VALUES ('Соль')"); }),
+        kDuplicateKey);
 }
 
 TEST_F(DatabaseTest, ByteAndIntegerFieldsKeepTheirRanges) {
