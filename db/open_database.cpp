@@ -158,8 +158,9 @@ bool UpgradeOpenFile(jet::Database& database) {
     if (!newer) {
         StoreProgramVersion(database);
     }
-    // Without statistics every journal and expansion reads all of history.
-    jet::UpdateStatistics(database);
+    // Without statistics every journal and expansion reads all of history; they only speed
+    // queries up, so a failure to gather them does not stop the open.
+    SkipErrors([&] { jet::UpdateStatistics(database); });
     return true;
 }
 

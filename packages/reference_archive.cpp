@@ -8,6 +8,7 @@
 #include "common/folder_files.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
+#include "common/skipped_error.h"
 #include "common/table_registry.h"
 #include "common/tempp_extract.h"
 #include "db/program_values.h"
@@ -15,6 +16,7 @@
 #include "packages/recipe_collection.h"
 #include "packages/sanpin_package.h"
 #include "packages/xml_package.h"
+#include "platform/jet/statistics.h"
 #include "platform/settings/program_folder.h"
 
 namespace {
@@ -130,7 +132,8 @@ bool HasCollectionPlans(const QString& archivePath) {
 }
 
 bool ImportXmlReferencePackages(const QString& archivePath, const QString& editionCaption,
-                                bool keepPackageValues, const packages::ProgressListener& progress) {
+                                bool keepPackageValues,
+                                const packages::ProgressListener& progress) {
     if (archivePath.isEmpty() || !QFileInfo::exists(archivePath)) {
         CurrentMainWindowPort().SetStatusText(
             QStringLiteral("Не заполнены справочники технологических карт."));
@@ -172,6 +175,8 @@ bool ImportXmlReferencePackages(const QString& archivePath, const QString& editi
             return false;
         }
     }
+    // The packages filled every reference table at once: the planner needs fresh figures.
+    SkipAndLogErrors([&] { jet::UpdateStatistics(database); });
     return true;
 }
 
