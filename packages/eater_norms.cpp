@@ -38,38 +38,47 @@ QString ShortNameOf(jet::Database& database, const QString& table, const QString
 
 int MenuTypeId(jet::Database& database, const pugi::xml_node& menu, const SanPinOptions& options) {
     const QString name = ChildText(menu, 0);
-    const int season = static_cast<int>(ReadNumber(QStringLiteral("0") + ChildText(menu, 3), false));
+    const int season =
+        static_cast<int>(ReadNumber(QStringLiteral("0") + ChildText(menu, 3), false));
     const int found =
         season != 0
-            ? LookupId(database, QStringLiteral("select * from type_menu where tname = ? and sezon = ?"),
+            ? LookupId(database,
+                       QStringLiteral("select * from type_menu where tname = ? and sezon = ?"),
                        {name, season})
             : LookupId(database, QStringLiteral("select * from type_menu where tname = ?"), {name});
     if (found != 0) {
         return found;
     }
-    jet::Recordset layout = database.OpenRecordset(QStringLiteral("select * from type_menu where 1=0"));
+    jet::Recordset layout =
+        database.OpenRecordset(QStringLiteral("select * from type_menu where 1=0"));
     FieldList fields{{QStringLiteral("tname"), name}};
     const QString status = ChildText(menu, 1);
     if (!status.isEmpty()) {
-        fields.emplace_back(QStringLiteral("status"),
-                            ConvertForField(layout, layout.fieldIndex(QStringLiteral("status")), status));
+        fields.emplace_back(
+            QStringLiteral("status"),
+            ConvertForField(layout, layout.fieldIndex(QStringLiteral("status")), status));
     }
     fields.emplace_back(QStringLiteral("sumdolpotr"),
-                        options.keepPackageValues ? ReadNumber(TextOf(menu, "sumdolpotr"))
-                                                  : static_cast<double>(PercentOfStay(options.stayRegime)));
+                        options.keepPackageValues
+                            ? ReadNumber(TextOf(menu, "sumdolpotr"))
+                            : static_cast<double>(PercentOfStay(options.stayRegime)));
     const QString seasonText = TextOf(menu, "sezon");
     if (ReadNumber(QStringLiteral("0") + seasonText, false) > 0) {
-        fields.emplace_back(QStringLiteral("sezon"), static_cast<int>(ReadNumber(seasonText, false)));
+        fields.emplace_back(QStringLiteral("sezon"),
+                            static_cast<int>(ReadNumber(seasonText, false)));
     }
     return InsertRow(database, QStringLiteral("type_menu"), fields);
 }
 
 bool ShortNameTaken(jet::Database& database, const QString& shortName) {
-    return RowExists(database, QStringLiteral("select * from type_eating where shname = ?"), {shortName});
+    return RowExists(database, QStringLiteral("select * from type_eating where shname = ?"),
+                     {shortName});
 }
 
-void AddEaterType(jet::Database& database, const pugi::xml_node& type, const SanPinOptions& options) {
-    jet::Recordset layout = database.OpenRecordset(QStringLiteral("select * from type_eating where 1=0"));
+void AddEaterType(jet::Database& database, const pugi::xml_node& type,
+                  const SanPinOptions& options) {
+    jet::Recordset layout =
+        database.OpenRecordset(QStringLiteral("select * from type_eating where 1=0"));
     bool toAdd = true;
     FieldList fields;
     for (const char* name : {"shname", "ename", "status", "pes", "kod"}) {
@@ -107,7 +116,8 @@ void AddEaterType(jet::Database& database, const pugi::xml_node& type, const San
     ImportEaterTypeNorms(database, type, id, adding);
 }
 
-void MapEaterType(jet::Database& database, const pugi::xml_node& type, const SanPinOptions& options) {
+void MapEaterType(jet::Database& database, const pugi::xml_node& type,
+                  const SanPinOptions& options) {
     const pugi::xml_node shortName = FirstDescendant(type, "shname");
     if (!shortName) {
         return;
@@ -120,10 +130,9 @@ void MapEaterType(jet::Database& database, const pugi::xml_node& type, const San
         }
         const int typeId = static_cast<int>(ReadNumber(entry.left(bar), false));
         ImportEaterTypeNorms(database, type, typeId, options);
-        database.Execute(
-            QStringLiteral("UPDATE type_menu SET sumdolpotr = ? WHERE id IN "
-                           "(SELECT id_type_menu FROM type_eating WHERE id = ?)"),
-            {PercentOfStay(options.stayRegime), typeId});
+        database.Execute(QStringLiteral("UPDATE type_menu SET sumdolpotr = ? WHERE id IN "
+                                        "(SELECT id_type_menu FROM type_eating WHERE id = ?)"),
+                         {PercentOfStay(options.stayRegime), typeId});
     }
 }
 
@@ -132,14 +141,15 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
                               const QString& typeName, double share, bool mapping) {
     if (mapping) {
         Log(kLineEnd + kLineEnd +
-            QStringLiteral("Редактирование справочника Физиологические нормы для типа довольствующихся ") +
+            QStringLiteral(
+                "Редактирование справочника Физиологические нормы для типа довольствующихся ") +
             typeName + u':');
     }
     for (const pugi::xml_node& entry : ChildElements(list)) {
         jet::Recordset row;
         if (mapping) {
-            row = database.OpenRecordset(QStringLiteral("select * from fnorms where id_type_eating = ?"),
-                                         {typeId});
+            row = database.OpenRecordset(
+                QStringLiteral("select * from fnorms where id_type_eating = ?"), {typeId});
         } else {
             row = database.OpenRecordset(QStringLiteral("select * from fnorms where 1=0"));
         }
@@ -166,9 +176,10 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
             const double quantity = RoundHalfEven(ReadNumber(Text(amount)) * share, 4);
             const pugi::xml_node shortName = FirstDescendant(vitamin, "shname");
             const int vitaminId =
-                shortName ? LookupId(database, QStringLiteral("select * from vitamin where shname = ?"),
-                                     {Text(shortName)})
-                          : 0;
+                shortName
+                    ? LookupId(database, QStringLiteral("select * from vitamin where shname = ?"),
+                               {Text(shortName)})
+                    : 0;
             if (!mapping) {
                 FieldList fields{{QStringLiteral("idf"), normId}};
                 if (amount) {
@@ -196,7 +207,8 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
                            {QStringLiteral("id_vitamin"), vitaminId},
                            {QStringLiteral("idf"), normId}},
                           QStringLiteral("idfv"));
-            } else if (stored.value(QStringLiteral("kol")).toDouble() != static_cast<float>(quantity)) {
+            } else if (stored.value(QStringLiteral("kol")).toDouble() !=
+                       static_cast<float>(quantity)) {
                 Log(QStringLiteral("Изменена физиологическая норма для типа: ") + typeName +
                     QStringLiteral(" витамин ") + vitaminName);
                 stored.Edit();
@@ -211,10 +223,12 @@ void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int 
                        const QString& typeName, bool mapping) {
     if (mapping) {
         Log(kLineEnd + kLineEnd +
-            QStringLiteral("Редактирование справочника суммарные объемы блюд для типа довольствующихся ") +
+            QStringLiteral(
+                "Редактирование справочника суммарные объемы блюд для типа довольствующихся ") +
             typeName + u':');
     }
-    jet::Recordset layout = database.OpenRecordset(QStringLiteral("select * from sobblud where 1=0"));
+    jet::Recordset layout =
+        database.OpenRecordset(QStringLiteral("select * from sobblud where 1=0"));
     const bool hasStatus = layout.fieldIndex(QStringLiteral("status")) >= 0;
     for (const pugi::xml_node& entry : ChildElements(list)) {
         const QString lowerText = TextOf(entry, "objemmin");
@@ -222,7 +236,8 @@ void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int 
         const bool hasUpper = !upperText.isEmpty();
         const pugi::xml_node meal = FirstDescendant(entry, "ename");
         const int mealId =
-            meal ? LookupId(database, QStringLiteral("select * from eating where ename = ?"), {Text(meal)})
+            meal ? LookupId(database, QStringLiteral("select * from eating where ename = ?"),
+                            {Text(meal)})
                  : 0;
         const double lower = ReadNumber(lowerText);
         const double upper = ReadNumber(upperText);
@@ -266,7 +281,8 @@ void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int 
         const bool changed =
             stored.value(QStringLiteral("objemMin")).toDouble() != static_cast<float>(lower) ||
             (hasStatus && stored.value(QStringLiteral("status")).toBool() != hasUpper) ||
-            (hasUpper && stored.value(QStringLiteral("objemMax")).toDouble() != static_cast<float>(upper));
+            (hasUpper &&
+             stored.value(QStringLiteral("objemMax")).toDouble() != static_cast<float>(upper));
         if (changed) {
             Log(QStringLiteral("Изменен суммарный объем блюд для типа: ") + typeName +
                 QStringLiteral(" прием пищи ") + mealName);
@@ -304,9 +320,10 @@ void AddProductNorm(jet::Database& database, int typeId, const QString& group,
         if (stored.value(QStringLiteral("gname")).toString() != group ||
             stored.value(QStringLiteral("norm")).toDouble() != static_cast<float>(value)) {
             stored.Edit();
-            Log(QStringLiteral("Изменена норма для типа: ") + typeName + QStringLiteral(" в группе ") +
-                group.toUpper() + QStringLiteral(" продукт ") +
-                ShortNameOf(database, QStringLiteral("products"), QStringLiteral("pname"), product));
+            Log(QStringLiteral("Изменена норма для типа: ") + typeName +
+                QStringLiteral(" в группе ") + group.toUpper() + QStringLiteral(" продукт ") +
+                ShortNameOf(database, QStringLiteral("products"), QStringLiteral("pname"),
+                            product));
             stored.setValue(QStringLiteral("gname"), group);
             if (norm) {
                 stored.setValue(QStringLiteral("norm"), value);
@@ -348,8 +365,8 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
         return;
     }
     Log(kLineEnd + kLineEnd +
-        QStringLiteral("Редактирование справочника суточные нормы типа довольствующихся ") + typeName +
-        u':');
+        QStringLiteral("Редактирование справочника суточные нормы типа довольствующихся ") +
+        typeName + u':');
     QStringList done;
     QString openGroup;
     bool adding = false;
@@ -404,9 +421,11 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
             if (!newName.isEmpty()) {
                 rows.setValue(QStringLiteral("gname"), newName);
             }
-            Log(QStringLiteral("Изменена норма для типа: ") + typeName + QStringLiteral(" в группе ") +
-                (newName.isEmpty() ? group : newName).toUpper() + QStringLiteral(" продукт ") +
-                ShortNameOf(database, QStringLiteral("products"), QStringLiteral("pname"), product));
+            Log(QStringLiteral("Изменена норма для типа: ") + typeName +
+                QStringLiteral(" в группе ") + (newName.isEmpty() ? group : newName).toUpper() +
+                QStringLiteral(" продукт ") +
+                ShortNameOf(database, QStringLiteral("products"), QStringLiteral("pname"),
+                            product));
             if (norm) {
                 rows.setValue(QStringLiteral("norm"), value);
             }

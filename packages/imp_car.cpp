@@ -99,7 +99,8 @@ ImpCar::ImpCar(CardImportParams& params, const Setup& setup, QWidget* parent)
         row.output2 = named(new QLineEdit(this), "Text4");
         row.output3 = named(new QLineEdit(this), "Text5");
         const int index = static_cast<int>(tabRows_.size());
-        connect(row.xmlType, &QComboBox::currentIndexChanged, this, [this, index] { Cmm1_Click(index); });
+        connect(row.xmlType, &QComboBox::currentIndexChanged, this,
+                [this, index] { Cmm1_Click(index); });
         tabForm->addRow(QStringLiteral("Тип довольствующегося из XML"), row.xmlType);
         tabForm->addRow(QStringLiteral("Выход1 блюда из XML"), row.output1);
         tabForm->addRow(QStringLiteral("Выход2 блюда из XML"), row.output2);
@@ -132,7 +133,8 @@ ImpCar::ImpCar(CardImportParams& params, const Setup& setup, QWidget* parent)
     auto* dietGrid = new QGridLayout(dietPanel);
     for (std::size_t i = 0; i < setup.diets.size(); ++i) {
         auto* box = named(new QCheckBox(setup.diets[i], dietPanel), "Ch1");
-        dietGrid->addWidget(box, static_cast<int>(i % kDietBlock), static_cast<int>(i / kDietBlock) % 2);
+        dietGrid->addWidget(box, static_cast<int>(i % kDietBlock),
+                            static_cast<int>(i / kDietBlock) % 2);
         diets_.push_back(box);
     }
     dietBack_ = named(new QPushButton(QStringLiteral("<"), dietPanel), "Cmd1");
@@ -150,10 +152,12 @@ ImpCar::ImpCar(CardImportParams& params, const Setup& setup, QWidget* parent)
     connect(dietBack_, &QPushButton::clicked, this, [this] { Cmd1_Click(0); });
     connect(dietForward_, &QPushButton::clicked, this, [this] { Cmd1_Click(1); });
     connect(markAll_, &QPushButton::clicked, this, [this] {
-        for (QCheckBox* box : diets_) box->setChecked(true);
+        for (QCheckBox* box : diets_)
+            box->setChecked(true);
     });
     connect(clearAll_, &QPushButton::clicked, this, [this] {
-        for (QCheckBox* box : diets_) box->setChecked(false);
+        for (QCheckBox* box : diets_)
+            box->setChecked(false);
     });
     outer->addWidget(dietPanel);
     dietPanel->hide();
@@ -171,8 +175,9 @@ void ImpCar::TabStrip1_Click() {
     const int selected = tabs_->currentIndex();
     for (std::size_t i = 0; i < tabRows_.size(); ++i) {
         const bool shown = static_cast<int>(i) == selected;
-        for (QWidget* widget : std::initializer_list<QWidget*>{tabRows_[i].xmlType, tabRows_[i].output1,
-                                                               tabRows_[i].output2, tabRows_[i].output3}) {
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{tabRows_[i].xmlType, tabRows_[i].output1,
+                                             tabRows_[i].output2, tabRows_[i].output3}) {
             widget->setVisible(shown);
         }
     }
@@ -180,7 +185,8 @@ void ImpCar::TabStrip1_Click() {
 
 void ImpCar::Cmm1_Click(int i) {
     const TabRow& row = tabRows_[static_cast<std::size_t>(i)];
-    const int entry = row.xmlType->currentData().isValid() ? row.xmlType->currentData().toInt() : -1;
+    const int entry =
+        row.xmlType->currentData().isValid() ? row.xmlType->currentData().toInt() : -1;
     if (entry < 0 || entry >= static_cast<int>(xmlOutputs_.size())) {
         return;
     }
@@ -199,8 +205,8 @@ void ImpCar::Cmd1_Click(int index) {
         dietColumn_ = std::max(dietColumn_ - 2, 0);
     }
     for (int i = 0; i < boxes; ++i) {
-        diets_[static_cast<std::size_t>(i)]->setHidden(i < dietColumn_ * kDietBlock ||
-                                                      i > dietColumn_ * kDietBlock + 2 * kDietBlock - 1);
+        diets_[static_cast<std::size_t>(i)]->setHidden(
+            i < dietColumn_ * kDietBlock || i > dietColumn_ * kDietBlock + 2 * kDietBlock - 1);
     }
 }
 
@@ -210,10 +216,12 @@ void ImpCar::Ok_Click() {
         focus->setFocus();
     };
     if (name_->text().isEmpty()) {
-        return refuse(QStringLiteral("Обязательно заполните название технологической карты."), name_);
+        return refuse(QStringLiteral("Обязательно заполните название технологической карты."),
+                      name_);
     }
     if (number_->text().isEmpty()) {
-        return refuse(QStringLiteral("Обязательно заполните номер технологической карты."), number_);
+        return refuse(QStringLiteral("Обязательно заполните номер технологической карты."),
+                      number_);
     }
     if (ChoiceData(collection_) == -1) {
         return refuse(QStringLiteral("Обязательно выберите сборник рецептур."), collection_);
@@ -250,9 +258,9 @@ void ImpCar::Ok_Click() {
     if (!tabRows_.empty()) {
         params_.ImportCardOutputs.clear();
         for (const TabRow& row : tabRows_) {
-            params_.ImportCardOutputs.push_back({row.eaterTypeId, ReadTypedOutput(row.output1->text()),
-                                                 ReadTypedOutput(row.output2->text()),
-                                                 ReadTypedOutput(row.output3->text())});
+            params_.ImportCardOutputs.push_back(
+                {row.eaterTypeId, ReadTypedOutput(row.output1->text()),
+                 ReadTypedOutput(row.output2->text()), ReadTypedOutput(row.output3->text())});
         }
     }
     LogAction(QStringLiteral("Импорт карты XML"));
@@ -261,7 +269,8 @@ void ImpCar::Ok_Click() {
 
 void ImpCar::FocusNextField() {
     QWidget* focused = focusWidget();
-    const std::vector<QWidget*> upper{name_, number_, recipeNumber_, collection_, category_, culinary_};
+    const std::vector<QWidget*> upper{name_,       number_,   recipeNumber_,
+                                      collection_, category_, culinary_};
     for (std::size_t i = 0; i + 1 < upper.size(); ++i) {
         if (focused == upper[i] || (focused != nullptr && focused->parentWidget() == upper[i])) {
             upper[i + 1]->setFocus();

@@ -9,8 +9,8 @@
 #include "common/app_database.h"
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
-#include "common/program_variables.h"
 #include "common/message_box.h"
+#include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/tempp_extract.h"
 #include "db/program_values.h"
@@ -58,14 +58,17 @@ QString ReadLog() {
 }  // namespace
 
 void SwitchNormsEdition(jet::Database& database, const PackageCommandHost& host) {
-    const int code = LookupValue(database, QStringLiteral("select * from inf"),
-                                 QStringLiteral("newsanpin")).toInt();
+    const int code =
+        LookupValue(database, QStringLiteral("select * from inf"), QStringLiteral("newsanpin"))
+            .toInt();
     if (host.today() <= kNormsEditionCutover && code != kEditionInForce) {
         const ui::Answer answer = ui::MsgBox(
-            QStringLiteral("Вы используете правовой акт - ") + EditionCaption(code) + u'.' + kLineEnd +
-                QStringLiteral("С 01.09.2023 вступил в силу СанПиН 2.3/2.4.3590-20 (ред. 23г). Для "
-                               "применения новых норм к текущей базе данных требуется обновление "
-                               "общих справочников программы. Выполнить переход на новый СанПиН сейчас?"),
+            QStringLiteral("Вы используете правовой акт - ") + EditionCaption(code) + u'.' +
+                kLineEnd +
+                QStringLiteral(
+                    "С 01.09.2023 вступил в силу СанПиН 2.3/2.4.3590-20 (ред. 23г). Для "
+                    "применения новых норм к текущей базе данных требуется обновление "
+                    "общих справочников программы. Выполнить переход на новый СанПиН сейчас?"),
             ui::Icon::Question, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
             UpdateReferencesForEdition(database, host, true);
@@ -76,9 +79,10 @@ void SwitchNormsEdition(jet::Database& database, const PackageCommandHost& host)
         RecordEdition(database);
     }
     const ui::Answer answer = ui::MsgBox(
-        QStringLiteral("Для применения норм СанПиН 2.3/2.4.3590-20 (ред. 23г) к текущей базе данных "
-                       "требуется обновление общих справочников программы. Выполнить обновление "
-                       "автоматически?") +
+        QStringLiteral(
+            "Для применения норм СанПиН 2.3/2.4.3590-20 (ред. 23г) к текущей базе данных "
+            "требуется обновление общих справочников программы. Выполнить обновление "
+            "автоматически?") +
             kLineEnd +
             QStringLiteral("\"Да\" - создать резервную копию базы данных и продолжить обновление "
                            "справочников.") +
@@ -131,11 +135,12 @@ bool UpdateReferencesForEdition(jet::Database& database, const PackageCommandHos
         }
     }
     EaterTypeMapping.clear();
-    jet::Recordset types = database.OpenRecordset(
-        QStringLiteral("select id, shname from type_eating order by id"), jet::RecordsetType::Snapshot);
+    jet::Recordset types =
+        database.OpenRecordset(QStringLiteral("select id, shname from type_eating order by id"),
+                               jet::RecordsetType::Snapshot);
     for (; !types.EOF_(); types.MoveNext()) {
-        EaterTypeMapping += types.value(0).toString() + QStringLiteral("||") + types.value(1).toString() +
-                            QStringLiteral("/*/");
+        EaterTypeMapping += types.value(0).toString() + QStringLiteral("||") +
+                            types.value(1).toString() + QStringLiteral("/*/");
     }
     FrmPNewS parameters(database);
     if (!host.showModal(parameters) || DialogConfirmed != -1) {
@@ -159,18 +164,21 @@ bool UpdateReferencesForEdition(jet::Database& database, const PackageCommandHos
 }
 
 void ImportIdealMenuCommand(jet::Database& database, const PackageCommandHost& host) {
-    const QString stored = LookupValue(database, QStringLiteral("select * from inf"),
-                                       QStringLiteral("arhividmenu")).toString();
+    const QString stored =
+        LookupValue(database, QStringLiteral("select * from inf"), QStringLiteral("arhividmenu"))
+            .toString();
     if (!stored.isEmpty()) {
-        ui::MsgBox(QStringLiteral("К сожалению, повторный импорт идеального меню в базу данных "
-                                  "запрещен. Вы можете воспользоваться архивной копией базы данных, "
-                                  "которая расположена ") +
-                       stored + QStringLiteral(", и выполнить импорт меню."),
-                   ui::Icon::Warning);
+        ui::MsgBox(
+            QStringLiteral("К сожалению, повторный импорт идеального меню в базу данных "
+                           "запрещен. Вы можете воспользоваться архивной копией базы данных, "
+                           "которая расположена ") +
+                stored + QStringLiteral(", и выполнить импорт меню."),
+            ui::Icon::Warning);
         return;
     }
-    const QString folder = settings::ReadSettingText(
-        QString::fromLatin1(settings::kUserSection), QStringLiteral("frmEXPFile"), settings::ProgramFolder());
+    const QString folder =
+        settings::ReadSettingText(QString::fromLatin1(settings::kUserSection),
+                                  QStringLiteral("frmEXPFile"), settings::ProgramFolder());
     const std::optional<QString> chosen = host.chooseArchive(folder);
     if (!chosen) {
         return;
@@ -179,8 +187,8 @@ void ImportIdealMenuCommand(jet::Database& database, const PackageCommandHost& h
         ui::MsgBox(QStringLiteral("Не был выбран файла для импорта."), ui::Icon::Warning);
         return;
     }
-    settings::WriteSetting(QString::fromLatin1(settings::kUserSection), QStringLiteral("frmEXPFile"),
-                           QFileInfo(*chosen).absolutePath());
+    settings::WriteSetting(QString::fromLatin1(settings::kUserSection),
+                           QStringLiteral("frmEXPFile"), QFileInfo(*chosen).absolutePath());
     ImportIdealMenuArchive(database, *chosen, host);
 }
 
@@ -203,7 +211,8 @@ bool ImportIdealMenuArchive(jet::Database& database, const QString& archivePath,
     if (!ImportRecipeCollection(database, FindXmlPackage(QStringLiteral("Сборник")), options)) {
         return false;
     }
-    database.Execute(QStringLiteral("UPDATE INF SET arhividmenu = ?"), std::vector<jet::Value>{backup});
+    database.Execute(QStringLiteral("UPDATE INF SET arhividmenu = ?"),
+                     std::vector<jet::Value>{backup});
     LogAction(QStringLiteral("Импорт идеального меню"));
     CurrentMainWindowPort().SetStatusText(QStringLiteral("Импорт идеального меню выполнен"));
     return true;

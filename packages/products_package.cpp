@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/message_box.h"
+#include "packages/package_entities.h"
 #include "packages/table_rows.h"
 #include "packages/xml_package.h"
 #include "platform/jet/recordset.h"
@@ -27,13 +28,16 @@ struct ListMapping {
 
 const std::vector<ListMapping>& XmlListMapping() {
     static const std::vector<ListMapping> mappings = {
-        {"vitamins", "vitamin",
-         {{"vname", Kind::Value, true}, {"shname", Kind::Value, false},
+        {"vitamins",
+         "vitamin",
+         {{"vname", Kind::Value, true},
+          {"shname", Kind::Value, false},
           {"ispCard", Kind::Value, false}}},
         {"ed_izmers", "ed_izmer", {{"ename", Kind::Value, true}, {"koef", Kind::Value, false}}},
         {"eatings", "eating", {{"ename", Kind::Value, true}, {"time", Kind::Value, false}}},
         {"type_culinarys", "type_culinary", {{"cname", Kind::Value, true}}},
-        {"products", "products",
+        {"products",
+         "products",
          {{"pname", Kind::Value, true},
           {"fat", Kind::Value, false},
           {"protein", Kind::Value, false},
@@ -60,7 +64,8 @@ int ProductGroupId(jet::Database& database, const pugi::xml_node& groupElement) 
         id = LookupId(database, QStringLiteral("select * from product_group where pname = ?"),
                       {name});
         if (id == 0 && !name.isEmpty()) {
-            id = InsertRow(database, QStringLiteral("product_group"), {{QStringLiteral("pname"), name}});
+            id = InsertRow(database, QStringLiteral("product_group"),
+                           {{QStringLiteral("pname"), name}});
         }
     }
     return id;
@@ -140,17 +145,18 @@ void LoadXmlTable(jet::Database& database, const pugi::xml_node& root, const QSt
                     }
                     fields.emplace_back(field, ConvertForField(layout, index, text));
                     if (entry.key &&
-                        RowExists(database,
-                                  QStringLiteral("select * from [%1] where [%2] = ?").arg(table, field),
-                                  {text})) {
+                        RowExists(
+                            database,
+                            QStringLiteral("select * from [%1] where [%2] = ?").arg(table, field),
+                            {text})) {
                         isNew = false;
                     }
                     break;
                 }
                 case Kind::Lookup: {
-                    const int unit = LookupId(
-                        database, QStringLiteral("select * from ed_izmer where ename = ?"),
-                        {Text(element)});
+                    const int unit =
+                        LookupId(database, QStringLiteral("select * from ed_izmer where ename = ?"),
+                                 {Text(element)});
                     if (unit != 0) {
                         fields.emplace_back(QStringLiteral("id_ed_izmer"), unit);
                     }
@@ -175,14 +181,9 @@ void LoadXmlTable(jet::Database& database, const pugi::xml_node& root, const QSt
 bool ImportProductsPackage(jet::Database& database, const QString& path,
                            const ProgressListener& progress) {
     pugi::xml_document document;
-    XmlError error;
-    if (!LoadXmlFile(path, document, error)) {
-        ui::MsgBox(FormatErrorMessage(error), ui::Icon::Warning);
-        return false;
-    }
-    const pugi::xml_node root = PackageRoot(document);
-    if (LocalName(root) != QStringLiteral("entities")) {
-        ui::MsgBox(QStringLiteral("Не заполнены справочники."), ui::Icon::Warning);
+    const pugi::xml_node root =
+        OpenPackageEntities(path, document, QStringLiteral("Не заполнены справочники."));
+    if (!root) {
         return false;
     }
     jet::Transaction transaction(database);

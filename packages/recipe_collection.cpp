@@ -5,6 +5,7 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/table_registry.h"
+#include "packages/package_entities.h"
 #include "packages/table_rows.h"
 #include "packages/xml_package.h"
 #include "platform/jet/recordset.h"
@@ -43,7 +44,8 @@ int FindOrAdd(jet::Database& database, const QString& table, const QString& fiel
 }
 
 int MenuTypeOfEaters(jet::Database& database, const pugi::xml_node& menu, int stayRegime) {
-    const pugi::xml_node nameElement = FindElementByPath(menu, QStringLiteral("entities/type_eating/type_menu/tname"));
+    const pugi::xml_node nameElement =
+        FindElementByPath(menu, QStringLiteral("entities/type_eating/type_menu/tname"));
     if (!nameElement) {
         return 0;
     }
@@ -52,16 +54,19 @@ int MenuTypeOfEaters(jet::Database& database, const pugi::xml_node& menu, int st
     const QString name = general ? kGeneralMenuType : readName;
     const pugi::xml_node seasonElement =
         FindElementByPath(menu, QStringLiteral("entities/type_eating/type_menu/sezon"));
-    const int season = static_cast<int>(ReadNumber(QStringLiteral("0") + Text(seasonElement), false));
+    const int season =
+        static_cast<int>(ReadNumber(QStringLiteral("0") + Text(seasonElement), false));
     const int found =
         seasonElement && season > 0
-            ? LookupId(database, QStringLiteral("select * from type_menu where tname = ? and sezon = ?"),
+            ? LookupId(database,
+                       QStringLiteral("select * from type_menu where tname = ? and sezon = ?"),
                        {name, season})
             : LookupId(database, QStringLiteral("select * from type_menu where tname = ?"), {name});
     if (found != 0) {
         return found;
     }
-    jet::Recordset layout = database.OpenRecordset(QStringLiteral("select * from type_menu where 1=0"));
+    jet::Recordset layout =
+        database.OpenRecordset(QStringLiteral("select * from type_menu where 1=0"));
     FieldList fields;
     if (general) {
         fields = {{QStringLiteral("tname"), kGeneralMenuType}, {QStringLiteral("status"), 0}};
@@ -80,7 +85,8 @@ int MenuTypeOfEaters(jet::Database& database, const pugi::xml_node& menu, int st
                 !IsFreeColumn(layout, column, {QStringLiteral("id")})) {
                 continue;
             }
-            const jet::Value value = ConvertForField(layout, layout.fieldIndex(column), Text(child));
+            const jet::Value value =
+                ConvertForField(layout, layout.fieldIndex(column), Text(child));
             if (!value.isNull()) {
                 fields.emplace_back(column, value);
             }
@@ -97,14 +103,14 @@ struct RecipeEntry {
 
 // One reader of the ingredient flags, the same in every pass.
 bool IngredientFlag(const pugi::xml_node& ingredient, const char* name) {
-    const pugi::xml_node flag =
-        FindElementByPath(ingredient, QStringLiteral("entities/recipe/ingredient/") + QString::fromLatin1(name));
+    const pugi::xml_node flag = FindElementByPath(
+        ingredient, QStringLiteral("entities/recipe/ingredient/") + QString::fromLatin1(name));
     return flag && ReadFlag(Text(flag));
 }
 
 QString IngredientText(const pugi::xml_node& ingredient, const char* name) {
-    return Text(FindElementByPath(ingredient,
-                                  QStringLiteral("entities/recipe/ingredient/") + QString::fromLatin1(name)));
+    return Text(FindElementByPath(
+        ingredient, QStringLiteral("entities/recipe/ingredient/") + QString::fromLatin1(name)));
 }
 
 double IngredientNumber(const pugi::xml_node& ingredient, const char* name) {
@@ -112,9 +118,8 @@ double IngredientNumber(const pugi::xml_node& ingredient, const char* name) {
 }
 
 bool IsNutrient(const QString& name) {
-    static const QStringList nutrients = {
-        QStringLiteral("fat"), QStringLiteral("protein"), QStringLiteral("carbohyd"),
-        QStringLiteral("calories")};
+    static const QStringList nutrients = {QStringLiteral("fat"), QStringLiteral("protein"),
+                                          QStringLiteral("carbohyd"), QStringLiteral("calories")};
     return nutrients.contains(name);
 }
 
@@ -149,7 +154,8 @@ void CreateMissingProduct(jet::Database& database, const pugi::xml_node& ingredi
     const pugi::xml_node unit = part("ed_izmer");
     const QString unitName = ChildText(unit, 0);
     if (!unitName.isEmpty()) {
-        int unitId = LookupId(database, QStringLiteral("select * from ed_izmer where ename = ?"), {unitName});
+        int unitId = LookupId(database, QStringLiteral("select * from ed_izmer where ename = ?"),
+                              {unitName});
         if (unitId == 0) {
             unitId = InsertRow(database, QStringLiteral("ed_izmer"),
                                {{QStringLiteral("ename"), unitName},
@@ -173,10 +179,10 @@ void CreateMissingProduct(jet::Database& database, const pugi::xml_node& ingredi
     fields.emplace_back(QStringLiteral("schif"), cipher.isEmpty() ? QStringLiteral(" ") : cipher);
     const int productId = InsertExisting(database, QStringLiteral("products"), fields);
     static const QStringList ownParts = {
-        QStringLiteral("fat"),          QStringLiteral("protein"),     QStringLiteral("carbohyd"),
-        QStringLiteral("calories"),     QStringLiteral("time_storage"), QStringLiteral("time_period"),
-        QStringLiteral("schif"),        QStringLiteral("plpris"),      QStringLiteral("rule_okr"),
-        QStringLiteral("procNe"),       QStringLiteral("product_group"), QStringLiteral("ed_izmer")};
+        QStringLiteral("fat"),      QStringLiteral("protein"),       QStringLiteral("carbohyd"),
+        QStringLiteral("calories"), QStringLiteral("time_storage"),  QStringLiteral("time_period"),
+        QStringLiteral("schif"),    QStringLiteral("plpris"),        QStringLiteral("rule_okr"),
+        QStringLiteral("procNe"),   QStringLiteral("product_group"), QStringLiteral("ed_izmer")};
     for (const pugi::xml_node& child : ChildElements(product)) {
         const QString shortName = LocalName(child);
         if (ownParts.contains(shortName)) {
@@ -219,18 +225,20 @@ void WriteCompositionLine(jet::Database& database, const pugi::xml_node& ingredi
     int mainLine = 0;
     const QString main = IngredientText(ingredient, "MainCard");
     const auto productLineOf = [&](const QString& productName, bool productLinesOnly) {
-        return LineOfCard(database, cardId,
-                          QStringLiteral("select recipes.id as id from recipes, products where "
-                                         "recipes.id_product = products.id and recipes.id_card_recipes = ? "
-                                         "and products.pname = ?") +
-                              (productLinesOnly ? QStringLiteral(" and recipes.iscard = False") : QString()),
-                          {productName});
+        return LineOfCard(
+            database, cardId,
+            QStringLiteral("select recipes.id as id from recipes, products where "
+                           "recipes.id_product = products.id and recipes.id_card_recipes = ? "
+                           "and products.pname = ?") +
+                (productLinesOnly ? QStringLiteral(" and recipes.iscard = False") : QString()),
+            {productName});
     };
     const auto cardLineOf = [&](int nestedCard, bool cardLinesOnly) {
-        return LineOfCard(database, cardId,
-                          QStringLiteral("select * from recipes where id_card_recipes = ? and id_product = ?") +
-                              (cardLinesOnly ? QStringLiteral(" and iscard = True") : QString()),
-                          {nestedCard});
+        return LineOfCard(
+            database, cardId,
+            QStringLiteral("select * from recipes where id_card_recipes = ? and id_product = ?") +
+                (cardLinesOnly ? QStringLiteral(" and iscard = True") : QString()),
+            {nestedCard});
     };
     if (isComment) {
         if (RowExists(database, QStringLiteral("select * from products where pname = ?"), {main})) {
@@ -244,7 +252,8 @@ void WriteCompositionLine(jet::Database& database, const pugi::xml_node& ingredi
             const QString number = IngredientText(ingredient, "MainCard_Number");
             const QString numrec = IngredientText(ingredient, "MainCard_Numrec");
             if (number.isEmpty() &&
-                RowExists(database, QStringLiteral("select * from products where pname = ?"), {main})) {
+                RowExists(database, QStringLiteral("select * from products where pname = ?"),
+                          {main})) {
                 mainLine = productLineOf(main, true);
             }
             if (mainLine == 0 && !main.isEmpty()) {
@@ -260,7 +269,8 @@ void WriteCompositionLine(jet::Database& database, const pugi::xml_node& ingredi
             product = CardIdByName(database, name, number, !number.isEmpty(), numrec,
                                    !number.isEmpty() && !numrec.isEmpty());
         } else {
-            product = LookupId(database, QStringLiteral("select * from products where pname = ?"), {name});
+            product = LookupId(database, QStringLiteral("select * from products where pname = ?"),
+                               {name});
         }
     }
     FieldList fields{{QStringLiteral("id_card_recipes"), cardId},
@@ -289,7 +299,8 @@ int SeasonNumber(const QString& seasonText) {
 }
 
 void ImportEaterTypes(jet::Database& database, const pugi::xml_node& root, int stayRegime) {
-    jet::Recordset layout = database.OpenRecordset(QStringLiteral("select * from type_eating where 1=0"));
+    jet::Recordset layout =
+        database.OpenRecordset(QStringLiteral("select * from type_eating where 1=0"));
     for (const pugi::xml_node& type : ChildElements(root)) {
         if (LocalName(type) != QStringLiteral("type_eating")) {
             continue;
@@ -313,7 +324,8 @@ void ImportEaterTypes(jet::Database& database, const pugi::xml_node& root, int s
                                     MenuTypeOfEaters(database, child, stayRegime));
             }
         }
-        if (RowExists(database, QStringLiteral("select * from type_eating where shname = ?"), {shortName})) {
+        if (RowExists(database, QStringLiteral("select * from type_eating where shname = ?"),
+                      {shortName})) {
             continue;
         }
         KeepExisting(layout, fields);
@@ -358,7 +370,8 @@ int ImportRecipeCard(jet::Database& database, const pugi::xml_node& recipe) {
                 const QString field = LocalName(value);
                 if (field == QStringLiteral("type")) {
                     output.type = LookupId(
-                        database, QStringLiteral("select * from type_eating where shname = ?"), {Text(value)});
+                        database, QStringLiteral("select * from type_eating where shname = ?"),
+                        {Text(value)});
                 } else if (field == QStringLiteral("output1")) {
                     output.output1 = ReadNumber(Text(value));
                 } else if (field == QStringLiteral("output2")) {
@@ -374,12 +387,14 @@ int ImportRecipeCard(jet::Database& database, const pugi::xml_node& recipe) {
     int collection = 0;
     const QString shortName = Text(FirstDescendant(author, "namesh"));
     if (!shortName.isEmpty()) {
-        collection = LookupId(database, QStringLiteral("select * from receptur where namesh = ?"), {shortName});
+        collection = LookupId(database, QStringLiteral("select * from receptur where namesh = ?"),
+                              {shortName});
         if (collection == 0) {
-            collection = InsertRow(database, QStringLiteral("RECEPTUR"),
-                                   {{QStringLiteral("namev"), Text(FirstDescendant(author, "namev"))},
-                                    {QStringLiteral("namesh"), shortName}},
-                                   QStringLiteral("ID"));
+            collection =
+                InsertRow(database, QStringLiteral("RECEPTUR"),
+                          {{QStringLiteral("namev"), Text(FirstDescendant(author, "namev"))},
+                           {QStringLiteral("namesh"), shortName}},
+                          QStringLiteral("ID"));
         }
     }
     FieldList card{
@@ -393,14 +408,16 @@ int ImportRecipeCard(jet::Database& database, const pugi::xml_node& recipe) {
         {QStringLiteral("id_receptur"), collection},
     };
     const QString evaluation = PathText(recipe, "entities/recipe/orgocen");
-    card.emplace_back(QStringLiteral("orgOc"), evaluation.isEmpty() ? QStringLiteral(" ") : evaluation);
+    card.emplace_back(QStringLiteral("orgOc"),
+                      evaluation.isEmpty() ? QStringLiteral(" ") : evaluation);
     if (!numrec.isEmpty()) {
         card.emplace_back(QStringLiteral("numrec"), numrec);
     }
     for (const char* zero : {"cost", "pr_fat", "pr_protein", "pr_carbohyd", "pr_call"}) {
         card.emplace_back(QString::fromLatin1(zero), 0);
     }
-    const pugi::xml_node nutrition = FindElementByPath(recipe, QStringLiteral("entities/recipe/nutrition"));
+    const pugi::xml_node nutrition =
+        FindElementByPath(recipe, QStringLiteral("entities/recipe/nutrition"));
     if (!nutrition) {
         for (const char* nutrient : {"fat", "protein", "carbohyd", "calories"}) {
             card.emplace_back(QString::fromLatin1(nutrient), 0);
@@ -462,7 +479,8 @@ void ImportRecipeList(jet::Database& database, const pugi::xml_node& root) {
         for (const pugi::xml_node& part : ChildElements(children[i])) {
             if (LocalName(part) == QStringLiteral("name")) {
                 named = true;
-            } else if (LocalName(part) == QStringLiteral("ingredient") && IngredientFlag(part, "isCard")) {
+            } else if (LocalName(part) == QStringLiteral("ingredient") &&
+                       IngredientFlag(part, "isCard")) {
                 entry.hasNestedCard = true;
             }
         }
@@ -480,7 +498,8 @@ void ImportRecipeList(jet::Database& database, const pugi::xml_node& root) {
     }
     for (const bool nestedPass : {false, true}) {
         for (const RecipeEntry& entry : entries) {
-            if (entry.hasNestedCard == nestedPass && ImportRecipeCard(database, entry.recipe) == 0) {
+            if (entry.hasNestedCard == nestedPass &&
+                ImportRecipeCard(database, entry.recipe) == 0) {
                 return;
             }
         }
@@ -505,19 +524,24 @@ void ImportCollectionPlans(jet::Database& database, const pugi::xml_node& root) 
                     const qsizetype season = caption.indexOf(QStringLiteral(" Сезон:"));
                     if (season >= 0) {
                         menuType = LookupId(
-                            database, QStringLiteral("select * from type_menu where tname = ? and sezon = ?"),
+                            database,
+                            QStringLiteral("select * from type_menu where tname = ? and sezon = ?"),
                             {caption.left(season), SeasonNumber(caption.mid(season + 8))});
                     } else if (!caption.isEmpty()) {
-                        menuType = LookupId(database, QStringLiteral("select * from type_menu where tname = ?"),
-                                            {caption});
+                        menuType = LookupId(
+                            database, QStringLiteral("select * from type_menu where tname = ?"),
+                            {caption});
                     }
                 } else if (part == QStringLiteral("day") && menuType != 0) {
-                    const QString dayName = Text(ChildElements(child).empty() ? pugi::xml_node() : ChildElements(child)[0]);
+                    const QString dayName = Text(
+                        ChildElements(child).empty() ? pugi::xml_node() : ChildElements(child)[0]);
                     if (dayName.isEmpty()) {
                         continue;
                     }
-                    day = LookupId(database, QStringLiteral("select * from days where dname = ? and id_type_menu = ?"),
-                                   {dayName, menuType});
+                    day = LookupId(
+                        database,
+                        QStringLiteral("select * from days where dname = ? and id_type_menu = ?"),
+                        {dayName, menuType});
                     if (day == 0) {
                         day = InsertRow(database, QStringLiteral("days"),
                                         {{QStringLiteral("dname"), dayName},
@@ -529,23 +553,27 @@ void ImportCollectionPlans(jet::Database& database, const pugi::xml_node& root) 
                     if (mealName.isEmpty()) {
                         continue;
                     }
-                    meal = LookupId(database, QStringLiteral("select * from eating where ename = ?"), {mealName});
+                    meal =
+                        LookupId(database, QStringLiteral("select * from eating where ename = ?"),
+                                 {mealName});
                     if (meal == 0) {
                         FieldList fields{{QStringLiteral("ename"), mealName}};
                         if (parts.size() > 1 && !Text(parts[1]).isEmpty()) {
-                            jet::Recordset layout =
-                                database.OpenRecordset(QStringLiteral("select * from eating where 1=0"));
-                            fields.emplace_back(QStringLiteral("time"),
-                                                ConvertForField(layout, layout.fieldIndex(QStringLiteral("time")),
-                                                                Text(parts[1])));
+                            jet::Recordset layout = database.OpenRecordset(
+                                QStringLiteral("select * from eating where 1=0"));
+                            fields.emplace_back(
+                                QStringLiteral("time"),
+                                ConvertForField(layout, layout.fieldIndex(QStringLiteral("time")),
+                                                Text(parts[1])));
                         }
                         meal = InsertRow(database, QStringLiteral("eating"), fields);
                     }
                 } else if (part == QStringLiteral("type_meal")) {
                     const std::vector<pugi::xml_node> parts = ChildElements(child);
                     if (!parts.empty() && !Text(parts[0]).isEmpty()) {
-                        category = LookupId(database, QStringLiteral("select * from type_meal where tname = ?"),
-                                            {Text(parts[0])});
+                        category = LookupId(
+                            database, QStringLiteral("select * from type_meal where tname = ?"),
+                            {Text(parts[0])});
                     }
                 } else if (part == QStringLiteral("cards")) {
                     const QString numrec = Text(FirstDescendant(child, "numrec"));
@@ -574,15 +602,9 @@ bool PackageHasPlans(const pugi::xml_node& root) {
 bool ImportRecipeCollection(jet::Database& database, const QString& path,
                             const CollectionOptions& options, const ProgressListener& progress) {
     pugi::xml_document document;
-    XmlError error;
-    if (!LoadXmlFile(path, document, error)) {
-        ui::MsgBox(FormatErrorMessage(error), ui::Icon::Warning);
-        return false;
-    }
-    const pugi::xml_node root = PackageRoot(document);
-    if (LocalName(root) != QStringLiteral("entities")) {
-        ui::MsgBox(QStringLiteral("Не заполнены справочники технологических карт."),
-                   ui::Icon::Warning);
+    const pugi::xml_node root = OpenPackageEntities(
+        path, document, QStringLiteral("Не заполнены справочники технологических карт."));
+    if (!root) {
         return false;
     }
     jet::Transaction transaction(database);

@@ -2,6 +2,7 @@
 
 #include "common/action_log.h"
 #include "common/message_box.h"
+#include "packages/package_entities.h"
 #include "packages/table_rows.h"
 #include "packages/xml_package.h"
 #include "platform/jet/recordset.h"
@@ -31,8 +32,9 @@ int ProductId(jet::Database& database, const QString& name) {
 }
 
 QString ProductName(jet::Database& database, int id) {
-    jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select pname from products where id = ?"), {id}, jet::RecordsetType::Snapshot);
+    jet::Recordset rows =
+        database.OpenRecordset(QStringLiteral("select pname from products where id = ?"), {id},
+                               jet::RecordsetType::Snapshot);
     return rows.EOF_() ? QString() : rows.value(0).toString();
 }
 
@@ -47,12 +49,14 @@ int MealId(jet::Database& database, const pugi::xml_node& eating, bool& added) {
         return id;
     }
     added = true;
-    jet::Recordset layout = database.OpenRecordset(QStringLiteral("select * from eating where 1=0"));
+    jet::Recordset layout =
+        database.OpenRecordset(QStringLiteral("select * from eating where 1=0"));
     FieldList fields{{QStringLiteral("ename"), name}};
     const QString time = ChildText(eating, 1);
     if (!time.isEmpty()) {
-        fields.emplace_back(QStringLiteral("time"),
-                            ConvertForField(layout, layout.fieldIndex(QStringLiteral("time")), time));
+        fields.emplace_back(
+            QStringLiteral("time"),
+            ConvertForField(layout, layout.fieldIndex(QStringLiteral("time")), time));
     }
     return InsertRow(database, QStringLiteral("eating"), fields);
 }
@@ -67,7 +71,8 @@ void ImportReplacements(jet::Database& database, const pugi::xml_node& root, boo
     if (update) {
         Log(kLineEnd + kLineEnd + QStringLiteral("Редактирование справочника Замены:"));
     }
-    jet::Recordset layout = database.OpenRecordset(QStringLiteral("select * from [replace] where 1=0"));
+    jet::Recordset layout =
+        database.OpenRecordset(QStringLiteral("select * from [replace] where 1=0"));
     const QStringList ownColumns{QStringLiteral("id"), QStringLiteral("id_product"),
                                  QStringLiteral("id_product_replace")};
     for (const pugi::xml_node& pair : ChildElements(section)) {
@@ -105,7 +110,8 @@ void ImportReplacements(jet::Database& database, const pugi::xml_node& root, boo
             continue;
         }
         jet::Recordset stored = database.OpenRecordset(
-            QStringLiteral("select * from [replace] where id_product = ? and id_product_replace = ?"),
+            QStringLiteral(
+                "select * from [replace] where id_product = ? and id_product_replace = ?"),
             {product, replacement});
         const auto writeHeading = [&] {
             Log(kLineEnd + QStringLiteral("Строка со значениями:"));
@@ -116,7 +122,8 @@ void ImportReplacements(jet::Database& database, const pugi::xml_node& root, boo
             writeHeading();
             InsertRow(database, QStringLiteral("replace"), fields);
             Log(QStringLiteral("Добавлена новая строка"));
-        } else if (stored.value(QStringLiteral("pr_weight")).toDouble() != static_cast<float>(productWeight) ||
+        } else if (stored.value(QStringLiteral("pr_weight")).toDouble() !=
+                       static_cast<float>(productWeight) ||
                    stored.value(QStringLiteral("repl_weight")).toDouble() !=
                        static_cast<float>(replacementWeight)) {
             writeHeading();
@@ -140,7 +147,8 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
     } else {
         database.Execute(QStringLiteral("DELETE FROM rasps_call"));
     }
-    jet::Recordset layout = database.OpenRecordset(QStringLiteral("select * from rasps_call where 1=0"));
+    jet::Recordset layout =
+        database.OpenRecordset(QStringLiteral("select * from rasps_call where 1=0"));
     const QStringList ownColumns{QStringLiteral("IDRC"), QStringLiteral("id_eating"),
                                  QStringLiteral("status")};
     for (const pugi::xml_node& row : ChildElements(section)) {
@@ -159,7 +167,8 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
                 bool added = false;
                 meal = MealId(database, child, added);
                 if (update) {
-                    Log((added ? QStringLiteral("Новый прием пищи: ") : QStringLiteral("Прием пищи: ")) +
+                    Log((added ? QStringLiteral("Новый прием пищи: ")
+                               : QStringLiteral("Прием пищи: ")) +
                         ChildText(child, 0));
                 }
             } else if (name == QStringLiteral("status")) {
@@ -211,8 +220,7 @@ void ImportSanPinVitamins(jet::Database& database, const pugi::xml_node& root) {
     }
     database.Execute(QStringLiteral("UPDATE vitamin SET ispCard = False WHERE ispCard = True"));
     for (const pugi::xml_node& vitamin : ChildElements(section)) {
-        const bool counted =
-            ChildText(vitamin, 1).toLower() == QStringLiteral("true");
+        const bool counted = ChildText(vitamin, 1).toLower() == QStringLiteral("true");
         database.Execute(QStringLiteral("UPDATE vitamin SET ispCard = ? WHERE vname = ?"),
                          {counted, ChildText(vitamin, 0)});
     }
@@ -221,15 +229,9 @@ void ImportSanPinVitamins(jet::Database& database, const pugi::xml_node& root) {
 bool ImportSanPinPackage(jet::Database& database, const QString& path, const SanPinOptions& options,
                          const ProgressListener& progress) {
     pugi::xml_document document;
-    XmlError error;
-    if (!LoadXmlFile(path, document, error)) {
-        ui::MsgBox(FormatErrorMessage(error), ui::Icon::Warning);
-        return false;
-    }
-    const pugi::xml_node root = PackageRoot(document);
-    if (LocalName(root) != QStringLiteral("entities")) {
-        ui::MsgBox(QStringLiteral("Не заполнены справочники технологических карт."),
-                   ui::Icon::Warning);
+    const pugi::xml_node root = OpenPackageEntities(
+        path, document, QStringLiteral("Не заполнены справочники технологических карт."));
+    if (!root) {
         return false;
     }
     jet::Transaction transaction(database);

@@ -77,7 +77,8 @@ FrmPNewS::FrmPNewS(jet::Database& database, QWidget* parent)
 
     if (!EaterTypeMapping.isEmpty()) {
         auto* mappingGroup = new QGroupBox(
-            QStringLiteral("Установите соответствие с типом довольствующихся по новому СанПиН:"), this);
+            QStringLiteral("Установите соответствие с типом довольствующихся по новому СанПиН:"),
+            this);
         auto* grid = new QGridLayout(mappingGroup);
         const QStringList packageNames = PackageEaterTypeNames.split(kSeparator);
         for (const QString& entry : EaterTypeMapping.split(kSeparator)) {
@@ -125,9 +126,8 @@ FrmPNewS::FrmPNewS(jet::Database& database, QWidget* parent)
         ShowPage();
     }
 
-    const DialogButtons buttons =
-        MakeOkCancelButtons(this, QStringLiteral("Command1"), QStringLiteral("Command2"),
-                            QStringLiteral("ОК"));
+    const DialogButtons buttons = MakeOkCancelButtons(
+        this, QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("ОК"));
     layout->addWidget(buttons.box);
     connect(buttons.ok, &QPushButton::clicked, this, &FrmPNewS::Command1_Click);
     connect(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
