@@ -304,7 +304,9 @@ bool SheetData::insertRows(int first, int count) {
                 }
             }
         }
-        rows.insert(rows.begin() + (first - 1), count, pattern);
+        const bool blank =
+            pattern.cells.empty() && pattern.height == 0.0 && pattern.style == kInheritedStyle;
+        rows.insert(first - 1, count, pattern, blank);
     }
     applyChange({SheetChange::Kind::InsertRows, first, count});
     return true;
@@ -316,7 +318,7 @@ bool SheetData::deleteRows(int first, int count) {
     }
     if (first <= static_cast<int>(rows.size())) {
         const int last = std::min<int>(first + count - 1, rows.size());
-        rows.erase(rows.begin() + (first - 1), rows.begin() + last);
+        rows.erase(first - 1, last);
     }
     applyChange({SheetChange::Kind::DeleteRows, first, count});
     return true;

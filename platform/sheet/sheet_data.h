@@ -14,6 +14,7 @@
 #include "platform/sheet/cell_style.h"
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/formula.h"
+#include "platform/sheet/row_store.h"
 #include "platform/sheet/merge_list.h"
 #include "platform/sheet/page_setup.h"
 #include "platform/sheet/sheet_change.h"
@@ -100,7 +101,7 @@ public:
     const std::shared_ptr<StyleTable>& styleTable() const { return styles_; }
 
     QString name;
-    std::vector<RowData> rows;        // index = row - 1
+    RowStore<RowData> rows;           // index = row - 1
     std::vector<ColumnData> columns;  // index = column - 1
     MergeList merges;
     CellRect selection = CellRect::Cell(1, 1);

@@ -331,7 +331,8 @@ QString WriteWorkbook(const QString& path, const QByteArray& sheetData,
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)";
     if (namesSharedStrings) {
-        rels += R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+        rels +=
+            R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
     }
     parts[QStringLiteral("xl/_rels/workbook.xml.rels")] = rels + "</Relationships>";
     parts[QStringLiteral("xl/worksheets/sheet1.xml")] =
@@ -374,6 +375,30 @@ TEST_F(SheetFilesTest, FarCellsTakeLittleMemory) {
     EXPECT_FALSE(book.ActiveSheet().Columns(2).Insert());  // would push cells off the sheet
 }
 
+// ... nor with how far down they sit: rows that hold nothing cost nothing.
+TEST_F(SheetFilesTest, FarRowsTakeLittleMemory) {
+    const QByteArray rows =
+        "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row>"
+        "<row r=\"1048576\"><c r=\"B1048576\"><v>7</v></c></row>";
+    const QString path = WriteWorkbook(scratchPath(QStringLiteral("внизу.xlsx")), rows);
+    const long before = PeakMemoryKilobytes();
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(path)) << book.lastError().toStdString();
+    EXPECT_LT(PeakMemoryKilobytes() - before, 10 * 1024);
+    sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_DOUBLE_EQ(ws.Cells(sheet::kMaxRows, 2).value().number(), 7);
+
+    // Rows keep their order when rows above them go and come.
+    ASSERT_TRUE(ws.Rows(1).Delete());
+    EXPECT_DOUBLE_EQ(ws.Cells(2, 1).value().number(), 3);
+    EXPECT_DOUBLE_EQ(ws.Cells(sheet::kMaxRows - 1, 2).value().number(), 7);
+    ASSERT_TRUE(ws.Rows(2).Insert());
+    EXPECT_DOUBLE_EQ(ws.Cells(3, 1).value().number(), 3);
+    EXPECT_TRUE(ws.Cells(2, 1).value().isEmpty());
+    EXPECT_DOUBLE_EQ(ws.Cells(sheet::kMaxRows, 2).value().number(), 7);
+    EXPECT_FALSE(ws.Rows(1).Insert());  // would push the last row off the sheet
+}
+
 // Damaged or oversized files are refused with a message naming them, or read without their
 // nonsense; none of them crashes or fills the memory.
 TEST_F(SheetFilesTest, DamagedAndOversizedFilesAreRefusedByName) {
@@ -384,7 +409,8 @@ TEST_F(SheetFilesTest, DamagedAndOversizedFilesAreRefusedByName) {
     for (int i = 0; i <= 2'000'000; ++i) {
         manyCells += "<c/>";
     }
-    QByteArray manyStrings = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    QByteArray manyStrings =
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
     for (int i = 0; i <= 1'000'000; ++i) {
         manyStrings += "<si/>";
     }
@@ -413,13 +439,13 @@ TEST_F(SheetFilesTest, DamagedAndOversizedFilesAreRefusedByName) {
     }
 
     // Row numbers and page breaks at the end of the number range are dropped, not overflowed.
-    const QString odd = WriteWorkbook(
-        scratchPath(QStringLiteral("края.xlsx")),
-        R"(<row r="2147483647"><c><v>1</v></c></row><row><c><v>2</v></c></row>)"
-        R"(<row r="3"><c><v>3</v></c></row>)",
-        strings, true,
-        R"(<rowBreaks><brk id="2147483647"/><brk id="4"/></rowBreaks>)"
-        R"(<colBreaks><brk id="-5"/></colBreaks>)");
+    const QString odd =
+        WriteWorkbook(scratchPath(QStringLiteral("края.xlsx")),
+                      R"(<row r="2147483647"><c><v>1</v></c></row><row><c><v>2</v></c></row>)"
+                      R"(<row r="3"><c><v>3</v></c></row>)",
+                      strings, true,
+                      R"(<rowBreaks><brk id="2147483647"/><brk id="4"/></rowBreaks>)"
+                      R"(<colBreaks><brk id="-5"/></colBreaks>)");
     sheet::Workbook book;
     ASSERT_TRUE(book.open(odd)) << book.lastError().toStdString();
     EXPECT_DOUBLE_EQ(book.ActiveSheet().Cells(3, 1).value().number(), 3);
