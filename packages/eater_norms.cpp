@@ -2,6 +2,7 @@
 
 #include "common/action_log.h"
 #include "common/table_registry.h"
+#include "packages/norm_group_names.h"
 #include "packages/sanpin_package.h"
 #include "packages/table_rows.h"
 #include "packages/xml_package.h"
@@ -12,7 +13,6 @@ namespace packages {
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
-const QString kSausages = QStringLiteral("Колбасные изделия");
 
 void Log(const QString& text) {
     LogNormsSwitch(text, false);
@@ -433,123 +433,12 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
         }
     }
     database.Execute(QStringLiteral("DELETE FROM norms WHERE id_type_eating = ? AND gname = ?"),
-                     {typeId, kSausages});
+                     {typeId, SausagesGroupName()});
     Log(QStringLiteral("Удалена норма для типа: ") + typeName +
         QStringLiteral(" для группы КОЛБАСНЫЕ ИЗДЕЛИЯ"));
 }
 
 }  // namespace
-
-const QStringList& NormGroupNames1() {
-    static const QStringList names = {
-        QStringLiteral("Молоко и кисломолочные продукты с м.ж.д. не ниже 2,5 %"),
-        QStringLiteral("Творог, творожные изделия с м.д.ж не менее 5%"),
-        QStringLiteral("Сметана с м.д.ж. не более 15%"),
-        QStringLiteral("Сыр твердый"),
-        QStringLiteral("Мясо (бескостное/на кости)"),
-        QStringLiteral("Птица (куры 1 кат.потр./цыплята-бройлеры 1 кат.потр./индейка 1 кат.потр)"),
-        QStringLiteral("Рыба (филе), в т.ч. филе слабо или малосоленое"),
-        QStringLiteral("Яйцо куриное столовое"),
-        QStringLiteral("Картофель"),
-        QStringLiteral("Овощи, зелень"),
-        QStringLiteral("Фрукты (плоды) свежие"),
-        QStringLiteral("Фрукты (плоды) сухие"),
-        QStringLiteral("Соки фруктовые (овощные)"),
-        QStringLiteral("Напитки витаминизированные (готовый напиток)"),
-        QStringLiteral("Хлеб ржаной (ржано-пшеничный)"),
-        QStringLiteral("Хлеб пшеничный или хлеб зерновой"),
-        QStringLiteral("Крупы (злаки), бобовые"),
-        QStringLiteral("Макаронные изделия"),
-        QStringLiteral("Мука пшеничная хлебопекарная"),
-        QStringLiteral("Масло коровье сладкосливочное"),
-        QStringLiteral("Масло растительное"),
-        QStringLiteral("Кондитерские изделия"),
-        QStringLiteral("Чай, включая фиточай"),
-        QStringLiteral("Какао-порошок"),
-        QStringLiteral("Кофейный напиток"),
-        QStringLiteral("Сахар"),
-        QStringLiteral("Дрожжи хлебопекарные"),
-        QStringLiteral("Мука картофельная (крахмал)"),
-        QStringLiteral("Соль пищевая поваренная"),
-        QString(),
-        kSausages,
-    };
-    return names;
-}
-
-const QStringList& NormGroupNames2() {
-    static const QStringList names = {
-        QStringLiteral("Молоко, молочные и кисломолочные продукты"),
-        QStringLiteral("Творог"),
-        QStringLiteral("Сметана"),
-        QStringLiteral("Сыр"),
-        QStringLiteral("Мясо бескостное"),
-        QStringLiteral("Птица (куры, цыплята-бройлеры, индейка - потрошенная, 1 кат)"),
-        QStringLiteral("Рыба (филе)"),
-        QStringLiteral("Яйцо (г)"),
-        QStringLiteral("Картофель"),
-        QStringLiteral("Овощи"),
-        QStringLiteral("Фрукты свежие"),
-        QStringLiteral("Сухофрукты"),
-        QStringLiteral("Сок фруктовые и овощные"),
-        QStringLiteral("Витаминизированные напитки"),
-        QStringLiteral("Хлеб ржаной"),
-        QStringLiteral("Хлеб пшеничный"),
-        QStringLiteral("Крупы, бобовые"),
-        QStringLiteral("Макаронные изделия"),
-        QStringLiteral("Мука пшеничная"),
-        QStringLiteral("Масло сливочное"),
-        QStringLiteral("Масло растительное"),
-        QStringLiteral("Кондитерские изделия"),
-        QStringLiteral("Чай"),
-        QStringLiteral("Какао-порошок"),
-        QStringLiteral("Кофейный напиток"),
-        QStringLiteral("Сахар"),
-        QStringLiteral("Дрожжи хлебопекарные"),
-        QStringLiteral("Крахмал"),
-        QStringLiteral("Соль пищевая поваренная йодированная"),
-        QString(),
-        kSausages,
-    };
-    return names;
-}
-
-const QStringList& NormGroupNames3() {
-    static const QStringList names = {
-        QStringLiteral("Молоко, молочная и кисломолочная продукция"),
-        QStringLiteral("Творог (5%-9% м.д.ж.)"),
-        QStringLiteral("Сметана"),
-        QStringLiteral("Сыр"),
-        QStringLiteral("Мясо 1-й категории"),
-        QStringLiteral("Птица (куры, цыплята-бройлеры, индейка - потрошенная, 1 кат.)"),
-        QStringLiteral("Рыба (филе), в т.ч. филе слабо или малосоленое"),
-        QStringLiteral("Яйцо (г)"),
-        QStringLiteral("Картофель"),
-        QStringLiteral("Овощи (свежие, замороженные, консервированные)"),
-        QStringLiteral("Фрукты свежие"),
-        QStringLiteral("Сухофрукты"),
-        QStringLiteral("Сок фруктовые и овощные"),
-        QStringLiteral("Витаминизированные напитки"),
-        QStringLiteral("Хлеб ржаной"),
-        QStringLiteral("Хлеб пшеничный"),
-        QStringLiteral("Крупы, бобовые"),
-        QStringLiteral("Макаронные изделия"),
-        QStringLiteral("Мука пшеничная"),
-        QStringLiteral("Масло сливочное"),
-        QStringLiteral("Масло растительное"),
-        QStringLiteral("Кондитерские изделия"),
-        QStringLiteral("Чай"),
-        QStringLiteral("Какао-порошок"),
-        QStringLiteral("Кофейный напиток"),
-        QStringLiteral("Сахар"),
-        QStringLiteral("Дрожжи хлебопекарные"),
-        QStringLiteral("Крахмал"),
-        QStringLiteral("Соль пищевая поваренная йодированная"),
-        QStringLiteral("Субпродукты (печень, язык, сердце)"),
-        QString(),
-    };
-    return names;
-}
 
 void ImportSanPinEaterTypes(jet::Database& database, const pugi::xml_node& root,
                             const SanPinOptions& options) {

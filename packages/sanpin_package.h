@@ -36,10 +36,4 @@ void ImportSanPinEaterTypes(jet::Database& database, const pugi::xml_node& root,
 void ImportEaterTypeNorms(jet::Database& database, const pugi::xml_node& typeElement, int typeId,
                           const SanPinOptions& options);
 
-// The product-group names: position 0..30 of the names packages use, and two other names of
-// the same group at the same position.
-const QStringList& NormGroupNames1();
-const QStringList& NormGroupNames2();
-const QStringList& NormGroupNames3();
-
 }  // namespace packages

@@ -25,6 +25,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "packages/norm_group_names.h"
+
 namespace {
 
 struct SourceError : std::runtime_error {
@@ -160,7 +162,8 @@ public:
             productNames.insert(key);
         }
         for (int i = 0; i < meals.size(); ++i) {
-            mealNames[meals.at(i, QStringLiteral("ename")).toLower()] = meals.at(i, QStringLiteral("ename"));
+            mealNames[meals.at(i, QStringLiteral("ename")).toLower()] =
+                meals.at(i, QStringLiteral("ename"));
             mealNames[meals.at(i, QStringLiteral("source_name")).toLower()] =
                 meals.at(i, QStringLiteral("ename"));
         }
@@ -169,10 +172,12 @@ public:
                 Product(itemNames, i, itemNames.at(i, QStringLiteral("pname")));
         }
         for (int i = 0; i < recipes.size(); ++i) {
-            cardNames[recipes.at(i, QStringLiteral("card_no"))] = recipes.at(i, QStringLiteral("name"));
+            cardNames[recipes.at(i, QStringLiteral("card_no"))] =
+                recipes.at(i, QStringLiteral("name"));
         }
         for (int i = 0; i < collection.size(); ++i) {
-            settings[collection.at(i, QStringLiteral("field"))] = collection.at(i, QStringLiteral("value"));
+            settings[collection.at(i, QStringLiteral("field"))] =
+                collection.at(i, QStringLiteral("value"));
         }
     }
 
@@ -229,44 +234,10 @@ public:
     QMap<QString, QString> settings;
 };
 
-// The product-group names the program's norms use, by position.
-const QStringList kGroupNames = {
-    QStringLiteral("Молоко, молочная и кисломолочная продукция"),
-    QStringLiteral("Творог (5%-9% м.д.ж.)"),
-    QStringLiteral("Сметана"),
-    QStringLiteral("Сыр"),
-    QStringLiteral("Мясо 1-й категории"),
-    QStringLiteral("Птица (куры, цыплята-бройлеры, индейка - потрошенная, 1 кат.)"),
-    QStringLiteral("Рыба (филе), в т.ч. филе слабо или малосоленое"),
-    QStringLiteral("Яйцо (г)"),
-    QStringLiteral("Картофель"),
-    QStringLiteral("Овощи (свежие, замороженные, консервированные)"),
-    QStringLiteral("Фрукты свежие"),
-    QStringLiteral("Сухофрукты"),
-    QStringLiteral("Сок фруктовые и овощные"),
-    QStringLiteral("Витаминизированные напитки"),
-    QStringLiteral("Хлеб ржаной"),
-    QStringLiteral("Хлеб пшеничный"),
-    QStringLiteral("Крупы, бобовые"),
-    QStringLiteral("Макаронные изделия"),
-    QStringLiteral("Мука пшеничная"),
-    QStringLiteral("Масло сливочное"),
-    QStringLiteral("Масло растительное"),
-    QStringLiteral("Кондитерские изделия"),
-    QStringLiteral("Чай"),
-    QStringLiteral("Какао-порошок"),
-    QStringLiteral("Кофейный напиток"),
-    QStringLiteral("Сахар"),
-    QStringLiteral("Дрожжи хлебопекарные"),
-    QStringLiteral("Крахмал"),
-    QStringLiteral("Соль пищевая поваренная йодированная"),
-    QStringLiteral("Субпродукты (печень, язык, сердце)"),
-};
-
 int GroupPosition(const Table& table, int row, const QString& text) {
     bool ok = false;
     const int position = text.toInt(&ok);
-    if (!ok || position < 0 || position >= kGroupNames.size()) {
+    if (!ok || packages::NormGroupNames3().value(position).isEmpty()) {
         Fail(table.where(row) + QStringLiteral(": no product group ") + text);
     }
     return position;
@@ -310,7 +281,8 @@ QByteArray ProductsPackage(const Sources& s) {
     }
     QMap<QString, std::vector<int>> lossesOf;
     for (int i = 0; i < s.losses.size(); ++i) {
-        lossesOf[s.Product(s.losses, i, s.losses.at(i, QStringLiteral("product"))).toLower()].push_back(i);
+        lossesOf[s.Product(s.losses, i, s.losses.at(i, QStringLiteral("product"))).toLower()]
+            .push_back(i);
     }
     pugi::xml_node products = root.append_child("products");
     for (int i = 0; i < s.products.size(); ++i) {
@@ -331,7 +303,8 @@ QByteArray ProductsPackage(const Sources& s) {
         Add(product, "ename", p.at(i, QStringLiteral("unit")));
         const QString group = p.at(i, QStringLiteral("group_no"));
         if (!group.isEmpty()) {
-            Add(product.append_child("products_group"), "pname", kGroupNames[GroupPosition(p, i, group)]);
+            Add(product.append_child("products_group"), "pname",
+                packages::NormGroupNames3()[GroupPosition(p, i, group)]);
         }
         pugi::xml_node contents = product.append_child("vitamin_quantitys");
         for (int v = 0; v < s.vitamins.size(); ++v) {
@@ -409,15 +382,19 @@ QByteArray SanPinPackage(const Sources& s) {
                 continue;
             }
             pugi::xml_node volume = volumes.append_child("sobblud");
-            Add(volume, "ename", s.Meal(s.portions, i, s.portions.at(i, QStringLiteral("meal_hint"))));
-            Add(volume, "objemmin", s.portions.at(i, s.eaters.at(e, QStringLiteral("portion_min_column"))));
-            Add(volume, "objemmax", s.portions.at(i, s.eaters.at(e, QStringLiteral("portion_max_column"))));
+            Add(volume, "ename",
+                s.Meal(s.portions, i, s.portions.at(i, QStringLiteral("meal_hint"))));
+            Add(volume, "objemmin",
+                s.portions.at(i, s.eaters.at(e, QStringLiteral("portion_min_column"))));
+            Add(volume, "objemmax",
+                s.portions.at(i, s.eaters.at(e, QStringLiteral("portion_max_column"))));
         }
         pugi::xml_node norms = type.append_child("normss");
         const QString setColumn = s.eaters.at(e, QStringLiteral("food_set_column"));
         for (int g = 0; g < s.groups.size(); ++g) {
             const QString setRow = s.groups.at(g, QStringLiteral("food_set_no"));
-            const int position = GroupPosition(s.groups, g, s.groups.at(g, QStringLiteral("group_no")));
+            const int position =
+                GroupPosition(s.groups, g, s.groups.at(g, QStringLiteral("group_no")));
             QString amount;
             for (int i = 0; i < s.foodSets.size(); ++i) {
                 if (s.foodSets.at(i, QStringLiteral("no")) == setRow) {
@@ -434,7 +411,7 @@ QByteArray SanPinPackage(const Sources& s) {
                     continue;
                 }
                 pugi::xml_node entry = norms.append_child("norm_row");
-                Add(entry, "gname", kGroupNames[position]);
+                Add(entry, "gname", packages::NormGroupNames3()[position]);
                 Add(entry, "pname", s.products.at(i, QStringLiteral("pname")));
                 Add(entry, "norm", QString::number(grams, 'g', 8));
             }
@@ -533,7 +510,8 @@ QByteArray CollectionPackage(const Sources& s) {
                     s.ItemProduct(s.lines, i, s.lines.at(i, QStringLiteral("main_item"))));
                 Add(ingredient, "comment", s.lines.at(i, QStringLiteral("comment")));
             } else {
-                Add(ingredient, "name", s.ItemProduct(s.lines, i, s.lines.at(i, QStringLiteral("item"))));
+                Add(ingredient, "name",
+                    s.ItemProduct(s.lines, i, s.lines.at(i, QStringLiteral("item"))));
                 Add(ingredient, "isCard", QStringLiteral("0"));
                 if (kind == QStringLiteral("variant")) {
                     Add(ingredient, "isVariant", QStringLiteral("1"));
@@ -557,7 +535,8 @@ QByteArray CollectionPackage(const Sources& s) {
         const QString number = s.menu.at(i, QStringLiteral("card_no"));
         const QString name = s.Card(s.menu, i, number);
         if (name != s.menu.at(i, QStringLiteral("dish"))) {
-            Fail(s.menu.where(i) + QStringLiteral(": card ") + number + QStringLiteral(" is ") + name);
+            Fail(s.menu.where(i) + QStringLiteral(": card ") + number + QStringLiteral(" is ") +
+                 name);
         }
         pugi::xml_node row = plans.append_child("planStr");
         Add(row, "type_menu_Name", s.Setting(QStringLiteral("menu_type")));
