@@ -13,6 +13,7 @@
 #include "common/app_database.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
+#include "common/program_switches.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "db/new_database.h"
@@ -274,8 +275,7 @@ bool frmMain::MoveToNewDatabase(const QString& path) {
 void frmMain::DatabaseChanged() {
     SetMainMenusEnabled(true);
     ApplyNormsSwitch();
-    ВключениеВыключениеСклада(
-        LookupValue(QStringLiteral("select * from INF;"), QStringLiteral("VestSkl")).toBool());
+    ВключениеВыключениеСклада(InfSwitch(QStringLiteral("VestSkl")));
     try {
         CheckSeasonLossTable(AppDatabase());
     } catch (const std::exception&) {

@@ -8,6 +8,7 @@
 #include "calc/sql_values.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 #include "db/program_values.h"
@@ -71,9 +72,7 @@ double CardPlanCost(jet::Database& database, std::int32_t cardId, bool seasonal,
 }  // namespace
 
 double CalcCardPlanCost(jet::Database& database, std::int32_t cardId) {
-    const bool seasonal =
-        LookupValue(database, QStringLiteral("select * from INF;"), QStringLiteral("Sezonnost"))
-            .toBool();
+    const bool seasonal = InfSwitch(database, QStringLiteral("Sezonnost"));
     ExpansionPath path;
     return CardPlanCost(database, cardId, seasonal, path);
 }

@@ -10,6 +10,7 @@
 #include "calc/sql_values.h"
 #include "common/document_numbering.h"
 #include "common/message_box.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 
 namespace {
@@ -27,8 +28,7 @@ const QString kBalanceJoins = QStringLiteral(
 }  // namespace
 
 bool ExpiredWriteOffEnabled(jet::Database& database) {
-    return !LookupValue(database, QStringLiteral("select * from inf"), QStringLiteral("AvtSpis"))
-                .toBool();
+    return !InfSwitch(database, QStringLiteral("AvtSpis"));
 }
 
 bool WriteOffExpiredBatches(jet::Database& database) {

@@ -6,6 +6,7 @@
 #include "calc/card_expansion.h"
 #include "calc/season_loss.h"
 #include "calc/sql_values.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "db/program_values.h"
 #include "platform/jet/error.h"
@@ -123,9 +124,7 @@ std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t own
                     "select max(st11) as st1,pid from (SELECT distinct p.id AS pid, (iif(p.plpris "
                     "is null,0,p.plpris)/ee.koef) AS st11 FROM products as p left join ed_izmer as "
                     "ee on p.id_ed_izmer=ee.id    GROUP BY p.id,p.plpris, ee.koef) group by pid"));
-    const bool seasonal =
-        LookupValue(database, QStringLiteral("select * from INF;"), QStringLiteral("Sezonnost"))
-            .toBool();
+    const bool seasonal = InfSwitch(database, QStringLiteral("Sezonnost"));
 
     double result = 0;
     double planCost = 0;

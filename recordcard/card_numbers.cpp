@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/message_box.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"
 #include "common/shared_state.h"
@@ -39,14 +40,16 @@ QString& TextOf(RecordCardState& state, int i) {
 }
 
 bool HasText(const RecordCardState& state, int i) {
-    return state.has(i) && (state.fields[static_cast<std::size_t>(i)].row.kind == ControlKind::Text);
+    return state.has(i) &&
+           (state.fields[static_cast<std::size_t>(i)].row.kind == ControlKind::Text);
 }
 
 // The product's VAT percentage, or the institution's when the product has none.
 double VatPercent(jet::Database& database, const RecordCardState& state) {
     const std::int32_t product = state.fields[0].selectedId().value_or(0);
     const jet::Value own = LookupValue(
-        database, QStringLiteral("select * from products where id=") + N(product) + QStringLiteral(";"),
+        database,
+        QStringLiteral("select * from products where id=") + N(product) + QStringLiteral(";"),
         QStringLiteral("P_NDS"));
     // A percentage below 1 counts as none.
     if (std::trunc(own.toDouble()) != 0) {
@@ -60,7 +63,7 @@ void VatFromSum(jet::Database& database, RecordCardState& state) {
     if (!HasText(state, 5) || state.mode == 28) {
         return;
     }
-    if (!LookupValue(database, QStringLiteral("select * from INF"), QStringLiteral("NDS")).toBool()) {
+    if (!InfSwitch(database, QStringLiteral("NDS"))) {
         TextOf(state, 5) = TextOf(state, 4);
         return;
     }
@@ -90,7 +93,8 @@ std::int32_t RowEaters(const jet::Recordset& row, bool brutto) {
 
 bool AskRecalc(const RecordCardState& state, int target) {
     return ui::MsgBox(QStringLiteral("Пересчитать данные поля \"") +
-                          state.fields[static_cast<std::size_t>(target)].label + QStringLiteral("\"?"),
+                          state.fields[static_cast<std::size_t>(target)].label +
+                          QStringLiteral("\"?"),
                       ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
 }
 
@@ -124,8 +128,8 @@ void PriceAndVatFromSum(jet::Database& database, RecordCardState& state) {
     const double quantity = CardNumber(TextOf(state, 2));
     VatFromSum(database, state);
     if (quantity != 0) {
-        TextOf(state, 3) =
-            CardNumberText(jet::RoundHalfEven(CardNumber(TextOf(state, 4)) / quantity, RoundingDigits));
+        TextOf(state, 3) = CardNumberText(
+            jet::RoundHalfEven(CardNumber(TextOf(state, 4)) / quantity, RoundingDigits));
     }
 }
 
@@ -148,14 +152,12 @@ void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, 
         try {
             jet::Recordset rows = database.OpenRecordset(RequirementCellRowsSql());
             if (!rows.EOF_()) {
-                RequirementEaterCount = rows.value(QStringLiteral("kol")).toDouble() <= 0
-                                            ? 0
-                                            : RowEaters(rows, true);
+                RequirementEaterCount =
+                    rows.value(QStringLiteral("kol")).toDouble() <= 0 ? 0 : RowEaters(rows, true);
                 if (RequirementEaterCount > 0 && AskRecalc(state, targetIndex)) {
                     const double factor = rows.value(QStringLiteral("koef")).toDouble();
-                    const double result =
-                        perEater ? value / factor * RequirementEaterCount
-                                 : value * factor / RequirementEaterCount;
+                    const double result = perEater ? value / factor * RequirementEaterCount
+                                                   : value * factor / RequirementEaterCount;
                     SetNumber(target, RoundByRule(result, RowDigits(rows)));
                 }
             }

@@ -9,6 +9,7 @@
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "reference/frm_sprav.h"
@@ -22,10 +23,6 @@ const QString kEmptyListWarning = QStringLiteral(
     "Справочник пуст. Сначала заполните справочник, после чего можно будет распечатать "
     "документ.");
 
-bool InfSwitch(const QString& field) {
-    return LookupValue(AppDatabase(), QStringLiteral("select * from INF;"), field).toBool();
-}
-
 template <typename Slot, typename... Args>
 void Run(const Slot& slot, frmSprav& window, Args&&... args) {
     if (slot) {
@@ -38,8 +35,8 @@ void Run(const Slot& slot, frmSprav& window, Args&&... args) {
 void frmSprav::Toolbar1_ButtonClick(const QString& key) {
     CopyRowFlag = false;
     // Buttons carry no caption, so the caption's place stays empty.
-    LogAction(QStringLiteral("Кнопка тулбара ") + QString() + QStringLiteral(" (") +
-              windowTitle() + QStringLiteral(")"));
+    LogAction(QStringLiteral("Кнопка тулбара ") + QString() + QStringLiteral(" (") + windowTitle() +
+              QStringLiteral(")"));
     switch (windowMode_) {
         case ref_mode::Recipes:
         case ref_mode::Outputs:
@@ -99,8 +96,7 @@ void frmSprav::DispatchKey(const QString& key) {
         }
     } else if (key == QLatin1String("keyDel")) {
         // The day-menu journal shows one list.
-        Run(seams.DeleteRows, *this,
-            mode == ref_mode::DayMenus ? master_ : CommandListView.data());
+        Run(seams.DeleteRows, *this, mode == ref_mode::DayMenus ? master_ : CommandListView.data());
     } else if (key == QLatin1String("keyImp")) {
         Import();
     } else if (key == QLatin1String("keyExp")) {
@@ -307,8 +303,9 @@ void frmSprav::Toolbar1_ButtonMenuClick(const QString& key, const QString& text)
     }
     if (key == QLatin1String("keyCalc") && windowMode_ == ref_mode::Dishes) {
         const ui::Answer answer = ui::MsgBox(
-            QStringLiteral("Печатать Калькуляционную карточку в Excel? \"Да\" - на 100 г, \"Нет\" - "
-                           "по выходам категорий довольствующихся, \"Отмена\" - не печатать."),
+            QStringLiteral(
+                "Печатать Калькуляционную карточку в Excel? \"Да\" - на 100 г, \"Нет\" - "
+                "по выходам категорий довольствующихся, \"Отмена\" - не печатать."),
             ui::Icon::Question, ui::Buttons::YesNoCancel);
         if (answer == ui::Answer::Cancel) {
             return;
