@@ -26,9 +26,13 @@ jet::Value LookupValue(const QString& sql, const QString& field) {
     }
 }
 
-jet::Value LookupValue(jet::Database& database, const QString& sql, const QString& field) {
+namespace {
+
+// The named field of the first row that `open` gives, or the empty text after logging why not.
+template <typename Open>
+jet::Value FirstRowField(Open&& open, const QString& field) {
     try {
-        jet::Recordset rows = database.OpenRecordset(sql, jet::RecordsetType::Snapshot);
+        jet::Recordset rows = open();
         if (!rows.EOF_()) {
             return rows.value(field);
         }
@@ -36,6 +40,20 @@ jet::Value LookupValue(jet::Database& database, const QString& sql, const QStrin
         LogSkippedError(error);
     }
     return jet::Value(QString());
+}
+
+}  // namespace
+
+jet::Value LookupValue(jet::Database& database, const QString& sql, const QString& field) {
+    return FirstRowField([&] { return database.OpenRecordset(sql, jet::RecordsetType::Snapshot); },
+                         field);
+}
+
+jet::Value LookupValue(jet::Database& database, const QString& sql,
+                       const std::vector<jet::Value>& parameters, const QString& field) {
+    return FirstRowField(
+        [&] { return database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot); },
+        field);
 }
 
 int CountRecords(const QString& sql) {

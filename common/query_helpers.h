@@ -4,6 +4,7 @@
 #include <concepts>
 #include <iterator>
 #include <ranges>
+#include <vector>
 
 #include "platform/jet/database.h"
 
@@ -14,6 +15,9 @@
 // query cannot be run, gives no row or lacks the field. The first form reads AppDatabase.
 jet::Value LookupValue(const QString& sql, const QString& field);
 jet::Value LookupValue(jet::Database& database, const QString& sql, const QString& field);
+// The same with the query's "?" bound to `parameters` in order.
+jet::Value LookupValue(jet::Database& database, const QString& sql,
+                       const std::vector<jet::Value>& parameters, const QString& field);
 
 // The short name of the main currency; empty when none is marked.
 QString MainCurrencyShortName(jet::Database& database);

@@ -11,23 +11,6 @@ FieldRow R(const QString& caption, int width, K kind, const QString& column, int
     return FieldRow{caption, width, kind, column, size, locked != 0, number, required, 0};
 }
 
-jet::Value Lookup(jet::Database& database, const QString& sql, const QString& field) {
-    return LookupValue(database, sql, field);
-}
-
-jet::Value Lookup(jet::Database& database, const QString& sql, const std::vector<jet::Value>& params,
-                  const QString& field) {
-    try {
-        jet::Recordset rs = database.OpenRecordset(sql, params);
-        if (!rs.EOF_()) {
-            return rs.value(field);
-        }
-    } catch (const jet::Error&) {
-        // A failing lookup gives the empty value, like LookupValue.
-    }
-    return jet::Value(QString());
-}
-
 // One row per vitamin in the order of the vitamin table; `onCardsOnly` keeps those marked
 // ispCard.
 std::vector<FieldRow> VitaminRows(jet::Database& database, bool onCardsOnly) {
@@ -223,16 +206,17 @@ void RecipeLine(jet::Database& database, const LayoutContext& context, FieldLayo
     if (context.recordId != 0) {
         const QString id = Number(context.recordId);
         layout.recipeLineIsComment =
-            Lookup(database, QStringLiteral(" select isComment from recipes where id= ") + id,
-                   QStringLiteral("isComment"))
+            LookupValue(database, QStringLiteral(" select isComment from recipes where id= ") + id,
+                        QStringLiteral("isComment"))
                 .toBool();
         layout.recipeLineIsCard =
-            Lookup(database, QStringLiteral(" select isCard from recipes where id= ") + id,
-                   QStringLiteral("isCard"))
+            LookupValue(database, QStringLiteral(" select isCard from recipes where id= ") + id,
+                        QStringLiteral("isCard"))
                 .toBool();
-        variant = Lookup(database, QStringLiteral("select * from recipes where id=") + id +
-                                       QStringLiteral(";"),
-                         QStringLiteral("isvariant"))
+        variant = LookupValue(
+                      database,
+                      QStringLiteral("select * from recipes where id=") + id + QStringLiteral(";"),
+                      QStringLiteral("isvariant"))
                       .toInt() == -1;
     }
     layout.rows = {
@@ -246,18 +230,17 @@ void RecipeLine(jet::Database& database, const LayoutContext& context, FieldLayo
         R("Комментарий", 2, K::Check, "isComment", 0, 0, 0, 0),
         R("Основной продукт/блюдо", 2, K::List, "id_MainCard", 23, 0, 0, 0),
     };
-    ApplyRecipeLineKind(layout.rows, layout.recipeLineIsComment, layout.recipeLineIsCard,
-                        variant);
+    ApplyRecipeLineKind(layout.rows, layout.recipeLineIsComment, layout.recipeLineIsCard, variant);
 }
 
 void MenuRequirementQuantities(jet::Database& database, const LayoutContext& context,
                                FieldLayout& layout) {
     const QString unit =
-        Lookup(database,
-               QStringLiteral("select * from products,ed_izmer where products.id=") +
-                   Number(context.reqProductId) +
-                   QStringLiteral(" and products.id_ed_izmer=ed_izmer.id; "),
-               QStringLiteral("ename"))
+        LookupValue(database,
+                    QStringLiteral("select * from products,ed_izmer where products.id=") +
+                        Number(context.reqProductId) +
+                        QStringLiteral(" and products.id_ed_izmer=ed_izmer.id; "),
+                    QStringLiteral("ename"))
             .toString();
     const QString total = QStringLiteral("Общее кол-во (") + unit + QStringLiteral(")");
     layout.rows = {
@@ -337,7 +320,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case 7:
             rows = {R("Наименование", 2, K::Text, "ename", 100, 0, 0, 2)};
-            if (Lookup(database, QStringLiteral("select * from inf"), QStringLiteral("newsanpin"))
+            if (LookupValue(database, QStringLiteral("select * from inf"),
+                            QStringLiteral("newsanpin"))
                     .toDouble() != 4) {
                 rows.push_back(R("Время приема", 2, K::Time, "time", 0, 0, 0, 0));
             }
@@ -363,11 +347,12 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Количество довольствующихся", 2, K::Text, "quantity", 0, 0, 1, 1),
             };
             layout.dishCategoryId = static_cast<std::int32_t>(jet::RoundHalfEven(
-                Lookup(database,
-                       QStringLiteral("select * from card_recipes as c,day_menu_point as d where "
-                                      "d.id_card_recipe=c.id and d.id=") +
-                           Number(context.recordId) + QStringLiteral(" ;"),
-                       QStringLiteral("id_type_meal"))
+                LookupValue(
+                    database,
+                    QStringLiteral("select * from card_recipes as c,day_menu_point as d where "
+                                   "d.id_card_recipe=c.id and d.id=") +
+                        Number(context.recordId) + QStringLiteral(" ;"),
+                    QStringLiteral("id_type_meal"))
                     .toDouble(),
                 0));
             break;
@@ -411,15 +396,13 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case 19: {
             rows = StoreRows(database, 19);
-            const bool openingLot =
-                context.recordId != 0 &&
-                Lookup(database,
-                       QStringLiteral("select * from storage where id=") +
-                           Number(context.recordId) + QStringLiteral(";"),
-                       QStringLiteral("status"))
-                    .toBool();
-            if (context.stockWindowLot &&
-                (openingLot || context.recordId == 0 || context.copy)) {
+            const bool openingLot = context.recordId != 0 &&
+                                    LookupValue(database,
+                                                QStringLiteral("select * from storage where id=") +
+                                                    Number(context.recordId) + QStringLiteral(";"),
+                                                QStringLiteral("status"))
+                                        .toBool();
+            if (context.stockWindowLot && (openingLot || context.recordId == 0 || context.copy)) {
                 rows.push_back(R("Дата поставки", 2, K::Date, "rddate", 0, 0, 0, 0));
                 rows.push_back(R("Время поставки", 2, K::Time, "rdtime", 0, 0, 0, 1));
             }
@@ -478,8 +461,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case 36: {
             const int role =
-                Lookup(database, QStringLiteral("select role from users where naim=?;"),
-                       {jet::Value(context.workingUser)}, QStringLiteral("role"))
+                LookupValue(database, QStringLiteral("select role from users where naim=?;"),
+                            {jet::Value(context.workingUser)}, QStringLiteral("role"))
                     .toInt();
             rows = {
                 R("Пользователь", 2, K::Text, "NAIM", 50, 0, 0, 2),
