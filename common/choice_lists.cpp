@@ -1,4 +1,5 @@
 #include "common/choice_lists.h"
+#include "common/skipped_error.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -174,8 +175,9 @@ void RebuildLotBalanceQueries() {
     for (const auto& [name, sql] : queries) {
         try {
             AppDatabase().queryDefs().ReplaceTemporary(QString::fromUtf8(name), sql);
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
             // The list is then filled from whatever the query held before.
+            LogSkippedError(error);
         }
     }
 }
@@ -204,8 +206,9 @@ std::vector<ChoiceListItem> QueryListItems(int kind, std::int32_t filterId, bool
     if (!sql.isEmpty()) {
         try {
             rows = AppDatabase().OpenRecordset(sql);
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
             // A list whose query fails stays empty.
+            LogSkippedError(error);
         }
     }
     if (AllStoresItemFlag && kind == 26) {
@@ -221,13 +224,15 @@ std::vector<ChoiceListItem> QueryListItems(int kind, std::int32_t filterId, bool
             ChoiceListItem item;
             try {
                 item.text = rows.value(shownField).toString();
-            } catch (const jet::Error&) {
+            } catch (const jet::Error& error) {
                 // A missing shown field gives an item without text.
+                LogSkippedError(error);
             }
             try {
                 item.id = IdFromText(rows.value(idField).toString());
-            } catch (const jet::Error&) {
+            } catch (const jet::Error& error) {
                 // A missing id field leaves the id 0.
+                LogSkippedError(error);
             }
             items.push_back(item);
             rows.MoveNext();
@@ -235,8 +240,9 @@ std::vector<ChoiceListItem> QueryListItems(int kind, std::int32_t filterId, bool
                 break;
             }
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
         // The rows read so far stay in the list.
+        LogSkippedError(error);
     }
     return items;
 }

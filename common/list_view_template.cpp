@@ -77,8 +77,9 @@ void FillListViewTemplate(QTreeWidget* list, const QString& detailTemplate,
                 item->setText(static_cast<int>(i), source == QStringLiteral("out")
                                                        ? DetailCell(detail, detailFields[i])
                                                        : CellText(main.value(source)));
-            } catch (const jet::Error&) {
+            } catch (const jet::Error& error) {
                 // A missing field leaves its sub-item unset.
+                LogSkippedError(error);
             }
         }
     }

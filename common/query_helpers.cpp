@@ -82,7 +82,8 @@ int CountRecords(jet::Database& database, const QString& sql) {
 void CloseRecordset(jet::Recordset& recordset) {
     try {
         recordset.Close();
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
     }
     recordset = jet::Recordset();
 }
@@ -114,7 +115,8 @@ void SplitUnionQuery(const QString& sql, int& counter) {
         ++counter;
         try {
             AppDatabase().queryDefs().ReplaceTemporary(QStringLiteral("zapr%1").arg(counter), text);
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
+            LogSkippedError(error);
         }
     };
     QString rest = sql;
@@ -144,7 +146,8 @@ bool MaterializeCardTable(jet::Database& database) {
             if (database.tableDefs().exists(QStringLiteral("ccTable"))) {
                 database.Execute(QStringLiteral("DROP TABLE ccTable"));
             }
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
+            LogSkippedError(error);
         }
         database.tableDefs().SelectIntoTemporary(
             QStringLiteral("select cc.* into ccTable from cc"));
@@ -157,7 +160,8 @@ bool MaterializeCardTable(jet::Database& database) {
 void MaterializeCardTable() {
     try {
         MaterializeCardTable(AppDatabase());
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
     }
 }
 
@@ -187,11 +191,13 @@ void StripLineBreaksFromNames() {
                 } catch (const jet::Error&) {
                     try {
                         rows.CancelUpdate();
-                    } catch (const jet::Error&) {
+                    } catch (const jet::Error& error) {
+                        LogSkippedError(error);
                     }
                 }
             }
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
+            LogSkippedError(error);
         }
     }
 }

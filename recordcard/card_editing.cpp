@@ -5,6 +5,7 @@
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
+#include "common/skipped_error.h"
 #include "recordcard/record_sql.h"
 
 namespace {
@@ -24,8 +25,9 @@ std::optional<jet::Value> FirstValue(jet::Database& database, const QString& sql
         if (!rs.EOF_()) {
             return rs.value(field);
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
         // No value: the dependent row keeps its text.
+        LogSkippedError(error);
     }
     return std::nullopt;
 }
@@ -45,11 +47,11 @@ void ShowEquipmentBrand(jet::Database& database, RecordCardState& state) {
         return;
     }
     const auto id = equipment->selectedId();
-    brand->text = id ? LookupValue(database,
-                                   QStringLiteral("select * from OBORUDOV where idObor=") + N(*id),
-                                   QStringLiteral("Marka"))
-                           .toString()
-                     : QString();
+    brand->text =
+        id ? LookupValue(database, QStringLiteral("select * from OBORUDOV where idObor=") + N(*id),
+                         QStringLiteral("Marka"))
+                 .toString()
+           : QString();
 }
 
 // R2: the product's planned price (modes 24 and 28).
@@ -61,7 +63,8 @@ void ShowPlannedPrice(jet::Database& database, RecordCardState& state) {
     }
     price->text = QStringLiteral("0");
     const jet::Value plan = LookupValue(
-        database, QStringLiteral("select * from products where id=") + N(*product) + QStringLiteral(";"),
+        database,
+        QStringLiteral("select * from products where id=") + N(*product) + QStringLiteral(";"),
         QStringLiteral("plpris"));
     if (!plan.toString().isEmpty()) {
         price->text = CardValueText(plan);
@@ -158,9 +161,8 @@ void FollowMenuTypeStatus(jet::Database& database, RecordCardState& state, int f
     if (!menuType) {
         return;
     }
-    const auto status =
-        FirstValue(database, QStringLiteral("select * from type_menu where id=?;"),
-                   {jet::Value(*menuType)}, QStringLiteral("status"));
+    const auto status = FirstValue(database, QStringLiteral("select * from type_menu where id=?;"),
+                                   {jet::Value(*menuType)}, QStringLiteral("status"));
     if (!status) {
         return;
     }
@@ -436,8 +438,10 @@ void ApplyExactOrInterval(RecordCardState& state, bool interval) {
     const auto exactOption = find(QStringLiteral("Точно"));
     const auto intervalOption = find(QStringLiteral("Интервал"));
     const auto exact = find(distribution ? QString() : QStringLiteral("Объем блюд, г"));
-    const auto from = find(distribution ? QStringLiteral("от") : QStringLiteral("Объем блюд (min), г"));
-    const auto to = find(distribution ? QStringLiteral("до") : QStringLiteral("Объем блюд (max), г"));
+    const auto from =
+        find(distribution ? QStringLiteral("от") : QStringLiteral("Объем блюд (min), г"));
+    const auto to =
+        find(distribution ? QStringLiteral("до") : QStringLiteral("Объем блюд (max), г"));
     const auto set = [&state](const std::optional<int>& i, auto apply) {
         if (i && state.has(*i)) {
             apply(state.fields[static_cast<std::size_t>(*i)]);
@@ -551,8 +555,9 @@ void RecalcSellByDate(jet::Database& database, RecordCardState& state) {
         if (const auto date = SellByDate(madeOn, amount.toDouble(), period.toInt())) {
             target.dateTime.setDate(*date);
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
         // The date stays.
+        LogSkippedError(error);
     }
 }
 
@@ -642,11 +647,11 @@ void ShowLotUnit(jet::Database& database, RecordCardState& state) {
     if (unit == nullptr || !lot) {
         return;
     }
-    if (const auto name = FirstValue(
-            database,
-            QStringLiteral("select ename from ed_izmer as ed,storage as s where "
-                           "s.id_ed_izmer=ed.id and s.id=?;"),
-            {jet::Value(*lot)}, QStringLiteral("ename"))) {
+    if (const auto name =
+            FirstValue(database,
+                       QStringLiteral("select ename from ed_izmer as ed,storage as s where "
+                                      "s.id_ed_izmer=ed.id and s.id=?;"),
+                       {jet::Value(*lot)}, QStringLiteral("ename"))) {
         unit->text = name->toString();
     }
 }
@@ -663,7 +668,8 @@ void ShowEatersQuantity(jet::Database& database, RecordCardState& state) {
             database,
             QStringLiteral("select quantity from quantity_eating where id_type_eating=? and "
                            "id_day_menu_point=?;"),
-            {jet::Value(type.value_or(0)), jet::Value(state.recordId)}, QStringLiteral("quantity"))) {
+            {jet::Value(type.value_or(0)), jet::Value(state.recordId)},
+            QStringLiteral("quantity"))) {
         quantity->text = CardValueText(*value);
         if (loading) {
             quantity->tag = quantity->text;
@@ -730,7 +736,8 @@ bool IsDishNestedInCard(jet::Database& database, std::int32_t card, std::int32_t
         }
         try {
             jet::Recordset rs = database.OpenRecordset(
-                QStringLiteral("select id_product from recipes where id_card_recipes=? and iscard=-1;"),
+                QStringLiteral(
+                    "select id_product from recipes where id_card_recipes=? and iscard=-1;"),
                 {jet::Value(current)});
             for (; !rs.EOF_(); rs.MoveNext()) {
                 const std::int32_t nested = rs.value(QStringLiteral("id_product")).toInt();
@@ -739,8 +746,9 @@ bool IsDishNestedInCard(jet::Database& database, std::int32_t card, std::int32_t
                 }
                 pending.push_back(nested);
             }
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
             // A card that cannot be read nests nothing.
+            LogSkippedError(error);
         }
     }
     return false;

@@ -8,6 +8,7 @@
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
+#include "common/skipped_error.h"
 #include "common/table_registry.h"
 #include "db/program_values.h"
 #include "platform/settings/settings.h"
@@ -43,8 +44,9 @@ std::optional<jet::Value> FirstValue(jet::Database& database, const QString& sql
         if (!rs.EOF_()) {
             return rs.value(field);
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
         // No value: the row keeps its default.
+        LogSkippedError(error);
     }
     return std::nullopt;
 }
@@ -70,7 +72,8 @@ void LoadVitaminValue(jet::Database& database, RecordCardState& state, CardField
     const QString sql =
         norm ? QStringLiteral("select kol as v from fnorms_vit where idf=? and id_vitamin=?;")
              : QStringLiteral(
-                   "select quantity as v from vitamin_quantity where id_product=? and id_vitamin=?;");
+                   "select quantity as v from vitamin_quantity where id_product=? and "
+                   "id_vitamin=?;");
     try {
         jet::Recordset rs = database.OpenRecordset(
             sql, {jet::Value(state.recordId), jet::Value(field.row.vitaminId)});
@@ -94,8 +97,8 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
     if (mode == 13 && BaseVitaminEdit) {
         field.enabled = false;
     }
-    if ((mode == 19 || mode == 24) && row.column.compare(QStringLiteral("sum_NDS"),
-                                                          Qt::CaseInsensitive) == 0) {
+    if ((mode == 19 || mode == 24) &&
+        row.column.compare(QStringLiteral("sum_NDS"), Qt::CaseInsensitive) == 0) {
         field.enabled = false;
     }
     const bool isNew = state.recordId < 1;
@@ -160,11 +163,11 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
         }
         if (mode == 4 && (i == 4 || i == 5) && state.has(0)) {
             const bool hundred = state.fields[0].text == QStringLiteral("100");
-            const QString column =
-                (i == 4 ? QStringLiteral("brutto") : QStringLiteral("netto")) +
-                (hundred ? QString() : QStringLiteral("2"));
+            const QString column = (i == 4 ? QStringLiteral("brutto") : QStringLiteral("netto")) +
+                                   (hundred ? QString() : QStringLiteral("2"));
             const auto weight = RecordValue(state, column);
-            field.text = (!weight || weight->isNull()) ? QStringLiteral("0") : CardValueText(*weight);
+            field.text =
+                (!weight || weight->isNull()) ? QStringLiteral("0") : CardValueText(*weight);
             field.tag = field.text;
         }
         if (((mode == 38 && i > 6) || (mode == 12 && i > 13)) &&
@@ -176,8 +179,10 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
         state.recordNameText = field.text;
     }
     if (row.column.compare(QStringLiteral("sum"), Qt::CaseInsensitive) == 0 && i >= 2) {
-        const auto quantity = RecordValue(state, state.fields[static_cast<std::size_t>(i - 2)].row.column);
-        const auto price = RecordValue(state, state.fields[static_cast<std::size_t>(i - 1)].row.column);
+        const auto quantity =
+            RecordValue(state, state.fields[static_cast<std::size_t>(i - 2)].row.column);
+        const auto price =
+            RecordValue(state, state.fields[static_cast<std::size_t>(i - 1)].row.column);
         if (IsLoaded(state) && quantity && price) {
             field.text = CardNumberText(
                 jet::RoundHalfEven(quantity->toDouble() * price->toDouble(), RoundingDigits));
@@ -264,8 +269,9 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
                 if (!rs.EOF_()) {
                     SelectListById(field, rs.value(QStringLiteral("id")).toInt());
                 }
-            } catch (const jet::Error&) {
+            } catch (const jet::Error& error) {
                 // No such category: the choice above stays.
+                LogSkippedError(error);
             }
         }
     }
@@ -342,11 +348,11 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
 
 // The most frequent time of the vitamin journal in `column`.
 std::optional<QTime> FrequentJournalTime(jet::Database& database, const QString& column) {
-    const auto value = FirstValue(
-        database,
-        QStringLiteral("select count(id) as cc,") + column + QStringLiteral(" from vitamin_report group by ") +
-            column + QStringLiteral(" order by count(id) desc;"),
-        column);
+    const auto value = FirstValue(database,
+                                  QStringLiteral("select count(id) as cc,") + column +
+                                      QStringLiteral(" from vitamin_report group by ") + column +
+                                      QStringLiteral(" order by count(id) desc;"),
+                                  column);
     if (!value) {
         return std::nullopt;
     }
@@ -364,8 +370,8 @@ void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
     const auto value = RecordValue(state, field.row.column);
     if (!time) {
         if (!loaded) {
-            field.dateTime = QDateTime(mode == 19 && NewLotDate.isValid() ? NewLotDate : state.today,
-                                       QTime(0, 0));
+            field.dateTime = QDateTime(
+                mode == 19 && NewLotDate.isValid() ? NewLotDate : state.today, QTime(0, 0));
         } else if (value && !value->isNull()) {
             field.dateTime = QDateTime(value->toDate(), QTime(0, 0));
             field.tag = field.dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
@@ -378,8 +384,8 @@ void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
     field.dateTime = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     if (!loaded) {
         if (mode == 16 && (i == 6 || i == 7)) {
-            const auto frequent =
-                FrequentJournalTime(database, i == 6 ? QStringLiteral("time1") : QStringLiteral("time2"));
+            const auto frequent = FrequentJournalTime(
+                database, i == 6 ? QStringLiteral("time1") : QStringLiteral("time2"));
             field.dateTime.setTime(frequent.value_or(i == 6 ? QTime(8, 0) : QTime(8, 5)));
         } else {
             field.dateTime.setTime(QTime::currentTime());
@@ -506,24 +512,27 @@ void Preselect(jet::Database& database, RecordCardState& state, int i, std::int3
 }
 
 void NewProductDefaults(jet::Database& database, RecordCardState& state) {
-    if (const auto period = FrequentId(database,
-                                       QStringLiteral("select count(id),time_period from products "
-                                                      "group by time_period order by count(id) desc;"),
-                                       QStringLiteral("time_period"))) {
+    if (const auto period =
+            FrequentId(database,
+                       QStringLiteral("select count(id),time_period from products "
+                                      "group by time_period order by count(id) desc;"),
+                       QStringLiteral("time_period"))) {
         Preselect(database, state, 9, *period);
     }
-    if (const auto unit = FrequentId(database,
-                                     QStringLiteral("select count(id),id_ed_izmer from products "
-                                                    "group by id_ed_izmer order by count(id) desc;"),
-                                     QStringLiteral("id_ed_izmer"))) {
+    if (const auto unit =
+            FrequentId(database,
+                       QStringLiteral("select count(id),id_ed_izmer from products "
+                                      "group by id_ed_izmer order by count(id) desc;"),
+                       QStringLiteral("id_ed_izmer"))) {
         Preselect(database, state, 2, *unit);
     }
     Preselect(database, state, 0, CardOwnerId);
-    if (const auto rule = FrequentId(database,
-                                     QStringLiteral("select count(id),rule_okr from products  where "
-                                                    "not rule_okr is null group by rule_okr order "
-                                                    "by count(id) desc;"),
-                                     QStringLiteral("rule_okr"))) {
+    if (const auto rule =
+            FrequentId(database,
+                       QStringLiteral("select count(id),rule_okr from products  where "
+                                      "not rule_okr is null group by rule_okr order "
+                                      "by count(id) desc;"),
+                       QStringLiteral("rule_okr"))) {
         Preselect(database, state, 10, *rule);
     }
 }
@@ -534,7 +543,8 @@ void PrintCardChoices(jet::Database& database, RecordCardState& state) {
         const auto all = FirstValue(database, sql, QStringLiteral("allPrint"));
         if (all && !all->isNull()) {
             const int i = all->toInt();
-            if (state.has(i) && state.fields[static_cast<std::size_t>(i)].row.kind == ControlKind::Check) {
+            if (state.has(i) &&
+                state.fields[static_cast<std::size_t>(i)].row.kind == ControlKind::Check) {
                 state.fields[static_cast<std::size_t>(i)].checked = true;
             }
         }
@@ -565,19 +575,21 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
             state.title = QStringLiteral("Найти: ") + SearchWindowCaption;
             return;
         case 45:
-            state.title = WithoutStars(
-                LookupValue(database, QStringLiteral("select * from card_recipes where id=") +
-                                          N(ReqCardId) + QStringLiteral(";"),
-                            QStringLiteral("cname"))
-                    .toString());
+            state.title =
+                WithoutStars(LookupValue(database,
+                                         QStringLiteral("select * from card_recipes where id=") +
+                                             N(ReqCardId) + QStringLiteral(";"),
+                                         QStringLiteral("cname"))
+                                 .toString());
             return;
         case 46:
-            state.title = QStringLiteral("Продукт: ") +
-                          WithoutStars(LookupValue(database,
-                                                   QStringLiteral("select * from products where id=") +
-                                                       N(ReqProductId) + QStringLiteral(";"),
-                                                   QStringLiteral("pname"))
-                                           .toString());
+            state.title =
+                QStringLiteral("Продукт: ") +
+                WithoutStars(LookupValue(database,
+                                         QStringLiteral("select * from products where id=") +
+                                             N(ReqProductId) + QStringLiteral(";"),
+                                         QStringLiteral("pname"))
+                                 .toString());
             return;
         case 39:
         case 58:
@@ -762,7 +774,8 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state) {
     context.menuTypeStatus = MenuTypeStatus;
     context.stockWindowLot = StockWindowLotFlag;
     context.reqProductId = ReqProductId;
-    context.workingUser = settings::ReadSettingText(QStringLiteral("User"), QStringLiteral("Login"));
+    context.workingUser =
+        settings::ReadSettingText(QStringLiteral("User"), QStringLiteral("Login"));
     const FieldLayout layout = BuildFieldLayout(database, mode, context);
     state.recipeLineIsCard = layout.recipeLineIsCard;
     state.recipeLineIsComment = layout.recipeLineIsComment;
@@ -785,8 +798,9 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state) {
                            : QStringLiteral("SELECT card_recipes.* FROM card_recipes WHERE "
                                             "card_recipes.id=") +
                                  N(CardFilterId));
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
             // The save finds no parent row.
+            LogSkippedError(error);
         }
     }
 
@@ -837,7 +851,9 @@ void ComputeReqEaterShares(jet::Database& database, const RecordCardState& state
     std::array<double, 4> totals{};
     for (int q = 0; q < 4; ++q) {
         totals[static_cast<std::size_t>(q)] =
-            state.has(kBoxes[q]) ? CardNumber(state.fields[static_cast<std::size_t>(kBoxes[q])].text) : 0;
+            state.has(kBoxes[q])
+                ? CardNumber(state.fields[static_cast<std::size_t>(kBoxes[q])].text)
+                : 0;
     }
     try {
         jet::Recordset rs = database.OpenRecordset(RequirementCellRowsSql());
@@ -845,7 +861,8 @@ void ComputeReqEaterShares(jet::Database& database, const RecordCardState& state
             for (std::size_t q = 0; q < 4; ++q) {
                 if (totals[q] != 0) {
                     ReqEaterShares[q].push_back(jet::RoundHalfEven(
-                        rs.value(QString::fromLatin1(kColumns[q])).toDouble() * 100 / totals[q], 5));
+                        rs.value(QString::fromLatin1(kColumns[q])).toDouble() * 100 / totals[q],
+                        5));
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"
 #include "common/shared_state.h"
+#include "common/skipped_error.h"
 #include "db/program_values.h"
 #include "recordcard/card_editing.h"
 #include "recordcard/record_sql.h"
@@ -161,8 +162,9 @@ void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, 
                     SetNumber(target, RoundByRule(result, RowDigits(rows)));
                 }
             }
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
             // The partner stays.
+            LogSkippedError(error);
         }
         source.tag = source.text;
         return;
@@ -190,8 +192,9 @@ void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, 
                 }
                 SetNumber(target, total);
             }
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
             // The partner stays.
+            LogSkippedError(error);
         }
     }
     source.tag = source.text;

@@ -1,6 +1,7 @@
 #include "recordcard/field_layout.h"
 
 #include "common/query_helpers.h"
+#include "common/skipped_error.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ std::vector<FieldRow> VitaminRows(jet::Database& database, bool onCardsOnly) {
             row.vitaminId = rs.value(QStringLiteral("id")).toInt();
             rows.push_back(row);
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
         // Without the vitamin list the layout ends with its heading.
+        LogSkippedError(error);
     }
     return rows;
 }
