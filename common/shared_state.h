@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Program-wide values that windows hand to each other through the window opener, the choice
@@ -101,8 +102,10 @@ inline std::int32_t OutputCategoryId = 0;
 inline std::int32_t OutputEaterTypeId = 0;
 // Dish category handed to the technology-card editor, and written back by it.
 inline std::int32_t CurrentCardCategoryId = 0;
-// Product the product card editor opens.
+// Product the product card editor opens (0: a new product) and the group it preselects;
+// the card writes back the saved product and its group.
 inline std::int32_t ProductCardId = 0;
+inline std::int32_t ProductCardGroupId = 0;
 // Type of menu of the plan menu to analyse; AnalysisMenuTypeKnown: it is already chosen.
 inline std::int32_t CurrentMenuTypeId = 0;
 inline bool AnalysisMenuTypeKnown = false;
@@ -155,3 +158,28 @@ inline std::array<std::vector<double>, 4> ReqEaterShares;
 inline std::int32_t RequirementEaterCount = 0;
 // Set by the save when a product was replaced (read by the menu-requirement window).
 inline bool ProductReplaced = false;
+
+// --- Documents, day menus and plan menus ---
+
+// The store document open in the store-document editor; the technology card open in its editor.
+inline std::int32_t CurrentDocumentId = 0;
+// The day menu being worked on.
+inline std::int32_t DayMenuId = 0;
+// Type of menu of the plan-menu or day-menu row the record card edits.
+inline std::int32_t RowMenuTypeId = 0;
+// True: the reference window opened the record card for a new type of menu.
+inline bool NewMenuTypeFlag = false;
+// The type of menu whose copy the record card saves (its days are copied too).
+inline std::int32_t CopySourceMenuTypeId = 0;
+// True: the order or receipt being opened was composed by the program.
+inline bool DerivedDocumentFlag = false;
+// Plan days chosen in the day-menu dialog, as (type of menu, plan day) pairs.
+inline std::vector<std::pair<std::int32_t, std::int32_t>> ChosenPlanDays;
+// Plan days of a new day menu as the text "T*D/T*D" read by the store-document editor.
+inline QString PlanDayList;
+// Mode of the window that opens the menu-requirement window (50 from the record operations).
+inline int RequirementCallerKind = 0;
+// The technology-card editor was opened by the dish picker's "Новая карта", for the type of
+// eaters chosen in the plan-menu window.
+inline bool NewCardFromDishPicker = false;
+inline std::int32_t PickerEaterTypeId = 0;
