@@ -236,7 +236,7 @@ void frmSprav::ApplyModeSetup() {
     }
 }
 
-void frmSprav::ApplyColumnWidths(QTreeWidget* list, const ListLayout& layout) {
+void frmSprav::ApplyColumnWidths(QTreeWidget* list, const ListColumnLayout& layout) {
     const int dpi = LogicalDpi(list);
     const std::vector<int> widths = ColumnWidthsTwips(layout, PixelsToTwips(list->width(), dpi));
     for (std::size_t i = 0; i < widths.size() && static_cast<int>(i) < list->columnCount(); ++i) {

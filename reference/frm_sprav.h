@@ -100,7 +100,7 @@ private:
     // Refresh.
     void FillMasterRows();
     // Layout.
-    void ApplyColumnWidths(QTreeWidget* list, const ListLayout& layout);
+    void ApplyColumnWidths(QTreeWidget* list, const ListColumnLayout& layout);
     // Commands.
     void DispatchKey(const QString& key);
     void PrintButton();

@@ -237,7 +237,7 @@ ModeLayouts BuildModeLayouts(jet::Database& database, int mode) {
     return out;
 }
 
-QVariantList LayoutCaptions(const ListLayout& layout) {
+QVariantList LayoutCaptions(const ListColumnLayout& layout) {
     QVariantList captions;
     for (const ListColumn& column : layout) {
         captions.append(column.caption);
@@ -245,7 +245,7 @@ QVariantList LayoutCaptions(const ListLayout& layout) {
     return captions;
 }
 
-QVariantList LayoutAlignments(const ListLayout& layout) {
+QVariantList LayoutAlignments(const ListColumnLayout& layout) {
     QVariantList alignments;
     for (const ListColumn& column : layout) {
         alignments.append(static_cast<int>(column.alignment));

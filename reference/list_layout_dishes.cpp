@@ -8,7 +8,7 @@ using namespace layout_parts;
 namespace {
 
 // The dish lists of the recipes and outputs windows.
-ListLayout DishMaster() {
+ListColumnLayout DishMaster() {
     return Layout({Col("Номер", 15, 1000, L, "number", N),
                    Col("Номер рецептуры", 15, 1000, L, "numrec", N),
                    Col("Наименование", 6, 2000, L, "c.cname", T),
@@ -16,9 +16,9 @@ ListLayout DishMaster() {
 }
 
 // Master lists of the store documents: status, date and time, number, sum, ..., comment, key.
-ListLayout StoreJournal(const QString& dateField, int sumMin, std::initializer_list<ListColumn> middle,
+ListColumnLayout StoreJournal(const QString& dateField, int sumMin, std::initializer_list<ListColumn> middle,
                         const QString& key, const QString& c) {
-    ListLayout layout = Layout({Col("Статус", 15, 1000, L, "stat", T),
+    ListColumnLayout layout = Layout({Col("Статус", 15, 1000, L, "stat", T),
                                 Col("Дата и время", 10, 1500, L, dateField, D),
                                 Col("Номер", 9, 1000, R, "№docum", T),
                                 Col(WithCurrency(QStringLiteral("Сумма, "), c), 10, sumMin, R, "summ",

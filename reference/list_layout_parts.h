@@ -27,14 +27,14 @@ inline ListColumn Key(const QString& caption, const QString& field, ListColumnAl
 }
 
 // A layout: the sort-key column, then `columns`.
-inline ListLayout Layout(std::initializer_list<ListColumn> columns) {
-    ListLayout layout{ListColumn{QString(), 0, 0, L, QString(), T}};
+inline ListColumnLayout Layout(std::initializer_list<ListColumn> columns) {
+    ListColumnLayout layout{ListColumn{QString(), 0, 0, L, QString(), T}};
     layout.insert(layout.end(), columns);
     return layout;
 }
 
 // One visible name column and the hidden key.
-inline ListLayout NameLayout(const QString& caption, const QString& field, int divisor, int minTwips,
+inline ListColumnLayout NameLayout(const QString& caption, const QString& field, int divisor, int minTwips,
                       const QString& keyField) {
     return Layout({Col(caption, divisor, minTwips, L, field, T), Key(keyField, keyField)});
 }
@@ -50,7 +50,7 @@ inline std::vector<ListColumn> VitaminColumns(const QStringList& names, bool los
     return columns;
 }
 
-inline void Append(ListLayout& layout, const std::vector<ListColumn>& columns) {
+inline void Append(ListColumnLayout& layout, const std::vector<ListColumn>& columns) {
     layout.insert(layout.end(), columns.begin(), columns.end());
 }
 

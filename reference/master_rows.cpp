@@ -196,7 +196,7 @@ QString CellText(const jet::Value& value) {
 }
 
 std::vector<ListRowCells> ReadMasterRows(jet::Database& database, int mode, const QString& source,
-                                         const ListLayout& layout) {
+                                         const ListColumnLayout& layout) {
     jet::Recordset rows = database.OpenRecordset(source, jet::RecordsetType::Snapshot);
     const VitaminCells vitamins(database, mode);
     std::vector<ListRowCells> result;
@@ -213,7 +213,7 @@ std::vector<ListRowCells> ReadMasterRows(jet::Database& database, int mode, cons
 }
 
 std::vector<ListRowCells> ReadNormRows(jet::Database& database, const QString& source,
-                                       const ListLayout& layout) {
+                                       const ListColumnLayout& layout) {
     jet::Recordset rows = database.OpenRecordset(source, jet::RecordsetType::Snapshot);
     std::vector<ListRowCells> result;
     if (layout.size() < 4) {

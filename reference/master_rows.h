@@ -24,13 +24,13 @@ inline const QString kNormGroupRowCaption = QStringLiteral("Норма по гр
 // vitamin content or loss of the row's product, card or physiological norm ("0" when there is
 // none). A cell whose field cannot be read stays empty. A source that cannot be opened throws.
 std::vector<ListRowCells> ReadMasterRows(jet::Database& database, int mode, const QString& source,
-                                         const ListLayout& layout);
+                                         const ListColumnLayout& layout);
 
 // The norms list: the product rows in the query's order, each group (consecutive rows of one
 // group name and one norm) showing its name on its first row and closed by a group row that
 // repeats the norm. A source that cannot be opened throws.
 std::vector<ListRowCells> ReadNormRows(jet::Database& database, const QString& source,
-                                       const ListLayout& layout);
+                                       const ListColumnLayout& layout);
 
 // Removes leading and trailing blanks from every stored group name of the norms.
 void TrimNormGroupNames(jet::Database& database);

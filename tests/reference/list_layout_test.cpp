@@ -6,7 +6,7 @@
 
 namespace {
 
-QStringList Captions(const ListLayout& layout) {
+QStringList Captions(const ListColumnLayout& layout) {
     QStringList captions;
     for (const ListColumn& column : layout) {
         captions.append(column.caption);
@@ -63,7 +63,7 @@ TEST_F(ListLayoutTest, VitaminColumnsMoveTheColumnsBehindThem) {
 
 TEST_F(ListLayoutTest, TechCardsShowContentsAndLossesOfTheSameVitamins) {
     MarkVitamins();
-    const ListLayout cards = BuildModeLayouts(db(), 32).master;
+    const ListColumnLayout cards = BuildModeLayouts(db(), 32).master;
     QStringList contents;
     QStringList losses;
     for (const ListColumn& column : cards) {
@@ -90,7 +90,7 @@ TEST_F(ListLayoutTest, CurrencyCaptionsAndKeys) {
               QStringLiteral("Плановая стоимость на 100 г., руб."));
 
     // The store balance's record key is the product, after the hidden unit.
-    const ListLayout stock = BuildModeLayouts(db(), 19).master;
+    const ListColumnLayout stock = BuildModeLayouts(db(), 19).master;
     ASSERT_EQ(stock.size(), 6u);
     EXPECT_TRUE(stock[4].hidden());
     EXPECT_EQ(stock[4].field, QStringLiteral("s.id_ed_izmer"));
@@ -153,7 +153,7 @@ TEST_F(ListLayoutTest, ColumnsSortByWhatTheyHold) {
     };
     for (const Case& c : cases) {
         const ModeLayouts layouts = BuildModeLayouts(db(), c.mode);
-        const ListLayout& layout = c.detail ? layouts.detail : layouts.master;
+        const ListColumnLayout& layout = c.detail ? layouts.detail : layouts.master;
         ASSERT_LT(c.column - 1, static_cast<int>(layout.size())) << c.mode;
         EXPECT_EQ(layout[c.column - 1].sort, c.kind) << c.mode << " column " << c.column;
     }
@@ -166,12 +166,12 @@ TEST(ColumnWidths, ShareOfTheListNeverBelowTheMinimum) {
         result.minTwips = minTwips;
         return result;
     };
-    const ListLayout layout = {column(0, 0), column(5, 10000), column(4, 100), column(0, 700),
+    const ListColumnLayout layout = {column(0, 0), column(5, 10000), column(4, 100), column(0, 700),
                                column(0, 0)};
     EXPECT_EQ(ColumnWidthsTwips(layout, 20000), (std::vector<int>{0, 10000, 5000, 700, 0}));
     EXPECT_EQ(ColumnWidthsTwips(layout, 60000), (std::vector<int>{0, 12000, 15000, 700, 0}));
     // Halves go to the even neighbour: 10/4 = 2.5 -> 2, 14/4 = 3.5 -> 4.
-    const ListLayout quarter = {column(4, 0)};
+    const ListColumnLayout quarter = {column(4, 0)};
     EXPECT_EQ(ColumnWidthsTwips(quarter, 10), std::vector<int>{2});
     EXPECT_EQ(ColumnWidthsTwips(quarter, 14), std::vector<int>{4});
     EXPECT_EQ(TwipsToPixels(1440, 96), 96);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "common/list_view_helpers.h"
+
+// The column layout of a list. In the reference window column 0 is the empty sort-key column
+// of width 0 and the last column holds the row's hidden record key.
+struct ListColumn {
+    QString caption;
+    // The column's share of the list's width is 1/divisor; 0 gives no share.
+    int divisor = 0;
+    // Least width in twips; with divisor 0 it is the width.
+    int minTwips = 0;
+    ListColumnAlignment alignment = kAlignLeft;
+    // Field of the list's recordset shown in the column; "$" + a vitamin's short name stands
+    // for its content, "#" + a short name for its loss percentage.
+    QString field;
+    // How a click on the header sorts the column; none leaves the list in its order.
+    std::optional<ListSortKind> sort;
+
+    bool hidden() const { return divisor == 0 && minTwips == 0; }
+};
+
+using ListColumnLayout = std::vector<ListColumn>;
+
+// Column widths of a list of `listTwips` width: 1/divisor of it rounded to whole twips (a half
+// to the even neighbour), or 0 without a divisor, and never below the column's minimum.
+std::vector<int> ColumnWidthsTwips(const ListColumnLayout& layout, int listTwips);
+
+// Screen lengths by the logical resolution: 1440 twips make an inch.
+int TwipsToPixels(double twips, int dotsPerInch);
+int PixelsToTwips(int pixels, int dotsPerInch);
