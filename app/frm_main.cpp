@@ -28,6 +28,7 @@
 #include "common/command_barrier.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/skipped_error.h"
 #include "common/help_openers.h"
 #include "common/menu_commands.h"
 #include "common/main_window_port.h"
@@ -268,11 +269,8 @@ void frmMain::MDIForm_Load() {
     // 15
     if (DatabaseOpened) {
         ВключениеВыключениеСклада(InfSwitch(QStringLiteral("VestSkl")));
-        try {
-            CheckSeasonLossTable(AppDatabase());
-        } catch (const std::exception&) {
-            // The check is repeated at the next start.
-        }
+        // The check is repeated at the next start.
+        SkipAndLogErrors([] { CheckSeasonLossTable(AppDatabase()); });
         StripLineBreaksFromNames();
         SetVisible(*this,
                    {"mnuVedKon", "mnuSostav1", "mnuVedKon1", "mnuSostav", "keyNet", "keyBru",
@@ -374,11 +372,8 @@ void frmMain::MDIForm_Unload() {
     SaveCheckMark("StBar", Item(QStringLiteral("mnuViewStatusBar"))->isChecked());
     for (const char* sql : {"DELETE menutr1.* From menutr1;", "DELETE menutm1.* From menutm1;",
                             "DELETE menutr_point1.* From menutr_point1;"}) {
-        try {
-            AppDatabase().Execute(QString::fromUtf8(sql));
-        } catch (const std::exception&) {
-            // Each working copy is emptied on its own; a missing one is passed over.
-        }
+        // Each working copy is emptied on its own; a missing one is passed over.
+        SkipAndLogErrors([sql] { AppDatabase().Execute(QString::fromUtf8(sql)); });
     }
     UnLoadAll(true);
 }

@@ -423,8 +423,10 @@ void frmMain::mnuDays_Click() {
                 LookupValue(QStringLiteral("select * from type_menu"), QStringLiteral("id"));
             try {
                 CreatePlanDays(AppDatabase(), std::int32_t(firstType.toDouble()), *count);
-            } catch (const std::exception&) {
-                // No database: the list opens as it is.
+            } catch (const jet::Error& error) {
+                // The list of plan days opens as it is, so the days can be typed in.
+                ui::MsgBox(QStringLiteral("Плановые дни не созданы: ") + error.description(),
+                           ui::Icon::Critical);
             }
         }
     }

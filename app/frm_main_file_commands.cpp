@@ -11,6 +11,7 @@
 #include "calc/season_loss.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/skipped_error.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
@@ -276,11 +277,8 @@ void frmMain::DatabaseChanged() {
     SetMainMenusEnabled(true);
     ApplyNormsSwitch();
     ВключениеВыключениеСклада(InfSwitch(QStringLiteral("VestSkl")));
-    try {
-        CheckSeasonLossTable(AppDatabase());
-    } catch (const std::exception&) {
-        // The check is repeated at the next start.
-    }
+    // The check is repeated at the next start.
+    SkipAndLogErrors([] { CheckSeasonLossTable(AppDatabase()); });
     NormsEdition = int(
         LookupValue(QStringLiteral("select * from inf"), QStringLiteral("NewSanpin")).toDouble());
     LogAction(QStringLiteral("Открыта база данных ") + DatabasePath);

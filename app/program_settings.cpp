@@ -8,6 +8,7 @@
 #include "common/app_database.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
+#include "common/skipped_error.h"
 #include "common/update_service.h"
 #include "db/program_values.h"
 #include "db/vitamin_list.h"
@@ -190,11 +191,8 @@ SettingsChanges SaveProgramSettings(const ProgramSettings& values) {
         return failed;
     }
     if (changes.edition) {
-        try {
-            SeedVitamins(AppDatabase(), values.edition);
-        } catch (const std::exception&) {
-            // The vitamin list is seeded again at the next change of edition.
-        }
+        // The vitamin list is seeded again at the next change of edition.
+        SkipAndLogErrors([&values] { SeedVitamins(AppDatabase(), values.edition); });
     }
     return changes;
 }
