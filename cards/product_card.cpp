@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -218,10 +217,9 @@ void FrmProd::BuildWindow() {
     });
     connect(panel_, &NutrientPanel::left, this, [this](int i) { OnNutrientLeft(i); });
 
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this] { SaveWithCtrlEnter(); });
+    // The card sees every key before the focused control does.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
     }
 
     adjustSize();
@@ -367,13 +365,32 @@ void FrmProd::OnNutrientLeft(int index) {
     }
 }
 
+bool FrmProd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && HandleCardKey(static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void FrmProd::keyPressEvent(QKeyEvent* event) {
+    if (!HandleCardKey(event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool FrmProd::HandleCardKey(QKeyEvent* event) {
     // Esc does nothing: the card closes through OK, Cancel or its close box.
     if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
+        return true;
     }
-    QWidget::keyPressEvent(event);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (enter && mods == Qt::ControlModifier) {
+        SaveWithCtrlEnter();
+        return true;
+    }
+    return false;
 }
 
 void FrmProd::SaveWithCtrlEnter() {

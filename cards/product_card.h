@@ -35,6 +35,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit FrmProd(jet::Database& database);
@@ -50,6 +51,8 @@ private:
     void OnFieldLeft(int field);
     void OnNutrientLeft(int index);
     void RefocusLater(QWidget* control);
+    // Esc and Ctrl+Enter, wherever the focus is; true when the key was the card's.
+    bool HandleCardKey(QKeyEvent* event);
     void SaveWithCtrlEnter();
     // Checks and writes; true when the product was stored (the card stays open).
     bool Save();
