@@ -24,6 +24,7 @@
 #include "platform/settings/settings.h"
 #include "recordcard/record_card.h"
 #include "reference/register_reference_window.h"
+#include "cards/product_card.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
+    FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
 
     if (!PasswordAccepted()) {

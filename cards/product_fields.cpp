@@ -1,0 +1,22 @@
+#include "cards/product_fields.h"
+
+namespace cards {
+
+std::vector<FieldSpec> ProductFieldSpecs(const QString& currency) {
+    using K = FieldKind;
+    return {
+        {QStringLiteral("Группа продуктов"), K::List, QStringLiteral("id_product_group"), 2, 1, 0},
+        {QStringLiteral("Наименование"), K::Text, QStringLiteral("pname"), 255, 2, 0},
+        {QStringLiteral("Ед.изм."), K::List, QStringLiteral("id_ed_izmer"), 3, 1, 0},
+        {QStringLiteral("Шифр продукта"), K::Text, QStringLiteral("schif"), 0, 0, 0},
+        {QStringLiteral("Срок хранения"), K::Text, QStringLiteral("time_storage"), 0, 1, 1},
+        {QStringLiteral("Период срока хранения"), K::List, QStringLiteral("time_period"), 5, 1, 0},
+        {QStringLiteral("Округлять до"), K::List, QStringLiteral("rule_okr"), 25, 1, 0},
+        {QStringLiteral("% несъедобной части"), K::Text, QStringLiteral("procNe"), 0, 0, 2},
+        {QStringLiteral("Плановая цена, ") + currency + QStringLiteral(" за единицу измерения"),
+         K::Text, QStringLiteral("plpris"), 0, 0, 2},
+        {QStringLiteral("Процент НДС, %"), K::Text, QStringLiteral("P_NDS"), 0, 0, 2},
+    };
+}
+
+}  // namespace cards

@@ -1,0 +1,315 @@
+#include "cards/product_store.h"
+
+#include <cmath>
+#include <limits>
+
+#include "common/program_switches.h"
+#include "common/query_helpers.h"
+#include "platform/jet/error.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/tabledefs.h"
+
+namespace cards {
+
+namespace {
+
+const QString kProducts = QStringLiteral("products");
+
+QString Quoted(const QString& text) {
+    return QStringLiteral("\"") + text + QStringLiteral("\"");
+}
+
+QString RequiredListMessage(const QString& caption) {
+    return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + Quoted(caption) +
+           QStringLiteral(".");
+}
+
+QString RequiredTextMessage(const QString& caption) {
+    return QStringLiteral("Необходимо обязательно заполнить поле ") + Quoted(caption) +
+           QStringLiteral(".");
+}
+
+QString WrongValueMessage(const QString& value, const QString& caption) {
+    return QStringLiteral("Значение ") + Quoted(value) + QStringLiteral(" поля ") +
+           Quoted(caption) + QStringLiteral(" не корректно. Измените введенное значение.");
+}
+
+QString TakenNameMessage(const QString& value, const QString& caption) {
+    return QStringLiteral("Значение ") + Quoted(value) + QStringLiteral(" поля ") +
+           Quoted(caption) +
+           QStringLiteral(" уже имеется в другой строке справочника. Измените введенное значение.");
+}
+
+// A stored value as a text box shows it: Null as "", numbers with a decimal comma.
+QString ValueText(const jet::Value& value) {
+    switch (value.type()) {
+        case jet::ValueType::Integer:
+        case jet::ValueType::Double:
+            return NutrientValueText(value.toDouble());
+        default:
+            return value.toString();
+    }
+}
+
+QString NutrientText(const jet::Value& value) {
+    return value.isNull() ? QStringLiteral("0") : ValueText(value);
+}
+
+bool IsWholeNumberType(int type) {
+    return type == jet::dbByte || type == jet::dbInteger || type == jet::dbLong;
+}
+
+// The value a trimmed, non-blank text gives a column of `field`; none when the column cannot
+// take it exactly (a fraction in a whole-number column, a text too long, not a number).
+std::optional<jet::Value> ColumnValue(const QString& text, const jet::FieldDef& field) {
+    if (field.type == jet::dbText || field.type == jet::dbMemo) {
+        if (field.type == jet::dbText && field.size > 0 && text.size() > field.size) {
+            return std::nullopt;
+        }
+        return jet::Value(text);
+    }
+    const std::optional<double> number = CardNumberValue(text);
+    if (!number) {
+        return std::nullopt;
+    }
+    if (IsWholeNumberType(field.type)) {
+        const double low = field.type == jet::dbByte    ? 0
+                           : field.type == jet::dbInteger ? -32768
+                                                          : std::numeric_limits<std::int32_t>::min();
+        const double high = field.type == jet::dbByte    ? 255
+                            : field.type == jet::dbInteger ? 32767
+                                                           : std::numeric_limits<std::int32_t>::max();
+        if (*number != std::floor(*number) || *number < low || *number > high) {
+            return std::nullopt;
+        }
+        return jet::Value(static_cast<std::int64_t>(*number));
+    }
+    return jet::Value(*number);
+}
+
+// The columns of `table`; a column the table lacks is left to the write, which reports it.
+std::optional<jet::TableDef> TableColumns(jet::Database& database, const QString& table) {
+    return database.tableDefs().find(table);
+}
+
+jet::FieldDef ColumnOf(const std::optional<jet::TableDef>& table, const QString& column) {
+    if (table) {
+        if (const jet::FieldDef* field = table->field(column)) {
+            return *field;
+        }
+    }
+    // Unknown columns are taken as text; the write itself then tells what is wrong.
+    return jet::FieldDef{column, jet::dbMemo, 0, 0};
+}
+
+// The value written for a text: Null for a blank, else the column's value; a text the column
+// cannot take fails the write.
+jet::Value WrittenValue(const QString& text, const jet::FieldDef& field) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return jet::Value();
+    }
+    std::optional<jet::Value> value = ColumnValue(trimmed, field);
+    if (!value) {
+        throw jet::Error(jet::kTypeMismatch, QStringLiteral("Несоответствие типов данных: ") +
+                                                 Quoted(trimmed) + QStringLiteral(" в поле ") +
+                                                 field.name);
+    }
+    return *value;
+}
+
+bool NameTaken(jet::Database& database, const QString& name, std::int32_t productId, bool copy) {
+    jet::Recordset rs =
+        copy ? database.OpenRecordset(QStringLiteral("SELECT pname FROM products;"),
+                                      jet::RecordsetType::Snapshot)
+             : database.OpenRecordset(QStringLiteral("SELECT pname FROM products WHERE id<>?;"),
+                                      {jet::Value(productId)}, jet::RecordsetType::Snapshot);
+    const QString wanted = name.toUpper();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        if (rs.value(QStringLiteral("pname")).toString().toUpper() == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<double> CardNumberValue(const QString& text) {
+    double number = 0;
+    if (!jet::ParseNumber(text, &number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<StoredProduct> ReadProduct(jet::Database& database, std::int32_t productId,
+                                         const std::vector<FieldSpec>& fields,
+                                         const std::vector<NutrientEntry>& nutrients) {
+    jet::Recordset rs =
+        database.OpenRecordset(QStringLiteral("SELECT * FROM products WHERE id=?;"),
+                               {jet::Value(productId)}, jet::RecordsetType::Snapshot);
+    if (rs.EOF_()) {
+        return std::nullopt;
+    }
+    StoredProduct product;
+    for (const FieldSpec& spec : fields) {
+        const jet::Value value = rs.value(spec.column);
+        product.texts.push_back(spec.kind == FieldKind::List ? QString() : ValueText(value));
+        product.listIds.push_back(spec.kind == FieldKind::List && !value.isNull() ? value.toInt()
+                                                                                  : 0);
+    }
+    for (const NutrientEntry& entry : nutrients) {
+        if (entry.vitaminId == 0) {
+            product.nutrients.push_back(NutrientText(rs.value(entry.column)));
+            continue;
+        }
+        jet::Recordset amount = database.OpenRecordset(
+            QStringLiteral(
+                "SELECT quantity FROM vitamin_quantity WHERE id_product=? AND id_vitamin=?;"),
+            {jet::Value(productId), jet::Value(entry.vitaminId)}, jet::RecordsetType::Snapshot);
+        product.nutrients.push_back(
+            amount.EOF_() ? QStringLiteral("0") : NutrientText(amount.value(QStringLiteral("quantity"))));
+    }
+    return product;
+}
+
+QString ProductTitleName(jet::Database& database, std::int32_t productId) {
+    return LookupValue(database, QStringLiteral("SELECT pname FROM products WHERE id=?;"),
+                       {jet::Value(productId)}, QStringLiteral("pname"))
+        .toString()
+        .remove(QLatin1Char('*'));
+}
+
+std::optional<CardRefusal> CheckProductCard(jet::Database& database,
+                                            const std::vector<FieldSpec>& fields,
+                                            const std::vector<NutrientEntry>& nutrients,
+                                            const ProductCardValues& values,
+                                            std::int32_t productId, bool copy) {
+    const std::optional<jet::TableDef> products = TableColumns(database, kProducts);
+    for (std::size_t i = 0; i < fields.size() && i < values.fields.size(); ++i) {
+        const FieldSpec& spec = fields[i];
+        const CardFieldValue& value = values.fields[i];
+        const QString trimmed = value.text.trimmed();
+        const int index = static_cast<int>(i);
+        if (spec.kind == FieldKind::List) {
+            if (spec.checkLevel > 0 && (trimmed.isEmpty() || !value.chosen)) {
+                return CardRefusal{RequiredListMessage(spec.caption), index, false};
+            }
+            continue;
+        }
+        if (trimmed.isEmpty()) {
+            if (spec.checkLevel > 0) {
+                return CardRefusal{RequiredTextMessage(spec.caption), index, false};
+            }
+            continue;
+        }
+        const std::optional<double> number = CardNumberValue(trimmed);
+        const bool formatFails = (spec.format == 1 && !number) ||
+                                 (spec.format == 2 && (!number || *number < 0));
+        // Whatever its check level, a field must hold what its column takes; negative
+        // numbers stay allowed where the field is not checked.
+        if ((spec.checkLevel > 0 && formatFails) ||
+            !ColumnValue(trimmed, ColumnOf(products, spec.column))) {
+            return CardRefusal{WrongValueMessage(trimmed, spec.caption), index, false};
+        }
+        if (spec.checkLevel == 2 && NameTaken(database, trimmed, productId, copy)) {
+            return CardRefusal{TakenNameMessage(trimmed, spec.caption), index, false};
+        }
+    }
+    for (std::size_t i = 0; i < nutrients.size() && i < values.nutrients.size(); ++i) {
+        const NutrientEntry& entry = nutrients[i];
+        const QString trimmed = values.nutrients[i].trimmed();
+        const int index = static_cast<int>(i);
+        if (trimmed.isEmpty()) {
+            if (entry.checkLevel > 0) {
+                return CardRefusal{RequiredTextMessage(entry.caption), index, true};
+            }
+            continue;
+        }
+        const std::optional<double> number = CardNumberValue(trimmed);
+        if (!number || (entry.checkLevel > 0 && *number < 0)) {
+            return CardRefusal{WrongValueMessage(trimmed, entry.caption), index, true};
+        }
+    }
+    return std::nullopt;
+}
+
+std::int32_t SaveProduct(jet::Database& database, const std::vector<FieldSpec>& fields,
+                         const std::vector<NutrientEntry>& nutrients,
+                         const ProductCardValues& values, std::int32_t productId, bool copy,
+                         bool writeRow) {
+    jet::Transaction transaction(database);
+    if (writeRow) {
+        const std::optional<jet::TableDef> products = TableColumns(database, kProducts);
+        const bool adding = productId == 0 || copy;
+        jet::Recordset rs =
+            adding ? database.OpenRecordset(kProducts)
+                   : database.OpenRecordset(QStringLiteral("SELECT * FROM products WHERE id=?;"),
+                                            {jet::Value(productId)});
+        if (adding) {
+            rs.AddNew();
+        } else {
+            if (rs.EOF_()) {
+                throw jet::Error(jet::kNoCurrentRecord,
+                                 QStringLiteral("Запись продукта не найдена."));
+            }
+            rs.Edit();
+        }
+        for (std::size_t i = 0; i < fields.size() && i < values.fields.size(); ++i) {
+            const FieldSpec& spec = fields[i];
+            const CardFieldValue& value = values.fields[i];
+            if (spec.kind == FieldKind::List) {
+                rs.setValue(spec.column, jet::Value(value.chosen ? value.itemId : 0));
+            } else {
+                rs.setValue(spec.column, WrittenValue(value.text, ColumnOf(products, spec.column)));
+            }
+        }
+        for (std::size_t i = 0; i < nutrients.size() && i < values.nutrients.size(); ++i) {
+            if (nutrients[i].vitaminId == 0) {
+                rs.setValue(nutrients[i].column,
+                            WrittenValue(values.nutrients[i],
+                                         ColumnOf(products, nutrients[i].column)));
+            }
+        }
+        if (adding) {
+            productId = rs.value(QStringLiteral("id")).toInt();
+        }
+        rs.Update();
+    }
+    const jet::FieldDef quantity = ColumnOf(TableColumns(database, QStringLiteral("vitamin_quantity")),
+                                            QStringLiteral("quantity"));
+    for (std::size_t i = 0; i < nutrients.size() && i < values.nutrients.size(); ++i) {
+        const std::int32_t vitaminId = nutrients[i].vitaminId;
+        if (vitaminId == 0) {
+            continue;
+        }
+        database.Execute(
+            QStringLiteral("DELETE FROM vitamin_quantity WHERE id_product=? AND id_vitamin=?;"),
+            {jet::Value(productId), jet::Value(vitaminId)});
+        database.Execute(QStringLiteral("INSERT INTO vitamin_quantity (id_product, id_vitamin, "
+                                        "quantity) VALUES (?, ?, ?);"),
+                         {jet::Value(productId), jet::Value(vitaminId),
+                          WrittenValue(values.nutrients[i], quantity)});
+    }
+    transaction.Commit();
+    return productId;
+}
+
+bool ProductHasNorms(jet::Database& database, std::int32_t productId) {
+    jet::Recordset rs =
+        database.OpenRecordset(QStringLiteral("SELECT id FROM norms WHERE id_product=?;"),
+                               {jet::Value(productId)}, jet::RecordsetType::Snapshot);
+    return !rs.EOF_();
+}
+
+std::optional<QString> InstitutionVatRate(jet::Database& database) {
+    if (!InfSwitch(database, QStringLiteral("NDS"))) {
+        return std::nullopt;
+    }
+    const jet::Value rate =
+        LookupValue(database, QStringLiteral("SELECT NDS_PR FROM INF;"), QStringLiteral("NDS_PR"));
+    return NutrientValueText(rate.isNumeric() ? rate.toDouble() : 0);
+}
+
+}  // namespace cards
