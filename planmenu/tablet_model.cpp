@@ -280,7 +280,7 @@ TabletModel BuildTabletModel(jet::Database& database, std::int32_t menuTypeId,
         const auto& [dayId, dayName] = days[k];
         const int c = 1 + 3 * k;
         const double dayEnergy =
-            LookupValue(database, QStringLiteral("select calf From calfIt where days.id=?"),
+            LookupValue(database, QStringLiteral("select calf From calfIt where [days.id]=?"),
                         {jet::Value(dayId)}, QStringLiteral("calf"))
                 .toDouble();
         TabletCell& dayCaption = model.cells[0][c];
@@ -371,7 +371,7 @@ TabletModel BuildTabletModel(jet::Database& database, std::int32_t menuTypeId,
             model.rowHeights[e] = kCaptionRowTwips;
             const jet::Value mealEnergy = LookupValue(
                 database,
-                QStringLiteral("SELECT sum(cal) as s  from calf where eating.id=? and days.id=? ;"),
+                QStringLiteral("SELECT sum(cal) as s  from calf where [eating.id]=? and [days.id]=? ;"),
                 {jet::Value(meal.id), jet::Value(dayId)}, QStringLiteral("s"));
             const double share = TabletEnergyShare(
                 mealEnergy.isNull() || mealEnergy.toString().isEmpty()
