@@ -10,6 +10,7 @@
 #include "platform/jet/database.h"
 
 class QEvent;
+struct TabletStats;
 
 class QTableWidget;
 class QTreeWidget;
@@ -63,9 +64,8 @@ public:
     QString selectedCellText() const;
 
     // The pending cut or copy. Cancelling restores the marked cells' colours, forgets the
-    // clipboard cell and withdraws the paste; beginning one marks the selected cell as the
-    // clipboard cell and offers the paste. The ids travel in PickerCardId, PickerMealId,
-    // PickerDayId and EditedPlanMenuRowId, which the window sets.
+    // clipboard cell and withdraws the paste; beginning one holds the selected cell's ids (its
+    // row also in EditedPlanMenuRowId), marks it as the clipboard cell and offers the paste.
     bool copyPending() const;
     bool cutPending() const;
     void cancelPendingMark();
@@ -83,6 +83,8 @@ public:
     void applyStatsColumnWidths();
 
     const TabletModel& model() const;
+    // The cell a paste or a drop works with.
+    const TabletCellIds& heldCell() const;
 
 signals:
     // A cell was clicked (by mouse, arrow key or a key command): the window applies its lock.
@@ -107,8 +109,20 @@ protected:
 
 private:
     void showModel();
+    void applySectionWidths();
     void selectCell(int row, int column);
+    void scrollToSelection();
     void restoreMarkColours(const TabletCellMark& mark);
+    void fillStatsList(const TabletStats& stats);
+    // The grid's click: the statistics of the cell, and a dish taken over as the held cell.
+    void clickHandling();
+    void doubleClickHandling();
+    bool keyHandling(int key, Qt::KeyboardModifiers modifiers);
+    void stepSelection(int rowStep, int columnStep);
+    void dropHeldDish(int row, int column);
+    void moveHeldDish(bool keepHeldRow);
+    void showHint(const QPoint& position);
+    void setPasteOffered(bool offered);
 
     jet::Database& database_;
     QTableWidget* grid_ = nullptr;
@@ -130,5 +144,9 @@ private:
     int selCol_ = 1;
     TabletCellMark markedCell_;
     TabletCellMark clipboardCell_;
+    // The dish, meal, day and row last taken over by a click or a cut or copy.
+    TabletCellIds held_;
     bool dragOnClick_ = true;
+    bool dragging_ = false;
+    QPoint dragStart_;
 };
