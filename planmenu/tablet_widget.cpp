@@ -22,6 +22,7 @@
 #include "planmenu/tablet_edit_lock.h"
 #include "planmenu/tablet_hint.h"
 #include "planmenu/tablet_stats.h"
+#include "planmenu/summary_list_view.h"
 
 namespace {
 
@@ -143,53 +144,12 @@ void TabletWidget::calcTabletStats() {
 
 void TabletWidget::fillStatsList(const TabletStats& stats) {
     statsLayout_ = stats.layout;
-    statsList_->clear();
-    const int columns = static_cast<int>(stats.layout.size());
-    statsList_->setColumnCount(columns);
-    QStringList captions;
-    for (const ListColumn& column : stats.layout) {
-        captions << column.caption;
-    }
-    statsList_->setHeaderLabels(captions);
-    for (int column = 0; column < columns; ++column) {
-        const ListColumnAlignment alignment = stats.layout[column].alignment;
-        const Qt::Alignment align = alignment == kAlignRight    ? Qt::AlignRight
-                                    : alignment == kAlignCenter ? Qt::AlignHCenter
-                                                                : Qt::AlignLeft;
-        statsList_->headerItem()->setTextAlignment(column, align | Qt::AlignVCenter);
-    }
-    for (const TabletStatsRow& row : stats.rows) {
-        auto* item = new QTreeWidgetItem(statsList_);
-        for (int column = 0; column < columns; ++column) {
-            const TabletStatsCell& cell = row.cells[column];
-            item->setText(column, cell.text);
-            item->setTextAlignment(
-                column, Qt::Alignment(statsList_->headerItem()->textAlignment(column)));
-            if (cell.bold) {
-                QFont font = item->font(column);
-                font.setBold(true);
-                item->setFont(column, font);
-            }
-            if (cell.red) {
-                item->setForeground(column, QColor(255, 0, 0));
-            }
-        }
-    }
+    ShowIndicatorList(statsList_, stats.layout, stats.rows);
     applyStatsColumnWidths();
 }
 
 void TabletWidget::applyStatsColumnWidths() {
-    if (statsLayout_.empty() || statsList_->columnCount() < 1) {
-        return;
-    }
-    const int listTwips = PixelsToTwips(statsList_->width(), statsList_->logicalDpiX());
-    const std::vector<int> widths = ColumnWidthsTwips(statsLayout_, listTwips);
-    for (int column = 0; column < static_cast<int>(widths.size()) &&
-                         column < statsList_->columnCount();
-         ++column) {
-        statsList_->setColumnWidth(column, Pixels(statsList_, widths[column]));
-        statsList_->setColumnHidden(column, widths[column] == 0);
-    }
+    SizeIndicatorListColumns(statsList_, statsLayout_);
 }
 
 void TabletWidget::markTabletCell(bool keepClipboardMark) {
