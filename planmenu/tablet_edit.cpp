@@ -1,0 +1,183 @@
+#include "planmenu/tablet_edit.h"
+
+#include <functional>
+#include <vector>
+
+#include "calc/calc_state.h"
+#include "calc/dish_repeats.h"
+#include "common/message_box.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+#include "platform/jet/error.h"
+
+namespace {
+
+// Plan menus shown in the tablet are grouped by meal.
+constexpr int kGroupedByMeal = 2;
+
+// Runs `change` in one transaction; on failure rolls back and tells the user.
+bool RunChange(jet::Database& database, const std::function<void()>& change) {
+    database.BeginTrans();
+    try {
+        change();
+        database.CommitTrans();
+        return true;
+    } catch (const jet::Error& error) {
+        database.Rollback();
+        ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка: ") +
+                       QString::number(error.number()) + QLatin1Char(' ') + error.description(),
+                   ui::Icon::Critical);
+        return false;
+    }
+}
+
+std::int32_t InsertRow(jet::Database& database, std::int32_t dayId, std::int32_t mealId,
+                       std::int32_t cardId) {
+    database.Execute(QStringLiteral("insert into plan_menu (id_day, id_eating, id_card_recipes) "
+                                    "values (?, ?, ?)"),
+                     {jet::Value(dayId), jet::Value(mealId), jet::Value(cardId)});
+    return LookupValue(database, QStringLiteral("select max(id) as m from plan_menu"),
+                       QStringLiteral("m"))
+        .toInt();
+}
+
+struct SourceRow {
+    std::int32_t mealId = 0;
+    std::int32_t cardId = 0;
+};
+
+std::vector<SourceRow> SourceRows(jet::Database& database, const QString& sql,
+                                  const std::vector<jet::Value>& parameters) {
+    std::vector<SourceRow> rows;
+    jet::Recordset source = database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
+    for (; !source.EOF_(); source.MoveNext()) {
+        rows.push_back(SourceRow{source.value(QStringLiteral("id_eating")).toInt(),
+                                 source.value(QStringLiteral("id_card_recipes")).toInt()});
+    }
+    return rows;
+}
+
+std::int32_t LowestRow(jet::Database& database, std::int32_t dayId, std::int32_t mealId) {
+    const jet::Value id =
+        mealId != 0
+            ? LookupValue(database,
+                          QStringLiteral("select min(id) as m from plan_menu where id_day=? and "
+                                         "id_eating=?"),
+                          {jet::Value(dayId), jet::Value(mealId)}, QStringLiteral("m"))
+            : LookupValue(database,
+                          QStringLiteral("select min(id) as m from plan_menu where id_day=?"),
+                          {jet::Value(dayId)}, QStringLiteral("m"));
+    return id.toInt();
+}
+
+// False when the user does not want a dish repeated on the neighbouring days.
+bool RepeatAccepted(jet::Database& database, const TabletEditContext& context,
+                    std::int32_t cardId, std::int32_t dayId, bool keepHeldRow) {
+    if (!context.repeatCheck) {
+        return true;
+    }
+    NeighbourDays(database, context.menuTypeId, dayId);
+    if (!FindDishRepeats(database, context.menuTypeId, cardId, false, dayId, keepHeldRow,
+                         false)) {
+        return true;
+    }
+    return ui::MsgBox(QStringLiteral("Блюдо включено в План-меню в предыдущие или последующие "
+                                     "два дня. Все равно добавить?"),
+                      ui::Icon::Question, ui::Buttons::YesNo, {},
+                      ui::DefaultButton::Second) == ui::Answer::Yes;
+}
+
+TabletEditResult Outcome(bool written, std::int32_t selectRowId) {
+    return written ? TabletEditResult{TabletEditOutcome::Written, selectRowId}
+                   : TabletEditResult{TabletEditOutcome::Failed, 0};
+}
+
+}  // namespace
+
+TabletEditResult PasteCopiedCell(jet::Database& database, const TabletEditContext& context,
+                                 const TabletCellIds& held, const TabletCellIds& target) {
+    const std::int32_t meal = target.mealId != 0 ? target.mealId : held.mealId;
+    std::int32_t selectRowId = 0;
+    if (held.planMenuId != 0) {
+        CopyRowFlag = true;
+        const bool free =
+            CanAddDishToPlanDay(database, target.dayId, held.cardId, meal, kGroupedByMeal);
+        CopyRowFlag = false;
+        if (!free || !RepeatAccepted(database, context, held.cardId, target.dayId, true)) {
+            return {TabletEditOutcome::Refused, 0};
+        }
+        const bool written = RunChange(database, [&] {
+            selectRowId = InsertRow(database, target.dayId, meal, held.cardId);
+        });
+        return Outcome(written, selectRowId);
+    }
+    const bool wholeDay = held.mealId == 0;
+    const bool written = RunChange(database, [&] {
+        const std::vector<SourceRow> rows =
+            wholeDay ? SourceRows(database,
+                                  QStringLiteral("select * from plan_menu where id_day=? order "
+                                                 "by id"),
+                                  {jet::Value(held.dayId)})
+                     : SourceRows(database,
+                                  QStringLiteral("select * from plan_menu where id_day=? and "
+                                                 "id_eating=? order by id"),
+                                  {jet::Value(held.dayId), jet::Value(held.mealId)});
+        for (const SourceRow& row : rows) {
+            const std::int32_t rowMeal =
+                wholeDay ? (row.mealId != 0 ? row.mealId : held.mealId) : meal;
+            InsertRow(database, target.dayId, rowMeal, row.cardId);
+        }
+        selectRowId = LowestRow(database, target.dayId, wholeDay ? 0 : meal);
+    });
+    return Outcome(written, selectRowId);
+}
+
+TabletEditResult MoveHeldDish(jet::Database& database, const TabletEditContext& context,
+                              const TabletCellIds& held, const TabletCellIds& target,
+                              bool keepHeldRow) {
+    const std::int32_t meal = target.mealId != 0 ? target.mealId : held.mealId;
+    // The moved row does not block itself, nor count as its own repeat unless asked.
+    const std::int32_t savedRecordId = CurrentRecordId;
+    CurrentRecordId = held.planMenuId;
+    EditedPlanMenuRowId = held.planMenuId;
+    const bool free =
+        CanAddDishToPlanDay(database, target.dayId, held.cardId, meal, kGroupedByMeal);
+    CurrentRecordId = savedRecordId;
+    if (!free || !RepeatAccepted(database, context, held.cardId, target.dayId, keepHeldRow)) {
+        return {TabletEditOutcome::Refused, 0};
+    }
+    std::int32_t selectRowId = held.planMenuId;
+    const bool written = RunChange(database, [&] {
+        if (target.cardId != 0 && target.planMenuId != 0 &&
+            target.planMenuId < held.planMenuId) {
+            jet::Recordset targetRow = database.OpenRecordset(
+                QStringLiteral("select id_eating, id_card_recipes, id_day from plan_menu where "
+                               "id=?"),
+                {jet::Value(target.planMenuId)}, jet::RecordsetType::Snapshot);
+            if (targetRow.EOF_()) {
+                return;
+            }
+            const jet::Value targetMeal = targetRow.value(0);
+            const jet::Value targetCard = targetRow.value(1);
+            const jet::Value targetDay = targetRow.value(2);
+            targetRow.Close();
+            database.Execute(QStringLiteral("update plan_menu set id_eating=?, "
+                                            "id_card_recipes=?, id_day=? where id=?"),
+                             {targetMeal, targetCard, targetDay, jet::Value(held.planMenuId)});
+            database.Execute(QStringLiteral("update plan_menu set id_eating=?, "
+                                            "id_card_recipes=?, id_day=? where id=?"),
+                             {jet::Value(target.mealId), jet::Value(held.cardId),
+                              jet::Value(target.dayId), jet::Value(target.planMenuId)});
+            selectRowId = target.planMenuId;
+        } else if (target.mealId != 0) {
+            database.Execute(
+                QStringLiteral("update plan_menu set id_day=?, id_eating=? where id=?"),
+                {jet::Value(target.dayId), jet::Value(target.mealId),
+                 jet::Value(held.planMenuId)});
+        } else {
+            database.Execute(QStringLiteral("update plan_menu set id_day=? where id=?"),
+                             {jet::Value(target.dayId), jet::Value(held.planMenuId)});
+        }
+    });
+    return Outcome(written, selectRowId);
+}
