@@ -9,25 +9,39 @@
 
 namespace {
 
-int NestedLineCount(jet::Database& database, const QString& sql) {
-    return LookupValue(database, sql, QStringLiteral("w")).toInt();
+// The walk through nested cards runs the same few statements for every card it visits: the
+// card and its grams are bound, so each is translated and prepared once.
+
+int NestedLineCount(jet::Database& database, const QString& sql,
+                    const std::vector<jet::Value>& parameters = {}) {
+    return LookupValue(database, sql, parameters, QStringLiteral("w")).toInt();
 }
 
-QString NestedCountSql(std::int32_t cardId) {
-    return QStringLiteral(
-               "select count(id) as w from recipes where iscard=-1 and iscomment=0 and "
-               "isvariant=0 and id_card_recipes=") +
-           SqlId(cardId) + QStringLiteral(";");
+int NestedCardCount(jet::Database& database, std::int32_t cardId) {
+    return NestedLineCount(database,
+                           QStringLiteral("select count(id) as w from recipes where iscard=-1 and "
+                                          "iscomment=0 and isvariant=0 and id_card_recipes=?;"),
+                           {jet::Value(cardId)});
+}
+
+// The grams a text of SqlSingle stands for, as the statement it was written into read them.
+jet::Value SingleValue(const QString& text) {
+    return jet::Value(text.toDouble());
 }
 
 // Opens `sql` and calls `visit` for each row. A failing statement is thrown: an expansion that
 // left out a card's lines would give a plausible, wrong result.
 template <typename Visit>
-void ForEachRow(jet::Database& database, const QString& sql, Visit visit) {
-    jet::Recordset rows = database.OpenRecordset(sql, jet::RecordsetType::Snapshot);
+void ForEachRow(jet::Database& database, const QString& sql,
+                const std::vector<jet::Value>& parameters, Visit visit) {
+    jet::Recordset rows = database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
     for (; !rows.EOF_(); rows.MoveNext()) {
         visit(rows);
     }
+}
+template <typename Visit>
+void ForEachRow(jet::Database& database, const QString& sql, Visit visit) {
+    ForEachRow(database, sql, {}, visit);
 }
 
 // Calls `visit` with each nested card of `cardId` (not the card itself; neither comment nor
@@ -35,20 +49,19 @@ void ForEachRow(jet::Database& database, const QString& sql, Visit visit) {
 template <typename Visit>
 void ForEachNestedLine(jet::Database& database, std::int32_t cardId, const QString& grams,
                        Visit visit) {
-    if (NestedLineCount(database, NestedCountSql(cardId)) <= 0) {
+    if (NestedCardCount(database, cardId) <= 0) {
         return;
     }
-    ForEachRow(
-        database,
-        QStringLiteral("SELECT id_product,netto*") + grams +
-            QStringLiteral("/100 as nettto FROM recipes Where id_card_recipes = ") + SqlId(cardId) +
-            QStringLiteral(" And isCard=-1 and iscomment=0 and isvariant=0;"),
-        [&](const jet::Recordset& row) {
-            const std::int32_t nestedId = row.value(QStringLiteral("id_product")).toInt();
-            if (nestedId != cardId) {
-                visit(nestedId, static_cast<float>(row.value(QStringLiteral("nettto")).toDouble()));
-            }
-        });
+    ForEachRow(database,
+               QStringLiteral("SELECT id_product,netto*?/100 as nettto FROM recipes Where "
+                              "id_card_recipes = ? And isCard=-1 and iscomment=0 and isvariant=0;"),
+               {SingleValue(grams), jet::Value(cardId)}, [&](const jet::Recordset& row) {
+                   const std::int32_t nestedId = row.value(QStringLiteral("id_product")).toInt();
+                   if (nestedId != cardId) {
+                       visit(nestedId,
+                             static_cast<float>(row.value(QStringLiteral("nettto")).toDouble()));
+                   }
+               });
 }
 
 std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId, double grams,
@@ -72,17 +85,17 @@ std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId
             "r.id_card_recipes = ") +
         card + QStringLiteral(" and isCard<>-1 And iscomment<>-1 and isvariant<>-1;");
     const int nested = NestedLineCount(
-        database, QStringLiteral("select count(id) as w from recipes where iscard=-1 and "
-                                 "id_card_recipes=") +
-                      card + QStringLiteral(";"));
+        database,
+        QStringLiteral("select count(id) as w from recipes where iscard=-1 and id_card_recipes=?;"),
+        {jet::Value(cardId)});
     if (nested > 0) {
         ForEachRow(
             database,
-            QStringLiteral("SELECT iscard,r.id,r.id_product,r.netto*") + multiplier +
-                QStringLiteral("/100 as nettto FROM recipes AS r, card_recipes as p  Where  "
-                               "p.id=r.id_product and  r.id_card_recipes = ") +
-                card + QStringLiteral(" And isCard=-1 And iscomment<>-1 and isvariant<>-1;"),
-            [&](const jet::Recordset& row) {
+            QStringLiteral("SELECT iscard,r.id,r.id_product,r.netto*?/100 as nettto FROM recipes "
+                           "AS r, card_recipes as p  Where  p.id=r.id_product and  "
+                           "r.id_card_recipes = ? And isCard=-1 And iscomment<>-1 and "
+                           "isvariant<>-1;"),
+            {jet::Value(grams), jet::Value(cardId)}, [&](const jet::Recordset& row) {
                 const std::int32_t nestedId = row.value(QStringLiteral("id_product")).toInt();
                 if (nestedId == cardId) {
                     return;
@@ -154,16 +167,13 @@ void AppendNestedCardProducts(jet::Database& database, std::int32_t cardId, floa
                             "r.id_product=p.id and p.id_ed_izmer=e.id and iscard=0 and "
                             "iscomment<>-1 and isvariant<>-1 and r.id_card_recipes=") +
                         card + QStringLiteral(";");
-    if (NestedLineCount(database, NestedCountSql(cardId)) > 0) {
+    if (NestedCardCount(database, cardId) > 0) {
         ForEachRow(
             database,
-            QStringLiteral("SELECT id_product,iscard,id, netto*") + w +
-                QStringLiteral("/100 as nettto,netto*") + w1 +
-                QStringLiteral("/100 as nettto1 FROM recipes AS r Where id_card_recipes = ") +
-                card +
-                QStringLiteral(" And isCard=-1 and iscomment=0 and isvariant=0 order by "
-                               "id_card_recipes desc;"),
-            [&](const jet::Recordset& row) {
+            QStringLiteral("SELECT id_product,iscard,id, netto*?/100 as nettto,netto*?/100 as "
+                           "nettto1 FROM recipes AS r Where id_card_recipes = ? And isCard=-1 and "
+                           "iscomment=0 and isvariant=0 order by id_card_recipes desc;"),
+            {SingleValue(w), SingleValue(w1), jet::Value(cardId)}, [&](const jet::Recordset& row) {
                 const std::int32_t nestedId = row.value(QStringLiteral("id_product")).toInt();
                 if (nestedId != cardId) {
                     AppendNestedCardProducts(
@@ -188,11 +198,22 @@ std::optional<QString> ExpandNestedCard(jet::Database& database, std::int32_t ca
 }
 
 void ReplaceCardQuery(jet::Database& database, const QString& sql) {
-    if (database.queryDefs().exists(QStringLiteral("cc"))) {
-        database.queryDefs().Delete(QStringLiteral("cc"));
+    jet::QueryDefs& queries = database.queryDefs();
+    const QString name = QStringLiteral("cc");
+    // The same text again leaves cc as it is: the statements that read it stay prepared.
+    if (queries.exists(name) && queries.sql(name) != sql) {
+        queries.Delete(name);
     }
-    // A query of the connection: rebuilding it writes nothing into the file.
-    database.queryDefs().ReplaceTemporary(QStringLiteral("cc"), sql);
+    try {
+        // A query of the connection: rebuilding it writes nothing into the file.
+        queries.ReplaceTemporary(name, sql);
+    } catch (const jet::Error&) {
+        // No cc of an earlier expansion is left to be read as this one's.
+        while (queries.exists(name)) {
+            queries.Delete(name);
+        }
+        throw;
+    }
 }
 
 void PlanMenuProductsSql(jet::Database& database, const QString& dayCondition,
@@ -261,17 +282,16 @@ void DayMenuProductsSql(jet::Database& database, std::int32_t dayMenuId, std::in
     const QString nestedWhere = QStringLiteral(
         " and iscard=-1 and qe.id_day_menu_point=dmp.id And qe.id_type_eating = t.id And t.id = "
         "o.id_type_eating And dmp.id_card_recipe = r.id_card_recipes And dmp.id_card_recipe = "
-        "o.id_card_recipe And dmp.id_day_menu = ");
+        "o.id_card_recipe And dmp.id_day_menu = ? And t.id = ?;");
+    const std::vector<jet::Value> dayAndType{jet::Value(dayMenuId), jet::Value(eaterTypeId)};
     const int nested = NestedLineCount(
-        database, QStringLiteral("select count(r.id) as w") + nestedFrom + nestedWhere + day +
-                      QStringLiteral(" And t.id = ") + type + QStringLiteral(";"));
+        database, QStringLiteral("select count(r.id) as w") + nestedFrom + nestedWhere, dayAndType);
     if (nested > 0) {
         ForEachRow(database,
                    QStringLiteral("select r.id_product,netto*output1/100 as "
                                   "w,qe.quantity,dmp.id_card_recipe as dish") +
-                       nestedFrom + QStringLiteral(" and not t.status=0") + nestedWhere + day +
-                       QStringLiteral(" And t.id = ") + type + QStringLiteral(";"),
-                   [&](const jet::Recordset& row) {
+                       nestedFrom + QStringLiteral(" and not t.status=0") + nestedWhere,
+                   dayAndType, [&](const jet::Recordset& row) {
                        ExpansionPath path;
                        path.Enter(row.value(QStringLiteral("dish")).toInt());
                        AppendNestedDayMenuProducts(
@@ -286,13 +306,11 @@ void DayMenuProductsSql(jet::Database& database, std::int32_t dayMenuId, std::in
 QString CardProductsSql(jet::Database& database, std::int32_t cardId, std::int32_t eaterTypeId,
                         float eaters) {
     const QString n = SqlNumber(static_cast<double>(eaters));
-    const QString where =
-        QStringLiteral(
-            " from recipes as r,output as o,card_recipes as p where r.id_product=p.id and "
-            "iscard=-1 and iscomment<>-1 and isvariant<>-1 and o.id_card_recipe=r.id_card_recipes "
-            "and o.id_type_eating=") +
-        SqlId(eaterTypeId) + QStringLiteral(" and o.id_card_recipe=") + SqlId(cardId) +
-        QStringLiteral(";");
+    const QString where = QStringLiteral(
+        " from recipes as r,output as o,card_recipes as p where r.id_product=p.id and "
+        "iscard=-1 and iscomment<>-1 and isvariant<>-1 and o.id_card_recipe=r.id_card_recipes "
+        "and o.id_type_eating=? and o.id_card_recipe=?;");
+    const std::vector<jet::Value> typeAndCard{jet::Value(eaterTypeId), jet::Value(cardId)};
     CardExpansionSql =
         QStringLiteral("select pname,rule_okr,p.id,brutto*output1/100 as w,brutto*output1*") + n +
         QStringLiteral("/koef/100 as w1,netto*output1/100 as n,netto*output1*") + n +
@@ -302,11 +320,15 @@ QString CardProductsSql(jet::Database& database, std::int32_t cardId, std::int32
             "isvariant<>-1 and o.id_card_recipe=r.id_card_recipes and o.id_type_eating=") +
         SqlId(eaterTypeId) + QStringLiteral(" and o.id_card_recipe=") + SqlId(cardId) +
         QStringLiteral(";");
-    if (NestedLineCount(database, QStringLiteral("select count(r.id) as w") + where) > 0) {
+    if (NestedLineCount(database, QStringLiteral("select count(r.id) as w") + where, typeAndCard) >
+        0) {
+        std::vector<jet::Value> parameters{jet::Value(static_cast<double>(eaters))};
+        parameters.insert(parameters.end(), typeAndCard.begin(), typeAndCard.end());
         ForEachRow(database,
-                   QStringLiteral("select \" \",p.id,netto*output1/100 as w,netto*output1*") + n +
-                       QStringLiteral("/100 as w1") + where,
-                   [&](const jet::Recordset& row) {
+                   QStringLiteral("select \" \",p.id,netto*output1/100 as w,netto*output1*?/100 "
+                                  "as w1") +
+                       where,
+                   parameters, [&](const jet::Recordset& row) {
                        ExpansionPath path;
                        path.Enter(cardId);
                        AppendNestedCardProducts(

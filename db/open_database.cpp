@@ -7,6 +7,7 @@
 #include "db/energy_distribution.h"
 #include "db/field_conversions.h"
 #include "db/program_values.h"
+#include "db/reading_indexes.h"
 #include "db/schema_messages.h"
 #include "db/schema_passes.h"
 #include "db/schema_upgrade.h"
@@ -153,6 +154,7 @@ bool UpgradeOpenFile(jet::Database& database) {
         return false;
     }
     IndexIdFields(database);
+    EnsureReadingIndexes(database);
     SuppressRequirementStatus = 0;
     // A file that is newer than the program keeps its own version.
     if (!newer) {

@@ -133,26 +133,42 @@ std::shared_ptr<PreparedQuery> Connection::find(const QString& key) {
     return cached;
 }
 
-Statement Connection::Translate(const QString& jetSql) {
+const Connection::Translation& Connection::translation(const QString& jetSql) {
     const auto found = translations_.constFind(jetSql);
     if (found != translations_.constEnd()) {
         return found.value();
     }
-    Statement statement = detail::Translate(
-        jetSql,
-        [this](const QString& source, const QString& field) { return fieldType(source, field); });
+    auto reads = std::make_shared<SchemaReads>();
+    Statement statement =
+        detail::Translate(jetSql, [this, &reads](const QString& source, const QString& field) {
+            reads->AddName(source);
+            return fieldType(source, field);
+        });
+    reads->AddSql(statement.sql);
+    reads->AddSql(statement.skippingSql);
+    if (!statement.target.isEmpty()) {
+        reads->AddName(statement.target);
+    }
+    reads->any = statement.pivot != nullptr;
     if (translations_.size() >= kCachedTranslations) {
         translations_.clear();
     }
-    translations_.insert(jetSql, statement);
-    return statement;
+    return translations_.insert(jetSql, Translation{std::move(statement), std::move(reads)})
+        .value();
+}
+
+Statement Connection::Translate(const QString& jetSql) {
+    return translation(jetSql).statement;
 }
 
 std::shared_ptr<PreparedQuery> Connection::Query(const QString& jetSql) {
     if (std::shared_ptr<PreparedQuery> cached = find(jetSql)) {
         return cached;
     }
-    Statement statement = Translate(jetSql);
+    const Translation& translated = translation(jetSql);
+    // Copied first: preparing may read field types and so change the translations.
+    std::shared_ptr<const SchemaReads> reads = translated.reads;
+    Statement statement = translated.statement;
     std::shared_ptr<PreparedQuery> query;
     switch (statement.kind) {
         case StatementKind::Select:
@@ -167,7 +183,7 @@ std::shared_ptr<PreparedQuery> Connection::Query(const QString& jetSql) {
             query->statement = std::move(statement);
             break;
     }
-    cache_.insert(jetSql, query);
+    cache_.insert(jetSql, query, std::move(reads));
     return query;
 }
 
@@ -175,6 +191,49 @@ void Connection::SchemaChanged() {
     cache_.clear();
     fieldTypes_.clear();
     translations_.clear();
+    temporaryTexts_.clear();
+}
+
+QSet<QString> Connection::ReadersOf(const QString& name) {
+    QSet<QString> changed{name.toCaseFolded()};
+    const ResultRows views = ReadRows(
+        connection_,
+        *SqliteSelect(QStringLiteral("SELECT name, sql FROM sqlite_temp_master WHERE type = "
+                                     "'view' UNION ALL SELECT name, sql FROM main.sqlite_master "
+                                     "WHERE type = 'view'")),
+        {});
+    std::vector<std::pair<QString, SchemaReads>> readers;
+    for (std::size_t i = 0; i + 1 < views.cells.size(); i += 2) {
+        SchemaReads reads;
+        reads.AddSql(views.cells[i + 1].text().toStdString());
+        readers.emplace_back(views.cells[i].text().toCaseFolded(), std::move(reads));
+    }
+    // Saved queries read others by name: whatever reads a changed one has changed too.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [reader, reads] : readers) {
+            if (!changed.contains(reader) && reads.ReadsAnyOf(changed)) {
+                changed.insert(reader);
+                grew = true;
+            }
+        }
+    }
+    return changed;
+}
+
+void Connection::ObjectChanged(const QString& name) {
+    const QSet<QString> changed = ReadersOf(name);
+    cache_.EraseReading(changed);
+    for (auto entry = translations_.begin(); entry != translations_.end();) {
+        entry = entry->reads->ReadsAnyOf(changed) ? translations_.erase(entry) : std::next(entry);
+    }
+    for (auto entry = fieldTypes_.begin(); entry != fieldTypes_.end();) {
+        const QString source = entry.key().section(QLatin1Char('\n'), 0, 0);
+        entry = changed.contains(source) ? fieldTypes_.erase(entry) : std::next(entry);
+    }
+    for (const QString& name : changed) {
+        temporaryTexts_.remove(name);
+    }
 }
 
 void Connection::UpdateStatistics() {
@@ -229,8 +288,10 @@ std::shared_ptr<PreparedQuery> Connection::SqliteSelect(const QString& sql,
     Statement statement;
     statement.sql = sql.toStdString();
     statement.columnTypes = columnTypes;
+    auto reads = std::make_shared<SchemaReads>();
+    reads->AddSql(statement.sql);
     std::shared_ptr<PreparedQuery> query = PrepareSelect(connection_, std::move(statement));
-    cache_.insert(key, query);
+    cache_.insert(key, query, std::move(reads));
     return query;
 }
 
@@ -242,8 +303,10 @@ std::shared_ptr<PreparedQuery> Connection::SqliteAction(const QString& sql) {
     Statement statement;
     statement.kind = StatementKind::Action;
     statement.sql = sql.toStdString();
+    auto reads = std::make_shared<SchemaReads>();
+    reads->AddSql(statement.sql);
     std::shared_ptr<PreparedQuery> query = PrepareAction(connection_, std::move(statement));
-    cache_.insert(key, query);
+    cache_.insert(key, query, std::move(reads));
     return query;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <span>
@@ -51,6 +52,19 @@ public:
     // replacement of the file's content from outside the layer: cached statements, their
     // column descriptions, field types and translations are made anew.
     void SchemaChanged();
+    // After a saved query or a temporary table of that name was made, replaced or dropped:
+    // only what may read it, directly or through saved queries, is made anew. The statements
+    // the layer itself and calculations run between such changes stay prepared.
+    void ObjectChanged(const QString& name);
+
+    // The text a temporary query was made from, while nothing it reads has changed since: the
+    // same text again would make the same query.
+    QString temporaryText(const QString& name) const {
+        return temporaryTexts_.value(name.toCaseFolded());
+    }
+    void SetTemporaryText(const QString& name, const QString& jetSql) {
+        temporaryTexts_.insert(name.toCaseFolded(), jetSql);
+    }
 
     // SQLite's query statistics brought up to date: ANALYZE where the file has none, else
     // PRAGMA optimize (the tables this connection's queries found them missing or stale for).
@@ -69,12 +83,21 @@ private:
     // A cached statement, or null when there is none; one whose columns no longer match
     // (see PreparedQuery::stale) drops every cache first.
     std::shared_ptr<PreparedQuery> find(const QString& key);
+    // The names of `name` and of every saved query that reads it, directly or through others.
+    QSet<QString> ReadersOf(const QString& name);
+
+    struct Translation {
+        Statement statement;
+        std::shared_ptr<const SchemaReads> reads;
+    };
+    const Translation& translation(const QString& jetSql);
 
     sqlite3* connection_;
     QString path_;
     StatementCache cache_;
     QHash<QString, int> fieldTypes_;
-    QHash<QString, Statement> translations_;
+    QHash<QString, Translation> translations_;
+    QHash<QString, QString> temporaryTexts_;
 };
 
 }  // namespace jet::detail

@@ -75,13 +75,16 @@ void DefineView(detail::Connection& connection, const QString& name, const QStri
         db, QStringLiteral("CREATE %1VIEW %2%3 AS %4")
                 .arg(temporary ? QStringLiteral("TEMP ") : QString(), detail::QuoteIdentifier(name),
                      ColumnList(db, statement), QString::fromStdString(statement.sql)));
-    connection.SchemaChanged();
+    connection.ObjectChanged(name);
     const auto insert = connection.SqliteAction(
         QStringLiteral("INSERT OR REPLACE INTO %1 (name, sql) VALUES (?1, ?2)")
             .arg(SavedTextTable(temporary)));
     detail::BindValues(insert->handle.get(), {Value(name), Value(sql)});
     detail::RunToEnd(db, insert->handle.get());
     savepoint.Release();
+    if (temporary) {
+        connection.SetTemporaryText(name, sql);
+    }
 }
 
 }  // namespace
@@ -139,6 +142,12 @@ void QueryDefs::ReplaceTemporary(const QString& name, const QString& sql) {
     if (object && !object->isView) {
         throw detail::MakeError(kObjectExists, name);
     }
+    // Made again from the same text over the same objects it would be the same query: the
+    // connection's statements stay prepared.
+    if (object && object->temporary && !sql.isEmpty() &&
+        connection.temporaryText(object->name) == sql) {
+        return;
+    }
     DefineView(connection, name, sql, object, true);
 }
 
@@ -152,7 +161,7 @@ void QueryDefs::Delete(const QString& name) {
     detail::Savepoint savepoint(db, "delete_query");
     EnsureSavedTextTable(db, object->temporary);
     detail::ExecuteSql(db, QStringLiteral("DROP VIEW %1").arg(QualifiedName(*object)));
-    connection.SchemaChanged();
+    connection.ObjectChanged(object->name);
     ForgetSavedText(connection, object->name, object->temporary);
     savepoint.Release();
 }

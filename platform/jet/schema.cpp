@@ -346,7 +346,12 @@ void CreateTable(Connection& connection, const TableDef& table, bool temporary) 
         BuildIndex(connection, created, index);
     }
     savepoint.Release();
-    connection.SchemaChanged();
+    // A work table of the connection changes nothing the file's other statements read.
+    if (temporary) {
+        connection.ObjectChanged(created.name);
+    } else {
+        connection.SchemaChanged();
+    }
 }
 
 void DropTable(Connection& connection, const QString& name) {
@@ -363,7 +368,11 @@ void DropTable(Connection& connection, const QString& name) {
         ForgetKeyIndexes(connection, object->name);
     }
     savepoint.Release();
-    connection.SchemaChanged();
+    if (object->temporary) {
+        connection.ObjectChanged(object->name);
+    } else {
+        connection.SchemaChanged();
+    }
 }
 
 void CreateIndex(Connection& connection, const QString& table, const IndexDef& index) {

@@ -12,12 +12,12 @@ bool SameCharacters(const QString& key, const QString& text) {
 }  // namespace
 
 StatementCache::Entry* StatementCache::locate(const QString& key) {
-    if (!entries_.empty() && SameCharacters(entries_.front().first, key)) {
+    if (!entries_.empty() && SameCharacters(entries_.front().key, key)) {
         return &entries_.front();
     }
     std::list<Entry>::iterator entry;
     if (const auto same = byAddress_.find(key.constData());
-        same != byAddress_.end() && SameCharacters(same->second->first, key)) {
+        same != byAddress_.end() && SameCharacters(same->second->key, key)) {
         entry = same->second;
     } else if (const auto found = index_.find(key); found != index_.end()) {
         entry = found->second;
@@ -30,27 +30,40 @@ StatementCache::Entry* StatementCache::locate(const QString& key) {
 
 std::shared_ptr<PreparedQuery> StatementCache::find(const QString& key) {
     Entry* entry = locate(key);
-    return entry != nullptr ? entry->second : nullptr;
+    return entry != nullptr ? entry->query : nullptr;
 }
 
 PreparedQuery* StatementCache::peek(const QString& key) {
     Entry* entry = locate(key);
-    return entry != nullptr ? entry->second.get() : nullptr;
+    return entry != nullptr ? entry->query.get() : nullptr;
 }
 
-void StatementCache::insert(const QString& key, std::shared_ptr<PreparedQuery> query) {
+void StatementCache::insert(const QString& key, std::shared_ptr<PreparedQuery> query,
+                            std::shared_ptr<const SchemaReads> reads) {
     if (const auto found = index_.find(key); found != index_.end()) {
-        byAddress_.erase(found->second->first.constData());
+        byAddress_.erase(found->second->key.constData());
         entries_.erase(found->second);
         index_.erase(found);
     }
-    entries_.emplace_front(key, std::move(query));
+    entries_.push_front(Entry{key, std::move(query), std::move(reads)});
     index_.emplace(key, entries_.begin());
-    byAddress_[entries_.front().first.constData()] = entries_.begin();
+    byAddress_[entries_.front().key.constData()] = entries_.begin();
     while (entries_.size() > capacity_) {
-        byAddress_.erase(entries_.back().first.constData());
-        index_.erase(entries_.back().first);
+        byAddress_.erase(entries_.back().key.constData());
+        index_.erase(entries_.back().key);
         entries_.pop_back();
+    }
+}
+
+void StatementCache::EraseReading(const QSet<QString>& changed) {
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+        if (entry->reads == nullptr || entry->reads->ReadsAnyOf(changed)) {
+            byAddress_.erase(entry->key.constData());
+            index_.erase(entry->key);
+            entry = entries_.erase(entry);
+        } else {
+            ++entry;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/jet/prepared_query.h"
+#include "platform/jet/schema_reads.h"
 
 namespace jet::detail {
 
@@ -21,12 +22,20 @@ public:
     std::shared_ptr<PreparedQuery> find(const QString& key);
     // The same without sharing ownership: valid until the cache next changes.
     PreparedQuery* peek(const QString& key);
-    void insert(const QString& key, std::shared_ptr<PreparedQuery> query);
+    // `reads` names what the statement reads (see SchemaReads).
+    void insert(const QString& key, std::shared_ptr<PreparedQuery> query,
+                std::shared_ptr<const SchemaReads> reads);
     // After a change of the schema: statements and their column descriptions are made anew.
     void clear();
+    // After a change of some objects: only the statements that may read one of them go.
+    void EraseReading(const QSet<QString>& changed);
 
 private:
-    using Entry = std::pair<QString, std::shared_ptr<PreparedQuery>>;
+    struct Entry {
+        QString key;
+        std::shared_ptr<PreparedQuery> query;
+        std::shared_ptr<const SchemaReads> reads;
+    };
     // Keys are long SQL texts looked up on every statement: hashed and compared as plain
     // UTF-16 code units.
     struct KeyHash {

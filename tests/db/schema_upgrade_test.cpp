@@ -234,3 +234,36 @@ TEST_F(SchemaUpgradeTest, ThePassLeavesQueryStatisticsInTheFile) {
         sqlite3_finalize(statement);
     }
 }
+
+// The balance of every lot reads its sums from indexes of their own; a file made before them
+// gets them from the pass, and its tables' definitions stay as they were.
+TEST_F(SchemaUpgradeTest, ThePassMakesTheIndexesTheLotBalanceReads) {
+    const QString path = MakeDatabase(QStringLiteral("older.mdb"));
+    const auto balanceIndexes = [&](jet::Database& database) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(database.handle(),
+                           "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                           "WHERE type = 'index' AND instr(name, '#balance') > 0 ORDER BY name)",
+                           -1, &statement, nullptr);
+        sqlite3_step(statement);
+        const char* names = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const QString text = names != nullptr ? QString::fromUtf8(names) : QString();
+        sqlite3_finalize(statement);
+        return text;
+    };
+    std::size_t expenseIndexes = 0;
+    {
+        std::unique_ptr<jet::Database> database = Open(path);
+        EXPECT_EQ(balanceIndexes(*database), "expense#balance spisanie_point#balance");
+        expenseIndexes = database->tableDefs().find("expense")->indexes.size();
+        ASSERT_EQ(sqlite3_exec(database->handle(),
+                               "DROP INDEX \"expense#balance\"; "
+                               "DROP INDEX \"spisanie_point#balance\"",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    ASSERT_TRUE(OpenAndUpgradeDatabase(path, OpenMode::Open));
+    std::unique_ptr<jet::Database> database = Open(path);
+    EXPECT_EQ(balanceIndexes(*database), "expense#balance spisanie_point#balance");
+    EXPECT_EQ(database->tableDefs().find("expense")->indexes.size(), expenseIndexes);
+}

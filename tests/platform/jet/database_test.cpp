@@ -317,6 +317,46 @@ TEST_F(DatabaseTest, TemporaryQueriesAndTablesNeverReachTheFile) {
     EXPECT_EQ(reopened->tableDefs().names(), QStringList({"products"}));
 }
 
+// Replacing a query makes anew only what reads it, directly or through other queries; every
+// such statement, cached or not, sees the new text, its columns and their types.
+TEST_F(DatabaseTest, ReadersOfAReplacedQuerySeeItsNewText) {
+    auto database = create();
+    database->Execute(
+        "INSERT INTO products (pname, price, ddate) VALUES ('Хлеб', 2, #03/04/2021#)");
+    QueryDefs& queries = database->queryDefs();
+    queries.ReplaceTemporary("picked", "SELECT pname AS shown, ddate AS d FROM products");
+    queries.ReplaceTemporary("outer", "SELECT shown, d FROM picked");
+    const QString direct = "SELECT shown & '|' & d FROM picked";
+    const QString chained = "SELECT shown & '|' & d FROM outer";
+    const QString unrelated = "SELECT count(*) FROM products WHERE price > ?";
+    EXPECT_EQ(scalar(*database, direct).text(), "Хлеб|04.03.2021");
+    EXPECT_EQ(scalar(*database, chained).text(), "Хлеб|04.03.2021");
+    EXPECT_EQ(database->OpenRecordset(unrelated, {Value(1)}).value(0).toInt(), 1);
+
+    // The same names over other fields: a number in place of the date is joined as a number.
+    queries.ReplaceTemporary("picked", "SELECT price AS shown, id AS d FROM products");
+    EXPECT_EQ(scalar(*database, direct).text(), "2|1");
+    EXPECT_EQ(scalar(*database, chained).text(), "2|1");
+    EXPECT_EQ(database->OpenRecordset(unrelated, {Value(1)}).value(0).toInt(), 1);
+    // The same text again leaves the query as it is.
+    queries.ReplaceTemporary("picked", "SELECT price AS shown, id AS d FROM products");
+    EXPECT_EQ(scalar(*database, chained).text(), "2|1");
+
+    // A work table made anew under its name is read with its new fields; a query over it made
+    // again with the same text reads them too.
+    database->tableDefs().SelectIntoTemporary("SELECT ddate AS d INTO work FROM products");
+    queries.ReplaceTemporary("overWork", "SELECT d & '' AS t FROM work");
+    EXPECT_EQ(scalar(*database, "SELECT t FROM overWork").text(), "04.03.2021");
+    database->Execute("DROP TABLE work");
+    database->tableDefs().SelectIntoTemporary("SELECT price AS d INTO work FROM products");
+    queries.ReplaceTemporary("overWork", "SELECT d & '' AS t FROM work");
+    EXPECT_EQ(scalar(*database, "SELECT t FROM overWork").text(), "2");
+
+    // A query deleted is gone for the statements that read it.
+    queries.Delete("outer");
+    EXPECT_EQ(ErrorNumberOf([&] { scalar(*database, chained); }), kTableNotFound);
+}
+
 TEST_F(DatabaseTest, CrosstabHasAColumnPerPivotValue) {
     auto database = create();
     database->Execute("CREATE TABLE sales (shop STRING(20), product STRING(20), qty INTEGER)");

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include "platform/jet/covering_index.h"
 #include "platform/jet/database.h"
 #include "platform/jet/querydefs.h"
 #include "platform/jet/tabledefs.h"
@@ -300,6 +301,49 @@ TEST_F(TableDefsTest, AnIndexOnTheCounterKeyIsRecordedNotBuilt) {
     EXPECT_TRUE(table("units").indexes.empty());
     // The layer's catalogue is no table of the database.
     EXPECT_EQ(db().tableDefs().names(), QStringList({"lots", "plain", "units"}));
+}
+
+// An index made only to read sums faster is SQLite's own: the table's definition and what it
+// reads are the same with it, and the planner reads the sum from it alone.
+TEST_F(TableDefsTest, ACoveringIndexStaysOutOfTheTablesDefinition) {
+    db().Execute("CREATE TABLE lines ([id] COUNTER, [lot] INTEGER, [doc] INTEGER, [qty] DOUBLE)");
+    db().Execute("CREATE INDEX lot ON lines (lot)");
+    for (const char* values : {"(1, 10, 2.5)", "(1, 11, 1)", "(2, 10, 4)"}) {
+        db().Execute(QStringLiteral("INSERT INTO lines (lot, doc, qty) VALUES %1").arg(values));
+    }
+    const TableDef before = table("lines");
+    const QString sums = "SELECT lot, sum(qty) FROM lines WHERE doc > 0 GROUP BY lot";
+    const QStringList summed = column(sums);
+
+    for (int twice = 0; twice < 2; ++twice) {
+        EnsureCoveringIndex(db(), "LINES", "sums", {"lot", "DOC", "qty"});
+    }
+    const TableDef after = table("lines");
+    ASSERT_EQ(after.indexes.size(), before.indexes.size());
+    EXPECT_EQ(after.indexes.front().fields, "+lot");
+    EXPECT_EQ(column(sums), summed);
+    sqlite3_stmt* plan = nullptr;
+    sqlite3_prepare_v2(db().handle(),
+                       "EXPLAIN QUERY PLAN SELECT lot, sum(qty) FROM lines WHERE doc > 0 GROUP "
+                       "BY lot",
+                       -1, &plan, nullptr);
+    QString steps;
+    while (sqlite3_step(plan) == SQLITE_ROW) {
+        steps += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+    }
+    sqlite3_finalize(plan);
+    EXPECT_TRUE(steps.contains("COVERING INDEX lines#sums")) << steps.toStdString();
+
+    EXPECT_EQ(ErrorNumberOf([&] {
+                  EnsureCoveringIndex(db(), "lines", "x", {"lot", "nope"});
+              }),
+              kItemNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { EnsureCoveringIndex(db(), "nolines", "x", {"lot"}); }),
+              kTableNotFound);
+    // Made again after the table was rebuilt for a change of its fields.
+    db().Execute("ALTER TABLE lines ALTER COLUMN qty SINGLE");
+    EnsureCoveringIndex(db(), "lines", "sums", {"lot", "doc", "qty"});
+    EXPECT_EQ(table("lines").indexes.size(), before.indexes.size());
 }
 
 TEST_F(TableDefsTest, DroppingTables) {

@@ -1,0 +1,18 @@
+#include "db/reading_indexes.h"
+
+#include "db/skip_errors.h"
+#include "platform/jet/covering_index.h"
+
+void EnsureReadingIndexes(jet::Database& database) {
+    SkipErrors([&] {
+        jet::EnsureCoveringIndex(database, QStringLiteral("expense"), QStringLiteral("balance"),
+                                 {QStringLiteral("id_storage"), QStringLiteral("id_expence_docum"),
+                                  QStringLiteral("quantity")});
+    });
+    SkipErrors([&] {
+        jet::EnsureCoveringIndex(database, QStringLiteral("spisanie_point"),
+                                 QStringLiteral("balance"),
+                                 {QStringLiteral("id_storage"), QStringLiteral("id_spisanie"),
+                                  QStringLiteral("quantity")});
+    });
+}
