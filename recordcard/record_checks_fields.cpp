@@ -1,0 +1,452 @@
+#include <QDateTime>
+#include <optional>
+
+#include "calc/sql_values.h"
+#include "common/message_box.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+#include "common/skipped_error.h"
+#include "recordcard/card_editing.h"
+#include "recordcard/record_checks_common.h"
+
+using namespace record_checks;
+
+namespace {
+
+const CardField* FieldAt(const RecordCardState& state, int i) {
+    return state.has(i) ? &state.fields[static_cast<std::size_t>(i)] : nullptr;
+}
+
+bool IsChosen(const RecordCardState& state, int i) {
+    const CardField* field = FieldAt(state, i);
+    return field != nullptr && field->checked;
+}
+
+int Count(jet::Database& database, const QString& sql, const std::vector<jet::Value>& parameters) {
+    try {
+        jet::Recordset rows = database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
+        int count = 0;
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            ++count;
+        }
+        return count;
+    } catch (const jet::Error& error) {
+        // Counted as none, as the shared row count does.
+        LogSkippedError(error);
+        return 0;
+    }
+}
+
+// The count for a new row or copy, or leaving the changed row out by its key column.
+int CountOthers(jet::Database& database, const RecordCardState& state, QString sql,
+                std::vector<jet::Value> parameters, const QString& keyColumn) {
+    if (!IsInsertedRow(state)) {
+        sql += QStringLiteral(" and ") + keyColumn + QStringLiteral("<>?");
+        parameters.emplace_back(state.recordId);
+    }
+    return Count(database, sql, parameters);
+}
+
+// Mode 34: a taxpayer number, when given, has 10 characters.
+CheckResult CheckTaxNumber(const RecordCardState& state) {
+    const int row = RowOf(state, QStringLiteral("ИНН"));
+    const QString text = TextOf(state, row);
+    if (!text.trimmed().isEmpty() && text.size() < 10) {
+        return Refuse(QStringLiteral("Введите 10 цифр в поле \"ИНН\"."), row);
+    }
+    return CheckResult::Pass();
+}
+
+// The date a lot reached the store, for the production date to be compared with.
+QDateTime DeliveryDate(jet::Database& database, const RecordCardState& state) {
+    const QDateTime today(state.today.isValid() ? state.today : QDate::currentDate(), QTime(0, 0));
+    jet::Value stored;
+    if (state.mode == 19) {
+        // A lot entered with its own delivery date is compared with it.
+        if (const CardField* delivery =
+                FieldAt(state, RowOf(state, QStringLiteral("Дата поставки")))) {
+            return delivery->dateTime;
+        }
+        if (state.recordId == 0 || state.copy) {
+            return today;
+        }
+        stored = LookupValue(database,
+                             QStringLiteral("select rdate from receipt, storage where "
+                                            "storage.id_receipt =receipt.id and storage.id=?"),
+                             {jet::Value(state.recordId)}, QStringLiteral("rdate"));
+    } else {
+        stored = LookupValue(database, QStringLiteral("select rdate from receipt where id=?"),
+                             {jet::Value(CurrentDocumentId)}, QStringLiteral("rdate"));
+    }
+    if (stored.type() != jet::ValueType::Date) {
+        return today;
+    }
+    return stored.toDateTime();
+}
+
+// Modes 19 and 24: a lot is made no later than its sale-by date and its delivery.
+CheckResult CheckProductionDate(jet::Database& database, const RecordCardState& state) {
+    const int madeRow = RowOf(state, QStringLiteral("Дата выработки"));
+    const CardField* made = FieldAt(state, madeRow);
+    if (made == nullptr || !made->dateTime.isValid()) {
+        return CheckResult::Pass();
+    }
+    const CardField* sellBy = FieldAt(state, RowOf(state, QStringLiteral("Реализовать до")));
+    if (sellBy != nullptr && sellBy->dateTime.isValid() && made->dateTime > sellBy->dateTime) {
+        return Refuse(QStringLiteral("Дата выработки не может быть больше даты реализации. "
+                                     "Измените введенное значение."),
+                      madeRow);
+    }
+    const QDateTime delivery = DeliveryDate(database, state);
+    if (delivery.isValid() && made->dateTime > delivery) {
+        return Refuse(QStringLiteral("Дата выработки не может быть больше даты поставки ") +
+                          jet::Value::Date(delivery).toString() +
+                          QStringLiteral(". Измените введенное значение."),
+                      madeRow);
+    }
+    return CheckResult::Pass();
+}
+
+// Mode 35: a new type of menu's name is unique within its season.
+CheckResult CheckMenuTypeName(jet::Database& database, const RecordCardState& state) {
+    const std::optional<std::int32_t> season = IdOf(state, 1);
+    if (!season || !IsInsertedRow(state)) {
+        return CheckResult::Pass();
+    }
+    const QString name = TextOf(state, 0);
+    if (Count(database, QStringLiteral("select * from type_menu where sezon=? and tname=?"),
+              {jet::Value(*season), jet::Value(name)}) == 0) {
+        return CheckResult::Pass();
+    }
+    return Refuse(QStringLiteral("Тип меню с наименованием ") + Quoted(name) +
+                      QStringLiteral(" для сезона ") + Quoted(TextOf(state, 1)) +
+                      QStringLiteral(" уже добавлен в справочник."),
+                  0);
+}
+
+// Store lines: a quantity other than 0.
+CheckResult CheckQuantity(const RecordCardState& state) {
+    const int row = RowOf(state, QStringLiteral("Количество"));
+    if (NumberOf(state, row) == 0) {
+        return Refuse(QStringLiteral("Введите количество отличное от нуля."), row);
+    }
+    return CheckResult::Pass();
+}
+
+// Mode 67: a meal has one share per norm row.
+CheckResult CheckNormMeal(jet::Database& database, const RecordCardState& state) {
+    if (!IsInsertedRow(state)) {
+        return CheckResult::Pass();
+    }
+    const std::optional<std::int32_t> meal = IdOf(state, 0);
+    if (!meal) {
+        return RefuseUnchosen(state, 0);
+    }
+    if (Count(database,
+              QStringLiteral("select * from norms_point where id_eating=? and id_norms=?"),
+              {jet::Value(*meal), jet::Value(CurrentDocumentId)}) == 0) {
+        return CheckResult::Pass();
+    }
+    const QString group =
+        LookupValue(database, QStringLiteral("select gname from norms where id=?"),
+                    {jet::Value(CurrentDocumentId)}, QStringLiteral("gname"))
+            .toString();
+    return Refuse(QStringLiteral("Норма на прием пищи ") + Quoted(TextOf(state, 0)) +
+                      QStringLiteral(" уже добавлена в группу ") + Quoted(group) +
+                      QStringLiteral("."),
+                  0);
+}
+
+// Mode 13: the short name forms column names, so its points become "_" (after a warning).
+void ReplaceShortNamePoints(RecordCardState& state) {
+    const int row = RowOf(state, QStringLiteral("Краткое наименование"));
+    if (!state.has(row) || !TextOf(state, row).contains(QLatin1Char('.'))) {
+        return;
+    }
+    ui::MsgBox(QStringLiteral("В кратком наименовании витамина обнаружены недопустимые символы. "
+                              "Программа автоматически заменит их на символ \"_\"."),
+               ui::Icon::Warning, ui::Buttons::Ok);
+    state.fields[static_cast<std::size_t>(row)].text.replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
+// Mode 8: a product has one norm row per type of eaters.
+CheckResult CheckNormProduct(jet::Database& database, const RecordCardState& state) {
+    const std::optional<std::int32_t> type = IdOf(state, 0);
+    if (!type) {
+        return RefuseUnchosen(state, 0);
+    }
+    const std::optional<std::int32_t> product = IdOf(state, 3);
+    if (!product) {
+        return RefuseUnchosen(state, 3);
+    }
+    QString sql = QStringLiteral("select gname from norms where id_product=? and id_type_eating=?");
+    std::vector<jet::Value> parameters{jet::Value(*product), jet::Value(*type)};
+    if (!IsInsertedRow(state)) {
+        sql += QStringLiteral(" and id<>?");
+        parameters.emplace_back(state.recordId);
+    }
+    if (Count(database, sql, parameters) == 0) {
+        return CheckResult::Pass();
+    }
+    const QString group =
+        LookupValue(database, sql, parameters, QStringLiteral("gname")).toString();
+    QString text = QStringLiteral("Продукт ") + Quoted(TextOf(state, 3)) +
+                   QStringLiteral(" уже добавлен в нормы в группу ") + Quoted(group);
+    if (!IsInsertedRow(state)) {
+        text += QStringLiteral(" для типа довольствующихся ") + Quoted(TextOf(state, 0));
+    }
+    return Refuse(text + QStringLiteral("."), 3);
+}
+
+// Mode 16: the journal's total is eaters times the amount per eater.
+void RecomputeVitaminTotal(RecordCardState& state) {
+    if (!state.has(5)) {
+        return;
+    }
+    const double total = jet::RoundHalfEven(NumberOf(state, 3) * NumberOf(state, 4), 3);
+    state.fields[5].text = CardNumberText(total);
+}
+
+// A percentage given and not above 100.
+CheckResult CheckPercent(const RecordCardState& state, int row, const QString& what) {
+    const double percent = NumberOf(state, row);
+    const QString text = QStringLiteral("Введите процент ") + what;
+    if (percent == 0) {
+        return Refuse(text + QStringLiteral("."), row);
+    }
+    if (percent > 100) {
+        return Refuse(text + QStringLiteral(" менее 100%."), row);
+    }
+    return CheckResult::Pass();
+}
+
+// Mode 59: the day's distribution over a meal, exact or as an interval, once per meal.
+CheckResult CheckDistribution(jet::Database& database, const RecordCardState& state) {
+    const QString nutrients = QStringLiteral("распределения пищевых веществ и энергии");
+    if (IsChosen(state, RowOf(state, QStringLiteral("Точно")))) {
+        if (CheckResult r = CheckPercent(state, RowOf(state, QString()), nutrients); !r) {
+            return r;
+        }
+    } else {
+        if (CheckResult r = CheckPercent(state, RowOf(state, QStringLiteral("От")),
+                                         QStringLiteral("начала интервала ") + nutrients);
+            !r) {
+            return r;
+        }
+        if (CheckResult r = CheckPercent(state, RowOf(state, QStringLiteral("До")),
+                                         QStringLiteral("окончания интервала ") + nutrients);
+            !r) {
+            return r;
+        }
+    }
+    const int mealRow = RowOf(state, QStringLiteral("Прием пищи"));
+    const std::optional<std::int32_t> meal = IdOf(state, mealRow);
+    if (!meal) {
+        return RefuseUnchosen(state, mealRow);
+    }
+    if (CountOthers(database, state,
+                    QStringLiteral("select id_eating from rasps_call where id_eating=?"),
+                    {jet::Value(*meal)}, QStringLiteral("idrc")) == 0) {
+        return CheckResult::Pass();
+    }
+    return Refuse(QStringLiteral("Распределение пищевых веществ и энергии для приема пищи ") +
+                      Quoted(TextOf(state, mealRow)) +
+                      QStringLiteral(" уже введено. Выберите другой прием пищи."),
+                  mealRow);
+}
+
+// Mode 55: a volume of dishes other than 0, once per type of eaters and meal.
+CheckResult CheckDishVolume(jet::Database& database, const RecordCardState& state) {
+    if (IsChosen(state, RowOf(state, QStringLiteral("Точно")))) {
+        const int exact = RowOf(state, QStringLiteral("Объем блюд, г"));
+        if (NumberOf(state, exact) == 0) {
+            return Refuse(QStringLiteral("Введите точное значение объема блюда."), exact);
+        }
+    } else {
+        const int low = RowOf(state, QStringLiteral("Объем блюд (min), г"));
+        if (NumberOf(state, low) == 0) {
+            return Refuse(QStringLiteral("Введите значение начала интервала объема блюда."), low);
+        }
+        const int high = RowOf(state, QStringLiteral("Объем блюд (max), г"));
+        if (NumberOf(state, high) == 0) {
+            return Refuse(QStringLiteral("Введите значение окончания интервала объема блюда."),
+                          high);
+        }
+    }
+    const std::optional<std::int32_t> type = IdOf(state, 0);
+    if (!type) {
+        return RefuseUnchosen(state, 0);
+    }
+    const std::optional<std::int32_t> meal = IdOf(state, 1);
+    if (!meal) {
+        return RefuseUnchosen(state, 1);
+    }
+    if (CountOthers(database, state,
+                    QStringLiteral("select id_eating from SOBBLUD where id_type_eating=? and "
+                                   "id_eating=?"),
+                    {jet::Value(*type), jet::Value(*meal)}, QStringLiteral("idso")) == 0) {
+        return CheckResult::Pass();
+    }
+    return Refuse(QStringLiteral("Значение суммарного объема блюд для приема пищи ") +
+                      Quoted(TextOf(state, 1)) +
+                      QStringLiteral(" уже введено. Выберите другой прием пищи."),
+                  RowOf(state, QStringLiteral("Прием пищи")));
+}
+
+// Mode 52: one fixed planned cost per type of eaters and date.
+CheckResult CheckPlannedCostDate(jet::Database& database, const RecordCardState& state) {
+    if (!IsInsertedRow(state)) {
+        return CheckResult::Pass();
+    }
+    const std::optional<std::int32_t> type = IdOf(state, 0);
+    if (!type) {
+        return RefuseUnchosen(state, 0);
+    }
+    const CardField* date = FieldAt(state, 1);
+    if (date == nullptr || !date->dateTime.isValid()) {
+        return CheckResult::Pass();
+    }
+    const QDate day = date->dateTime.date();
+    if (Count(database,
+              QStringLiteral("select pldate from PLSTOIM where id_type_eating=? and pldate=") +
+                  SqlDate(day),
+              {jet::Value(*type)}) == 0) {
+        return CheckResult::Pass();
+    }
+    return Refuse(QStringLiteral("Плановая стоимость на дату ") +
+                      day.toString(QStringLiteral("dd.MM.yyyy")) +
+                      QStringLiteral(" уже введена. Измените значение даты."),
+                  1);
+}
+
+// Mode 38: one set of physiological norms per type of eaters.
+CheckResult CheckPhysiologicalNorms(jet::Database& database, const RecordCardState& state) {
+    const std::optional<std::int32_t> type = IdOf(state, 0);
+    if (!type) {
+        return RefuseUnchosen(state, 0);
+    }
+    if (CountOthers(database, state,
+                    QStringLiteral("select id_type_eating from fnorms where id_type_eating=?"),
+                    {jet::Value(*type)}, QStringLiteral("idf")) == 0) {
+        return CheckResult::Pass();
+    }
+    return Refuse(QStringLiteral("Физиологические нормы для типа довольствующегося ") +
+                      Quoted(TextOf(state, 0)) +
+                      QStringLiteral(" уже введены. Выберите другой тип довольствующегося."),
+                  0);
+}
+
+// Mode 3: a type of eaters that day menus count keeps its type of menu. The stored row is
+// read for the comparison only; the card's record stays the one the save writes.
+CheckResult CheckEaterTypeMenu(jet::Database& database, const RecordCardState& state) {
+    if (IsInsertedRow(state)) {
+        return CheckResult::Pass();
+    }
+    jet::Value stored;
+    try {
+        jet::Recordset row = database.OpenRecordset(
+            QStringLiteral("select id_type_menu from type_eating where id=?"),
+            {jet::Value(state.recordId)}, jet::RecordsetType::Snapshot);
+        if (row.EOF_()) {
+            return CheckResult::Pass();
+        }
+        stored = row.value(QStringLiteral("id_type_menu"));
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
+        return CheckResult::Pass();
+    }
+    constexpr int kMenuTypeRow = 3;
+    const std::optional<std::int32_t> menuType = IdOf(state, kMenuTypeRow);
+    if (!menuType) {
+        return RefuseUnchosen(state, kMenuTypeRow);
+    }
+    if (!stored.isNull() && stored.toInt() == *menuType) {
+        return CheckResult::Pass();
+    }
+    if (Count(database,
+              QStringLiteral("select id_type_eating from quantity_eating where id_type_eating=?"),
+              {jet::Value(state.recordId)}) == 0) {
+        return CheckResult::Pass();
+    }
+    return Refuse(QStringLiteral("Невозможно изменить поле \"Тип меню\", так как тип "
+                                 "довольствующихся ") +
+                      Quoted(TextOf(state, 1)) +
+                      QStringLiteral(" используется в документах меню на день."),
+                  kMenuTypeRow);
+}
+
+// Mode 4: the dish weight the products are recalculated for, above 0.
+CheckResult CheckRecipeDishWeight(const RecordCardState& state) {
+    const QString weight = TextOf(state, 0);
+    if (weight.isEmpty()) {
+        return Refuse(QStringLiteral("Обязательно введите вес блюда для песчета весов продуктов!"),
+                      0);
+    }
+    double number = 0;
+    if (!jet::ParseNumber(weight, &number) || !(number > 0)) {
+        return Refuse(
+            QStringLiteral("Вес блюда для песчета весов продуктов должен быть больше нуля!"), 0);
+    }
+    return CheckResult::Pass();
+}
+
+// The blocks before the stock check, in their fixed order.
+CheckResult RunBlocks(jet::Database& database, RecordCardState& state) {
+    const int mode = state.mode;
+    switch (mode) {
+        case 34:
+            return CheckTaxNumber(state);
+        case 35:
+            return CheckMenuTypeName(database, state);
+        case 67:
+            return CheckNormMeal(database, state);
+        case 13:
+            ReplaceShortNamePoints(state);
+            return CheckResult::Pass();
+        case 8:
+            return CheckNormProduct(database, state);
+        case 16:
+            RecomputeVitaminTotal(state);
+            return CheckResult::Pass();
+        case 59:
+            return CheckDistribution(database, state);
+        case 55:
+            return CheckDishVolume(database, state);
+        case 52:
+            return CheckPlannedCostDate(database, state);
+        case 38:
+            return CheckPhysiologicalNorms(database, state);
+        case 3:
+            return CheckEaterTypeMenu(database, state);
+        case 4:
+            return CheckRecipeDishWeight(state);
+        case 19:
+        case 24:
+            if (CheckResult r = CheckProductionDate(database, state); !r) {
+                return r;
+            }
+            return CheckQuantity(state);
+        case 22:
+        case 25:
+        case 28:
+            return CheckQuantity(state);
+        default:
+            return CheckResult::Pass();
+    }
+}
+
+}  // namespace
+
+CheckResult ValidateFields(jet::Database& database, RecordCardState& state) {
+    if (CheckResult r = RunBlocks(database, state); !r) {
+        return r;
+    }
+    // Technology cards are saved as dishes from here on.
+    if (state.mode == 32) {
+        state.mode = 2;
+    }
+    if (state.mode == 25) {
+        return CheckWriteOffStock(database, state);
+    }
+    return CheckResult::Pass();
+}
