@@ -151,6 +151,8 @@ TEST_F(RowChecksTest, DuplicatesWithinTheDocument) {
     Run({
         "insert into storage (id, id_product, id_receipt, id_ed_izmer, cost, IDSS, quantity) "
         "values (1, 1, 7, 1, 12.3, 1, 5)",
+        "insert into order_point (id, id_product, id_orders, id_ed_izmer, cost, IDSS) values "
+        "(4, 1, 7, 1, 0, 1)",
         "insert into spisanie_point (id, id_storage, id_spisanie, quantity) values (2, 1, 7, 1)",
         "insert into expense (id, id_storage, id_expence_docum, id_type_eating, quantity) "
         "values (3, 1, 7, 1, 1)",
@@ -158,13 +160,14 @@ TEST_F(RowChecksTest, DuplicatesWithinTheDocument) {
         "insert into valuta (idval, namev, shnamev, status) values (50, 'Рубль', 'руб.', -1)",
     });
     CurrentDocumentId = 7;
-    const auto receiptLine = [](const char* price, std::int32_t id = 0, bool copy = false) {
+    const auto receiptLine = [](const char* price, std::int32_t id = 0, bool copy = false,
+                                int mode = 24) {
         return [=] {
-            RecordCardState s = Card(24, id, copy);
+            RecordCardState s = Card(mode, id, copy);
             Choose(s, 0, 1, QStringLiteral("Картофель"));
             Choose(s, 1, 1, QStringLiteral("кг"));
             Type(s, 3, QString::fromUtf8(price));
-            Choose(s, 11, 1, QStringLiteral("Основной"));
+            Choose(s, *s.fieldByCaption(QStringLiteral("Склад")), 1, QStringLiteral("Основной"));
             return s;
         };
     };
@@ -191,6 +194,11 @@ TEST_F(RowChecksTest, DuplicatesWithinTheDocument) {
                 "Продукт \"Картофель\" в единицах измерения \"кг\" с ценой за единицу измерения "
                 "12,3 руб. уже добавлен на склад \"Основной\" в текущем приходе. Измените "
                 "введенное значение.",
+                0},
+               {"order line at a price of 0", receiptLine("0", 0, false, 28),
+                "Продукт \"Картофель\" в единицах измерения \"кг\" с ценой за единицу измерения 0 "
+                "руб. уже добавлен на склад \"Основной\" в текущем заказе. Измените введенное "
+                "значение.",
                 0},
                {"lot twice in a write-off", lotLine(25),
                 "Продукт \"Картофель\" уже добавлен в текущем списании. Измените введенное "
