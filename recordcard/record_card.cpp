@@ -14,7 +14,7 @@
 namespace {
 
 RecordCardSaver& Saver() {
-    static RecordCardSaver saver;
+    static RecordCardSaver saver = SaveRecordCard;
     return saver;
 }
 
@@ -56,7 +56,7 @@ bool ShowRecordCard() {
 }
 
 void SetRecordCardSaver(RecordCardSaver saver) {
-    Saver() = std::move(saver);
+    Saver() = saver ? std::move(saver) : RecordCardSaver(SaveRecordCard);
 }
 
 const RecordCardSaver& CurrentRecordCardSaver() {

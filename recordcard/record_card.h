@@ -4,6 +4,7 @@
 
 #include "platform/jet/database.h"
 #include "recordcard/card_state.h"
+#include "recordcard/record_save.h"
 
 // Opening the record card. The caller sets RefKind, CurrentRecordId (0: a new row),
 // CopyRowFlag and the context its mode needs (common/shared_state.h), then calls
@@ -14,9 +15,9 @@
 // is gone is reported and gives no card.
 bool ShowRecordCard();
 
-// Validates and saves the card's row; true when the card may close. Until one is registered,
-// OK leaves the card open.
-using RecordCardSaver = std::function<bool(jet::Database&, RecordCardState&)>;
+// Validates and saves the card's row and tells the card whether to close, hide or stay open.
+// SaveRecordCard unless another is set (an empty saver restores it).
+using RecordCardSaver = std::function<SaveOutcome(jet::Database&, RecordCardState&)>;
 void SetRecordCardSaver(RecordCardSaver saver);
 const RecordCardSaver& CurrentRecordCardSaver();
 

@@ -446,16 +446,29 @@ void frmSD1::Ok_Click() {
     if (!LeaveFocusedRow()) {
         return;
     }
-    const RecordCardSaver& saver = CurrentRecordCardSaver();
-    if (saver && saver(database_, state_)) {
-        closing_ = true;
-        if (state_.mode == 40) {
-            hide();
-        } else {
-            accept();
-        }
-    }
+    const SaveOutcome outcome = CurrentRecordCardSaver()(database_, state_);
     Refresh();
+    switch (outcome.result) {
+        case SaveResult::Hidden:
+            closing_ = true;
+            hide();
+            break;
+        case SaveResult::Closed:
+            closing_ = true;
+            accept();
+            break;
+        case SaveResult::Stopped:
+            if (outcome.focus) {
+                QWidget* control = FieldControl(outcome.focus->field);
+                if (control != nullptr) {
+                    control->setFocus();
+                    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && outcome.focus->selectText) {
+                        edit->selectAll();
+                    }
+                }
+            }
+            break;
+    }
 }
 
 void frmSD1::Cancel_Click() {

@@ -129,7 +129,7 @@ TEST_F(RecordCardDialogTest, OkRunsTheFocusedRowsChecksBeforeTheSave) {
         ++saves;
         EXPECT_EQ(state.fields[1].text, "2,5");
         DialogConfirmed = -1;
-        return true;
+        return SaveOutcome{SaveResult::Closed, std::nullopt};
     });
     auto card = Open(30);
     auto* factor = qobject_cast<QLineEdit*>(card->FieldControl(1));

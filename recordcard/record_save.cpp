@@ -1,0 +1,284 @@
+#include "recordcard/record_save.h"
+
+#include <QDateTime>
+
+#include "common/message_box.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+#include "common/window_opener.h"
+#include "platform/jet/error.h"
+#include "recordcard/card_editing.h"
+#include "recordcard/record_checks.h"
+#include "recordcard/record_save_run.h"
+
+namespace {
+
+EaterTypeSourceChooser& EaterChooser() {
+    static EaterTypeSourceChooser chooser;
+    return chooser;
+}
+
+MenuTypeChooser& PlanMenuChooser() {
+    static MenuTypeChooser chooser;
+    return chooser;
+}
+
+std::function<void(int)>& ListOpener() {
+    static std::function<void(int)> opener = [](int mode) {
+        RefKind = mode;
+        OpenTableWindow();
+    };
+    return opener;
+}
+
+const QString kLockMessage = QStringLiteral(
+    "Извините, но эта строка (или соседняя строка) данного справочника редактируется другим "
+    "пользователем. Одновременное внесение изменений несколькими пользователями в одну строку "
+    "может привести к порче данных. Попробуйте отредактировать строку в другое время. Сейчас "
+    "возможен только просмотр.");
+
+// Phase 2: an undated opening-balance lot is saved even when unchanged, so that it gets its
+// date through the checks.
+void MarkUndatedOpeningLot(SaveRun& run) {
+    if (run.state.mode != 19 || run.state.recordId == 0 || run.state.isModified) {
+        return;
+    }
+    jet::Recordset lot = run.db.OpenRecordset(QStringLiteral("select * from storage where id=?"),
+                                              {jet::Value(run.state.recordId)});
+    if (!lot.EOF_() && lot.value(QStringLiteral("status")).toBool() &&
+        lot.value(QStringLiteral("rddate")).isNull()) {
+        MarkModified(run.state);
+    }
+}
+
+// Phase 3: a typed list text chooses the first item that begins with it.
+void CompleteListTexts(RecordCardState& state) {
+    for (CardField& field : state.fields) {
+        if (field.row.kind != ControlKind::List || field.listIndex >= 0 || field.text.isEmpty()) {
+            continue;
+        }
+        for (std::size_t i = 0; i < field.items.size(); ++i) {
+            if (field.items[i].text.startsWith(field.text, Qt::CaseInsensitive)) {
+                field.listIndex = static_cast<int>(i);
+                field.text = field.items[i].text;
+                break;
+            }
+        }
+    }
+}
+
+// Phase 4: the row to change must still be there to be edited.
+bool OpenRowForChange(SaveRun& run) {
+    const int mode = run.state.mode;
+    if (mode == 40 || mode == 46 || mode == 51 || !run.isChange() || SaveTable(mode).isEmpty()) {
+        return true;
+    }
+    run.rowTable = SaveTable(mode);
+    run.rowKey = SaveKey(mode);
+    run.row = run.db.OpenRecordset(
+        QStringLiteral("select * from %1 where %2=?").arg(run.rowTable, run.rowKey),
+        {jet::Value(run.state.recordId)});
+    if (run.row.EOF_()) {
+        return false;
+    }
+    run.row.Edit();
+    run.rowOpen = true;
+    return true;
+}
+
+// Phase 6 (mode 35): the number of days of a new menu type, and whether the status changed.
+SaveCheck CheckMenuType(SaveRun& run) {
+    RecordCardState& state = run.state;
+    if (state.mode != 35) {
+        return std::nullopt;
+    }
+    if (run.addsRow()) {
+        const std::optional<int> days = state.fieldByCaption(QStringLiteral("Количество дней"));
+        double count = 0;
+        const QString text = days ? state.fields[static_cast<std::size_t>(*days)].text.trimmed() : QString();
+        if (!days || !jet::ParseNumber(text, &count) || count == 0) {
+            ui::MsgBox(QStringLiteral("Введите количество дней план-меню."), ui::Icon::Warning);
+            return SaveStop{SaveFocus{days.value_or(-1)}};
+        }
+    }
+    if (run.isChange()) {
+        run.storedMenuStatus =
+            LookupValue(run.db, QStringLiteral("select * from type_menu where id=?"),
+                        {jet::Value(state.recordId)}, QStringLiteral("status"))
+                .toInt();
+        run.menuStatusChanged = run.storedMenuStatus != run.chosenId(2);
+    }
+    return std::nullopt;
+}
+
+// A refusal of the checks before writing as the save's stop.
+SaveCheck Checked(const CheckResult& result) {
+    if (result.passed) {
+        return std::nullopt;
+    }
+    SaveStop stop;
+    if (result.focusField >= 0) {
+        stop.focus = SaveFocus{result.focusField, result.selectText};
+    }
+    return stop;
+}
+
+SaveOutcome Stop(const SaveStop& stop) {
+    if (stop.closeCard) {
+        return SaveOutcome{SaveResult::Closed, std::nullopt};
+    }
+    return SaveOutcome{SaveResult::Stopped, stop.focus};
+}
+
+// Phases 8 to 15 of a changed card (or 14 and 15 of an unchanged one).
+SaveCheck WriteRow(SaveRun& run, bool checkAndWriteFields) {
+    RecordCardState& state = run.state;
+    if (checkAndWriteFields) {
+        if (SaveCheck stop = CheckFields(run)) {
+            return stop;
+        }
+        if (SaveCheck stop = Checked(CheckExpenseLine(run.db, state))) {
+            return stop;
+        }
+        if (state.mode == 8) {
+            if (SaveCheck stop = CheckNormGroup(run)) {
+                return stop;
+            }
+        }
+        if (state.mode == 11) {
+            CopyEatersOverDay(run);
+        }
+        if (SaveCheck stop = Checked(CheckRowBeforeWriting(run.db, state))) {
+            return stop;
+        }
+        if (state.mode == 45 || state.mode == 46) {
+            return std::nullopt;
+        }
+        if (SaveCheck stop = Checked(CheckSeasonalPeriod(run.db, state))) {
+            return stop;
+        }
+        CreateRow(run);
+        if (SaveCheck stop = Checked(CheckAndPrepareRow(run.db, state))) {
+            return stop;
+        }
+        if (state.mode != 40) {
+            WriteFields(run);
+        }
+    }
+    WriteExactOrInterval(run);
+    if (SaveCheck stop = CopyForNewEaterType(run)) {
+        return stop;
+    }
+    StoreRowAndFollowUps(run);
+    return std::nullopt;
+}
+
+void ShowSaveError(const jet::Error& error) {
+    ui::MsgBox(QStringLiteral("Возникла ошибка при сохранении данных. Проверьте, изменились ли "
+                              "данные в справочнике. Ошибка: ") +
+                   QString::number(error.number()) + QLatin1Char(' ') +
+                   QString::fromUtf8(error.what()),
+               ui::Icon::Warning);
+}
+
+}  // namespace
+
+void SetEaterTypeSourceChooser(EaterTypeSourceChooser chooser) {
+    EaterChooser() = std::move(chooser);
+}
+
+const EaterTypeSourceChooser& CurrentEaterTypeSourceChooser() {
+    return EaterChooser();
+}
+
+void SetPlanMenuSourceChooser(MenuTypeChooser chooser) {
+    PlanMenuChooser() = std::move(chooser);
+}
+
+const MenuTypeChooser& CurrentPlanMenuSourceChooser() {
+    return PlanMenuChooser();
+}
+
+void SetListWindowOpener(std::function<void(int)> opener) {
+    ListOpener() = std::move(opener);
+}
+
+void OpenListWindow(int mode) {
+    if (ListOpener()) {
+        ListOpener()(mode);
+    }
+}
+
+SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
+    SaveRun run(database, state);
+    run.loadMode = state.mode;
+    const int modeAtStart = state.mode;
+    const bool modifiedAtStart = state.isModified;
+    const QString titleAtStart = state.title;
+    jet::Transaction transaction(database);
+    // A stopped save leaves the card as it was, its mode and change mark included.
+    auto stopped = [&](const SaveStop& stop) {
+        if (stop.closeCard) {
+            state.isModified = false;
+        } else {
+            state.mode = modeAtStart;
+            state.isModified = modifiedAtStart;
+            state.title = titleAtStart;
+        }
+        return Stop(stop);
+    };
+    try {
+        MarkUndatedOpeningLot(run);
+        CompleteListTexts(state);
+        if (!OpenRowForChange(run)) {
+            ui::MsgBox(kLockMessage, ui::Icon::Warning);
+            return stopped(SaveStop{});
+        }
+        if (state.mode != 39) {
+            if (SaveCheck stop = Checked(ValidateFields(database, state))) {
+                return stopped(*stop);
+            }
+        }
+        if (SaveCheck stop = CheckMenuType(run)) {
+            return stopped(*stop);
+        }
+        if (state.mode == 51) {
+            if (SaveCheck stop = WriteCategoryOutputs(run)) {
+                return stopped(*stop);
+            }
+        } else {
+            const bool unchanged = state.mode == 39 || !state.isModified;
+            if (SaveCheck stop = WriteRow(run, !unchanged)) {
+                return stopped(*stop);
+            }
+        }
+        // Closing steps that write, then the commit; the lists and the search come after it.
+        if (state.mode == 40) {
+            state.isModified = false;
+            transaction.Commit();
+            RunSearch(run);
+            return SaveOutcome{SaveResult::Hidden, std::nullopt};
+        }
+        if (state.mode == 45 || state.mode == 46) {
+            ProductReplaced = state.title.endsWith(QLatin1Char('*'));
+        }
+        ClosingWrites(run);
+        ConvertAndFillMenuType(run);
+        HandBack(run);
+        NewDishOutputs(run);
+        transaction.Commit();
+        OpenNewDishLists(run);
+        return SaveOutcome{SaveResult::Closed, std::nullopt};
+    } catch (const FieldRefused& refused) {
+        const QString caption =
+            state.has(refused.field) ? state.fields[static_cast<std::size_t>(refused.field)].row.caption
+                                     : QString();
+        ui::MsgBox(IncorrectValueMessage(refused.text, caption), ui::Icon::Warning);
+        return stopped(SaveStop{SaveFocus{refused.field}});
+    } catch (const jet::Error& error) {
+        if (state.mode != 40) {
+            ShowSaveError(error);
+        }
+        return stopped(SaveStop{});
+    }
+}

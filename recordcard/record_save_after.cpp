@@ -1,0 +1,395 @@
+#include "calc/calc_state.h"
+#include "calc/card_recalc_offer.h"
+#include "calc/document_sum.h"
+#include "calc/eater_type_cleanup.h"
+#include "common/choice_lists.h"
+#include "common/message_box.h"
+#include "common/program_variables.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+#include "recordcard/record_save_run.h"
+
+// Storing the row and the work that follows it per mode.
+
+namespace {
+
+using jet::Value;
+
+// Adds one row to `table` with the given columns.
+void AddRow(jet::Database& db, const QString& table,
+            const std::vector<std::pair<QString, Value>>& columns) {
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from %1 where 1=0").arg(table));
+    rs.AddNew();
+    for (const auto& [column, value] : columns) {
+        rs.setValue(column, value);
+    }
+    rs.Update();
+}
+
+// The typed value of a row for a number column: Null when empty; a text the column cannot
+// take stops the save on that row.
+Value NumberText(const SaveRun& run, int i) {
+    const QString text = run.text(i);
+    if (text.isEmpty()) {
+        return Value();
+    }
+    double number = 0;
+    if (!jet::ParseNumber(text, &number)) {
+        throw FieldRefused{i, text};
+    }
+    return Value(number);
+}
+
+void HandOverIds(SaveRun& run) {
+    switch (run.state.mode) {
+        case 19:
+            CardMasterRowId = run.chosenId(0);
+            break;
+        case 11:
+            CardOwnerId = run.chosenId(2);
+            break;
+        case 6:
+        case 4:
+            CardMasterRowId = run.chosenId(1);
+            break;
+        case 5:
+            CardMasterRowId = run.chosenId(0);
+            break;
+        case 14:
+            CardMasterRowId = run.chosenId(0);
+            CardOwnerId = run.chosenId(1);
+            break;
+        default:
+            break;
+    }
+}
+
+// Vitamin rows of a product (mode 12, from row 14) or a physiological norm (mode 38, from row
+// 7), rewritten whole: an emptied row stays with no quantity.
+void WriteVitaminRows(SaveRun& run, int firstRow, const QString& table, const QString& owner,
+                      const QString& amount) {
+    run.db.Execute(QStringLiteral("DELETE * from %1 where %2=?").arg(table, owner),
+                   std::vector<Value>{Value(CurrentRecordId)});
+    for (int i = firstRow; i < run.state.fieldCount(); ++i) {
+        const FieldRow& row = run.state.fields[static_cast<std::size_t>(i)].row;
+        if (!row.column.startsWith(QLatin1Char('$'))) {
+            continue;
+        }
+        AddRow(run.db, table,
+               {{owner, Value(CurrentRecordId)},
+                {amount, NumberText(run, i)},
+                {QStringLiteral("id_vitamin"), row.vitaminId != 0 ? Value(row.vitaminId) : Value()}});
+    }
+}
+
+void WriteEatersQuantity(SaveRun& run) {
+    jet::Recordset rs = run.db.OpenRecordset(
+        QStringLiteral("select * from quantity_eating where id_day_menu_point=? and id_type_eating=?"),
+        {Value(CurrentRecordId), Value(CardOwnerId)});
+    if (rs.EOF_()) {
+        rs.AddNew();
+    } else {
+        rs.Edit();
+    }
+    rs.setValue(QStringLiteral("id_day_menu_point"), Value(CurrentRecordId));
+    const QString quantity = run.text(3);
+    double number = 0;
+    if (!quantity.isEmpty() && (!jet::ParseNumber(quantity, &number) || number != static_cast<std::int32_t>(number))) {
+        throw FieldRefused{3, quantity};
+    }
+    rs.setValue(QStringLiteral("quantity"), quantity.isEmpty() ? Value() : Value(number));
+    rs.setValue(QStringLiteral("id_type_eating"), Value(run.chosenId(2)));
+    rs.Update();
+}
+
+// An output saved for one type of eaters is copied to the types that have none.
+void CopyOutputToOtherTypes(SaveRun& run) {
+    const std::int32_t dish = run.chosenId(0);
+    int added = 0;
+    std::vector<std::int32_t> types;
+    for (jet::Recordset rs = run.db.OpenRecordset(QStringLiteral("select * from type_eating;"));
+         !rs.EOF_(); rs.MoveNext()) {
+        types.push_back(rs.value(QStringLiteral("id")).toInt());
+    }
+    for (const std::int32_t type : types) {
+        if (!run.db.OpenRecordset(QStringLiteral("select * from output where id_card_recipe=? and id_type_eating=?"),
+                                  {Value(dish), Value(type)})
+                 .EOF_()) {
+            continue;
+        }
+        if (added == 0) {
+            ui::MsgBox(QStringLiteral("Вы добавили выход блюда \"%1\". Для корректной работы программы "
+                                      "необходимо ввести выходы для всех типов довольствующихся. "
+                                      "Программа выполнит это автоматически, скопировав введенный "
+                                      "Вами выход, и Вы затем сможете при необходимости "
+                                      "отредактировать строки.")
+                           .arg(run.state.fields[0].text),
+                       ui::Icon::Warning);
+        }
+        ++added;
+        CurrentRecordId = 0;
+        AddRow(run.db, QStringLiteral("output"),
+               {{QStringLiteral("id_card_recipe"), Value(dish)},
+                {QStringLiteral("id_type_eating"), Value(type)},
+                {QStringLiteral("output1"), NumberText(run, 2)},
+                {QStringLiteral("output2"), NumberText(run, 3)},
+                {QStringLiteral("output3"), NumberText(run, 4)}});
+    }
+}
+
+void SetMainLine(jet::Database& db, std::int32_t lineId, const std::optional<bool>& isVariant,
+                 std::int32_t mainId) {
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from recipes where id=?"), {Value(lineId)});
+    if (rs.EOF_()) {
+        return;
+    }
+    rs.Edit();
+    if (isVariant) {
+        rs.setValue(QStringLiteral("isVariant"), Value(*isVariant));
+    }
+    rs.setValue(QStringLiteral("id_maincard"), Value(mainId));
+    rs.Update();
+}
+
+std::vector<std::int32_t> Ids(jet::Database& db, const QString& sql, const std::vector<Value>& parameters) {
+    std::vector<std::int32_t> ids;
+    for (jet::Recordset rs = db.OpenRecordset(sql, parameters); !rs.EOF_(); rs.MoveNext()) {
+        ids.push_back(rs.value(0).toInt());
+    }
+    return ids;
+}
+
+void UpdateVariantLinks(SaveRun& run) {
+    const bool variantNow = run.checked(6);
+    const std::int32_t line = CurrentRecordId;
+    const std::int32_t formerMain = run.state.loadedMainItemId;
+    if (run.state.isVariantLine && !variantNow) {
+        const QString what = run.state.recipeLineIsCard ? QStringLiteral("вложенное блюдо") : QStringLiteral("продукт");
+        const ui::Answer answer = ui::MsgBox(
+            QStringLiteral("Сделать %1 основным для вариантов или отдельным? \"Да\" - основным, \"Нет\" - отдельным.")
+                .arg(what),
+            ui::Icon::Question, ui::Buttons::YesNo);
+        if (answer == ui::Answer::Yes) {
+            SetMainLine(run.db, formerMain, true, line);
+            for (const std::int32_t id :
+                 Ids(run.db, QStringLiteral("select id from recipes where id_maincard=? and isvariant=-1"),
+                     {Value(formerMain)})) {
+                SetMainLine(run.db, id, std::nullopt, line);
+            }
+        } else {
+            SetMainLine(run.db, formerMain, std::nullopt, 0);
+        }
+    } else if (!run.state.isVariantLine && variantNow) {
+        const std::int32_t newMain =
+            LookupValue(run.db, QStringLiteral("select id_maincard from recipes where id=?"), {Value(line)},
+                        QStringLiteral("id_maincard"))
+                .toInt();
+        for (const std::int32_t id :
+             Ids(run.db, QStringLiteral("select id from recipes where id_maincard=?"), {Value(line)})) {
+            if (id != line) {
+                SetMainLine(run.db, id, std::nullopt, newMain);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void StoreRowAndFollowUps(SaveRun& run) {
+    RecordCardState& state = run.state;
+    const int mode = state.mode;
+    run.newDishSaved = run.loadMode == 32 && run.addsRow();
+    HandOverIds(run);
+    if (run.addsRow() && run.rowOpen && (mode != 11 || state.isModified)) {
+        CurrentRecordId = run.row.value(run.rowKey).toInt();
+    } else if (run.isChange()) {
+        CurrentRecordId = state.recordId;
+    }
+    if (mode == 39 || mode == 40) {
+        state.isModified = false;
+    }
+    if (state.isModified && run.rowOpen) {
+        run.row.Update();
+        run.rowOpen = false;
+    }
+    if (!state.isModified) {
+        return;
+    }
+    switch (mode) {
+        case 12:
+            WriteVitaminRows(run, 14, QStringLiteral("vitamin_quantity"), QStringLiteral("id_product"),
+                             QStringLiteral("quantity"));
+            break;
+        case 38:
+            WriteVitaminRows(run, 7, QStringLiteral("fnorms_vit"), QStringLiteral("idf"), QStringLiteral("kol"));
+            break;
+        case 11:
+            WriteEatersQuantity(run);
+            break;
+        case 22:
+        case 24:
+        case 25:
+        case 28:
+            WriteDocumentSum(run.db, mode, CurrentDocumentId);
+            break;
+        case 5:
+            CopyOutputToOtherTypes(run);
+            break;
+        case 4:
+            UpdateVariantLinks(run);
+            OfferCardRecalc(run.db, state.fields[1].text, run.chosenId(1), CardFromTechEditor);
+            break;
+        default:
+            break;
+    }
+}
+
+SaveCheck CopyForNewEaterType(SaveRun& run) {
+    if (run.state.mode != 3 || !run.addsRow() || !run.rowOpen) {
+        return std::nullopt;
+    }
+    jet::Database& db = run.db;
+    const std::int32_t newId = run.row.value(run.rowKey).toInt();
+    DeleteEaterTypeDependents(db, newId);
+    const QString shortName = run.text(1);
+    bool outputsCopied = false;
+    bool sourceAsked = false;
+    auto chooseSource = [&]() -> bool {
+        const std::vector<ChoiceListItem> offered = ChoiceListItems(1);
+        const EaterTypeSourceChooser& chooser = CurrentEaterTypeSourceChooser();
+        const MenuTypeChoice choice = chooser ? chooser(offered) : MenuTypeChoice{};
+        DialogConfirmed = choice.confirmed ? -1 : 0;
+        if (!choice.confirmed) {
+            return false;
+        }
+        if (choice.chosenId == -1) {
+            ui::MsgBox(QStringLiteral("Не был выбран тип довольствующихся. Добаление(копирование) невозможно."),
+                       ui::Icon::Warning);
+            return false;
+        }
+        SelectedMenuTypeId = choice.chosenId;
+        return true;
+    };
+    if (run.state.copy) {
+        SelectedMenuTypeId = run.state.recordId;
+    }
+    const QString normsQuestion = QStringLiteral(
+        "Добавить (скопировать) нормы питания и физиологические нормы, суммарные объемы блюд для "
+        "нового типа довольствующихся в справочники \"Нормы питания\", \"Суммарные объемы блюд\" и "
+        "\"Физиологические нормы\"?");
+    std::optional<ui::Answer> normsAnswer;
+    if (CountRecords(db, QStringLiteral("select * from output;")) > 0) {
+        if (ui::MsgBox(QStringLiteral("Скопировать выходы для нового типа довольствующихся в справочник \"Выходы блюд\"?"),
+                       ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::No) {
+            normsAnswer = ui::MsgBox(normsQuestion, ui::Icon::Question, ui::Buttons::YesNo);
+        } else {
+            outputsCopied = true;
+            if (!run.state.copy) {
+                sourceAsked = true;
+                if (!chooseSource()) {
+                    return SaveStop{};
+                }
+            }
+            const std::int32_t source = SelectedMenuTypeId;
+            for (jet::Recordset rs = db.OpenRecordset(
+                     QStringLiteral("select id_card_recipe,output1,output2,output3 from output where id_type_eating=?"),
+                     {Value(source)});
+                 !rs.EOF_(); rs.MoveNext()) {
+                AddRow(db, QStringLiteral("output"),
+                       {{QStringLiteral("id_type_eating"), Value(newId)},
+                        {QStringLiteral("id_card_recipe"), rs.value(0)},
+                        {QStringLiteral("output1"), rs.value(1)},
+                        {QStringLiteral("output2"), rs.value(2)},
+                        {QStringLiteral("output3"), rs.value(3)}});
+            }
+        }
+    }
+    if (!normsAnswer) {
+        if (CountRecords(db, QStringLiteral("SELECT * From type_eating WHERE not status=0 ORDER BY shname;")) == 0) {
+            return std::nullopt;
+        }
+        normsAnswer = ui::MsgBox((outputsCopied ? QStringLiteral("Выходы добавлены (скопированы). ") : QString()) +
+                                     normsQuestion,
+                                 ui::Icon::Question, ui::Buttons::YesNo);
+    }
+    if (*normsAnswer != ui::Answer::Yes) {
+        return std::nullopt;
+    }
+    if (!sourceAsked && !run.state.copy && !chooseSource()) {
+        return SaveStop{};
+    }
+    const std::int32_t source = SelectedMenuTypeId;
+    QString closing;
+    if (CountRecords(db, QStringLiteral("select * from norms;")) == 0) {
+        ui::MsgBox(QStringLiteral("Добавление (копирование) норм питания для нового типа довольствующихся \"%1\" "
+                                  "не удалось. При необходимости отредактируйте данные в справочнике "
+                                  "\"Нормы питания\" вручную.")
+                       .arg(shortName),
+                   ui::Icon::Information);
+    } else {
+        for (jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from norms where id_type_eating=?"),
+                                                  {Value(source)});
+             !rs.EOF_(); rs.MoveNext()) {
+            jet::Recordset norm = db.OpenRecordset(QStringLiteral("select * from norms where 1=0"));
+            norm.AddNew();
+            const Value newNorm = norm.value(QStringLiteral("id"));
+            norm.setValue(QStringLiteral("id_type_eating"), Value(newId));
+            for (const char* column : {"norm", "id_product", "gname"}) {
+                norm.setValue(QString::fromLatin1(column), rs.value(QString::fromLatin1(column)));
+            }
+            norm.Update();
+            for (jet::Recordset line = db.OpenRecordset(QStringLiteral("select * from norms_point where id_norms=?"),
+                                                        {rs.value(QStringLiteral("id"))});
+                 !line.EOF_(); line.MoveNext()) {
+                AddRow(db, QStringLiteral("norms_point"),
+                       {{QStringLiteral("id_norms"), newNorm},
+                        {QStringLiteral("id_eating"), line.value(QStringLiteral("id_eating"))},
+                        {QStringLiteral("kol"), line.value(QStringLiteral("kol"))}});
+            }
+        }
+    }
+    for (jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from SOBBLUD where id_type_eating=?"),
+                                              {Value(source)});
+         !rs.EOF_(); rs.MoveNext()) {
+        std::vector<std::pair<QString, Value>> columns{{QStringLiteral("id_type_eating"), Value(newId)}};
+        for (const char* column : {"id_eating", "objemMin", "objemMax", "status"}) {
+            columns.emplace_back(QString::fromLatin1(column), rs.value(QString::fromLatin1(column)));
+        }
+        AddRow(db, QStringLiteral("SOBBLUD"), columns);
+    }
+    if (CountRecords(db, QStringLiteral("select * from fnorms;")) == 0) {
+        closing = QStringLiteral("Добавление (копирование) физиологических норм для нового типа довольствующихся "
+                                 "\"%1\" не удалось. При необходимости отредактируйте данные в справочнике "
+                                 "\"Физиологические нормы\" вручную.")
+                      .arg(shortName);
+    } else {
+        Value sourceIdf(0);
+        Value newIdf;
+        for (jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from fnorms where id_type_eating=?"),
+                                                  {Value(source)});
+             !rs.EOF_(); rs.MoveNext()) {
+            jet::Recordset norm = db.OpenRecordset(QStringLiteral("select * from fnorms where 1=0"));
+            norm.AddNew();
+            newIdf = norm.value(QStringLiteral("idf"));
+            norm.setValue(QStringLiteral("id_type_eating"), Value(newId));
+            for (const char* column : {"nfat", "nprotein", "ncarbohyd", "ncalories", "nB1", "nB2", "nCa", "nC", "nFe"}) {
+                norm.setValue(QString::fromLatin1(column), rs.value(QString::fromLatin1(column)));
+            }
+            norm.Update();
+            sourceIdf = rs.value(QStringLiteral("idf"));
+        }
+        for (jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from fnorms_vit where idf=?"), {sourceIdf});
+             !rs.EOF_(); rs.MoveNext()) {
+            AddRow(db, QStringLiteral("fnorms_vit"),
+                   {{QStringLiteral("idf"), newIdf},
+                    {QStringLiteral("kol"), rs.value(QStringLiteral("kol"))},
+                    {QStringLiteral("id_vitamin"), rs.value(QStringLiteral("id_vitamin"))}});
+        }
+        closing = QStringLiteral("Добавление (копирование) физиологических норм и норм питания для нового типа "
+                                 "довольствующихся \"%1\" завершено. При необходимости отредактируйте данные в "
+                                 "справочниках \"Нормы питания\", \"Суммарные объемы блюд\" и \"Физиологические нормы\".")
+                      .arg(shortName);
+    }
+    ui::MsgBox(closing, ui::Icon::Information);
+    return std::nullopt;
+}

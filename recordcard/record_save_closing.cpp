@@ -1,0 +1,283 @@
+#include <QComboBox>
+#include <algorithm>
+#include <QTreeView>
+#include <QWidget>
+
+#include "calc/calc_state.h"
+#include "calc/plan_days.h"
+#include "calc/plan_menu_copy.h"
+#include "common/main_window_port.h"
+#include "common/message_box.h"
+#include "common/program_variables.h"
+#include "common/query_helpers.h"
+#include "common/reference_search.h"
+#include "common/shared_state.h"
+#include "common/shell_state.h"
+#include "common/window_opener.h"
+#include "recordcard/record_save_run.h"
+
+// The closing steps of the save: category outputs, print options, menu types, the main
+// currency, the hand-back to the opening window, a new technology card and the search.
+
+namespace {
+
+using jet::Value;
+
+// A number typed into an output row: empty is 0, "," and "." both decimal points.
+double OutputNumber(const SaveRun& run, int i) {
+    const QString text = run.text(i);
+    if (text.isEmpty()) {
+        return 0;
+    }
+    double number = 0;
+    if (!jet::ParseNumber(text, &number)) {
+        throw FieldRefused{i, text};
+    }
+    return number;
+}
+
+// The number of days of a new menu type: the leading number of "Количество дней".
+int PlanDayCount(const SaveRun& run) {
+    const std::optional<int> row = run.state.fieldByCaption(QStringLiteral("Количество дней"));
+    if (!row) {
+        return 0;
+    }
+    const double days = jet::ValLocal(run.text(*row));
+    return days >= 1 && days <= 32767 ? static_cast<int>(days) : 0;
+}
+
+void ConvertPlanMenu(SaveRun& run, std::int32_t menuType) {
+    const QString rowsSql = QStringLiteral(
+        "select plan_menu.id, plan_menu.id_card_recipes from plan_menu,days where "
+        "plan_menu.id_day=days.id and days.id_type_menu=?");
+    std::vector<std::pair<std::int32_t, std::int32_t>> rows;
+    for (jet::Recordset rs = run.db.OpenRecordset(rowsSql, {Value(menuType)}); !rs.EOF_(); rs.MoveNext()) {
+        rows.emplace_back(rs.value(0).toInt(), rs.value(1).toInt());
+    }
+    if (rows.empty()) {
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Вы изменили статус типа меню. Для корректной работы программа автоматически "
+                              "выполнит преобразование плана-меню."),
+               ui::Icon::Information);
+    if (run.storedMenuStatus == 1) {
+        ui::MsgBox(QStringLiteral("При данном преобразовании Вам необходимо отредактировать информацию в "
+                                  "справочнике \"План-меню\", так как все блюда будут внесены в один прием пищи."),
+                   ui::Icon::Warning);
+        const std::int32_t firstMeal =
+            LookupValue(run.db, QStringLiteral("select id from eating order by id"), QStringLiteral("id")).toInt();
+        for (const auto& [id, dish] : rows) {
+            run.db.Execute(QStringLiteral("update plan_menu set id_eating=?, id_type_meal=0 where id=?"),
+                           std::vector<Value>{Value(firstMeal), Value(id)});
+        }
+    } else if (run.storedMenuStatus == 2) {
+        for (const auto& [id, dish] : rows) {
+            const Value category = LookupValue(run.db, QStringLiteral("select id_type_meal from card_recipes where id=?"),
+                                               {Value(dish)}, QStringLiteral("id_type_meal"));
+            run.db.Execute(QStringLiteral("update plan_menu set id_eating=0, id_type_meal=? where id=?"),
+                           std::vector<Value>{Value(category.toInt()), Value(id)});
+        }
+    }
+    CurrentMainWindowPort().SetStatusText(QStringLiteral("Преобразование плана-меню успешно выполненно."));
+}
+
+}  // namespace
+
+SaveCheck WriteCategoryOutputs(SaveRun& run) {
+    if (run.text(0).isEmpty()) {
+        ui::MsgBox(QStringLiteral("Необходимо обязательно заполнить категорию блюда."), ui::Icon::Warning);
+        return SaveStop{SaveFocus{0}};
+    }
+    if (run.text(1).isEmpty()) {
+        ui::MsgBox(QStringLiteral("Необходимо обязательно заполнить тип довольствующихся."), ui::Icon::Warning);
+        return SaveStop{SaveFocus{1}};
+    }
+    const ui::Answer answer = ui::MsgBox(
+        QStringLiteral("Внимание! Будут изменены выходы для всех блюд категории \"%1\" для типа "
+                       "довольствующегося \"%2\". Отменить изменения невозможно! Продолжить?")
+            .arg(run.state.fields[0].text, run.state.fields[1].text),
+        ui::Icon::Warning, ui::Buttons::YesNo);
+    if (answer != ui::Answer::Yes) {
+        return std::nullopt;
+    }
+    const double outputs[3] = {OutputNumber(run, 2), OutputNumber(run, 3), OutputNumber(run, 4)};
+    const std::int32_t type = run.chosenId(1);
+    std::vector<std::int32_t> dishes;
+    for (jet::Recordset rs = run.db.OpenRecordset(QStringLiteral("SELECT id from card_recipes where id_type_meal=?"),
+                                                  {Value(run.chosenId(0))});
+         !rs.EOF_(); rs.MoveNext()) {
+        dishes.push_back(rs.value(0).toInt());
+    }
+    for (const std::int32_t dish : dishes) {
+        jet::Recordset rs = run.db.OpenRecordset(
+            QStringLiteral("SELECT * from output where id_card_recipe=? and id_type_eating=?"), {Value(dish), Value(type)});
+        if (rs.EOF_()) {
+            rs.AddNew();
+            rs.setValue(QStringLiteral("id_card_recipe"), Value(dish));
+            rs.setValue(QStringLiteral("id_type_eating"), Value(type));
+        } else {
+            rs.Edit();
+        }
+        rs.setValue(QStringLiteral("output1"), Value(outputs[0]));
+        rs.setValue(QStringLiteral("output2"), Value(outputs[1]));
+        rs.setValue(QStringLiteral("output3"), Value(outputs[2]));
+        rs.Update();
+    }
+    return std::nullopt;
+}
+
+void ClosingWrites(SaveRun& run) {
+    const int mode = run.state.mode;
+    if (mode == 39 || mode == 58) {
+        jet::Recordset rs = run.db.OpenRecordset(QStringLiteral("select * from inf where idlu=1"));
+        if (!rs.EOF_()) {
+            rs.Edit();
+            rs.setValue(QStringLiteral("allPrint"), Value(run.checked(1) ? 1 : run.checked(2) ? 2 : 3));
+            if (mode == 39) {
+                rs.setValue(QStringLiteral("vloj"), Value(run.checked(8) ? 1 : 0));
+                rs.setValue(QStringLiteral("genVloj"), Value(run.checked(9) ? 1 : 0));
+                rs.setValue(QStringLiteral("out"), Value(run.checked(5) ? 1 : 2));
+            }
+            rs.Update();
+        }
+    }
+    if (mode == 42 && CountRecords(run.db, QStringLiteral("select * from valuta where status<>0")) == 0) {
+        run.db.Execute(QStringLiteral("update valuta set status=-1 where IDVAL=1"));
+    }
+}
+
+void ConvertAndFillMenuType(SaveRun& run) {
+    if (run.state.mode != 35) {
+        return;
+    }
+    jet::Database& db = run.db;
+    const std::int32_t menuType = CurrentRecordId;
+    if (run.menuStatusChanged) {
+        ConvertPlanMenu(run, menuType);
+    }
+    if (run.state.copy) {
+        const Value sourceName = LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
+                                             {Value(CopySourceMenuTypeId)}, QStringLiteral("tname"));
+        const int sourceStatus = LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
+                                             {Value(CopySourceMenuTypeId)}, QStringLiteral("status"))
+                                     .toInt();
+        const int newStatus = LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
+                                          {Value(menuType)}, QStringLiteral("status"))
+                                  .toInt();
+        if (sourceStatus != newStatus) {
+            return;
+        }
+        const ui::Answer answer = ui::MsgBox(
+            QStringLiteral("Скопировать содержимое %1 (блюда, %2,дни) в новое план-меню?")
+                .arg(sourceName.toString(),
+                     sourceStatus == 1 ? QStringLiteral("категории блюд") : QStringLiteral("приемы пищи")),
+            ui::Icon::Question, ui::Buttons::YesNo);
+        if (answer == ui::Answer::Yes) {
+            TargetMenuTypeId = menuType;
+            if (CopyPlanMenuDays(db, CopySourceMenuTypeId, menuType)) {
+                return;
+            }
+        }
+        CreatePlanDays(db, menuType, PlanDayCount(run));
+        return;
+    }
+    if (run.state.isModified && NewMenuTypeFlag) {
+        const QString name = LookupValue(db, QStringLiteral("select * from type_menu where id=?"), {Value(menuType)},
+                                         QStringLiteral("tname"))
+                                 .toString();
+        if (CountRecords(db, QStringLiteral("select * from type_menu where id<>") + QString::number(menuType)) > 0 &&
+            ui::MsgBox(QStringLiteral("Заполнить новый план-меню \"%1\" содержимым другого плана-меню?").arg(name),
+                       ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
+            TargetMenuTypeId = menuType;
+            if (CopyPlanMenu(db, menuType, CurrentPlanMenuSourceChooser())) {
+                NewMenuTypeFlag = false;
+                return;
+            }
+        }
+        CreatePlanDays(db, menuType, PlanDayCount(run));
+        NewMenuTypeFlag = false;
+        return;
+    }
+    if (!NewMenuTypeFlag) {
+        CreatePlanDays(db, menuType, PlanDayCount(run));
+    }
+}
+
+void HandBack(SaveRun& run) {
+    const int mode = run.state.mode;
+    DialogConfirmed = -1;
+    if (mode == 8 || mode == 6 || mode == 12 || mode == 5 || mode == 31) {
+        CardFilterValue = run.chosenId(0);
+    }
+    if (mode == 6) {
+        CardMasterRowId = run.chosenId(1);
+    }
+    run.state.isModified = false;
+    SelectSavedDishCategory = false;
+    SelectSavedDishRow = false;
+}
+
+void NewDishOutputs(SaveRun& run) {
+    if (!run.newDishSaved) {
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Вы добавили технологическую карту. Необходимо добавить выходы для каждого "
+                              "типа довольствующихся."),
+               ui::Icon::Information);
+    double output = 0;
+    if (!jet::ParseNumber(ui::InputBox(QStringLiteral("Введите выход блюда"), QStringLiteral("Выход блюда"),
+                                       QStringLiteral("0")),
+                          &output)) {
+        output = 0;
+    }
+    run.db.Execute(QStringLiteral("insert into output (id_card_recipe, id_type_eating, output1, output2, output3) "
+                                  "select ?, id, ?, 0, 0 from type_eating"),
+                   std::vector<Value>{Value(CurrentRecordId), Value(output)});
+}
+
+void OpenNewDishLists(SaveRun& run) {
+    if (!run.newDishSaved) {
+        return;
+    }
+    SelectSavedDishCategory = true;
+    SavedDishId = CurrentRecordId;
+    OpenListWindow(5);
+    ui::MsgBox(QStringLiteral("Для корректной работы программы необходимо добавить ингредиенты в справочник "
+                              "\"Рецептуры\"."),
+               ui::Icon::Information);
+    OpenListWindow(4);
+    SelectSavedDishCategory = false;
+    SelectSavedDishRow = true;
+}
+
+void RunSearch(SaveRun& run) {
+    CardField* sought = run.field(0);
+    if (sought == nullptr) {
+        return;
+    }
+    const bool known = std::any_of(sought->items.begin(), sought->items.end(),
+                                   [&](const ChoiceListItem& item) { return item.text == sought->text; });
+    if (!known) {
+        sought->items.push_back(ChoiceListItem{sought->text, 0});
+        sought->listIndex = static_cast<int>(sought->items.size()) - 1;
+    }
+    SearchText = sought->text;
+    SearchFieldId = run.chosenId(2);
+    SearchDirection = run.chosenId(3);
+    SearchAllSections = run.checked(5) ? 1 : 0;
+    SearchWholeValue = run.checked(4) ? 1 : 0;
+    for (QWidget* window : LoadedWindows()) {
+        if (window->windowTitle() != SearchWindowCaption) {
+            continue;
+        }
+        SearchWindow = window;
+        window->show();
+        auto* list = window->findChild<QTreeView*>(QStringLiteral("Спр"));
+        auto* sections = window->findChild<QComboBox*>(QStringLiteral("Cm1"));
+        if (list != nullptr) {
+            SearchReference(list, sections, SearchText, SearchFieldId, SearchDirection, SearchAllSections,
+                            SearchWholeValue);
+        }
+        return;
+    }
+}

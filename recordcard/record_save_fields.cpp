@@ -1,0 +1,184 @@
+#include <QTime>
+
+#include "common/message_box.h"
+#include "common/query_helpers.h"
+#include "common/table_registry.h"
+#include "recordcard/record_save_run.h"
+
+// The common field checks of a changed card: required rows, list choices, numbers and
+// uniqueness, in row order; the first row that fails stops the save.
+
+namespace {
+
+QString Caption(const CardField& field) {
+    return field.row.caption;
+}
+
+SaveStop Refuse(const QString& message, int field) {
+    ui::MsgBox(message, ui::Icon::Warning);
+    return SaveStop{SaveFocus{field}};
+}
+
+QString PresentElsewhere(const QString& text, const QString& caption) {
+    return QStringLiteral("Значение \"%1\" поля \"%2\" уже имеется в другой строке справочника. ")
+        .arg(text, caption);
+}
+
+// Rows of `sql` with `parameters` bound: whether any is found.
+bool Found(SaveRun& run, const QString& sql, const std::vector<jet::Value>& parameters) {
+    jet::Recordset rows = run.db.OpenRecordset(sql, parameters);
+    return !rows.EOF_();
+}
+
+// The duplicate test of a required-unique list row of a new row or copy.
+bool ListRowDuplicate(SaveRun& run, int i) {
+    const int mode = run.state.mode;
+    if (mode == 15 && i == 1) {
+        return Found(run, QStringLiteral("SELECT * FROM replace WHERE replace.id_product_replace=? and id_product=?"),
+                     {jet::Value(run.chosenId(1)), jet::Value(run.chosenId(0))});
+    }
+    if (mode == 8 && i == 3) {
+        return Found(run, QStringLiteral("SELECT * FROM norms WHERE id_type_eating=? and id_product=? and gname=?"),
+                     {jet::Value(run.chosenId(0)), jet::Value(run.chosenId(3)),
+                      jet::Value(run.state.fields[1].text)});
+    }
+    if (mode == 55 && i == 1) {
+        return Found(run, QStringLiteral("SELECT * FROM sobblud WHERE sobblud.id_type_eating=? and id_eating=?"),
+                     {jet::Value(run.chosenId(0)), jet::Value(run.chosenId(1))});
+    }
+    return false;
+}
+
+SaveCheck CheckListRow(SaveRun& run, int i) {
+    const RecordCardState& state = run.state;
+    const CardField& field = state.fields[static_cast<std::size_t>(i)];
+    const bool commentLine = state.mode == 4 && state.recipeLineIsComment;
+    if (commentLine && i == 3) {
+        if (field.text.trimmed().isEmpty()) {
+            return Refuse(QStringLiteral("Необходимо обязательно ввести комментарий."), i);
+        }
+        return std::nullopt;
+    }
+    if (!(commentLine && i == 8) && (field.listIndex < 0 || field.text.trimmed().isEmpty())) {
+        return Refuse(QStringLiteral("Необходимо обязательно выбрать строку в списке \"%1\".")
+                          .arg(Caption(field)),
+                      i);
+    }
+    if (field.row.required == 2 && run.addsRow() && ListRowDuplicate(run, i)) {
+        return Refuse(PresentElsewhere(field.text.trimmed(), Caption(field)) +
+                          QStringLiteral("Измените введенное значение."),
+                      i);
+    }
+    return std::nullopt;
+}
+
+// Whether 0 is a valid value of decimal row `i`.
+bool ZeroAccepted(const SaveRun& run, int i) {
+    const int mode = run.state.mode;
+    const QString column = run.state.fields[static_cast<std::size_t>(i)].row.column.toLower();
+    if (mode == 4 && (i == 4 || i == 5)) {
+        return run.checked(7);
+    }
+    if (mode == 19 || mode == 24 || mode == 28) {
+        return column == QLatin1String("cost") || column == QLatin1String("sum");
+    }
+    return mode == 8 && column == QLatin1String("norm");
+}
+
+bool NumberPasses(const SaveRun& run, int i, const QString& text) {
+    double number = 0;
+    switch (run.state.fields[static_cast<std::size_t>(i)].row.numberKind) {
+        case 1:
+            return jet::ParseNumber(text, &number);
+        case 2: {
+            const bool isNumber = jet::ParseNumber(QLatin1Char('0') + text, &number);
+            if (run.state.mode == 2) {
+                return isNumber && number >= 0;
+            }
+            return (isNumber && number != 0) || ZeroAccepted(run, i);
+        }
+        case 3:
+            return QTime::fromString(text, QStringLiteral("H:mm")).isValid() ||
+                   QTime::fromString(text, QStringLiteral("H:mm:ss")).isValid();
+        default:
+            return true;
+    }
+}
+
+// Another row of the mode's table holding the same value; the changed row itself is left out,
+// the row a copy was made from is not.
+bool TextDuplicate(SaveRun& run, int i, const QString& text) {
+    const int mode = run.state.mode;
+    const QString table = RefTableName[static_cast<std::size_t>(mode)];
+    const QString key = RefKeyField[static_cast<std::size_t>(mode)];
+    const QString column = run.state.fields[static_cast<std::size_t>(i)].row.column;
+    const bool whole = run.state.fields[static_cast<std::size_t>(i)].row.numberKind == 1;
+    QString sql = QStringLiteral("SELECT %1.%2 AS found FROM %1 WHERE %1.%2=?").arg(table, column);
+    std::vector<jet::Value> parameters;
+    double number = 0;
+    if (whole) {
+        jet::ParseNumber(text, &number);
+        parameters.push_back(jet::Value(number));
+    } else {
+        parameters.push_back(jet::Value(text));
+    }
+    if (!run.state.copy) {
+        sql += QStringLiteral(" AND %1.%2<>?").arg(table, key);
+        parameters.push_back(jet::Value(run.state.recordId));
+    }
+    jet::Recordset rows = run.db.OpenRecordset(sql, parameters);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const jet::Value found = rows.value(0);
+        if (whole ? found.toDouble() == number : found.toString().toUpper() == text.toUpper()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SaveCheck CheckTextRow(SaveRun& run, int i) {
+    const RecordCardState& state = run.state;
+    const CardField& field = state.fields[static_cast<std::size_t>(i)];
+    const QString text = field.text.trimmed();
+    const bool quantityOfComment = state.mode == 4 && (i == 4 || i == 5) && run.checked(7);
+    if (text.isEmpty() && !quantityOfComment) {
+        return Refuse(QStringLiteral("Необходимо обязательно заполнить поле \"%1\".").arg(Caption(field)), i);
+    }
+    if (!NumberPasses(run, i, text)) {
+        return Refuse(IncorrectValueMessage(text, Caption(field)), i);
+    }
+    if (field.row.required != 2 || !TextDuplicate(run, i, text)) {
+        return std::nullopt;
+    }
+    if (state.mode == 2 || i == 3) {
+        const ui::Answer answer = ui::MsgBox(PresentElsewhere(text, Caption(field)) +
+                                                 QStringLiteral("Продолжить сохранение?"),
+                                             ui::Icon::None, ui::Buttons::YesNo);
+        if (answer == ui::Answer::Yes) {
+            return std::nullopt;
+        }
+        return SaveStop{SaveFocus{i}};
+    }
+    return Refuse(PresentElsewhere(text, Caption(field)) + QStringLiteral("Измените введенное значение."), i);
+}
+
+}  // namespace
+
+SaveCheck CheckFields(SaveRun& run) {
+    for (int i = 0; i < run.state.fieldCount(); ++i) {
+        const CardField& field = run.state.fields[static_cast<std::size_t>(i)];
+        if (field.row.required == 0) {
+            continue;
+        }
+        SaveCheck stop;
+        if (field.row.kind == ControlKind::List) {
+            stop = CheckListRow(run, i);
+        } else if (field.row.kind == ControlKind::Text || field.row.kind == ControlKind::LongText) {
+            stop = CheckTextRow(run, i);
+        }
+        if (stop) {
+            return stop;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
+#include "recordcard/card_state.h"
+#include "recordcard/record_save.h"
+
+// The working state of one save, shared by its steps.
+struct SaveRun {
+    SaveRun(jet::Database& database, RecordCardState& card) : db(database), state(card) {}
+
+    jet::Database& db;
+    RecordCardState& state;
+    int loadMode = 0;             // the mode the card was loaded in (the checks may change it)
+    bool menuStatusChanged = false;  // mode 35: the chosen status differs from the stored one
+    int storedMenuStatus = 0;
+    bool newDishSaved = false;    // a new technology card was written
+
+    // The row being written: the existing row in edit mode, or a pending new row.
+    jet::Recordset row;
+    QString rowTable;
+    QString rowKey;
+    bool rowOpen = false;
+
+    bool isChange() const { return state.recordId != 0 && !state.copy; }
+    bool addsRow() const { return state.recordId == 0 || state.copy; }
+
+    CardField* field(int i) { return state.has(i) ? &state.fields[static_cast<std::size_t>(i)] : nullptr; }
+    QString text(int i) const;     // the row's text, trimmed
+    std::int32_t chosenId(int i) const;  // the id of the chosen item, 0 when none
+    bool checked(int i) const;
+
+    // Writes `text` into `column` of the row, by the trimmed-value rule; a text the column
+    // cannot hold exactly refuses the save on row `fieldIndex`.
+    void assignText(const QString& column, const QString& text, int fieldIndex);
+    void assign(const QString& column, const jet::Value& value);
+
+private:
+    std::map<QString, std::pair<int, int>> columnTypes_;  // lower-case column: type, size
+    void loadColumnTypes();
+};
+
+// A value typed into a row that its column cannot hold; the save stops on that row.
+struct FieldRefused {
+    int field;
+    QString text;
+};
+
+// Table and key column of the rows a mode writes.
+QString SaveTable(int mode);
+QString SaveKey(int mode);
+
+// Whether `text` (already trimmed, not empty) reads into a column of `type` and `size`
+// without change.
+bool ColumnHoldsExactly(int type, int size, const QString& text);
+
+// The refusal of a value: "Значение "<text>" поля "<caption>" не корректно. ...".
+QString IncorrectValueMessage(const QString& text, const QString& caption);
+
+// Steps of the save, in the order the command runs them.
+SaveCheck CheckFields(SaveRun& run);                      // common field checks
+SaveCheck CheckNormGroup(SaveRun& run);                   // norms: group, group norm, duplicates
+void CopyEatersOverDay(SaveRun& run);                       // day-menu lines
+void CreateRow(SaveRun& run);                               // opens or adds the row
+void WriteFields(SaveRun& run);                             // the card's fields into the row
+void WriteExactOrInterval(SaveRun& run);                    // modes 55 and 59
+SaveCheck CopyForNewEaterType(SaveRun& run);              // mode 3
+void StoreRowAndFollowUps(SaveRun& run);                    // the row and its related tables
+SaveCheck WriteCategoryOutputs(SaveRun& run);                  // mode 51
+void ConvertAndFillMenuType(SaveRun& run);                  // mode 35 after the row
+void ClosingWrites(SaveRun& run);                           // print options, main currency
+void HandBack(SaveRun& run);                                // values for the opening window
+void NewDishOutputs(SaveRun& run);                          // outputs of a new technology card
+void OpenNewDishLists(SaveRun& run);                        // after the commit
+void RunSearch(SaveRun& run);                               // mode 40
+
+// The installed seams.
+const EaterTypeSourceChooser& CurrentEaterTypeSourceChooser();
+const MenuTypeChooser& CurrentPlanMenuSourceChooser();
+void OpenListWindow(int mode);
