@@ -26,20 +26,6 @@ void AddRow(jet::Database& db, const QString& table,
     rs.Update();
 }
 
-// The typed value of a row for a number column: Null when empty; a text the column cannot
-// take stops the save on that row.
-Value NumberText(const SaveRun& run, int i) {
-    const QString text = run.text(i);
-    if (text.isEmpty()) {
-        return Value();
-    }
-    double number = 0;
-    if (!jet::ParseNumber(text, &number)) {
-        throw FieldRefused{i, text};
-    }
-    return Value(number);
-}
-
 void HandOverIds(SaveRun& run) {
     switch (run.state.mode) {
         case 19:
@@ -77,7 +63,7 @@ void WriteVitaminRows(SaveRun& run, int firstRow, const QString& table, const QS
         }
         AddRow(run.db, table,
                {{owner, Value(CurrentRecordId)},
-                {amount, NumberText(run, i)},
+                {amount, TypedColumnValue(run.db, table, amount, run.text(i), i)},
                 {QStringLiteral("id_vitamin"), row.vitaminId != 0 ? Value(row.vitaminId) : Value()}});
     }
 }
@@ -92,12 +78,8 @@ void WriteEatersQuantity(SaveRun& run) {
         rs.Edit();
     }
     rs.setValue(QStringLiteral("id_day_menu_point"), Value(CurrentRecordId));
-    const QString quantity = run.text(3);
-    double number = 0;
-    if (!quantity.isEmpty() && (!jet::ParseNumber(quantity, &number) || number != static_cast<std::int32_t>(number))) {
-        throw FieldRefused{3, quantity};
-    }
-    rs.setValue(QStringLiteral("quantity"), quantity.isEmpty() ? Value() : Value(number));
+    rs.setValue(QStringLiteral("quantity"),
+                TypedColumnValue(run.db, QStringLiteral("quantity_eating"), QStringLiteral("quantity"), run.text(3), 3));
     rs.setValue(QStringLiteral("id_type_eating"), Value(run.chosenId(2)));
     rs.Update();
 }
@@ -131,9 +113,9 @@ void CopyOutputToOtherTypes(SaveRun& run) {
         AddRow(run.db, QStringLiteral("output"),
                {{QStringLiteral("id_card_recipe"), Value(dish)},
                 {QStringLiteral("id_type_eating"), Value(type)},
-                {QStringLiteral("output1"), NumberText(run, 2)},
-                {QStringLiteral("output2"), NumberText(run, 3)},
-                {QStringLiteral("output3"), NumberText(run, 4)}});
+                {QStringLiteral("output1"), TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output1"), run.text(2), 2)},
+                {QStringLiteral("output2"), TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output2"), run.text(3), 3)},
+                {QStringLiteral("output3"), TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output3"), run.text(4), 4)}});
     }
 }
 

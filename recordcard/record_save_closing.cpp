@@ -23,17 +23,11 @@ namespace {
 
 using jet::Value;
 
-// A number typed into an output row: empty is 0, "," and "." both decimal points.
-double OutputNumber(const SaveRun& run, int i) {
-    const QString text = run.text(i);
-    if (text.isEmpty()) {
-        return 0;
-    }
-    double number = 0;
-    if (!jet::ParseNumber(text, &number)) {
-        throw FieldRefused{i, text};
-    }
-    return number;
+// An output row's value: empty is 0; a value the column cannot hold refuses the save.
+Value OutputValue(const SaveRun& run, int i) {
+    const QString column = QStringLiteral("output%1").arg(i - 1);
+    const Value value = TypedColumnValue(run.db, QStringLiteral("output"), column, run.text(i), i);
+    return value.isNull() ? Value(0) : value;
 }
 
 // The number of days of a new menu type: the leading number of "Количество дней".
@@ -100,7 +94,7 @@ SaveCheck WriteCategoryOutputs(SaveRun& run) {
     if (answer != ui::Answer::Yes) {
         return std::nullopt;
     }
-    const double outputs[3] = {OutputNumber(run, 2), OutputNumber(run, 3), OutputNumber(run, 4)};
+    const Value outputs[3] = {OutputValue(run, 2), OutputValue(run, 3), OutputValue(run, 4)};
     const std::int32_t type = run.chosenId(1);
     std::vector<std::int32_t> dishes;
     for (jet::Recordset rs = run.db.OpenRecordset(QStringLiteral("SELECT id from card_recipes where id_type_meal=?"),
@@ -118,9 +112,9 @@ SaveCheck WriteCategoryOutputs(SaveRun& run) {
         } else {
             rs.Edit();
         }
-        rs.setValue(QStringLiteral("output1"), Value(outputs[0]));
-        rs.setValue(QStringLiteral("output2"), Value(outputs[1]));
-        rs.setValue(QStringLiteral("output3"), Value(outputs[2]));
+        rs.setValue(QStringLiteral("output1"), outputs[0]);
+        rs.setValue(QStringLiteral("output2"), outputs[1]);
+        rs.setValue(QStringLiteral("output3"), outputs[2]);
         rs.Update();
     }
     return std::nullopt;

@@ -59,6 +59,11 @@ QString SaveKey(int mode);
 // without change.
 bool ColumnHoldsExactly(int type, int size, const QString& text);
 
+// `text` trimmed for `column` of `table`: Null when empty; a text the column cannot hold
+// exactly refuses the save on row `field`.
+jet::Value TypedColumnValue(jet::Database& database, const QString& table, const QString& column,
+                            const QString& text, int field);
+
 // The refusal of a value: "Значение "<text>" поля "<caption>" не корректно. ...".
 QString IncorrectValueMessage(const QString& text, const QString& caption);
 

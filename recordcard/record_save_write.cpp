@@ -79,6 +79,24 @@ bool ColumnHoldsExactly(int type, int size, const QString& text) {
     }
 }
 
+jet::Value TypedColumnValue(jet::Database& database, const QString& table, const QString& column,
+                            const QString& text, int field) {
+    const QString value = text.trimmed();
+    if (value.isEmpty()) {
+        return jet::Value();
+    }
+    const std::optional<jet::TableDef> definition = database.tableDefs().find(table);
+    if (definition) {
+        for (const jet::FieldDef& def : definition->fields) {
+            if (def.name.compare(column, Qt::CaseInsensitive) == 0 &&
+                !ColumnHoldsExactly(def.type, def.size, value)) {
+                throw FieldRefused{field, value};
+            }
+        }
+    }
+    return jet::Value(value);
+}
+
 QString SaveRun::text(int i) const {
     return state.has(i) ? state.fields[static_cast<std::size_t>(i)].text.trimmed() : QString();
 }

@@ -1,0 +1,210 @@
+#include "recordcard/record_save.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/calc_state.h"
+#include "common/message_box.h"
+#include "recordcard/card_editing.h"
+#include "tests/recordcard/card_fixture.h"
+
+namespace {
+
+class RecordSaveTest : public CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        CurrentDocumentId = DayMenuId = 0;
+        NewMenuTypeFlag = false;
+        SetListWindowOpener([this](int mode) { openedLists.push_back(mode); });
+    }
+    void TearDown() override {
+        SetListWindowOpener({});
+        CardTest::TearDown();
+    }
+
+    static void Type(RecordCardState& state, int i, const QString& text) {
+        state.fields[static_cast<std::size_t>(i)].text = text;
+        MarkModified(state);
+    }
+    static void Choose(RecordCardState& state, int i, std::int32_t id) {
+        ASSERT_TRUE(SelectListById(state.fields[static_cast<std::size_t>(i)], id, false)) << "row " << i;
+        state.fields[static_cast<std::size_t>(i)].text =
+            state.fields[static_cast<std::size_t>(i)].items[static_cast<std::size_t>(
+                state.fields[static_cast<std::size_t>(i)].listIndex)].text;
+        MarkModified(state);
+    }
+
+    SaveOutcome Save(RecordCardState& state) { return SaveRecordCard(db(), state); }
+
+    std::vector<int> openedLists;
+};
+
+TEST_F(RecordSaveTest, NewRowIsWrittenAndHandedBack) {
+    RecordCardState unit = Load(30);
+    Type(unit, 0, QStringLiteral("  ящик "));
+    Type(unit, 1, QStringLiteral("2,5"));
+    const SaveOutcome outcome = Save(unit);
+    EXPECT_EQ(outcome.result, SaveResult::Closed);
+    EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(DialogConfirmed, -1);
+    EXPECT_FALSE(unit.isModified);
+    ASSERT_NE(CurrentRecordId, 0);
+    EXPECT_EQ(Value(QStringLiteral("select * from ed_izmer where id=%1").arg(CurrentRecordId), "ename").toString(),
+              "ящик");
+    EXPECT_DOUBLE_EQ(Number(QStringLiteral("select * from ed_izmer where id=%1").arg(CurrentRecordId), "koef"), 2.5);
+}
+
+TEST_F(RecordSaveTest, FieldRefusalsNameTheRowAndKeepEverything) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into ed_izmer (id, ename, koef) values (2, 'г', 1)"});
+    struct Case {
+        int record;
+        bool copy;
+        QString name;
+        QString factor;
+        QString message;
+        int focus;
+    };
+    const QString present = QStringLiteral(
+        "Значение \"%1\" поля \"Наименование\" уже имеется в другой строке справочника. Измените введенное значение.");
+    const std::vector<Case> cases = {
+        {0, false, "   ", "1", "Необходимо обязательно заполнить поле \"Наименование\".", 0},
+        {0, false, "л", "0", "Значение \"0\" поля \"Коэффициент пересчета в граммы\" не корректно. Измените введенное значение.", 1},
+        {0, false, "л", "abc", "Значение \"abc\" поля \"Коэффициент пересчета в граммы\" не корректно. Измените введенное значение.", 1},
+        {0, false, "КГ", "1", present.arg("КГ"), 0},
+        {2, false, "кг", "1", present.arg("кг"), 0},
+        {1, true, "кг", "1000", present.arg("кг"), 0},
+        {0, false, QString(51, QChar(u'я')), "1",
+         "Значение \"" + QString(51, QChar(u'я')) + "\" поля \"Наименование\" не корректно. Измените введенное значение.", 0},
+    };
+    for (const Case& c : cases) {
+        RecordCardState unit = Load(30, c.record, c.copy);
+        Type(unit, 0, c.name);
+        Type(unit, 1, c.factor);
+        const int before = Count("select * from ed_izmer");
+        const QString title = unit.title;
+        const std::size_t shown = presenter().messages().size();
+        const SaveOutcome outcome = Save(unit);
+        EXPECT_EQ(outcome.result, SaveResult::Stopped) << c.name.toStdString();
+        ASSERT_EQ(presenter().messages().size(), shown + 1) << c.name.toStdString();
+        EXPECT_EQ(presenter().messages().back().text, c.message);
+        EXPECT_EQ(presenter().messages().back().icon, ui::Icon::Warning);
+        ASSERT_TRUE(outcome.focus);
+        EXPECT_EQ(outcome.focus->field, c.focus);
+        EXPECT_TRUE(unit.isModified);
+        EXPECT_EQ(unit.title, title);
+        EXPECT_EQ(Count("select * from ed_izmer"), before);
+        EXPECT_EQ(Value("select * from ed_izmer where id=2", "ename").toString(), "г");
+    }
+}
+
+TEST_F(RecordSaveTest, ChangedRowKeepsItsOwnNameAndUnchangedCardWritesNothing) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)"});
+    RecordCardState unit = Load(30, 1);
+    Type(unit, 1, QStringLiteral("999"));
+    EXPECT_EQ(Save(unit).result, SaveResult::Closed);
+    EXPECT_DOUBLE_EQ(Number("select * from ed_izmer where id=1", "koef"), 999);
+
+    RecordCardState untouched = Load(30, 1);
+    untouched.fields[1].text = QStringLiteral("0");  // not marked as changed: nothing is tested or written
+    EXPECT_EQ(Save(untouched).result, SaveResult::Closed);
+    EXPECT_TRUE(presenter().texts().isEmpty());
+    EXPECT_DOUBLE_EQ(Number("select * from ed_izmer where id=1", "koef"), 999);
+    EXPECT_EQ(CurrentRecordId, 1);
+}
+
+TEST_F(RecordSaveTest, RecipeQuantitiesAreStoredPerHundredGrams) {
+    AddRecipes();
+    const int line = Value("select id from recipes where id_card_recipes=10 and id_product=1", "id").toInt();
+    struct Case {
+        QString weight, brutto, netto;
+        jet::Value storedBrutto, storedBrutto2, storedNetto;
+    };
+    const std::vector<Case> cases = {
+        {"250", "10", "0,01", jet::Value(4.0), jet::Value(10.0), jet::Value(0.004)},
+        {"100", "7,5", "5", jet::Value(7.5), jet::Value(), jet::Value(5.0)},
+        {" 100", "7", "5", jet::Value(7.0), jet::Value(7.0), jet::Value(5.0)},
+    };
+    for (const Case& c : cases) {
+        Run({"update recipes set brutto2=null where id=" + QString::number(line)});
+        RecordCardState state = Load(4, line);
+        state.fields[0].text = c.weight;
+        Type(state, 4, c.brutto);
+        Type(state, 5, c.netto);
+        ASSERT_EQ(Save(state).result, SaveResult::Closed) << c.weight.toStdString() << presenter().texts().join('\n').toStdString();
+        const QString sql = "select * from recipes where id=" + QString::number(line);
+        EXPECT_DOUBLE_EQ(Number(sql, "brutto"), c.storedBrutto.toDouble()) << c.weight.toStdString();
+        EXPECT_EQ(Value(sql, "brutto2").isNull(), c.storedBrutto2.isNull()) << c.weight.toStdString();
+        EXPECT_DOUBLE_EQ(Number(sql, "brutto2"), c.storedBrutto2.toDouble()) << c.weight.toStdString();
+        EXPECT_DOUBLE_EQ(Number(sql, "netto"), c.storedNetto.toDouble()) << c.weight.toStdString();
+        EXPECT_EQ(CardMasterRowId, 10);
+    }
+}
+
+TEST_F(RecordSaveTest, OutputIsCopiedToTypesOfEatersWithoutOne) {
+    AddRecipes();
+    Run({"update type_eating set shname='Я' where id=1",
+         "insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'С', -1, 1)",
+         "insert into type_eating (id, ename, shname, status, id_type_menu) values (3, 'Персонал', 'П', 0, 1)"});
+    RecordCardState output = Load(5);
+    Choose(output, 0, 11);
+    Choose(output, 1, 1);
+    Type(output, 2, QStringLiteral("180"));
+    Type(output, 3, QStringLiteral("20"));
+    ASSERT_EQ(Save(output).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    ASSERT_EQ(presenter().messages().size(), 1u) << presenter().texts().join('\n').toStdString();
+    EXPECT_TRUE(presenter().messages()[0].text.startsWith("Вы добавили выход блюда \"Соус  \".")) << presenter().messages()[0].text.toStdString();
+    EXPECT_EQ(Count("select * from output where id_card_recipe=11 and output1=180 and output2=20"), 3);
+    EXPECT_EQ(CurrentRecordId, 0);
+    EXPECT_EQ(CardMasterRowId, 11);
+    EXPECT_EQ(CardFilterValue, 11);
+
+    RecordCardState again =
+        Load(5, Value("select id from output where id_card_recipe=11 and id_type_eating=2", "id").toInt());
+    Type(again, 2, QStringLiteral("190"));
+    ASSERT_EQ(Save(again).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(presenter().messages().size(), 1u) << "every type has an output: nothing is copied";
+    EXPECT_EQ(Count("select * from output where id_card_recipe=11"), 3);
+    EXPECT_EQ(Count("select * from output where id_card_recipe=11 and output1=190"), 1);
+}
+
+TEST_F(RecordSaveTest, CategoryOutputsChangeEveryDishOfTheCategory) {
+    AddRecipes();
+    Run({"update type_eating set shname='Я' where id=1", "insert into type_meal (id, tname) values (1, 'Супы')", "insert into type_meal (id, tname) values (2, 'Каши')",
+         "update card_recipes set id_type_meal=1 where id in (10, 11)",
+         "update card_recipes set id_type_meal=2 where id=12",
+         "update output set output2=30 where id_card_recipe=10"});
+    RecordCardState state = Load(51);
+    Choose(state, 0, 1);
+    Choose(state, 1, 1);
+    Type(state, 2, QStringLiteral("12,5"));  // outputs are whole grams
+    presenter().QueueAnswer(ui::Answer::Yes);
+    const SaveOutcome fraction = Save(state);
+    EXPECT_EQ(fraction.result, SaveResult::Stopped);
+    EXPECT_EQ(presenter().messages().back().text,
+              "Значение \"12,5\" поля \"Выход 1\" не корректно. Измените введенное значение.");
+    EXPECT_EQ(fraction.focus->field, 2);
+    EXPECT_EQ(Count("select * from output where output1=12"), 0);
+
+    Type(state, 2, QStringLiteral("12"));
+    presenter().QueueAnswer(ui::Answer::Yes);
+    ASSERT_EQ(Save(state).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    ASSERT_EQ(presenter().messages().size(), 3u);
+    EXPECT_EQ(presenter().messages()[2].text,
+              "Внимание! Будут изменены выходы для всех блюд категории \"Супы\" для типа довольствующегося "
+              "\"Я\". Отменить изменения невозможно! Продолжить?");
+    EXPECT_EQ(Count("select * from output where id_type_eating=1 and output1=12 and output2=0 and output3=0 "
+                    "and id_card_recipe in (10, 11)"),
+              2);
+    EXPECT_EQ(Count("select * from output where id_card_recipe=12"), 0);
+    EXPECT_EQ(DialogConfirmed, -1);
+
+    RecordCardState refused = Load(51);
+    Choose(refused, 1, 1);
+    const SaveOutcome outcome = Save(refused);
+    EXPECT_EQ(outcome.result, SaveResult::Stopped);
+    EXPECT_EQ(presenter().messages().back().text, "Необходимо обязательно заполнить категорию блюда.");
+    EXPECT_EQ(outcome.focus->field, 0);
+}
+
+}  // namespace
