@@ -208,3 +208,79 @@ TEST_F(RecordSaveTest, CategoryOutputsChangeEveryDishOfTheCategory) {
 }
 
 }  // namespace
+
+namespace {
+
+class NormSaveTest : public RecordSaveTest {
+protected:
+    void SetUp() override {
+        RecordSaveTest::SetUp();
+        AddRecipes();
+        Run({"update type_eating set shname='Я' where id=1",
+             "insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'С', -1, 1)",
+             "insert into norms (id, id_type_eating, gname, norm, id_product) values (1, 1, 'Овощи', 100, 1)",
+             "insert into norms (id, id_type_eating, gname, norm, id_product) values (2, 1, 'Овощи', 100, 3)",
+             "insert into norms (id, id_type_eating, gname, norm, id_product) values (3, 2, 'Овощи', 100, 1)",
+             "insert into norms (id, id_type_eating, gname, norm, id_product) values (4, 1, 'Жиры', 20, 2)"});
+        EditedNormGroupName = QStringLiteral("Овощи");  // the group the norms window shows
+    }
+    static QString Norms() {
+        QStringList rows;
+        for (jet::Recordset rs = db().OpenRecordset("select * from norms order by id"); !rs.EOF_(); rs.MoveNext()) {
+            rows << rs["gname"].toString() + ":" + rs["norm"].toString() + ":" + rs["id_product"].toString();
+        }
+        return rows.join(' ');
+    }
+};
+
+TEST_F(NormSaveTest, ChangedNormIsSavedForTheGroupOfTheTypeOfEaters) {
+    RecordCardState norm = Load(8, 1);
+    Type(norm, 2, QStringLiteral("120"));
+    presenter().QueueAnswer(ui::Answer::Yes);
+    ASSERT_EQ(Save(norm).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(presenter().messages()[0].text,
+              "Вы изменили норму для группы продуктов \"Овощи\"! Сохранить для всей группы продуктов? \"Да\" - "
+              "сохранить, \"Нет\" - сохранить прежнее значение, \"Отмена\" - не сохранять.");
+    EXPECT_EQ(Norms(), "Овощи:120:1 Овощи:120:3 Овощи:100:1 Жиры:20:2");
+    EXPECT_EQ(CardFilterValue, 1);
+
+    RecordCardState back = Load(8, 2);
+    Type(back, 2, QStringLiteral("90"));
+    presenter().QueueAnswer(ui::Answer::No);
+    ASSERT_EQ(Save(back).result, SaveResult::Closed);
+    EXPECT_EQ(back.fields[2].text, "120") << "the group's norm is put back";
+    EXPECT_EQ(Norms(), "Овощи:120:1 Овощи:120:3 Овощи:100:1 Жиры:20:2");
+}
+
+TEST_F(NormSaveTest, CancelOnTheNormQuestionClosesWithoutSaving) {
+    RecordCardState norm = Load(8, 1);
+    Type(norm, 2, QStringLiteral("120"));
+    presenter().QueueAnswer(ui::Answer::Cancel);
+    EXPECT_EQ(Save(norm).result, SaveResult::Closed);
+    EXPECT_FALSE(norm.isModified);
+    EXPECT_EQ(DialogConfirmed, 0);
+    EXPECT_EQ(Norms(), "Овощи:100:1 Овощи:100:3 Овощи:100:1 Жиры:20:2");
+}
+
+TEST_F(NormSaveTest, DroppedSaveUndoesTheGroupRename) {
+    RecordCardState norm = Load(8, 1);
+    norm.fields[1].listIndex = -1;
+    Type(norm, 1, QStringLiteral("Корнеплоды"));
+    Type(norm, 2, QStringLiteral("130"));
+    presenter().QueueAnswer(ui::Answer::Yes);     // rename the group
+    presenter().QueueAnswer(ui::Answer::Cancel);  // ... but not its norm: nothing is saved
+    EXPECT_EQ(Save(norm).result, SaveResult::Closed);
+    ASSERT_EQ(presenter().messages().size(), 2u) << presenter().texts().join('\n').toStdString();
+    EXPECT_TRUE(presenter().messages()[1].text.startsWith("Вы изменили норму для группы продуктов \"Корнеплоды\"!"));
+    EXPECT_EQ(Norms(), "Овощи:100:1 Овощи:100:3 Овощи:100:1 Жиры:20:2") << "the rename is not kept";
+
+    RecordCardState again = Load(8, 1);
+    again.fields[1].listIndex = -1;
+    Type(again, 1, QStringLiteral("Корнеплоды"));
+    presenter().QueueAnswer(ui::Answer::Yes);
+    ASSERT_EQ(Save(again).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Norms(), "Корнеплоды:100:1 Корнеплоды:100:3 Овощи:100:1 Жиры:20:2");
+    EXPECT_EQ(again.fields[1].items[static_cast<std::size_t>(again.fields[1].listIndex)].text, "Корнеплоды");
+}
+
+}  // namespace
