@@ -302,7 +302,7 @@ void AddGeneral(frmSprav& window) {
         case ref_mode::Stock:
             CardFilterId = FilterData(window);
             CardMasterRowId = SelectedMasterId(window);
-            NewLotDate = window.PeriodEnd();
+            NewLotDate = window.PeriodStart();
             OpenRecordEditor(window, window.DetailList());
             return;
         case ref_mode::Products:
@@ -482,13 +482,13 @@ void CopyRecord(frmSprav& window, QTreeWidget* list) {
     CardFilterId = 0;
     CurrentRecordId = 0;
     CardMasterRowId = 0;
-    window.CopySourceId = 0;
+    ::CopySourceId = 0;
     if (list != nullptr && list->topLevelItemCount() > 0) {
         CurrentRecordId = HiddenId(row);
     }
     if (CurrentRecordId > 0) {
         CopyRowFlag = true;
-        window.CopySourceId = CurrentRecordId;
+        ::CopySourceId = CurrentRecordId;
         if (mode == ref_mode::DayMenus) {
             SelectedMenuTypeId =
                 LookupValue(AppDatabase(), QStringLiteral("select * from day_menu where id=?"),

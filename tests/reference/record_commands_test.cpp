@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/input_answers.h"
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/window_opener.h"
@@ -62,6 +63,13 @@ public:
         }
         if (answer == -2) {
             return Rejected;
+        }
+        if (RefKind == 16) {
+            // The copy target: a card of the card list, or -3 for the source card itself.
+            auto* cards = findChild<QComboBox*>(QStringLiteral("Combo2"));
+            InputCardId = answer == -3 ? ExcludedCardId : cards->itemData(answer).toInt();
+            DialogConfirmed = -1;
+            return Accepted;
         }
         if (answer >= 0 && answer < list->count()) {
             InputChoiceId = list->itemData(answer).toInt();
@@ -260,6 +268,78 @@ TEST_F(RecordCommandsTest, MealMoveNeedsTheListFocusAndSelectsTheMovedRow) {
     EXPECT_EQ(presenter.texts(),
               QStringList{"Не выделена строка. Сначала выделите строку, которую нужно "
                           "переместить."});
+}
+
+class RecipesWindowTest : public RecordCommandsTest {
+protected:
+    void SetUp() override {
+        RecordCommandsTest::SetUp();
+        AddRecipes();
+        Run({"insert into receptur (id, namev, namesh) values (1, 'Сборник', 'Сб')",
+             "insert into type_meal (id, tname) values (1, 'Супы')",
+             "insert into type_meal (id, tname) values (2, 'Каши')",
+             "insert into type_culinary (id, cname) values (1, 'Варка')",
+             "insert into card_recipes (id, cname) values (13, 'Пусто')",
+             "update card_recipes set id_type_meal=1, id_type_culinary=1, id_receptur=1",
+             "update card_recipes set id_type_meal=2 where id=12"});
+    }
+    frmSprav& OpenRecipes() {
+        frmSprav& window = Open(ref_mode::Recipes);
+        window.FilterCombo()->setCurrentIndex(window.FilterCombo()->findData(1));
+        return window;
+    }
+    static std::int32_t SelectedDish(frmSprav& window) {
+        return record_rows::HiddenId(record_rows::SelectedRow(window.MasterList()));
+    }
+};
+
+TEST_F(RecipesWindowTest, AddNeedsAChosenDishAndReselectsItAfterTheCard) {
+    frmSprav& recipes = OpenRecipes();
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+    recipes.MasterList()->clearSelection();
+    recipes.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    EXPECT_EQ(presenter.texts(),
+              QStringList{"Сначала выберите блюдо, для которого необходимо ввести рецептуру."});
+    EXPECT_TRUE(cards_.empty());
+
+    ASSERT_NE(record_rows::SelectRowWithId(recipes.MasterList(), 11), nullptr);
+    saveCard_ = true;
+    recipes.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    ASSERT_EQ(cards_.size(), 1u);
+    EXPECT_EQ(cards_[0].kind, ref_mode::Recipes);
+    EXPECT_EQ(cards_[0].record, 0);
+    EXPECT_EQ(CardMasterRowId, 11);
+    EXPECT_EQ(SelectedDish(recipes), 11);
+    EXPECT_EQ(recipes.FilterValue(), 1);
+}
+
+TEST_F(RecipesWindowTest, RecipeCopyRefusesTheSourceItselfAndShowsTheTarget) {
+    frmSprav& recipes = OpenRecipes();
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+    ASSERT_NE(record_rows::SelectRowWithId(recipes.MasterList(), 13), nullptr);
+    recipes.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
+    EXPECT_EQ(presenter.texts(),
+              QStringList{"На выбранное блюдо нет данных. Копирование невозможно."});
+
+    ASSERT_NE(record_rows::SelectRowWithId(recipes.MasterList(), 11), nullptr);
+    // The source card first, then the last card of the list ("Круг А", "Круг Б", "Пусто", "Пюре").
+    ScriptedInputDialog::answers = {-3, 3};
+    recipes.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
+    EXPECT_EQ(presenter.texts().last(),
+              "Невозможно копировать ингредиенты блюда самого в себя. Выберите другое блюдо "
+              "куда копировать.");
+    EXPECT_EQ(ScriptedInputDialog::shown.size(), 2u);
+    EXPECT_EQ(ScriptedInputDialog::shown[0].caption, "Копирование рецептуры");
+    EXPECT_EQ(Count("select * from recipes where id_card_recipes=10"), 6);
+    EXPECT_EQ(SelectedDish(recipes), 10);
+    EXPECT_EQ(RefKind, ref_mode::Recipes);
+
+    // Cancelled: nothing is copied.
+    ScriptedInputDialog::answers = {-2};
+    recipes.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
+    EXPECT_EQ(Count("select * from recipes where id_card_recipes=10"), 6);
 }
 
 }  // namespace
