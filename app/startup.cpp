@@ -24,6 +24,9 @@
 #include "platform/settings/settings.h"
 #include "recordcard/record_card.h"
 #include "reference/register_reference_window.h"
+#include "app/frm_input.h"
+#include "reference/record_commands.h"
+#include "reference/record_seams.h"
 #include "cards/product_card.h"
 
 namespace {
@@ -114,6 +117,12 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
+    FirstPhaseStep([] { RegisterRecordCommands(); });
+    FirstPhaseStep([] {
+        ReferenceRecordSeams().MakeInputDialog = [](QWidget* parent) -> QDialog* {
+            return new frmInput(parent);
+        };
+    });
     FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
 

@@ -171,6 +171,8 @@ inline std::int32_t RowMenuTypeId = 0;
 inline bool NewMenuTypeFlag = false;
 // The type of menu whose copy the record card saves (its days are copied too).
 inline std::int32_t CopySourceMenuTypeId = 0;
+// The row or document whose copy the editor opened by the copy command saves.
+inline std::int32_t CopySourceId = 0;
 // True: the order or receipt being opened was composed by the program.
 inline bool DerivedDocumentFlag = false;
 // Plan days chosen in the day-menu dialog, as (type of menu, plan day) pairs.

@@ -1,0 +1,6 @@
+#include "reference/record_seams.h"
+
+RecordSeams& ReferenceRecordSeams() {
+    static RecordSeams seams;
+    return seams;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <cstdint>
+#include <functional>
+
+#include "platform/jet/database.h"
+
+class QDialog;
+class QWidget;
+
+// Windows and routines of other parts of the program that the record commands of the
+// reference window open or run. Each part fills its slot at start-up; an empty slot ends the
+// step that needs it: nothing that depends on it is written and no text claims success.
+struct RecordSeams {
+    // The parameter dialog frmInput, made unshown for the dialog kind in RefKind; the caller
+    // finishes it through its named controls, runs it and deletes it.
+    std::function<QDialog*(QWidget* parent)> MakeInputDialog;
+    // The store document editor frmPFSch, modal, on document CurrentDocumentId of mode RefKind
+    // (0: a new document); DialogConfirmed is -1 afterwards when it saved.
+    std::function<void(QWidget* parent)> ShowDocumentEditor;
+    std::function<bool(QWidget* parent)> ShowDayMenuDialog; // modal FrmDayMenu; true when days were chosen into ChosenPlanDays
+    // The stored menu-requirement into the working copy; true when loaded.
+    std::function<bool(jet::Database& database, std::int32_t requirementId)> LoadMenuRequirement;
+    // A new working copy of the menu-requirement of the day menu; true when computed.
+    std::function<bool(jet::Database& database, std::int32_t dayMenuId)> CalcMenuRequirement;
+    // The batch consumption of the lot's product recalculated from `from`; true when done.
+    std::function<bool(jet::Database& database, std::int32_t lotId, const QDate& from)>
+        RecalcBatchConsumption;
+};
+
+RecordSeams& ReferenceRecordSeams();

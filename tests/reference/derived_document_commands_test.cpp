@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+#include <memory>
+
+#include "common/menu_commands.h"
+#include "common/program_variables.h"
+#include "common/window_opener.h"
+#include "reference/frm_sprav.h"
+#include "reference/record_commands.h"
+#include "reference/record_seams.h"
+#include "reference/reference_modes.h"
+#include "tests/reference/reference_fixture.h"
+
+namespace {
+
+// The day-menu and orders journals with the editors and the menu-requirement routines of
+// other parts standing in as recorders.
+class DerivedDocumentCommandsTest : public ReferenceTest {
+protected:
+    void SetUp() override {
+        ReferenceTest::SetUp();
+        SetMainWindowPort(&port_);
+        RegisterRecordCommands();
+        ReferenceRecordSeams() = {};
+        RegisterWindowClass(50, [this]() -> QWidget* {
+            ++requirementWindows_;
+            return new QWidget;
+        });
+        RequirementCallerKind = 0;
+        DerivedDocumentFlag = false;
+    }
+    void TearDown() override {
+        for (QWidget* window : LoadedWindows()) {
+            if (TableWindowMode(window) == 50) {
+                window->close();
+            }
+        }
+        windows_.clear();
+        ReferenceRecordSeams() = {};
+        SetMainWindowPort(nullptr);
+        ReferenceTest::TearDown();
+    }
+
+    frmSprav& Open(int mode) {
+        RefKind = mode;
+        windows_.push_back(std::make_unique<frmSprav>());
+        frmSprav& window = *windows_.back();
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.resize(900, 600);
+        window.show();
+        window.Form_Activate();
+        return window;
+    }
+
+    static void SelectId(frmSprav& window, int id) {
+        ASSERT_NE(record_rows::SelectRowWithId(window.MasterList(), id), nullptr) << id;
+    }
+
+    // The document editor: records what it was opened on, and may delete the receipt.
+    void RecordEditor(bool deleteReceipt = false) {
+        ReferenceRecordSeams().ShowDocumentEditor = [this, deleteReceipt](QWidget*) {
+            editors_.push_back({RefKind, CurrentDocumentId, DerivedDocumentFlag});
+            if (deleteReceipt) {
+                db().Execute(QStringLiteral("delete from receipt where id=?"),
+                             std::vector<jet::Value>{jet::Value(CurrentDocumentId)});
+            }
+        };
+    }
+
+    struct Editor {
+        int kind;
+        std::int32_t document;
+        bool derived;
+    };
+    std::vector<Editor> editors_;
+    int requirementWindows_ = 0;
+    RecordingMainWindowPort port_;
+    std::vector<std::unique_ptr<frmSprav>> windows_;
+};
+
+TEST_F(DerivedDocumentCommandsTest, ReceiptFromAnOrderOnlyWhenApprovedAndOpen) {
+    const QString today = Day(0);
+    Run({"insert into orders (id, odate, status, status1, sum) values (1, " + today + ", 0, 0, 5)",
+         "insert into orders (id, odate, status, status1, sum) values (2, " + today + ", -1, -1, 5)",
+         "insert into orders (id, odate, status, status1, sum) values (3, " + today + ", -1, 0, 5)",
+         "insert into orders (id, odate, status, status1, sum) values (4, " + today + ", -1, 0, 5)",
+         "insert into order_point (id_orders, id_product, quantity, idss, cost) "
+         "values (3, 1, 2, 1, 10)"});
+    frmSprav& orders = Open(ref_mode::Orders);
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+    RecordEditor();
+
+    SelectId(orders, 1);
+    orders.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    SelectId(orders, 2);
+    orders.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_EQ(presenter.texts(),
+              (QStringList{"Выбранный документ заказа не утвержден. Сначала утвердите документ.",
+                           "По выбранному заказу уже был введен документ прихода."}));
+    EXPECT_EQ(Count("select * from receipt"), 0);
+
+    SelectId(orders, 3);
+    orders.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    ASSERT_EQ(editors_.size(), 1u);
+    EXPECT_EQ(editors_[0].kind, ref_mode::Receipts);
+    EXPECT_TRUE(editors_[0].derived);
+    EXPECT_FALSE(DerivedDocumentFlag);
+    EXPECT_EQ(Count("select * from storage where id_receipt=" + QString::number(editors_[0].document)),
+              1);
+    EXPECT_EQ(Number("select * from orders where id=3", "status1"), -1);
+    EXPECT_EQ(orders.WindowMode(), ref_mode::Orders);
+
+    // The receipt deleted in the editor: the order stays open.
+    RecordEditor(true);
+    SelectId(orders, 4);
+    orders.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_EQ(Number("select * from orders where id=4", "status1"), 0);
+
+    // Without a document editor nothing is composed.
+    ReferenceRecordSeams().ShowDocumentEditor = {};
+    SelectId(orders, 4);
+    orders.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_EQ(Count("select * from receipt"), 1);
+}
+
+TEST_F(DerivedDocumentCommandsTest, RequirementOfADayMenuMarksItOnlyOnceOpened) {
+    const QString today = Day(0);
+    Run({"insert into type_menu (id, tname, status) values (1, 'Основное', 2)",
+         "insert into day_menu (id, ddate, id_type_menu, status) values (1, " + today + ", 1, -1)",
+         "insert into day_menu (id, ddate, id_type_menu, status) values (2, " + today + ", 1, -1)",
+         "insert into day_menu_point (id, id_day_menu, id_eating, id_card_recipe) values (5, 2, 1, 10)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values (5, 1, 20)"});
+    frmSprav& journal = Open(ref_mode::DayMenus);
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+
+    SelectId(journal, 1);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_EQ(presenter.texts(), QStringList{"Сначала введите количество питающихся."});
+
+    // No routine to compute the requirement: nothing opens and the day menu keeps its state.
+    SelectId(journal, 2);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_EQ(requirementWindows_, 0);
+    EXPECT_EQ(Number("select * from day_menu where id=2", "status"), -1);
+
+    std::vector<std::int32_t> computed;
+    ReferenceRecordSeams().CalcMenuRequirement = [&computed](jet::Database&, std::int32_t day) {
+        computed.push_back(day);
+        return true;
+    };
+    SelectId(journal, 2);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_EQ(computed, std::vector<std::int32_t>{2});
+    EXPECT_EQ(requirementWindows_, 1);
+    EXPECT_EQ(RequirementCallerKind, 50);
+    EXPECT_EQ(Number("select * from day_menu where id=2", "status"), 0);
+    EXPECT_EQ(journal.WindowMode(), ref_mode::DayMenus);
+}
+
+TEST_F(DerivedDocumentCommandsTest, DayMenuAddedFromPlanDaysOpensInTheEditor) {
+    Run({"insert into type_menu (id, tname, status) values (1, 'Основное', 2)",
+         "insert into type_menu (id, tname, status) values (3, 'По категориям', 1)"});
+    frmSprav& journal = Open(ref_mode::DayMenus);
+    ui::RecordingPresenter presenter(ui::Answer::Yes);
+    ui::ScopedPresenter scope(presenter);
+    RecordEditor();
+    ReferenceRecordSeams().ShowDayMenuDialog = [](QWidget*) {
+        ChosenPlanDays = {{1, 1}, {3, 3}};
+        return true;
+    };
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    EXPECT_EQ(presenter.texts(),
+              (QStringList{"Заполнить меню из плана-меню?",
+                           "Выбранные план-меню формируются по-разному (по категориям блюд и по "
+                           "приемам пищи). Меню на день не создано."}));
+    EXPECT_TRUE(editors_.empty());
+
+    ReferenceRecordSeams().ShowDayMenuDialog = [](QWidget*) {
+        ChosenPlanDays = {{1, 1}};
+        return true;
+    };
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    ASSERT_EQ(editors_.size(), 1u);
+    EXPECT_EQ(editors_[0].kind, ref_mode::DayMenus);
+    EXPECT_EQ(Value("select * from day_menu where id=" + QString::number(editors_[0].document),
+                    "idd_tm")
+                  .toString(),
+              "1*1");
+    EXPECT_EQ(port_.status, "Готово");
+
+    // Answered No: nothing is written, the editor opens a new day menu with the chosen days.
+    presenter.QueueAnswer(ui::Answer::No);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    ASSERT_EQ(editors_.size(), 2u);
+    EXPECT_EQ(editors_[1].document, 0);
+    EXPECT_EQ(PlanDayList, "1*1");
+    EXPECT_EQ(MenuTypeStatus, 2);
+    EXPECT_EQ(Count("select * from day_menu"), 1);
+}
+
+}  // namespace
