@@ -23,6 +23,7 @@
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 #include "recordcard/record_card.h"
+#include "reference/detail_lists.h"
 #include "reference/register_reference_window.h"
 #include "cards/product_card.h"
 
@@ -114,6 +115,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
+    FirstPhaseStep([] { RegisterDetailLists(); });
     FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
 
