@@ -348,7 +348,7 @@ private:
         if (!price || price->isNull()) {
             return QStringLiteral(" ");
         }
-        const double gross = LeadingNumber(row.cells.size() > 3 ? row.cells[3].text : QString());
+        const double gross = CellNumber(row.cells.size() > 3 ? row.cells[3].text : QString());
         return NumberText(jet::RoundHalfEven(
             jet::RoundHalfEven(price->toDouble(), RoundingDigits) * gross, RoundingDigits));
     }
@@ -367,7 +367,7 @@ private:
         if (quantity.isNull() || quantity.toString().isEmpty()) {
             return QStringLiteral("0");
         }
-        const double net = netPosition_ != 0 ? LeadingNumber(row.cells[netPosition_].text) : 0;
+        const double net = netPosition_ != 0 ? CellNumber(row.cells[netPosition_].text) : 0;
         return NumberText(jet::RoundHalfEven(quantity.toDouble() * net / 100, 3));
     }
 

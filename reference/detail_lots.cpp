@@ -19,7 +19,7 @@ QString StockLotsQuery(jet::Database& database, std::int32_t productId, std::int
                "storage.quantity,storage.temphr,storage.cost,FORMAT(date_realization, "
                "'dd.mm.yyyy') as date_realization1,iif(storage.status=0,FORMAT(rdate, "
                "'dd.mm.yyyy') & \" \" & rtime,iif(not rddate is null,FORMAT(rddate, 'dd.mm.yyyy') "
-               "& \" \" & rdtime,#01/01/1990#)) as rdate22 ,№docum,storage.id_receipt,storage.id, "
+               "& \" \" & rdtime,FORMAT(#01/01/1990#, 'dd.mm.yyyy'))) as rdate22 ,№docum,storage.id_receipt,storage.id, "
                "rtime, rdtime,date_izg,izg,nom_sert FROM ((((") +
            queries.balanceName() +
            QStringLiteral(

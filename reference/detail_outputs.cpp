@@ -130,7 +130,7 @@ DetailRow DishOutputRow(jet::Database& database, std::int32_t dishId, std::int32
     if (!out || out->isEmpty()) {
         Put(row, costPosition, QStringLiteral("0"));
     } else {
-        const float weight = static_cast<float>(LeadingNumber(out->section(QLatin1Char('/'), 0, 0)));
+        const float weight = static_cast<float>(CellNumber(out->section(QLatin1Char('/'), 0, 0)));
         SkipAndLogErrors([&] {
             if (const std::optional<double> cost =
                     CalcRequirementReceiptCost(database, 0, dishId, weight, today)) {

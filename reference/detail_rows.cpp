@@ -7,7 +7,7 @@ QString DetailText(QString text) {
     return text;
 }
 
-double LeadingNumber(const QString& text) {
+double CellNumber(const QString& text) {
     static const QRegularExpression number(
         QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?"));
     QString point = text;

@@ -43,7 +43,7 @@ struct DetailFill {
 QString DetailText(QString text);
 
 // The leading number of a cell's text, "," read as ".", 0 when it has none.
-double LeadingNumber(const QString& text);
+double CellNumber(const QString& text);
 
 // A hidden id as the lists hold it: "0" + the text read as a 32-bit integer, 0 when it is
 // no such number.

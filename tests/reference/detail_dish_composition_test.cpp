@@ -148,7 +148,7 @@ TEST_F(DishCompositionTest, GroupsPerTypeOfEatersWithLinesNestedDishesAndOutputs
     EXPECT_EQ(rows[9].cells[3].text, "75");
     EXPECT_EQ(rows[13].cells[4].text, "250/50");
     // 75 g potato at 0.0847 and the sauce at 50 g: 25 g carrot at 0.04.
-    EXPECT_NEAR(LeadingNumber(rows[13].cells[9].text), 7.3525, 0.0011);
+    EXPECT_NEAR(CellNumber(rows[13].cells[9].text), 7.3525, 0.0011);
 }
 
 TEST_F(DishCompositionTest, SeasonalLossChangesGrossWeightAndCostOnly) {
