@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
 #include <map>
 
 #include "reference/detail_lists.h"
@@ -120,6 +121,40 @@ TEST_F(DetailListsTest, TechCardLinesWithAlternativesCommentsAndNestedDishes) {
     EXPECT_FALSE(rows[4].cells[2].bold);
     EXPECT_EQ(rows[6].kind, CompositionLine::Comment);
     EXPECT_EQ(rows[2].kind, CompositionLine::Variant);
+}
+
+TEST_F(DetailListsTest, MasterMarkRepaintsVisibleColumnsAndSkipsGroupRows) {
+    QTreeWidget master;
+    master.setColumnCount(4);
+    const QFont bold = [] {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }();
+    for (const QStringList& cells : {QStringList{"", "Крупы", "Рис", "7"},
+                                     QStringList{"", kNormGroupRowCaption, "", ""},
+                                     QStringList{"", "Овощи", "Лук", "9"},
+                                     QStringList{"", "Овощи", "Лук", "09"}}) {
+        auto* row = new QTreeWidgetItem(cells);
+        for (int column : {1, 2, 3}) {
+            row->setFont(column, bold);
+            row->setForeground(column, QColor(0, 0, 200));
+        }
+        master.addTopLevelItem(row);
+    }
+    const auto look = [&](int row, int column) {
+        const QTreeWidgetItem* item = master.topLevelItem(row);
+        return QStringLiteral("%1 %2").arg(item->font(column).bold()).arg(
+            item->foreground(column).color().name());
+    };
+    MarkShownRows(&master, 9, {1, 2}, kNormGroupRowCaption);
+    EXPECT_EQ(look(0, 1), "0 #000000");
+    EXPECT_EQ(look(2, 2), "1 #ff0000");  // both rows of id 9 are marked
+    EXPECT_EQ(look(3, 1), "1 #ff0000");
+    EXPECT_EQ(look(2, 3), "1 #0000c8");  // the hidden id column keeps its look
+    EXPECT_EQ(look(1, 1), "1 #0000c8");  // the group row too
+    MarkShownRows(&master, 0, {1, 2}, kNormGroupRowCaption);
+    EXPECT_EQ(look(2, 2), "0 #000000");
 }
 
 // Lots of product 1 in store 1 on today's date.
