@@ -23,6 +23,7 @@
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 #include "recordcard/record_card.h"
+#include "reference/detail_lists.h"
 #include "reference/register_reference_window.h"
 #include "app/frm_input.h"
 #include "reference/record_commands.h"
@@ -123,6 +124,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
             return new frmInput(parent);
         };
     });
+    FirstPhaseStep([] { RegisterDetailLists(); });
     FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
 

@@ -53,6 +53,7 @@ public:
     // Item data of the filter's choice; none when nothing is chosen.
     std::optional<std::int32_t> FilterValue() const;
     const ModeLayouts& Layouts() const { return layouts_; }
+    bool DetailSortDescending() const { return detailSortDescending_; }
     QString MasterSource;
     QString DetailSource;
     std::int32_t CopySourceId = 0;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+#include <cstdint>
+#include <optional>
+
+#include "platform/jet/database.h"
+
+// Cost of one portion of a dish by the last receipt prices: the card is expanded into its
+// products for `portionOutput` grams (nested cards to any depth), and each product line costs
+// its gross grams times the product's price per gram, rounded to RoundingDigits. The price of a
+// product is the highest price per gram among its counting lots (opening lots and lots of
+// approved receipts, of store `storeId` or of every store for 0) of the latest lot date up to
+// the end of `onDate`; a product without such a lot adds nothing. With the INF seasonal switch
+// on, the gross grams are raised by the seasonal loss valid on `onDate`. The sum is kept in
+// single precision. Rebuilds the saved queries cc2, dateMax2 and dateCost2 and leaves them.
+// Nothing when the expansion's visit budget ran out; a failing statement is thrown as
+// jet::Error, never given as a cost.
+std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
+                                                 std::int32_t cardId, float portionOutput,
+                                                 const QDate& onDate);
