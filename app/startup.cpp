@@ -25,6 +25,7 @@
 #include "recordcard/record_card.h"
 #include "reference/register_reference_window.h"
 #include "cards/product_card.h"
+#include "cards/frm_sprav2.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
     FirstPhaseStep([] { RegisterProductCard(); });
+    FirstPhaseStep([] { RegisterTechCardEditor(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
 
     if (!PasswordAccepted()) {
