@@ -202,6 +202,7 @@ void frmMain::BuildCommands() {
     };
     commands_[QStringLiteral("mnuNovCard")] = [] {
         CurrentCardId = 0;
+        CurrentCardCategoryId = 0;
         OpenByMode(54);
     };
     commands_[QStringLiteral("mnuDays")] = [this] { mnuDays_Click(); };

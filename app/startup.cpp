@@ -29,6 +29,7 @@
 #include "reference/record_commands.h"
 #include "reference/record_seams.h"
 #include "cards/product_card.h"
+#include "cards/frm_sprav2.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     });
     FirstPhaseStep([] { RegisterDetailLists(); });
     FirstPhaseStep([] { RegisterProductCard(); });
+    FirstPhaseStep([] { RegisterTechCardEditor(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
 
     if (!PasswordAccepted()) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// The text handed to the technology text editor and back.
+inline QString TechnologyText;
+
+// The modal editor of one long text of a technology card. It shows TechnologyText; OK leaves
+// the edited text, trimmed, in TechnologyText. An abandoned edit sets DialogConfirmed to -1
+// (the caller sets it to 0 before), so the caller writes the text back only while it is 0.
+class frmEditTech : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmEditTech(QWidget* parent = nullptr);
+
+    QPlainTextEdit* textBox() const { return text_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    bool isModified() const { return modified_; }
+
+    void Ok_Click();
+    void Cancel_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    // Ctrl+Enter and Esc, wherever the focus is; true when the key was the editor's.
+    bool HandleKey(QKeyEvent* event);
+
+    QPlainTextEdit* text_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* help_ = nullptr;
+    bool modified_ = false;
+    bool closing_ = false;
+};

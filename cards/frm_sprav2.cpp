@@ -1,0 +1,802 @@
+#include "cards/frm_sprav2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "calc/calc_state.h"
+#include "cards/frm_edit_tech.h"
+#include "cards/tech_card_layout.h"
+#include "cards/tech_card_lists.h"
+#include "cards/tech_card_rows.h"
+#include "common/action_log.h"
+#include "common/app_database.h"
+#include "common/combo_box_helpers.h"
+#include "common/main_window_port.h"
+#include "common/message_box.h"
+#include "common/program_variables.h"
+#include "common/query_helpers.h"
+#include "common/shared_state.h"
+#include "common/skipped_error.h"
+#include "common/window_opener.h"
+#include "platform/jet/value.h"
+#include "recordcard/record_card.h"
+#include "reference/reference_state.h"
+
+using namespace cards;
+
+namespace {
+
+constexpr int kTechCardMode = 54;
+
+const QString kNumberMessage = QStringLiteral(
+    "Введите целое или дробное число. Здесь можно вводить только цифры, а целая часть от дробной "
+    "отделяется запятой!");
+
+bool IsEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+Qt::KeyboardModifiers Mods(const QKeyEvent* event) {
+    return event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+QTreeWidget* MakeList(const ListColumnLayout& layout) {
+    auto* list = new QTreeWidget;
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setUniformRowHeights(true);
+    list->setSortingEnabled(false);
+    list->header()->setSectionsClickable(false);
+    QStringList captions;
+    for (const ListColumn& column : layout) {
+        captions << column.caption;
+    }
+    list->setColumnCount(static_cast<int>(layout.size()));
+    list->setHeaderLabels(captions);
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const Qt::Alignment alignment = layout[i].alignment == kAlignRight    ? Qt::AlignRight
+                                        : layout[i].alignment == kAlignCenter ? Qt::AlignHCenter
+                                                                              : Qt::AlignLeft;
+        list->headerItem()->setTextAlignment(static_cast<int>(i), alignment | Qt::AlignVCenter);
+    }
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    return list;
+}
+
+}  // namespace
+
+FrmSprav2::FrmSprav2(jet::Database& database) : database_(database) {}
+
+FrmSprav2* FrmSprav2::Create(jet::Database& database) {
+    auto* editor = new FrmSprav2(database);
+    if (!editor->Load()) {
+        delete editor;
+        return nullptr;
+    }
+    return editor;
+}
+
+QAction* FrmSprav2::toolbarAction(const QString& key) const {
+    for (QAction* action : toolbar_->actions()) {
+        if (action->objectName() == key) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+bool FrmSprav2::Load() {
+    state_.cardId = CurrentCardId;
+    categoryId_ = CurrentCardCategoryId;
+    state_.copyMode = CopyRowFlag;
+    CopyRowFlag = false;
+    state_.modified = state_.copyMode;
+    loading_ = true;
+    DialogConfirmed = 0;
+
+    std::optional<StoredTechCard> stored;
+    specs_ = TechCardFieldSpecs(MainCurrencyShortName(database_));
+    if (state_.cardId >= 1) {
+        SkipAndLogErrors([&] { stored = ReadTechCard(database_, state_.cardId, specs_); });
+        if (!stored) {
+            ui::MsgBox(QStringLiteral("Не найдена ") +
+                           (state_.copyMode ? QStringLiteral("копируемая")
+                                            : QStringLiteral("редактируемая")) +
+                           QStringLiteral(" запись. Обновите окно (F5), выделите другую строку."),
+                       ui::Icon::Warning);
+            return false;
+        }
+        setWindowTitle(StoredCardCaption(stored->texts[kTechName]) +
+                       (state_.copyMode ? QStringLiteral(" *") : QString()));
+    } else {
+        setWindowTitle(NewCardCaption());
+    }
+    if (!SkipAndLogErrors([&] { nutrients_ = TechCardNutrients(database_); })) {
+        nutrients_ = {
+            {QStringLiteral("Белки, г"), QStringLiteral("protein"), 0, 1},
+            {QStringLiteral("Жиры, г"), QStringLiteral("fat"), 0, 1},
+            {QStringLiteral("Углеводы, г"), QStringLiteral("carbohyd"), 0, 1},
+            {QStringLiteral("Калорий, ккал"), QStringLiteral("calories"), 0, 0},
+        };
+    }
+    ingredientLayout_ = IngredientListLayout();
+    outputLayout_ = OutputListLayout();
+    BuildWindow();
+    LoadFields(stored);
+    BuildPanels();
+    loading_ = false;
+
+    FillIngredientList();
+    Form_Activate();
+    if (form_->text(kTechCategory).isEmpty()) {
+        form_->focusField(kTechCategory);
+    } else {
+        form_->focusField(kTechNumber);
+    }
+    UpdateCompositionCaption();
+    ApplyProcessingKind();
+    return true;
+}
+
+void FrmSprav2::BuildWindow() {
+    toolbar_ = new QToolBar;
+    toolbar_->setFocusPolicy(Qt::NoFocus);
+    const struct {
+        const char* key;
+        const char* tip;
+        bool shown;
+    } buttons[] = {{"keyAdd", "Новая запись", true},   {"keyEdit", "Изменить", true},
+                   {"keyCopy", "Копировать", true},    {"keyDel", "Удалить", true},
+                   {"keyDelAll", "Удалить все", false}, {"keyMemo", "Изменить", false}};
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_FileIcon, QStyle::SP_FileDialogDetailedView,
+                                            QStyle::SP_DialogSaveButton, QStyle::SP_TrashIcon,
+                                            QStyle::SP_DialogDiscardButton, QStyle::SP_FileDialogInfoView};
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        QAction* action = toolbar_->addAction(style()->standardIcon(icons[i]), QString());
+        const QString key = QString::fromLatin1(buttons[i].key);
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf8(buttons[i].tip));
+        action->setVisible(buttons[i].shown);
+        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        // The buttons leave the focus where it is, so the command acts on the focused list.
+        if (QWidget* button = toolbar_->widgetForAction(action)) {
+            button->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+
+    form_ = new FieldForm(specs_);
+    auto* fieldFrame = new QGroupBox;
+    auto* fieldLayout = new QVBoxLayout(fieldFrame);
+    fieldLayout->addWidget(form_);
+    fieldLayout->addStretch(1);
+
+    composition_ = new NutrientPanel(nutrients_, kTechPanelPageSize);
+    std::vector<NutrientEntry> lossEntries = nutrients_;
+    for (NutrientEntry& entry : lossEntries) {
+        entry.caption = LossCaption(entry);
+    }
+    losses_ = new NutrientPanel(lossEntries, kTechPanelPageSize);
+    for (int i = 0; i < composition_->count(); ++i) {
+        if (nutrients_[static_cast<std::size_t>(i)].vitaminId != 0) {
+            composition_->label(i)->setText(nutrients_[static_cast<std::size_t>(i)].caption +
+                                            QStringLiteral(", мг"));
+        }
+    }
+    for (NutrientPanel* panel : {composition_, losses_}) {
+        // Page buttons only when the nutrients need a second page.
+        const bool paging = panel->count() > kTechPanelPageSize;
+        for (QPushButton* button : {panel->previousButton(), panel->nextButton()}) {
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setVisible(paging);
+        }
+    }
+    compositionFrame_ = new QGroupBox(QStringLiteral("Химический состав на 100 г:"));
+    auto* compositionLayout = new QVBoxLayout(compositionFrame_);
+    compositionLayout->addWidget(composition_);
+    lossFrame_ = new QGroupBox(QStringLiteral("Потери при тепловой обработке, %:"));
+    auto* lossLayout = new QVBoxLayout(lossFrame_);
+    lossLayout->addWidget(losses_);
+
+    auto* recalcFrame = new QGroupBox;
+    auto* recalcLayout = new QHBoxLayout(recalcFrame);
+    recalcLayout->addWidget(new QLabel(QStringLiteral("Химический состав на:")));
+    grams_ = new QLineEdit;
+    grams_->setFixedWidth(900 / kTwipsPerPixel);
+    recalcLayout->addWidget(grams_);
+    recalc_ = new QPushButton(QStringLiteral("Пересчитать"));
+    recalc_->setAutoDefault(false);
+    recalcLayout->addWidget(recalc_);
+
+    ok_ = new QPushButton(QStringLiteral("Сохранить карту"));
+    cancel_ = new QPushButton(QStringLiteral("Отмена"));
+    for (QPushButton* button : {ok_, cancel_}) {
+        button->setAutoDefault(true);
+    }
+    connect(ok_, &QPushButton::clicked, this, [this] { Ok_Click(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
+    connect(recalc_, &QPushButton::clicked, this, [this] { Recalculate(); });
+
+    ingredients_ = MakeList(ingredientLayout_);
+    outputs_ = MakeList(outputLayout_);
+
+    auto* panels = new QGridLayout;
+    panels->addWidget(compositionFrame_, 0, 0);
+    panels->addWidget(lossFrame_, 0, 1);
+    panels->addWidget(recalcFrame, 1, 0);
+    auto* okRow = new QHBoxLayout;
+    okRow->addStretch(1);
+    okRow->addWidget(ok_);
+    okRow->addWidget(cancel_);
+    panels->addLayout(okRow, 1, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(fieldFrame, 1);
+    top->addLayout(panels, 1);
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(ingredients_, 1);
+    lists->addWidget(outputs_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 4);
+    layout->addWidget(toolbar_);
+    layout->addLayout(top);
+    layout->addLayout(lists, 1);
+
+    // Tab order: fields, composition, losses, grams, save, cancel.
+    QWidget* previous = nullptr;
+    const auto chain = [&previous, this](QWidget* next) {
+        if (next == nullptr) {
+            return;
+        }
+        if (previous != nullptr) {
+            setTabOrder(previous, next);
+        }
+        previous = next;
+    };
+    for (int i = 0; i < form_->count(); ++i) {
+        chain(form_->control(i));
+    }
+    for (int i = 0; i < composition_->count(); ++i) {
+        chain(composition_->box(i));
+    }
+    for (int i = 0; i < losses_->count(); ++i) {
+        chain(losses_->box(i));
+    }
+    chain(grams_);
+    chain(ok_);
+    chain(cancel_);
+
+    connect(form_, &FieldForm::textChanged, this, [this](int i) { OnFieldChanged(i, false); });
+    connect(form_, &FieldForm::listClicked, this, [this](int i) { OnFieldChanged(i, false); });
+    connect(form_, &FieldForm::listTyped, this, [this](int i) { OnFieldChanged(i, true); });
+    connect(form_, &FieldForm::enterPressed, this, [this](int i) { FocusNextField(i, 0); });
+    connect(form_, &FieldForm::left, this, [this](int i) { OnFieldLeft(i); });
+    for (NutrientPanel* panel : {composition_, losses_}) {
+        connect(panel, &NutrientPanel::textChanged, this, [this, panel](int i) {
+            if (!loading_ && panel->text(i) != panel->tag(i)) {
+                MarkModified();
+            }
+        });
+        connect(panel, &NutrientPanel::left, this, [this, panel](int i) { OnBoxLeft(panel, i); });
+    }
+    connect(composition_, &NutrientPanel::enterPressed, this, [this](int i) {
+        if (i == composition_->count() - 1) {
+            for (int j = 0; j < losses_->count(); ++j) {
+                if (losses_->box(j)->isVisible() && losses_->focusBox(j)) {
+                    return;
+                }
+            }
+            return;
+        }
+        FocusNextField(i, 1);
+    });
+    connect(losses_, &NutrientPanel::enterPressed, this, [this](int i) {
+        if (i == losses_->count() - 1) {
+            ok_->setFocus();
+        } else {
+            FocusNextField(i, 2);
+        }
+    });
+    connect(grams_, &QLineEdit::textChanged, this, [this] {
+        if (!loading_ && grams_->text() != gramsTag_) {
+            MarkModified();
+        }
+    });
+    for (QTreeWidget* list : {ingredients_, outputs_}) {
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] { ListDoubleClick(list); });
+        connect(list, &QTreeWidget::itemClicked, this, [this, list] {
+            ShowRowStatus(list);
+            if (list == outputs_) {
+                if (QTreeWidgetItem* item = outputs_->currentItem()) {
+                    SearchStartPosition = outputs_->indexOfTopLevelItem(item) + 1;
+                }
+            }
+        });
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](const QPoint& position) { ShowListPopup(list, position); });
+    }
+    // The editor sees every key before the focused control does.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
+    for (int i = 0; i < form_->count(); ++i) {
+        if (QPlainTextEdit* text = form_->longTextBox(i)) {
+            text->viewport()->installEventFilter(this);
+        }
+    }
+
+    const int listHeight = 2400 / kTwipsPerPixel;
+    ingredients_->setMinimumHeight(listHeight);
+    outputs_->setMinimumHeight(listHeight);
+    adjustSize();
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+void FrmSprav2::LoadFields(const std::optional<StoredTechCard>& stored) {
+    form_->fillLists();
+    const int categoryPosition = form_->selectItemById(kTechCategory, categoryId_);
+    if (categoryPosition >= 0) {
+        form_->setTag(kTechCategory, QString::number(categoryPosition));
+    }
+    for (int field : {kTechProcessing, kTechCollection}) {
+        if (form_->comboBox(field)->count() > 0) {
+            form_->setListIndex(field, 0);
+        }
+    }
+    for (int i = 0; i < form_->count(); ++i) {
+        const FieldSpec& spec = specs_[static_cast<std::size_t>(i)];
+        if (spec.kind == FieldKind::Heading) {
+            continue;
+        }
+        if (spec.kind == FieldKind::List) {
+            if (!stored) {
+                continue;
+            }
+            form_->setTag(i, QStringLiteral("-1"));
+            const std::int32_t id = stored->listIds[static_cast<std::size_t>(i)];
+            if (id > 0) {
+                const int position = form_->selectItemById(i, id);
+                if (position >= 0) {
+                    form_->setTag(i, QString::number(position));
+                }
+            }
+            continue;
+        }
+        if (stored) {
+            const QString text = stored->texts[static_cast<std::size_t>(i)];
+            form_->setText(i, text);
+            form_->setTag(i, text);
+        } else if (i == kTechCost) {
+            form_->setText(i, QStringLiteral("0"));
+        }
+    }
+}
+
+void FrmSprav2::BuildPanels() {
+    const bool wasLoading = loading_;
+    loading_ = true;
+    TechPanelValues values;
+    values.composition.assign(nutrients_.size(), QStringLiteral("0"));
+    values.losses.assign(nutrients_.size(), QStringLiteral("0"));
+    SkipAndLogErrors([&] { values = ReadTechPanels(database_, state_.cardId, nutrients_); });
+    grams_->setText(values.grams);
+    gramsTag_ = values.grams;
+    for (int i = 0; i < composition_->count(); ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        composition_->setText(i, values.composition[k]);
+        composition_->setTag(i, values.composition[k]);
+        losses_->setText(i, values.losses[k]);
+        losses_->setTag(i, values.losses[k]);
+    }
+    composition_->showPage(0);
+    losses_->showPage(0);
+    loading_ = wasLoading;
+    ApplyProcessingKind();
+}
+
+void FrmSprav2::ApplyProcessingKind() {
+    const int field = FieldIndexByCaption(specs_, QStringLiteral("Вид обработки"));
+    const bool enabled = form_->text(field) != kNoProcessing;
+    for (int i = 0; i < losses_->count(); ++i) {
+        losses_->box(i)->setEnabled(enabled);
+        losses_->label(i)->setEnabled(enabled);
+    }
+}
+
+void FrmSprav2::UpdateCompositionCaption() {
+    compositionFrame_->setTitle(QStringLiteral("Химический состав на ") + grams_->text() +
+                                QStringLiteral(" г:"));
+}
+
+void FrmSprav2::MarkModified() {
+    if ((windowTitle() + QLatin1Char(' ')).contains(QLatin1Char('*')) && state_.modified) {
+        return;
+    }
+    setWindowTitle(windowTitle() + QStringLiteral(" *"));
+    state_.modified = true;
+}
+
+void FrmSprav2::OnFieldChanged(int field, bool typed) {
+    if (loading_) {
+        return;
+    }
+    const FieldSpec& spec = specs_[static_cast<std::size_t>(field)];
+    // The organoleptic text keeps to its column's length.
+    if (spec.kind == FieldKind::LongText && spec.listKindOrLength > 0) {
+        QPlainTextEdit* edit = form_->longTextBox(field);
+        if (edit->toPlainText().size() > spec.listKindOrLength) {
+            edit->setPlainText(edit->toPlainText().left(spec.listKindOrLength));
+            edit->moveCursor(QTextCursor::End);
+            return;
+        }
+    }
+    const bool changed = typed || (spec.kind == FieldKind::List
+                                       ? QString::number(form_->listIndex(field)) != form_->tag(field)
+                                       : form_->text(field) != form_->tag(field));
+    if (changed) {
+        MarkModified();
+    }
+}
+
+void FrmSprav2::FocusNextField(int index, int area) {
+    int next = index + 1;
+    if (area == 0) {
+        if (next < form_->count() && specs_[static_cast<std::size_t>(next)].kind == FieldKind::Heading) {
+            ++next;
+        }
+        if (next < form_->count()) {
+            form_->focusField(next);
+            return;
+        }
+        for (int i = 0; i < composition_->count(); ++i) {
+            if (composition_->box(i)->isVisible()) {
+                composition_->focusBox(i);
+                return;
+            }
+        }
+        return;
+    }
+    NutrientPanel* panel = area == 1 ? composition_ : losses_;
+    if (next < panel->count()) {
+        panel->focusBox(next);
+    } else {
+        ok_->setFocus();
+    }
+}
+
+void FrmSprav2::RefocusLater(QWidget* control, bool selectAll) {
+    QPointer<QWidget> guard(control);
+    QTimer::singleShot(0, this, [guard, selectAll] {
+        if (!guard) {
+            return;
+        }
+        guard->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(guard.data())) {
+            if (selectAll) {
+                edit->selectAll();
+            } else {
+                edit->setCursorPosition(0);
+            }
+        }
+    });
+}
+
+void FrmSprav2::OnFieldLeft(int field) {
+    if (QComboBox* combo = form_->comboBox(field)) {
+        ComboSelectByText(combo, 0);
+        if (field == FieldIndexByCaption(specs_, QStringLiteral("Вид обработки"))) {
+            ApplyProcessingKind();
+        }
+        return;
+    }
+    const FieldSpec& spec = specs_[static_cast<std::size_t>(field)];
+    QLineEdit* edit = form_->textBox(field);
+    if (edit == nullptr || spec.format != 2 || edit->text().isEmpty()) {
+        return;
+    }
+    // Only numbers take a decimal comma; names and numbers of cards keep what was typed.
+    QString text = edit->text();
+    if (text.contains(QLatin1Char('.'))) {
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+        edit->setText(text);
+    }
+    const std::optional<double> number = CardNumberValue(QStringLiteral("0") + text.trimmed());
+    if (!number) {
+        ui::MsgBox(kNumberMessage, ui::Icon::Warning);
+        RefocusLater(edit, true);
+    } else if (*number < 0) {
+        ui::MsgBox(QStringLiteral("Вы ввели отрицательное значение!"), ui::Icon::Information);
+    }
+}
+
+void FrmSprav2::OnBoxLeft(NutrientPanel* panel, int index) {
+    QLineEdit* edit = panel->box(index);
+    QString text = edit->text();
+    if (text.isEmpty()) {
+        return;
+    }
+    if (text.contains(QLatin1Char('.'))) {
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+        edit->setText(text);
+    }
+    if (!CardNumberValue(text)) {
+        ui::MsgBox(kNumberMessage, ui::Icon::Warning);
+        RefocusLater(edit, true);
+    }
+}
+
+void FrmSprav2::OnGramsLeft() {
+    const QString text = grams_->text().trimmed();
+    const double grams = jet::ValLocal(text);
+    if (grams < 0) {
+        ui::MsgBox(QStringLiteral("Вы ввели отрицательное значение!"), ui::Icon::Information);
+        RefocusLater(grams_, true);
+        return;
+    }
+    // The grams are whole: a fraction is refused as 0 is.
+    double whole = 0;
+    if (grams == 0 || !jet::ParseNumber(text, &whole) || whole != static_cast<double>(static_cast<long long>(whole))) {
+        ui::MsgBox(QStringLiteral("Введите целое число. Здесь можно вводить только цифры!"),
+                   ui::Icon::Warning);
+        RefocusLater(grams_, false);
+        return;
+    }
+    UpdateCompositionCaption();
+}
+
+void FrmSprav2::Recalculate() {
+    if (!RequireCardSaved(false, true)) {
+        return;
+    }
+    std::vector<std::optional<QString>> shown;
+    SkipAndLogErrors([&] {
+        shown = CompositionForGrams(database_, state_.cardId, nutrients_, grams_->text());
+    });
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i]) {
+            composition_->setText(static_cast<int>(i), *shown[i]);
+        }
+    }
+}
+
+void FrmSprav2::Form_Activate() {
+    MainWindowPort& port = CurrentMainWindowPort();
+    port.SetMenuItemEnabled(QStringLiteral("mnuPoisk"), true);
+    port.SetMenuItemEnabled(QStringLiteral("mnuPoiskd"), true);
+    port.SetStatusText(QString());
+    if (!RecalculatedComposition.empty()) {
+        // Values of a recalculation are shown without marking the card.
+        const bool wasLoading = loading_;
+        loading_ = true;
+        for (std::size_t k = 0; k < RecalculatedComposition.size(); ++k) {
+            composition_->setText(static_cast<int>(k), NutrientValueText(RecalculatedComposition[k]));
+        }
+        RecalculatedComposition.clear();
+        loading_ = wasLoading;
+    }
+    FillIngredientList();
+    if (CurrentRecordId != 0) {
+        QTreeWidget* list = ingredientListEdited_ ? ingredients_ : outputs_;
+        SelectRowByKey(list, CurrentRecordId);
+        list->setFocus();
+    }
+}
+
+// --- Saving and closing ---
+
+TechCardInput FrmSprav2::CurrentInput() const {
+    TechCardInput input;
+    for (int i = 0; i < form_->count(); ++i) {
+        input.fields.push_back({form_->text(i), form_->listIndex(i) >= 0, form_->itemId(i)});
+    }
+    for (int i = 0; i < composition_->count(); ++i) {
+        input.composition.push_back(composition_->text(i));
+        input.compositionTags.push_back(composition_->tag(i));
+        input.losses.push_back(losses_->text(i));
+    }
+    input.grams = grams_->text();
+    input.gramsTag = gramsTag_;
+    return input;
+}
+
+bool FrmSprav2::Save() {
+    DialogConfirmed = 0;
+    const std::int32_t pickerEaterType = NewCardFromDishPicker ? PickerEaterTypeId : 0;
+    const bool adding = state_.cardId == 0 || state_.copyMode;
+    const TechCardSaveResult result =
+        SaveTechCard(database_, specs_, nutrients_, CurrentInput(), state_, pickerEaterType);
+    if (result.focus) {
+        switch (result.focus->area) {
+            case TechFocus::Field:
+                form_->focusField(result.focus->index);
+                break;
+            case TechFocus::Composition:
+                composition_->focusBox(result.focus->index);
+                break;
+            case TechFocus::Loss:
+                losses_->focusBox(result.focus->index);
+                break;
+            case TechFocus::Grams:
+                grams_->setFocus();
+                break;
+        }
+    }
+    if (!result.saved) {
+        return false;
+    }
+    rowStored_ = result.rowStored;
+    if (form_->listIndex(kTechCategory) >= 0) {
+        categoryId_ = form_->itemId(kTechCategory);
+    }
+    DialogConfirmed = -1;
+    SelectSavedDishCategory = false;
+    SelectSavedDishRow = false;
+    if (adding) {
+        FillIngredientList();
+    }
+    setWindowTitle(StoredCardCaption(form_->text(FieldIndexByCaption(specs_, QStringLiteral("Наименование")))));
+    return true;
+}
+
+void FrmSprav2::Ok_Click() {
+    saveSucceeded_ = Save();
+}
+
+void FrmSprav2::ApplyTypedCombo() {
+    const int field = form_->fieldOf(QApplication::focusWidget());
+    if (form_->comboBox(field) != nullptr) {
+        OnFieldLeft(field);
+    }
+}
+
+bool FrmSprav2::HandleWindowKey(QObject* watched, QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = Mods(event);
+    if (IsEnter(event) && mods == Qt::ControlModifier) {
+        ApplyTypedCombo();
+        Ok_Click();
+        close();
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        close();
+        if (isVisible() && (watched == ingredients_ || watched == outputs_)) {
+            ListKeyDown(static_cast<QTreeWidget*>(watched), event);
+        }
+        return true;
+    }
+    if ((watched == ingredients_ || watched == outputs_) && mods == Qt::NoModifier) {
+        const int key = event->key();
+        if (key == Qt::Key_Insert || key == Qt::Key_F9 || key == Qt::Key_Delete || IsEnter(event)) {
+            ListKeyDown(static_cast<QTreeWidget*>(watched), event);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FrmSprav2::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (HandleWindowKey(watched, static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+            break;
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((watched == ingredients_ || watched == outputs_) &&
+                (key == Qt::Key_Up || key == Qt::Key_Down)) {
+                ShowRowStatus(static_cast<QTreeWidget*>(watched));
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            for (int i = 0; i < form_->count(); ++i) {
+                QPlainTextEdit* text = form_->longTextBox(i);
+                if (text != nullptr && watched == text->viewport()) {
+                    EditLongText(i);
+                    return true;
+                }
+            }
+            break;
+        case QEvent::FocusIn:
+            if (watched == grams_) {
+                QTimer::singleShot(0, grams_, [this] { grams_->selectAll(); });
+            }
+            break;
+        case QEvent::FocusOut:
+            if (watched == grams_) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                    OnGramsLeft();
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    if (watched == grams_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEnter(key) && Mods(key) == Qt::NoModifier) {
+            composition_->focusBox(0);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmSprav2::keyPressEvent(QKeyEvent* event) {
+    if (!HandleWindowKey(this, event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void FrmSprav2::closeEvent(QCloseEvent* event) {
+    const auto handBack = [this] {
+        if (form_->listIndex(kTechCategory) >= 0) {
+            CurrentCardCategoryId = form_->itemId(kTechCategory);
+        }
+        CurrentCardId = state_.cardId;
+    };
+    handBack();
+    if (windowTitle().endsWith(QLatin1Char('*'))) {
+        const ui::Answer answer = ui::MsgBox(
+            QStringLiteral("Были внесены изменения. Сохранить и закрыть? \"Да\" – сохранить, "
+                           "\"Нет\" – не сохранять, \"Отмена\" – не выходить."),
+            ui::Icon::Warning, ui::Buttons::YesNoCancel);
+        if (answer == ui::Answer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == ui::Answer::Yes) {
+            saveSucceeded_ = false;
+            Ok_Click();
+            if (!saveSucceeded_) {
+                event->ignore();
+                return;
+            }
+            state_.modified = false;
+            handBack();
+        }
+        event->accept();
+        return;
+    }
+    if (state_.modified) {
+        const bool noLines = ingredients_->topLevelItemCount() == 0;
+        if (!noLines && outputs_->topLevelItemCount() > 0) {
+            event->accept();
+            return;
+        }
+        if (ui::MsgBox(noLines ? QStringLiteral("Вы не внесли данные об ингредиентах. Закрыть окно?")
+                               : QStringLiteral("Вы не внесли данные о выходах блюда. Закрыть окно?"),
+                       ui::Icon::Warning, ui::Buttons::YesNo) != ui::Answer::Yes) {
+            event->ignore();
+            return;
+        }
+        state_.modified = false;
+    }
+    event->accept();
+}
+
+void RegisterTechCardEditor() {
+    RegisterWindowClass(kTechCardMode,
+                        []() -> QWidget* { return FrmSprav2::Create(AppDatabase()); });
+}

@@ -1,0 +1,309 @@
+#include "cards/frm_sprav2.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "calc/calc_state.h"
+#include "cards/frm_edit_tech.h"
+#include "tests/cards/tech_card_fixture.h"
+
+using namespace cards;
+
+namespace {
+
+void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+QWidget* Focused() {
+    return QApplication::focusWidget();
+}
+
+class TechWindowTest : public TechCardTest {
+protected:
+    void SetUp() override {
+        TechCardTest::SetUp();
+        Run({"UPDATE card_recipes SET [number]='4', id_type_meal=2, id_type_culinary=2, "
+             "id_receptur=1, vih=100, protein=1, fat=1, carbohyd=1 WHERE id=10"});
+        NewCardFromDishPicker = false;
+    }
+    void TearDown() override {
+        RecalculatedComposition.clear();
+        TechCardTest::TearDown();
+    }
+
+    std::unique_ptr<FrmSprav2> Open(std::int32_t id, std::int32_t category = 0, bool copy = false) {
+        CurrentCardId = id;
+        CurrentCardCategoryId = category;
+        CopyRowFlag = copy;
+        std::unique_ptr<FrmSprav2> editor(FrmSprav2::Create(db()));
+        if (editor) {
+            editor->show();
+            QApplication::setActiveWindow(editor.get());
+            QApplication::processEvents();
+        }
+        return editor;
+    }
+};
+
+TEST_F(TechWindowTest, OpensNewChangedAndCopiedCards) {
+    auto fresh = Open(0, 2);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->windowTitle(), "Технологическая карта: Новая карта *");
+    FieldForm* f = fresh->fields();
+    EXPECT_EQ(f->text(kTechCategory), "Гарниры");
+    // The first kind of processing, alphabetically, turns the heat losses off.
+    EXPECT_EQ(f->text(kTechProcessing), "Без обработки");
+    EXPECT_FALSE(fresh->losses()->box(0)->isEnabled());
+    EXPECT_EQ(f->text(kTechCollection), "Сборник 1");
+    EXPECT_EQ(f->text(kTechCost), "0");
+    EXPECT_EQ(f->text(kTechName), "");
+    EXPECT_EQ(f->label(kTechCost)->text(), "План. стоимость, руб.");
+    EXPECT_EQ(fresh->gramsBox()->text(), "100");
+    EXPECT_EQ(fresh->compositionFrame()->title(), "Химический состав на 100 г:");
+    EXPECT_EQ(fresh->composition()->text(5), "0");
+    EXPECT_EQ(fresh->composition()->label(5)->text(), "C, мг");
+    EXPECT_EQ(fresh->losses()->label(0)->text(), "Белки");
+    EXPECT_EQ(Focused(), f->control(kTechNumber));
+    EXPECT_FALSE(fresh->isModified());
+    EXPECT_EQ(fresh->ingredientList()->topLevelItemCount(), 0);
+    fresh.reset();
+
+    auto none = Open(0, 0);
+    EXPECT_EQ(Focused(), none->fields()->control(kTechCategory));
+    none.reset();
+
+    auto changed = Open(10, 1);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->windowTitle(), "Технологическая карта: Пюре");
+    EXPECT_EQ(changed->fields()->text(kTechCategory), "Гарниры");
+    EXPECT_EQ(changed->fields()->text(kTechNumber), "4");
+    // "Без обработки": the heat losses cannot be typed.
+    EXPECT_FALSE(changed->losses()->box(0)->isEnabled());
+    EXPECT_FALSE(changed->losses()->label(5)->isEnabled());
+    EXPECT_EQ(changed->ingredientList()->topLevelItemCount(), 6);
+    EXPECT_EQ(changed->outputList()->topLevelItemCount(), 2);
+    EXPECT_EQ(CurrentDocumentId, 10);
+    changed.reset();
+
+    auto copy = Open(10, 1, true);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->windowTitle(), "Технологическая карта: Пюре *");
+    EXPECT_TRUE(copy->isModified());
+    EXPECT_TRUE(copy->copyMode());
+    EXPECT_FALSE(CopyRowFlag);
+}
+
+TEST_F(TechWindowTest, AMissingCardGivesNoWindow) {
+    EXPECT_FALSE(Open(999));
+    EXPECT_EQ(answers().texts().back(),
+              "Не найдена редактируемая запись. Обновите окно (F5), выделите другую строку.");
+    EXPECT_FALSE(Open(999, 0, true));
+    EXPECT_EQ(answers().texts().back(),
+              "Не найдена копируемая запись. Обновите окно (F5), выделите другую строку.");
+}
+
+TEST_F(TechWindowTest, ChangesMarkTheCaptionOnceAndLoadingNever) {
+    auto fresh = Open(0, 2);
+    fresh->fields()->setText(kTechName, "Суп");
+    EXPECT_EQ(fresh->windowTitle(), "Технологическая карта: Новая карта * *");
+    EXPECT_TRUE(fresh->isModified());
+    fresh->composition()->setText(0, "5");
+    EXPECT_EQ(fresh->windowTitle(), "Технологическая карта: Новая карта * *");
+    fresh.reset();
+    auto stored = Open(10);
+    stored->fields()->setListIndex(kTechCollection, stored->fields()->listIndex(kTechCollection));
+    stored->composition()->setText(0, stored->composition()->tag(0));
+    EXPECT_EQ(stored->windowTitle(), "Технологическая карта: Пюре");
+    stored->gramsBox()->setText("150");
+    EXPECT_EQ(stored->windowTitle(), "Технологическая карта: Пюре *");
+}
+
+TEST_F(TechWindowTest, EnterWalksFieldsCompositionLossesAndSave) {
+    auto editor = Open(0, 2);
+    FieldForm* f = editor->fields();
+    // Leaving the processing kind on the walk turns the heat losses on.
+    f->selectItemById(kTechProcessing, 1);
+    const std::vector<std::pair<int, int>> walk = {
+        {kTechCategory, kTechNumber},  {kTechNumber, kTechRecipeNumber}, {kTechRecipeNumber, kTechName},
+        {kTechName, kTechTechnology}, {kTechProcessing, kTechCollection}, {kTechCollection, kTechCost},
+        {kTechCost, kTechOrganoleptic}};
+    for (const auto& [from, to] : walk) {
+        SCOPED_TRACE(from);
+        f->focusField(from);
+        KeyClick(f->control(from), Qt::Key_Return);
+        EXPECT_EQ(Focused(), f->control(to));
+    }
+    f->focusField(kTechOrganoleptic);
+    KeyClick(f->control(kTechOrganoleptic), Qt::Key_Return);
+    EXPECT_EQ(Focused(), editor->composition()->box(0));
+    editor->composition()->focusBox(5);
+    KeyClick(editor->composition()->box(5), Qt::Key_Return);
+    EXPECT_EQ(Focused(), editor->losses()->box(0));
+    editor->losses()->focusBox(4);
+    KeyClick(editor->losses()->box(4), Qt::Key_Return);
+    EXPECT_EQ(Focused(), editor->losses()->box(5));
+    KeyClick(editor->losses()->box(5), Qt::Key_Return);
+    EXPECT_EQ(Focused(), editor->okButton());
+    editor->gramsBox()->setFocus();
+    KeyClick(editor->gramsBox(), Qt::Key_Return);
+    EXPECT_EQ(Focused(), editor->composition()->box(0));
+}
+
+TEST_F(TechWindowTest, LeavingBoxesTurnsPointsIntoCommasOnlyInNumbers) {
+    auto editor = Open(0, 2);
+    FieldForm* f = editor->fields();
+    f->focusField(kTechName);
+    f->setText(kTechName, "Суп 1.2");
+    f->focusField(kTechCost);
+    EXPECT_EQ(f->text(kTechName), "Суп 1.2");
+    f->setText(kTechCost, "12.5");
+    editor->composition()->focusBox(0);
+    EXPECT_EQ(f->text(kTechCost), "12,5");
+    editor->composition()->setText(0, "7.5");
+    editor->composition()->focusBox(1);
+    EXPECT_EQ(editor->composition()->text(0), "7,5");
+    EXPECT_TRUE(answers().messages().empty());
+    editor->gramsBox()->setFocus();
+    editor->gramsBox()->setText("1,5");
+    f->focusField(kTechName);
+    EXPECT_EQ(answers().texts().back(), "Введите целое число. Здесь можно вводить только цифры!");
+    QApplication::processEvents();
+    editor->gramsBox()->setText("250");
+    f->focusField(kTechName);
+    EXPECT_EQ(editor->compositionFrame()->title(), "Химический состав на 250 г:");
+}
+
+TEST_F(TechWindowTest, SavingANewCardThenClosingAsksAboutItsLines) {
+    auto editor = Open(0, 2);
+    FieldForm* f = editor->fields();
+    f->setText(kTechNumber, "9");
+    f->setText(kTechName, "Каша");
+    for (int i = 0; i < 3; ++i) {
+        editor->composition()->setText(i, "1");
+    }
+    editor->Ok_Click();
+    ASSERT_TRUE(editor->saveSucceeded());
+    EXPECT_GT(editor->cardId(), 0);
+    EXPECT_EQ(editor->windowTitle(), "Технологическая карта: Каша");
+    EXPECT_EQ(DialogConfirmed, -1);
+    answers().QueueAnswer(ui::Answer::No);
+    KeyClick(f->control(kTechName), Qt::Key_Escape);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(answers().texts().back(), "Вы не внесли данные об ингредиентах. Закрыть окно?");
+    EXPECT_EQ(CurrentCardId, editor->cardId());
+    EXPECT_EQ(CurrentCardCategoryId, 2);
+    KeyClick(f->control(kTechName), Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(TechWindowTest, ClosingAsksToSaveChanges) {
+    auto stored = Open(10);
+    KeyClick(stored->fields()->control(kTechNumber), Qt::Key_Escape);
+    EXPECT_FALSE(stored->isVisible());
+    EXPECT_TRUE(answers().messages().empty());
+    stored.reset();
+
+    auto fresh = Open(0, 2);
+    answers().QueueAnswer(ui::Answer::Cancel);
+    fresh->close();
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_TRUE(answers().texts().back().startsWith("Были внесены изменения. Сохранить и закрыть?"));
+    // Yes with a card that fails its checks keeps the window.
+    answers().QueueAnswer(ui::Answer::Yes);
+    fresh->close();
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_EQ(answers().texts().back(), "Необходимо обязательно заполнить поле \"Номер\".");
+    answers().QueueAnswer(ui::Answer::No);
+    fresh->close();
+    EXPECT_FALSE(fresh->isVisible());
+    EXPECT_EQ(Count("select * from card_recipes"), 5);
+}
+
+TEST_F(TechWindowTest, ARowActionOnANewCardSavesItFirst) {
+    auto editor = Open(0, 2);
+    editor->ingredientList()->setFocus();
+    editor->Toolbar1_ButtonClick("keyAdd");
+    // The empty card is refused by its first check; no record card opens.
+    EXPECT_EQ(answers().texts().front(), "Необходимо сохранить карту.");
+    EXPECT_EQ(answers().texts().back(), "Необходимо обязательно заполнить поле \"Номер\".");
+    EXPECT_EQ(editor->cardId(), 0);
+}
+
+TEST_F(TechWindowTest, DeletingAnIngredientRefillsTheListAndReportsTheCount) {
+    Run({"UPDATE recipes SET id_maincard=0"});
+    auto editor = Open(10);
+    QTreeWidget* list = editor->ingredientList();
+    ASSERT_EQ(list->topLevelItemCount(), 6);
+    list->setFocus();
+    list->topLevelItem(0)->setSelected(true);
+    list->setCurrentItem(list->topLevelItem(0));
+    answers().QueueAnswer(ui::Answer::Yes);
+    answers().QueueAnswer(ui::Answer::No);
+    answers().QueueAnswer(ui::Answer::No);
+    KeyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(list->topLevelItemCount(), 5);
+    EXPECT_EQ(editor->windowTitle(), "Технологическая карта: Пюре *");
+    EXPECT_EQ(Count("select * from recipes where id_card_recipes=10"), 3);
+}
+
+TEST_F(TechWindowTest, TheTextEditorHandsItsTextBack) {
+    TechnologyText = "Варить";
+    DialogConfirmed = 0;
+    {
+        frmEditTech editor;
+        EXPECT_EQ(editor.textBox()->toPlainText(), "Варить");
+        EXPECT_FALSE(editor.isModified());
+        editor.textBox()->setPlainText("  Варить 10 минут  ");
+        editor.Ok_Click();
+        EXPECT_EQ(TechnologyText, "Варить 10 минут");
+        EXPECT_EQ(DialogConfirmed, 0);
+    }
+    {
+        frmEditTech editor;
+        editor.textBox()->setPlainText("другое");
+        editor.Cancel_Click();
+        EXPECT_EQ(TechnologyText, "Варить 10 минут");
+        EXPECT_EQ(DialogConfirmed, -1);
+    }
+    DialogConfirmed = 0;
+    {
+        frmEditTech editor;
+        editor.show();
+        editor.textBox()->setPlainText("третье");
+        answers().QueueAnswer(ui::Answer::Cancel);
+        editor.close();
+        EXPECT_TRUE(editor.isVisible());
+        answers().QueueAnswer(ui::Answer::No);
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(DialogConfirmed, -1);
+        EXPECT_EQ(TechnologyText, "Варить 10 минут");
+    }
+    DialogConfirmed = 0;
+    {
+        frmEditTech editor;
+        editor.show();
+        editor.textBox()->setPlainText("четвёртое");
+        answers().QueueAnswer(ui::Answer::Yes);
+        KeyClick(editor.textBox(), Qt::Key_Escape);
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(TechnologyText, "четвёртое");
+        EXPECT_EQ(DialogConfirmed, 0);
+    }
+}
+
+}  // namespace
