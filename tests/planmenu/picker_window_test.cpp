@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "calc/calc_state.h"
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
+#include "common/window_opener.h"
 #include "planmenu/frm_sd1_map_window.h"
 #include "planmenu/picker_state.h"
 #include "tests/planmenu/tablet_fixture.h"
@@ -165,6 +167,43 @@ TEST_F(PickerWindowTest, AnImportedCardIsListedAtOnce) {
     frmSD1Map picker(db());
     picker.Command1->click();
     EXPECT_EQ(Names(picker.LV), QStringList({"Борщ - 6", "Каша - 1 (12)", "Суп - 2", "Чай - 3"}));
+}
+
+TEST_F(PickerWindowTest, ANewCardIsLookedForByItsName) {
+    // Without dish categories the editor does not open.
+    Run({"delete from type_meal"});
+    presenter().QueueAnswer(ui::Answer::No);
+    int editorOpened = 0;
+    bool newCardFlag = false;
+    RegisterWindowClass(54, [&] {
+        ++editorOpened;
+        newCardFlag = NewCardFromDishPicker;
+        auto* editor = new QWidget;
+        QTimer::singleShot(0, editor, [editor] {
+            db().Execute(QStringLiteral(
+                "insert into card_recipes (id, cname, [number]) values (35, 'Суп2', '6')"));
+            CurrentCardId = 35;
+            editor->close();
+        });
+        return editor;
+    });
+    frmSD1Map picker(db());
+    picker.cmdAddCard->click();
+    EXPECT_EQ(editorOpened, 0);
+    Run({"insert into type_meal (id, tname) values (1, 'Супы')",
+         "insert into type_culinary (id, cname) values (1, 'Варка')"});
+    picker.ByProduct->setChecked(true);
+    picker.cmdAddCard->click();
+    EXPECT_EQ(messages(), QStringList({"Сначала необходимо заполнить данные в справочнике "
+                                       "\"Категории блюд\". Открыть справочник?"}));
+    EXPECT_EQ(editorOpened, 1);
+    EXPECT_TRUE(newCardFlag);
+    EXPECT_FALSE(NewCardFromDishPicker);
+    EXPECT_EQ(RefKind, 6);
+    EXPECT_TRUE(picker.ByDishName->isChecked());
+    EXPECT_EQ(picker.Txt->text(), "Суп2");
+    EXPECT_EQ(Names(picker.LV), QStringList({"Суп2 - 6"}));
+    EXPECT_EQ(picker.Chosen->topLevelItemCount(), 0);
 }
 
 }  // namespace
