@@ -60,8 +60,8 @@ bool DeleteWholePlanMenu(jet::Database& database, std::int32_t menuTypeId,
 
 enum class DeleteOutcome {
     Deleted,
-    Refused,    // the cell or selection cannot be deleted, or the user said No
-    Failed,     // rolled back and shown
+    Refused,  // the cell or selection cannot be deleted, or the user said No
+    Failed,   // rolled back and shown
 };
 
 // Deletes by the tablet cell, after the question: the dish row, else the dishes of the meal of

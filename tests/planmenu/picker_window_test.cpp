@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "calc/calc_state.h"
+#include "common/program_variables.h"
+#include "planmenu/frm_sd1_map_window.h"
+#include "planmenu/picker_state.h"
+#include "tests/planmenu/tablet_fixture.h"
+
+namespace {
+
+// Menu type 2 (by meal) with days 11, 12; day 11 breakfast Каша (101).
+class PickerWindowTest : public TabletTest {
+protected:
+    void SetUp() override {
+        TabletTest::SetUp();
+        AddDay(11, QStringLiteral("День 1"));
+        AddDay(12, QStringLiteral("День 2"));
+        Plan(101, 11, 1, 30);
+        CurrentMenuTypeId = 2;
+        MenuTypeStatus = 2;
+        PickerEaterTypeId = 3;
+        PickerRepeatCheck = false;
+        EditedPlanMenuRowId = 0;
+        PickerCardId = 0;
+        PickerDayId = 12;
+        PickerMealId = 2;
+        DialogConfirmed = 0;
+    }
+    // Column texts 1..7 of a list row joined by "|".
+    static QString RowText(QTreeWidget* list, int row) {
+        QStringList cells;
+        for (int column = 1; column <= 7; ++column) {
+            cells << list->topLevelItem(row)->text(column);
+        }
+        return cells.join(QLatin1Char('|'));
+    }
+    static QStringList Names(QTreeWidget* list) {
+        QStringList names;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            names << list->topLevelItem(row)->text(1);
+        }
+        return names;
+    }
+};
+
+TEST_F(PickerWindowTest, OpensOnTheRowsDishAndMovesTheChoice) {
+    PickerCardId = 30;
+    frmSD1Map picker(db());
+    EXPECT_EQ(picker.windowTitle(), "Сад");
+    EXPECT_EQ(picker.Label4->text(), "Тип довольствующихся: 1.5-3");
+    EXPECT_EQ(picker.DayBox->currentData().toInt(), 12);
+    EXPECT_EQ(picker.MealBox->currentData().toInt(), 2);
+    ASSERT_EQ(picker.Chosen->topLevelItemCount(), 1);
+    EXPECT_EQ(RowText(picker.Chosen, 0), "Каша - 1 (12)|4,5|3|22,5|150|150|30");
+    EXPECT_EQ(picker.Text1->text(), "150");
+    EXPECT_EQ(Names(picker.LV), QStringList({"Каша - 1 (12)", "Суп - 2", "Чай - 3"}));
+    EXPECT_EQ(picker.markedRowPos(), 1);
+    EXPECT_TRUE(picker.LV->topLevelItem(0)->font(1).bold());
+
+    picker.Txt->setText(QStringLiteral("ЧА"));
+    EXPECT_EQ(Names(picker.LV), QStringList({"Чай - 3"}));
+    picker.Cmd1->click();
+    EXPECT_EQ(PickerCardId, 32);
+    EXPECT_EQ(RowText(picker.Chosen, 0), "Чай - 3|0|0|18|72|180|32");
+    EXPECT_EQ(picker.Text1->text(), "180");
+    EXPECT_EQ(picker.markedRowPos(), 1);
+
+    // "Изменить" shows the dish at the applied output, halves to the even neighbour.
+    picker.Text1->setText(QStringLiteral("150,5"));
+    picker.Cmd->click();
+    EXPECT_EQ(RowText(picker.Chosen, 0), "Чай - 3|0|0|15|60|150|32");
+}
+
+TEST_F(PickerWindowTest, SortsTheCardListByTheClickedColumn) {
+    frmSD1Map picker(db());
+    picker.LV_ColumnClick(3);  // "Жиры, г": Каша 3, Суп 2, Чай 0
+    EXPECT_EQ(Names(picker.LV), QStringList({"Чай - 3", "Суп - 2", "Каша - 1 (12)"}));
+    picker.LV_ColumnClick(3);
+    EXPECT_EQ(Names(picker.LV), QStringList({"Каша - 1 (12)", "Суп - 2", "Чай - 3"}));
+    picker.LV_ColumnClick(1);  // the name keeps the direction last used
+    EXPECT_EQ(Names(picker.LV), QStringList({"Чай - 3", "Суп - 2", "Каша - 1 (12)"}));
+}
+
+TEST_F(PickerWindowTest, OkChecksThenSaves) {
+    frmSD1Map picker(db());
+    EXPECT_EQ(picker.Chosen->topLevelItemCount(), 0);
+    picker.Ok_Click();
+    EXPECT_EQ(messages(), QStringList({"Таблица \"Выбранное блюдо\" не заполнена. Выделите "
+                                       "необходимую технологическую карту в списке блюд и "
+                                       "нажмите \"Выбрать\"."}));
+    picker.LV->setCurrentItem(picker.LV->topLevelItem(1));
+    picker.mnuSelect_Click();
+    picker.Ok_Click();
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(DialogConfirmed, -1);
+    EXPECT_EQ(Count("select * from plan_menu where id_day=12 and id_eating=2 and "
+                    "id_card_recipes=31"),
+              1);
+}
+
+TEST_F(PickerWindowTest, OkOnAVanishedRowClosesWithoutSaving) {
+    PickerCardId = 30;
+    EditedPlanMenuRowId = 101;
+    frmSD1Map picker(db());
+    Run({"delete from plan_menu where id=101"});
+    picker.Ok_Click();
+    EXPECT_EQ(messages(), QStringList({"Не найдена редактируемая запись. Обновите окно (F5), "
+                                       "выделите другую строку."}));
+    EXPECT_EQ(picker.result(), QDialog::Rejected);
+    EXPECT_EQ(DialogConfirmed, 0);
+    EXPECT_EQ(Count("select * from plan_menu"), 0);
+}
+
+}  // namespace
