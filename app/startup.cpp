@@ -24,6 +24,8 @@
 #include "platform/settings/settings.h"
 #include "recordcard/record_card.h"
 #include "reference/register_reference_window.h"
+#include "app/plan_menu_choosers.h"
+#include "planmenu/register_plan_menu_window.h"
 #include "cards/product_card.h"
 
 namespace {
@@ -114,6 +116,8 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
+    FirstPhaseStep([] { RegisterPlanMenuWindow(); });
+    FirstPhaseStep([] { InstallPlanMenuDayCopyChoosers(); });
     FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
 
