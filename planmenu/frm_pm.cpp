@@ -741,11 +741,12 @@ void frmPM::SummaryOptionClicked(bool cost) {
 }
 
 void frmPM::TabletOptionClicked(bool cost) {
+    // The tablet's next statistics follow the boxes also when the list view set them.
+    tablet_->setCostShown(check2_->isChecked());
+    tablet_->setVitaminsShown(check3_->isChecked());
     if (checksBusy_) {
         return;
     }
-    tablet_->setCostShown(check2_->isChecked());
-    tablet_->setVitaminsShown(check3_->isChecked());
     if (menuTypes_->currentIndex() >= 0 && eaterTypes_->currentIndex() >= 0) {
         CurrentMenuTypeId = MenuTypeId();
         tablet_->calcTabletStats();

@@ -111,6 +111,9 @@ private:
     void AddPlanMenuDish();
     void ChangePlanMenuDish();
     void CopyPlanMenuRow();
+    // Marks the tablet's selected cell for a paste: its dish to move, or its dish, meal or day
+    // to copy.
+    void CutCopyTabletCell(bool copying);
     void OpenDishPicker(bool adding);
     void OpenPlanMenuRowCard();
     void OpenTechCard();

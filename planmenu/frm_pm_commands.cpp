@@ -91,8 +91,7 @@ void frmPM::RunCommand(PlanMenuCommand command, const QString& key) {
             break;
         case C::Cut:
         case C::CopyCell:
-            EnsurePlanMenuDays();
-            tablet_->beginPendingMark(command == C::CopyCell);
+            CutCopyTabletCell(command == C::CopyCell);
             break;
         case C::CopyRow:
             CopyPlanMenuRow();
@@ -207,20 +206,53 @@ void frmPM::ChangePlanMenuDish() {
 }
 
 void frmPM::CopyPlanMenuRow() {
+    CardFilterValue = 0;
+    CardOwnerId = 0;
+    CardMasterRowId = 0;
+    CurrentRecordId = 0;
     if (dishes_->topLevelItemCount() == 0) {
         ui::MsgBox(QStringLiteral("Нет строк для копирования!"), ui::Icon::Warning);
         return;
     }
     CurrentRecordId = SelectedDishRowId();
     if (CurrentRecordId <= 0) {
-        ui::MsgBox(QStringLiteral("Не выделена строка. Сначала выделите строку, которую нужно "
-                                  "скопировать."),
-                   ui::Icon::Warning);
         return;
     }
     CopyRowFlag = true;
     OpenPlanMenuRowCard();
     CopyRowFlag = false;
+}
+
+void frmPM::CutCopyTabletCell(bool copying) {
+    if (tablet_->copyPending() || tablet_->cutPending()) {
+        tablet_->cancelPendingMark();
+        CurrentMainWindowPort().SetStatusText(QStringLiteral("Операция отменена пользователем"));
+    }
+    CurrentMenuTypeId = MenuTypeId();
+    MenuTypeStatus = MenuTypeStatusOf(AppDatabase(), CurrentMenuTypeId);
+    PickerEaterTypeId = eaterTypes_->currentIndex() < 0 ? 0 : eaterTypes_->currentData().toInt();
+    EnsurePlanMenuDays();
+    const TabletCellIds cell = tablet_->selectedCellIds();
+    const QString text = tablet_->selectedCellText();
+    const bool refused =
+        (text.isEmpty() && cell.cardId == 0) ||
+        (cell.dayId == 0 && cell.mealId == 0 && cell.cardId == 0) ||
+        (!copying && cell.planMenuId == 0) ||
+        ((text.contains(QStringLiteral("Суммарный объем")) ||
+          text.contains(QStringLiteral("Калорийность"))) &&
+         cell.cardId == 0);
+    if (refused) {
+        ui::MsgBox(QStringLiteral("Невозможно выполнить операцию. Для ") +
+                       (copying ? QStringLiteral("копирования") : QStringLiteral("вырезания")) +
+                       QStringLiteral(" выделите ячейку с блюдом") +
+                       (copying ? QStringLiteral(", приемом пищи или плановым днем")
+                                : QString()) +
+                       QStringLiteral("."),
+                   ui::Icon::Information);
+        return;
+    }
+    CurrentMainWindowPort().SetStatusText(QStringLiteral("Укажите ячейку и выберите \"Вставить\""));
+    tablet_->beginPendingMark(copying);
 }
 
 void frmPM::OpenPlanMenuRowCard() {

@@ -155,6 +155,7 @@ void frmPM::FillDayDishes(std::int32_t dayId) {
     } catch (const jet::Error& error) {
         LogSkippedError(error);
     }
+    UpdateOpenRecipeCommands();
     CalcPlanMenuSummary();
     Form_Resize();
 }
@@ -193,6 +194,7 @@ void frmPM::FillDayDishesWithOutputs(std::int32_t dayId) {
         LogSkippedError(error);
     }
     if (windowMode_ == 6) {
+        UpdateOpenRecipeCommands();
         CalcPlanMenuSummary();
         Form_Resize();
     }

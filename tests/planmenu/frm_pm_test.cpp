@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "planmenu/plan_menu_list.h"
+#include "planmenu/tablet_widget.h"
 #include "platform/settings/settings.h"
 #include "tests/planmenu/tablet_fixture.h"
 
@@ -201,6 +203,29 @@ TEST_F(FrmPmTest, DeletesTakeTheSelectedRowsOrTheTabletCellsDish) {
     window->Toolbar1_ButtonClick("keyDel");
     EXPECT_EQ(Count("select * from plan_menu where id=111"), 0);
     EXPECT_EQ(Count("select * from plan_menu where id_day=11"), 2);
+}
+
+TEST_F(FrmPmTest, CutNeedsADishCopyOffersThePaste) {
+    const auto window = Open("1");
+    ASSERT_TRUE(window->TabletView());
+    QTableWidget* grid = window->Tablet()->grid();
+    ASSERT_EQ(window->Tablet()->selectedCellIds().planMenuId, 111);
+    window->Toolbar1_ButtonClick("keyCopy");
+    EXPECT_TRUE(window->Tablet()->copyPending());
+    EXPECT_TRUE(window->Button("keyPaste")->isEnabled());
+
+    // A meal cell cannot be cut; the pending copy is given up first.
+    grid->setCurrentCell(1, 1);
+    ASSERT_EQ(window->Tablet()->selectedCellIds().planMenuId, 0);
+    window->Toolbar1_ButtonClick("keyCut");
+    EXPECT_FALSE(window->Tablet()->copyPending());
+    EXPECT_FALSE(window->Tablet()->cutPending());
+    EXPECT_FALSE(window->Button("keyPaste")->isEnabled());
+    EXPECT_EQ(presenter().texts().back(),
+              "Невозможно выполнить операцию. Для вырезания выделите ячейку с блюдом.");
+    // The whole meal can be copied.
+    window->Toolbar1_ButtonClick("keyCopy");
+    EXPECT_TRUE(window->Tablet()->copyPending());
 }
 
 TEST_F(FrmPmTest, AnalysesTakeTheShownMenuType) {
