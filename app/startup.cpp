@@ -28,6 +28,8 @@
 #include "app/frm_input.h"
 #include "reference/record_commands.h"
 #include "reference/record_seams.h"
+#include "app/plan_menu_choosers.h"
+#include "planmenu/register_plan_menu_window.h"
 #include "cards/product_card.h"
 #include "cards/frm_sprav2.h"
 
@@ -126,6 +128,8 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
         };
     });
     FirstPhaseStep([] { RegisterDetailLists(); });
+    FirstPhaseStep([] { RegisterPlanMenuWindow(); });
+    FirstPhaseStep([] { InstallPlanMenuDayCopyChoosers(); });
     FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { RegisterTechCardEditor(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });

@@ -25,6 +25,10 @@ QString DetailCell(jet::Recordset& detail, const QString& fieldName) {
     }
     QString name = fieldName;
     name.replace(QLatin1Char('.'), QLatin1Char('_'));
+    // A crosstab has a column only for the values it met: none is an empty value.
+    if (detail.fieldIndex(name) < 0) {
+        return QStringLiteral(" ");
+    }
     return CellText(detail.value(name));
 }
 

@@ -185,3 +185,9 @@ inline int RequirementCallerKind = 0;
 // eaters chosen in the plan-menu window.
 inline bool NewCardFromDishPicker = false;
 inline std::int32_t PickerEaterTypeId = 0;
+// The tablet cell the plan-menu printouts print for: dish, meal, planned day and plan_menu row;
+// the calculation card takes its card from the first.
+inline std::int32_t PrintCellCardId = 0;
+inline std::int32_t PrintCellMealId = 0;
+inline std::int32_t PrintCellDayId = 0;
+inline std::int32_t PrintCellPlanMenuId = 0;
