@@ -81,6 +81,12 @@ Decade& File() {
             std::exit(1);
         }
         QFile::setPermissions(decade.path, QFile::ReadOwner | QFile::WriteOwner);
+        // Every row is timed on the file as the program leaves it at start: brought up to date,
+        // with its statistics, whichever rows are chosen.
+        if (!OpenAndUpgradeDatabase(decade.path, OpenMode::Open)) {
+            std::fprintf(stderr, "the upgrade pass failed on the ten-year file\n");
+            std::exit(1);
+        }
         SetAppDatabase(jet::Database::Open(decade.path));
         jet::Database& db = AppDatabase();
         // The last executed working day, a month before the end.
