@@ -16,8 +16,13 @@
 
 #include "calc/card_expansion.h"
 #include "calc/lot_balance.h"
+#include "calc/season_loss.h"
 #include "common/app_database.h"
+#include "common/program_switches.h"
+#include "common/query_helpers.h"
 #include "db/open_database.h"
+#include "db/program_values.h"
+#include "db/startup_repair.h"
 #include "platform/jet/database.h"
 
 // Ten years of one kindergarten (bench/make_decade_db.py), made once into a cache folder
@@ -81,6 +86,12 @@ Decade& File() {
             std::exit(1);
         }
         QFile::setPermissions(decade.path, QFile::ReadOwner | QFile::WriteOwner);
+        // Every row is timed on the file as the program leaves it at start: brought up to date,
+        // with its statistics, whichever rows are chosen.
+        if (!OpenAndUpgradeDatabase(decade.path, OpenMode::Open)) {
+            std::fprintf(stderr, "the upgrade pass failed on the ten-year file\n");
+            std::exit(1);
+        }
         SetAppDatabase(jet::Database::Open(decade.path));
         jet::Database& db = AppDatabase();
         // The last executed working day, a month before the end.
@@ -309,6 +320,26 @@ void BM_Startup_UpgradePass(benchmark::State& state) {
     }
 }
 
+// Start-up to the main window, the splash aside: the verify and upgrade pass, the working
+// database opened, the start-up repair and what the main window's load reads from the file.
+void BM_Startup_ToMainWindow(benchmark::State& state) {
+    File();
+    for (auto _ : state) {
+        CloseAppDatabase();
+        if (!OpenAndUpgradeDatabase(File().path, OpenMode::Open)) {
+            state.SkipWithError("the upgrade pass failed");
+            return;
+        }
+        SetAppDatabase(jet::Database::Open(File().path));
+        DatabaseOpened = true;
+        CheckAndRepairDatabase(AppDatabase());
+        benchmark::DoNotOptimize(InfSwitch(QStringLiteral("norms")));
+        benchmark::DoNotOptimize(InfSwitch(QStringLiteral("VestSkl")));
+        CheckSeasonLossTable(AppDatabase());
+        StripLineBreaksFromNames();
+    }
+}
+
 void BM_Journal_Program(benchmark::State& state) {
     Run<JournalByProgram, JournalBySqlite>(state);
 }
@@ -338,6 +369,7 @@ void BM_AllLotsBalance_HandWrittenSqlite(benchmark::State& state) {
 
 // The first pass on the copy is the one that may still write; the figures are those after it.
 BENCHMARK(BM_Startup_UpgradePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_ToMainWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Journal_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Journal_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayExpansion_Program)->Unit(benchmark::kMillisecond);

@@ -200,12 +200,10 @@ std::optional<QString> ExpandNestedCard(jet::Database& database, std::int32_t ca
 void ReplaceCardQuery(jet::Database& database, const QString& sql) {
     jet::QueryDefs& queries = database.queryDefs();
     const QString name = QStringLiteral("cc");
-    // The same text again leaves cc as it is: the statements that read it stay prepared.
-    if (queries.exists(name) && queries.sql(name) != sql) {
-        queries.Delete(name);
-    }
     try {
-        // A query of the connection: rebuilding it writes nothing into the file.
+        // A query of the connection: rebuilding it writes nothing into the file, a cc kept in
+        // the file stays hidden behind it, and the same text again leaves cc as it is, so the
+        // statements that read it stay prepared.
         queries.ReplaceTemporary(name, sql);
     } catch (const jet::Error&) {
         // No cc of an earlier expansion is left to be read as this one's.

@@ -204,9 +204,15 @@ QSet<QString> Connection::ReadersOf(const QString& name) {
         {});
     std::vector<std::pair<QString, SchemaReads>> readers;
     for (std::size_t i = 0; i + 1 < views.cells.size(); i += 2) {
+        QString reader = views.cells[i].text().toCaseFolded();
+        // What the changed query reads itself does not matter here, and its text is often the
+        // longest of all.
+        if (changed.contains(reader)) {
+            continue;
+        }
         SchemaReads reads;
         reads.AddSql(views.cells[i + 1].text().toStdString());
-        readers.emplace_back(views.cells[i].text().toCaseFolded(), std::move(reads));
+        readers.emplace_back(std::move(reader), std::move(reads));
     }
     // Saved queries read others by name: whatever reads a changed one has changed too.
     for (bool grew = true; grew;) {

@@ -103,21 +103,35 @@ std::optional<std::pair<QString, bool>> EngineIndexName(const QString& table,
 }  // namespace
 
 std::optional<SchemaObject> FindObject(Connection& connection, const QString& name) {
-    // A temporary object hides one of the file by the same name, as it does in SQL.
-    const ResultRows rows =
-        Select(connection,
-               QStringLiteral("SELECT name, type, temporary FROM (SELECT name, type, 1 AS "
-                              "temporary, rowid AS position FROM sqlite_temp_master UNION ALL "
-                              "SELECT name, type, 0, rowid FROM sqlite_master) WHERE type IN "
-                              "('table', 'view') AND name = ?1 COLLATE %1 AND %2 ORDER BY "
-                              "temporary DESC, position LIMIT 1")
-                   .arg(QLatin1String(kTextCollation), QLatin1String(kUserObjects)),
-               {Value(name)});
-    if (rows.cells.empty()) {
+    // Each schema is searched on its own: ordered across a union, SQLite would copy every row
+    // of both through a subquery before testing the name, on every look-up.
+    const QString search = QStringLiteral(
+        "SELECT name, type, %3, rowid FROM %4 WHERE type IN ('table', 'view') AND name = ?1 "
+        "COLLATE %1 AND %2");
+    const ResultRows rows = Select(
+        connection,
+        search.arg(QLatin1String(kTextCollation), QLatin1String(kUserObjects), QStringLiteral("1"),
+                   QStringLiteral("sqlite_temp_master")) +
+            QStringLiteral(" UNION ALL ") +
+            search.arg(QLatin1String(kTextCollation), QLatin1String(kUserObjects),
+                       QStringLiteral("0"), QStringLiteral("sqlite_master")),
+        {Value(name)});
+    // A temporary object hides one of the file by the same name, as it does in SQL; of two
+    // names that differ only where SQLite tells them apart, the first made counts.
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < rows.cells.size(); i += 4) {
+        if (!best || rows.cells[i + 2].integer() > rows.cells[*best + 2].integer() ||
+            (rows.cells[i + 2].integer() == rows.cells[*best + 2].integer() &&
+             rows.cells[i + 3].integer() < rows.cells[*best + 3].integer())) {
+            best = i;
+        }
+    }
+    if (!best) {
         return std::nullopt;
     }
-    return SchemaObject{rows.cells[0].text(), rows.cells[1].text() == QLatin1String("view"),
-                        rows.cells[2].integer() != 0};
+    return SchemaObject{rows.cells[*best].text(),
+                        rows.cells[*best + 1].text() == QLatin1String("view"),
+                        rows.cells[*best + 2].integer() != 0};
 }
 
 QString RequireTable(Connection& connection, const QString& name) {
