@@ -29,6 +29,7 @@
 #include "reference/record_commands.h"
 #include "reference/record_seams.h"
 #include "app/plan_menu_choosers.h"
+#include "planmenu/frm_day_menu.h"
 #include "planmenu/register_plan_menu_window.h"
 #include "cards/product_card.h"
 #include "cards/frm_sprav2.h"
@@ -130,6 +131,11 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterDetailLists(); });
     FirstPhaseStep([] { RegisterPlanMenuWindow(); });
     FirstPhaseStep([] { InstallPlanMenuDayCopyChoosers(); });
+    FirstPhaseStep([] {
+        ReferenceRecordSeams().ShowDayMenuDialog = [](QWidget* parent) {
+            return ShowDayMenuDialog(AppDatabase(), parent);
+        };
+    });
     FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { RegisterTechCardEditor(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
