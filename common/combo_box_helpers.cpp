@@ -72,7 +72,12 @@ class ComboCompletionFilter : public QObject {
 public:
     explicit ComboCompletionFilter(QComboBox* combo) : QObject(combo), combo_(combo) {}
 
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A combo box that has the focus when it is destroyed loses it from QWidget's own
+        // destructor, when its QComboBox part is gone: then there is nothing to complete.
+        if (qobject_cast<QComboBox*>(watched) == nullptr) {
+            return false;
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Backspace && !(key->modifiers() & Qt::ShiftModifier)) {

@@ -222,3 +222,7 @@ void SortListViewByColumn(QTreeWidget* list, int column, bool descending, int ki
     }
     SortRowsByKey(list, descending);
 }
+
+double CellNumber(const QString& text) {
+    return jet::ValLocal(text);
+}

@@ -42,3 +42,7 @@ void SortListViewByColumn(QTreeWidget* list, int column, bool descending, int ki
 void FillListViewTemplate(QTreeWidget* list, const QString& detailTemplate,
                           const QStringList& detailFields, const QStringList& mainFields,
                           const QString& mainSql, const QString& keyField);
+
+// A list cell's text read back as a number: a decimal comma counts as a point, no number
+// gives 0.
+double CellNumber(const QString& text);

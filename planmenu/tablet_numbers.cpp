@@ -19,10 +19,6 @@ QString UserNumberText(double value) {
     return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
 
-double CellNumber(const QString& text) {
-    return jet::ValLocal(text);
-}
-
 double TabletEnergyShare(std::optional<double> mealEnergy, double dayEnergy, double menuShare) {
     if (!mealEnergy || dayEnergy == 0) {
         return 0;

@@ -3,11 +3,11 @@
 #include <QString>
 #include <optional>
 
+#include "common/list_view_helpers.h"
+
 // Numbers of the tablet and its statistics as the user reads them: a decimal comma, no
 // grouping, no trailing zeros.
 QString UserNumberText(double value);
-// A cell text read back as a number: a decimal comma counts as a point, no number gives 0.
-double CellNumber(const QString& text);
 
 // A meal's share of its day's energy in per cent: its energy `mealEnergy` (none: 0) rounded to
 // one decimal, over the day's `dayEnergy` (0: share 0), times the menu type's total share, to

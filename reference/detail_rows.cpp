@@ -1,19 +1,9 @@
 #include "reference/detail_rows.h"
 
-#include <QRegularExpression>
 
 QString DetailText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     return text;
-}
-
-double CellNumber(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?"));
-    QString point = text;
-    point.replace(QLatin1Char(','), QLatin1Char('.'));
-    const QRegularExpressionMatch match = number.match(point);
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0;
 }
 
 std::int32_t HiddenId(const QString& text) {

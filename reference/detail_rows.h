@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/list_column_layout.h"
+#include "common/list_view_helpers.h"
 #include "reference/composition_rows.h"
 
 // Look of a detail-list cell; the window turns it into its palette's colours.
@@ -41,9 +42,6 @@ struct DetailFill {
 
 // Text put into a list cell: each CR LF pair becomes one blank.
 QString DetailText(QString text);
-
-// The leading number of a cell's text, "," read as ".", 0 when it has none.
-double CellNumber(const QString& text);
 
 // A hidden id as the lists hold it: "0" + the text read as a 32-bit integer, 0 when it is
 // no such number.
