@@ -93,6 +93,9 @@ protected:
         ScriptedInputDialog::answers.clear();
         RegisterMenuCommand(QStringLiteral("frmSD1"), [this](int) {
             cards_.push_back({RefKind, CurrentRecordId, BaseVitaminEdit});
+            if (onCard_) {
+                onCard_();
+            }
             DialogConfirmed = saveCard_ ? -1 : 0;
         });
         BaseVitaminEdit = false;
@@ -135,6 +138,7 @@ protected:
     };
     std::vector<Card> cards_;
     bool saveCard_ = false;
+    std::function<void()> onCard_;  // what the card saves
     RecordingMainWindowPort port_;
     std::vector<std::unique_ptr<frmSprav>> windows_;
 };
@@ -200,7 +204,7 @@ TEST_F(RecordCommandsTest, AddWithAnEmptyFilterReferenceOffersItsWindow) {
     EXPECT_TRUE(cards_.empty());
     for (QWidget* window : LoadedWindows()) {
         if (TableWindowMode(window) == ref_mode::ProductGroups) {
-            window->close();
+            delete window;
         }
     }
 }
@@ -340,6 +344,46 @@ TEST_F(RecipesWindowTest, RecipeCopyRefusesTheSourceItselfAndShowsTheTarget) {
     ScriptedInputDialog::answers = {-2};
     recipes.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
     EXPECT_EQ(Count("select * from recipes where id_card_recipes=10"), 6);
+}
+
+TEST_F(RecordCommandsTest, SavedLotRecalculatesFromItsDateAndItsReceiptSum) {
+    Run({"delete from storages", "insert into storages (IDSS, name) values (1, 'Основной')",
+         "insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Мука', 1)",
+         "insert into receipt (id, rdate, status, sum) values (3, #03/15/2024#, -1, 0)"});
+    std::vector<std::pair<std::int32_t, QDate>> recalculated;
+    ReferenceRecordSeams().RecalcBatchConsumption = [&recalculated](jet::Database&,
+                                                                    std::int32_t lot,
+                                                                    const QDate& from) {
+        recalculated.emplace_back(lot, from);
+        return true;
+    };
+    frmSprav& stock = Open(ref_mode::Stock);
+    saveCard_ = true;
+    // An opening lot without a date of its own.
+    onCard_ = [] {
+        Run({"insert into storage (id, id_product, quantity, cost, idss, status) "
+             "values (20, 1, 2, 10, 1, -1)"});
+        CurrentRecordId = 20;
+    };
+    stock.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    ASSERT_EQ(cards_.size(), 1u);
+    EXPECT_EQ(cards_[0].kind, ref_mode::Stock);
+    EXPECT_TRUE(StockWindowLotFlag);
+    ASSERT_EQ(recalculated.size(), 1u);
+    EXPECT_EQ(recalculated[0], (std::pair<std::int32_t, QDate>{20, QDate(1990, 1, 1)}));
+
+    // A lot of a receipt: from the receipt's date, and the receipt's sum follows its lots.
+    onCard_ = [] {
+        Run({"insert into storage (id, id_product, quantity, cost, idss, status, id_receipt) "
+             "values (21, 1, 3, 10, 1, 0, 3)"});
+        CurrentRecordId = 21;
+    };
+    stock.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    ASSERT_EQ(recalculated.size(), 2u);
+    EXPECT_EQ(recalculated[1], (std::pair<std::int32_t, QDate>{21, QDate(2024, 3, 15)}));
+    EXPECT_EQ(CurrentDocumentId, 3);
+    EXPECT_EQ(Number("select * from receipt where id=3", "sum"), 30);
 }
 
 }  // namespace
