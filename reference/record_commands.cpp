@@ -129,7 +129,11 @@ void AddDayMenu(frmSprav& window) {
     const RecordSeams& seams = ReferenceRecordSeams();
     DialogConfirmed = 0;
     ChosenPlanDays.clear();
-    if (!seams.ShowDayMenuDialog || !seams.ShowDayMenuDialog(&window)) {
+    if (!seams.ShowDayMenuDialog) {
+        return;
+    }
+    // Confirmed without a ticked plan menu counts as confirmed, whatever the dialog answers.
+    if (!seams.ShowDayMenuDialog(&window) && DialogConfirmed != -1) {
         return;
     }
     if (ChosenPlanDays.empty()) {
@@ -168,10 +172,6 @@ void AddDayMenu(frmSprav& window) {
     } catch (const jet::Error& error) {
         port.SetStatusText(QString());
         Warn(QStringLiteral("Меню на день не создано: ") + error.description());
-        return;
-    }
-    if (made.dayMenuId == 0) {
-        port.SetStatusText(QString());
         return;
     }
     CurrentRecordId = made.dayMenuId;

@@ -386,4 +386,54 @@ TEST_F(RecordCommandsTest, SavedLotRecalculatesFromItsDateAndItsReceiptSum) {
     EXPECT_EQ(Number("select * from receipt where id=3", "sum"), 30);
 }
 
+TEST_F(RecordCommandsTest, SeasonCopyNamesEachBlockedPeriodAndStopsWhenNothingWasCopied) {
+    Run({"insert into products (id, pname) values (1, 'Молоко')",
+         "insert into products (id, pname) values (2, 'Кефир')",
+         "insert into sezon (id_product, day_n, mes_n, day_o, mes_o, proz) "
+         "values (1, 10, 0, 20, 2, 5)",
+         "insert into sezon (id_product, day_n, mes_n, day_o, mes_o, proz) "
+         "values (2, 15, 0, 10, 2, 7)"});
+    frmSprav& window = Open(ref_mode::SeasonLosses);
+    window.FilterCombo()->setCurrentIndex(window.FilterCombo()->findData(1));
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+    ScriptedInputDialog::answers = {0};
+    window.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
+    ASSERT_EQ(ScriptedInputDialog::shown.size(), 1u);
+    EXPECT_EQ(ScriptedInputDialog::shown[0].items, QStringList{"Кефир"});
+    EXPECT_EQ(presenter.texts(),
+              QStringList{"Процент сезонных отходов 5% на период с 10.01 по 20.03 не будет "
+                          "скопирован, так как в продукте \"Кефир\" уже добавлен процент."});
+    EXPECT_EQ(window.FilterValue(), 1);
+    EXPECT_EQ(Count("select * from sezon where id_product=2"), 1);
+}
+
+TEST_F(RecordCommandsTest, OutputCopyAsksBeforeReplacingTheTargetsOutputs) {
+    Run({"insert into type_eating (id, shname, status) values (1, 'Ясли', -1)",
+         "insert into type_eating (id, shname, status) values (2, 'Сад', -1)",
+         "insert into type_eating (id, shname, status) values (3, 'Архив', 0)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (10, 1, 150)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (11, 2, 50)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (12, 3, 70)"});
+    frmSprav& window = Open(ref_mode::Outputs);
+    ui::RecordingPresenter presenter(ui::Answer::No);
+    ui::ScopedPresenter scope(presenter);
+    ScriptedInputDialog::answers = {0, 0};
+    window.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
+    ASSERT_EQ(ScriptedInputDialog::shown.size(), 2u);
+    EXPECT_EQ(ScriptedInputDialog::shown[0].items, (QStringList{"Ясли", "Сад"}));
+    EXPECT_EQ(ScriptedInputDialog::shown[1].items, QStringList{"Сад"});
+    EXPECT_EQ(presenter.texts(),
+              QStringList{"У выбранного типа довольствующегося, в который будем копировать "
+                          "выходы, данные уже заполнены. Продолжить копирование?"});
+    EXPECT_EQ(Number("select * from output where id_type_eating=2", "id_card_recipe"), 11);
+
+    presenter.QueueAnswer(ui::Answer::Yes);
+    ScriptedInputDialog::answers = {0, 0};
+    window.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
+    EXPECT_EQ(presenter.texts().last(), "Копирование выполнено успешно!");
+    EXPECT_EQ(Count("select * from output where id_type_eating=2"), 1);
+    EXPECT_EQ(Number("select * from output where id_type_eating=2", "id_card_recipe"), 10);
+}
+
 }  // namespace
