@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "calc/calc_state.h"
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/window_opener.h"
@@ -261,6 +262,33 @@ TEST_F(DerivedDocumentCommandsTest, StoredRequirementsLoadedOrChosen) {
     EXPECT_EQ(CancelledInputDialog::shown, 1);
     EXPECT_EQ(loaded.size(), 1u);
     EXPECT_EQ(Number("select * from day_menu where id=2", "status"), -1);
+}
+
+TEST_F(DerivedDocumentCommandsTest, CopiedDayMenuOpensWithItsSourceAndTypeOfMenu) {
+    const QString today = Day(0);
+    Run({"insert into type_menu (id, tname, status) values (4, 'Основное', 2)",
+         "insert into day_menu (id, ddate, id_type_menu, status) values (2, " + today + ", 4, 0)"});
+    frmSprav& journal = Open(ref_mode::DayMenus);
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+    RecordEditor();
+    SelectId(journal, 2);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyCopy"));
+    ASSERT_EQ(editors_.size(), 1u);
+    EXPECT_EQ(editors_[0].document, 2);
+    EXPECT_TRUE(CopyRowFlag);
+    EXPECT_EQ(CopySourceId, 2);
+    EXPECT_EQ(SelectedMenuTypeId, 4);
+}
+
+TEST_F(DerivedDocumentCommandsTest, RequirementAddWithoutDayMenusSaysSo) {
+    frmSprav& journal = Open(ref_mode::Requirements);
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    EXPECT_EQ(presenter.texts(),
+              QStringList{"Нет документов меню на день. Создание меню-требования невозможно."});
+    EXPECT_EQ(requirementWindows_, 0);
 }
 
 }  // namespace
