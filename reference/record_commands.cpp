@@ -13,6 +13,7 @@
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
+#include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 #include "reference/derived_documents.h"
 #include "reference/frm_sprav.h"
@@ -129,7 +130,11 @@ void AddDayMenu(frmSprav& window) {
     const RecordSeams& seams = ReferenceRecordSeams();
     DialogConfirmed = 0;
     ChosenPlanDays.clear();
-    if (!seams.ShowDayMenuDialog || !seams.ShowDayMenuDialog(&window)) {
+    if (!seams.ShowDayMenuDialog) {
+        return;
+    }
+    // Confirmed without a ticked plan menu counts as confirmed, whatever the dialog answers.
+    if (!seams.ShowDayMenuDialog(&window) && DialogConfirmed != -1) {
         return;
     }
     if (ChosenPlanDays.empty()) {
@@ -168,10 +173,6 @@ void AddDayMenu(frmSprav& window) {
     } catch (const jet::Error& error) {
         port.SetStatusText(QString());
         Warn(QStringLiteral("Меню на день не создано: ") + error.description());
-        return;
-    }
-    if (made.dayMenuId == 0) {
-        port.SetStatusText(QString());
         return;
     }
     CurrentRecordId = made.dayMenuId;
@@ -221,8 +222,10 @@ void AddReceipt(frmSprav& window) {
         if (LookupValue(database, QStringLiteral("select status from receipt where id=?"),
                         {jet::Value(CurrentRecordId)}, QStringLiteral("status"))
                 .toBool()) {
-            database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
-                             std::vector<jet::Value>{jet::Value(choice.id)});
+            SkipAndLogErrors([&] {
+                database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
+                                 std::vector<jet::Value>{jet::Value(choice.id)});
+            });
         }
         window.ref();
         return;
@@ -526,8 +529,10 @@ void DeriveDocument(frmSprav& window) {
         CurrentRecordId = 0;
         // The day menu counts as used once its requirement is computed or loaded and shown.
         if (OpenDayMenuRequirement(window)) {
-            database.Execute(QStringLiteral("update day_menu set status=0 where id=?"),
-                             std::vector<jet::Value>{jet::Value(document)});
+            SkipAndLogErrors([&] {
+                database.Execute(QStringLiteral("update day_menu set status=0 where id=?"),
+                                 std::vector<jet::Value>{jet::Value(document)});
+            });
         }
         RefKind = mode;
         window.SetWindowMode(mode);
@@ -538,10 +543,12 @@ void DeriveDocument(frmSprav& window) {
         return;
     }
     RefKind = ref_mode::Receipts;
-    jet::Recordset order = database.OpenRecordset(QStringLiteral("select * from orders where id=?"),
-                                                  {jet::Value(document)},
-                                                  jet::RecordsetType::Snapshot);
-    if (order.EOF_()) {
+    jet::Recordset order;
+    SkipAndLogErrors([&] {
+        order = database.OpenRecordset(QStringLiteral("select * from orders where id=?"),
+                                       {jet::Value(document)}, jet::RecordsetType::Snapshot);
+    });
+    if (!order.isOpen() || order.EOF_()) {
         return;
     }
     const bool approved = order.value(QStringLiteral("status")).toBool();
@@ -575,8 +582,10 @@ void DeriveDocument(frmSprav& window) {
     if (LookupValue(database, QStringLiteral("select status from receipt where id=?"),
                     {jet::Value(CurrentRecordId)}, QStringLiteral("status"))
             .toBool()) {
-        database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
-                         std::vector<jet::Value>{jet::Value(document)});
+        SkipAndLogErrors([&] {
+            database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
+                             std::vector<jet::Value>{jet::Value(document)});
+        });
     }
     DerivedDocumentFlag = false;
     RefKind = mode;

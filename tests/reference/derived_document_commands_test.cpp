@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
 #include <QTreeWidget>
 #include <memory>
 
+#include "calc/calc_state.h"
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/window_opener.h"
@@ -13,6 +17,22 @@
 #include "tests/reference/reference_fixture.h"
 
 namespace {
+
+// The parameter dialog, cancelled by the user; counts how often it was shown.
+class CancelledInputDialog : public QDialog {
+public:
+    inline static int shown = 0;
+    explicit CancelledInputDialog(QWidget* parent) : QDialog(parent) {
+        auto* list = new QComboBox(this);
+        list->setObjectName(QStringLiteral("Cm1"));
+        auto* frame = new QGroupBox(this);
+        frame->setObjectName(QStringLiteral("Frame2"));
+    }
+    int exec() override {
+        ++shown;
+        return Rejected;
+    }
+};
 
 // The day-menu and orders journals with the editors and the menu-requirement routines of
 // other parts standing in as recorders.
@@ -33,7 +53,7 @@ protected:
     void TearDown() override {
         for (QWidget* window : LoadedWindows()) {
             if (TableWindowMode(window) == 50) {
-                window->close();
+                delete window;
             }
         }
         windows_.clear();
@@ -199,6 +219,76 @@ TEST_F(DerivedDocumentCommandsTest, DayMenuAddedFromPlanDaysOpensInTheEditor) {
     EXPECT_EQ(PlanDayList, "1*1");
     EXPECT_EQ(MenuTypeStatus, 2);
     EXPECT_EQ(Count("select * from day_menu"), 1);
+}
+
+TEST_F(DerivedDocumentCommandsTest, StoredRequirementsLoadedOrChosen) {
+    const QString today = Day(0);
+    Run({"insert into type_menu (id, tname, status) values (1, 'Основное', 2)",
+         "insert into day_menu (id, ddate, id_type_menu, status) values (2, " + today + ", 1, -1)",
+         "insert into day_menu_point (id, id_day_menu, id_eating, id_card_recipe) values (5, 2, 1, 10)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values (5, 1, 20)",
+         "insert into menutr (idm, date, status, stoim) values (7, " + today + ", 0, 1)",
+         "insert into menutm (idm, id_day_menu) values (7, 2)"});
+    std::vector<std::int32_t> loaded;
+    ReferenceRecordSeams().LoadMenuRequirement = [&loaded](jet::Database&, std::int32_t id) {
+        loaded.push_back(id);
+        return true;
+    };
+    ReferenceRecordSeams().CalcMenuRequirement = [](jet::Database&, std::int32_t) { return true; };
+    CancelledInputDialog::shown = 0;
+    ReferenceRecordSeams().MakeInputDialog = [](QWidget* parent) -> QDialog* {
+        return new CancelledInputDialog(parent);
+    };
+    frmSprav& journal = Open(ref_mode::DayMenus);
+    ui::RecordingPresenter presenter(ui::Answer::No);
+    ui::ScopedPresenter scope(presenter);
+
+    // One stored requirement and no new one wanted: it is loaded without a choice.
+    SelectId(journal, 2);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_EQ(presenter.texts(),
+              QStringList{"Уже есть составленные меню-требования. Создать новый документ "
+                          "меню-требования?"});
+    EXPECT_EQ(loaded, std::vector<std::int32_t>{7});
+    EXPECT_EQ(CancelledInputDialog::shown, 0);
+    EXPECT_EQ(requirementWindows_, 1);
+
+    // Two stored and the choice cancelled: nothing opens and the day menu keeps its state.
+    Run({"update day_menu set status=-1",
+         "insert into menutr (idm, date, status, stoim) values (8, " + today + ", -1, 1)",
+         "insert into menutm (idm, id_day_menu) values (8, 2)"});
+    SelectId(journal, 2);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_EQ(CancelledInputDialog::shown, 1);
+    EXPECT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(Number("select * from day_menu where id=2", "status"), -1);
+}
+
+TEST_F(DerivedDocumentCommandsTest, CopiedDayMenuOpensWithItsSourceAndTypeOfMenu) {
+    const QString today = Day(0);
+    Run({"insert into type_menu (id, tname, status) values (4, 'Основное', 2)",
+         "insert into day_menu (id, ddate, id_type_menu, status) values (2, " + today + ", 4, 0)"});
+    frmSprav& journal = Open(ref_mode::DayMenus);
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+    RecordEditor();
+    SelectId(journal, 2);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyCopy"));
+    ASSERT_EQ(editors_.size(), 1u);
+    EXPECT_EQ(editors_[0].document, 2);
+    EXPECT_TRUE(CopyRowFlag);
+    EXPECT_EQ(CopySourceId, 2);
+    EXPECT_EQ(SelectedMenuTypeId, 4);
+}
+
+TEST_F(DerivedDocumentCommandsTest, RequirementAddWithoutDayMenusSaysSo) {
+    frmSprav& journal = Open(ref_mode::Requirements);
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    EXPECT_EQ(presenter.texts(),
+              QStringList{"Нет документов меню на день. Создание меню-требования невозможно."});
+    EXPECT_EQ(requirementWindows_, 0);
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ protected:
         ScriptedInputDialog::answers.clear();
         RegisterMenuCommand(QStringLiteral("frmSD1"), [this](int) {
             cards_.push_back({RefKind, CurrentRecordId, BaseVitaminEdit});
+            if (onCard_) {
+                onCard_();
+            }
             DialogConfirmed = saveCard_ ? -1 : 0;
         });
         BaseVitaminEdit = false;
@@ -135,6 +138,7 @@ protected:
     };
     std::vector<Card> cards_;
     bool saveCard_ = false;
+    std::function<void()> onCard_;  // what the card saves
     RecordingMainWindowPort port_;
     std::vector<std::unique_ptr<frmSprav>> windows_;
 };
@@ -200,7 +204,7 @@ TEST_F(RecordCommandsTest, AddWithAnEmptyFilterReferenceOffersItsWindow) {
     EXPECT_TRUE(cards_.empty());
     for (QWidget* window : LoadedWindows()) {
         if (TableWindowMode(window) == ref_mode::ProductGroups) {
-            window->close();
+            delete window;
         }
     }
 }
@@ -340,6 +344,96 @@ TEST_F(RecipesWindowTest, RecipeCopyRefusesTheSourceItselfAndShowsTheTarget) {
     ScriptedInputDialog::answers = {-2};
     recipes.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
     EXPECT_EQ(Count("select * from recipes where id_card_recipes=10"), 6);
+}
+
+TEST_F(RecordCommandsTest, SavedLotRecalculatesFromItsDateAndItsReceiptSum) {
+    Run({"delete from storages", "insert into storages (IDSS, name) values (1, 'Основной')",
+         "insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Мука', 1)",
+         "insert into receipt (id, rdate, status, sum) values (3, #03/15/2024#, -1, 0)"});
+    std::vector<std::pair<std::int32_t, QDate>> recalculated;
+    ReferenceRecordSeams().RecalcBatchConsumption = [&recalculated](jet::Database&,
+                                                                    std::int32_t lot,
+                                                                    const QDate& from) {
+        recalculated.emplace_back(lot, from);
+        return true;
+    };
+    frmSprav& stock = Open(ref_mode::Stock);
+    saveCard_ = true;
+    // An opening lot without a date of its own.
+    onCard_ = [] {
+        Run({"insert into storage (id, id_product, quantity, cost, idss, status) "
+             "values (20, 1, 2, 10, 1, -1)"});
+        CurrentRecordId = 20;
+    };
+    stock.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    ASSERT_EQ(cards_.size(), 1u);
+    EXPECT_EQ(cards_[0].kind, ref_mode::Stock);
+    EXPECT_TRUE(StockWindowLotFlag);
+    ASSERT_EQ(recalculated.size(), 1u);
+    EXPECT_EQ(recalculated[0], (std::pair<std::int32_t, QDate>{20, QDate(1990, 1, 1)}));
+
+    // A lot of a receipt: from the receipt's date, and the receipt's sum follows its lots.
+    onCard_ = [] {
+        Run({"insert into storage (id, id_product, quantity, cost, idss, status, id_receipt) "
+             "values (21, 1, 3, 10, 1, 0, 3)"});
+        CurrentRecordId = 21;
+    };
+    stock.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    ASSERT_EQ(recalculated.size(), 2u);
+    EXPECT_EQ(recalculated[1], (std::pair<std::int32_t, QDate>{21, QDate(2024, 3, 15)}));
+    EXPECT_EQ(CurrentDocumentId, 3);
+    EXPECT_EQ(Number("select * from receipt where id=3", "sum"), 30);
+}
+
+TEST_F(RecordCommandsTest, SeasonCopyNamesEachBlockedPeriodAndStopsWhenNothingWasCopied) {
+    Run({"insert into products (id, pname) values (1, 'Молоко')",
+         "insert into products (id, pname) values (2, 'Кефир')",
+         "insert into sezon (id_product, day_n, mes_n, day_o, mes_o, proz) "
+         "values (1, 10, 0, 20, 2, 5)",
+         "insert into sezon (id_product, day_n, mes_n, day_o, mes_o, proz) "
+         "values (2, 15, 0, 10, 2, 7)"});
+    frmSprav& window = Open(ref_mode::SeasonLosses);
+    window.FilterCombo()->setCurrentIndex(window.FilterCombo()->findData(1));
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+    ScriptedInputDialog::answers = {0};
+    window.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
+    ASSERT_EQ(ScriptedInputDialog::shown.size(), 1u);
+    EXPECT_EQ(ScriptedInputDialog::shown[0].items, QStringList{"Кефир"});
+    EXPECT_EQ(presenter.texts(),
+              QStringList{"Процент сезонных отходов 5% на период с 10.01 по 20.03 не будет "
+                          "скопирован, так как в продукте \"Кефир\" уже добавлен процент."});
+    EXPECT_EQ(window.FilterValue(), 1);
+    EXPECT_EQ(Count("select * from sezon where id_product=2"), 1);
+}
+
+TEST_F(RecordCommandsTest, OutputCopyAsksBeforeReplacingTheTargetsOutputs) {
+    Run({"insert into type_eating (id, shname, status) values (1, 'Ясли', -1)",
+         "insert into type_eating (id, shname, status) values (2, 'Сад', -1)",
+         "insert into type_eating (id, shname, status) values (3, 'Архив', 0)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (10, 1, 150)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (11, 2, 50)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (12, 3, 70)"});
+    frmSprav& window = Open(ref_mode::Outputs);
+    ui::RecordingPresenter presenter(ui::Answer::No);
+    ui::ScopedPresenter scope(presenter);
+    ScriptedInputDialog::answers = {0, 0};
+    window.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
+    ASSERT_EQ(ScriptedInputDialog::shown.size(), 2u);
+    EXPECT_EQ(ScriptedInputDialog::shown[0].items, (QStringList{"Ясли", "Сад"}));
+    EXPECT_EQ(ScriptedInputDialog::shown[1].items, QStringList{"Сад"});
+    EXPECT_EQ(presenter.texts(),
+              QStringList{"У выбранного типа довольствующегося, в который будем копировать "
+                          "выходы, данные уже заполнены. Продолжить копирование?"});
+    EXPECT_EQ(Number("select * from output where id_type_eating=2", "id_card_recipe"), 11);
+
+    presenter.QueueAnswer(ui::Answer::Yes);
+    ScriptedInputDialog::answers = {0, 0};
+    window.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
+    EXPECT_EQ(presenter.texts().last(), "Копирование выполнено успешно!");
+    EXPECT_EQ(Count("select * from output where id_type_eating=2"), 1);
+    EXPECT_EQ(Number("select * from output where id_type_eating=2", "id_card_recipe"), 10);
 }
 
 }  // namespace
