@@ -11,6 +11,7 @@
 #include "db/program_values.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
+#include "calc/requirement_receipt_cost.h"
 #include "reference/detail_dish_composition.h"
 #include "reference/detail_lots.h"
 #include "reference/list_layout.h"
@@ -225,6 +226,14 @@ void BM_DishComposition_HandWrittenSqlite(benchmark::State& state) {
         benchmark::DoNotOptimize(HandWritten(sql));
     }
 }
+// The actual cost of one portion, which the fill runs for every output row and nested dish.
+void BM_PortionReceiptCost(benchmark::State& state) {
+    jet::Database& db = Collection();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CalcRequirementReceiptCost(db, 0, kDish, 160, QDate::currentDate()));
+    }
+}
+
 void BM_StockLots_Program(benchmark::State& state) {
     jet::Database& db = Collection();
     const ListColumnLayout layout = BuildModeLayouts(db, 19).detail;
@@ -248,6 +257,7 @@ void BM_StockLots_HandWrittenSqlite(benchmark::State& state) {
 
 BENCHMARK(BM_DishComposition_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DishComposition_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortionReceiptCost)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockLots_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockLots_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 

@@ -39,7 +39,7 @@ QBrush Brush(const QWidget* list, DetailColour colour) {
         case DetailColour::Caption:
             return palette.brush(QPalette::Active, QPalette::Highlight);
         case DetailColour::WindowText:
-            return QBrush(Qt::black);
+            return palette.brush(QPalette::Active, QPalette::WindowText);
         case DetailColour::DarkShadow:
             return palette.brush(QPalette::Active, QPalette::Shadow);
         case DetailColour::Default:
@@ -265,8 +265,8 @@ DetailRows ReadDetailRows(jet::Database& database, int mode, const QString& quer
 void MarkShownRows(QTreeWidget* master, std::int32_t shownId, const std::vector<int>& positions,
                    const QString& skippedCaption) {
     const int idColumn = master->columnCount() - 1;
-    const QBrush black(Qt::black);
-    const QBrush red(QColor(255, 0, 0));
+    const QBrush black = Brush(master, DetailColour::WindowText);
+    const QBrush red = Brush(master, DetailColour::Red);
     for (int i = 0; i < master->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = master->topLevelItem(i);
         if (!skippedCaption.isEmpty() && row->text(1) == skippedCaption) {

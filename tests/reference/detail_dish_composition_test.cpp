@@ -163,6 +163,32 @@ TEST_F(DishCompositionTest, SeasonalLossChangesGrossWeightAndCostOnly) {
     EXPECT_EQ(rows[1].cells[10].text, "60");   // vitamins follow the net weight
 }
 
+TEST_F(DishCompositionTest, PriceOfTheLatestCountingLotsRoundedPerBaseUnit) {
+    // Potato (60 g gross for type 1) is priced by lot 1 alone: 84.7 per kg gives 0.085 per g.
+    EXPECT_EQ(Fill()[1].cells[9].text, "5,1");
+    RoundingDigits = 2;  // 0.08 per g
+    EXPECT_EQ(Fill()[1].cells[9].text, "4,8");
+    RoundingDigits = 3;
+    // A later lot of a receipt that is not approved, and one dated after today, do not count;
+    // of two lots of the latest date the higher price counts.
+    Run({"insert into receipt (id, rdate, status) values (2, " + Day(-1) + ", 0)",
+         "insert into receipt (id, rdate, status) values (3, " + Day(1) + ", -1)",
+         "insert into storage (id, id_product, id_ed_izmer, cost, quantity, id_receipt, status, "
+         "IDSS) values (3, 1, 1, 200, 10, 2, 0, 1)",
+         "insert into storage (id, id_product, id_ed_izmer, cost, quantity, id_receipt, status, "
+         "IDSS) values (4, 1, 1, 300, 10, 3, 0, 1)",
+         "insert into storage (id, id_product, id_ed_izmer, cost, quantity, id_receipt, status, "
+         "IDSS) values (5, 1, 1, 95, 10, 1, 0, 1)"});
+    EXPECT_EQ(Fill()[1].cells[9].text, "5,7");  // 60 * 0.095
+    // Without any counting lot the cost is a blank.
+    Run({"delete from storage where id_product=1"});
+    EXPECT_EQ(Fill()[1].cells[9].text, " ");
+    // An opening lot without its own date counts from 1 January 1990.
+    Run({"insert into storage (id, id_product, id_ed_izmer, cost, quantity, status, IDSS) "
+         "values (6, 1, 1, 50, 10, -1, 1)"});
+    EXPECT_EQ(Fill()[1].cells[9].text, "3");
+}
+
 TEST_F(DishCompositionTest, DishesWithoutLinesOrOutputsShowTheOutputRowOnly) {
     Run({"insert into card_recipes (id, cname) values (40, 'Пусто')"});
     for (int dish : {40, 11 + 100}) {

@@ -147,14 +147,16 @@ TEST_F(DetailListsTest, MasterMarkRepaintsVisibleColumnsAndSkipsGroupRows) {
         return QStringLiteral("%1 %2").arg(item->font(column).bold()).arg(
             item->foreground(column).color().name());
     };
+    const QString plain =
+        "0 " + master.palette().color(QPalette::Active, QPalette::WindowText).name();
     MarkShownRows(&master, 9, {1, 2}, kNormGroupRowCaption);
-    EXPECT_EQ(look(0, 1), "0 #000000");
+    EXPECT_EQ(look(0, 1), plain);
     EXPECT_EQ(look(2, 2), "1 #ff0000");  // both rows of id 9 are marked
     EXPECT_EQ(look(3, 1), "1 #ff0000");
     EXPECT_EQ(look(2, 3), "1 #0000c8");  // the hidden id column keeps its look
     EXPECT_EQ(look(1, 1), "1 #0000c8");  // the group row too
     MarkShownRows(&master, 0, {1, 2}, kNormGroupRowCaption);
-    EXPECT_EQ(look(2, 2), "0 #000000");
+    EXPECT_EQ(look(2, 2), plain);
 }
 
 // Lots of product 1 in store 1 on today's date.
