@@ -546,6 +546,12 @@ bool frmPM::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Layout ----
 
+// The ingredient hint goes when the mouse moves over the window's own background.
+void frmPM::mouseMoveEvent(QMouseEvent* event) {
+    tablet_->hintBox()->hide();
+    QWidget::mouseMoveEvent(event);
+}
+
 void frmPM::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form_Resize();

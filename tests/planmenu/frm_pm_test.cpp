@@ -12,7 +12,9 @@
 #include "common/list_view_helpers.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
+#include "common/window_opener.h"
 #include "planmenu/plan_menu_list.h"
+#include "planmenu/register_plan_menu_window.h"
 #include "planmenu/tablet_widget.h"
 #include "platform/settings/settings.h"
 #include "tests/planmenu/tablet_fixture.h"
@@ -82,6 +84,30 @@ TEST_F(FrmPmTest, MenuTypeGroupedByMealOpensTheTabletByCategoryTheLists) {
         EXPECT_EQ(window->DayList()->isVisibleTo(window.get()), !c.tablet);
         EXPECT_EQ(window->windowTitle(), "План-меню");
     }
+}
+
+TEST_F(FrmPmTest, PlanMenuModeOpensThisWindowAndFindsItByModeWhileLocked) {
+    settings::WriteSetting("User", "zapretPlM", "1");
+    settings::WriteSetting("User", "DG6", "0");
+    RegisterPlanMenuWindow();
+    RefKind = 6;
+    OpenTableWindow();
+    RefKind = 6;
+    OpenTableWindow();
+    int open = 0;
+    QWidget* found = nullptr;
+    for (QWidget* window : LoadedWindows()) {
+        if (TableWindowMode(window) == 6) {
+            ++open;
+            found = window;
+        }
+    }
+    ASSERT_EQ(open, 1);
+    ASSERT_NE(qobject_cast<frmPM*>(found), nullptr);
+    EXPECT_EQ(found->windowTitle(), kLockCaption);
+    found->setAttribute(Qt::WA_DeleteOnClose, false);
+    found->close();
+    delete found;
 }
 
 TEST_F(FrmPmTest, ListViewShowsTheDishesOfTheFirstDayByCategoryWithTheDayMarked) {
