@@ -455,10 +455,8 @@ void frmPM::Form_Activate() {
             position = 0;
         }
         position = std::max(position, -1);
+        // The new selection runs the menu type's handling.
         menuTypes_->setCurrentIndex(position);
-        if (position >= 0) {
-            MenuTypeChosen();
-        }
     }
     menuTypes_->setVisible(true);
     if (!tabletView_) {
