@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -156,6 +157,41 @@ TEST_F(FrmPmTest, ListViewShowsTheDishesOfTheFirstDayByCategoryWithTheDayMarked)
     window->Toolbar1_ButtonClick("keyTable");
     EXPECT_FALSE(window->TabletView());
     EXPECT_EQ(window->MenuTypeId(), 2);
+}
+
+void Click(QTreeWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->topLevelItem(row));
+    const QPointF position(rect.left() + 60, rect.center().y());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, position, list->viewport()->mapToGlobal(position), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+}
+
+TEST_F(FrmPmTest, ActivationSelectsTheClickedDayAndDishAgain) {
+    Plan(121, 12, 2, 31);
+    Plan(122, 12, 2, 30);
+    const auto window = Open("0");
+    window->MenuTypeCombo()->setCurrentIndex(1);
+    ASSERT_FALSE(window->TabletView());
+    QTreeWidget* days = window->DayList();
+    QTreeWidget* dishes = window->DishList();
+    ASSERT_EQ(days->topLevelItemCount(), 2);
+    Click(days, 1);
+    ASSERT_EQ(dishes->topLevelItemCount(), 2);
+    EXPECT_TRUE(days->topLevelItem(1)->font(1).bold());
+    EXPECT_FALSE(days->topLevelItem(0)->font(1).bold());
+    Click(dishes, 1);
+    ASSERT_TRUE(dishes->topLevelItem(1)->isSelected());
+
+    window->Form_Activate();
+    EXPECT_TRUE(days->topLevelItem(1)->isSelected());
+    ASSERT_EQ(dishes->topLevelItemCount(), 2);
+    EXPECT_EQ(dishes->topLevelItem(1)->text(5), "122");
+    EXPECT_TRUE(dishes->topLevelItem(1)->isSelected());
+    EXPECT_FALSE(dishes->topLevelItem(0)->isSelected());
 }
 
 TEST_F(FrmPmTest, EditLockOfOneLocksTheEditingCommandsAndTheirKeys) {
