@@ -4,6 +4,7 @@
 #include "calc/dish_repeats.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
+#include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "planmenu/picker_state.h"
 #include "planmenu/plan_menu_edit_transaction.h"
@@ -77,6 +78,10 @@ void WriteOutput(jet::Database& database, const DishPickerChoice& choice) {
 
 PickerSaveOutcome SaveDishPickerChoice(jet::Database& database, const DishPickerChoice& choice) {
     CurrentRecordId = EditedPlanMenuRowId;
+    MenuTypeStatus =
+        LookupValue(database, QStringLiteral("select status from type_menu where id=?"),
+                    {jet::Value(CurrentMenuTypeId)}, QStringLiteral("status"))
+            .toInt();
     if (!CanAddDishToPlanDay(database, choice.dayId, choice.cardId, choice.mealId,
                              MenuTypeStatus)) {
         return PickerSaveOutcome::Duplicate;

@@ -23,8 +23,8 @@ enum class PickerSaveOutcome {
     Failed,          // rolled back and shown
 };
 
-// Saves `choice` for plan menu CurrentMenuTypeId (grouped as MenuTypeStatus says): changes the
-// row EditedPlanMenuRowId, or adds one when that is 0 or CopyRowFlag is set, after the checks
+// Saves `choice` for plan menu CurrentMenuTypeId (MenuTypeStatus is set to its grouping): changes
+// the row EditedPlanMenuRowId, or adds one when that is 0 or CopyRowFlag is set, after the checks
 // against a duplicate and (with PickerRepeatCheck) a repeat on the neighbouring days; then
 // stores the output on the card for PickerEaterTypeId, all in one transaction. After Saved,
 // EditedPlanMenuRowId is the row saved, PickerCardId, PickerDayId, PickerMealId its dish, day

@@ -185,6 +185,14 @@ TEST_F(PickerTest, ADishAlreadyInTheDayIsRefused) {
     CopyRowFlag = true;
     EXPECT_EQ(SaveDishPickerChoice(db(), {30, 11, 1, "150"}), PickerSaveOutcome::Duplicate);
     EXPECT_EQ(PlanCount(), 3);
+    // Another meal of the day: refused when the plan menu groups by dish category.
+    CopyRowFlag = false;
+    EditedPlanMenuRowId = 0;
+    CurrentMenuTypeId = 1;
+    EXPECT_EQ(SaveDishPickerChoice(db(), {30, 11, 2, ""}), PickerSaveOutcome::Duplicate);
+    CurrentMenuTypeId = 2;
+    EXPECT_EQ(SaveDishPickerChoice(db(), {30, 11, 2, ""}), PickerSaveOutcome::Saved);
+    EXPECT_EQ(PlanCount(), 4);
 }
 
 TEST_F(PickerTest, ARepeatOnTheNeighbouringDaysIsAskedAbout) {

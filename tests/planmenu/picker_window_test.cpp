@@ -1,18 +1,33 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "calc/calc_state.h"
+#include "common/menu_commands.h"
 #include "common/program_variables.h"
+#include "common/window_opener.h"
 #include "planmenu/frm_sd1_map_window.h"
 #include "planmenu/picker_state.h"
 #include "tests/planmenu/tablet_fixture.h"
 
 namespace {
+
+void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+}
+
+void LeaveFocus(QWidget* widget) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &out);
+}
 
 // Menu type 2 (by meal) with days 11, 12; day 11 breakfast Каша (101).
 class PickerWindowTest : public TabletTest {
@@ -115,6 +130,80 @@ TEST_F(PickerWindowTest, OkOnAVanishedRowClosesWithoutSaving) {
     EXPECT_EQ(picker.result(), QDialog::Rejected);
     EXPECT_EQ(DialogConfirmed, 0);
     EXPECT_EQ(Count("select * from plan_menu"), 0);
+}
+
+TEST_F(PickerWindowTest, OutputBoxKeysAndChecks) {
+    PickerCardId = 30;
+    frmSD1Map picker(db());
+    // Enter in the output box applies the output.
+    picker.Text1->setText(QStringLiteral("200"));
+    Key(picker.Text1, Qt::Key_Return);
+    EXPECT_EQ(RowText(picker.Chosen, 0), "Каша - 1 (12)|6|4|30|200|200|30");
+    picker.Text1->setText(QStringLiteral("-5"));
+    LeaveFocus(picker.Text1);
+    EXPECT_EQ(picker.Text1->text(), "-5");
+    picker.Text1->setText(QStringLiteral("abc"));
+    LeaveFocus(picker.Text1);
+    EXPECT_EQ(picker.Text1->text(), "0");
+    picker.Text1->setText(QStringLiteral("150.5"));
+    LeaveFocus(picker.Text1);
+    EXPECT_EQ(picker.Text1->text(), "150,5");
+    EXPECT_EQ(messages(), QStringList({"Вы ввели отрицательное значение! Измените значение.",
+                                       "Введите целое число. Здесь можно вводить только цифры!"}));
+    // Ctrl+Enter is OK; the output applied (not the one typed) is stored.
+    Key(picker.LV, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(
+        Value("select output1 from output where id_card_recipe=30 and id_type_eating=3", "output1")
+            .toInt(),
+        200);
+}
+
+TEST_F(PickerWindowTest, AnImportedCardIsListedAtOnce) {
+    RegisterMenuCommand(QStringLiteral("ImportRecipeCard"), [](int) {
+        db().Execute(QStringLiteral(
+            "insert into card_recipes (id, cname, [number]) values (35, 'Борщ', '6')"));
+    });
+    frmSD1Map picker(db());
+    picker.Command1->click();
+    EXPECT_EQ(Names(picker.LV), QStringList({"Борщ - 6", "Каша - 1 (12)", "Суп - 2", "Чай - 3"}));
+}
+
+TEST_F(PickerWindowTest, ANewCardIsLookedForByItsName) {
+    // Without dish categories the editor does not open.
+    Run({"delete from type_meal"});
+    presenter().QueueAnswer(ui::Answer::No);
+    int editorOpened = 0;
+    bool newCardFlag = false;
+    RegisterWindowClass(54, [&] {
+        ++editorOpened;
+        newCardFlag = NewCardFromDishPicker;
+        auto* editor = new QWidget;
+        QTimer::singleShot(0, editor, [editor] {
+            db().Execute(QStringLiteral(
+                "insert into card_recipes (id, cname, [number]) values (35, 'Суп2', '6')"));
+            CurrentCardId = 35;
+            editor->close();
+        });
+        return editor;
+    });
+    frmSD1Map picker(db());
+    picker.cmdAddCard->click();
+    EXPECT_EQ(editorOpened, 0);
+    Run({"insert into type_meal (id, tname) values (1, 'Супы')",
+         "insert into type_culinary (id, cname) values (1, 'Варка')"});
+    picker.ByProduct->setChecked(true);
+    picker.cmdAddCard->click();
+    EXPECT_EQ(messages(), QStringList({"Сначала необходимо заполнить данные в справочнике "
+                                       "\"Категории блюд\". Открыть справочник?"}));
+    EXPECT_EQ(editorOpened, 1);
+    EXPECT_TRUE(newCardFlag);
+    EXPECT_FALSE(NewCardFromDishPicker);
+    EXPECT_EQ(RefKind, 6);
+    EXPECT_TRUE(picker.ByDishName->isChecked());
+    EXPECT_EQ(picker.Txt->text(), "Суп2");
+    EXPECT_EQ(Names(picker.LV), QStringList({"Суп2 - 6"}));
+    EXPECT_EQ(picker.Chosen->topLevelItemCount(), 0);
 }
 
 }  // namespace

@@ -254,6 +254,15 @@ TEST_F(PlanMenuEditTest, DeletingAWholePlanMenuKeepsItsDaysAndOtherMenus) {
                            "Невозможно выполнить операцию. Нет данных в выбранном план-меню."}));
 }
 
+TEST_F(PlanMenuEditTest, AFailedWholeMenuDeleteKeepsEveryDish) {
+    FailOn("delete", "old.id=104");
+    presenter().QueueAnswer(ui::Answer::Ok);
+    EXPECT_FALSE(DeleteWholePlanMenu(db(), 2, QStringLiteral("Сад")));
+    EXPECT_EQ(DishCount(), 7);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages()[1].startsWith("Произошла непредвиденная ошибка: "));
+}
+
 TEST_F(PlanMenuEditTest, DeletingByTabletCell) {
     const QString refused = QStringLiteral(
         "Невозможно выполнить операцию. Для удаления выделите ячейку с блюдом, приемом пищи или "
