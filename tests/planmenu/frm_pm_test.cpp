@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QApplication>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -192,6 +193,28 @@ TEST_F(FrmPmTest, ActivationSelectsTheClickedDayAndDishAgain) {
     EXPECT_EQ(dishes->topLevelItem(1)->text(5), "122");
     EXPECT_TRUE(dishes->topLevelItem(1)->isSelected());
     EXPECT_FALSE(dishes->topLevelItem(0)->isSelected());
+}
+
+TEST_F(FrmPmTest, NewRowCardProposesTheGroupOfTheSelectedDishRowById) {
+    const auto window = Open("0");
+    QTreeWidget* dishes = window->DishList();
+    Click(dishes, 1);
+    ASSERT_EQ(dishes->topLevelItem(1)->text(1), "Вторые");
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* card = QApplication::activeModalWidget()) {
+            shown = true;
+            card->close();
+        }
+    });
+    window->Toolbar1_ButtonClick("keyAdd");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(RefKind, 6);
+    EXPECT_EQ(CurrentRecordId, 0);
+    EXPECT_EQ(CardOwnerId, 1);
+    EXPECT_EQ(CardMasterRowId, 21);
+    EXPECT_EQ(PlanMenuGroupId, 2);
+    EXPECT_EQ(Count("select * from plan_menu"), 6);
 }
 
 TEST_F(FrmPmTest, EditLockOfOneLocksTheEditingCommandsAndTheirKeys) {
