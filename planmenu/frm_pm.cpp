@@ -455,10 +455,8 @@ void frmPM::Form_Activate() {
             position = 0;
         }
         position = std::max(position, -1);
+        // The new selection runs the menu type's handling.
         menuTypes_->setCurrentIndex(position);
-        if (position >= 0) {
-            MenuTypeChosen();
-        }
     }
     menuTypes_->setVisible(true);
     if (!tabletView_) {
@@ -545,6 +543,12 @@ bool frmPM::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---- Layout ----
+
+// The ingredient hint goes when the mouse moves over the window's own background.
+void frmPM::mouseMoveEvent(QMouseEvent* event) {
+    tablet_->hintBox()->hide();
+    QWidget::mouseMoveEvent(event);
+}
 
 void frmPM::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

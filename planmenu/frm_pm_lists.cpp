@@ -369,7 +369,7 @@ void frmPM::HandleListKey(int key, Qt::KeyboardModifiers modifiers, bool fromDis
         CopyPlanMenuRow();
     } else {
         CommandListView = fromDishes ? dishes_ : days_;
-        RunCommand(PlanMenuCommand::DeleteRows, QString());
+        DeleteRows(fromDishes ? dishes_ : days_);
     }
 }
 

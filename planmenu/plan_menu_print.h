@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
+
+#include "platform/jet/database.h"
 
 // Which printout a print request of the plan-menu window starts. The printouts are menu
 // commands registered under their captions; the argument says the variant.
@@ -41,3 +44,10 @@ PlanMenuPrintout CalculationCardPrintout(bool per100g);
 // The texts of the questions.
 QString PlanMenuPrintQuestion();
 QString CalculationCardPrintQuestion();
+
+// Appends to CardExpansionSql, for the printouts by products, one union part per card: the
+// plain product lines of card `cardId` with name, unit, netto and brutto at `output` grams per
+// 100 g of the card (divided by the unit's factor) and the product id, then depth first the
+// parts of its nested cards at their lines' grams. A card already on the path adds nothing.
+// Returns the whole CardExpansionSql.
+QString AppendCardProductsForPrint(jet::Database& database, std::int32_t cardId, float output);

@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,9 @@
 #include "common/list_view_helpers.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
+#include "common/window_opener.h"
 #include "planmenu/plan_menu_list.h"
+#include "planmenu/register_plan_menu_window.h"
 #include "planmenu/tablet_widget.h"
 #include "platform/settings/settings.h"
 #include "tests/planmenu/tablet_fixture.h"
@@ -84,6 +88,30 @@ TEST_F(FrmPmTest, MenuTypeGroupedByMealOpensTheTabletByCategoryTheLists) {
     }
 }
 
+TEST_F(FrmPmTest, PlanMenuModeOpensThisWindowAndFindsItByModeWhileLocked) {
+    settings::WriteSetting("User", "zapretPlM", "1");
+    settings::WriteSetting("User", "DG6", "0");
+    RegisterPlanMenuWindow();
+    RefKind = 6;
+    OpenTableWindow();
+    RefKind = 6;
+    OpenTableWindow();
+    int open = 0;
+    QWidget* found = nullptr;
+    for (QWidget* window : LoadedWindows()) {
+        if (TableWindowMode(window) == 6) {
+            ++open;
+            found = window;
+        }
+    }
+    ASSERT_EQ(open, 1);
+    ASSERT_NE(qobject_cast<frmPM*>(found), nullptr);
+    EXPECT_EQ(found->windowTitle(), kLockCaption);
+    found->setAttribute(Qt::WA_DeleteOnClose, false);
+    found->close();
+    delete found;
+}
+
 TEST_F(FrmPmTest, ListViewShowsTheDishesOfTheFirstDayByCategoryWithTheDayMarked) {
     const auto window = Open("0");
     QTreeWidget* days = window->DayList();
@@ -130,6 +158,63 @@ TEST_F(FrmPmTest, ListViewShowsTheDishesOfTheFirstDayByCategoryWithTheDayMarked)
     window->Toolbar1_ButtonClick("keyTable");
     EXPECT_FALSE(window->TabletView());
     EXPECT_EQ(window->MenuTypeId(), 2);
+}
+
+void Click(QTreeWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->topLevelItem(row));
+    const QPointF position(rect.left() + 60, rect.center().y());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, position, list->viewport()->mapToGlobal(position), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+}
+
+TEST_F(FrmPmTest, ActivationSelectsTheClickedDayAndDishAgain) {
+    Plan(121, 12, 2, 31);
+    Plan(122, 12, 2, 30);
+    const auto window = Open("0");
+    window->MenuTypeCombo()->setCurrentIndex(1);
+    ASSERT_FALSE(window->TabletView());
+    QTreeWidget* days = window->DayList();
+    QTreeWidget* dishes = window->DishList();
+    ASSERT_EQ(days->topLevelItemCount(), 2);
+    Click(days, 1);
+    ASSERT_EQ(dishes->topLevelItemCount(), 2);
+    EXPECT_TRUE(days->topLevelItem(1)->font(1).bold());
+    EXPECT_FALSE(days->topLevelItem(0)->font(1).bold());
+    Click(dishes, 1);
+    ASSERT_TRUE(dishes->topLevelItem(1)->isSelected());
+
+    window->Form_Activate();
+    EXPECT_TRUE(days->topLevelItem(1)->isSelected());
+    ASSERT_EQ(dishes->topLevelItemCount(), 2);
+    EXPECT_EQ(dishes->topLevelItem(1)->text(5), "122");
+    EXPECT_TRUE(dishes->topLevelItem(1)->isSelected());
+    EXPECT_FALSE(dishes->topLevelItem(0)->isSelected());
+}
+
+TEST_F(FrmPmTest, NewRowCardProposesTheGroupOfTheSelectedDishRowById) {
+    const auto window = Open("0");
+    QTreeWidget* dishes = window->DishList();
+    Click(dishes, 1);
+    ASSERT_EQ(dishes->topLevelItem(1)->text(1), "Вторые");
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* card = QApplication::activeModalWidget()) {
+            shown = true;
+            card->close();
+        }
+    });
+    window->Toolbar1_ButtonClick("keyAdd");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(RefKind, 6);
+    EXPECT_EQ(CurrentRecordId, 0);
+    EXPECT_EQ(CardOwnerId, 1);
+    EXPECT_EQ(CardMasterRowId, 21);
+    EXPECT_EQ(PlanMenuGroupId, 2);
+    EXPECT_EQ(Count("select * from plan_menu"), 6);
 }
 
 TEST_F(FrmPmTest, EditLockOfOneLocksTheEditingCommandsAndTheirKeys) {

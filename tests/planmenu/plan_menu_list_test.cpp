@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/calc_state.h"
 #include "planmenu/frm_pm_routing.h"
 #include "planmenu/plan_menu_print.h"
 #include "tests/planmenu/tablet_fixture.h"
@@ -89,6 +90,25 @@ TEST_F(PlanMenuListTest, OutputsListHasOneColumnPerTypeOfEatersInUse) {
     // Without a type of eaters in use only the fixed and the key columns stay.
     Run({"update type_eating set status=0"});
     EXPECT_EQ(BuildDishOutputsList(db(), 2, 2, 11).layout.size(), 6u);
+}
+
+class CardPrintExpansionTest : public CalcTest {};
+
+TEST_F(CardPrintExpansionTest, NestedCardsFollowDepthFirstAtTheirGramsAndACycleEnds) {
+    AddRecipes();
+    CardExpansionSql.clear();
+    const QString sql = AppendCardProductsForPrint(db(), 10, 12.5F);
+    const QStringList parts = sql.split(QStringLiteral("union all "), Qt::SkipEmptyParts);
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_TRUE(parts[0].contains("netto*12.5/100/koef") && parts[0].contains("id_card_recipes=10 "));
+    // Соус at 50 g of 12.5, then its Основа at 40 g of that.
+    EXPECT_TRUE(parts[1].contains("netto*6.25/100") && parts[1].contains("id_card_recipes=11 "));
+    EXPECT_TRUE(parts[2].contains("netto*2.5/100") && parts[2].contains("id_card_recipes=12 "));
+    EXPECT_TRUE(parts[2].endsWith(";"));
+
+    // Two cards holding each other: each once.
+    CardExpansionSql.clear();
+    EXPECT_EQ(AppendCardProductsForPrint(db(), 20, 100).count("union all "), 2);
 }
 
 TEST(PlanMenuListLine, StatusLineNamesTheSelectionOnlyForMultipleSelection) {
