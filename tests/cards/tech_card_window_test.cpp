@@ -368,6 +368,19 @@ TEST_F(TechWindowTest, RowStatusAndToolbarFollowTheFocusedList) {
     SetMainWindowPort(previous);
 }
 
+TEST_F(TechWindowTest, RecalculatingForChosenGramsStartsFromTheStoredValues) {
+    Run({"UPDATE card_recipes SET protein=4.2 WHERE id=10"});
+    auto editor = Open(10);
+    editor->composition()->setText(0, "9");
+    editor->gramsBox()->setText("250");
+    editor->recalcButton()->click();
+    // A stored card with unsaved changes is recalculated at once, without saving.
+    EXPECT_EQ(editor->composition()->text(0), "10,5");
+    EXPECT_EQ(editor->composition()->text(1), "2,5");
+    EXPECT_TRUE(answers().messages().empty());
+    EXPECT_EQ(Number("select vih from card_recipes where id=10", "vih"), 100);
+}
+
 TEST_F(TechWindowTest, CtrlEnterAppliesTypedTextSavesAndCloses) {
     auto editor = Open(10);
     FieldForm* f = editor->fields();
