@@ -381,6 +381,59 @@ TEST_F(TechWindowTest, RecalculatingForChosenGramsStartsFromTheStoredValues) {
     EXPECT_EQ(Number("select vih from card_recipes where id=10", "vih"), 100);
 }
 
+TEST_F(TechWindowTest, RowsAreHandedToTheRecordCardWithTheirCard) {
+    struct Seen {
+        int mode = 0;
+        std::int32_t record = 0, master = 0, owner = 0, filter = 0, filterValue = -1, listCard = -1;
+        bool fromEditor = false;
+    };
+    Seen seen;
+    // Waits for the record card to be shown, notes what it was handed and leaves it unsaved.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&seen, &poll] {
+        QWidget* card = QApplication::activeModalWidget();
+        if (card == nullptr) {
+            return;
+        }
+        seen = {RefKind, CurrentRecordId, CardMasterRowId, CardOwnerId, CardFilterId,
+                CardFilterValue, ListCardId, CardFromTechEditor};
+        poll.stop();
+        card->hide();
+    });
+    const auto closeCardWhenShown = [&poll] { poll.start(); };
+    CardFilterValue = 7;
+    auto editor = Open(10);
+    QTreeWidget* lines = editor->ingredientList();
+    lines->setFocus();
+    lines->setCurrentItem(lines->topLevelItem(0));
+    const std::int32_t potato = lines->topLevelItem(0)->text(6).toInt();
+    closeCardWhenShown();
+    editor->Toolbar1_ButtonClick("keyEdit");
+    EXPECT_EQ(seen.mode, 4);
+    EXPECT_EQ(seen.record, potato);
+    EXPECT_EQ(seen.master, 10);
+    EXPECT_EQ(seen.listCard, 10);
+    EXPECT_TRUE(seen.fromEditor);
+    EXPECT_FALSE(CardFromTechEditor);
+    EXPECT_EQ(RefKind, 54);
+    EXPECT_EQ(lines->currentItem(), lines->topLevelItem(0));
+
+    QTreeWidget* outputs = editor->outputList();
+    outputs->setFocus();
+    outputs->setCurrentItem(outputs->topLevelItem(1));
+    closeCardWhenShown();
+    editor->Toolbar1_ButtonClick("keyCopy");
+    EXPECT_EQ(seen.mode, 5);
+    EXPECT_EQ(seen.record, outputs->topLevelItem(1)->text(3).toInt());
+    EXPECT_EQ(seen.owner, 10);
+    EXPECT_EQ(seen.filter, 10);
+    EXPECT_EQ(seen.master, 0);
+    EXPECT_EQ(seen.filterValue, 0);
+    EXPECT_EQ(seen.listCard, 0);
+    EXPECT_EQ(outputs->topLevelItemCount(), 2);
+}
+
 TEST_F(TechWindowTest, CtrlEnterAppliesTypedTextSavesAndCloses) {
     auto editor = Open(10);
     FieldForm* f = editor->fields();
