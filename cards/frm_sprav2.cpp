@@ -449,9 +449,11 @@ void FrmSprav2::OnFieldChanged(int field, bool typed) {
             return;
         }
     }
-    const bool changed = typed || (spec.kind == FieldKind::List
-                                       ? QString::number(form_->listIndex(field)) != form_->tag(field)
-                                       : form_->text(field) != form_->tag(field));
+    // A list compares its position with the number its tag holds ("" counts as 0).
+    const bool changed =
+        typed || (spec.kind == FieldKind::List
+                      ? form_->listIndex(field) != static_cast<int>(jet::Val(form_->tag(field)))
+                      : form_->text(field) != form_->tag(field));
     if (changed) {
         MarkModified();
     }

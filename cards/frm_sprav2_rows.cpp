@@ -138,7 +138,7 @@ void FrmSprav2::ShowRowStatus(QTreeWidget* list) {
         return;
     }
     QTreeWidgetItem* current = list->currentItem();
-    if (current == nullptr || !current->isSelected()) {
+    if (current == nullptr) {
         return;
     }
     CurrentMainWindowPort().SetStatusText(

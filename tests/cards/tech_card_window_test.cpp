@@ -15,6 +15,8 @@
 
 #include "calc/calc_state.h"
 #include "cards/frm_edit_tech.h"
+#include "common/main_window_port.h"
+#include "reference/reference_state.h"
 #include "tests/cards/tech_card_fixture.h"
 
 using namespace cards;
@@ -31,6 +33,21 @@ void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 QWidget* Focused() {
     return QApplication::focusWidget();
 }
+
+// The main window's status line and menu items as the editor leaves them.
+class RecordingPort : public MainWindowPort {
+public:
+    void SetStatusText(const QString& text) override { status = text; }
+    void SetProgress(int, int, int) override {}
+    void SetProgressValue(int) override {}
+    void SetMenuItemEnabled(const QString& name, bool enabled) override {
+        if (enabled) {
+            enabledItems << name;
+        }
+    }
+    QString status;
+    QStringList enabledItems;
+};
 
 class TechWindowTest : public TechCardTest {
 protected:
@@ -304,6 +321,130 @@ TEST_F(TechWindowTest, TheTextEditorHandsItsTextBack) {
         EXPECT_EQ(TechnologyText, "четвёртое");
         EXPECT_EQ(DialogConfirmed, 0);
     }
+}
+
+TEST_F(TechWindowTest, ActivationTakesTheRecalculatedCompositionWithoutMarking) {
+    RecordingPort port;
+    MainWindowPort* previous = SetMainWindowPort(&port);
+    auto editor = Open(10);
+    EXPECT_TRUE(port.enabledItems.contains("mnuPoisk"));
+    EXPECT_TRUE(port.enabledItems.contains("mnuPoiskd"));
+    port.status = "прежний текст";
+    RecalculatedComposition = {1.5, 2, 3.25, 40};
+    editor->Form_Activate();
+    EXPECT_EQ(port.status, "");
+    EXPECT_EQ(editor->composition()->text(0), "1,5");
+    EXPECT_EQ(editor->composition()->text(2), "3,25");
+    EXPECT_TRUE(RecalculatedComposition.empty());
+    EXPECT_EQ(editor->windowTitle(), "Технологическая карта: Пюре");
+    SetMainWindowPort(previous);
+}
+
+TEST_F(TechWindowTest, RowStatusAndToolbarFollowTheFocusedList) {
+    RecordingPort port;
+    MainWindowPort* previous = SetMainWindowPort(&port);
+    auto editor = Open(10);
+    QTreeWidget* list = editor->ingredientList();
+    list->setFocus();
+    for (int i : {0, 2, 4}) {
+        list->topLevelItem(i)->setSelected(true);
+    }
+    list->setCurrentItem(list->topLevelItem(4), 0, QItemSelectionModel::NoUpdate);
+    KeyClick(list, Qt::Key_Down);  // the release shows where the list stands
+    const int current = list->indexOfTopLevelItem(list->currentItem()) + 1;
+    EXPECT_EQ(port.status, QStringLiteral("Строка: %1. Всего строк: 6. Выделено строк: %2.")
+                               .arg(current)
+                               .arg(list->selectedItems().size()));
+    // The nested dish's own line has no key: keyDel leaves it alone.
+    list->clearSelection();
+    list->setCurrentItem(list->topLevelItem(2));
+    ASSERT_TRUE(list->topLevelItem(2)->text(6).isEmpty());
+    editor->toolbarAction("keyDel")->trigger();
+    EXPECT_EQ(CommandListView, list);
+    EXPECT_TRUE(answers().messages().empty());
+    editor->outputList()->setFocus();
+    editor->Toolbar1_ButtonClick("keyEdit");
+    EXPECT_EQ(CommandListView, editor->outputList());
+    SetMainWindowPort(previous);
+}
+
+TEST_F(TechWindowTest, RecalculatingForChosenGramsStartsFromTheStoredValues) {
+    Run({"UPDATE card_recipes SET protein=4.2 WHERE id=10"});
+    auto editor = Open(10);
+    editor->composition()->setText(0, "9");
+    editor->gramsBox()->setText("250");
+    editor->recalcButton()->click();
+    // A stored card with unsaved changes is recalculated at once, without saving.
+    EXPECT_EQ(editor->composition()->text(0), "10,5");
+    EXPECT_EQ(editor->composition()->text(1), "2,5");
+    EXPECT_TRUE(answers().messages().empty());
+    EXPECT_EQ(Number("select vih from card_recipes where id=10", "vih"), 100);
+}
+
+TEST_F(TechWindowTest, RowsAreHandedToTheRecordCardWithTheirCard) {
+    struct Seen {
+        int mode = 0;
+        std::int32_t record = 0, master = 0, owner = 0, filter = 0, filterValue = -1, listCard = -1;
+        bool fromEditor = false;
+    };
+    Seen seen;
+    // Waits for the record card to be shown, notes what it was handed and leaves it unsaved.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&seen, &poll] {
+        QWidget* card = QApplication::activeModalWidget();
+        if (card == nullptr) {
+            return;
+        }
+        seen = {RefKind, CurrentRecordId, CardMasterRowId, CardOwnerId, CardFilterId,
+                CardFilterValue, ListCardId, CardFromTechEditor};
+        poll.stop();
+        card->hide();
+    });
+    const auto closeCardWhenShown = [&poll] { poll.start(); };
+    CardFilterValue = 7;
+    auto editor = Open(10);
+    QTreeWidget* lines = editor->ingredientList();
+    lines->setFocus();
+    lines->setCurrentItem(lines->topLevelItem(0));
+    const std::int32_t potato = lines->topLevelItem(0)->text(6).toInt();
+    closeCardWhenShown();
+    editor->Toolbar1_ButtonClick("keyEdit");
+    EXPECT_EQ(seen.mode, 4);
+    EXPECT_EQ(seen.record, potato);
+    EXPECT_EQ(seen.master, 10);
+    EXPECT_EQ(seen.listCard, 10);
+    EXPECT_TRUE(seen.fromEditor);
+    EXPECT_FALSE(CardFromTechEditor);
+    EXPECT_EQ(RefKind, 54);
+    EXPECT_EQ(lines->currentItem(), lines->topLevelItem(0));
+
+    QTreeWidget* outputs = editor->outputList();
+    outputs->setFocus();
+    outputs->setCurrentItem(outputs->topLevelItem(1));
+    closeCardWhenShown();
+    editor->Toolbar1_ButtonClick("keyCopy");
+    EXPECT_EQ(seen.mode, 5);
+    EXPECT_EQ(seen.record, outputs->topLevelItem(1)->text(3).toInt());
+    EXPECT_EQ(seen.owner, 10);
+    EXPECT_EQ(seen.filter, 10);
+    EXPECT_EQ(seen.master, 0);
+    EXPECT_EQ(seen.filterValue, 0);
+    EXPECT_EQ(seen.listCard, 0);
+    EXPECT_EQ(outputs->topLevelItemCount(), 2);
+}
+
+TEST_F(TechWindowTest, CtrlEnterAppliesTypedTextSavesAndCloses) {
+    auto editor = Open(10);
+    FieldForm* f = editor->fields();
+    QComboBox* collection = f->comboBox(kTechCollection);
+    collection->setFocus();
+    collection->setEditText("Сборник 2");
+    KeyClick(collection, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(Number("select id_receptur from card_recipes where id=10", "id_receptur"), 2);
+    EXPECT_EQ(CurrentCardId, 10);
+    EXPECT_EQ(CurrentCardCategoryId, 2);
 }
 
 }  // namespace
