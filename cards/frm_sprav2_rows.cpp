@@ -11,6 +11,7 @@
 #include "cards/tech_card_lists.h"
 #include "cards/tech_card_rows.h"
 #include "common/action_log.h"
+#include "common/reference_search.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -302,6 +303,7 @@ void FrmSprav2::EditCompositionRow(QTreeWidget* list) {
         CardFilterId = state_.cardId;
         ListCardId = 0;
     }
+    CloseSearchCard();
     CardFromTechEditor = true;
     ShowRecordCard();
     CardFromTechEditor = false;

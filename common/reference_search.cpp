@@ -286,3 +286,11 @@ bool RequireReferenceFilled(int mode) {
     }
     return true;
 }
+
+void CloseSearchCard() {
+    for (QWidget* window : LoadedWindows()) {
+        if (window->windowTitle().startsWith(QStringLiteral("Найти: "))) {
+            window->close();
+        }
+    }
+}

@@ -27,6 +27,11 @@ bool IsSectionedMode(int mode);
 // registered by the search card's owner.
 void SetSearchCardOpener(std::function<void()> open);
 
+// Closes the search card when it is loaded. The editors that open a card of their own call
+// it first, so no search keeps walking a list under them; other cards are modal and cannot
+// be open then.
+void CloseSearchCard();
+
 // Whether a record may be added in the window of `mode`: every reference a new record of that
 // kind needs holds rows. Otherwise the user is offered to open the first empty reference, and
 // the answer is false.

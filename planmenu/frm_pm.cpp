@@ -20,6 +20,7 @@
 #include <QWidgetAction>
 
 #include "common/action_log.h"
+#include "common/reference_search.h"
 #include "common/app_database.h"
 #include "common/choice_lists.h"
 #include "common/combo_box_helpers.h"
@@ -498,15 +499,6 @@ void frmPM::Form_Unload() {
     settings::WriteSetting(settings::kUserSection, QStringLiteral("PMPB"),
                            check4_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     CloseSearchCard();
-}
-
-// A loaded search card is closed; other cards are modal and cannot be open here.
-void frmPM::CloseSearchCard() {
-    for (QWidget* window : LoadedWindows()) {
-        if (window != this && window->windowTitle().startsWith(QStringLiteral("Найти"))) {
-            window->close();
-        }
-    }
 }
 
 bool frmPM::eventFilter(QObject* watched, QEvent* event) {

@@ -125,7 +125,6 @@ private:
     void PrintMenuItem(const QString& key);
     void HandCellToPrintouts();
     int NewSanpin() const;
-    void CloseSearchCard();
     void Form_Unload();
 
     int windowMode_ = 6;
