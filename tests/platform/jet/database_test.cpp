@@ -317,6 +317,30 @@ TEST_F(DatabaseTest, TemporaryQueriesAndTablesNeverReachTheFile) {
     EXPECT_EQ(reopened->tableDefs().names(), QStringList({"products"}));
 }
 
+// Looking a name up finds it in any case, Cyrillic letters too; a temporary object comes before
+// a stored one of the name, and the stored one is found again once the temporary one is gone.
+TEST_F(DatabaseTest, NamesAreFoundInAnyCaseTemporaryFirst) {
+    auto database = create();
+    database->Execute("CREATE TABLE [Склад] ([id] COUNTER, [n] STRING(10))");
+    database->Execute("INSERT INTO [Склад] (n) VALUES ('Мука')");
+    QueryDefs& queries = database->queryDefs();
+    queries.Create("Остатки", "SELECT n FROM Склад");
+    for (const char* name : {"Склад", "СКЛАД", "склад", "Products"}) {
+        EXPECT_TRUE(database->tableDefs().exists(QString::fromUtf8(name))) << name;
+    }
+    EXPECT_EQ(database->tableDefs().find("склад")->name, "Склад");
+    EXPECT_FALSE(database->tableDefs().exists("Скла"));
+    EXPECT_FALSE(database->tableDefs().exists("Остатки"));
+    EXPECT_FALSE(queries.exists("Склад"));
+
+    queries.ReplaceTemporary("Остатки", "SELECT n & '!' AS n FROM Склад");
+    EXPECT_EQ(queries.sql("ОСТАТКИ"), "SELECT n & '!' AS n FROM Склад");
+    EXPECT_EQ(scalar(*database, "SELECT n FROM Остатки").text(), "Мука!");
+    queries.Delete("остатки");
+    EXPECT_EQ(queries.sql("ОСТАТКИ"), "SELECT n FROM Склад");
+    EXPECT_EQ(scalar(*database, "SELECT n FROM Остатки").text(), "Мука");
+}
+
 // Replacing a query makes anew only what reads it, directly or through other queries; every
 // such statement, cached or not, sees the new text, its columns and their types.
 TEST_F(DatabaseTest, ReadersOfAReplacedQuerySeeItsNewText) {
