@@ -341,6 +341,41 @@ TEST_F(DatabaseTest, NamesAreFoundInAnyCaseTemporaryFirst) {
     EXPECT_EQ(scalar(*database, "SELECT n FROM Остатки").text(), "Мука");
 }
 
+// The same text again leaves a temporary query as it is only while it is still there as made:
+// after a rollback that undid it, a delete, or a table made in its place, it is made anew.
+TEST_F(DatabaseTest, ATemporaryQueryUndoneIsMadeAgainFromTheSameText) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname, price) VALUES ('Хлеб', 2)");
+    QueryDefs& queries = database->queryDefs();
+    const QString text = "SELECT pname FROM products";
+    const auto undo = [&](const char* how) {
+        if (QLatin1String(how) == QLatin1String("rollback")) {
+            // Made inside the transaction, so the rollback does away with it.
+            queries.Delete("picked");
+            database->BeginTrans();
+            queries.ReplaceTemporary("picked", text);
+            queries.ReplaceTemporary("other", "SELECT price AS pname FROM products");
+            database->Rollback();
+            EXPECT_FALSE(queries.exists("picked"));
+        } else if (QLatin1String(how) == QLatin1String("delete")) {
+            queries.Delete("picked");
+        }
+    };
+    for (const char* how : {"rollback", "delete", "rollback"}) {
+        queries.ReplaceTemporary("picked", text);
+        queries.ReplaceTemporary("other", text);
+        undo(how);
+        queries.ReplaceTemporary("picked", text);
+        queries.ReplaceTemporary("other", text);
+        EXPECT_EQ(scalar(*database, "SELECT pname FROM picked").text(), "Хлеб") << how;
+        EXPECT_EQ(scalar(*database, "SELECT pname FROM other").text(), "Хлеб") << how;
+    }
+    queries.ReplaceTemporary("work", text);
+    queries.Delete("work");
+    database->tableDefs().SelectIntoTemporary("SELECT 2 AS x INTO work");
+    EXPECT_EQ(ErrorNumberOf([&] { queries.ReplaceTemporary("work", text); }), kObjectExists);
+}
+
 // Replacing a query makes anew only what reads it, directly or through other queries; every
 // such statement, cached or not, sees the new text, its columns and their types.
 TEST_F(DatabaseTest, ReadersOfAReplacedQuerySeeItsNewText) {
