@@ -138,15 +138,16 @@ void QueryDefs::Replace(const QString& name, const QString& sql) {
 
 void QueryDefs::ReplaceTemporary(const QString& name, const QString& sql) {
     detail::Connection& connection = database_.impl().live();
+    // Made again from the same text over the same objects it would be the same query: the
+    // connection's statements stay prepared. The connection forgets the text as soon as the
+    // query, an object of its name or anything it reads changes, or a rollback may have undone
+    // it, so the query is still there as it was made and need not be looked up.
+    if (!sql.isEmpty() && connection.temporaryText(name) == sql) {
+        return;
+    }
     const auto object = detail::FindObject(connection, name);
     if (object && !object->isView) {
         throw detail::MakeError(kObjectExists, name);
-    }
-    // Made again from the same text over the same objects it would be the same query: the
-    // connection's statements stay prepared.
-    if (object && object->temporary && !sql.isEmpty() &&
-        connection.temporaryText(object->name) == sql) {
-        return;
     }
     DefineView(connection, name, sql, object, true);
 }

@@ -317,6 +317,65 @@ TEST_F(DatabaseTest, TemporaryQueriesAndTablesNeverReachTheFile) {
     EXPECT_EQ(reopened->tableDefs().names(), QStringList({"products"}));
 }
 
+// Looking a name up finds it in any case, Cyrillic letters too; a temporary object comes before
+// a stored one of the name, and the stored one is found again once the temporary one is gone.
+TEST_F(DatabaseTest, NamesAreFoundInAnyCaseTemporaryFirst) {
+    auto database = create();
+    database->Execute("CREATE TABLE [Склад] ([id] COUNTER, [n] STRING(10))");
+    database->Execute("INSERT INTO [Склад] (n) VALUES ('Мука')");
+    QueryDefs& queries = database->queryDefs();
+    queries.Create("Остатки", "SELECT n FROM Склад");
+    for (const char* name : {"Склад", "СКЛАД", "склад", "Products"}) {
+        EXPECT_TRUE(database->tableDefs().exists(QString::fromUtf8(name))) << name;
+    }
+    EXPECT_EQ(database->tableDefs().find("склад")->name, "Склад");
+    EXPECT_FALSE(database->tableDefs().exists("Скла"));
+    EXPECT_FALSE(database->tableDefs().exists("Остатки"));
+    EXPECT_FALSE(queries.exists("Склад"));
+
+    queries.ReplaceTemporary("Остатки", "SELECT n & '!' AS n FROM Склад");
+    EXPECT_EQ(queries.sql("ОСТАТКИ"), "SELECT n & '!' AS n FROM Склад");
+    EXPECT_EQ(scalar(*database, "SELECT n FROM Остатки").text(), "Мука!");
+    queries.Delete("остатки");
+    EXPECT_EQ(queries.sql("ОСТАТКИ"), "SELECT n FROM Склад");
+    EXPECT_EQ(scalar(*database, "SELECT n FROM Остатки").text(), "Мука");
+}
+
+// The same text again leaves a temporary query as it is only while it is still there as made:
+// after a rollback that undid it, a delete, or a table made in its place, it is made anew.
+TEST_F(DatabaseTest, ATemporaryQueryUndoneIsMadeAgainFromTheSameText) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname, price) VALUES ('Хлеб', 2)");
+    QueryDefs& queries = database->queryDefs();
+    const QString text = "SELECT pname FROM products";
+    const auto undo = [&](const char* how) {
+        if (QLatin1String(how) == QLatin1String("rollback")) {
+            // Made inside the transaction, so the rollback does away with it.
+            queries.Delete("picked");
+            database->BeginTrans();
+            queries.ReplaceTemporary("picked", text);
+            queries.ReplaceTemporary("other", "SELECT price AS pname FROM products");
+            database->Rollback();
+            EXPECT_FALSE(queries.exists("picked"));
+        } else if (QLatin1String(how) == QLatin1String("delete")) {
+            queries.Delete("picked");
+        }
+    };
+    for (const char* how : {"rollback", "delete", "rollback"}) {
+        queries.ReplaceTemporary("picked", text);
+        queries.ReplaceTemporary("other", text);
+        undo(how);
+        queries.ReplaceTemporary("picked", text);
+        queries.ReplaceTemporary("other", text);
+        EXPECT_EQ(scalar(*database, "SELECT pname FROM picked").text(), "Хлеб") << how;
+        EXPECT_EQ(scalar(*database, "SELECT pname FROM other").text(), "Хлеб") << how;
+    }
+    queries.ReplaceTemporary("work", text);
+    queries.Delete("work");
+    database->tableDefs().SelectIntoTemporary("SELECT 2 AS x INTO work");
+    EXPECT_EQ(ErrorNumberOf([&] { queries.ReplaceTemporary("work", text); }), kObjectExists);
+}
+
 // Replacing a query makes anew only what reads it, directly or through other queries; every
 // such statement, cached or not, sees the new text, its columns and their types.
 TEST_F(DatabaseTest, ReadersOfAReplacedQuerySeeItsNewText) {
