@@ -8,28 +8,13 @@
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
+#include "planmenu/plan_menu_edit_transaction.h"
 #include "platform/jet/error.h"
 
 namespace {
 
 // Plan menus shown in the tablet are grouped by meal.
 constexpr int kGroupedByMeal = 2;
-
-// Runs `change` in one transaction; on failure rolls back and tells the user.
-bool RunChange(jet::Database& database, const std::function<void()>& change) {
-    database.BeginTrans();
-    try {
-        change();
-        database.CommitTrans();
-        return true;
-    } catch (const jet::Error& error) {
-        database.Rollback();
-        ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка: ") +
-                       QString::number(error.number()) + QLatin1Char(' ') + error.description(),
-                   ui::Icon::Critical);
-        return false;
-    }
-}
 
 std::int32_t InsertRow(jet::Database& database, std::int32_t dayId, std::int32_t mealId,
                        std::int32_t cardId) {
@@ -106,13 +91,13 @@ TabletEditResult PasteCopiedCell(jet::Database& database, const TabletEditContex
         if (!free || !RepeatAccepted(database, context, held.cardId, target.dayId, true)) {
             return {TabletEditOutcome::Refused, 0};
         }
-        const bool written = RunChange(database, [&] {
+        const bool written = RunPlanMenuChange(database, [&] {
             selectRowId = InsertRow(database, target.dayId, meal, held.cardId);
         });
         return Outcome(written, selectRowId);
     }
     const bool wholeDay = held.mealId == 0;
-    const bool written = RunChange(database, [&] {
+    const bool written = RunPlanMenuChange(database, [&] {
         const std::vector<SourceRow> rows =
             wholeDay ? SourceRows(database,
                                   QStringLiteral("select * from plan_menu where id_day=? order "
@@ -147,7 +132,7 @@ TabletEditResult MoveHeldDish(jet::Database& database, const TabletEditContext& 
         return {TabletEditOutcome::Refused, 0};
     }
     std::int32_t selectRowId = held.planMenuId;
-    const bool written = RunChange(database, [&] {
+    const bool written = RunPlanMenuChange(database, [&] {
         if (target.cardId != 0 && target.planMenuId != 0 &&
             target.planMenuId < held.planMenuId) {
             jet::Recordset targetRow = database.OpenRecordset(
