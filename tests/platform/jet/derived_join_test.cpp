@@ -69,6 +69,17 @@ TEST_F(DerivedJoinTest, StarOverAJoinWithASubqueryGivesTheColumnsOfBothSides) {
          "ON cards.id = q.id_card ORDER BY q.grams DESC",
          {{"cname=Суп", "id=2", "id_card=2", "kind=8", "grams=200"},
           {"cname=Каша", "id=1", "id_card=1", "kind=7", "grams=150"}}},
+        // A subquery within the subquery, and a join in parentheses.
+        {"SELECT * FROM cards INNER JOIN (SELECT * FROM (SELECT * FROM output) AS r "
+         "WHERE r.kind = 7) AS q ON cards.id = q.id_card",
+         {kasha}},
+        {"SELECT * FROM (cards INNER JOIN (SELECT * FROM output) AS q ON cards.id = q.id_card) "
+         "INNER JOIN cards AS c2 ON c2.id = q.id_card WHERE q.kind = 8",
+         {{"cards.id=2", "cards.cname=Суп", "q.id=2", "id_card=2", "kind=8", "grams=200", "c2.id=2",
+           "c2.cname=Суп"}}},
+        // The same table twice: its columns are told apart by alias.
+        {"SELECT * FROM cards AS a INNER JOIN cards AS b ON a.id = b.id WHERE a.id = 1",
+         {{"a.id=1", "a.cname=Каша", "b.id=1", "b.cname=Каша"}}},
     };
     for (const Case& c : cases) {
         for (RecordsetType type : {RecordsetType::Snapshot, RecordsetType::Dynaset}) {
@@ -79,6 +90,24 @@ TEST_F(DerivedJoinTest, StarOverAJoinWithASubqueryGivesTheColumnsOfBothSides) {
                 ADD_FAILURE() << error.description().toStdString();
             }
         }
+    }
+}
+
+TEST_F(DerivedJoinTest, ParametersAreStillCountedAndRequired) {
+    const QString sql = "SELECT * FROM cards LEFT JOIN (SELECT * FROM output WHERE kind = ?) AS q "
+                        "ON cards.id = q.id_card WHERE cards.id = ?";
+    try {
+        EXPECT_EQ(read(database_->OpenRecordset(sql, {Value(8), Value(2)})),
+                  (std::vector<QStringList>{
+                      {"cards.id=2", "cname=Суп", "q.id=2", "id_card=2", "kind=8", "grams=200"}}));
+    } catch (const Error& error) {
+        ADD_FAILURE() << error.description().toStdString();
+    }
+    try {
+        database_->OpenRecordset(sql, {Value(8)});
+        ADD_FAILURE() << "a missing parameter was not reported";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.description(), "Слишком мало параметров. Требуется 1.");
     }
 }
 
