@@ -74,11 +74,14 @@ std::vector<QString> StarColumnNames(sqlite3* connection, const std::vector<int>
             return {};
         }
         for (const StarSource& source : *star) {
+            if (source.reference.isEmpty()) {
+                return {};  // a subquery without a name
+            }
             sqlite3_stmt* probe = nullptr;
             const int rc = sqlite3_prepare_v2(connection, source.columnsSql.c_str(), -1, &probe,
                                               nullptr);
             const StatementHandle owned(probe);
-            if (rc != SQLITE_OK || source.reference.isEmpty()) {
+            if (rc != SQLITE_OK) {
                 return {};
             }
             for (int i = 0; i < sqlite3_column_count(probe); ++i) {
