@@ -36,10 +36,9 @@ int TypeHint(const std::vector<int>& hints, std::size_t position, std::size_t co
     return fromEnd < trailing ? hints[hints.size() - 1 - fromEnd] : 0;
 }
 
-// Result column names as SQLite gives them with long names switched on: with `full`, a column of
-// a "*" is named by the table or alias it comes from ("s.id"); without, a qualified column is
+// Result column names as SQLite gives them with long names switched on: a qualified column is
 // named as written ("s.id", "p.id"). The connection's default naming is restored afterwards.
-std::vector<QString> LongColumnNames(sqlite3* connection, const char* sql, bool full) {
+std::vector<QString> WrittenColumnNames(sqlite3* connection, const char* sql) {
     struct Naming {
         sqlite3* connection;
         ~Naming() {
@@ -48,9 +47,7 @@ std::vector<QString> LongColumnNames(sqlite3* connection, const char* sql, bool 
                          nullptr, nullptr);
         }
     } restore{connection};
-    ExecuteSql(connection, full
-                               ? "PRAGMA short_column_names = OFF; PRAGMA full_column_names = ON"
-                               : "PRAGMA short_column_names = OFF; PRAGMA full_column_names = OFF");
+    ExecuteSql(connection, "PRAGMA short_column_names = OFF; PRAGMA full_column_names = OFF");
     const StatementHandle statement = PrepareStatement(connection, QByteArray(sql));
     std::vector<QString> names;
     for (int i = 0; i < sqlite3_column_count(statement.get()); ++i) {
@@ -59,9 +56,47 @@ std::vector<QString> LongColumnNames(sqlite3* connection, const char* sql, bool 
     return names;
 }
 
+// The columns of each "*" and "t.*" named by the source they come from ("q.id"), the other
+// columns left unnamed; empty when a source's columns cannot be counted. SQLite's own full
+// names cannot serve: they also rename the columns a "*" gives inside a subquery in FROM, so
+// that the statement's references to them no longer resolve.
+std::vector<QString> StarColumnNames(sqlite3* connection, const std::vector<int>& typeHints,
+                                     const std::vector<std::vector<StarSource>>& starSources,
+                                     std::size_t count) {
+    std::vector<QString> names;
+    auto star = starSources.begin();
+    for (const int hint : typeHints) {
+        if (hint != kStarColumnType) {
+            names.emplace_back();
+            continue;
+        }
+        if (star == starSources.end()) {
+            return {};
+        }
+        for (const StarSource& source : *star) {
+            if (source.reference.isEmpty()) {
+                return {};  // a subquery without a name
+            }
+            sqlite3_stmt* probe = nullptr;
+            const int rc = sqlite3_prepare_v2(connection, source.columnsSql.c_str(), -1, &probe,
+                                              nullptr);
+            const StatementHandle owned(probe);
+            if (rc != SQLITE_OK) {
+                return {};
+            }
+            for (int i = 0; i < sqlite3_column_count(probe); ++i) {
+                names.push_back(source.reference + QLatin1Char('.') +
+                                Utf8(sqlite3_column_name(probe, i)));
+            }
+        }
+        ++star;
+    }
+    return names.size() == count ? names : std::vector<QString>();
+}
+
 // Columns that share a name are named as the engine names them: by the table or alias they
 // come from, as the statement writes it ("s.id", "p.id").
-void QualifySharedNames(sqlite3* connection, sqlite3_stmt* handle,
+void QualifySharedNames(sqlite3* connection, sqlite3_stmt* handle, const Statement& statement,
                         std::vector<ResultColumn>& columns) {
     QHash<QString, int> nameCounts;
     for (const ResultColumn& column : columns) {
@@ -76,19 +111,21 @@ void QualifySharedNames(sqlite3* connection, sqlite3_stmt* handle,
             continue;
         }
         if (written.empty()) {
-            written = LongColumnNames(connection, sqlite3_sql(handle), false);
-            full = LongColumnNames(connection, sqlite3_sql(handle), true);
+            written = WrittenColumnNames(connection, sqlite3_sql(handle));
+            full = StarColumnNames(connection, statement.columnTypes, statement.starSources,
+                                   columns.size());
         }
         if (i < written.size() && written[i].contains(QLatin1Char('.'))) {
             column.name = written[i];
-        } else if (i < full.size() && full[i].contains(QLatin1Char('.'))) {
+        } else if (i < full.size() && !full[i].isEmpty()) {
             column.name = full[i];
         }
     }
 }
 
 std::vector<ResultColumn> DescribeColumns(sqlite3* connection, sqlite3_stmt* handle,
-                                          const std::vector<int>& typeHints) {
+                                          const Statement& statement) {
+    const std::vector<int>& typeHints = statement.columnTypes;
     const int count = sqlite3_column_count(handle);
     std::vector<ResultColumn> columns;
     columns.reserve(static_cast<std::size_t>(count));
@@ -116,7 +153,7 @@ std::vector<ResultColumn> DescribeColumns(sqlite3* connection, sqlite3_stmt* han
         }
         columns.push_back(std::move(column));
     }
-    QualifySharedNames(connection, handle, columns);
+    QualifySharedNames(connection, handle, statement, columns);
     return columns;
 }
 
@@ -216,7 +253,7 @@ std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement stat
     auto query = std::make_shared<PreparedQuery>();
     query->handle = PrepareStatement(connection, QByteArray::fromStdString(statement.sql));
     query->columns = std::make_shared<const std::vector<ResultColumn>>(
-        DescribeColumns(connection, query->handle.get(), statement.columnTypes));
+        DescribeColumns(connection, query->handle.get(), statement));
     query->handleReprepares = Reprepares(query->handle.get());
     query->statement = std::move(statement);
     return query;

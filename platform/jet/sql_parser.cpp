@@ -143,6 +143,7 @@ Statement SqlParser::ParseStatement() {
         ExpectStatementEnd();
         statement.sql = query.Sql();
         statement.columnTypes = query.ColumnTypes();
+        statement.starSources = query.cores.front().StarSources();
         const SelectCore& outer = query.cores.front();
         statement.combinesRows = query.cores.size() > 1 || outer.distinct ||
                                  !outer.groupBy.empty() || !outer.having.empty();

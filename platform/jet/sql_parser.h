@@ -45,6 +45,7 @@ struct SourceTable {
 struct SelectColumn {
     std::string sql;  // value form, or "*" / "t.*"
     bool star = false;
+    QString starOf;  // t of "t.*"; empty for "*"
     Expr expr;
     QString alias;
     QString resultName;  // the name the engine gives the column
@@ -66,6 +67,8 @@ struct SelectCore {
     std::string ColumnsSql() const;
     // The DataType each select-list item shows (see Statement::columnTypes).
     std::vector<int> ColumnTypes() const;
+    // The sources of each "*" and "t.*" of the select list (see Statement::starSources).
+    std::vector<std::vector<StarSource>> StarSources() const;
     // "SELECT ... FROM ... WHERE ... GROUP BY ... HAVING ..." with extra columns appended.
     std::string Sql(const std::string& extraColumns = std::string()) const;
 };

@@ -103,6 +103,25 @@ std::vector<int> SelectCore::ColumnTypes() const {
     return types;
 }
 
+std::vector<std::vector<StarSource>> SelectCore::StarSources() const {
+    std::vector<std::vector<StarSource>> stars;
+    for (const SelectColumn& column : columns) {
+        if (!column.star)
+            continue;
+        std::vector<StarSource> given;
+        for (const SourceTable& source : sources) {
+            const QString reference = source.reference();
+            if (!column.starOf.isEmpty() &&
+                reference.compare(column.starOf, Qt::CaseInsensitive) != 0) {
+                continue;
+            }
+            given.push_back({reference, "SELECT " + SqlName(reference) + ".* FROM " + from});
+        }
+        stars.push_back(std::move(given));
+    }
+    return stars;
+}
+
 std::vector<int> SelectQuery::ColumnTypes() const {
     return cores.front().ColumnTypes();
 }
@@ -223,7 +242,8 @@ void SqlParser::ParseSelectList(SelectCore& core) {
             column.sql = "*";
         } else if (AtName() && AtSymbol(".", 1) && AtSymbol("*", 2)) {
             column.star = true;
-            column.sql = SqlName(Take().text) + ".*";
+            column.starOf = Take().text;
+            column.sql = SqlName(column.starOf) + ".*";
             Take();
             Take();
         } else {

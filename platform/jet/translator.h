@@ -39,6 +39,13 @@ struct Pivot {
     std::function<std::string(const std::vector<Value>& values)> build;
 };
 
+// A source whose columns a "*" or "t.*" of the select list gives: the name the statement calls
+// it by, and a SELECT of its columns alone, which tells how many there are.
+struct StarSource {
+    QString reference;
+    std::string columnsSql;
+};
+
 struct Statement {
     StatementKind kind = StatementKind::Select;
     std::string sql;  // UTF-8 SQLite text for Select, Action and SelectInto
@@ -59,6 +66,8 @@ struct Statement {
     // the select list has one entry kStarColumnType, standing for all the columns it gives.
     // A crosstab lists its row headings only.
     std::vector<int> columnTypes;
+    // For Select and SelectInto: per "*" or "t.*" of the select list, in order, its sources.
+    std::vector<std::vector<StarSource>> starSources;
     // For Select: the outer query makes its rows from several (DISTINCT, GROUP BY, HAVING, a
     // compound query), so no row is a row of a table; or it joins its sources, so a row is
     // written back only through a visible key of one table.
