@@ -284,3 +284,75 @@ TEST_F(NormSaveTest, DroppedSaveUndoesTheGroupRename) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, DayMenuLineKeepsItsEatersApartAndOffersThemToTheMeal) {
+    AddRecipes();
+    MenuTypeStatus = 2;
+    DayMenuId = 1;
+    Run({"update type_eating set shname='Я' where id=1", "update type_menu set status=2 where id=1",
+         "insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'С', -1, 1)",
+         "insert into eating (id, ename) values (1, 'Завтрак')", "insert into eating (id, ename) values (2, 'Обед')",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (10, 2, 100)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (11, 1, 100)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (11, 2, 100)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (12, 2, 100)",
+         "insert into day_menu (id, ddate, id_type_menu) values (1, #03/02/2026#, 1)",
+         "insert into day_menu_point (id, id_card_recipe, id_day_menu, id_eating) values (1, 10, 1, 1)",
+         "insert into day_menu_point (id, id_card_recipe, id_day_menu, id_eating) values (2, 11, 1, 1)",
+         "insert into day_menu_point (id, id_card_recipe, id_day_menu, id_eating) values (3, 11, 1, 2)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values (1, 1, 10)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values (2, 1, 10)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values (3, 1, 10)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values (1, 2, 5)"});
+    auto eaters = [] {
+        QStringList rows;
+        for (jet::Recordset rs = db().OpenRecordset(
+                 "select * from quantity_eating order by id_day_menu_point, id_type_eating");
+             !rs.EOF_(); rs.MoveNext()) {
+            rows << rs["id_day_menu_point"].toString() + "/" + rs["id_type_eating"].toString() + ":" +
+                        rs["quantity"].toString();
+        }
+        return rows.join(' ');
+    };
+    RecordCardState line = Load(11, 1);
+    Choose(line, 2, 1);
+    OnListEvent(db(), line, 2, ListEvent::Click);
+    ASSERT_EQ(line.fields[3].text, "10");
+    Type(line, 3, QStringLiteral("12"));
+    presenter().QueueAnswer(ui::Answer::No);  // the breakfast only
+    ASSERT_EQ(Save(line).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(presenter().messages()[0].text,
+              "Скопировать введенное Вами количество на весь день - нажмите \"Да\", на весь прием пищи - нажмите "
+              "\"Нет\", не копировать - нажмите \"Отмена\"?");
+    EXPECT_EQ(eaters(), "1/1:12 1/2:5 2/1:12 3/1:10");
+    EXPECT_EQ(CardOwnerId, 1);
+
+    RecordCardState added = Load(11);
+    Choose(added, 0, 2);
+    Choose(added, 1, 12);
+    Choose(added, 2, 2);
+    Type(added, 3, QStringLiteral("7"));
+    presenter().QueueAnswer(ui::Answer::Cancel);
+    ASSERT_EQ(Save(added).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    const int point = CurrentRecordId;
+    EXPECT_EQ(Count(QStringLiteral("select * from day_menu_point where id=%1 and id_day_menu=1 and id_eating=2 and "
+                                   "id_card_recipe=12").arg(point)),
+              1);
+    EXPECT_EQ(eaters(), QStringLiteral("1/1:12 1/2:5 2/1:12 3/1:10 %1/2:7").arg(point));
+
+    RecordCardState fraction = Load(11, point);
+    Choose(fraction, 2, 2);
+    OnListEvent(db(), fraction, 2, ListEvent::Click);
+    Type(fraction, 3, QStringLiteral("7,5"));
+    presenter().QueueAnswer(ui::Answer::Yes);
+    const SaveOutcome outcome = Save(fraction);
+    EXPECT_EQ(outcome.result, SaveResult::Stopped);
+    EXPECT_EQ(presenter().messages().back().text,
+              "Значение \"7,5\" поля \"Количество довольствующихся\" не корректно. Измените введенное значение.");
+    EXPECT_EQ(eaters(), QStringLiteral("1/1:12 1/2:5 2/1:12 3/1:10 %1/2:7").arg(point))
+        << "the copy over the day is undone with the refused line";
+}
+
+}  // namespace
