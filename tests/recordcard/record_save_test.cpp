@@ -356,3 +356,121 @@ TEST_F(RecordSaveTest, DayMenuLineKeepsItsEatersApartAndOffersThemToTheMeal) {
 }
 
 }  // namespace
+
+namespace {
+
+class EaterTypeSaveTest : public RecordSaveTest {
+protected:
+    void SetUp() override {
+        RecordSaveTest::SetUp();
+        AddRecipes();
+        Run({"update type_eating set shname='Я' where id=1", "insert into eating (id, ename) values (1, 'Завтрак')",
+             "insert into norms (id, id_type_eating, gname, norm, id_product) values (1, 1, 'Овощи', 100, 1)",
+             "insert into NORMS_POINT (id_norms, id_eating, kol) values (1, 1, 25)",
+             "insert into SOBBLUD (id_type_eating, id_eating, objemMin, objemMax, status) values (1, 1, 300, 400, -1)",
+             "delete from fnorms_vit", "delete from fnorms",
+             "insert into fnorms (IDF, id_type_eating, nfat, nprotein) values (7, 1, 60, 50)",
+             "insert into fnorms_vit (idf, id_vitamin, kol) values (7, 1, 1.5)"});
+        SetEaterTypeSourceChooser([this](const std::vector<ChoiceListItem>& offered) {
+            ++choices;
+            return offered.empty() ? MenuTypeChoice{true, -1} : MenuTypeChoice{true, offered.front().id};
+        });
+    }
+    void TearDown() override {
+        SetEaterTypeSourceChooser({});
+        RecordSaveTest::TearDown();
+    }
+    RecordCardState NewType() {
+        RecordCardState type = Load(3);
+        Type(type, 0, QStringLiteral("Школа"));
+        Type(type, 1, QStringLiteral("Ш"));
+        Choose(type, 3, 1);
+        return type;
+    }
+    int choices = 0;
+};
+
+TEST_F(EaterTypeSaveTest, NewTypeTakesOutputsAndNormsOfTheChosenType) {
+    RecordCardState type = NewType();
+    presenter().QueueAnswer(ui::Answer::Yes);
+    presenter().QueueAnswer(ui::Answer::Yes);
+    ASSERT_EQ(Save(type).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(choices, 1) << "one choice serves both copies";
+    const int id = CurrentRecordId;
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(Value(QStringLiteral("select * from type_eating where id=%1").arg(id), "ename").toString(), "Школа");
+    EXPECT_EQ(Count(QStringLiteral("select * from output where id_type_eating=%1 and id_card_recipe=10 and output1=150").arg(id)), 1);
+    EXPECT_EQ(Count(QStringLiteral("select * from norms as n, NORMS_POINT as p where p.id_norms=n.id and "
+                                   "n.id_type_eating=%1 and n.gname='Овощи' and p.kol=25").arg(id)),
+              1);
+    EXPECT_EQ(Count(QStringLiteral("select * from SOBBLUD where id_type_eating=%1 and objemMax=400").arg(id)), 1);
+    EXPECT_EQ(Count(QStringLiteral("select * from fnorms as f, fnorms_vit as v where v.idf=f.idf and "
+                                   "f.id_type_eating=%1 and f.nfat=60 and v.kol=1.5").arg(id)),
+              1);
+    ASSERT_EQ(presenter().messages().size(), 3u);
+    EXPECT_TRUE(presenter().messages()[1].text.startsWith("Выходы добавлены (скопированы). Добавить"));
+    EXPECT_TRUE(presenter().messages()[2].text.contains("\"Ш\" завершено."));
+}
+
+TEST_F(EaterTypeSaveTest, CancelledChoiceLeavesTheTypeUnsaved) {
+    SetEaterTypeSourceChooser([](const std::vector<ChoiceListItem>&) { return MenuTypeChoice{false, -1}; });
+    RecordCardState type = NewType();
+    presenter().QueueAnswer(ui::Answer::Yes);
+    const int before = Count("select * from type_eating");
+    EXPECT_EQ(Save(type).result, SaveResult::Stopped);
+    EXPECT_EQ(Count("select * from type_eating"), before);
+    EXPECT_EQ(Count("select * from output"), 1);
+    EXPECT_TRUE(type.isModified);
+}
+
+TEST_F(RecordSaveTest, SettingsRowsAndMainCurrencyAreKept) {
+    Run({"delete from inf", "insert into inf (IDLU, allPrint, out, vloj, genVloj) values (1, 3, 1, 0, 0)",
+         "delete from valuta", "insert into valuta (IDVAL, namev, shnamev, status) values (1, 'Рубль', 'руб.', 0)",
+         "insert into valuta (IDVAL, namev, shnamev, status) values (2, 'Доллар', 'долл.', 0)"});
+    RecordCardState print = Load(39);
+    print.fields[2].checked = true;
+    print.fields[5].checked = false;
+    print.fields[6].checked = true;
+    print.fields[8].checked = true;
+    ASSERT_EQ(Save(print).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Number("select * from inf where idlu=1", "allPrint"), 2);
+    EXPECT_EQ(Number("select * from inf where idlu=1", "out"), 2);
+    EXPECT_TRUE(Value("select * from inf where idlu=1", "vloj").toBool());
+    EXPECT_FALSE(Value("select * from inf where idlu=1", "genVloj").toBool());
+
+    RecordCardState currency = Load(42, 2);
+    MarkModified(currency);
+    ASSERT_EQ(Save(currency).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Count("select * from valuta where status<>0 and IDVAL=1"), 1);
+}
+
+TEST_F(RecordSaveTest, NewTechnologyCardGetsOutputsForEveryTypeAndOpensItsLists) {
+    AddRecipes();
+    Run({"insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'С', 0, 1)",
+         "insert into type_meal (id, tname) values (1, 'Супы')", "insert into type_culinary (id, cname) values (1, 'Варка')"});
+    RecordCardState card = Load(32);
+    for (int i = 0; i < card.fieldCount(); ++i) {
+        CardField& field = card.fields[static_cast<std::size_t>(i)];
+        if (field.row.required != 0 && field.row.kind == ControlKind::List && field.listIndex < 0 && !field.items.empty()) {
+            Choose(card, i, field.items.front().id);
+        } else if (field.row.required != 0 && field.row.kind == ControlKind::Text && field.text.trimmed().isEmpty()) {
+            Type(card, i, QStringLiteral("1"));
+        }
+    }
+    const std::optional<int> name = card.fieldByCaption(QStringLiteral("Наименование"));
+    ASSERT_TRUE(name);
+    Type(card, *name, QStringLiteral("Суп"));
+    presenter().QueueInput(QStringLiteral("150"));
+    ASSERT_EQ(Save(card).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    const int id = CurrentRecordId;
+    EXPECT_EQ(Value(QStringLiteral("select * from card_recipes where id=%1").arg(id), "cname").toString(), "Суп");
+    EXPECT_EQ(Count(QStringLiteral("select * from output where id_card_recipe=%1 and output1=150 and output2=0").arg(id)), 2);
+    EXPECT_EQ(openedLists, (std::vector<int>{5, 4}));
+    EXPECT_EQ(SavedDishId, id);
+    EXPECT_TRUE(SelectSavedDishRow);
+    EXPECT_FALSE(SelectSavedDishCategory);
+    ASSERT_EQ(presenter().inputs().size(), 1u);
+    EXPECT_EQ(presenter().inputs()[0].prompt, "Введите выход блюда");
+}
+
+}  // namespace
