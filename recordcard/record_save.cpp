@@ -151,8 +151,11 @@ SaveCheck WriteRow(SaveRun& run, bool checkAndWriteFields) {
         if (SaveCheck stop = Checked(CheckRowBeforeWriting(run.db, state))) {
             return stop;
         }
-        if (state.mode == 45 || state.mode == 46) {
-            return std::nullopt;
+        if (state.mode == 45) {
+            return WriteRequirementOutput(run);
+        }
+        if (state.mode == 46) {
+            return WriteRequirementCell(run);
         }
         if (SaveCheck stop = Checked(CheckSeasonalPeriod(run.db, state))) {
             return stop;

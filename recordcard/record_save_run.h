@@ -71,6 +71,8 @@ QString IncorrectValueMessage(const QString& text, const QString& caption);
 SaveCheck CheckFields(SaveRun& run);                      // common field checks
 SaveCheck CheckNormGroup(SaveRun& run);                   // norms: group, group norm, duplicates
 void CopyEatersOverDay(SaveRun& run);                       // day-menu lines
+SaveCheck WriteRequirementOutput(SaveRun& run);             // mode 45: a new dish output
+SaveCheck WriteRequirementCell(SaveRun& run);               // mode 46: corrected quantities
 void CreateRow(SaveRun& run);                               // opens or adds the row
 void WriteFields(SaveRun& run);                             // the card's fields into the row
 void WriteExactOrInterval(SaveRun& run);                    // modes 55 and 59

@@ -474,3 +474,92 @@ TEST_F(RecordSaveTest, NewTechnologyCardGetsOutputsForEveryTypeAndOpensItsLists)
 }
 
 }  // namespace
+
+namespace {
+
+class RequirementSaveTest : public RecordSaveTest {
+protected:
+    void SetUp() override {
+        RecordSaveTest::SetUp();
+        AddRecipes();
+        Run({"update products set rule_okr=1 where id=2", "update products set rule_okr=null where id=3"});
+        ReqCardId = 10;
+        ReqWorkingId = 5;
+        MenuTypeStatus = 2;
+        ReqMealId = 1;
+    }
+    static void AddLine(int product, int type, double output, double kol, double kolv, double kolN, double kolNv,
+                        int card = 10, int working = 5) {
+        db().Execute(QStringLiteral("insert into menutr_point1 (idm1, id_card, id_type_eating, id_eating, id_product, "
+                                    "output, kol, kolv, kolN, kolNv) values (?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+                     std::vector<jet::Value>{jet::Value(working), jet::Value(card), jet::Value(type),
+                                             jet::Value(product), jet::Value(output), jet::Value(kol),
+                                             jet::Value(kolv), jet::Value(kolN), jet::Value(kolNv)});
+    }
+    static QString Lines() {
+        QStringList rows;
+        for (jet::Recordset rs = db().OpenRecordset("select * from menutr_point1 order by IDMP1"); !rs.EOF_();
+             rs.MoveNext()) {
+            rows << QStringLiteral("%1:%2/%3/%4/%5")
+                        .arg(rs["output"].toString(), rs["kol"].toString(), rs["kolv"].toString(),
+                             rs["kolN"].toString(), rs["kolNv"].toString());
+        }
+        return rows.join(' ');
+    }
+};
+
+TEST_F(RequirementSaveTest, NewOutputScalesTheDishLinesByTheirRules) {
+    ReqEaterTypeId = 1;
+    AddLine(1, 1, 150, 30, 0.6, 20, 0.4);     // hundredths
+    AddLine(2, 1, 150, 2.3, 0.046, 2, 0.04);  // whole units, rounded up
+    AddLine(3, 1, 150, 1, 0.02, 1, 0.02);     // no rule: three decimals
+    AddLine(1, 1, 0, 5, 0.1, 4, 0.08);        // no output to scale from
+    AddLine(1, 2, 150, 30, 0.6, 20, 0.4);     // another type of eaters
+    AddLine(1, 1, 150, 30, 0.6, 20, 0.4, 11); // another dish
+    RecordCardState cell = Load(45);
+    Type(cell, 0, QStringLiteral("200"));
+    ASSERT_EQ(Save(cell).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Lines(), "200:40/0.8/26.67/0.53 200:4/1/3/1 200:1.333/0.027/1.333/0.027 200:5/0.1/4/0.08 "
+                       "150:30/0.6/20/0.4 150:30/0.6/20/0.4");
+    EXPECT_TRUE(ProductReplaced);
+
+    RecordCardState tiny = Load(45);
+    Type(tiny, 0, QStringLiteral("1"));
+    ASSERT_EQ(Save(tiny).result, SaveResult::Closed);
+    EXPECT_TRUE(Lines().startsWith("1:0.2/0.004/0.13/0.003 ")) << Lines().toStdString()
+        << ": a large change of output keeps every quantity";
+}
+
+TEST_F(RequirementSaveTest, CellQuantitiesAreStoredOrSplitOverTheTypesOfEaters) {
+    ReqProductId = 2;
+    AddLine(2, 1, 150, 100, 2, 50, 1);
+    AddLine(2, 2, 150, 200, 6, 100, 3);
+    ReqEaterTypeId = 1;
+    RecordCardState one = Load(46);
+    Type(one, 1, QStringLiteral("12,5"));
+    ASSERT_EQ(Save(one).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Lines(), "150:12.5/2/50/1 150:200/6/100/3") << "typed values are stored as they are";
+
+    Run({"update menutr_point1 set kol=100 where IDMP1=1"});
+    ReqEaterTypeId = 0;
+    RecordCardState all = Load(46);
+    ComputeReqEaterShares(db(), all);
+    Type(all, 2, QStringLiteral("12"));
+    Type(all, 5, QStringLiteral("8"));
+    ASSERT_EQ(Save(all).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Lines(), "150:150/3/100/2 150:300/9/200/6");
+
+    Run({"update menutr_point1 set kolNv=0"});
+    RecordCardState unshared = Load(46);
+    ComputeReqEaterShares(db(), unshared);
+    Type(unshared, 5, QStringLiteral("4"));
+    const SaveOutcome outcome = Save(unshared);
+    EXPECT_EQ(outcome.result, SaveResult::Stopped);
+    EXPECT_EQ(presenter().messages().back().text,
+              "Общее количество не распределено по типам довольствующихся. Введите количество для каждого типа "
+              "довольствующихся.");
+    EXPECT_EQ(outcome.focus->field, 5);
+    EXPECT_EQ(Lines(), "150:150/3/100/0 150:300/9/200/0");
+}
+
+}  // namespace
