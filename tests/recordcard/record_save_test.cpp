@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "calc/calc_state.h"
+#include "common/main_window_port.h"
 #include "common/message_box.h"
+#include "common/shell_state.h"
+#include "platform/jet/tabledefs.h"
 #include "recordcard/card_editing.h"
 #include "tests/recordcard/card_fixture.h"
 
@@ -560,6 +563,97 @@ TEST_F(RequirementSaveTest, CellQuantitiesAreStoredOrSplitOverTheTypesOfEaters) 
               "довольствующихся.");
     EXPECT_EQ(outcome.focus->field, 5);
     EXPECT_EQ(Lines(), "150:150/3/100/0 150:300/9/200/0");
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingPort : public MainWindowPort {
+public:
+    void SetStatusText(const QString& text) override { status = text; }
+    void SetProgress(int, int, int) override {}
+    void SetProgressValue(int) override {}
+    QString status;
+};
+
+TEST_F(RecordSaveTest, MenuTypeGetsItsDaysOrConvertsItsPlanMenu) {
+    AddRecipes();
+    Run({"update inf set eatings=-1"});  // menus by meals are offered
+    RecordCardState refused = Load(35);
+    Type(refused, 0, QStringLiteral("Летнее"));
+    Choose(refused, 2, 2);
+    Type(refused, 3, QStringLiteral("100"));
+    Type(refused, 4, QStringLiteral("0"));
+    SaveOutcome outcome = Save(refused);
+    EXPECT_EQ(outcome.result, SaveResult::Stopped);
+    EXPECT_EQ(presenter().messages().back().text, "Введите количество дней план-меню.");
+    EXPECT_EQ(outcome.focus->field, 4);
+
+    NewMenuTypeFlag = true;
+    Type(refused, 4, QStringLiteral("5"));
+    ASSERT_EQ(Save(refused).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    const int id = CurrentRecordId;
+    EXPECT_EQ(presenter().messages().back().text, "Заполнить новый план-меню \"Летнее\" содержимым другого плана-меню?");
+    EXPECT_EQ(Count(QStringLiteral("select * from days where id_type_menu=%1").arg(id)), 5);
+    EXPECT_TRUE(Value(QStringLiteral("select * from type_menu where id=%1").arg(id), "alldays").toBool());
+    EXPECT_FALSE(NewMenuTypeFlag);
+
+    RecordingPort port;
+    SetMainWindowPort(&port);
+    Run({"insert into eating (id, ename) values (4, 'Обед')", "insert into eating (id, ename) values (3, 'Завтрак')",
+         "insert into type_meal (id, tname) values (7, 'Супы')", "update card_recipes set id_type_meal=7 where id=10",
+         "update type_menu set sumdolpotr=100 where id=1", "insert into days (id, dname, id_type_menu) values (100, 'День 1', 1)",
+         "insert into plan_menu (id_day, id_card_recipes, id_type_meal, id_eating) values (100, 10, 7, 0)"});
+    const int firstMeal = Value("select min(id) as m from eating", "m").toInt();
+    RecordCardState changed = Load(35, 1);
+    Choose(changed, 2, 2);
+    ASSERT_EQ(Save(changed).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Count(QStringLiteral("select * from plan_menu where id_eating=%1 and id_type_meal=0").arg(firstMeal)), 1);
+    EXPECT_EQ(port.status, "Преобразование плана-меню успешно выполненно.");
+
+    RecordCardState back = Load(35, 1);
+    Choose(back, 2, 1);
+    ASSERT_EQ(Save(back).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Count("select * from plan_menu where id_eating=0 and id_type_meal=7"), 1);
+}
+
+TEST_F(RecordSaveTest, SearchKeepsItsParametersAndItsTexts) {
+    SearchWindowCaption = QStringLiteral("Нет такого окна");
+    RecordCardState search = Load(40);
+    for (int round = 0; round < 2; ++round) {
+        search.fields[0].text = QStringLiteral("Пюре");
+        search.fields[4].checked = false;
+        search.fields[5].checked = true;
+        EXPECT_EQ(Save(search).result, SaveResult::Hidden);
+    }
+    EXPECT_EQ(SearchText, "Пюре");
+    EXPECT_EQ(SearchAllSections, 1);
+    EXPECT_EQ(SearchWholeValue, 0);
+    EXPECT_EQ(std::count_if(search.fields[0].items.begin(), search.fields[0].items.end(),
+                            [](const ChoiceListItem& item) { return item.text == "Пюре"; }),
+              1);
+    EXPECT_EQ(DialogConfirmed, 0);
+}
+
+TEST_F(RecordSaveTest, FailedWriteIsReportedOnceAndKeepsNothing) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)"});
+    jet::IndexDef unique;
+    unique.name = QStringLiteral("koefUnique");
+    unique.fields = QStringLiteral("+koef");
+    unique.unique = true;
+    db().tableDefs().CreateIndex(QStringLiteral("ed_izmer"), unique);
+    RecordCardState unit = Load(30);
+    Type(unit, 0, QStringLiteral("т"));
+    Type(unit, 1, QStringLiteral("1000"));
+    const SaveOutcome outcome = Save(unit);
+    EXPECT_EQ(outcome.result, SaveResult::Stopped);
+    ASSERT_EQ(presenter().messages().size(), 1u);
+    EXPECT_TRUE(presenter().messages()[0].text.startsWith(
+        "Возникла ошибка при сохранении данных. Проверьте, изменились ли данные в справочнике. Ошибка: 3022 "));
+    EXPECT_EQ(Count("select * from ed_izmer"), 1);
+    EXPECT_TRUE(unit.isModified);
+    EXPECT_EQ(DialogConfirmed, 0);
 }
 
 }  // namespace
