@@ -657,3 +657,35 @@ TEST_F(RecordSaveTest, FailedWriteIsReportedOnceAndKeepsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, DishVolumeStoresTheValuesOfTheChosenOption) {
+    AddRecipes();
+    Run({"update type_eating set shname='Я' where id=1", "insert into eating (id, ename) values (901, 'Полдник')"});
+    RecordCardState volume = Load(55);
+    Choose(volume, 0, 1);
+    Choose(volume, 1, 901);
+    volume.fields[2].checked = false;
+    volume.fields[4].checked = true;
+    Type(volume, 3, QStringLiteral("250"));
+    Type(volume, 5, QStringLiteral("300"));
+    Type(volume, 6, QStringLiteral("400"));
+    ASSERT_EQ(Save(volume).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    const int id = CurrentRecordId;
+    const QString row = QStringLiteral("select * from SOBBLUD where idSO=%1").arg(id);
+    EXPECT_TRUE(Value(row, "status").toBool());
+    EXPECT_EQ(Number(row, "objemMin"), 300);
+    EXPECT_EQ(Number(row, "objemMax"), 400);
+
+    RecordCardState exact = Load(55, id);
+    exact.fields[2].checked = true;
+    exact.fields[4].checked = false;
+    Type(exact, 3, QStringLiteral("250"));
+    ASSERT_EQ(Save(exact).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_FALSE(Value(row, "status").toBool());
+    EXPECT_EQ(Number(row, "objemMin"), 250);
+    EXPECT_EQ(Number(row, "objemMax"), 400) << "the upper bound is not written for an exact value";
+}
+
+}  // namespace
