@@ -42,6 +42,7 @@ struct SaveRun {
 
 private:
     std::map<QString, std::pair<int, int>> columnTypes_;  // lower-case column: type, size
+    QString columnTypesTable_;                             // the table they were read for
     void loadColumnTypes();
 };
 

@@ -110,35 +110,44 @@ bool SaveRun::checked(int i) const {
 }
 
 void SaveRun::loadColumnTypes() {
+    if (columnTypesTable_ == rowTable) {
+        return;
+    }
     columnTypes_.clear();
+    columnTypesTable_ = rowTable;
     const std::optional<jet::TableDef> table = db.tableDefs().find(rowTable);
     if (!table) {
-        return;
+        throw jet::Error(jet::kTableNotFound, rowTable);
     }
     for (const jet::FieldDef& column : table->fields) {
         columnTypes_[column.name.toLower()] = {column.type, column.size};
     }
 }
 
+// A row shown for information (the store of a stock line) may name a column its table lacks:
+// there is nothing to write.
 void SaveRun::assignText(const QString& column, const QString& typed, int fieldIndex) {
+    loadColumnTypes();
+    const auto found = columnTypes_.find(column.toLower());
+    if (found == columnTypes_.end()) {
+        return;
+    }
     const QString value = typed.trimmed();
     if (value.isEmpty()) {
         row.setValue(column, jet::Value());
         return;
     }
-    if (columnTypes_.empty()) {
-        loadColumnTypes();
-    }
-    const auto found = columnTypes_.find(column.toLower());
-    if (found != columnTypes_.end() &&
-        !ColumnHoldsExactly(found->second.first, found->second.second, value)) {
+    if (!ColumnHoldsExactly(found->second.first, found->second.second, value)) {
         throw FieldRefused{fieldIndex, value};
     }
     row.setValue(column, jet::Value(value));
 }
 
 void SaveRun::assign(const QString& column, const jet::Value& value) {
-    row.setValue(column, value);
+    loadColumnTypes();
+    if (columnTypes_.contains(column.toLower())) {
+        row.setValue(column, value);
+    }
 }
 
 void CreateRow(SaveRun& run) {
