@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/message_box.h"
 #include "recordcard/record_checks.h"
 #include "tests/recordcard/card_fixture.h"

@@ -1,3 +1,6 @@
+#include <utility>
+
+#include "recordcard/card_editing.h"
 #include "tests/recordcard/record_checks_fixture.h"
 
 namespace {
@@ -159,6 +162,18 @@ TEST_F(StockChecksTest, WriteOffLineLeavesOutOnlyItself) {
     RecordCardState exact = Line(25, 1, QStringLiteral("7"), 1);
     EXPECT_TRUE(ValidateFields(db(), exact));
     EXPECT_TRUE(answers().messages().empty());
+}
+
+TEST_F(StockChecksTest, LoadedExpenseCardOffersItsLotsByTheirIds) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Картофель', 1)",
+         "update storage set id_ed_izmer=1"});
+    StoreDocumentDate = QDate(2026, 3, 10);
+    CurrentDocumentId = 2;
+    RecordCardState line = Load(22);
+    ASSERT_TRUE(SelectListById(At(line, 0), 1, false));
+    ASSERT_TRUE(SelectListById(At(line, 3), 1, false));
+    EXPECT_EQ(Available(std::move(line)), "3,5");
 }
 
 }  // namespace
