@@ -689,3 +689,37 @@ TEST_F(RecordSaveTest, DishVolumeStoresTheValuesOfTheChosenOption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, ExpenseLineIsWrittenIntoItsDocumentAfterTheStockCheck) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Картофель', 1)",
+         "insert into receipt (id, rdate, status) values (1, #03/05/2026#, -1)",
+         "insert into storage (id, id_product, quantity, cost, id_receipt, status, IDSS, id_ed_izmer) values "
+         "(1, 1, 10, 40, 1, 0, 1, 1)",
+         "insert into expence_docum (id, ddate, status) values (2, #03/10/2026#, 0)",
+         "insert into type_eating (id, ename, shname, status) values (1, 'Ясли', 'Я', -1)"});
+    StoreDocumentDate = QDate(2026, 3, 10);
+    CurrentDocumentId = 2;
+    RecordCardState line = Load(22);
+    Choose(line, 0, 1);
+    Choose(line, 3, 1);
+    Type(line, 2, QStringLiteral("12"));
+    presenter().QueueAnswer(ui::Answer::No);
+    const SaveOutcome shortage = Save(line);
+    EXPECT_EQ(shortage.result, SaveResult::Stopped);
+    ASSERT_TRUE(shortage.focus);
+    EXPECT_EQ(shortage.focus->field, 2);
+    EXPECT_TRUE(shortage.focus->selectText);
+    EXPECT_EQ(Count("select * from expense"), 0);
+
+    Type(line, 2, QStringLiteral("2,5"));
+    ASSERT_EQ(Save(line).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Count(QStringLiteral("select * from expense where id=%1 and id_expence_docum=2 and id_storage=1 and "
+                                   "quantity=2.5 and id_type_eating=1").arg(CurrentRecordId)),
+              1);
+    EXPECT_DOUBLE_EQ(Number("select * from expence_docum where id=2", "sum"), 100);
+}
+
+}  // namespace
