@@ -723,3 +723,58 @@ TEST_F(RecordSaveTest, ExpenseLineIsWrittenIntoItsDocumentAfterTheStockCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// Chooses the first item of every required list and puts "1" into every required blank text.
+void FillRequired(RecordCardState& state) {
+    for (CardField& field : state.fields) {
+        if (field.row.required == 0) {
+            continue;
+        }
+        if (field.row.kind == ControlKind::List && field.listIndex < 0 && !field.items.empty()) {
+            field.listIndex = 0;
+            field.text = field.items.front().text;
+        } else if (field.row.kind == ControlKind::Text && field.text.trimmed().isEmpty()) {
+            field.text = QStringLiteral("1");
+        }
+    }
+    MarkModified(state);
+}
+
+TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Картофель', 1)",
+         "insert into receipt (id, rdate, status) values (3, #03/05/2026#, 0)",
+         "insert into orders (id, odate) values (4, #03/05/2026#)"});
+    StoreDocumentDate = QDate(2026, 3, 5);
+    NewLotDate = QDate(2026, 3, 5);
+    CurrentDocumentId = 3;
+    RecordCardState receipt = Load(24);
+    FillRequired(receipt);
+    const int quantity = *receipt.fieldByCaption(QStringLiteral("Количество"));
+    const int price = *receipt.fieldByCaption(QStringLiteral("Цена, руб."));
+    Type(receipt, quantity, QStringLiteral("4"));
+    Type(receipt, price, QStringLiteral("0"));
+    Type(receipt, 4, QStringLiteral("999"));
+    receipt.fields[static_cast<std::size_t>(*receipt.fieldByCaption(QStringLiteral("Дата выработки")))].dateTime =
+        QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    receipt.fields[static_cast<std::size_t>(*receipt.fieldByCaption(QStringLiteral("Реализовать до")))].dateTime =
+        QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+    ASSERT_EQ(Save(receipt).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    const QString lot = QStringLiteral("select * from storage where id=%1").arg(CurrentRecordId);
+    EXPECT_EQ(Number(lot, "id_receipt"), 3);
+    EXPECT_EQ(Number(lot, "quantity"), 4);
+    EXPECT_EQ(Number(lot, "cost"), 0) << "a price of 0 is accepted";
+
+    CurrentDocumentId = 4;
+    RecordCardState order = Load(28);
+    FillRequired(order);
+    Type(order, 2, QStringLiteral("7,5"));
+    ASSERT_EQ(Save(order).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    const QString line = QStringLiteral("select * from order_point where id=%1").arg(CurrentRecordId);
+    EXPECT_EQ(Number(line, "id_orders"), 4);
+    EXPECT_EQ(Number(line, "quantity"), 7.5);
+}
+
+}  // namespace
