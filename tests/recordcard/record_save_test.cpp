@@ -778,3 +778,32 @@ TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, VariantLineMadeSeparateOrMainForItsGroup) {
+    AddRecipes();
+    const int main = Value("select id from recipes where id_card_recipes=10 and id_product=1", "id").toInt();
+    const int variant = Value("select id from recipes where id_card_recipes=10 and id_product=3", "id").toInt();
+    AddLine(10, 2, 0, 5, 5, 0, -1);
+    const int second = Value("select max(id) as m from recipes", "m").toInt();
+    Run({QStringLiteral("update recipes set id_maincard=%1 where id in (%2, %3)").arg(main).arg(variant).arg(second),
+         QStringLiteral("update recipes set id_maincard=%1 where id=%1").arg(main)});
+    auto mainOf = [](int id) {
+        return Number(QStringLiteral("select * from recipes where id=%1").arg(id), "id_maincard");
+    };
+
+    RecordCardState yes = Load(4, variant);
+    yes.fields[6].checked = false;
+    OnCheckClicked(db(), yes, 6);
+    MarkModified(yes);
+    presenter().QueueAnswer(ui::Answer::Yes);
+    ASSERT_EQ(Save(yes).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(presenter().messages()[0].text,
+              "Сделать продукт основным для вариантов или отдельным? \"Да\" - основным, \"Нет\" - отдельным.");
+    EXPECT_TRUE(Value(QStringLiteral("select * from recipes where id=%1").arg(main), "isVariant").toBool());
+    EXPECT_EQ(mainOf(main), variant);
+    EXPECT_EQ(mainOf(second), variant);
+}
+
+}  // namespace
