@@ -183,7 +183,8 @@ void ConvertAndFillMenuType(SaveRun& run) {
             ui::MsgBox(QStringLiteral("Заполнить новый план-меню \"%1\" содержимым другого плана-меню?").arg(name),
                        ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
             TargetMenuTypeId = menuType;
-            if (CopyPlanMenu(db, menuType, CurrentPlanMenuSourceChooser())) {
+            const MenuTypeChooser& chooser = CurrentPlanMenuSourceChooser();
+            if (chooser && CopyPlanMenu(db, menuType, chooser)) {
                 NewMenuTypeFlag = false;
                 return;
             }
