@@ -13,8 +13,8 @@ namespace {
 
 // One choice from `offered` in the choice dialog laid out as dialog kind `layoutKind`; the first
 // item proposed.
-MenuTypeChoice ChooseOne(const std::vector<ChoiceListItem>& offered, int layoutKind, const QString& caption,
-                         const QString& frameCaption) {
+MenuTypeChoice ChooseOne(const std::vector<ChoiceListItem>& offered, int layoutKind,
+                         const QString& caption, const QString& frameCaption) {
     InputChoiceId = -1;
     RefKind = layoutKind;
     frmInput dialog;
@@ -39,7 +39,8 @@ MenuTypeChoice ChooseOne(const std::vector<ChoiceListItem>& offered, int layoutK
 
 void InstallRecordSaveChoosers() {
     SetEaterTypeSourceChooser([](const std::vector<ChoiceListItem>& offered) {
-        return ChooseOne(offered, 7, QStringLiteral("Добавление (копирование) типа довольствующихся"),
+        return ChooseOne(offered, 7,
+                         QStringLiteral("Добавление (копирование) типа довольствующихся"),
                          QStringLiteral("Выберите тип довольствующегося:"));
     });
     SetPlanMenuSourceChooser([](const std::vector<ChoiceListItem>& offered) {

@@ -34,13 +34,17 @@ jet::Database& Collection() {
         BuildTableRegistry();
         jet::Database& db = AppDatabase();
         db.BeginTrans();
-        db.Execute(QStringLiteral("insert into type_eating (id, ename, shname, status) values (1, 'Сад', 'С', -1)"));
+        db.Execute(QStringLiteral(
+            "insert into type_eating (id, ename, shname, status) values (1, 'Сад', 'С', -1)"));
         db.Execute(QStringLiteral("insert into type_meal (id, tname) values (1, 'Супы')"));
         for (int dish = 1; dish <= kDishes; ++dish) {
-            db.Execute(QStringLiteral("insert into card_recipes (id, cname, id_type_meal) values (?, ?, 1)"),
-                       std::vector<jet::Value>{jet::Value(dish), jet::Value(QStringLiteral("Блюдо %1").arg(dish))});
+            db.Execute(QStringLiteral(
+                           "insert into card_recipes (id, cname, id_type_meal) values (?, ?, 1)"),
+                       std::vector<jet::Value>{jet::Value(dish),
+                                               jet::Value(QStringLiteral("Блюдо %1").arg(dish))});
             if (dish % 2 == 0) {
-                db.Execute(QStringLiteral("insert into output (id_card_recipe, id_type_eating, output1) values (?, 1, 100)"),
+                db.Execute(QStringLiteral("insert into output (id_card_recipe, id_type_eating, "
+                                          "output1) values (?, 1, 100)"),
                            std::vector<jet::Value>{jet::Value(dish)});
             }
         }
@@ -73,19 +77,21 @@ void BySqlite(int output) {
     sqlite3* handle = AppDatabase().handle();
     sqlite3_exec(handle, "SAVEPOINT bench", nullptr, nullptr, nullptr);
     sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(handle,
-                       "UPDATE output SET output1=?1, output2=0, output3=0 WHERE id_type_eating=1 AND "
-                       "id_card_recipe IN (SELECT id FROM card_recipes WHERE id_type_meal=1)",
-                       -1, &update, nullptr);
+    sqlite3_prepare_v2(
+        handle,
+        "UPDATE output SET output1=?1, output2=0, output3=0 WHERE id_type_eating=1 AND "
+        "id_card_recipe IN (SELECT id FROM card_recipes WHERE id_type_meal=1)",
+        -1, &update, nullptr);
     sqlite3_bind_int(update, 1, output);
     sqlite3_step(update);
     sqlite3_finalize(update);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(handle,
-                       "INSERT INTO output (id_card_recipe, id_type_eating, output1, output2, output3) "
-                       "SELECT c.id, 1, ?1, 0, 0 FROM card_recipes c WHERE c.id_type_meal=1 AND NOT EXISTS "
-                       "(SELECT 1 FROM output o WHERE o.id_card_recipe=c.id AND o.id_type_eating=1)",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(
+        handle,
+        "INSERT INTO output (id_card_recipe, id_type_eating, output1, output2, output3) "
+        "SELECT c.id, 1, ?1, 0, 0 FROM card_recipes c WHERE c.id_type_meal=1 AND NOT EXISTS "
+        "(SELECT 1 FROM output o WHERE o.id_card_recipe=c.id AND o.id_type_eating=1)",
+        -1, &insert, nullptr);
     sqlite3_bind_int(insert, 1, output);
     sqlite3_step(insert);
     sqlite3_finalize(insert);

@@ -39,9 +39,10 @@ struct CellRow {
 const char* const kQuantityColumns[4] = {"kol", "kolv", "kolN", "kolNv"};
 
 void WriteQuantities(jet::Database& db, std::int32_t id, const double (&quantities)[4]) {
-    db.Execute(QStringLiteral("update menutr_point1 set kol=?, kolv=?, kolN=?, kolNv=? where IDMP1=?"),
-               std::vector<Value>{Value(quantities[0]), Value(quantities[1]), Value(quantities[2]),
-                                  Value(quantities[3]), Value(id)});
+    db.Execute(
+        QStringLiteral("update menutr_point1 set kol=?, kolv=?, kolN=?, kolNv=? where IDMP1=?"),
+        std::vector<Value>{Value(quantities[0]), Value(quantities[1]), Value(quantities[2]),
+                           Value(quantities[3]), Value(id)});
 }
 
 }  // namespace
@@ -52,7 +53,8 @@ SaveCheck WriteRequirementOutput(SaveRun& run) {
         return std::nullopt;
     }
     const double newOutput = TypedQuantity(run, *field, QStringLiteral("output"));
-    QString sql = QStringLiteral("SeLECT * FROM menutr_point1 WHERE id_type_eating=? and id_card=?");
+    QString sql =
+        QStringLiteral("SeLECT * FROM menutr_point1 WHERE id_type_eating=? and id_card=?");
     std::vector<Value> parameters{Value(ReqEaterTypeId), Value(ReqCardId)};
     if (ReqMealId != 0) {
         sql += QStringLiteral(" and id_eating=?");
@@ -68,8 +70,9 @@ SaveCheck WriteRequirementOutput(SaveRun& run) {
         for (int q = 0; q < 4; ++q) {
             row.quantities[q] = rs.value(QString::fromLatin1(kQuantityColumns[q])).toDouble();
         }
-        row.rule = LookupValue(run.db, QStringLiteral("select * from products where id=?"),
-                               {rs.value(QStringLiteral("id_product"))}, QStringLiteral("rule_okr"));
+        row.rule =
+            LookupValue(run.db, QStringLiteral("select * from products where id=?"),
+                        {rs.value(QStringLiteral("id_product"))}, QStringLiteral("rule_okr"));
         rows.push_back(row);
     }
     for (CellRow& row : rows) {
@@ -93,7 +96,8 @@ SaveCheck WriteRequirementOutput(SaveRun& run) {
 
 SaveCheck WriteRequirementCell(SaveRun& run) {
     std::vector<CellRow> rows;
-    for (jet::Recordset rs = run.db.OpenRecordset(RequirementCellRowsSql()); !rs.EOF_(); rs.MoveNext()) {
+    for (jet::Recordset rs = run.db.OpenRecordset(RequirementCellRowsSql()); !rs.EOF_();
+         rs.MoveNext()) {
         CellRow row;
         row.id = rs.value(QStringLiteral("IDMP1")).toInt();
         for (int q = 0; q < 4; ++q) {
@@ -107,8 +111,10 @@ SaveCheck WriteRequirementCell(SaveRun& run) {
         return std::nullopt;
     }
     if (ReqEaterTypeId != 0) {
-        const double typed[4] = {TypedQuantity(run, 1, QStringLiteral("kol")), TypedQuantity(run, 2, QStringLiteral("kolv")),
-                                 TypedQuantity(run, 4, QStringLiteral("kolN")), TypedQuantity(run, 5, QStringLiteral("kolNv"))};
+        const double typed[4] = {TypedQuantity(run, 1, QStringLiteral("kol")),
+                                 TypedQuantity(run, 2, QStringLiteral("kolv")),
+                                 TypedQuantity(run, 4, QStringLiteral("kolN")),
+                                 TypedQuantity(run, 5, QStringLiteral("kolNv"))};
         WriteQuantities(run.db, rows.front().id, typed);
         return std::nullopt;
     }
@@ -119,9 +125,11 @@ SaveCheck WriteRequirementCell(SaveRun& run) {
     const bool bruttoSplit = bruttoShares.size() >= rows.size();
     const bool nettoSplit = nettoShares.size() >= rows.size();
     if (!bruttoSplit || !nettoSplit) {
-        ui::MsgBox(QStringLiteral("Общее количество не распределено по типам довольствующихся. Введите количество "
-                                  "для каждого типа довольствующихся."),
-                   ui::Icon::Warning);
+        ui::MsgBox(
+            QStringLiteral(
+                "Общее количество не распределено по типам довольствующихся. Введите количество "
+                "для каждого типа довольствующихся."),
+            ui::Icon::Warning);
         return SaveStop{SaveFocus{bruttoSplit ? 5 : 2}};
     }
     for (std::size_t p = 0; p < rows.size(); ++p) {
@@ -134,7 +142,9 @@ SaveCheck WriteRequirementCell(SaveRun& run) {
             }
         }
         const double eaters =
-            row.quantities[0] != 0 ? jet::RoundHalfEven(row.quantities[1] / row.quantities[0] * row.unitGrams) : 0;
+            row.quantities[0] != 0
+                ? jet::RoundHalfEven(row.quantities[1] / row.quantities[0] * row.unitGrams)
+                : 0;
         row.quantities[1] = RoundByRule(brutto * bruttoShares[p] / 100, decimals);
         row.quantities[3] = RoundByRule(netto * nettoShares[p] / 100, decimals);
         // Without eaters or a unit the per-eater quantities stay as they were.

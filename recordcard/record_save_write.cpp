@@ -34,12 +34,14 @@ int TableMode(int mode) {
 
 QString SaveTable(int mode) {
     const int index = TableMode(mode);
-    return index >= 0 && index <= kLastMode ? RefTableName[static_cast<std::size_t>(index)] : QString();
+    return index >= 0 && index <= kLastMode ? RefTableName[static_cast<std::size_t>(index)]
+                                            : QString();
 }
 
 QString SaveKey(int mode) {
     const int index = TableMode(mode);
-    return index >= 0 && index <= kLastMode ? RefKeyField[static_cast<std::size_t>(index)] : QString();
+    return index >= 0 && index <= kLastMode ? RefKeyField[static_cast<std::size_t>(index)]
+                                            : QString();
 }
 
 QString IncorrectValueMessage(const QString& text, const QString& caption) {
@@ -60,8 +62,12 @@ bool ColumnHoldsExactly(int type, int size, const QString& text) {
             if (!jet::ParseNumber(text, &number) || number != std::floor(number)) {
                 return false;
             }
-            const double low = type == jet::dbByte ? 0 : type == jet::dbInteger ? -32768 : -2147483648.0;
-            const double high = type == jet::dbByte ? 255 : type == jet::dbInteger ? 32767 : 2147483647.0;
+            const double low = type == jet::dbByte      ? 0
+                               : type == jet::dbInteger ? -32768
+                                                        : -2147483648.0;
+            const double high = type == jet::dbByte      ? 255
+                                : type == jet::dbInteger ? 32767
+                                                         : 2147483647.0;
             return number >= low && number <= high;
         }
         case jet::dbCurrency:
@@ -151,7 +157,8 @@ void SaveRun::assign(const QString& column, const jet::Value& value) {
 }
 
 void CreateRow(SaveRun& run) {
-    if (!run.addsRow()) {
+    // The search card runs a search; it has no row to add.
+    if (!run.addsRow() || run.state.mode == 40) {
         return;
     }
     const int mode = run.state.mode;
@@ -283,7 +290,8 @@ void WriteListRow(SaveRun& run, int i) {
         run.assignText(column, field.items[static_cast<std::size_t>(field.listIndex)].text, i);
     } else if (mode == 11 && i == 0 && MenuTypeStatus == 1) {
         return;
-    } else if (mode == 11 && column.compare(QLatin1String("id_type_eating"), Qt::CaseInsensitive) == 0) {
+    } else if (mode == 11 &&
+               column.compare(QLatin1String("id_type_eating"), Qt::CaseInsensitive) == 0) {
         return;
     } else if (mode == 16 && i == 1) {
         run.assign(column, jet::Value(*id));
@@ -327,7 +335,9 @@ void WriteFields(SaveRun& run) {
                 break;
             case ControlKind::Time:
                 if (!column.isEmpty()) {
-                    run.assign(column, jet::Value(field.dateTime.time().toString(QStringLiteral("HH:mm:ss"))));
+                    run.assign(
+                        column,
+                        jet::Value(field.dateTime.time().toString(QStringLiteral("HH:mm:ss"))));
                 }
                 break;
             case ControlKind::LongText:

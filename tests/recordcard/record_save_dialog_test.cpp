@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "recordcard/record_card.h"
 #include "recordcard/record_card_dialog.h"
@@ -39,7 +39,8 @@ TEST_F(RecordSaveDialogTest, OkSavesTheRowOrLeavesTheFocusOnTheRefusedRow) {
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), name);
     EXPECT_EQ(messages().last(),
-              "Значение \"кг\" поля \"Наименование\" уже имеется в другой строке справочника. Измените введенное "
+              "Значение \"кг\" поля \"Наименование\" уже имеется в другой строке справочника. "
+              "Измените введенное "
               "значение.");
 
     name->setText(QStringLiteral("т"));
