@@ -943,3 +943,45 @@ TEST_F(RecordSaveTest, VariantLineMadeSeparateOrMainForItsGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, PhysiologicalNormRewritesItsVitaminRows) {
+    AddRecipes();
+    Run({"update type_eating set shname='Я' where id=1", "delete from fnorms_vit",
+         "delete from fnorms",
+         "insert into vitamin (id, vname, shname, ispCard) values (901, 'Витамин А', 'A', -1)",
+         "insert into vitamin (id, vname, shname, ispCard) values (902, 'Витамин Б', 'B', -1)"});
+    RecordCardState norm = Load(38);
+    for (int i = 2; i <= 5; ++i) {
+        Type(norm, i, QStringLiteral("50"));
+    }
+    FillRequired(norm);
+    std::vector<int> vitamins;
+    for (int i = 7; i < norm.fieldCount(); ++i) {
+        if (norm.fields[static_cast<std::size_t>(i)].row.column.startsWith('$')) {
+            vitamins.push_back(i);
+        }
+    }
+    ASSERT_GE(vitamins.size(), 2u);
+    Type(norm, vitamins[0], QStringLiteral("1,5"));
+    Type(norm, vitamins[1], QString());
+    ASSERT_EQ(Save(norm).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    const int id = CurrentRecordId;
+    EXPECT_EQ(Count(QStringLiteral("select * from fnorms_vit where idf=%1").arg(id)),
+              static_cast<int>(vitamins.size()));
+    EXPECT_EQ(
+        Count(QStringLiteral("select * from fnorms_vit where idf=%1 and kol=1.5 and id_vitamin=%2")
+                  .arg(id)
+                  .arg(norm.fields[static_cast<std::size_t>(vitamins[0])].row.vitaminId)),
+        1);
+    EXPECT_EQ(Count(QStringLiteral(
+                        "select * from fnorms_vit where idf=%1 and kol is null and id_vitamin=%2")
+                        .arg(id)
+                        .arg(norm.fields[static_cast<std::size_t>(vitamins[1])].row.vitaminId)),
+              1)
+        << "an emptied vitamin row stays, with no quantity";
+}
+
+}  // namespace
