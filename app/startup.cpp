@@ -6,6 +6,7 @@
 #include "app/frm_login.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
+#include "app/record_save_choosers.h"
 #include "app/package_command_host.h"
 #include "app/program_password.h"
 #include "common/table_registry.h"
@@ -120,6 +121,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { BuildTableRegistry(); });
     FirstPhaseStep([] { InstallMainWindowPort(); });
     FirstPhaseStep([] { RegisterRecordCard(); });
+    FirstPhaseStep([] { InstallRecordSaveChoosers(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
     FirstPhaseStep([] { RegisterRecordCommands(); });

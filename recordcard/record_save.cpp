@@ -95,7 +95,8 @@ SaveCheck CheckMenuType(SaveRun& run) {
     if (run.addsRow()) {
         const std::optional<int> days = state.fieldByCaption(QStringLiteral("Количество дней"));
         double count = 0;
-        const QString text = days ? state.fields[static_cast<std::size_t>(*days)].text.trimmed() : QString();
+        const QString text =
+            days ? state.fields[static_cast<std::size_t>(*days)].text.trimmed() : QString();
         if (!days || !jet::ParseNumber(text, &count) || count == 0) {
             ui::MsgBox(QStringLiteral("Введите количество дней план-меню."), ui::Icon::Warning);
             return SaveStop{SaveFocus{days.value_or(-1)}};
@@ -151,8 +152,11 @@ SaveCheck WriteRow(SaveRun& run, bool checkAndWriteFields) {
         if (SaveCheck stop = Checked(CheckRowBeforeWriting(run.db, state))) {
             return stop;
         }
-        if (state.mode == 45 || state.mode == 46) {
-            return std::nullopt;
+        if (state.mode == 45) {
+            return WriteRequirementOutput(run);
+        }
+        if (state.mode == 46) {
+            return WriteRequirementCell(run);
         }
         if (SaveCheck stop = Checked(CheckSeasonalPeriod(run.db, state))) {
             return stop;
@@ -271,8 +275,9 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
         return SaveOutcome{SaveResult::Closed, std::nullopt};
     } catch (const FieldRefused& refused) {
         const QString caption =
-            state.has(refused.field) ? state.fields[static_cast<std::size_t>(refused.field)].row.caption
-                                     : QString();
+            state.has(refused.field)
+                ? state.fields[static_cast<std::size_t>(refused.field)].row.caption
+                : QString();
         ui::MsgBox(IncorrectValueMessage(refused.text, caption), ui::Icon::Warning);
         return stopped(SaveStop{SaveFocus{refused.field}});
     } catch (const jet::Error& error) {

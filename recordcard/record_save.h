@@ -28,10 +28,10 @@ struct SaveStop {
 };
 using SaveCheck = std::optional<SaveStop>;
 
-
 // Choice of the type of eaters a new type copies from: confirmed with OK, and the id chosen
 // (-1: none). Installed by the program; the default offers no type.
-using EaterTypeSourceChooser = std::function<MenuTypeChoice(const std::vector<ChoiceListItem>& offered)>;
+using EaterTypeSourceChooser =
+    std::function<MenuTypeChoice(const std::vector<ChoiceListItem>& offered)>;
 void SetEaterTypeSourceChooser(EaterTypeSourceChooser chooser);
 // Choice of the plan menu a new menu type is filled from.
 void SetPlanMenuSourceChooser(MenuTypeChooser chooser);

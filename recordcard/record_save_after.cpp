@@ -61,16 +61,18 @@ void WriteVitaminRows(SaveRun& run, int firstRow, const QString& table, const QS
         if (!row.column.startsWith(QLatin1Char('$'))) {
             continue;
         }
-        AddRow(run.db, table,
-               {{owner, Value(CurrentRecordId)},
-                {amount, TypedColumnValue(run.db, table, amount, run.text(i), i)},
-                {QStringLiteral("id_vitamin"), row.vitaminId != 0 ? Value(row.vitaminId) : Value()}});
+        AddRow(
+            run.db, table,
+            {{owner, Value(CurrentRecordId)},
+             {amount, TypedColumnValue(run.db, table, amount, run.text(i), i)},
+             {QStringLiteral("id_vitamin"), row.vitaminId != 0 ? Value(row.vitaminId) : Value()}});
     }
 }
 
 void WriteEatersQuantity(SaveRun& run) {
     jet::Recordset rs = run.db.OpenRecordset(
-        QStringLiteral("select * from quantity_eating where id_day_menu_point=? and id_type_eating=?"),
+        QStringLiteral(
+            "select * from quantity_eating where id_day_menu_point=? and id_type_eating=?"),
         {Value(CurrentRecordId), Value(CardOwnerId)});
     if (rs.EOF_()) {
         rs.AddNew();
@@ -79,7 +81,8 @@ void WriteEatersQuantity(SaveRun& run) {
     }
     rs.setValue(QStringLiteral("id_day_menu_point"), Value(CurrentRecordId));
     rs.setValue(QStringLiteral("quantity"),
-                TypedColumnValue(run.db, QStringLiteral("quantity_eating"), QStringLiteral("quantity"), run.text(3), 3));
+                TypedColumnValue(run.db, QStringLiteral("quantity_eating"),
+                                 QStringLiteral("quantity"), run.text(3), 3));
     rs.setValue(QStringLiteral("id_type_eating"), Value(run.chosenId(2)));
     rs.Update();
 }
@@ -94,34 +97,45 @@ void CopyOutputToOtherTypes(SaveRun& run) {
         types.push_back(rs.value(QStringLiteral("id")).toInt());
     }
     for (const std::int32_t type : types) {
-        if (!run.db.OpenRecordset(QStringLiteral("select * from output where id_card_recipe=? and id_type_eating=?"),
-                                  {Value(dish), Value(type)})
+        if (!run.db
+                 .OpenRecordset(
+                     QStringLiteral(
+                         "select * from output where id_card_recipe=? and id_type_eating=?"),
+                     {Value(dish), Value(type)})
                  .EOF_()) {
             continue;
         }
         if (added == 0) {
-            ui::MsgBox(QStringLiteral("Вы добавили выход блюда \"%1\". Для корректной работы программы "
-                                      "необходимо ввести выходы для всех типов довольствующихся. "
-                                      "Программа выполнит это автоматически, скопировав введенный "
-                                      "Вами выход, и Вы затем сможете при необходимости "
-                                      "отредактировать строки.")
-                           .arg(run.state.fields[0].text),
-                       ui::Icon::Warning);
+            ui::MsgBox(
+                QStringLiteral("Вы добавили выход блюда \"%1\". Для корректной работы программы "
+                               "необходимо ввести выходы для всех типов довольствующихся. "
+                               "Программа выполнит это автоматически, скопировав введенный "
+                               "Вами выход, и Вы затем сможете при необходимости "
+                               "отредактировать строки.")
+                    .arg(run.state.fields[0].text),
+                ui::Icon::Warning);
         }
         ++added;
         CurrentRecordId = 0;
         AddRow(run.db, QStringLiteral("output"),
                {{QStringLiteral("id_card_recipe"), Value(dish)},
                 {QStringLiteral("id_type_eating"), Value(type)},
-                {QStringLiteral("output1"), TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output1"), run.text(2), 2)},
-                {QStringLiteral("output2"), TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output2"), run.text(3), 3)},
-                {QStringLiteral("output3"), TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output3"), run.text(4), 4)}});
+                {QStringLiteral("output1"),
+                 TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output1"),
+                                  run.text(2), 2)},
+                {QStringLiteral("output2"),
+                 TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output2"),
+                                  run.text(3), 3)},
+                {QStringLiteral("output3"),
+                 TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output3"),
+                                  run.text(4), 4)}});
     }
 }
 
 void SetMainLine(jet::Database& db, std::int32_t lineId, const std::optional<bool>& isVariant,
                  std::int32_t mainId) {
-    jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from recipes where id=?"), {Value(lineId)});
+    jet::Recordset rs =
+        db.OpenRecordset(QStringLiteral("select * from recipes where id=?"), {Value(lineId)});
     if (rs.EOF_()) {
         return;
     }
@@ -133,7 +147,8 @@ void SetMainLine(jet::Database& db, std::int32_t lineId, const std::optional<boo
     rs.Update();
 }
 
-std::vector<std::int32_t> Ids(jet::Database& db, const QString& sql, const std::vector<Value>& parameters) {
+std::vector<std::int32_t> Ids(jet::Database& db, const QString& sql,
+                              const std::vector<Value>& parameters) {
     std::vector<std::int32_t> ids;
     for (jet::Recordset rs = db.OpenRecordset(sql, parameters); !rs.EOF_(); rs.MoveNext()) {
         ids.push_back(rs.value(0).toInt());
@@ -146,15 +161,18 @@ void UpdateVariantLinks(SaveRun& run) {
     const std::int32_t line = CurrentRecordId;
     const std::int32_t formerMain = run.state.loadedMainItemId;
     if (run.state.isVariantLine && !variantNow) {
-        const QString what = run.state.recipeLineIsCard ? QStringLiteral("вложенное блюдо") : QStringLiteral("продукт");
-        const ui::Answer answer = ui::MsgBox(
-            QStringLiteral("Сделать %1 основным для вариантов или отдельным? \"Да\" - основным, \"Нет\" - отдельным.")
-                .arg(what),
-            ui::Icon::Question, ui::Buttons::YesNo);
+        const QString what = run.state.recipeLineIsCard ? QStringLiteral("вложенное блюдо")
+                                                        : QStringLiteral("продукт");
+        const ui::Answer answer =
+            ui::MsgBox(QStringLiteral("Сделать %1 основным для вариантов или отдельным? \"Да\" - "
+                                      "основным, \"Нет\" - отдельным.")
+                           .arg(what),
+                       ui::Icon::Question, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
             SetMainLine(run.db, formerMain, true, line);
             for (const std::int32_t id :
-                 Ids(run.db, QStringLiteral("select id from recipes where id_maincard=? and isvariant=-1"),
+                 Ids(run.db,
+                     QStringLiteral("select id from recipes where id_maincard=? and isvariant=-1"),
                      {Value(formerMain)})) {
                 SetMainLine(run.db, id, std::nullopt, line);
             }
@@ -163,11 +181,12 @@ void UpdateVariantLinks(SaveRun& run) {
         }
     } else if (!run.state.isVariantLine && variantNow) {
         const std::int32_t newMain =
-            LookupValue(run.db, QStringLiteral("select id_maincard from recipes where id=?"), {Value(line)},
-                        QStringLiteral("id_maincard"))
+            LookupValue(run.db, QStringLiteral("select id_maincard from recipes where id=?"),
+                        {Value(line)}, QStringLiteral("id_maincard"))
                 .toInt();
         for (const std::int32_t id :
-             Ids(run.db, QStringLiteral("select id from recipes where id_maincard=?"), {Value(line)})) {
+             Ids(run.db, QStringLiteral("select id from recipes where id_maincard=?"),
+                 {Value(line)})) {
             if (id != line) {
                 SetMainLine(run.db, id, std::nullopt, newMain);
             }
@@ -199,11 +218,12 @@ void StoreRowAndFollowUps(SaveRun& run) {
     }
     switch (mode) {
         case 12:
-            WriteVitaminRows(run, 14, QStringLiteral("vitamin_quantity"), QStringLiteral("id_product"),
-                             QStringLiteral("quantity"));
+            WriteVitaminRows(run, 14, QStringLiteral("vitamin_quantity"),
+                             QStringLiteral("id_product"), QStringLiteral("quantity"));
             break;
         case 38:
-            WriteVitaminRows(run, 7, QStringLiteral("fnorms_vit"), QStringLiteral("idf"), QStringLiteral("kol"));
+            WriteVitaminRows(run, 7, QStringLiteral("fnorms_vit"), QStringLiteral("idf"),
+                             QStringLiteral("kol"));
             break;
         case 11:
             WriteEatersQuantity(run);
@@ -245,8 +265,10 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
             return false;
         }
         if (choice.chosenId == -1) {
-            ui::MsgBox(QStringLiteral("Не был выбран тип довольствующихся. Добаление(копирование) невозможно."),
-                       ui::Icon::Warning);
+            ui::MsgBox(
+                QStringLiteral(
+                    "Не был выбран тип довольствующихся. Добаление(копирование) невозможно."),
+                ui::Icon::Warning);
             return false;
         }
         SelectedMenuTypeId = choice.chosenId;
@@ -261,7 +283,8 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
         "\"Физиологические нормы\"?");
     std::optional<ui::Answer> normsAnswer;
     if (CountRecords(db, QStringLiteral("select * from output;")) > 0) {
-        if (ui::MsgBox(QStringLiteral("Скопировать выходы для нового типа довольствующихся в справочник \"Выходы блюд\"?"),
+        if (ui::MsgBox(QStringLiteral("Скопировать выходы для нового типа довольствующихся в "
+                                      "справочник \"Выходы блюд\"?"),
                        ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::No) {
             normsAnswer = ui::MsgBox(normsQuestion, ui::Icon::Question, ui::Buttons::YesNo);
         } else {
@@ -274,7 +297,8 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
             }
             const std::int32_t source = SelectedMenuTypeId;
             for (jet::Recordset rs = db.OpenRecordset(
-                     QStringLiteral("select id_card_recipe,output1,output2,output3 from output where id_type_eating=?"),
+                     QStringLiteral("select id_card_recipe,output1,output2,output3 from output "
+                                    "where id_type_eating=?"),
                      {Value(source)});
                  !rs.EOF_(); rs.MoveNext()) {
                 AddRow(db, QStringLiteral("output"),
@@ -287,12 +311,15 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
         }
     }
     if (!normsAnswer) {
-        if (CountRecords(db, QStringLiteral("SELECT * From type_eating WHERE not status=0 ORDER BY shname;")) == 0) {
+        if (CountRecords(
+                db, QStringLiteral(
+                        "SELECT * From type_eating WHERE not status=0 ORDER BY shname;")) == 0) {
             return std::nullopt;
         }
-        normsAnswer = ui::MsgBox((outputsCopied ? QStringLiteral("Выходы добавлены (скопированы). ") : QString()) +
-                                     normsQuestion,
-                                 ui::Icon::Question, ui::Buttons::YesNo);
+        normsAnswer = ui::MsgBox(
+            (outputsCopied ? QStringLiteral("Выходы добавлены (скопированы). ") : QString()) +
+                normsQuestion,
+            ui::Icon::Question, ui::Buttons::YesNo);
     }
     if (*normsAnswer != ui::Answer::Yes) {
         return std::nullopt;
@@ -303,14 +330,16 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
     const std::int32_t source = SelectedMenuTypeId;
     QString closing;
     if (CountRecords(db, QStringLiteral("select * from norms;")) == 0) {
-        ui::MsgBox(QStringLiteral("Добавление (копирование) норм питания для нового типа довольствующихся \"%1\" "
-                                  "не удалось. При необходимости отредактируйте данные в справочнике "
-                                  "\"Нормы питания\" вручную.")
-                       .arg(shortName),
-                   ui::Icon::Information);
+        ui::MsgBox(
+            QStringLiteral(
+                "Добавление (копирование) норм питания для нового типа довольствующихся \"%1\" "
+                "не удалось. При необходимости отредактируйте данные в справочнике "
+                "\"Нормы питания\" вручную.")
+                .arg(shortName),
+            ui::Icon::Information);
     } else {
-        for (jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from norms where id_type_eating=?"),
-                                                  {Value(source)});
+        for (jet::Recordset rs = db.OpenRecordset(
+                 QStringLiteral("select * from norms where id_type_eating=?"), {Value(source)});
              !rs.EOF_(); rs.MoveNext()) {
             jet::Recordset norm = db.OpenRecordset(QStringLiteral("select * from norms where 1=0"));
             norm.AddNew();
@@ -320,8 +349,9 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
                 norm.setValue(QString::fromLatin1(column), rs.value(QString::fromLatin1(column)));
             }
             norm.Update();
-            for (jet::Recordset line = db.OpenRecordset(QStringLiteral("select * from norms_point where id_norms=?"),
-                                                        {rs.value(QStringLiteral("id"))});
+            for (jet::Recordset line =
+                     db.OpenRecordset(QStringLiteral("select * from norms_point where id_norms=?"),
+                                      {rs.value(QStringLiteral("id"))});
                  !line.EOF_(); line.MoveNext()) {
                 AddRow(db, QStringLiteral("norms_point"),
                        {{QStringLiteral("id_norms"), newNorm},
@@ -330,47 +360,57 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
             }
         }
     }
-    for (jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from SOBBLUD where id_type_eating=?"),
-                                              {Value(source)});
+    for (jet::Recordset rs = db.OpenRecordset(
+             QStringLiteral("select * from SOBBLUD where id_type_eating=?"), {Value(source)});
          !rs.EOF_(); rs.MoveNext()) {
-        std::vector<std::pair<QString, Value>> columns{{QStringLiteral("id_type_eating"), Value(newId)}};
+        std::vector<std::pair<QString, Value>> columns{
+            {QStringLiteral("id_type_eating"), Value(newId)}};
         for (const char* column : {"id_eating", "objemMin", "objemMax", "status"}) {
-            columns.emplace_back(QString::fromLatin1(column), rs.value(QString::fromLatin1(column)));
+            columns.emplace_back(QString::fromLatin1(column),
+                                 rs.value(QString::fromLatin1(column)));
         }
         AddRow(db, QStringLiteral("SOBBLUD"), columns);
     }
     if (CountRecords(db, QStringLiteral("select * from fnorms;")) == 0) {
-        closing = QStringLiteral("Добавление (копирование) физиологических норм для нового типа довольствующихся "
-                                 "\"%1\" не удалось. При необходимости отредактируйте данные в справочнике "
-                                 "\"Физиологические нормы\" вручную.")
-                      .arg(shortName);
+        closing =
+            QStringLiteral(
+                "Добавление (копирование) физиологических норм для нового типа довольствующихся "
+                "\"%1\" не удалось. При необходимости отредактируйте данные в справочнике "
+                "\"Физиологические нормы\" вручную.")
+                .arg(shortName);
     } else {
         Value sourceIdf(0);
         Value newIdf;
-        for (jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from fnorms where id_type_eating=?"),
-                                                  {Value(source)});
+        for (jet::Recordset rs = db.OpenRecordset(
+                 QStringLiteral("select * from fnorms where id_type_eating=?"), {Value(source)});
              !rs.EOF_(); rs.MoveNext()) {
-            jet::Recordset norm = db.OpenRecordset(QStringLiteral("select * from fnorms where 1=0"));
+            jet::Recordset norm =
+                db.OpenRecordset(QStringLiteral("select * from fnorms where 1=0"));
             norm.AddNew();
             newIdf = norm.value(QStringLiteral("idf"));
             norm.setValue(QStringLiteral("id_type_eating"), Value(newId));
-            for (const char* column : {"nfat", "nprotein", "ncarbohyd", "ncalories", "nB1", "nB2", "nCa", "nC", "nFe"}) {
+            for (const char* column :
+                 {"nfat", "nprotein", "ncarbohyd", "ncalories", "nB1", "nB2", "nCa", "nC", "nFe"}) {
                 norm.setValue(QString::fromLatin1(column), rs.value(QString::fromLatin1(column)));
             }
             norm.Update();
             sourceIdf = rs.value(QStringLiteral("idf"));
         }
-        for (jet::Recordset rs = db.OpenRecordset(QStringLiteral("select * from fnorms_vit where idf=?"), {sourceIdf});
+        for (jet::Recordset rs = db.OpenRecordset(
+                 QStringLiteral("select * from fnorms_vit where idf=?"), {sourceIdf});
              !rs.EOF_(); rs.MoveNext()) {
             AddRow(db, QStringLiteral("fnorms_vit"),
                    {{QStringLiteral("idf"), newIdf},
                     {QStringLiteral("kol"), rs.value(QStringLiteral("kol"))},
                     {QStringLiteral("id_vitamin"), rs.value(QStringLiteral("id_vitamin"))}});
         }
-        closing = QStringLiteral("Добавление (копирование) физиологических норм и норм питания для нового типа "
-                                 "довольствующихся \"%1\" завершено. При необходимости отредактируйте данные в "
-                                 "справочниках \"Нормы питания\", \"Суммарные объемы блюд\" и \"Физиологические нормы\".")
-                      .arg(shortName);
+        closing =
+            QStringLiteral(
+                "Добавление (копирование) физиологических норм и норм питания для нового типа "
+                "довольствующихся \"%1\" завершено. При необходимости отредактируйте данные в "
+                "справочниках \"Нормы питания\", \"Суммарные объемы блюд\" и \"Физиологические "
+                "нормы\".")
+                .arg(shortName);
     }
     ui::MsgBox(closing, ui::Icon::Information);
     return std::nullopt;

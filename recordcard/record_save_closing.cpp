@@ -1,7 +1,7 @@
 #include <QComboBox>
-#include <algorithm>
 #include <QTreeView>
 #include <QWidget>
+#include <algorithm>
 
 #include "calc/calc_state.h"
 #include "calc/plan_days.h"
@@ -45,45 +45,57 @@ void ConvertPlanMenu(SaveRun& run, std::int32_t menuType) {
         "select plan_menu.id, plan_menu.id_card_recipes from plan_menu,days where "
         "plan_menu.id_day=days.id and days.id_type_menu=?");
     std::vector<std::pair<std::int32_t, std::int32_t>> rows;
-    for (jet::Recordset rs = run.db.OpenRecordset(rowsSql, {Value(menuType)}); !rs.EOF_(); rs.MoveNext()) {
+    for (jet::Recordset rs = run.db.OpenRecordset(rowsSql, {Value(menuType)}); !rs.EOF_();
+         rs.MoveNext()) {
         rows.emplace_back(rs.value(0).toInt(), rs.value(1).toInt());
     }
     if (rows.empty()) {
         return;
     }
-    ui::MsgBox(QStringLiteral("Вы изменили статус типа меню. Для корректной работы программа автоматически "
-                              "выполнит преобразование плана-меню."),
+    ui::MsgBox(QStringLiteral(
+                   "Вы изменили статус типа меню. Для корректной работы программа автоматически "
+                   "выполнит преобразование плана-меню."),
                ui::Icon::Information);
     if (run.storedMenuStatus == 1) {
-        ui::MsgBox(QStringLiteral("При данном преобразовании Вам необходимо отредактировать информацию в "
-                                  "справочнике \"План-меню\", так как все блюда будут внесены в один прием пищи."),
-                   ui::Icon::Warning);
+        ui::MsgBox(
+            QStringLiteral(
+                "При данном преобразовании Вам необходимо отредактировать информацию в "
+                "справочнике \"План-меню\", так как все блюда будут внесены в один прием пищи."),
+            ui::Icon::Warning);
         const std::int32_t firstMeal =
-            LookupValue(run.db, QStringLiteral("select id from eating order by id"), QStringLiteral("id")).toInt();
+            LookupValue(run.db, QStringLiteral("select id from eating order by id"),
+                        QStringLiteral("id"))
+                .toInt();
         for (const auto& [id, dish] : rows) {
-            run.db.Execute(QStringLiteral("update plan_menu set id_eating=?, id_type_meal=0 where id=?"),
-                           std::vector<Value>{Value(firstMeal), Value(id)});
+            run.db.Execute(
+                QStringLiteral("update plan_menu set id_eating=?, id_type_meal=0 where id=?"),
+                std::vector<Value>{Value(firstMeal), Value(id)});
         }
     } else if (run.storedMenuStatus == 2) {
         for (const auto& [id, dish] : rows) {
-            const Value category = LookupValue(run.db, QStringLiteral("select id_type_meal from card_recipes where id=?"),
-                                               {Value(dish)}, QStringLiteral("id_type_meal"));
-            run.db.Execute(QStringLiteral("update plan_menu set id_eating=0, id_type_meal=? where id=?"),
-                           std::vector<Value>{Value(category.toInt()), Value(id)});
+            const Value category = LookupValue(
+                run.db, QStringLiteral("select id_type_meal from card_recipes where id=?"),
+                {Value(dish)}, QStringLiteral("id_type_meal"));
+            run.db.Execute(
+                QStringLiteral("update plan_menu set id_eating=0, id_type_meal=? where id=?"),
+                std::vector<Value>{Value(category.toInt()), Value(id)});
         }
     }
-    CurrentMainWindowPort().SetStatusText(QStringLiteral("Преобразование плана-меню успешно выполненно."));
+    CurrentMainWindowPort().SetStatusText(
+        QStringLiteral("Преобразование плана-меню успешно выполненно."));
 }
 
 }  // namespace
 
 SaveCheck WriteCategoryOutputs(SaveRun& run) {
     if (run.text(0).isEmpty()) {
-        ui::MsgBox(QStringLiteral("Необходимо обязательно заполнить категорию блюда."), ui::Icon::Warning);
+        ui::MsgBox(QStringLiteral("Необходимо обязательно заполнить категорию блюда."),
+                   ui::Icon::Warning);
         return SaveStop{SaveFocus{0}};
     }
     if (run.text(1).isEmpty()) {
-        ui::MsgBox(QStringLiteral("Необходимо обязательно заполнить тип довольствующихся."), ui::Icon::Warning);
+        ui::MsgBox(QStringLiteral("Необходимо обязательно заполнить тип довольствующихся."),
+                   ui::Icon::Warning);
         return SaveStop{SaveFocus{1}};
     }
     const ui::Answer answer = ui::MsgBox(
@@ -97,14 +109,16 @@ SaveCheck WriteCategoryOutputs(SaveRun& run) {
     const Value outputs[3] = {OutputValue(run, 2), OutputValue(run, 3), OutputValue(run, 4)};
     const std::int32_t type = run.chosenId(1);
     std::vector<std::int32_t> dishes;
-    for (jet::Recordset rs = run.db.OpenRecordset(QStringLiteral("SELECT id from card_recipes where id_type_meal=?"),
-                                                  {Value(run.chosenId(0))});
+    for (jet::Recordset rs = run.db.OpenRecordset(
+             QStringLiteral("SELECT id from card_recipes where id_type_meal=?"),
+             {Value(run.chosenId(0))});
          !rs.EOF_(); rs.MoveNext()) {
         dishes.push_back(rs.value(0).toInt());
     }
     for (const std::int32_t dish : dishes) {
         jet::Recordset rs = run.db.OpenRecordset(
-            QStringLiteral("SELECT * from output where id_card_recipe=? and id_type_eating=?"), {Value(dish), Value(type)});
+            QStringLiteral("SELECT * from output where id_card_recipe=? and id_type_eating=?"),
+            {Value(dish), Value(type)});
         if (rs.EOF_()) {
             rs.AddNew();
             rs.setValue(QStringLiteral("id_card_recipe"), Value(dish));
@@ -126,7 +140,9 @@ void ClosingWrites(SaveRun& run) {
         jet::Recordset rs = run.db.OpenRecordset(QStringLiteral("select * from inf where idlu=1"));
         if (!rs.EOF_()) {
             rs.Edit();
-            rs.setValue(QStringLiteral("allPrint"), Value(run.checked(1) ? 1 : run.checked(2) ? 2 : 3));
+            rs.setValue(QStringLiteral("allPrint"), Value(run.checked(1)   ? 1
+                                                          : run.checked(2) ? 2
+                                                                           : 3));
             if (mode == 39) {
                 rs.setValue(QStringLiteral("vloj"), Value(run.checked(8) ? 1 : 0));
                 rs.setValue(QStringLiteral("genVloj"), Value(run.checked(9) ? 1 : 0));
@@ -135,7 +151,8 @@ void ClosingWrites(SaveRun& run) {
             rs.Update();
         }
     }
-    if (mode == 42 && CountRecords(run.db, QStringLiteral("select * from valuta where status<>0")) == 0) {
+    if (mode == 42 &&
+        CountRecords(run.db, QStringLiteral("select * from valuta where status<>0")) == 0) {
         run.db.Execute(QStringLiteral("update valuta set status=-1 where IDVAL=1"));
     }
 }
@@ -150,11 +167,13 @@ void ConvertAndFillMenuType(SaveRun& run) {
         ConvertPlanMenu(run, menuType);
     }
     if (run.state.copy) {
-        const Value sourceName = LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
-                                             {Value(CopySourceMenuTypeId)}, QStringLiteral("tname"));
-        const int sourceStatus = LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
-                                             {Value(CopySourceMenuTypeId)}, QStringLiteral("status"))
-                                     .toInt();
+        const Value sourceName =
+            LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
+                        {Value(CopySourceMenuTypeId)}, QStringLiteral("tname"));
+        const int sourceStatus =
+            LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
+                        {Value(CopySourceMenuTypeId)}, QStringLiteral("status"))
+                .toInt();
         const int newStatus = LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
                                           {Value(menuType)}, QStringLiteral("status"))
                                   .toInt();
@@ -163,8 +182,8 @@ void ConvertAndFillMenuType(SaveRun& run) {
         }
         const ui::Answer answer = ui::MsgBox(
             QStringLiteral("Скопировать содержимое %1 (блюда, %2,дни) в новое план-меню?")
-                .arg(sourceName.toString(),
-                     sourceStatus == 1 ? QStringLiteral("категории блюд") : QStringLiteral("приемы пищи")),
+                .arg(sourceName.toString(), sourceStatus == 1 ? QStringLiteral("категории блюд")
+                                                              : QStringLiteral("приемы пищи")),
             ui::Icon::Question, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
             TargetMenuTypeId = menuType;
@@ -176,14 +195,18 @@ void ConvertAndFillMenuType(SaveRun& run) {
         return;
     }
     if (run.state.isModified && NewMenuTypeFlag) {
-        const QString name = LookupValue(db, QStringLiteral("select * from type_menu where id=?"), {Value(menuType)},
-                                         QStringLiteral("tname"))
+        const QString name = LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
+                                         {Value(menuType)}, QStringLiteral("tname"))
                                  .toString();
-        if (CountRecords(db, QStringLiteral("select * from type_menu where id<>") + QString::number(menuType)) > 0 &&
-            ui::MsgBox(QStringLiteral("Заполнить новый план-меню \"%1\" содержимым другого плана-меню?").arg(name),
-                       ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
+        if (CountRecords(db, QStringLiteral("select * from type_menu where id<>") +
+                                 QString::number(menuType)) > 0 &&
+            ui::MsgBox(
+                QStringLiteral("Заполнить новый план-меню \"%1\" содержимым другого плана-меню?")
+                    .arg(name),
+                ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
             TargetMenuTypeId = menuType;
-            if (CopyPlanMenu(db, menuType, CurrentPlanMenuSourceChooser())) {
+            const MenuTypeChooser& chooser = CurrentPlanMenuSourceChooser();
+            if (chooser && CopyPlanMenu(db, menuType, chooser)) {
                 NewMenuTypeFlag = false;
                 return;
             }
@@ -215,18 +238,21 @@ void NewDishOutputs(SaveRun& run) {
     if (!run.newDishSaved) {
         return;
     }
-    ui::MsgBox(QStringLiteral("Вы добавили технологическую карту. Необходимо добавить выходы для каждого "
-                              "типа довольствующихся."),
-               ui::Icon::Information);
+    ui::MsgBox(
+        QStringLiteral("Вы добавили технологическую карту. Необходимо добавить выходы для каждого "
+                       "типа довольствующихся."),
+        ui::Icon::Information);
     double output = 0;
-    if (!jet::ParseNumber(ui::InputBox(QStringLiteral("Введите выход блюда"), QStringLiteral("Выход блюда"),
-                                       QStringLiteral("0")),
+    if (!jet::ParseNumber(ui::InputBox(QStringLiteral("Введите выход блюда"),
+                                       QStringLiteral("Выход блюда"), QStringLiteral("0")),
                           &output)) {
         output = 0;
     }
-    run.db.Execute(QStringLiteral("insert into output (id_card_recipe, id_type_eating, output1, output2, output3) "
-                                  "select ?, id, ?, 0, 0 from type_eating"),
-                   std::vector<Value>{Value(CurrentRecordId), Value(output)});
+    run.db.Execute(
+        QStringLiteral(
+            "insert into output (id_card_recipe, id_type_eating, output1, output2, output3) "
+            "select ?, id, ?, 0, 0 from type_eating"),
+        std::vector<Value>{Value(CurrentRecordId), Value(output)});
 }
 
 void OpenNewDishLists(SaveRun& run) {
@@ -236,8 +262,9 @@ void OpenNewDishLists(SaveRun& run) {
     SelectSavedDishCategory = true;
     SavedDishId = CurrentRecordId;
     OpenListWindow(5);
-    ui::MsgBox(QStringLiteral("Для корректной работы программы необходимо добавить ингредиенты в справочник "
-                              "\"Рецептуры\"."),
+    ui::MsgBox(QStringLiteral(
+                   "Для корректной работы программы необходимо добавить ингредиенты в справочник "
+                   "\"Рецептуры\"."),
                ui::Icon::Information);
     OpenListWindow(4);
     SelectSavedDishCategory = false;
@@ -249,8 +276,9 @@ void RunSearch(SaveRun& run) {
     if (sought == nullptr) {
         return;
     }
-    const bool known = std::any_of(sought->items.begin(), sought->items.end(),
-                                   [&](const ChoiceListItem& item) { return item.text == sought->text; });
+    const bool known =
+        std::any_of(sought->items.begin(), sought->items.end(),
+                    [&](const ChoiceListItem& item) { return item.text == sought->text; });
     if (!known) {
         sought->items.push_back(ChoiceListItem{sought->text, 0});
         sought->listIndex = static_cast<int>(sought->items.size()) - 1;
@@ -269,8 +297,8 @@ void RunSearch(SaveRun& run) {
         auto* list = window->findChild<QTreeView*>(QStringLiteral("Спр"));
         auto* sections = window->findChild<QComboBox*>(QStringLiteral("Cm1"));
         if (list != nullptr) {
-            SearchReference(list, sections, SearchText, SearchFieldId, SearchDirection, SearchAllSections,
-                            SearchWholeValue);
+            SearchReference(list, sections, SearchText, SearchFieldId, SearchDirection,
+                            SearchAllSections, SearchWholeValue);
         }
         return;
     }

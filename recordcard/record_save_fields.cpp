@@ -34,17 +34,24 @@ bool Found(SaveRun& run, const QString& sql, const std::vector<jet::Value>& para
 bool ListRowDuplicate(SaveRun& run, int i) {
     const int mode = run.state.mode;
     if (mode == 15 && i == 1) {
-        return Found(run, QStringLiteral("SELECT * FROM replace WHERE replace.id_product_replace=? and id_product=?"),
-                     {jet::Value(run.chosenId(1)), jet::Value(run.chosenId(0))});
+        return Found(
+            run,
+            QStringLiteral(
+                "SELECT * FROM replace WHERE replace.id_product_replace=? and id_product=?"),
+            {jet::Value(run.chosenId(1)), jet::Value(run.chosenId(0))});
     }
     if (mode == 8 && i == 3) {
-        return Found(run, QStringLiteral("SELECT * FROM norms WHERE id_type_eating=? and id_product=? and gname=?"),
+        return Found(run,
+                     QStringLiteral(
+                         "SELECT * FROM norms WHERE id_type_eating=? and id_product=? and gname=?"),
                      {jet::Value(run.chosenId(0)), jet::Value(run.chosenId(3)),
                       jet::Value(run.state.fields[1].text)});
     }
     if (mode == 55 && i == 1) {
-        return Found(run, QStringLiteral("SELECT * FROM sobblud WHERE sobblud.id_type_eating=? and id_eating=?"),
-                     {jet::Value(run.chosenId(0)), jet::Value(run.chosenId(1))});
+        return Found(
+            run,
+            QStringLiteral("SELECT * FROM sobblud WHERE sobblud.id_type_eating=? and id_eating=?"),
+            {jet::Value(run.chosenId(0)), jet::Value(run.chosenId(1))});
     }
     return false;
 }
@@ -142,7 +149,8 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
     const QString text = field.text.trimmed();
     const bool quantityOfComment = state.mode == 4 && (i == 4 || i == 5) && run.checked(7);
     if (text.isEmpty() && !quantityOfComment) {
-        return Refuse(QStringLiteral("Необходимо обязательно заполнить поле \"%1\".").arg(Caption(field)), i);
+        return Refuse(
+            QStringLiteral("Необходимо обязательно заполнить поле \"%1\".").arg(Caption(field)), i);
     }
     if (!NumberPasses(run, i, text)) {
         return Refuse(IncorrectValueMessage(text, Caption(field)), i);
@@ -151,15 +159,16 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
         return std::nullopt;
     }
     if (state.mode == 2 || i == 3) {
-        const ui::Answer answer = ui::MsgBox(PresentElsewhere(text, Caption(field)) +
-                                                 QStringLiteral("Продолжить сохранение?"),
-                                             ui::Icon::None, ui::Buttons::YesNo);
+        const ui::Answer answer = ui::MsgBox(
+            PresentElsewhere(text, Caption(field)) + QStringLiteral("Продолжить сохранение?"),
+            ui::Icon::None, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
             return std::nullopt;
         }
         return SaveStop{SaveFocus{i}};
     }
-    return Refuse(PresentElsewhere(text, Caption(field)) + QStringLiteral("Измените введенное значение."), i);
+    return Refuse(
+        PresentElsewhere(text, Caption(field)) + QStringLiteral("Измените введенное значение."), i);
 }
 
 }  // namespace

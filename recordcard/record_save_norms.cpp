@@ -14,18 +14,20 @@ using jet::Value;
 // The norm of group `group` for the type of eaters; none when the group has no row or its
 // norm is empty.
 std::optional<double> GroupNorm(jet::Database& db, const QString& group, std::int32_t type) {
-    jet::Recordset rs = db.OpenRecordset(QStringLiteral("select norm from norms where gname=? and id_type_eating=?"),
-                                         {Value(group), Value(type)});
+    jet::Recordset rs = db.OpenRecordset(
+        QStringLiteral("select norm from norms where gname=? and id_type_eating=?"),
+        {Value(group), Value(type)});
     if (rs.EOF_() || rs.value(0).isNull()) {
         return std::nullopt;
     }
     return rs.value(0).toDouble();
 }
 
-void SetGroupColumn(jet::Database& db, const QString& group, std::int32_t type, const QString& column,
-                    const Value& value) {
-    db.Execute(QStringLiteral("update norms set %1=? where gname=? and id_type_eating=?").arg(column),
-               std::vector<Value>{value, Value(group), Value(type)});
+void SetGroupColumn(jet::Database& db, const QString& group, std::int32_t type,
+                    const QString& column, const Value& value) {
+    db.Execute(
+        QStringLiteral("update norms set %1=? where gname=? and id_type_eating=?").arg(column),
+        std::vector<Value>{value, Value(group), Value(type)});
 }
 
 // The norm typed into the card.
@@ -48,8 +50,9 @@ void ChooseFirst(CardField& groups, const QString& name) {
 // `group`, No puts the group's norm back into the field. Cancel closes the card.
 SaveCheck AskGroupNorm(SaveRun& run, const QString& named, const QString& group, double groupNorm) {
     const ui::Answer answer = ui::MsgBox(
-        QStringLiteral("Вы изменили норму для группы продуктов \"%1\"! Сохранить для всей группы продуктов? "
-                       "\"Да\" - сохранить, \"Нет\" - сохранить прежнее значение, \"Отмена\" - не сохранять.")
+        QStringLiteral(
+            "Вы изменили норму для группы продуктов \"%1\"! Сохранить для всей группы продуктов? "
+            "\"Да\" - сохранить, \"Нет\" - сохранить прежнее значение, \"Отмена\" - не сохранять.")
             .arg(named),
         ui::Icon::Question, ui::Buttons::YesNoCancel);
     if (answer == ui::Answer::Cancel) {
@@ -69,7 +72,9 @@ SaveCheck GroupStep(SaveRun& run) {
     const std::int32_t type = run.chosenId(0);
     const QString typed = groups.text;
     if (typed.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Необходимо выбрать группу продуктов из списка или ввести новую!"), ui::Icon::Warning);
+        ui::MsgBox(
+            QStringLiteral("Необходимо выбрать группу продуктов из списка или ввести новую!"),
+            ui::Icon::Warning);
         return SaveStop{};
     }
     if (groups.listIndex < 0 && state.recordId == 0) {
@@ -80,9 +85,11 @@ SaveCheck GroupStep(SaveRun& run) {
                              state.loadedGroupIndex < static_cast<int>(groups.items.size());
     if (groups.listIndex < 0) {
         const ui::Answer answer = ui::MsgBox(
-            QStringLiteral("Вы ввели новое наименование группы продуктов! Изменить группу продуктов или сохранить как "
-                           "новую? \"Да\" - изменить уже существующую группу, \"Нет\" - сохранить как новую, "
-                           "\"Отмена\" - не сохранять."),
+            QStringLiteral(
+                "Вы ввели новое наименование группы продуктов! Изменить группу продуктов или "
+                "сохранить как "
+                "новую? \"Да\" - изменить уже существующую группу, \"Нет\" - сохранить как новую, "
+                "\"Отмена\" - не сохранять."),
             ui::Icon::Information, ui::Buttons::YesNoCancel);
         if (answer == ui::Answer::Cancel) {
             return SaveStop{SaveFocus{1}};
@@ -108,15 +115,17 @@ SaveCheck GroupStep(SaveRun& run) {
     const QString stored =
         state.recordId == 0
             ? chosen
-            : LookupValue(run.db, QStringLiteral("select gname from norms where id=?"), {Value(state.recordId)},
-                          QStringLiteral("gname"))
+            : LookupValue(run.db, QStringLiteral("select gname from norms where id=?"),
+                          {Value(state.recordId)}, QStringLiteral("gname"))
                   .toString();
     bool rename = false;
     if (chosen != stored) {
-        rename = ui::MsgBox(QStringLiteral("Вы изменили наименование группы продуктов! Изменить группу продуктов у "
-                                           "всех? \"Да\" - изменить у всех, \"Нет\" - изменить только у выбранного "
-                                           "продукта."),
-                            ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
+        rename =
+            ui::MsgBox(QStringLiteral(
+                           "Вы изменили наименование группы продуктов! Изменить группу продуктов у "
+                           "всех? \"Да\" - изменить у всех, \"Нет\" - изменить только у выбранного "
+                           "продукта."),
+                       ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
     }
     // The norm question names the chosen group and acts on it alone.
     const std::optional<double> norm = GroupNorm(run.db, chosen, type);
@@ -134,21 +143,26 @@ SaveCheck GroupStep(SaveRun& run) {
 SaveCheck DuplicateStep(SaveRun& run) {
     const RecordCardState& state = run.state;
     const CardField& groups = state.fields[1];
-    const QString group = groups.listIndex >= 0 ? groups.items[static_cast<std::size_t>(groups.listIndex)].text : QString();
+    const QString group = groups.listIndex >= 0
+                              ? groups.items[static_cast<std::size_t>(groups.listIndex)].text
+                              : QString();
     const std::int32_t product = run.chosenId(3);
     const std::int32_t type = run.chosenId(0);
     const QString productText = state.fields[3].text;
     const QString typeText = state.fields[0].text;
     for (jet::Recordset rs = run.db.OpenRecordset(
-             QStringLiteral("select id from norms where gname=? and id_product=? and id_type_eating=?"),
+             QStringLiteral(
+                 "select id from norms where gname=? and id_product=? and id_type_eating=?"),
              {Value(group), Value(product), Value(type)});
          !rs.EOF_(); rs.MoveNext()) {
         if (rs.value(0).toInt() != state.recordId) {
-            ui::MsgBox(QStringLiteral("Нормы питания для продукта \"%1\" в группе продуктов \"%2\" для типа "
-                                      "довольствующихся \"%3\" уже указаны в другой строке справочника. Измените "
-                                      "введенные значения.")
-                           .arg(productText, group, typeText),
-                       ui::Icon::Warning);
+            ui::MsgBox(
+                QStringLiteral(
+                    "Нормы питания для продукта \"%1\" в группе продуктов \"%2\" для типа "
+                    "довольствующихся \"%3\" уже указаны в другой строке справочника. Измените "
+                    "введенные значения.")
+                    .arg(productText, group, typeText),
+                ui::Icon::Warning);
             return SaveStop{SaveFocus{3}};
         }
     }
@@ -160,8 +174,10 @@ SaveCheck DuplicateStep(SaveRun& run) {
             continue;
         }
         const ui::Answer answer = ui::MsgBox(
-            QStringLiteral("Нормы питания для продукта \"%1\" в типе довольствующихся \"%2\" уже указаны в другой "
-                           "строке справочника для группы продуктов \"%3\". Уверены, что хотите сохранить?")
+            QStringLiteral(
+                "Нормы питания для продукта \"%1\" в типе довольствующихся \"%2\" уже указаны в "
+                "другой "
+                "строке справочника для группы продуктов \"%3\". Уверены, что хотите сохранить?")
                 .arg(productText, typeText, rs.value(1).toString()),
             ui::Icon::Warning, ui::Buttons::YesNo, {}, ui::DefaultButton::Second);
         if (answer != ui::Answer::Yes) {
@@ -196,17 +212,20 @@ void CopyEatersOverDay(SaveRun& run) {
     if (quantity == run.state.initialEatersQuantity) {
         return;
     }
-    const QString where = MenuTypeStatus == 1 ? QStringLiteral("на всю категорию блюд") : QStringLiteral("на весь прием пищи");
-    const ui::Answer answer = ui::MsgBox(
-        QStringLiteral("Скопировать введенное Вами количество на весь день - нажмите \"Да\", %1 - нажмите \"Нет\", "
-                       "не копировать - нажмите \"Отмена\"?")
-            .arg(where),
-        ui::Icon::Question, ui::Buttons::YesNoCancel);
+    const QString where = MenuTypeStatus == 1 ? QStringLiteral("на всю категорию блюд")
+                                              : QStringLiteral("на весь прием пищи");
+    const ui::Answer answer =
+        ui::MsgBox(QStringLiteral("Скопировать введенное Вами количество на весь день - нажмите "
+                                  "\"Да\", %1 - нажмите \"Нет\", "
+                                  "не копировать - нажмите \"Отмена\"?")
+                       .arg(where),
+                   ui::Icon::Question, ui::Buttons::YesNoCancel);
     if (answer == ui::Answer::Cancel) {
         return;
     }
     QString sql = QStringLiteral(
-        "select q.id from quantity_eating as q,day_menu_point as d where q.id_day_menu_point=d.id and "
+        "select q.id from quantity_eating as q,day_menu_point as d where q.id_day_menu_point=d.id "
+        "and "
         "d.id_day_menu=? and q.id_type_eating=?");
     std::vector<Value> parameters{Value(DayMenuId), Value(run.chosenId(2))};
     if (answer == ui::Answer::No) {

@@ -16,10 +16,10 @@ struct SaveRun {
 
     jet::Database& db;
     RecordCardState& state;
-    int loadMode = 0;             // the mode the card was loaded in (the checks may change it)
+    int loadMode = 0;                // the mode the card was loaded in (the checks may change it)
     bool menuStatusChanged = false;  // mode 35: the chosen status differs from the stored one
     int storedMenuStatus = 0;
-    bool newDishSaved = false;    // a new technology card was written
+    bool newDishSaved = false;  // a new technology card was written
 
     // The row being written: the existing row in edit mode, or a pending new row.
     jet::Recordset row;
@@ -30,8 +30,10 @@ struct SaveRun {
     bool isChange() const { return state.recordId != 0 && !state.copy; }
     bool addsRow() const { return state.recordId == 0 || state.copy; }
 
-    CardField* field(int i) { return state.has(i) ? &state.fields[static_cast<std::size_t>(i)] : nullptr; }
-    QString text(int i) const;     // the row's text, trimmed
+    CardField* field(int i) {
+        return state.has(i) ? &state.fields[static_cast<std::size_t>(i)] : nullptr;
+    }
+    QString text(int i) const;           // the row's text, trimmed
     std::int32_t chosenId(int i) const;  // the id of the chosen item, 0 when none
     bool checked(int i) const;
 
@@ -42,6 +44,7 @@ struct SaveRun {
 
 private:
     std::map<QString, std::pair<int, int>> columnTypes_;  // lower-case column: type, size
+    QString columnTypesTable_;                            // the table they were read for
     void loadColumnTypes();
 };
 
@@ -68,21 +71,23 @@ jet::Value TypedColumnValue(jet::Database& database, const QString& table, const
 QString IncorrectValueMessage(const QString& text, const QString& caption);
 
 // Steps of the save, in the order the command runs them.
-SaveCheck CheckFields(SaveRun& run);                      // common field checks
-SaveCheck CheckNormGroup(SaveRun& run);                   // norms: group, group norm, duplicates
-void CopyEatersOverDay(SaveRun& run);                       // day-menu lines
-void CreateRow(SaveRun& run);                               // opens or adds the row
-void WriteFields(SaveRun& run);                             // the card's fields into the row
-void WriteExactOrInterval(SaveRun& run);                    // modes 55 and 59
-SaveCheck CopyForNewEaterType(SaveRun& run);              // mode 3
-void StoreRowAndFollowUps(SaveRun& run);                    // the row and its related tables
-SaveCheck WriteCategoryOutputs(SaveRun& run);                  // mode 51
-void ConvertAndFillMenuType(SaveRun& run);                  // mode 35 after the row
-void ClosingWrites(SaveRun& run);                           // print options, main currency
-void HandBack(SaveRun& run);                                // values for the opening window
-void NewDishOutputs(SaveRun& run);                          // outputs of a new technology card
-void OpenNewDishLists(SaveRun& run);                        // after the commit
-void RunSearch(SaveRun& run);                               // mode 40
+SaveCheck CheckFields(SaveRun& run);             // common field checks
+SaveCheck CheckNormGroup(SaveRun& run);          // norms: group, group norm, duplicates
+void CopyEatersOverDay(SaveRun& run);            // day-menu lines
+SaveCheck WriteRequirementOutput(SaveRun& run);  // mode 45: a new dish output
+SaveCheck WriteRequirementCell(SaveRun& run);    // mode 46: corrected quantities
+void CreateRow(SaveRun& run);                    // opens or adds the row
+void WriteFields(SaveRun& run);                  // the card's fields into the row
+void WriteExactOrInterval(SaveRun& run);         // modes 55 and 59
+SaveCheck CopyForNewEaterType(SaveRun& run);     // mode 3
+void StoreRowAndFollowUps(SaveRun& run);         // the row and its related tables
+SaveCheck WriteCategoryOutputs(SaveRun& run);    // mode 51
+void ConvertAndFillMenuType(SaveRun& run);       // mode 35 after the row
+void ClosingWrites(SaveRun& run);                // print options, main currency
+void HandBack(SaveRun& run);                     // values for the opening window
+void NewDishOutputs(SaveRun& run);               // outputs of a new technology card
+void OpenNewDishLists(SaveRun& run);             // after the commit
+void RunSearch(SaveRun& run);                    // mode 40
 
 // The installed seams.
 const EaterTypeSourceChooser& CurrentEaterTypeSourceChooser();

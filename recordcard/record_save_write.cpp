@@ -34,12 +34,14 @@ int TableMode(int mode) {
 
 QString SaveTable(int mode) {
     const int index = TableMode(mode);
-    return index >= 0 && index <= kLastMode ? RefTableName[static_cast<std::size_t>(index)] : QString();
+    return index >= 0 && index <= kLastMode ? RefTableName[static_cast<std::size_t>(index)]
+                                            : QString();
 }
 
 QString SaveKey(int mode) {
     const int index = TableMode(mode);
-    return index >= 0 && index <= kLastMode ? RefKeyField[static_cast<std::size_t>(index)] : QString();
+    return index >= 0 && index <= kLastMode ? RefKeyField[static_cast<std::size_t>(index)]
+                                            : QString();
 }
 
 QString IncorrectValueMessage(const QString& text, const QString& caption) {
@@ -60,8 +62,12 @@ bool ColumnHoldsExactly(int type, int size, const QString& text) {
             if (!jet::ParseNumber(text, &number) || number != std::floor(number)) {
                 return false;
             }
-            const double low = type == jet::dbByte ? 0 : type == jet::dbInteger ? -32768 : -2147483648.0;
-            const double high = type == jet::dbByte ? 255 : type == jet::dbInteger ? 32767 : 2147483647.0;
+            const double low = type == jet::dbByte      ? 0
+                               : type == jet::dbInteger ? -32768
+                                                        : -2147483648.0;
+            const double high = type == jet::dbByte      ? 255
+                                : type == jet::dbInteger ? 32767
+                                                         : 2147483647.0;
             return number >= low && number <= high;
         }
         case jet::dbCurrency:
@@ -110,39 +116,49 @@ bool SaveRun::checked(int i) const {
 }
 
 void SaveRun::loadColumnTypes() {
+    if (columnTypesTable_ == rowTable) {
+        return;
+    }
     columnTypes_.clear();
+    columnTypesTable_ = rowTable;
     const std::optional<jet::TableDef> table = db.tableDefs().find(rowTable);
     if (!table) {
-        return;
+        throw jet::Error(jet::kTableNotFound, rowTable);
     }
     for (const jet::FieldDef& column : table->fields) {
         columnTypes_[column.name.toLower()] = {column.type, column.size};
     }
 }
 
+// A row shown for information (the store of a stock line) may name a column its table lacks:
+// there is nothing to write.
 void SaveRun::assignText(const QString& column, const QString& typed, int fieldIndex) {
+    loadColumnTypes();
+    const auto found = columnTypes_.find(column.toLower());
+    if (found == columnTypes_.end()) {
+        return;
+    }
     const QString value = typed.trimmed();
     if (value.isEmpty()) {
         row.setValue(column, jet::Value());
         return;
     }
-    if (columnTypes_.empty()) {
-        loadColumnTypes();
-    }
-    const auto found = columnTypes_.find(column.toLower());
-    if (found != columnTypes_.end() &&
-        !ColumnHoldsExactly(found->second.first, found->second.second, value)) {
+    if (!ColumnHoldsExactly(found->second.first, found->second.second, value)) {
         throw FieldRefused{fieldIndex, value};
     }
     row.setValue(column, jet::Value(value));
 }
 
 void SaveRun::assign(const QString& column, const jet::Value& value) {
-    row.setValue(column, value);
+    loadColumnTypes();
+    if (columnTypes_.contains(column.toLower())) {
+        row.setValue(column, value);
+    }
 }
 
 void CreateRow(SaveRun& run) {
-    if (!run.addsRow()) {
+    // The search card runs a search; it has no row to add.
+    if (!run.addsRow() || run.state.mode == 40) {
         return;
     }
     const int mode = run.state.mode;
@@ -274,7 +290,8 @@ void WriteListRow(SaveRun& run, int i) {
         run.assignText(column, field.items[static_cast<std::size_t>(field.listIndex)].text, i);
     } else if (mode == 11 && i == 0 && MenuTypeStatus == 1) {
         return;
-    } else if (mode == 11 && column.compare(QLatin1String("id_type_eating"), Qt::CaseInsensitive) == 0) {
+    } else if (mode == 11 &&
+               column.compare(QLatin1String("id_type_eating"), Qt::CaseInsensitive) == 0) {
         return;
     } else if (mode == 16 && i == 1) {
         run.assign(column, jet::Value(*id));
@@ -318,7 +335,9 @@ void WriteFields(SaveRun& run) {
                 break;
             case ControlKind::Time:
                 if (!column.isEmpty()) {
-                    run.assign(column, jet::Value(field.dateTime.time().toString(QStringLiteral("HH:mm:ss"))));
+                    run.assign(
+                        column,
+                        jet::Value(field.dateTime.time().toString(QStringLiteral("HH:mm:ss"))));
                 }
                 break;
             case ControlKind::LongText:

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "calc/calc_state.h"
+#include "common/main_window_port.h"
 #include "common/message_box.h"
+#include "common/shell_state.h"
+#include "platform/jet/tabledefs.h"
 #include "recordcard/card_editing.h"
 #include "tests/recordcard/card_fixture.h"
 
@@ -27,10 +30,13 @@ protected:
         MarkModified(state);
     }
     static void Choose(RecordCardState& state, int i, std::int32_t id) {
-        ASSERT_TRUE(SelectListById(state.fields[static_cast<std::size_t>(i)], id, false)) << "row " << i;
+        ASSERT_TRUE(SelectListById(state.fields[static_cast<std::size_t>(i)], id, false))
+            << "row " << i;
         state.fields[static_cast<std::size_t>(i)].text =
-            state.fields[static_cast<std::size_t>(i)].items[static_cast<std::size_t>(
-                state.fields[static_cast<std::size_t>(i)].listIndex)].text;
+            state.fields[static_cast<std::size_t>(i)]
+                .items[static_cast<std::size_t>(
+                    state.fields[static_cast<std::size_t>(i)].listIndex)]
+                .text;
         MarkModified(state);
     }
 
@@ -49,9 +55,13 @@ TEST_F(RecordSaveTest, NewRowIsWrittenAndHandedBack) {
     EXPECT_EQ(DialogConfirmed, -1);
     EXPECT_FALSE(unit.isModified);
     ASSERT_NE(CurrentRecordId, 0);
-    EXPECT_EQ(Value(QStringLiteral("select * from ed_izmer where id=%1").arg(CurrentRecordId), "ename").toString(),
-              "ящик");
-    EXPECT_DOUBLE_EQ(Number(QStringLiteral("select * from ed_izmer where id=%1").arg(CurrentRecordId), "koef"), 2.5);
+    EXPECT_EQ(
+        Value(QStringLiteral("select * from ed_izmer where id=%1").arg(CurrentRecordId), "ename")
+            .toString(),
+        "ящик");
+    EXPECT_DOUBLE_EQ(
+        Number(QStringLiteral("select * from ed_izmer where id=%1").arg(CurrentRecordId), "koef"),
+        2.5);
 }
 
 TEST_F(RecordSaveTest, FieldRefusalsNameTheRowAndKeepEverything) {
@@ -66,16 +76,25 @@ TEST_F(RecordSaveTest, FieldRefusalsNameTheRowAndKeepEverything) {
         int focus;
     };
     const QString present = QStringLiteral(
-        "Значение \"%1\" поля \"Наименование\" уже имеется в другой строке справочника. Измените введенное значение.");
+        "Значение \"%1\" поля \"Наименование\" уже имеется в другой строке справочника. Измените "
+        "введенное значение.");
     const std::vector<Case> cases = {
         {0, false, "   ", "1", "Необходимо обязательно заполнить поле \"Наименование\".", 0},
-        {0, false, "л", "0", "Значение \"0\" поля \"Коэффициент пересчета в граммы\" не корректно. Измените введенное значение.", 1},
-        {0, false, "л", "abc", "Значение \"abc\" поля \"Коэффициент пересчета в граммы\" не корректно. Измените введенное значение.", 1},
+        {0, false, "л", "0",
+         "Значение \"0\" поля \"Коэффициент пересчета в граммы\" не корректно. Измените введенное "
+         "значение.",
+         1},
+        {0, false, "л", "abc",
+         "Значение \"abc\" поля \"Коэффициент пересчета в граммы\" не корректно. Измените "
+         "введенное значение.",
+         1},
         {0, false, "КГ", "1", present.arg("КГ"), 0},
         {2, false, "кг", "1", present.arg("кг"), 0},
         {1, true, "кг", "1000", present.arg("кг"), 0},
         {0, false, QString(51, QChar(u'я')), "1",
-         "Значение \"" + QString(51, QChar(u'я')) + "\" поля \"Наименование\" не корректно. Измените введенное значение.", 0},
+         "Значение \"" + QString(51, QChar(u'я')) +
+             "\" поля \"Наименование\" не корректно. Измените введенное значение.",
+         0},
     };
     for (const Case& c : cases) {
         RecordCardState unit = Load(30, c.record, c.copy);
@@ -106,7 +125,8 @@ TEST_F(RecordSaveTest, ChangedRowKeepsItsOwnNameAndUnchangedCardWritesNothing) {
     EXPECT_DOUBLE_EQ(Number("select * from ed_izmer where id=1", "koef"), 999);
 
     RecordCardState untouched = Load(30, 1);
-    untouched.fields[1].text = QStringLiteral("0");  // not marked as changed: nothing is tested or written
+    untouched.fields[1].text =
+        QStringLiteral("0");  // not marked as changed: nothing is tested or written
     EXPECT_EQ(Save(untouched).result, SaveResult::Closed);
     EXPECT_TRUE(presenter().texts().isEmpty());
     EXPECT_DOUBLE_EQ(Number("select * from ed_izmer where id=1", "koef"), 999);
@@ -115,7 +135,8 @@ TEST_F(RecordSaveTest, ChangedRowKeepsItsOwnNameAndUnchangedCardWritesNothing) {
 
 TEST_F(RecordSaveTest, RecipeQuantitiesAreStoredPerHundredGrams) {
     AddRecipes();
-    const int line = Value("select id from recipes where id_card_recipes=10 and id_product=1", "id").toInt();
+    const int line =
+        Value("select id from recipes where id_card_recipes=10 and id_product=1", "id").toInt();
     struct Case {
         QString weight, brutto, netto;
         jet::Value storedBrutto, storedBrutto2, storedNetto;
@@ -131,11 +152,15 @@ TEST_F(RecordSaveTest, RecipeQuantitiesAreStoredPerHundredGrams) {
         state.fields[0].text = c.weight;
         Type(state, 4, c.brutto);
         Type(state, 5, c.netto);
-        ASSERT_EQ(Save(state).result, SaveResult::Closed) << c.weight.toStdString() << presenter().texts().join('\n').toStdString();
+        ASSERT_EQ(Save(state).result, SaveResult::Closed)
+            << c.weight.toStdString() << presenter().texts().join('\n').toStdString();
         const QString sql = "select * from recipes where id=" + QString::number(line);
-        EXPECT_DOUBLE_EQ(Number(sql, "brutto"), c.storedBrutto.toDouble()) << c.weight.toStdString();
-        EXPECT_EQ(Value(sql, "brutto2").isNull(), c.storedBrutto2.isNull()) << c.weight.toStdString();
-        EXPECT_DOUBLE_EQ(Number(sql, "brutto2"), c.storedBrutto2.toDouble()) << c.weight.toStdString();
+        EXPECT_DOUBLE_EQ(Number(sql, "brutto"), c.storedBrutto.toDouble())
+            << c.weight.toStdString();
+        EXPECT_EQ(Value(sql, "brutto2").isNull(), c.storedBrutto2.isNull())
+            << c.weight.toStdString();
+        EXPECT_DOUBLE_EQ(Number(sql, "brutto2"), c.storedBrutto2.toDouble())
+            << c.weight.toStdString();
         EXPECT_DOUBLE_EQ(Number(sql, "netto"), c.storedNetto.toDouble()) << c.weight.toStdString();
         EXPECT_EQ(CardMasterRowId, 10);
     }
@@ -144,25 +169,32 @@ TEST_F(RecordSaveTest, RecipeQuantitiesAreStoredPerHundredGrams) {
 TEST_F(RecordSaveTest, OutputIsCopiedToTypesOfEatersWithoutOne) {
     AddRecipes();
     Run({"update type_eating set shname='Я' where id=1",
-         "insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'С', -1, 1)",
-         "insert into type_eating (id, ename, shname, status, id_type_menu) values (3, 'Персонал', 'П', 0, 1)"});
+         "insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'С', "
+         "-1, 1)",
+         "insert into type_eating (id, ename, shname, status, id_type_menu) values (3, 'Персонал', "
+         "'П', 0, 1)"});
     RecordCardState output = Load(5);
     Choose(output, 0, 11);
     Choose(output, 1, 1);
     Type(output, 2, QStringLiteral("180"));
     Type(output, 3, QStringLiteral("20"));
-    ASSERT_EQ(Save(output).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    ASSERT_EQ(Save(output).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
     ASSERT_EQ(presenter().messages().size(), 1u) << presenter().texts().join('\n').toStdString();
-    EXPECT_TRUE(presenter().messages()[0].text.startsWith("Вы добавили выход блюда \"Соус  \".")) << presenter().messages()[0].text.toStdString();
-    EXPECT_EQ(Count("select * from output where id_card_recipe=11 and output1=180 and output2=20"), 3);
+    EXPECT_TRUE(presenter().messages()[0].text.startsWith("Вы добавили выход блюда \"Соус  \"."))
+        << presenter().messages()[0].text.toStdString();
+    EXPECT_EQ(Count("select * from output where id_card_recipe=11 and output1=180 and output2=20"),
+              3);
     EXPECT_EQ(CurrentRecordId, 0);
     EXPECT_EQ(CardMasterRowId, 11);
     EXPECT_EQ(CardFilterValue, 11);
 
-    RecordCardState again =
-        Load(5, Value("select id from output where id_card_recipe=11 and id_type_eating=2", "id").toInt());
+    RecordCardState again = Load(
+        5,
+        Value("select id from output where id_card_recipe=11 and id_type_eating=2", "id").toInt());
     Type(again, 2, QStringLiteral("190"));
-    ASSERT_EQ(Save(again).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    ASSERT_EQ(Save(again).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
     EXPECT_EQ(presenter().messages().size(), 1u) << "every type has an output: nothing is copied";
     EXPECT_EQ(Count("select * from output where id_card_recipe=11"), 3);
     EXPECT_EQ(Count("select * from output where id_card_recipe=11 and output1=190"), 1);
@@ -170,7 +202,9 @@ TEST_F(RecordSaveTest, OutputIsCopiedToTypesOfEatersWithoutOne) {
 
 TEST_F(RecordSaveTest, CategoryOutputsChangeEveryDishOfTheCategory) {
     AddRecipes();
-    Run({"update type_eating set shname='Я' where id=1", "insert into type_meal (id, tname) values (1, 'Супы')", "insert into type_meal (id, tname) values (2, 'Каши')",
+    Run({"update type_eating set shname='Я' where id=1",
+         "insert into type_meal (id, tname) values (1, 'Супы')",
+         "insert into type_meal (id, tname) values (2, 'Каши')",
          "update card_recipes set id_type_meal=1 where id in (10, 11)",
          "update card_recipes set id_type_meal=2 where id=12",
          "update output set output2=30 where id_card_recipe=10"});
@@ -188,12 +222,15 @@ TEST_F(RecordSaveTest, CategoryOutputsChangeEveryDishOfTheCategory) {
 
     Type(state, 2, QStringLiteral("12"));
     presenter().QueueAnswer(ui::Answer::Yes);
-    ASSERT_EQ(Save(state).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    ASSERT_EQ(Save(state).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
     ASSERT_EQ(presenter().messages().size(), 3u);
     EXPECT_EQ(presenter().messages()[2].text,
-              "Внимание! Будут изменены выходы для всех блюд категории \"Супы\" для типа довольствующегося "
+              "Внимание! Будут изменены выходы для всех блюд категории \"Супы\" для типа "
+              "довольствующегося "
               "\"Я\". Отменить изменения невозможно! Продолжить?");
-    EXPECT_EQ(Count("select * from output where id_type_eating=1 and output1=12 and output2=0 and output3=0 "
+    EXPECT_EQ(Count("select * from output where id_type_eating=1 and output1=12 and output2=0 and "
+                    "output3=0 "
                     "and id_card_recipe in (10, 11)"),
               2);
     EXPECT_EQ(Count("select * from output where id_card_recipe=12"), 0);
@@ -203,7 +240,8 @@ TEST_F(RecordSaveTest, CategoryOutputsChangeEveryDishOfTheCategory) {
     Choose(refused, 1, 1);
     const SaveOutcome outcome = Save(refused);
     EXPECT_EQ(outcome.result, SaveResult::Stopped);
-    EXPECT_EQ(presenter().messages().back().text, "Необходимо обязательно заполнить категорию блюда.");
+    EXPECT_EQ(presenter().messages().back().text,
+              "Необходимо обязательно заполнить категорию блюда.");
     EXPECT_EQ(outcome.focus->field, 0);
 }
 
@@ -217,17 +255,24 @@ protected:
         RecordSaveTest::SetUp();
         AddRecipes();
         Run({"update type_eating set shname='Я' where id=1",
-             "insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'С', -1, 1)",
-             "insert into norms (id, id_type_eating, gname, norm, id_product) values (1, 1, 'Овощи', 100, 1)",
-             "insert into norms (id, id_type_eating, gname, norm, id_product) values (2, 1, 'Овощи', 100, 3)",
-             "insert into norms (id, id_type_eating, gname, norm, id_product) values (3, 2, 'Овощи', 100, 1)",
-             "insert into norms (id, id_type_eating, gname, norm, id_product) values (4, 1, 'Жиры', 20, 2)"});
+             "insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', "
+             "'С', -1, 1)",
+             "insert into norms (id, id_type_eating, gname, norm, id_product) values (1, 1, "
+             "'Овощи', 100, 1)",
+             "insert into norms (id, id_type_eating, gname, norm, id_product) values (2, 1, "
+             "'Овощи', 100, 3)",
+             "insert into norms (id, id_type_eating, gname, norm, id_product) values (3, 2, "
+             "'Овощи', 100, 1)",
+             "insert into norms (id, id_type_eating, gname, norm, id_product) values (4, 1, "
+             "'Жиры', 20, 2)"});
         EditedNormGroupName = QStringLiteral("Овощи");  // the group the norms window shows
     }
     static QString Norms() {
         QStringList rows;
-        for (jet::Recordset rs = db().OpenRecordset("select * from norms order by id"); !rs.EOF_(); rs.MoveNext()) {
-            rows << rs["gname"].toString() + ":" + rs["norm"].toString() + ":" + rs["id_product"].toString();
+        for (jet::Recordset rs = db().OpenRecordset("select * from norms order by id"); !rs.EOF_();
+             rs.MoveNext()) {
+            rows << rs["gname"].toString() + ":" + rs["norm"].toString() + ":" +
+                        rs["id_product"].toString();
         }
         return rows.join(' ');
     }
@@ -237,9 +282,11 @@ TEST_F(NormSaveTest, ChangedNormIsSavedForTheGroupOfTheTypeOfEaters) {
     RecordCardState norm = Load(8, 1);
     Type(norm, 2, QStringLiteral("120"));
     presenter().QueueAnswer(ui::Answer::Yes);
-    ASSERT_EQ(Save(norm).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    ASSERT_EQ(Save(norm).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
     EXPECT_EQ(presenter().messages()[0].text,
-              "Вы изменили норму для группы продуктов \"Овощи\"! Сохранить для всей группы продуктов? \"Да\" - "
+              "Вы изменили норму для группы продуктов \"Овощи\"! Сохранить для всей группы "
+              "продуктов? \"Да\" - "
               "сохранить, \"Нет\" - сохранить прежнее значение, \"Отмена\" - не сохранять.");
     EXPECT_EQ(Norms(), "Овощи:120:1 Овощи:120:3 Овощи:100:1 Жиры:20:2");
     EXPECT_EQ(CardFilterValue, 1);
@@ -271,16 +318,670 @@ TEST_F(NormSaveTest, DroppedSaveUndoesTheGroupRename) {
     presenter().QueueAnswer(ui::Answer::Cancel);  // ... but not its norm: nothing is saved
     EXPECT_EQ(Save(norm).result, SaveResult::Closed);
     ASSERT_EQ(presenter().messages().size(), 2u) << presenter().texts().join('\n').toStdString();
-    EXPECT_TRUE(presenter().messages()[1].text.startsWith("Вы изменили норму для группы продуктов \"Корнеплоды\"!"));
+    EXPECT_TRUE(presenter().messages()[1].text.startsWith(
+        "Вы изменили норму для группы продуктов \"Корнеплоды\"!"));
     EXPECT_EQ(Norms(), "Овощи:100:1 Овощи:100:3 Овощи:100:1 Жиры:20:2") << "the rename is not kept";
 
     RecordCardState again = Load(8, 1);
     again.fields[1].listIndex = -1;
     Type(again, 1, QStringLiteral("Корнеплоды"));
     presenter().QueueAnswer(ui::Answer::Yes);
-    ASSERT_EQ(Save(again).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    ASSERT_EQ(Save(again).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
     EXPECT_EQ(Norms(), "Корнеплоды:100:1 Корнеплоды:100:3 Овощи:100:1 Жиры:20:2");
-    EXPECT_EQ(again.fields[1].items[static_cast<std::size_t>(again.fields[1].listIndex)].text, "Корнеплоды");
+    EXPECT_EQ(again.fields[1].items[static_cast<std::size_t>(again.fields[1].listIndex)].text,
+              "Корнеплоды");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, DayMenuLineKeepsItsEatersApartAndOffersThemToTheMeal) {
+    AddRecipes();
+    MenuTypeStatus = 2;
+    DayMenuId = 1;
+    Run({"update type_eating set shname='Я' where id=1", "update type_menu set status=2 where id=1",
+         "insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'С', "
+         "-1, 1)",
+         "insert into eating (id, ename) values (1, 'Завтрак')",
+         "insert into eating (id, ename) values (2, 'Обед')",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (10, 2, 100)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (11, 1, 100)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (11, 2, 100)",
+         "insert into output (id_card_recipe, id_type_eating, output1) values (12, 2, 100)",
+         "insert into day_menu (id, ddate, id_type_menu) values (1, #03/02/2026#, 1)",
+         "insert into day_menu_point (id, id_card_recipe, id_day_menu, id_eating) values (1, 10, "
+         "1, 1)",
+         "insert into day_menu_point (id, id_card_recipe, id_day_menu, id_eating) values (2, 11, "
+         "1, 1)",
+         "insert into day_menu_point (id, id_card_recipe, id_day_menu, id_eating) values (3, 11, "
+         "1, 2)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values (1, 1, "
+         "10)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values (2, 1, "
+         "10)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values (3, 1, "
+         "10)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values (1, 2, "
+         "5)"});
+    auto eaters = [] {
+        QStringList rows;
+        for (jet::Recordset rs = db().OpenRecordset(
+                 "select * from quantity_eating order by id_day_menu_point, id_type_eating");
+             !rs.EOF_(); rs.MoveNext()) {
+            rows << rs["id_day_menu_point"].toString() + "/" + rs["id_type_eating"].toString() +
+                        ":" + rs["quantity"].toString();
+        }
+        return rows.join(' ');
+    };
+    RecordCardState line = Load(11, 1);
+    Choose(line, 2, 1);
+    OnListEvent(db(), line, 2, ListEvent::Click);
+    ASSERT_EQ(line.fields[3].text, "10");
+    Type(line, 3, QStringLiteral("12"));
+    presenter().QueueAnswer(ui::Answer::No);  // the breakfast only
+    ASSERT_EQ(Save(line).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(presenter().messages()[0].text,
+              "Скопировать введенное Вами количество на весь день - нажмите \"Да\", на весь прием "
+              "пищи - нажмите "
+              "\"Нет\", не копировать - нажмите \"Отмена\"?");
+    EXPECT_EQ(eaters(), "1/1:12 1/2:5 2/1:12 3/1:10");
+    EXPECT_EQ(CardOwnerId, 1);
+
+    RecordCardState added = Load(11);
+    Choose(added, 0, 2);
+    Choose(added, 1, 12);
+    Choose(added, 2, 2);
+    Type(added, 3, QStringLiteral("7"));
+    presenter().QueueAnswer(ui::Answer::Cancel);
+    ASSERT_EQ(Save(added).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    const int point = CurrentRecordId;
+    EXPECT_EQ(
+        Count(QStringLiteral(
+                  "select * from day_menu_point where id=%1 and id_day_menu=1 and id_eating=2 and "
+                  "id_card_recipe=12")
+                  .arg(point)),
+        1);
+    EXPECT_EQ(eaters(), QStringLiteral("1/1:12 1/2:5 2/1:12 3/1:10 %1/2:7").arg(point));
+
+    RecordCardState fraction = Load(11, point);
+    Choose(fraction, 2, 2);
+    OnListEvent(db(), fraction, 2, ListEvent::Click);
+    Type(fraction, 3, QStringLiteral("7,5"));
+    presenter().QueueAnswer(ui::Answer::Yes);
+    const SaveOutcome outcome = Save(fraction);
+    EXPECT_EQ(outcome.result, SaveResult::Stopped);
+    EXPECT_EQ(presenter().messages().back().text,
+              "Значение \"7,5\" поля \"Количество довольствующихся\" не корректно. Измените "
+              "введенное значение.");
+    EXPECT_EQ(eaters(), QStringLiteral("1/1:12 1/2:5 2/1:12 3/1:10 %1/2:7").arg(point))
+        << "the copy over the day is undone with the refused line";
+}
+
+}  // namespace
+
+namespace {
+
+class EaterTypeSaveTest : public RecordSaveTest {
+protected:
+    void SetUp() override {
+        RecordSaveTest::SetUp();
+        AddRecipes();
+        Run({"update type_eating set shname='Я' where id=1",
+             "insert into eating (id, ename) values (1, 'Завтрак')",
+             "insert into norms (id, id_type_eating, gname, norm, id_product) values (1, 1, "
+             "'Овощи', 100, 1)",
+             "insert into NORMS_POINT (id_norms, id_eating, kol) values (1, 1, 25)",
+             "insert into SOBBLUD (id_type_eating, id_eating, objemMin, objemMax, status) values "
+             "(1, 1, 300, 400, -1)",
+             "delete from fnorms_vit", "delete from fnorms",
+             "insert into fnorms (IDF, id_type_eating, nfat, nprotein) values (7, 1, 60, 50)",
+             "insert into fnorms_vit (idf, id_vitamin, kol) values (7, 1, 1.5)"});
+        SetEaterTypeSourceChooser([this](const std::vector<ChoiceListItem>& offered) {
+            ++choices;
+            return offered.empty() ? MenuTypeChoice{true, -1}
+                                   : MenuTypeChoice{true, offered.front().id};
+        });
+    }
+    void TearDown() override {
+        SetEaterTypeSourceChooser({});
+        RecordSaveTest::TearDown();
+    }
+    RecordCardState NewType() {
+        RecordCardState type = Load(3);
+        Type(type, 0, QStringLiteral("Школа"));
+        Type(type, 1, QStringLiteral("Ш"));
+        Choose(type, 3, 1);
+        return type;
+    }
+    int choices = 0;
+};
+
+TEST_F(EaterTypeSaveTest, NewTypeTakesOutputsAndNormsOfTheChosenType) {
+    RecordCardState type = NewType();
+    presenter().QueueAnswer(ui::Answer::Yes);
+    presenter().QueueAnswer(ui::Answer::Yes);
+    ASSERT_EQ(Save(type).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(choices, 1) << "one choice serves both copies";
+    const int id = CurrentRecordId;
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(
+        Value(QStringLiteral("select * from type_eating where id=%1").arg(id), "ename").toString(),
+        "Школа");
+    EXPECT_EQ(Count(QStringLiteral("select * from output where id_type_eating=%1 and "
+                                   "id_card_recipe=10 and output1=150")
+                        .arg(id)),
+              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("select * from norms as n, NORMS_POINT as p where p.id_norms=n.id and "
+                             "n.id_type_eating=%1 and n.gname='Овощи' and p.kol=25")
+                  .arg(id)),
+        1);
+    EXPECT_EQ(Count(QStringLiteral("select * from SOBBLUD where id_type_eating=%1 and objemMax=400")
+                        .arg(id)),
+              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("select * from fnorms as f, fnorms_vit as v where v.idf=f.idf and "
+                             "f.id_type_eating=%1 and f.nfat=60 and v.kol=1.5")
+                  .arg(id)),
+        1);
+    ASSERT_EQ(presenter().messages().size(), 3u);
+    EXPECT_TRUE(
+        presenter().messages()[1].text.startsWith("Выходы добавлены (скопированы). Добавить"));
+    EXPECT_TRUE(presenter().messages()[2].text.contains("\"Ш\" завершено."));
+}
+
+TEST_F(EaterTypeSaveTest, CancelledChoiceLeavesTheTypeUnsaved) {
+    SetEaterTypeSourceChooser([](const std::vector<ChoiceListItem>&) {
+        return MenuTypeChoice{false, -1};
+    });
+    RecordCardState type = NewType();
+    presenter().QueueAnswer(ui::Answer::Yes);
+    const int before = Count("select * from type_eating");
+    EXPECT_EQ(Save(type).result, SaveResult::Stopped);
+    EXPECT_EQ(Count("select * from type_eating"), before);
+    EXPECT_EQ(Count("select * from output"), 1);
+    EXPECT_TRUE(type.isModified);
+}
+
+TEST_F(RecordSaveTest, SettingsRowsAndMainCurrencyAreKept) {
+    Run({"delete from inf",
+         "insert into inf (IDLU, allPrint, out, vloj, genVloj) values (1, 3, 1, 0, 0)",
+         "delete from valuta",
+         "insert into valuta (IDVAL, namev, shnamev, status) values (1, 'Рубль', 'руб.', 0)",
+         "insert into valuta (IDVAL, namev, shnamev, status) values (2, 'Доллар', 'долл.', 0)"});
+    RecordCardState print = Load(39);
+    print.fields[2].checked = true;
+    print.fields[5].checked = false;
+    print.fields[6].checked = true;
+    print.fields[8].checked = true;
+    ASSERT_EQ(Save(print).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Number("select * from inf where idlu=1", "allPrint"), 2);
+    EXPECT_EQ(Number("select * from inf where idlu=1", "out"), 2);
+    EXPECT_TRUE(Value("select * from inf where idlu=1", "vloj").toBool());
+    EXPECT_FALSE(Value("select * from inf where idlu=1", "genVloj").toBool());
+
+    RecordCardState currency = Load(42, 2);
+    MarkModified(currency);
+    ASSERT_EQ(Save(currency).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Count("select * from valuta where status<>0 and IDVAL=1"), 1);
+}
+
+TEST_F(RecordSaveTest, NewTechnologyCardGetsOutputsForEveryTypeAndOpensItsLists) {
+    AddRecipes();
+    Run(
+        {"insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'С', "
+         "0, 1)",
+         "insert into type_meal (id, tname) values (1, 'Супы')",
+         "insert into type_culinary (id, cname) values (1, 'Варка')"});
+    RecordCardState card = Load(32);
+    for (int i = 0; i < card.fieldCount(); ++i) {
+        CardField& field = card.fields[static_cast<std::size_t>(i)];
+        if (field.row.required != 0 && field.row.kind == ControlKind::List && field.listIndex < 0 &&
+            !field.items.empty()) {
+            Choose(card, i, field.items.front().id);
+        } else if (field.row.required != 0 && field.row.kind == ControlKind::Text &&
+                   field.text.trimmed().isEmpty()) {
+            Type(card, i, QStringLiteral("1"));
+        }
+    }
+    const std::optional<int> name = card.fieldByCaption(QStringLiteral("Наименование"));
+    ASSERT_TRUE(name);
+    Type(card, *name, QStringLiteral("Суп"));
+    presenter().QueueInput(QStringLiteral("150"));
+    ASSERT_EQ(Save(card).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    const int id = CurrentRecordId;
+    EXPECT_EQ(
+        Value(QStringLiteral("select * from card_recipes where id=%1").arg(id), "cname").toString(),
+        "Суп");
+    EXPECT_EQ(
+        Count(QStringLiteral(
+                  "select * from output where id_card_recipe=%1 and output1=150 and output2=0")
+                  .arg(id)),
+        2);
+    EXPECT_EQ(openedLists, (std::vector<int>{5, 4}));
+    EXPECT_EQ(SavedDishId, id);
+    EXPECT_TRUE(SelectSavedDishRow);
+    EXPECT_FALSE(SelectSavedDishCategory);
+    ASSERT_EQ(presenter().inputs().size(), 1u);
+    EXPECT_EQ(presenter().inputs()[0].prompt, "Введите выход блюда");
+}
+
+}  // namespace
+
+namespace {
+
+class RequirementSaveTest : public RecordSaveTest {
+protected:
+    void SetUp() override {
+        RecordSaveTest::SetUp();
+        AddRecipes();
+        Run({"update products set rule_okr=1 where id=2",
+             "update products set rule_okr=null where id=3"});
+        ReqCardId = 10;
+        ReqWorkingId = 5;
+        MenuTypeStatus = 2;
+        ReqMealId = 1;
+    }
+    static void AddLine(int product, int type, double output, double kol, double kolv, double kolN,
+                        double kolNv, int card = 10, int working = 5) {
+        db().Execute(
+            QStringLiteral(
+                "insert into menutr_point1 (idm1, id_card, id_type_eating, id_eating, id_product, "
+                "output, kol, kolv, kolN, kolNv) values (?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+            std::vector<jet::Value>{jet::Value(working), jet::Value(card), jet::Value(type),
+                                    jet::Value(product), jet::Value(output), jet::Value(kol),
+                                    jet::Value(kolv), jet::Value(kolN), jet::Value(kolNv)});
+    }
+    static QString Lines() {
+        QStringList rows;
+        for (jet::Recordset rs = db().OpenRecordset("select * from menutr_point1 order by IDMP1");
+             !rs.EOF_(); rs.MoveNext()) {
+            rows << QStringLiteral("%1:%2/%3/%4/%5")
+                        .arg(rs["output"].toString(), rs["kol"].toString(), rs["kolv"].toString(),
+                             rs["kolN"].toString(), rs["kolNv"].toString());
+        }
+        return rows.join(' ');
+    }
+};
+
+TEST_F(RequirementSaveTest, NewOutputScalesTheDishLinesByTheirRules) {
+    ReqEaterTypeId = 1;
+    AddLine(1, 1, 150, 30, 0.6, 20, 0.4);      // hundredths
+    AddLine(2, 1, 150, 2.3, 0.046, 2, 0.04);   // whole units, rounded up
+    AddLine(3, 1, 150, 1, 0.02, 1, 0.02);      // no rule: three decimals
+    AddLine(1, 1, 0, 5, 0.1, 4, 0.08);         // no output to scale from
+    AddLine(1, 2, 150, 30, 0.6, 20, 0.4);      // another type of eaters
+    AddLine(1, 1, 150, 30, 0.6, 20, 0.4, 11);  // another dish
+    RecordCardState cell = Load(45);
+    Type(cell, 0, QStringLiteral("200"));
+    ASSERT_EQ(Save(cell).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Lines(),
+              "200:40/0.8/26.67/0.53 200:4/1/3/1 200:1.333/0.027/1.333/0.027 200:5/0.1/4/0.08 "
+              "150:30/0.6/20/0.4 150:30/0.6/20/0.4");
+    EXPECT_TRUE(ProductReplaced);
+
+    RecordCardState tiny = Load(45);
+    Type(tiny, 0, QStringLiteral("1"));
+    ASSERT_EQ(Save(tiny).result, SaveResult::Closed);
+    EXPECT_TRUE(Lines().startsWith("1:0.2/0.004/0.13/0.003 "))
+        << Lines().toStdString() << ": a large change of output keeps every quantity";
+}
+
+TEST_F(RequirementSaveTest, CellQuantitiesAreStoredOrSplitOverTheTypesOfEaters) {
+    ReqProductId = 2;
+    AddLine(2, 1, 150, 100, 2, 50, 1);
+    AddLine(2, 2, 150, 200, 6, 100, 3);
+    ReqEaterTypeId = 1;
+    RecordCardState one = Load(46);
+    Type(one, 1, QStringLiteral("12,5"));
+    ASSERT_EQ(Save(one).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Lines(), "150:12.5/2/50/1 150:200/6/100/3") << "typed values are stored as they are";
+
+    Run({"update menutr_point1 set kol=100 where IDMP1=1"});
+    ReqEaterTypeId = 0;
+    RecordCardState all = Load(46);
+    ComputeReqEaterShares(db(), all);
+    Type(all, 2, QStringLiteral("12"));
+    Type(all, 5, QStringLiteral("8"));
+    ASSERT_EQ(Save(all).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Lines(), "150:150/3/100/2 150:300/9/200/6");
+
+    Run({"update menutr_point1 set kolNv=0"});
+    RecordCardState unshared = Load(46);
+    ComputeReqEaterShares(db(), unshared);
+    Type(unshared, 5, QStringLiteral("4"));
+    const SaveOutcome outcome = Save(unshared);
+    EXPECT_EQ(outcome.result, SaveResult::Stopped);
+    EXPECT_EQ(presenter().messages().back().text,
+              "Общее количество не распределено по типам довольствующихся. Введите количество для "
+              "каждого типа "
+              "довольствующихся.");
+    EXPECT_EQ(outcome.focus->field, 5);
+    EXPECT_EQ(Lines(), "150:150/3/100/0 150:300/9/200/0");
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingPort : public MainWindowPort {
+public:
+    void SetStatusText(const QString& text) override { status = text; }
+    void SetProgress(int, int, int) override {}
+    void SetProgressValue(int) override {}
+    QString status;
+};
+
+TEST_F(RecordSaveTest, MenuTypeGetsItsDaysOrConvertsItsPlanMenu) {
+    AddRecipes();
+    Run({"update inf set eatings=-1"});  // menus by meals are offered
+    RecordCardState refused = Load(35);
+    Type(refused, 0, QStringLiteral("Летнее"));
+    Choose(refused, 2, 2);
+    Type(refused, 3, QStringLiteral("100"));
+    Type(refused, 4, QStringLiteral("0"));
+    SaveOutcome outcome = Save(refused);
+    EXPECT_EQ(outcome.result, SaveResult::Stopped);
+    EXPECT_EQ(presenter().messages().back().text, "Введите количество дней план-меню.");
+    EXPECT_EQ(outcome.focus->field, 4);
+
+    NewMenuTypeFlag = true;
+    Type(refused, 4, QStringLiteral("5"));
+    ASSERT_EQ(Save(refused).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    const int id = CurrentRecordId;
+    EXPECT_EQ(presenter().messages().back().text,
+              "Заполнить новый план-меню \"Летнее\" содержимым другого плана-меню?");
+    EXPECT_EQ(Count(QStringLiteral("select * from days where id_type_menu=%1").arg(id)), 5);
+    EXPECT_TRUE(
+        Value(QStringLiteral("select * from type_menu where id=%1").arg(id), "alldays").toBool());
+    EXPECT_FALSE(NewMenuTypeFlag);
+
+    RecordingPort port;
+    SetMainWindowPort(&port);
+    Run({"insert into eating (id, ename) values (4, 'Обед')",
+         "insert into eating (id, ename) values (3, 'Завтрак')",
+         "insert into type_meal (id, tname) values (7, 'Супы')",
+         "update card_recipes set id_type_meal=7 where id=10",
+         "update type_menu set sumdolpotr=100 where id=1",
+         "insert into days (id, dname, id_type_menu) values (100, 'День 1', 1)",
+         "insert into plan_menu (id_day, id_card_recipes, id_type_meal, id_eating) values (100, "
+         "10, 7, 0)"});
+    const int firstMeal = Value("select min(id) as m from eating", "m").toInt();
+    RecordCardState changed = Load(35, 1);
+    Choose(changed, 2, 2);
+    ASSERT_EQ(Save(changed).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Count(QStringLiteral("select * from plan_menu where id_eating=%1 and id_type_meal=0")
+                        .arg(firstMeal)),
+              1);
+    EXPECT_EQ(port.status, "Преобразование плана-меню успешно выполненно.");
+
+    RecordCardState back = Load(35, 1);
+    Choose(back, 2, 1);
+    ASSERT_EQ(Save(back).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Count("select * from plan_menu where id_eating=0 and id_type_meal=7"), 1);
+}
+
+TEST_F(RecordSaveTest, SearchKeepsItsParametersAndItsTexts) {
+    SearchWindowCaption = QStringLiteral("Нет такого окна");
+    RecordCardState search = Load(40);
+    for (int round = 0; round < 2; ++round) {
+        search.fields[0].text = QStringLiteral("Пюре");
+        search.fields[4].checked = false;
+        search.fields[5].checked = true;
+        EXPECT_EQ(Save(search).result, SaveResult::Hidden);
+    }
+    EXPECT_EQ(SearchText, "Пюре");
+    EXPECT_EQ(SearchAllSections, 1);
+    EXPECT_EQ(SearchWholeValue, 0);
+    EXPECT_EQ(std::count_if(search.fields[0].items.begin(), search.fields[0].items.end(),
+                            [](const ChoiceListItem& item) { return item.text == "Пюре"; }),
+              1);
+    EXPECT_EQ(DialogConfirmed, 0);
+}
+
+TEST_F(RecordSaveTest, FailedWriteIsReportedOnceAndKeepsNothing) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)"});
+    jet::IndexDef unique;
+    unique.name = QStringLiteral("koefUnique");
+    unique.fields = QStringLiteral("+koef");
+    unique.unique = true;
+    db().tableDefs().CreateIndex(QStringLiteral("ed_izmer"), unique);
+    RecordCardState unit = Load(30);
+    Type(unit, 0, QStringLiteral("т"));
+    Type(unit, 1, QStringLiteral("1000"));
+    const SaveOutcome outcome = Save(unit);
+    EXPECT_EQ(outcome.result, SaveResult::Stopped);
+    ASSERT_EQ(presenter().messages().size(), 1u);
+    EXPECT_TRUE(presenter().messages()[0].text.startsWith(
+        "Возникла ошибка при сохранении данных. Проверьте, изменились ли данные в справочнике. "
+        "Ошибка: 3022 "));
+    EXPECT_EQ(Count("select * from ed_izmer"), 1);
+    EXPECT_TRUE(unit.isModified);
+    EXPECT_EQ(DialogConfirmed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, DishVolumeStoresTheValuesOfTheChosenOption) {
+    AddRecipes();
+    Run({"update type_eating set shname='Я' where id=1",
+         "insert into eating (id, ename) values (901, 'Полдник')"});
+    RecordCardState volume = Load(55);
+    Choose(volume, 0, 1);
+    Choose(volume, 1, 901);
+    volume.fields[2].checked = false;
+    volume.fields[4].checked = true;
+    Type(volume, 3, QStringLiteral("250"));
+    Type(volume, 5, QStringLiteral("300"));
+    Type(volume, 6, QStringLiteral("400"));
+    ASSERT_EQ(Save(volume).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    const int id = CurrentRecordId;
+    const QString row = QStringLiteral("select * from SOBBLUD where idSO=%1").arg(id);
+    EXPECT_TRUE(Value(row, "status").toBool());
+    EXPECT_EQ(Number(row, "objemMin"), 300);
+    EXPECT_EQ(Number(row, "objemMax"), 400);
+
+    RecordCardState exact = Load(55, id);
+    exact.fields[2].checked = true;
+    exact.fields[4].checked = false;
+    Type(exact, 3, QStringLiteral("250"));
+    ASSERT_EQ(Save(exact).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_FALSE(Value(row, "status").toBool());
+    EXPECT_EQ(Number(row, "objemMin"), 250);
+    EXPECT_EQ(Number(row, "objemMax"), 400) << "the upper bound is not written for an exact value";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, ExpenseLineIsWrittenIntoItsDocumentAfterTheStockCheck) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Картофель', 1)",
+         "insert into receipt (id, rdate, status) values (1, #03/05/2026#, -1)",
+         "insert into storage (id, id_product, quantity, cost, id_receipt, status, IDSS, "
+         "id_ed_izmer) values "
+         "(1, 1, 10, 40, 1, 0, 1, 1)",
+         "insert into expence_docum (id, ddate, status) values (2, #03/10/2026#, 0)",
+         "insert into type_eating (id, ename, shname, status) values (1, 'Ясли', 'Я', -1)"});
+    StoreDocumentDate = QDate(2026, 3, 10);
+    CurrentDocumentId = 2;
+    RecordCardState line = Load(22);
+    Choose(line, 0, 1);
+    Choose(line, 3, 1);
+    Type(line, 2, QStringLiteral("12"));
+    presenter().QueueAnswer(ui::Answer::No);
+    const SaveOutcome shortage = Save(line);
+    EXPECT_EQ(shortage.result, SaveResult::Stopped);
+    ASSERT_TRUE(shortage.focus);
+    EXPECT_EQ(shortage.focus->field, 2);
+    EXPECT_TRUE(shortage.focus->selectText);
+    EXPECT_EQ(Count("select * from expense"), 0);
+
+    Type(line, 2, QStringLiteral("2,5"));
+    ASSERT_EQ(Save(line).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(
+        Count(QStringLiteral(
+                  "select * from expense where id=%1 and id_expence_docum=2 and id_storage=1 and "
+                  "quantity=2.5 and id_type_eating=1")
+                  .arg(CurrentRecordId)),
+        1);
+    EXPECT_DOUBLE_EQ(Number("select * from expence_docum where id=2", "sum"), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Chooses the first item of every required list and puts "1" into every required blank text.
+void FillRequired(RecordCardState& state) {
+    for (CardField& field : state.fields) {
+        if (field.row.required == 0) {
+            continue;
+        }
+        if (field.row.kind == ControlKind::List && field.listIndex < 0 && !field.items.empty()) {
+            field.listIndex = 0;
+            field.text = field.items.front().text;
+        } else if (field.row.kind == ControlKind::Text && field.text.trimmed().isEmpty()) {
+            field.text = QStringLiteral("1");
+        }
+    }
+    MarkModified(state);
+}
+
+TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Картофель', 1)",
+         "insert into receipt (id, rdate, status) values (3, #03/05/2026#, 0)",
+         "insert into orders (id, odate) values (4, #03/05/2026#)"});
+    StoreDocumentDate = QDate(2026, 3, 5);
+    NewLotDate = QDate(2026, 3, 5);
+    CurrentDocumentId = 3;
+    RecordCardState receipt = Load(24);
+    FillRequired(receipt);
+    const int quantity = *receipt.fieldByCaption(QStringLiteral("Количество"));
+    const int price = *receipt.fieldByCaption(QStringLiteral("Цена, руб."));
+    Type(receipt, quantity, QStringLiteral("4"));
+    Type(receipt, price, QStringLiteral("0"));
+    Type(receipt, 4, QStringLiteral("999"));
+    receipt
+        .fields[static_cast<std::size_t>(*receipt.fieldByCaption(QStringLiteral("Дата выработки")))]
+        .dateTime = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    receipt
+        .fields[static_cast<std::size_t>(*receipt.fieldByCaption(QStringLiteral("Реализовать до")))]
+        .dateTime = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+    ASSERT_EQ(Save(receipt).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    const QString lot = QStringLiteral("select * from storage where id=%1").arg(CurrentRecordId);
+    EXPECT_EQ(Number(lot, "id_receipt"), 3);
+    EXPECT_EQ(Number(lot, "quantity"), 4);
+    EXPECT_EQ(Number(lot, "cost"), 0) << "a price of 0 is accepted";
+
+    CurrentDocumentId = 4;
+    RecordCardState order = Load(28);
+    FillRequired(order);
+    Type(order, 2, QStringLiteral("7,5"));
+    ASSERT_EQ(Save(order).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    const QString line =
+        QStringLiteral("select * from order_point where id=%1").arg(CurrentRecordId);
+    EXPECT_EQ(Number(line, "id_orders"), 4);
+    EXPECT_EQ(Number(line, "quantity"), 7.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, VariantLineMadeSeparateOrMainForItsGroup) {
+    AddRecipes();
+    const int main =
+        Value("select id from recipes where id_card_recipes=10 and id_product=1", "id").toInt();
+    const int variant =
+        Value("select id from recipes where id_card_recipes=10 and id_product=3", "id").toInt();
+    AddLine(10, 2, 0, 5, 5, 0, -1);
+    const int second = Value("select max(id) as m from recipes", "m").toInt();
+    Run({QStringLiteral("update recipes set id_maincard=%1 where id in (%2, %3)")
+             .arg(main)
+             .arg(variant)
+             .arg(second),
+         QStringLiteral("update recipes set id_maincard=%1 where id=%1").arg(main)});
+    auto mainOf = [](int id) {
+        return Number(QStringLiteral("select * from recipes where id=%1").arg(id), "id_maincard");
+    };
+
+    RecordCardState yes = Load(4, variant);
+    yes.fields[6].checked = false;
+    OnCheckClicked(db(), yes, 6);
+    MarkModified(yes);
+    presenter().QueueAnswer(ui::Answer::Yes);
+    ASSERT_EQ(Save(yes).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(presenter().messages()[0].text,
+              "Сделать продукт основным для вариантов или отдельным? \"Да\" - основным, \"Нет\" - "
+              "отдельным.");
+    EXPECT_TRUE(
+        Value(QStringLiteral("select * from recipes where id=%1").arg(main), "isVariant").toBool());
+    EXPECT_EQ(mainOf(main), variant);
+    EXPECT_EQ(mainOf(second), variant);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, PhysiologicalNormRewritesItsVitaminRows) {
+    AddRecipes();
+    Run({"update type_eating set shname='Я' where id=1", "delete from fnorms_vit",
+         "delete from fnorms",
+         "insert into vitamin (id, vname, shname, ispCard) values (901, 'Витамин А', 'A', -1)",
+         "insert into vitamin (id, vname, shname, ispCard) values (902, 'Витамин Б', 'B', -1)"});
+    RecordCardState norm = Load(38);
+    for (int i = 2; i <= 5; ++i) {
+        Type(norm, i, QStringLiteral("50"));
+    }
+    FillRequired(norm);
+    std::vector<int> vitamins;
+    for (int i = 7; i < norm.fieldCount(); ++i) {
+        if (norm.fields[static_cast<std::size_t>(i)].row.column.startsWith('$')) {
+            vitamins.push_back(i);
+        }
+    }
+    ASSERT_GE(vitamins.size(), 2u);
+    Type(norm, vitamins[0], QStringLiteral("1,5"));
+    Type(norm, vitamins[1], QString());
+    ASSERT_EQ(Save(norm).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    const int id = CurrentRecordId;
+    EXPECT_EQ(Count(QStringLiteral("select * from fnorms_vit where idf=%1").arg(id)),
+              static_cast<int>(vitamins.size()));
+    EXPECT_EQ(
+        Count(QStringLiteral("select * from fnorms_vit where idf=%1 and kol=1.5 and id_vitamin=%2")
+                  .arg(id)
+                  .arg(norm.fields[static_cast<std::size_t>(vitamins[0])].row.vitaminId)),
+        1);
+    EXPECT_EQ(Count(QStringLiteral(
+                        "select * from fnorms_vit where idf=%1 and kol is null and id_vitamin=%2")
+                        .arg(id)
+                        .arg(norm.fields[static_cast<std::size_t>(vitamins[1])].row.vitaminId)),
+              1)
+        << "an emptied vitamin row stays, with no quantity";
 }
 
 }  // namespace
