@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -20,6 +19,7 @@
 #include <QWidgetAction>
 
 #include "common/action_log.h"
+#include "common/child_activation.h"
 #include "common/reference_search.h"
 #include "common/app_database.h"
 #include "common/choice_lists.h"
@@ -88,6 +88,18 @@ const QStringList kLockedButtons = {
 
 frmPM::frmPM(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    activation_ = new ChildActivation(
+        this,
+        [this] {
+            if (!unloaded_) {
+                Form_Activate();
+            }
+        },
+        [this] {
+            if (!unloaded_) {
+                Form_Deactivate();
+            }
+        });
     tabletView_ = true;
     checksBusy_ = false;
     windowMode_ = RefKind;
@@ -400,42 +412,8 @@ void frmPM::SetupPlanMenuToolbar(bool firstSetup) {
 
 void frmPM::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    ConnectToDocumentArea();
+    activation_->connectToDocumentArea();
     Form_Resize();
-}
-
-void frmPM::ConnectToDocumentArea() {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub == nullptr || sub == frame_ || sub->mdiArea() == nullptr) {
-        return;
-    }
-    frame_ = sub;
-    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow* active) { OnSubWindowActivated(active); });
-    if (sub->mdiArea()->activeSubWindow() == sub) {
-        OnSubWindowActivated(sub);
-    }
-}
-
-// Only a change of the active child counts: the document area reports its active child again
-// when the main window gets the focus back from a dialog.
-void frmPM::OnSubWindowActivated(QMdiSubWindow* active) {
-    if (active == nullptr || unloaded_) {
-        return;
-    }
-    if (active == frame_) {
-        if (!activeChild_) {
-            activeChild_ = true;
-            QTimer::singleShot(0, this, [this] {
-                if (activeChild_ && !unloaded_) {
-                    Form_Activate();
-                }
-            });
-        }
-    } else if (activeChild_) {
-        activeChild_ = false;
-        Form_Deactivate();
-    }
 }
 
 void frmPM::Form_Activate() {

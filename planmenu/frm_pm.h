@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 
@@ -12,7 +11,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QMdiSubWindow;
+class ChildActivation;
 class QTabBar;
 class QToolBar;
 class QToolButton;
@@ -73,8 +72,6 @@ private:
     void SetupPlanMenuToolbar(bool firstSetup);
     void Form_Resize();
     void SizeColumns(QTreeWidget* list, const ListColumnLayout& layout);
-    void ConnectToDocumentArea();
-    void OnSubWindowActivated(QMdiSubWindow* active);
     void ChangeSectionWidth(int step);
     // Menu type and type of eaters.
     void MenuTypeChosen();
@@ -133,7 +130,6 @@ private:
     bool checksBusy_ = false;
     bool listActivating_ = false;
     bool unloaded_ = false;
-    bool activeChild_ = false;
     int selectedDayIndex_ = 0;
     int selectedDishIndex_ = 0;
     int daySortColumn_ = 1;
@@ -161,5 +157,5 @@ private:
     QCheckBox* check4_ = nullptr;
     QToolButton* narrower_ = nullptr;  // "Вид(0)"
     QToolButton* wider_ = nullptr;     // "Вид(1)"
-    QPointer<QMdiSubWindow> frame_;
+    ChildActivation* activation_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/child_activation.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
 #include "common/list_view_helpers.h"
@@ -33,6 +34,18 @@ int LogicalDpi(const QWidget* widget) {
 
 frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    activation_ = new ChildActivation(
+        this,
+        [this] {
+            if (!unloaded_) {
+                Form_Activate();
+            }
+        },
+        [this] {
+            if (!unloaded_) {
+                Form_Deactivate();
+            }
+        });
     periodSetupPending_ = true;
     windowMode_ = static_cast<std::uint8_t>(RefKind);
     firstActivationPending_ = true;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QPointer>
 #include <QTime>
 #include <QWidget>
 #include <cstdint>
@@ -13,7 +12,7 @@
 class QAction;
 class QComboBox;
 class QDateEdit;
-class QMdiSubWindow;
+class ChildActivation;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -85,8 +84,6 @@ private:
     void BuildToolbar();
     void ApplyModeSetup();
     // Activation and filter.
-    void ConnectToDocumentArea();
-    void OnSubWindowActivated(QMdiSubWindow* active);
     void SetUpFilter();
     void ArrangePeriodPickers();
     void RestoreFilterPosition();
@@ -148,7 +145,6 @@ private:
     bool firstActivationPending_ = true;
     bool periodSetupPending_ = true;
     std::optional<QTime> lastActivationTime_;
-    QPointer<QMdiSubWindow> frame_;
-    bool activeChild_ = false;
+    ChildActivation* activation_ = nullptr;
     bool unloaded_ = false;
 };

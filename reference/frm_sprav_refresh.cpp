@@ -3,12 +3,12 @@
 #include <QDateEdit>
 #include <QFont>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPalette>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "calc/plan_days.h"
+#include "common/child_activation.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/choice_lists.h"
@@ -142,42 +142,7 @@ void frmSprav::MasterItemClick(QTreeWidgetItem* item) {
 
 void frmSprav::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    ConnectToDocumentArea();
-}
-
-void frmSprav::ConnectToDocumentArea() {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub == nullptr || sub == frame_ || sub->mdiArea() == nullptr) {
-        return;
-    }
-    frame_ = sub;
-    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow* active) { OnSubWindowActivated(active); });
-    if (sub->mdiArea()->activeSubWindow() == sub) {
-        OnSubWindowActivated(sub);
-    }
-}
-
-// Only a change of the active child counts: the document area also reports its active child
-// again when the main window gets the focus back from a dialog.
-void frmSprav::OnSubWindowActivated(QMdiSubWindow* active) {
-    if (active == nullptr || unloaded_) {
-        return;
-    }
-    if (active == frame_) {
-        if (!activeChild_) {
-            activeChild_ = true;
-            // After the window that lost the activation has given the menus back.
-            QTimer::singleShot(0, this, [this] {
-                if (activeChild_ && !unloaded_) {
-                    Form_Activate();
-                }
-            });
-        }
-    } else if (activeChild_) {
-        activeChild_ = false;
-        Form_Deactivate();
-    }
+    activation_->connectToDocumentArea();
 }
 
 void frmSprav::Form_Activate() {
