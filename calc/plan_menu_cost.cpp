@@ -6,29 +6,12 @@
 #include "calc/card_expansion.h"
 #include "calc/season_loss.h"
 #include "calc/sql_values.h"
+#include "calc/work_queries.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "db/program_values.h"
 #include "platform/jet/error.h"
 #include "platform/jet/querydefs.h"
-
-namespace {
-
-void DeleteQueries(jet::Database& database, const QStringList& names) {
-    const QStringList existing = database.queryDefs().names();
-    for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
-        if (names.contains(*it)) {
-            database.queryDefs().Delete(*it);
-        }
-    }
-}
-
-// A query of the connection: rebuilding it writes nothing into the file.
-void CreateQuery(jet::Database& database, const QString& name, const QString& sql) {
-    database.queryDefs().ReplaceTemporary(name, sql);
-}
-
-}  // namespace
 
 std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
                                        std::int32_t eaterTypeId, int scope, std::int32_t rowGroup,

@@ -4,32 +4,10 @@
 #include "calc/card_expansion.h"
 #include "calc/season_loss.h"
 #include "calc/sql_values.h"
+#include "calc/work_queries.h"
 #include "common/program_switches.h"
 #include "db/program_values.h"
 #include "platform/jet/querydefs.h"
-
-namespace {
-
-void DeleteQueries(jet::Database& database, const QStringList& names) {
-    const QStringList existing = database.queryDefs().names();
-    for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
-        if (names.contains(*it)) {
-            database.queryDefs().Delete(*it);
-        }
-    }
-}
-
-// A query of the connection: rebuilding it writes nothing into the file.
-void CreateQuery(jet::Database& database, const QString& name, const QString& sql) {
-    database.queryDefs().ReplaceTemporary(name, sql);
-}
-
-// The lot's date: its own for an opening lot (1 January 1990 when it has none), else its
-// receipt's.
-const QString kLotDate = QStringLiteral(
-    "iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate)");
-
-}  // namespace
 
 std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
                                                  std::int32_t cardId, float portionOutput,
@@ -51,13 +29,13 @@ std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::i
     const QString store =
         storeId != 0 ? QStringLiteral(" and s.idss = ") + SqlId(storeId) : QString();
     CreateQuery(database, QStringLiteral("dateMax2"),
-                QStringLiteral("SELECT s.id_product, max(") + kLotDate +
+                QStringLiteral("SELECT s.id_product, max(") + kLotDateSql +
                     QStringLiteral(
                         ") AS dd FROM ((cc2 LEFT JOIN storage AS s ON "
                         "cc2.[id_product]=s.id_product) LEFT JOIN receipt AS r ON "
                         "r.id=s.id_receipt) LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer Where "
                         "IIf(s.Status = -1, s.Status, r.Status) = -1 and ") +
-                    kLotDate + SqlUpToEndOf(onDate) + QStringLiteral(" and iscard<>-1") + store +
+                    kLotDateSql + SqlUpToEndOf(onDate) + QStringLiteral(" and iscard<>-1") + store +
                     QStringLiteral(" GROUP BY cc2.[id_product], s.id_product;"));
     CreateQuery(database, QStringLiteral("dateCost2"),
                 QStringLiteral(
@@ -66,7 +44,7 @@ std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::i
                     "dateMax2.[id_product]=s.id_product) LEFT JOIN ed_izmer AS e ON "
                     "e.id=s.id_ed_izmer) left join receipt as r on r.id=s.id_receipt Where not "
                     "(s.cost / koef) is Null and IIf(s.Status = -1, s.Status, r.Status) = -1 and ") +
-                    kLotDate + QStringLiteral("=dd") + store +
+                    kLotDateSql + QStringLiteral("=dd") + store +
                     QStringLiteral(" GROUP BY s.id_product, s.cost, koef) group by pid"));
     const bool seasonal = InfSwitch(database, QStringLiteral("Sezonnost"));
 

@@ -5,6 +5,7 @@
 #include "calc/requirement_receipt_cost.h"
 #include "calc/season_loss.h"
 #include "calc/sql_values.h"
+#include "calc/work_queries.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
@@ -14,22 +15,6 @@
 #include "reference/master_rows.h"
 
 namespace {
-
-const QString kLotDate =
-    QStringLiteral("iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate)");
-
-void ReplaceQueries(jet::Database& database, const QStringList& names) {
-    const QStringList existing = database.queryDefs().names();
-    for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
-        if (names.contains(*it)) {
-            database.queryDefs().Delete(*it);
-        }
-    }
-}
-
-void CreateQuery(jet::Database& database, const QString& name, const QString& sql) {
-    database.queryDefs().ReplaceTemporary(name, sql);
-}
 
 // The lines of a composition: product lines (a comment joined to product `firstProduct`, so it
 // is listed once) and nested dishes, with weights and nutrients at `grams` grams of the dish
@@ -71,14 +56,14 @@ QString CompositionSql(const QString& grams, const QString& productWhere,
 void CreatePriceQueries(jet::Database& database, const QString& lines, const QString& maxName,
                         const QString& costName, const QDate& today) {
     CreateQuery(database, maxName,
-                QStringLiteral("SELECT s.id_product, max(") + kLotDate +
+                QStringLiteral("SELECT s.id_product, max(") + kLotDateSql +
                     QStringLiteral(") AS dd FROM ((") + lines +
                     QStringLiteral(" LEFT JOIN storage AS s ON ") + lines +
                     QStringLiteral(".pid=s.id_product) LEFT JOIN receipt AS r ON "
                                    "r.id=s.id_receipt) LEFT JOIN ed_izmer AS e ON "
                                    "e.id=s.id_ed_izmer Where IIf(s.Status = -1, s.Status, "
                                    "r.Status) = -1 and iscard<>-1 and ") +
-                    kLotDate + SqlUpToEndOf(today) + QStringLiteral(" GROUP BY ") + lines +
+                    kLotDateSql + SqlUpToEndOf(today) + QStringLiteral(" GROUP BY ") + lines +
                     QStringLiteral(".pid, s.id_product;"));
     CreateQuery(database, costName,
                 QStringLiteral("select max(st1) as st,pid from (SELECT distinct s.id_product AS "
@@ -88,7 +73,7 @@ void CreatePriceQueries(jet::Database& database, const QString& lines, const QSt
                     QStringLiteral(".[id_product]=s.id_product) LEFT JOIN ed_izmer AS e ON "
                                    "e.id=s.id_ed_izmer) left join receipt as r on "
                                    "r.id=s.id_receipt Where ") +
-                    kLotDate +
+                    kLotDateSql +
                     QStringLiteral("=dd and IIf(s.Status = -1, s.Status, r.Status) = -1 GROUP BY "
                                    "s.id_product, s.cost, koef) group by pid"));
 }
@@ -186,7 +171,7 @@ private:
     // The groups but the last output row; gives the type of eaters of the last group (0 when
     // there is none).
     std::int32_t FillGroups() {
-        ReplaceQueries(database_, {QStringLiteral("cc"), QStringLiteral("dateMax"),
+        DeleteQueries(database_, {QStringLiteral("cc"), QStringLiteral("dateMax"),
                                    QStringLiteral("dateCost")});
         const jet::Value firstProduct =
             LookupValue(database_, QStringLiteral("select * from products;"), QStringLiteral("id"));
@@ -377,7 +362,7 @@ private:
         const QString eaterType = SqlId(nestedRow.value(QStringLiteral("tid")).toInt());
         const QString grams = SqlNumber(nestedRow.value(QStringLiteral("nettto")).toDouble());
         SkipAndLogErrors([&] {
-            ReplaceQueries(database_, {QStringLiteral("cc1"), QStringLiteral("dateMax1"),
+            DeleteQueries(database_, {QStringLiteral("cc1"), QStringLiteral("dateMax1"),
                                        QStringLiteral("dateCost1")});
             const QString narrow = QStringLiteral("t.id=") + eaterType +
                                    QStringLiteral(" and o.id_card_recipe=") + card;
