@@ -290,7 +290,11 @@ Statement Connection::WithTemporaryQueries(Statement statement, SchemaReads* rea
     QStringList parts;
     for (const QString& key : order) {
         const TemporaryQuery query = temporaryQueries_.value(key);
-        const std::string body = translation(query.jetSql).statement.sql;
+        const Translation& translated = translation(query.jetSql);
+        const std::string body = translated.statement.sql;
+        if (reads != nullptr) {
+            reads->names.unite(translated.reads->names);
+        }
         parts << QuoteIdentifier(query.name) + query.columns +
                      QStringLiteral(" AS NOT MATERIALIZED (") + QString::fromStdString(body) +
                      QLatin1Char(')');
@@ -298,9 +302,6 @@ Statement Connection::WithTemporaryQueries(Statement statement, SchemaReads* rea
     const std::string with =
         (QStringLiteral("WITH ") + parts.join(QLatin1String(", ")) + QLatin1Char(' '))
             .toStdString();
-    if (reads != nullptr) {
-        reads->AddSql(with);
-    }
     if (!statement.sql.empty()) {
         statement.sql = with + statement.sql;
     }
