@@ -169,6 +169,11 @@ std::shared_ptr<PreparedQuery> Connection::Query(const QString& jetSql) {
     // Copied first: preparing may read field types and so change the translations.
     std::shared_ptr<const SchemaReads> reads = translated.reads;
     Statement statement = translated.statement;
+    if (!temporaryQueryNames().isEmpty()) {
+        auto inlined = std::make_shared<SchemaReads>(*reads);
+        statement = WithTemporaryQueries(std::move(statement), inlined.get());
+        reads = std::move(inlined);
+    }
     std::shared_ptr<PreparedQuery> query;
     switch (statement.kind) {
         case StatementKind::Select:
@@ -192,6 +197,126 @@ void Connection::SchemaChanged() {
     fieldTypes_.clear();
     translations_.clear();
     temporaryTexts_.clear();
+    temporaryQueriesLoaded_ = false;
+}
+
+void Connection::LoadTemporaryQueries() {
+    if (temporaryQueriesLoaded_) {
+        return;
+    }
+    temporaryQueries_.clear();
+    temporaryQueryOrder_.clear();
+    if (sqlite3_table_column_metadata(connection_, "temp", kSavedQueryTable, "columns", nullptr,
+                                      nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        const ResultRows rows = ReadRows(
+            connection_,
+            *SqliteSelect(QStringLiteral("SELECT name, sql, columns FROM temp.%1 ORDER BY rowid")
+                              .arg(QuoteIdentifier(QLatin1String(kSavedQueryTable)))),
+            {});
+        for (std::size_t i = 0; i + 2 < rows.cells.size(); i += 3) {
+            const TemporaryQuery query{rows.cells[i].text(), rows.cells[i + 1].text(),
+                                       rows.cells[i + 2].text()};
+            const QString key = query.name.toCaseFolded();
+            temporaryQueries_.insert(key, query);
+            temporaryQueryOrder_ << key;
+        }
+    }
+    temporaryQueriesLoaded_ = true;
+}
+
+const Connection::TemporaryQuery* Connection::temporaryQuery(const QString& name) {
+    LoadTemporaryQueries();
+    const auto found = temporaryQueries_.constFind(name.toCaseFolded());
+    return found == temporaryQueries_.constEnd() ? nullptr : &found.value();
+}
+
+QStringList Connection::temporaryQueryNames() {
+    LoadTemporaryQueries();
+    QStringList names;
+    for (const QString& key : temporaryQueryOrder_) {
+        names << temporaryQueries_.value(key).name;
+    }
+    return names;
+}
+
+void Connection::SetTemporaryQuery(const TemporaryQuery& query) {
+    LoadTemporaryQueries();
+    const QString key = query.name.toCaseFolded();
+    temporaryQueryOrder_.removeAll(key);
+    temporaryQueryOrder_ << key;
+    temporaryQueries_.insert(key, query);
+}
+
+void Connection::ForgetTemporaryQuery(const QString& name) {
+    LoadTemporaryQueries();
+    const QString key = name.toCaseFolded();
+    temporaryQueryOrder_.removeAll(key);
+    temporaryQueries_.remove(key);
+}
+
+void Connection::OrderTemporaryQueries(const QSet<QString>& names, QSet<QString>& seen,
+                                       QStringList& order) {
+    for (const QString& name : names) {
+        if (!temporaryQueries_.contains(name) || seen.contains(name)) {
+            continue;
+        }
+        seen.insert(name);
+        // What a query reads comes before it.
+        const QString jetSql = temporaryQueries_.value(name).jetSql;
+        const std::shared_ptr<const SchemaReads> reads = translation(jetSql).reads;
+        OrderTemporaryQueries(reads->names, seen, order);
+        order << name;
+    }
+}
+
+Statement Connection::WithTemporaryQueries(Statement statement, SchemaReads* reads) {
+    LoadTemporaryQueries();
+    SchemaReads own;
+    own.AddSql(statement.sql);
+    own.AddSql(statement.skippingSql);
+    if (statement.pivot) {
+        own.AddSql(statement.pivot->valuesSql);
+    }
+    if (!statement.target.isEmpty()) {
+        own.AddName(statement.target);
+    }
+    QSet<QString> seen;
+    QStringList order;
+    OrderTemporaryQueries(own.names, seen, order);
+    if (order.isEmpty()) {
+        return statement;
+    }
+    // Not materialized: each is read as a view would be, into the plan of the statement.
+    QStringList parts;
+    for (const QString& key : order) {
+        const TemporaryQuery query = temporaryQueries_.value(key);
+        const Translation& translated = translation(query.jetSql);
+        const std::string body = translated.statement.sql;
+        if (reads != nullptr) {
+            reads->names.unite(translated.reads->names);
+        }
+        parts << QuoteIdentifier(query.name) + query.columns +
+                     QStringLiteral(" AS NOT MATERIALIZED (") + QString::fromStdString(body) +
+                     QLatin1Char(')');
+    }
+    const std::string with =
+        (QStringLiteral("WITH ") + parts.join(QLatin1String(", ")) + QLatin1Char(' '))
+            .toStdString();
+    if (!statement.sql.empty()) {
+        statement.sql = with + statement.sql;
+    }
+    if (!statement.skippingSql.empty()) {
+        statement.skippingSql = with + statement.skippingSql;
+    }
+    if (statement.pivot) {
+        auto pivot = std::make_shared<Pivot>(*statement.pivot);
+        pivot->valuesSql = with + pivot->valuesSql;
+        pivot->build = [with, build = statement.pivot->build](const std::vector<Value>& values) {
+            return with + build(values);
+        };
+        statement.pivot = std::move(pivot);
+    }
+    return statement;
 }
 
 QSet<QString> Connection::ReadersOf(const QString& name) {
@@ -213,6 +338,13 @@ QSet<QString> Connection::ReadersOf(const QString& name) {
         SchemaReads reads;
         reads.AddSql(views.cells[i + 1].text().toStdString());
         readers.emplace_back(std::move(reader), std::move(reads));
+    }
+    for (const QString& name : temporaryQueryNames()) {
+        QString reader = name.toCaseFolded();
+        if (!changed.contains(reader)) {
+            const QString jetSql = temporaryQueries_.value(reader).jetSql;
+            readers.emplace_back(std::move(reader), *translation(jetSql).reads);
+        }
     }
     // Saved queries read others by name: whatever reads a changed one has changed too.
     for (bool grew = true; grew;) {
@@ -280,9 +412,67 @@ int Connection::fieldType(const QString& source, const QString& field) {
     if (found != fieldTypes_.constEnd()) {
         return found.value();
     }
+    if (const TemporaryQuery* query = temporaryQuery(source)) {
+        // Every field of the query is known already: this is none of them.
+        if (fieldTypes_.contains((source + QLatin1Char('\n')).toCaseFolded())) {
+            return 0;
+        }
+        const QString name = query->name;
+        // A query that reads a field of its own name (a stored query it hides) would otherwise
+        // be typed by translating itself again.
+        const QString folded = name.toCaseFolded();
+        if (typingSources_.contains(folded)) {
+            return 0;
+        }
+        typingSources_.insert(folded);
+        QHash<QString, int> types;
+        try {
+            types = TemporaryColumnTypes(name);
+        } catch (...) {
+            typingSources_.remove(folded);
+            throw;
+        }
+        typingSources_.remove(folded);
+        SetFieldTypes(source, types);
+        const int type = types.value(field.toCaseFolded());
+        fieldTypes_.insert(key, type);
+        return type;
+    }
     const int type = FieldDataType(*this, source, field);
     fieldTypes_.insert(key, type);
     return type;
+}
+
+void Connection::SetFieldTypes(const QString& source, const QHash<QString, int>& types) {
+    // Under an empty field name: all of the source's fields are known.
+    fieldTypes_.insert((source + QLatin1Char('\n')).toCaseFolded(), 0);
+    for (auto column = types.cbegin(); column != types.cend(); ++column) {
+        fieldTypes_.insert((source + QLatin1Char('\n') + column.key()).toCaseFolded(),
+                           column.value());
+    }
+}
+
+QHash<QString, int> Connection::TemporaryColumnTypes(const QString& name) {
+    Statement columns;
+    columns.sql = (QStringLiteral("SELECT * FROM ") + QuoteIdentifier(name)).toStdString();
+    columns = WithTemporaryQueries(std::move(columns));
+    QHash<QString, int> types;
+    sqlite3_stmt* handle = nullptr;
+    const int prepared = sqlite3_prepare_v2(connection_, columns.sql.c_str(),
+                                            static_cast<int>(columns.sql.size()), &handle, nullptr);
+    const StatementHandle statement(handle);
+    // Over objects that do not exist (yet) no field has a type, as in such a view.
+    if (prepared == SQLITE_OK) {
+        // Declared as SQLite declares the columns of a view over the same text.
+        for (int i = 0; i < sqlite3_column_count(handle); ++i) {
+            const QString column = QString::fromUtf8(sqlite3_column_name(handle, i));
+            types.insert(column.toCaseFolded(),
+                         FieldFromDeclaration(
+                             column, QString::fromUtf8(sqlite3_column_decltype(handle, i)), false)
+                             .type);
+        }
+    }
+    return types;
 }
 
 std::shared_ptr<PreparedQuery> Connection::SqliteSelect(const QString& sql,

@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "platform/jet/prepared_query.h"
+#include "platform/jet/schema_reads.h"
 #include "platform/jet/statement_cache.h"
 
 struct sqlite3;
@@ -57,6 +59,27 @@ public:
     // the layer itself and calculations run between such changes stay prepared.
     void ObjectChanged(const QString& name);
 
+    // A saved query that lives only as long as the connection: kept with its text in the
+    // connection's temporary schema (so that a rollback undoes it as it undoes a change of
+    // data), never made a view. The statements that read it get its translation put in front
+    // as a common table expression, so replacing it changes no schema.
+    struct TemporaryQuery {
+        QString name;     // as given
+        QString jetSql;   // the text it was made from
+        QString columns;  // "(a, b)" where SQLite's own column names would differ, else empty
+    };
+    const TemporaryQuery* temporaryQuery(const QString& name);
+    // In the order they were made.
+    QStringList temporaryQueryNames();
+    // Called once the query's row in the temporary schema has been written or removed.
+    void SetTemporaryQuery(const TemporaryQuery& query);
+    void ForgetTemporaryQuery(const QString& name);
+    // The DataTypes of the fields of a query just made, by case-folded field name.
+    void SetFieldTypes(const QString& source, const QHash<QString, int>& types);
+    // `statement` with the temporary queries it reads, and those they read, in front of it.
+    // `reads`, when given, gains what they read.
+    Statement WithTemporaryQueries(Statement statement, SchemaReads* reads = nullptr);
+
     // The text a temporary query was made from, while nothing it reads has changed since: the
     // same text again would make the same query.
     QString temporaryText(const QString& name) const {
@@ -98,6 +121,16 @@ private:
     QHash<QString, int> fieldTypes_;
     QHash<QString, Translation> translations_;
     QHash<QString, QString> temporaryTexts_;
+    // By case-folded name; read from the temporary schema again after a change of the schema
+    // or a rollback.
+    void LoadTemporaryQueries();
+    void OrderTemporaryQueries(const QSet<QString>& names, QSet<QString>& seen, QStringList& order);
+    bool temporaryQueriesLoaded_ = false;
+    QSet<QString> typingSources_;
+    // The DataType of each column of a temporary query, by case-folded name.
+    QHash<QString, int> TemporaryColumnTypes(const QString& name);
+    QHash<QString, TemporaryQuery> temporaryQueries_;
+    QStringList temporaryQueryOrder_;  // case-folded names, oldest first
 };
 
 }  // namespace jet::detail

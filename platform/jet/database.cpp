@@ -116,8 +116,15 @@ Recordset OpenRows(Database::Impl& database, const QString& sql, std::span<const
         if (type == RecordsetType::Table && object->isView) {
             throw detail::MakeError(detail::kInvalidOperation);
         }
-        const std::shared_ptr<detail::PreparedQuery> query = connection->SqliteSelect(
-            QStringLiteral("SELECT * FROM %1").arg(detail::QuoteIdentifier(object->name)));
+        detail::Statement select;
+        select.sql = QStringLiteral("SELECT * FROM %1")
+                         .arg(detail::QuoteIdentifier(object->name))
+                         .toStdString();
+        if (object->temporary && object->isView) {
+            select = connection->WithTemporaryQueries(std::move(select));
+        }
+        const std::shared_ptr<detail::PreparedQuery> query =
+            connection->SqliteSelect(QString::fromStdString(select.sql));
         detail::ReadRowsInto(connection->handle(), *query, parameters, writable, *rows);
         return Recordset(std::move(rows));
     }

@@ -10,8 +10,8 @@
 
 // A saved query is a SQLite view over its translated text, so that later SQL uses it as a
 // table; the text as it was given is kept beside it in a table of the layer. A temporary one is
-// a temporary view with its text in the connection's temporary schema: nothing of it reaches
-// the file.
+// kept with its text in the connection's temporary schema and given to the statements that read
+// it: nothing of it reaches the file, and replacing it changes no schema.
 namespace jet {
 namespace {
 
@@ -21,9 +21,10 @@ QString SavedTextTable(bool temporary) {
 }
 
 void EnsureSavedTextTable(sqlite3* db, bool temporary) {
-    detail::ExecuteSql(
-        db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, sql TEXT)")
-                .arg(SavedTextTable(temporary)));
+    detail::ExecuteSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, "
+                                          "sql TEXT%2)")
+                               .arg(SavedTextTable(temporary),
+                                    temporary ? QStringLiteral(", columns TEXT") : QString()));
 }
 
 QString QualifiedName(const detail::SchemaObject& object) {
@@ -38,26 +39,41 @@ void ForgetSavedText(detail::Connection& connection, const QString& name, bool t
     detail::RunToEnd(connection.handle(), remove->handle.get());
 }
 
+struct QueryColumns {
+    QString list;               // "(a, b)", or empty where SQLite's own names serve
+    QHash<QString, int> types;  // the DataType of each column's declaration, by case-folded name
+    bool known = false;
+};
+
 // Columns that share a name are "table.field" in the saved query, as in a recordset; SQLite
 // would number them instead. A query over objects that do not exist yet keeps SQLite's names.
-QString ColumnList(sqlite3* db, const detail::Statement& statement) {
+QueryColumns Columns(detail::Connection& connection, const detail::Statement& statement) {
     std::shared_ptr<detail::PreparedQuery> query;
     try {
-        query = detail::PrepareSelect(db, statement);
+        query =
+            detail::PrepareSelect(connection.handle(), connection.WithTemporaryQueries(statement));
     } catch (const Error&) {
         return {};
     }
+    QueryColumns columns;
+    columns.known = true;
     QStringList names;
     bool renamed = false;
     for (const detail::ResultColumn& column : *query->columns) {
         names << detail::QuoteIdentifier(column.name);
         renamed = renamed || column.name != column.baseName;
+        columns.types.insert(column.name.toCaseFolded(), column.declaredType);
     }
-    return renamed ? QStringLiteral("(%1)").arg(names.join(QLatin1String(", "))) : QString();
+    if (renamed) {
+        columns.list = QStringLiteral("(%1)").arg(names.join(QLatin1String(", ")));
+    }
+    return columns;
 }
 
-void DefineView(detail::Connection& connection, const QString& name, const QString& sql,
-                const std::optional<detail::SchemaObject>& replaced, bool temporary) {
+// A stored query is a view in the file. A temporary one is only its row in the connection's
+// temporary schema: the statements that read it are given its text (Connection).
+void DefineQuery(detail::Connection& connection, const QString& name, const QString& sql,
+                 const std::optional<detail::SchemaObject>& replaced, bool temporary) {
     // With the field types, so that "&" over a date field reads as in a direct statement.
     const detail::Statement statement = connection.Translate(sql);
     if (statement.kind != detail::StatementKind::Select) {
@@ -67,22 +83,42 @@ void DefineView(detail::Connection& connection, const QString& name, const QStri
     detail::Savepoint savepoint(db, "define_query");
     EnsureSavedTextTable(db, temporary);
     // A temporary query leaves a stored one of the same name in the file, hidden while it lives.
-    if (replaced && replaced->temporary == temporary) {
-        detail::ExecuteSql(db, QStringLiteral("DROP VIEW %1").arg(QualifiedName(*replaced)));
+    const bool replacesOwnKind = replaced && replaced->temporary == temporary;
+    if (replacesOwnKind) {
+        if (!temporary) {
+            detail::ExecuteSql(db, QStringLiteral("DROP VIEW %1").arg(QualifiedName(*replaced)));
+        }
         ForgetSavedText(connection, replaced->name, temporary);
     }
-    detail::ExecuteSql(
-        db, QStringLiteral("CREATE %1VIEW %2%3 AS %4")
-                .arg(temporary ? QStringLiteral("TEMP ") : QString(), detail::QuoteIdentifier(name),
-                     ColumnList(db, statement), QString::fromStdString(statement.sql)));
-    connection.ObjectChanged(name);
+    const QueryColumns columns = Columns(connection, statement);
+    if (!temporary) {
+        detail::ExecuteSql(db, QStringLiteral("CREATE VIEW %1%2 AS %3")
+                                   .arg(detail::QuoteIdentifier(name), columns.list,
+                                        QString::fromStdString(statement.sql)));
+        connection.ObjectChanged(name);
+    }
     const auto insert = connection.SqliteAction(
-        QStringLiteral("INSERT OR REPLACE INTO %1 (name, sql) VALUES (?1, ?2)")
-            .arg(SavedTextTable(temporary)));
-    detail::BindValues(insert->handle.get(), {Value(name), Value(sql)});
+        temporary ? QStringLiteral("INSERT OR REPLACE INTO %1 (name, sql, columns) VALUES (?1, "
+                                   "?2, ?3)")
+                        .arg(SavedTextTable(true))
+                  : QStringLiteral("INSERT OR REPLACE INTO %1 (name, sql) VALUES (?1, ?2)")
+                        .arg(SavedTextTable(false)));
+    detail::BindValues(insert->handle.get(),
+                       temporary ? std::vector<Value>{Value(name), Value(sql), Value(columns.list)}
+                                 : std::vector<Value>{Value(name), Value(sql)});
     detail::RunToEnd(db, insert->handle.get());
     savepoint.Release();
     if (temporary) {
+        if (replacesOwnKind) {
+            connection.ForgetTemporaryQuery(replaced->name);
+        }
+        connection.SetTemporaryQuery({name, sql, columns.list});
+        connection.ObjectChanged(name);
+        // Read from the statement just prepared, so that the statements reading the query are
+        // translated without preparing its text again.
+        if (columns.known) {
+            connection.SetFieldTypes(name, columns.types);
+        }
         connection.SetTemporaryText(name, sql);
     }
 }
@@ -102,6 +138,9 @@ bool QueryDefs::exists(const QString& name) const {
 
 QString QueryDefs::sql(const QString& name) const {
     detail::Connection& connection = database_.impl().live();
+    if (const detail::Connection::TemporaryQuery* query = connection.temporaryQuery(name)) {
+        return query->jetSql;
+    }
     const auto object = detail::FindObject(connection, name);
     if (!object || !object->isView) {
         throw detail::MakeError(kObjectNotFound, name);
@@ -119,7 +158,7 @@ void QueryDefs::Create(const QString& name, const QString& sql) {
     if (detail::FindObject(connection, name)) {
         throw detail::MakeError(kObjectExists, name);
     }
-    DefineView(connection, name, sql, std::nullopt, false);
+    DefineQuery(connection, name, sql, std::nullopt, false);
 }
 
 void QueryDefs::Replace(const QString& name, const QString& sql) {
@@ -133,7 +172,7 @@ void QueryDefs::Replace(const QString& name, const QString& sql) {
     if (object && !object->isView) {
         throw detail::MakeError(kObjectExists, name);
     }
-    DefineView(connection, name, sql, object, false);
+    DefineQuery(connection, name, sql, object, false);
 }
 
 void QueryDefs::ReplaceTemporary(const QString& name, const QString& sql) {
@@ -149,7 +188,7 @@ void QueryDefs::ReplaceTemporary(const QString& name, const QString& sql) {
     if (object && !object->isView) {
         throw detail::MakeError(kObjectExists, name);
     }
-    DefineView(connection, name, sql, object, true);
+    DefineQuery(connection, name, sql, object, true);
 }
 
 void QueryDefs::Delete(const QString& name) {
@@ -161,10 +200,16 @@ void QueryDefs::Delete(const QString& name) {
     sqlite3* db = connection.handle();
     detail::Savepoint savepoint(db, "delete_query");
     EnsureSavedTextTable(db, object->temporary);
-    detail::ExecuteSql(db, QStringLiteral("DROP VIEW %1").arg(QualifiedName(*object)));
-    connection.ObjectChanged(object->name);
+    if (!object->temporary) {
+        detail::ExecuteSql(db, QStringLiteral("DROP VIEW %1").arg(QualifiedName(*object)));
+        connection.ObjectChanged(object->name);
+    }
     ForgetSavedText(connection, object->name, object->temporary);
     savepoint.Release();
+    if (object->temporary) {
+        connection.ForgetTemporaryQuery(object->name);
+        connection.ObjectChanged(object->name);
+    }
 }
 
 }  // namespace jet

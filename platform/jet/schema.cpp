@@ -44,7 +44,10 @@ QStringList ObjectNames(Connection& connection, const char* type) {
                            {Value(type)}));
     // A temporary object that hides a stored one of its name is listed once.
     QStringList names;
-    for (const QString& name : all) {
+    const QStringList temporaryQueries = QLatin1String(type) == QLatin1String("view")
+                                             ? connection.temporaryQueryNames()
+                                             : QStringList();
+    for (const QString& name : all + temporaryQueries) {
         if (!names.contains(name, Qt::CaseInsensitive)) {
             names << name;
         }
@@ -103,6 +106,9 @@ std::optional<std::pair<QString, bool>> EngineIndexName(const QString& table,
 }  // namespace
 
 std::optional<SchemaObject> FindObject(Connection& connection, const QString& name) {
+    if (const Connection::TemporaryQuery* query = connection.temporaryQuery(name)) {
+        return SchemaObject{query->name, true, true};
+    }
     // Each schema is searched on its own: ordered across a union, SQLite would copy every row
     // of both through a subquery before testing the name, on every look-up.
     const QString search = QStringLiteral(

@@ -416,6 +416,62 @@ TEST_F(DatabaseTest, ReadersOfAReplacedQuerySeeItsNewText) {
     EXPECT_EQ(ErrorNumberOf([&] { scalar(*database, chained); }), kTableNotFound);
 }
 
+// A temporary query is no object of SQLite: rebuilding it, with other columns or under
+// queries that read it, changes neither schema, and every kind of statement reads it.
+TEST_F(DatabaseTest, TemporaryQueriesAreReadWithoutASchemaChange) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname, price) VALUES ('Хлеб', 2)");
+    database->Execute("INSERT INTO products (pname, price) VALUES ('Соль', 5)");
+    const auto schemaVersions = [&] {
+        QStringList versions;
+        for (const char* pragma : {"PRAGMA main.schema_version", "PRAGMA temp.schema_version"}) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(database->handle(), pragma, -1, &statement, nullptr);
+            versions << QString::number(
+                sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1);
+            sqlite3_finalize(statement);
+        }
+        return versions;
+    };
+    QueryDefs& queries = database->queryDefs();
+    queries.ReplaceTemporary("base", "SELECT pname, price FROM products");
+    queries.ReplaceTemporary("outer", "SELECT pname FROM base WHERE price > 3");
+    queries.ReplaceTemporary("top", "SELECT count(*) AS n FROM outer");
+    EXPECT_EQ(scalar(*database, "SELECT n FROM top").toInt(), 1);
+    const QStringList versions = schemaVersions();
+
+    // Two columns of one name are "table.field", as in a recordset; the text reads back as given.
+    const QString pairs =
+        "SELECT p.pname, q.pname, p.price FROM products AS p, products AS q "
+        "WHERE p.id = q.id ORDER BY p.price DESC";
+    queries.ReplaceTemporary("base", pairs);
+    EXPECT_EQ(queries.sql("BASE"), pairs);
+    EXPECT_EQ(scalar(*database, "SELECT [q.pname] FROM base").text(), "Соль");
+    queries.ReplaceTemporary("outer", "SELECT [p.pname] AS pname FROM base WHERE price < 3");
+    EXPECT_EQ(scalar(*database, "SELECT pname FROM outer").text(), "Хлеб");
+    EXPECT_EQ(scalar(*database, "SELECT n FROM top").toInt(), 1);
+    queries.ReplaceTemporary("base",
+                             "SELECT p.pname, q.pname, p.price * 10 AS price FROM products AS p, "
+                             "products AS q WHERE p.id = q.id");
+    EXPECT_EQ(scalar(*database, "SELECT n FROM top").toInt(), 0);
+    EXPECT_EQ(queries.sql("top"), "SELECT count(*) AS n FROM outer");
+    // Listed in the order last made.
+    EXPECT_EQ(queries.names(), QStringList({"top", "outer", "base"}));
+    EXPECT_EQ(schemaVersions(), versions);
+
+    // An action, a crosstab and a table made from a query read it as a SELECT does.
+    queries.ReplaceTemporary("base", "SELECT pname, price FROM products");
+    queries.ReplaceTemporary("outer", "SELECT pname, price FROM base WHERE price > 3");
+    database->Execute("INSERT INTO products (pname, price) SELECT pname & '!', price FROM outer");
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 3);
+    Recordset pivot = database->OpenRecordset(
+        "TRANSFORM Sum(price) SELECT 1 AS one FROM base GROUP BY 1 PIVOT pname");
+    ASSERT_EQ(pivot.fieldCount(), 4);
+    EXPECT_EQ(pivot["Хлеб"].toInt(), 2);
+    database->tableDefs().SelectIntoTemporary("SELECT pname INTO work FROM outer");
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM work").toInt(), 2);
+}
+
 TEST_F(DatabaseTest, CrosstabHasAColumnPerPivotValue) {
     auto database = create();
     database->Execute("CREATE TABLE sales (shop STRING(20), product STRING(20), qty INTEGER)");
