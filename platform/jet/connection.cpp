@@ -308,6 +308,12 @@ Statement Connection::WithTemporaryQueries(Statement statement, SchemaReads* rea
     if (!statement.skippingSql.empty()) {
         statement.skippingSql = with + statement.skippingSql;
     }
+    // The column counts of a "*" over a temporary query read it too.
+    for (std::vector<StarSource>& sources : statement.starSources) {
+        for (StarSource& source : sources) {
+            source.columnsSql = with + source.columnsSql;
+        }
+    }
     if (statement.pivot) {
         auto pivot = std::make_shared<Pivot>(*statement.pivot);
         pivot->valuesSql = with + pivot->valuesSql;

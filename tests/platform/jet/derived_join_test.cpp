@@ -128,4 +128,17 @@ TEST_F(DerivedJoinTest, SavedQueryWithTheJoinIsReadAndReadFrom) {
     }
 }
 
+TEST_F(DerivedJoinTest, StarOverATemporaryQueryJoinedToATableNamesSharedColumnsBySource) {
+    database_->queryDefs().ReplaceTemporary("eights", "SELECT * FROM output WHERE kind = 8");
+    try {
+        EXPECT_EQ(read(database_->OpenRecordset(
+                      "SELECT * FROM cards INNER JOIN eights AS q ON cards.id = q.id_card",
+                      RecordsetType::Snapshot)),
+                  (std::vector<QStringList>{
+                      {"cards.id=2", "cname=Суп", "q.id=2", "id_card=2", "kind=8", "grams=200"}}));
+    } catch (const Error& error) {
+        ADD_FAILURE() << error.description().toStdString();
+    }
+}
+
 }  // namespace
