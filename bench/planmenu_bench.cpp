@@ -295,7 +295,7 @@ QString Rounded(double value, int digits) {
 
 using Grid = std::vector<std::vector<QString>>;
 
-// The texts of the tablet followed by the statistics' lines, one grid.
+// The texts of the tablet, its cells' keys, then the statistics' lines, one grid.
 Grid TabletGrid(const TabletModel& model, const TabletStats& stats) {
     Grid grid;
     for (const auto& row : model.cells) {
@@ -304,6 +304,13 @@ Grid TabletGrid(const TabletModel& model, const TabletStats& stats) {
             texts.push_back(cell.text);
         }
         grid.push_back(texts);
+    }
+    for (int row = 0; row < model.rowCount; ++row) {
+        std::vector<QString> keys;
+        for (int column = 0; column < model.columnCount; ++column) {
+            keys.push_back(model.cellKey(row, column));
+        }
+        grid.push_back(keys);
     }
     for (const TabletStatsRow& row : stats.rows) {
         std::vector<QString> texts;
@@ -341,8 +348,7 @@ struct HandNorm {
 };
 
 struct HandDish {
-    std::int64_t planMenuId;
-    int cardId;
+    QString key;  // card*meal*day*plan-menu row
     QString caption;
     QString output;
     double grams;
@@ -375,9 +381,10 @@ Grid HandWrittenTablet(const TabletCellIds& cell) {
             mealNames[meal] = Text(s, 1);
             const bool hasOutput = !IsNull(s, 6) && !Text(s, 6).isEmpty();
             const double grams = hasOutput ? jet::RoundHalfEven(Number(s, 6), 0) : 0;
-            dishes[meal][day].push_back(
-                HandDish{sqlite3_column_int64(s, 3), sqlite3_column_int(s, 4), Text(s, 5),
-                         hasOutput ? UserNumberText(grams) : QString(), grams});
+            dishes[meal][day].push_back(HandDish{
+                QStringLiteral("%1*%2*%3*%4")
+                    .arg(Text(s, 4), QString::number(meal), QString::number(day), Text(s, 3)),
+                Text(s, 5), hasOutput ? UserNumberText(grams) : QString(), grams});
             if (!IsNull(s, 7)) {
                 mealEnergy[{meal, day}] += Number(s, 7);
                 dayEnergy[day] += Number(s, 7);
@@ -418,6 +425,7 @@ Grid HandWrittenTablet(const TabletCellIds& cell) {
     }
     const int columns = 1 + 3 * static_cast<int>(days.size());
     Grid grid(rows, std::vector<QString>(columns));
+    Grid keys(rows, std::vector<QString>(columns));
     for (const auto& [day, name] : days) {
         grid[0][dayColumn[day]] = name;
         grid[0][dayColumn[day] + 1] = name;
@@ -430,6 +438,7 @@ Grid HandWrittenTablet(const TabletCellIds& cell) {
                 grid[r][0] = QString::number((r - h + 1) / 2);
                 grid[r][c] = dish.caption;
                 grid[r][c + 1] = dish.output;
+                keys[r][c] = keys[r][c + 1] = dish.key;
                 volume += dish.grams;
                 r += 2;
             }
@@ -450,6 +459,8 @@ Grid HandWrittenTablet(const TabletCellIds& cell) {
             grid[v + 1][c + 1] = UserNumberText(share);
         }
     }
+
+    grid.insert(grid.end(), keys.begin(), keys.end());
 
     // Statistics: the dish, its meal, its day, the daily average and the norms.
     struct Line {
