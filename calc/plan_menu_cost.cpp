@@ -78,8 +78,6 @@ std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t own
     }
 
     const QString today = SqlUpToEndOf(QDate::currentDate());
-    DeleteQueries(database, {QStringLiteral("cc2"), QStringLiteral("dateMax2"),
-                             QStringLiteral("dateCost2"), QStringLiteral("dateCost3")});
     CreateQuery(database, QStringLiteral("cc2"), selection);
     CreateQuery(
         database, QStringLiteral("dateMax2"),

@@ -23,8 +23,6 @@ std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::i
     }
     const QString lines = expansion->mid(QStringLiteral("union all ").size());
 
-    DeleteQueries(database, {QStringLiteral("cc2"), QStringLiteral("dateCost2"),
-                             QStringLiteral("dateMax2"), QStringLiteral("nuj")});
     CreateQuery(database, QStringLiteral("cc2"), lines);
     const QString store =
         storeId != 0 ? QStringLiteral(" and s.idss = ") + SqlId(storeId) : QString();

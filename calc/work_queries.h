@@ -1,16 +1,15 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include "platform/jet/database.h"
 
 // The saved queries a calculation rebuilds right before it reads them.
 
-// Deletes those of `names` that exist, the latest made first.
-void DeleteQueries(jet::Database& database, const QStringList& names);
-
-// Makes or replaces a query of the connection: rebuilding it writes nothing into the file.
+// Makes or replaces a query of the connection: rebuilding it writes nothing into the file, and
+// the same text again leaves it as it is, so a calculation repeated for every day or type of
+// eaters does not rebuild what has not changed. A stored query of the name, kept by an old
+// file, stays there unread.
 void CreateQuery(jet::Database& database, const QString& name, const QString& sql);
 
 // A lot's date in queries over `storage` as s joined to its receipt: its own for an opening

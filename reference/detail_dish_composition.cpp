@@ -171,8 +171,6 @@ private:
     // The groups but the last output row; gives the type of eaters of the last group (0 when
     // there is none).
     std::int32_t FillGroups() {
-        DeleteQueries(database_, {QStringLiteral("cc"), QStringLiteral("dateMax"),
-                                   QStringLiteral("dateCost")});
         const jet::Value firstProduct =
             LookupValue(database_, QStringLiteral("select * from products;"), QStringLiteral("id"));
         if (firstProduct.isNull() || firstProduct.toString().isEmpty()) {
@@ -362,8 +360,6 @@ private:
         const QString eaterType = SqlId(nestedRow.value(QStringLiteral("tid")).toInt());
         const QString grams = SqlNumber(nestedRow.value(QStringLiteral("nettto")).toDouble());
         SkipAndLogErrors([&] {
-            DeleteQueries(database_, {QStringLiteral("cc1"), QStringLiteral("dateMax1"),
-                                       QStringLiteral("dateCost1")});
             const QString narrow = QStringLiteral("t.id=") + eaterType +
                                    QStringLiteral(" and o.id_card_recipe=") + card;
             CreateQuery(database_, QStringLiteral("cc1"),
