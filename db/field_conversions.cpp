@@ -1,5 +1,7 @@
 #include "db/field_conversions.h"
 
+#include <algorithm>
+
 #include "common/message_box.h"
 #include "common/sql_identifier.h"
 #include "db/schema_messages.h"
@@ -166,7 +168,15 @@ void IndexIdFields(jet::Database& database) {
         }
         for (const jet::FieldDef& field : table->fields) {
             if (field.name.size() > 2 && field.name.left(2).toLower() == QStringLiteral("id")) {
-                // An index of that name may exist already; it is passed over.
+                // The table's one index may be this field's already (INF's "IDLU" is): then
+                // there is nothing to make, and no failure to log at every start.
+                const bool made = std::any_of(
+                    table->indexes.begin(), table->indexes.end(), [&](const jet::IndexDef& index) {
+                        return index.name.compare(field.name, Qt::CaseInsensitive) == 0;
+                    });
+                if (made) {
+                    continue;
+                }
                 SkipErrors([&] {
                     database.tableDefs().CreateIndex(
                         table->name, jet::IndexDef{field.name, u'+' + field.name, false, false});

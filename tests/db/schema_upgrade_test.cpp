@@ -267,3 +267,21 @@ TEST_F(SchemaUpgradeTest, ThePassMakesTheIndexesTheLotBalanceReads) {
     EXPECT_EQ(balanceIndexes(*database), "expense#balance spisanie_point#balance");
     EXPECT_EQ(database->tableDefs().find("expense")->indexes.size(), expenseIndexes);
 }
+
+// Opening a file a second time finds every index the pass makes already there: nothing fails,
+// so nothing is logged as passed over.
+TEST_F(SchemaUpgradeTest, ASecondOpenPassesOverNoFailure) {
+    const QString path = MakeDatabase(QStringLiteral("twice.mdb"));
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) {
+                warnings << text;
+            }
+        });
+    const bool opened = OpenAndUpgradeDatabase(path, OpenMode::Open);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("Пропущена ошибка")).isEmpty()) << warnings.join('\n').toStdString();
+}
