@@ -226,3 +226,12 @@ void SortListViewByColumn(QTreeWidget* list, int column, bool descending, int ki
 double CellNumber(const QString& text) {
     return jet::ValLocal(text);
 }
+
+QString CellText(const jet::Value& value) {
+    QString text = value.toString();
+    if (value.type() == jet::ValueType::Double) {
+        text.replace(QLatin1Char('.'), QLatin1Char(','));  // as the user's numbers read
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return text;
+}

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "platform/jet/value.h"
+
 class QTreeWidget;
 
 // Report-style lists are QTreeWidgets whose first column is a narrow sort-key column: the
@@ -46,3 +48,6 @@ void FillListViewTemplate(QTreeWidget* list, const QString& detailTemplate,
 // A list cell's text read back as a number: a decimal comma counts as a point, no number
 // gives 0.
 double CellNumber(const QString& text);
+
+// Cell text of a value: numbers with a decimal comma, CR LF pairs become one blank.
+QString CellText(const jet::Value& value);

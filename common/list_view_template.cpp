@@ -11,7 +11,7 @@
 namespace {
 
 // A field's value as the list shows it: one blank for an empty value, numbers with a comma.
-QString CellText(const jet::Value& value) {
+QString TemplateCellText(const jet::Value& value) {
     QString text = value.toString();
     if (value.type() == jet::ValueType::Double) {
         text.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -29,7 +29,7 @@ QString DetailCell(jet::Recordset& detail, const QString& fieldName) {
     if (detail.fieldIndex(name) < 0) {
         return QStringLiteral(" ");
     }
-    return CellText(detail.value(name));
+    return TemplateCellText(detail.value(name));
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void FillListViewTemplate(QTreeWidget* list, const QString& detailTemplate,
             try {
                 item->setText(static_cast<int>(i), source == QStringLiteral("out")
                                                        ? DetailCell(detail, detailFields[i])
-                                                       : CellText(main.value(source)));
+                                                       : TemplateCellText(main.value(source)));
             } catch (const jet::Error& error) {
                 // A missing field leaves its sub-item unset.
                 LogSkippedError(error);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "calc/sql_values.h"
+#include "common/list_view_helpers.h"
 #include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 
@@ -22,15 +23,6 @@ QString Nutrients(const QString& grams) {
     };
     return one("calories", "cal") + QStringLiteral(", ") + one("protein", "pp") +
            QStringLiteral(", ") + one("fat", "ff") + QStringLiteral(", ") + one("carbohyd", "car");
-}
-
-QString CellText(const jet::Value& value) {
-    QString text = value.toString();
-    if (value.type() == jet::ValueType::Double) {
-        text.replace(QLatin1Char('.'), QLatin1Char(','));  // as the user's numbers read
-    }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    return text;
 }
 
 }  // namespace

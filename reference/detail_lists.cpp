@@ -23,14 +23,6 @@
 
 namespace {
 
-std::optional<jet::Value> Field(const jet::Recordset& rows, const QString& name) {
-    const int index = rows.fieldIndex(name);
-    if (index < 0) {
-        return std::nullopt;
-    }
-    return rows.value(index);
-}
-
 QBrush Brush(const QWidget* list, DetailColour colour) {
     const QPalette palette = list->palette();
     switch (colour) {
@@ -238,7 +230,7 @@ DetailRows ReadDetailRows(jet::Database& database, int mode, const QString& quer
         QString menuType;
         for (; !rows.EOF_(); rows.MoveNext()) {
             if (outputs) {
-                const std::optional<jet::Value> name = Field(rows, QStringLiteral("tname"));
+                const std::optional<jet::Value> name = OptionalField(rows, QStringLiteral("tname"));
                 if (name && !name->isNull() && name->toString() != menuType) {
                     DetailRow group(layout.size());
                     if (group.cells.size() > 1) {
@@ -250,7 +242,7 @@ DetailRows ReadDetailRows(jet::Database& database, int mode, const QString& quer
             }
             DetailRow row(layout.size());
             for (std::size_t j = 1; j < layout.size(); ++j) {
-                if (const std::optional<jet::Value> value = Field(rows, layout[j].field)) {
+                if (const std::optional<jet::Value> value = OptionalField(rows, layout[j].field)) {
                     row.cells[j].text = !value->isNull() ? CellText(*value)
                                         : outputs        ? QString()
                                                          : QStringLiteral(" ");

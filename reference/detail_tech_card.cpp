@@ -10,16 +10,8 @@
 
 namespace {
 
-std::optional<jet::Value> Field(const jet::Recordset& rows, const QString& name) {
-    const int index = rows.fieldIndex(name);
-    if (index < 0) {
-        return std::nullopt;
-    }
-    return rows.value(index);
-}
-
 bool Flag(const jet::Recordset& rows, const QString& name) {
-    const std::optional<jet::Value> value = Field(rows, name);
+    const std::optional<jet::Value> value = OptionalField(rows, name);
     return value && !value->isNull() && value->toDouble() != 0;
 }
 
@@ -59,20 +51,20 @@ void ExpandNested(jet::Database& database, const jet::Recordset& line,
             DetailRow row(layout.size());
             const bool dish = Flag(nested, QStringLiteral("iscard"));
             row.kind = dish ? CompositionLine::NestedDish : CompositionLine::Product;
-            const QString name = Field(nested, QStringLiteral("prname")).value_or(jet::Value()).toString();
+            const QString name = OptionalField(nested, QStringLiteral("prname")).value_or(jet::Value()).toString();
             for (std::size_t j = 1; j < row.cells.size() && j <= 5; ++j) {
                 DetailCell& cell = row.cells[j];
                 if (j == 2) {
                     cell.text = DetailText(
                         dish ? QStringLiteral("    >") + FirstWord(name) + QStringLiteral("№") +
-                                   Field(nested, QStringLiteral("ename")).value_or(jet::Value()).toString()
+                                   OptionalField(nested, QStringLiteral("ename")).value_or(jet::Value()).toString()
                              : QStringLiteral("      >") + name);
                     cell.bold = dish;
                 } else if (j == 3 && dish) {
                     // a nested dish shows no gross weight
                 } else {
                     const QString field = j == 5 ? QStringLiteral("pid") : layout[j].field;
-                    if (const std::optional<jet::Value> value = Field(nested, field)) {
+                    if (const std::optional<jet::Value> value = OptionalField(nested, field)) {
                         cell.text = CellText(*value);
                     }
                 }
@@ -135,9 +127,9 @@ DetailFill TechCardRows(jet::Database& database, std::int32_t cardId,
                 DetailCell& cell = row.cells[j];
                 if (dish && j == 2) {
                     cell.text = DetailText(
-                        FirstWord(Field(lines, QStringLiteral("prname")).value_or(jet::Value()).toString()) +
+                        FirstWord(OptionalField(lines, QStringLiteral("prname")).value_or(jet::Value()).toString()) +
                         QStringLiteral("№") +
-                        Field(lines, QStringLiteral("ename")).value_or(jet::Value()).toString() +
+                        OptionalField(lines, QStringLiteral("ename")).value_or(jet::Value()).toString() +
                         (alternative ? QString() : QStringLiteral(":")));
                 } else if (dish && j == 3) {
                     // a nested dish shows no gross weight
@@ -149,7 +141,7 @@ DetailFill TechCardRows(jet::Database& database, std::int32_t cardId,
                     } else if (field.compare(QLatin1String("r.id"), Qt::CaseInsensitive) == 0) {
                         field = QStringLiteral("rid");
                     }
-                    if (const std::optional<jet::Value> value = Field(lines, field)) {
+                    if (const std::optional<jet::Value> value = OptionalField(lines, field)) {
                         cell.text = value->isNull() ? QStringLiteral(" ") : CellText(*value);
                     }
                 }

@@ -186,13 +186,12 @@ QString MasterCell(jet::Database& database, int mode, const jet::Recordset& rows
 
 }  // namespace
 
-QString CellText(const jet::Value& value) {
-    QString text = value.toString();
-    if (value.type() == jet::ValueType::Double) {
-        text.replace(QLatin1Char('.'), QLatin1Char(','));  // as the user's numbers read
+std::optional<jet::Value> OptionalField(const jet::Recordset& rows, const QString& name) {
+    const int index = rows.fieldIndex(name);
+    if (index < 0) {
+        return std::nullopt;
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    return text;
+    return rows.value(index);
 }
 
 std::vector<ListRowCells> ReadMasterRows(jet::Database& database, int mode, const QString& source,

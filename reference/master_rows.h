@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
+#include "common/list_view_helpers.h"
 #include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
 #include "reference/list_layout.h"
 
 // One row of a list as texts: cells[0] is the (empty) sort key, cells[1..] the columns of the
@@ -35,5 +38,5 @@ std::vector<ListRowCells> ReadNormRows(jet::Database& database, const QString& s
 // Removes leading and trailing blanks from every stored group name of the norms.
 void TrimNormGroupNames(jet::Database& database);
 
-// Cell text of a value: numbers with a decimal comma, CR LF pairs become one blank.
-QString CellText(const jet::Value& value);
+// A field of the rows by name; none when the source has no such field.
+std::optional<jet::Value> OptionalField(const jet::Recordset& rows, const QString& name);
