@@ -173,7 +173,7 @@ cards::TechCardInput SavedInput() {
 
 void BM_TechCardSave(benchmark::State& state) {
     jet::Database& db = Collection();
-    const std::vector<cards::FieldSpec> fields = cards::TechCardFieldSpecs(QString());
+    const std::vector<cards::FormField> fields = cards::TechCardFormFields(QString());
     const std::vector<cards::NutrientEntry> nutrients = cards::TechCardNutrients(db);
     const cards::TechCardInput input = SavedInput();
     for (auto _ : state) {

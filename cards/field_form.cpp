@@ -28,8 +28,8 @@ bool IsPlainEnter(const QKeyEvent* key) {
 
 }  // namespace
 
-FieldForm::FieldForm(std::vector<FieldSpec> specs, QWidget* parent)
-    : QWidget(parent), specs_(std::move(specs)) {
+FieldForm::FieldForm(std::vector<FormField> formFields, QWidget* parent)
+    : QWidget(parent), formFields_(std::move(formFields)) {
     Build();
 }
 
@@ -38,15 +38,15 @@ void FieldForm::Build() {
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setVerticalSpacing(4);
     grid_->setColumnStretch(1, 1);
-    controls_.assign(specs_.size(), Row{});
+    controls_.assign(formFields_.size(), Row{});
     const int labelWidth = kFieldLabelWidth / kTwipsPerPixel;
     int row = 0;
-    for (std::size_t i = 0; i < specs_.size(); ++i) {
-        const FieldSpec& spec = specs_[i];
+    for (std::size_t i = 0; i < formFields_.size(); ++i) {
+        const FormField& formField = formFields_[i];
         const int field = static_cast<int>(i);
-        auto* label = new QLabel(spec.caption, this);
+        auto* label = new QLabel(formField.caption, this);
         controls_[i].label = label;
-        if (spec.kind == FieldKind::Heading) {
+        if (formField.kind == FieldKind::Heading) {
             QFont font = label->font();
             font.setBold(true);
             label->setFont(font);
@@ -60,14 +60,14 @@ void FieldForm::Build() {
         label->setWordWrap(true);
         label->setFixedWidth(labelWidth);
         QWidget* control = nullptr;
-        const int span = spec.kind == FieldKind::LongText ? 2 : 1;
-        switch (spec.kind) {
+        const int span = formField.kind == FieldKind::LongText ? 2 : 1;
+        switch (formField.kind) {
             case FieldKind::Text: {
                 auto* edit = new QLineEdit(this);
-                if (spec.listKindOrLength > 0) {
-                    edit->setMaxLength(spec.listKindOrLength);
+                if (formField.listKindOrLength > 0) {
+                    edit->setMaxLength(formField.listKindOrLength);
                 }
-                edit->setReadOnly(spec.locked);
+                edit->setReadOnly(formField.locked);
                 connect(edit, &QLineEdit::textChanged, this, [this, field] { emit textChanged(field); });
                 control = edit;
                 break;
@@ -75,7 +75,7 @@ void FieldForm::Build() {
             case FieldKind::List: {
                 auto* combo = new QComboBox(this);
                 combo->setEditable(true);
-                combo->setEnabled(!spec.locked);
+                combo->setEnabled(!formField.locked);
                 connect(combo, &QComboBox::currentIndexChanged, this,
                         [this, field] { emit listClicked(field); });
                 control = combo;
@@ -83,7 +83,7 @@ void FieldForm::Build() {
             }
             case FieldKind::LongText: {
                 auto* edit = new QPlainTextEdit(this);
-                edit->setReadOnly(spec.locked);
+                edit->setReadOnly(formField.locked);
                 edit->setTabChangesFocus(true);
                 edit->setFixedHeight(2 * kRowHeight + kRowHeight / 2);
                 connect(edit, &QPlainTextEdit::textChanged, this,
@@ -94,7 +94,7 @@ void FieldForm::Build() {
             case FieldKind::Heading:
                 break;
         }
-        control->setMinimumWidth(spec.width * kFieldWidthUnit / kTwipsPerPixel);
+        control->setMinimumWidth(formField.width * kFieldWidthUnit / kTwipsPerPixel);
         // Installed before the completion helpers so that they apply a typed text first: the
         // filter installed last runs first.
         control->installEventFilter(this);
@@ -113,8 +113,8 @@ void FieldForm::Build() {
     grid_->setRowStretch(row, 1);
 }
 
-const FieldSpec& FieldForm::spec(int field) const {
-    return specs_.at(static_cast<std::size_t>(field));
+const FormField& FieldForm::formField(int field) const {
+    return formFields_.at(static_cast<std::size_t>(field));
 }
 
 QWidget* FieldForm::control(int field) const {
@@ -157,7 +157,7 @@ int FieldForm::fieldOf(const QWidget* widget) const {
 void FieldForm::fillLists() {
     for (int i = 0; i < count(); ++i) {
         if (QComboBox* combo = comboBox(i)) {
-            FillList(combo, spec(i).listKindOrLength);
+            FillList(combo, formField(i).listKindOrLength);
         }
     }
 }

@@ -27,7 +27,7 @@ enum class FieldKind {
     Heading = 10,   // a bold caption over the rows that follow, no control
 };
 
-struct FieldSpec {
+struct FormField {
     QString caption;
     FieldKind kind = FieldKind::Text;
     QString column;           // the column the field shows and saves; "" for a heading
@@ -45,10 +45,10 @@ inline constexpr int kFieldWidthUnit = 2200;
 class FieldForm : public QWidget {
     Q_OBJECT
 public:
-    explicit FieldForm(std::vector<FieldSpec> specs, QWidget* parent = nullptr);
+    explicit FieldForm(std::vector<FormField> formFields, QWidget* parent = nullptr);
 
-    int count() const { return static_cast<int>(specs_.size()); }
-    const FieldSpec& spec(int field) const;
+    int count() const { return static_cast<int>(formFields_.size()); }
+    const FormField& formField(int field) const;
     // Rows the fields take: one each, two for a long text.
     int rowCount() const { return rows_; }
 
@@ -108,7 +108,7 @@ private:
     };
     void Build();
 
-    std::vector<FieldSpec> specs_;
+    std::vector<FormField> formFields_;
     std::vector<Row> controls_;
     QGridLayout* grid_ = nullptr;
     int rows_ = 0;

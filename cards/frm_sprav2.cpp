@@ -113,9 +113,9 @@ bool FrmSprav2::Load() {
     DialogConfirmed = 0;
 
     std::optional<StoredTechCard> stored;
-    specs_ = TechCardFieldSpecs(MainCurrencyShortName(database_));
+    formFields_ = TechCardFormFields(MainCurrencyShortName(database_));
     if (state_.cardId >= 1) {
-        SkipAndLogErrors([&] { stored = ReadTechCard(database_, state_.cardId, specs_); });
+        SkipAndLogErrors([&] { stored = ReadTechCard(database_, state_.cardId, formFields_); });
         if (!stored) {
             ui::MsgBox(QStringLiteral("Не найдена ") +
                            (state_.copyMode ? QStringLiteral("копируемая")
@@ -182,7 +182,7 @@ void FrmSprav2::BuildWindow() {
         }
     }
 
-    form_ = new FieldForm(specs_);
+    form_ = new FieldForm(formFields_);
     auto* fieldFrame = new QGroupBox;
     auto* fieldLayout = new QVBoxLayout(fieldFrame);
     fieldLayout->addWidget(form_);
@@ -363,11 +363,11 @@ void FrmSprav2::LoadFields(const std::optional<StoredTechCard>& stored) {
         }
     }
     for (int i = 0; i < form_->count(); ++i) {
-        const FieldSpec& spec = specs_[static_cast<std::size_t>(i)];
-        if (spec.kind == FieldKind::Heading) {
+        const FormField& formField = formFields_[static_cast<std::size_t>(i)];
+        if (formField.kind == FieldKind::Heading) {
             continue;
         }
-        if (spec.kind == FieldKind::List) {
+        if (formField.kind == FieldKind::List) {
             if (!stored) {
                 continue;
             }
@@ -414,7 +414,7 @@ void FrmSprav2::BuildPanels() {
 }
 
 void FrmSprav2::ApplyProcessingKind() {
-    const int field = FieldIndexByCaption(specs_, QStringLiteral("Вид обработки"));
+    const int field = FieldIndexByCaption(formFields_, QStringLiteral("Вид обработки"));
     const bool enabled = form_->text(field) != kNoProcessing;
     for (int i = 0; i < losses_->count(); ++i) {
         losses_->box(i)->setEnabled(enabled);
@@ -439,19 +439,19 @@ void FrmSprav2::OnFieldChanged(int field, bool typed) {
     if (loading_) {
         return;
     }
-    const FieldSpec& spec = specs_[static_cast<std::size_t>(field)];
+    const FormField& formField = formFields_[static_cast<std::size_t>(field)];
     // The organoleptic text keeps to its column's length.
-    if (spec.kind == FieldKind::LongText && spec.listKindOrLength > 0) {
+    if (formField.kind == FieldKind::LongText && formField.listKindOrLength > 0) {
         QPlainTextEdit* edit = form_->longTextBox(field);
-        if (edit->toPlainText().size() > spec.listKindOrLength) {
-            edit->setPlainText(edit->toPlainText().left(spec.listKindOrLength));
+        if (edit->toPlainText().size() > formField.listKindOrLength) {
+            edit->setPlainText(edit->toPlainText().left(formField.listKindOrLength));
             edit->moveCursor(QTextCursor::End);
             return;
         }
     }
     // A list compares its position with the number its tag holds ("" counts as 0).
     const bool changed =
-        typed || (spec.kind == FieldKind::List
+        typed || (formField.kind == FieldKind::List
                       ? form_->listIndex(field) != static_cast<int>(jet::Val(form_->tag(field)))
                       : form_->text(field) != form_->tag(field));
     if (changed) {
@@ -462,7 +462,7 @@ void FrmSprav2::OnFieldChanged(int field, bool typed) {
 void FrmSprav2::FocusNextField(int index, int area) {
     int next = index + 1;
     if (area == 0) {
-        if (next < form_->count() && specs_[static_cast<std::size_t>(next)].kind == FieldKind::Heading) {
+        if (next < form_->count() && formFields_[static_cast<std::size_t>(next)].kind == FieldKind::Heading) {
             ++next;
         }
         if (next < form_->count()) {
@@ -505,14 +505,14 @@ void FrmSprav2::RefocusLater(QWidget* control, bool selectAll) {
 void FrmSprav2::OnFieldLeft(int field) {
     if (QComboBox* combo = form_->comboBox(field)) {
         ComboSelectByText(combo, 0);
-        if (field == FieldIndexByCaption(specs_, QStringLiteral("Вид обработки"))) {
+        if (field == FieldIndexByCaption(formFields_, QStringLiteral("Вид обработки"))) {
             ApplyProcessingKind();
         }
         return;
     }
-    const FieldSpec& spec = specs_[static_cast<std::size_t>(field)];
+    const FormField& formField = formFields_[static_cast<std::size_t>(field)];
     QLineEdit* edit = form_->textBox(field);
-    if (edit == nullptr || spec.format != 2 || edit->text().isEmpty()) {
+    if (edit == nullptr || formField.format != 2 || edit->text().isEmpty()) {
         return;
     }
     // Only numbers take a decimal comma; names and numbers of cards keep what was typed.
@@ -625,7 +625,7 @@ bool FrmSprav2::Save() {
     const std::int32_t pickerEaterType = NewCardFromDishPicker ? PickerEaterTypeId : 0;
     const bool adding = state_.cardId == 0 || state_.copyMode;
     const TechCardSaveResult result =
-        SaveTechCard(database_, specs_, nutrients_, CurrentInput(), state_, pickerEaterType);
+        SaveTechCard(database_, formFields_, nutrients_, CurrentInput(), state_, pickerEaterType);
     if (result.focus) {
         switch (result.focus->area) {
             case TechFocus::Field:
@@ -655,7 +655,7 @@ bool FrmSprav2::Save() {
     if (adding) {
         FillIngredientList();
     }
-    setWindowTitle(StoredCardCaption(form_->text(FieldIndexByCaption(specs_, QStringLiteral("Наименование")))));
+    setWindowTitle(StoredCardCaption(form_->text(FieldIndexByCaption(formFields_, QStringLiteral("Наименование")))));
     return true;
 }
 

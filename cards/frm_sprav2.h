@@ -109,7 +109,7 @@ private:
     bool rowStored_ = false;  // the last save stored the card row
     bool ingredientListEdited_ = false;
     bool closingConfirmed_ = false;
-    std::vector<cards::FieldSpec> specs_;
+    std::vector<cards::FormField> formFields_;
     std::vector<cards::NutrientEntry> nutrients_;
     ListColumnLayout ingredientLayout_;
     ListColumnLayout outputLayout_;

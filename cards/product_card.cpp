@@ -72,7 +72,7 @@ bool FrmProd::Load() {
     DialogConfirmed = 0;
     modified_ = copy_;
 
-    specs_ = ProductFieldSpecs(MainCurrencyShortName(database_));
+    formFields_ = ProductFormFields(MainCurrencyShortName(database_));
     try {
         entries_ = NutrientEntries(database_, false);
     } catch (const jet::Error& error) {
@@ -89,7 +89,7 @@ bool FrmProd::Load() {
     std::optional<StoredProduct> stored;
     if (productId_ >= 1) {
         try {
-            stored = ReadProduct(database_, productId_, specs_, entries_);
+            stored = ReadProduct(database_, productId_, formFields_, entries_);
         } catch (const jet::Error& error) {
             LogSkippedError(error);
         }
@@ -107,10 +107,10 @@ bool FrmProd::Load() {
         form_->setTag(kProductGroup, QString::number(groupPosition));
     }
     for (int i = 0; i < form_->count(); ++i) {
-        const FieldSpec& spec = specs_[static_cast<std::size_t>(i)];
-        if (spec.kind == FieldKind::Text) {
+        const FormField& formField = formFields_[static_cast<std::size_t>(i)];
+        if (formField.kind == FieldKind::Text) {
             const QString text = stored ? stored->texts[static_cast<std::size_t>(i)]
-                                        : (spec.format > 0 ? QStringLiteral("0") : QString());
+                                        : (formField.format > 0 ? QStringLiteral("0") : QString());
             form_->setText(i, text);
             if (stored) {
                 form_->setTag(i, text);
@@ -144,7 +144,7 @@ bool FrmProd::Load() {
 }
 
 void FrmProd::BuildWindow() {
-    form_ = new FieldForm(specs_);
+    form_ = new FieldForm(formFields_);
     panel_ = new NutrientPanel(entries_, kProductPanelPageSize);
     // The page buttons are for the mouse; Tab goes from the last box on to OK.
     panel_->previousButton()->setFocusPolicy(Qt::NoFocus);
@@ -263,7 +263,7 @@ void FrmProd::OnFieldChanged(int field, bool typed) {
         return;
     }
     const bool changed = typed ||
-                         (specs_[static_cast<std::size_t>(field)].kind == FieldKind::List
+                         (formFields_[static_cast<std::size_t>(field)].kind == FieldKind::List
                               ? QString::number(form_->listIndex(field)) != form_->tag(field)
                               : form_->text(field) != form_->tag(field));
     if (changed) {
@@ -322,21 +322,21 @@ void FrmProd::RefocusLater(QWidget* control) {
 }
 
 void FrmProd::OnFieldLeft(int field) {
-    const FieldSpec& spec = specs_[static_cast<std::size_t>(field)];
+    const FormField& formField = formFields_[static_cast<std::size_t>(field)];
     QLineEdit* edit = form_->textBox(field);
     if (edit == nullptr) {
         return;
     }
     QString text = edit->text();
-    if (text.isEmpty() && spec.checkLevel == 0) {
+    if (text.isEmpty() && formField.checkLevel == 0) {
         return;
     }
     // Only numbers take a decimal comma; a name or a code keeps what was typed.
-    if (spec.format > 0 && text.contains(QLatin1Char('.'))) {
+    if (formField.format > 0 && text.contains(QLatin1Char('.'))) {
         text.replace(QLatin1Char('.'), QLatin1Char(','));
         edit->setText(text);
     }
-    if (spec.format != 2) {
+    if (formField.format != 2) {
         return;
     }
     const std::optional<double> number = CardNumberValue(text);
@@ -420,7 +420,7 @@ bool FrmProd::Save() {
     if (writeRow) {
         std::optional<CardRefusal> refusal;
         try {
-            refusal = CheckProductCard(database_, specs_, entries_, values, productId_, copy_);
+            refusal = CheckProductCard(database_, formFields_, entries_, values, productId_, copy_);
         } catch (const jet::Error& error) {
             ui::MsgBox(saveError + QString::number(error.number()) + QStringLiteral(" ") +
                            error.description(),
@@ -441,7 +441,7 @@ bool FrmProd::Save() {
     }
     std::int32_t savedId = 0;
     try {
-        savedId = SaveProduct(database_, specs_, entries_, values, productId_, copy_, writeRow);
+        savedId = SaveProduct(database_, formFields_, entries_, values, productId_, copy_, writeRow);
     } catch (const jet::Error& error) {
         ui::MsgBox(saveError + QString::number(error.number()) + QStringLiteral(" ") +
                        error.description(),

@@ -64,7 +64,7 @@ private:
     bool loading_ = true;
     bool modified_ = false;
     bool closingAfterSave_ = false;
-    std::vector<cards::FieldSpec> specs_;
+    std::vector<cards::FormField> formFields_;
     std::vector<cards::NutrientEntry> entries_;
     cards::FieldForm* form_ = nullptr;
     cards::NutrientPanel* panel_ = nullptr;

@@ -2,7 +2,7 @@
 
 namespace cards {
 
-std::vector<FieldSpec> ProductFieldSpecs(const QString& currency) {
+std::vector<FormField> ProductFormFields(const QString& currency) {
     using K = FieldKind;
     return {
         {QStringLiteral("Группа продуктов"), K::List, QStringLiteral("id_product_group"), 2, 1, 0},

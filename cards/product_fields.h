@@ -27,6 +27,6 @@ enum ProductField {
 };
 
 // `currency` is the main currency's short name (empty when none is marked).
-std::vector<FieldSpec> ProductFieldSpecs(const QString& currency);
+std::vector<FormField> ProductFormFields(const QString& currency);
 
 }  // namespace cards

@@ -144,7 +144,7 @@ std::optional<double> CardNumberValue(const QString& text) {
 }
 
 std::optional<StoredProduct> ReadProduct(jet::Database& database, std::int32_t productId,
-                                         const std::vector<FieldSpec>& fields,
+                                         const std::vector<FormField>& fields,
                                          const std::vector<NutrientEntry>& nutrients) {
     jet::Recordset rs =
         database.OpenRecordset(QStringLiteral("SELECT * FROM products WHERE id=?;"),
@@ -153,10 +153,10 @@ std::optional<StoredProduct> ReadProduct(jet::Database& database, std::int32_t p
         return std::nullopt;
     }
     StoredProduct product;
-    for (const FieldSpec& spec : fields) {
-        const jet::Value value = rs.value(spec.column);
-        product.texts.push_back(spec.kind == FieldKind::List ? QString() : ValueText(value));
-        product.listIds.push_back(spec.kind == FieldKind::List && !value.isNull() ? value.toInt()
+    for (const FormField& formField : fields) {
+        const jet::Value value = rs.value(formField.column);
+        product.texts.push_back(formField.kind == FieldKind::List ? QString() : ValueText(value));
+        product.listIds.push_back(formField.kind == FieldKind::List && !value.isNull() ? value.toInt()
                                                                                   : 0);
     }
     for (const NutrientEntry& entry : nutrients) {
@@ -182,39 +182,39 @@ QString ProductTitleName(jet::Database& database, std::int32_t productId) {
 }
 
 std::optional<CardRefusal> CheckProductCard(jet::Database& database,
-                                            const std::vector<FieldSpec>& fields,
+                                            const std::vector<FormField>& fields,
                                             const std::vector<NutrientEntry>& nutrients,
                                             const ProductCardValues& values,
                                             std::int32_t productId, bool copy) {
     const std::optional<jet::TableDef> products = TableColumns(database, kProducts);
     for (std::size_t i = 0; i < fields.size() && i < values.fields.size(); ++i) {
-        const FieldSpec& spec = fields[i];
+        const FormField& formField = fields[i];
         const CardFieldValue& value = values.fields[i];
         const QString trimmed = value.text.trimmed();
         const int index = static_cast<int>(i);
-        if (spec.kind == FieldKind::List) {
-            if (spec.checkLevel > 0 && (trimmed.isEmpty() || !value.chosen)) {
-                return CardRefusal{RequiredListMessage(spec.caption), index, false};
+        if (formField.kind == FieldKind::List) {
+            if (formField.checkLevel > 0 && (trimmed.isEmpty() || !value.chosen)) {
+                return CardRefusal{RequiredListMessage(formField.caption), index, false};
             }
             continue;
         }
         if (trimmed.isEmpty()) {
-            if (spec.checkLevel > 0) {
-                return CardRefusal{RequiredTextMessage(spec.caption), index, false};
+            if (formField.checkLevel > 0) {
+                return CardRefusal{RequiredTextMessage(formField.caption), index, false};
             }
             continue;
         }
         const std::optional<double> number = CardNumberValue(trimmed);
-        const bool formatFails = (spec.format == 1 && !number) ||
-                                 (spec.format == 2 && (!number || *number < 0));
+        const bool formatFails = (formField.format == 1 && !number) ||
+                                 (formField.format == 2 && (!number || *number < 0));
         // Whatever its check level, a field must hold what its column takes; negative
         // numbers stay allowed where the field is not checked.
-        if ((spec.checkLevel > 0 && formatFails) ||
-            !ColumnValue(trimmed, ColumnOf(products, spec.column))) {
-            return CardRefusal{WrongValueMessage(trimmed, spec.caption), index, false};
+        if ((formField.checkLevel > 0 && formatFails) ||
+            !ColumnValue(trimmed, ColumnOf(products, formField.column))) {
+            return CardRefusal{WrongValueMessage(trimmed, formField.caption), index, false};
         }
-        if (spec.checkLevel == 2 && NameTaken(database, trimmed, productId, copy)) {
-            return CardRefusal{TakenNameMessage(trimmed, spec.caption), index, false};
+        if (formField.checkLevel == 2 && NameTaken(database, trimmed, productId, copy)) {
+            return CardRefusal{TakenNameMessage(trimmed, formField.caption), index, false};
         }
     }
     for (std::size_t i = 0; i < nutrients.size() && i < values.nutrients.size(); ++i) {
@@ -235,7 +235,7 @@ std::optional<CardRefusal> CheckProductCard(jet::Database& database,
     return std::nullopt;
 }
 
-std::int32_t SaveProduct(jet::Database& database, const std::vector<FieldSpec>& fields,
+std::int32_t SaveProduct(jet::Database& database, const std::vector<FormField>& fields,
                          const std::vector<NutrientEntry>& nutrients,
                          const ProductCardValues& values, std::int32_t productId, bool copy,
                          bool writeRow) {
@@ -257,12 +257,12 @@ std::int32_t SaveProduct(jet::Database& database, const std::vector<FieldSpec>& 
             rs.Edit();
         }
         for (std::size_t i = 0; i < fields.size() && i < values.fields.size(); ++i) {
-            const FieldSpec& spec = fields[i];
+            const FormField& formField = fields[i];
             const CardFieldValue& value = values.fields[i];
-            if (spec.kind == FieldKind::List) {
-                rs.setValue(spec.column, jet::Value(value.chosen ? value.itemId : 0));
+            if (formField.kind == FieldKind::List) {
+                rs.setValue(formField.column, jet::Value(value.chosen ? value.itemId : 0));
             } else {
-                rs.setValue(spec.column, WrittenValue(value.text, ColumnOf(products, spec.column)));
+                rs.setValue(formField.column, WrittenValue(value.text, ColumnOf(products, formField.column)));
             }
         }
         for (std::size_t i = 0; i < nutrients.size() && i < values.nutrients.size(); ++i) {

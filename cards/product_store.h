@@ -43,7 +43,7 @@ struct StoredProduct {
 // The product's row and vitamin amounts; none when the product has no row. Throws jet::Error
 // when it cannot be read.
 std::optional<StoredProduct> ReadProduct(jet::Database& database, std::int32_t productId,
-                                         const std::vector<FieldSpec>& fields,
+                                         const std::vector<FormField>& fields,
                                          const std::vector<NutrientEntry>& nutrients);
 
 // The product's name for the card's title, without its "*".
@@ -54,7 +54,7 @@ QString ProductTitleName(jet::Database& database, std::int32_t productId);
 // product has already (letter case aside; the product itself counts only for a copy). None
 // when every check passes. Throws jet::Error when the stored names cannot be read.
 std::optional<CardRefusal> CheckProductCard(jet::Database& database,
-                                            const std::vector<FieldSpec>& fields,
+                                            const std::vector<FormField>& fields,
                                             const std::vector<NutrientEntry>& nutrients,
                                             const ProductCardValues& values,
                                             std::int32_t productId, bool copy);
@@ -62,7 +62,7 @@ std::optional<CardRefusal> CheckProductCard(jet::Database& database,
 // Writes the product in one transaction: its row when `writeRow` (a new row for product 0 or
 // a copy), then exactly one amount row per vitamin entry. Returns the product's id (the new
 // one after an insert). Throws jet::Error, and keeps nothing, when any write fails.
-std::int32_t SaveProduct(jet::Database& database, const std::vector<FieldSpec>& fields,
+std::int32_t SaveProduct(jet::Database& database, const std::vector<FormField>& fields,
                          const std::vector<NutrientEntry>& nutrients,
                          const ProductCardValues& values, std::int32_t productId, bool copy,
                          bool writeRow);

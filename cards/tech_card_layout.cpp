@@ -4,7 +4,7 @@
 
 namespace cards {
 
-std::vector<FieldSpec> TechCardFieldSpecs(const QString& currency) {
+std::vector<FormField> TechCardFormFields(const QString& currency) {
     return {
         {QStringLiteral("Общая информация:"), FieldKind::Heading, QString(), 0, 0, 0},
         {QStringLiteral("Категория блюда"), FieldKind::List, QStringLiteral("id_type_meal"), 0, 1, 0},
@@ -25,10 +25,10 @@ std::vector<FieldSpec> TechCardFieldSpecs(const QString& currency) {
     };
 }
 
-int FieldIndexByCaption(const std::vector<FieldSpec>& specs, const QString& caption) {
+int FieldIndexByCaption(const std::vector<FormField>& formFields, const QString& caption) {
     const QString wanted = caption.toUpper();
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i].caption.toUpper() == wanted) {
+    for (std::size_t i = 0; i < formFields.size(); ++i) {
+        if (formFields[i].caption.toUpper() == wanted) {
             return static_cast<int>(i);
         }
     }

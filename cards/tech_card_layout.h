@@ -30,10 +30,10 @@ enum TechField {
 };
 
 // The twelve field rows; the planned cost names the main currency `currency`.
-std::vector<FieldSpec> TechCardFieldSpecs(const QString& currency);
+std::vector<FormField> TechCardFormFields(const QString& currency);
 
 // The first field whose caption equals `caption` regardless of letter case; 0 when none does.
-int FieldIndexByCaption(const std::vector<FieldSpec>& specs, const QString& caption);
+int FieldIndexByCaption(const std::vector<FormField>& formFields, const QString& caption);
 
 // Protein, fat, carbohydrates, calories, then the vitamins shown on cards in the order the
 // card recalculation hands its values over.

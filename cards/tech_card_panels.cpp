@@ -32,20 +32,20 @@ jet::Recordset VitaminRow(jet::Database& database, std::int32_t cardId, std::int
 }  // namespace
 
 std::optional<StoredTechCard> ReadTechCard(jet::Database& database, std::int32_t cardId,
-                                           const std::vector<FieldSpec>& fields) {
+                                           const std::vector<FormField>& fields) {
     jet::Recordset rs = CardRow(database, cardId);
     if (rs.EOF_()) {
         return std::nullopt;
     }
     StoredTechCard card;
-    for (const FieldSpec& spec : fields) {
-        if (spec.kind == FieldKind::Heading) {
+    for (const FormField& formField : fields) {
+        if (formField.kind == FieldKind::Heading) {
             card.texts.emplace_back();
             card.listIds.push_back(0);
             continue;
         }
-        const jet::Value value = rs.value(spec.column);
-        const bool list = spec.kind == FieldKind::List;
+        const jet::Value value = rs.value(formField.column);
+        const bool list = formField.kind == FieldKind::List;
         card.texts.push_back(list ? QString() : StoredText(value));
         card.listIds.push_back(list && !value.isNull() ? value.toInt() : 0);
     }

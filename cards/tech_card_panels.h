@@ -21,7 +21,7 @@ struct StoredTechCard {
 
 // The card's field values; none when the card has no row. Throws jet::Error.
 std::optional<StoredTechCard> ReadTechCard(jet::Database& database, std::int32_t cardId,
-                                           const std::vector<FieldSpec>& fields);
+                                           const std::vector<FormField>& fields);
 
 struct TechPanelValues {
     QString grams = QStringLiteral("100");

@@ -51,51 +51,51 @@ jet::Value BoxStored(const QString& text) {
 }
 
 std::optional<TechFocusTarget> CheckFields(jet::Database& database,
-                                           const std::vector<FieldSpec>& fields,
+                                           const std::vector<FormField>& fields,
                                            const TechCardInput& input, const TechCardState& state) {
     for (std::size_t i = 0; i < fields.size() && i < input.fields.size(); ++i) {
-        const FieldSpec& spec = fields[i];
+        const FormField& formField = fields[i];
         const CardFieldValue& value = input.fields[i];
         const QString trimmed = value.text.trimmed();
         const TechFocusTarget here{TechFocus::Field, static_cast<int>(i)};
-        if (spec.kind == FieldKind::List) {
-            if (spec.checkLevel > 0 && (!value.chosen || trimmed.isEmpty())) {
+        if (formField.kind == FieldKind::List) {
+            if (formField.checkLevel > 0 && (!value.chosen || trimmed.isEmpty())) {
                 Warn(QStringLiteral("Необходимо обязательно выбрать строку в списке ") +
-                     Quoted(spec.caption) + QStringLiteral("."));
+                     Quoted(formField.caption) + QStringLiteral("."));
                 return here;
             }
             continue;
         }
-        if (spec.kind != FieldKind::Text && spec.kind != FieldKind::LongText) {
+        if (formField.kind != FieldKind::Text && formField.kind != FieldKind::LongText) {
             continue;
         }
-        if (spec.checkLevel > 0 && trimmed.isEmpty()) {
-            Warn(QStringLiteral("Необходимо обязательно заполнить поле ") + Quoted(spec.caption) +
+        if (formField.checkLevel > 0 && trimmed.isEmpty()) {
+            Warn(QStringLiteral("Необходимо обязательно заполнить поле ") + Quoted(formField.caption) +
                  QStringLiteral("."));
             return here;
         }
         // A typed cost must be a number not below zero.
-        if (spec.format == 2 && !trimmed.isEmpty()) {
+        if (formField.format == 2 && !trimmed.isEmpty()) {
             const std::optional<double> number = BoxNumber(trimmed);
             if (!number || *number < 0) {
-                Warn(WrongValueMessage(trimmed, spec.caption));
+                Warn(WrongValueMessage(trimmed, formField.caption));
                 return here;
             }
         }
-        if (spec.checkLevel == 2) {
+        if (formField.checkLevel == 2) {
             const QString sql =
                 state.copyMode
-                    ? QStringLiteral("SELECT %1 FROM card_recipes WHERE %1=?;").arg(spec.column)
+                    ? QStringLiteral("SELECT %1 FROM card_recipes WHERE %1=?;").arg(formField.column)
                     : QStringLiteral("SELECT %1 FROM card_recipes WHERE %1=? AND id<>?;")
-                          .arg(spec.column);
+                          .arg(formField.column);
             std::vector<jet::Value> parameters{jet::Value(trimmed)};
             if (!state.copyMode) {
                 parameters.push_back(jet::Value(state.cardId));
             }
-            const QString found = LookupValue(database, sql, parameters, spec.column).toString();
+            const QString found = LookupValue(database, sql, parameters, formField.column).toString();
             if (!found.isEmpty() && found.toUpper() == trimmed.toUpper()) {
                 const QString text = QStringLiteral("Значение ") + Quoted(trimmed) +
-                                     QStringLiteral(" поля ") + Quoted(spec.caption);
+                                     QStringLiteral(" поля ") + Quoted(formField.caption);
                 if (i == kTechName) {
                     if (!AskYes(text + QStringLiteral(" уже имеется в другой строке справочника. "
                                                       "Продолжить сохранение?"))) {
@@ -161,16 +161,16 @@ bool NumericColumn(const std::optional<jet::TableDef>& table, const QString& col
     return field != nullptr && field->type != jet::dbText && field->type != jet::dbMemo;
 }
 
-jet::Value FieldStored(const FieldSpec& spec, const CardFieldValue& value,
+jet::Value FieldStored(const FormField& formField, const CardFieldValue& value,
                        const std::optional<jet::TableDef>& table) {
-    if (spec.kind == FieldKind::List) {
+    if (formField.kind == FieldKind::List) {
         return jet::Value(value.chosen ? value.itemId : 0);
     }
     const QString trimmed = value.text.trimmed();
     if (trimmed.isEmpty()) {
         return jet::Value();
     }
-    if (NumericColumn(table, spec.column)) {
+    if (NumericColumn(table, formField.column)) {
         const std::optional<double> number = CardNumberValue(trimmed);
         if (!number) {
             throw jet::Error(jet::kTypeMismatch,
@@ -193,7 +193,7 @@ std::optional<jet::Value> StoredVitaminAmount(jet::Database& database, std::int3
     return rs.value(QStringLiteral("kol"));
 }
 
-std::int32_t WriteCardRow(jet::Database& database, const std::vector<FieldSpec>& fields,
+std::int32_t WriteCardRow(jet::Database& database, const std::vector<FormField>& fields,
                           const std::vector<NutrientEntry>& nutrients, const TechCardInput& input,
                           const TechCardState& state, double grams) {
     const std::optional<jet::TableDef> table = database.tableDefs().find(QStringLiteral("card_recipes"));
@@ -366,7 +366,7 @@ void CopyCardLinesAndOutputs(jet::Database& database, std::int32_t sourceId,
         {jet::Value(targetId), jet::Value(sourceId)});
 }
 
-TechCardSaveResult SaveTechCard(jet::Database& database, const std::vector<FieldSpec>& fields,
+TechCardSaveResult SaveTechCard(jet::Database& database, const std::vector<FormField>& fields,
                                 const std::vector<NutrientEntry>& nutrients,
                                 const TechCardInput& input, TechCardState& state,
                                 std::int32_t pickerEaterTypeId) {

@@ -53,7 +53,7 @@ struct TechCardSaveResult {
 // vitamin of the panel and a copy's lines and outputs. A new card or an unstored copy is always
 // checked and written. On success `state` names the stored card (copy mode ended, modified
 // kept); a failure shows the save-error message and leaves `state` and the database as before.
-TechCardSaveResult SaveTechCard(jet::Database& database, const std::vector<FieldSpec>& fields,
+TechCardSaveResult SaveTechCard(jet::Database& database, const std::vector<FormField>& fields,
                                 const std::vector<NutrientEntry>& nutrients,
                                 const TechCardInput& input, TechCardState& state,
                                 std::int32_t pickerEaterTypeId);

@@ -14,13 +14,13 @@
 
 using cards::FieldForm;
 using cards::FieldKind;
-using cards::FieldSpec;
+using cards::FormField;
 using cards::NutrientEntry;
 using cards::NutrientPanel;
 
 namespace {
 
-std::vector<FieldSpec> SampleSpecs() {
+std::vector<FormField> SampleFormFields() {
     return {
         {QStringLiteral("Общая информация:"), FieldKind::Heading, {}, 0, 0, 0},
         {QStringLiteral("Период срока хранения"), FieldKind::List, QStringLiteral("time_period"), 5, 1, 0},
@@ -48,7 +48,7 @@ void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 }  // namespace
 
 TEST(FieldFormTest, BuildsOneControlPerFieldOfItsKind) {
-    FieldForm form(SampleSpecs());
+    FieldForm form(SampleFormFields());
     EXPECT_EQ(form.control(0), nullptr);
     EXPECT_TRUE(form.label(0)->font().bold());
     ASSERT_NE(form.comboBox(1), nullptr);
@@ -62,7 +62,7 @@ TEST(FieldFormTest, BuildsOneControlPerFieldOfItsKind) {
 }
 
 TEST(FieldFormTest, ListsMatchByItemData) {
-    FieldForm form(SampleSpecs());
+    FieldForm form(SampleFormFields());
     form.fillLists();
     ASSERT_EQ(form.comboBox(1)->count(), 5);
     EXPECT_EQ(form.listIndex(1), -1);
@@ -77,7 +77,7 @@ TEST(FieldFormTest, ListsMatchByItemData) {
 }
 
 TEST(FieldFormTest, ReportsEnterAndFocusMoves) {
-    FieldForm form(SampleSpecs());
+    FieldForm form(SampleFormFields());
     form.show();
     QApplication::setActiveWindow(&form);
     std::vector<int> enter, entered, left;

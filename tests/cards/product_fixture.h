@@ -27,7 +27,7 @@ protected:
         ProductCardId = ProductCardGroupId = 0;
         CopyRowFlag = false;
         DialogConfirmed = 0;
-        specs_ = cards::ProductFieldSpecs(QString());
+        formFields_ = cards::ProductFormFields(QString());
         entries_ = cards::NutrientEntries(db(), false);
     }
 
@@ -43,6 +43,6 @@ protected:
         return values;
     }
 
-    std::vector<cards::FieldSpec> specs_;
+    std::vector<cards::FormField> formFields_;
     std::vector<cards::NutrientEntry> entries_;
 };

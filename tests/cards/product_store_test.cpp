@@ -53,7 +53,7 @@ TEST_F(ProductTest, RefusesInFieldOrderThenNutrients) {
         SCOPED_TRACE(c.what);
         ProductCardValues values = Kefir();
         c.change(values);
-        const auto refusal = CheckProductCard(db(), specs_, entries_, values, 0, false);
+        const auto refusal = CheckProductCard(db(), formFields_, entries_, values, 0, false);
         ASSERT_TRUE(refusal.has_value());
         EXPECT_EQ(refusal->message, c.message);
         EXPECT_EQ(refusal->index, c.index);
@@ -68,7 +68,7 @@ TEST_F(ProductTest, AcceptsNegativeUncheckedNumbersAndBlankOptionalOnes) {
     values.fields[9].text = "";
     values.nutrients[3] = "-1";  // calories are not checked for sign
     values.nutrients[4] = "";
-    EXPECT_FALSE(CheckProductCard(db(), specs_, entries_, values, 0, false).has_value());
+    EXPECT_FALSE(CheckProductCard(db(), formFields_, entries_, values, 0, false).has_value());
 }
 
 TEST_F(ProductTest, NameIsUniqueIgnoringLetterCase) {
@@ -88,7 +88,7 @@ TEST_F(ProductTest, NameIsUniqueIgnoringLetterCase) {
         SCOPED_TRACE(c.name.toStdString());
         ProductCardValues values = Kefir();
         values.fields[1].text = c.name;
-        const auto refusal = CheckProductCard(db(), specs_, entries_, values, c.productId, c.copy);
+        const auto refusal = CheckProductCard(db(), formFields_, entries_, values, c.productId, c.copy);
         ASSERT_EQ(refusal.has_value(), c.taken);
         if (c.taken) {
             // The name as typed, its quotes not doubled.
@@ -105,24 +105,24 @@ TEST_F(ProductTest, ReadsStoredValuesForTheCard) {
     Run({"INSERT INTO products (id, pname, id_ed_izmer, protein) VALUES (12, 'Соль', 99, NULL)",
          "INSERT INTO vitamin_quantity (id_product, id_vitamin, quantity) VALUES (12, 2, NULL)",
          "INSERT INTO vitamin_quantity (id_product, id_vitamin, quantity) VALUES (12, 5, -0.5)"});
-    const auto milk = ReadProduct(db(), 10, specs_, entries_);
+    const auto milk = ReadProduct(db(), 10, formFields_, entries_);
     ASSERT_TRUE(milk.has_value());
     EXPECT_EQ(milk->texts[1], "Молоко");
     EXPECT_EQ(milk->texts[8], "75,5");
     EXPECT_EQ(milk->listIds[0], 1);
     EXPECT_EQ(milk->listIds[6], 3);
     EXPECT_EQ(milk->nutrients, (std::vector<QString>{"2,8", "3,2", "4,7", "58", "0,04", "0"}));
-    const auto salt = ReadProduct(db(), 12, specs_, entries_);
+    const auto salt = ReadProduct(db(), 12, formFields_, entries_);
     ASSERT_TRUE(salt.has_value());
     EXPECT_EQ(salt->texts[3], "");
     EXPECT_EQ(salt->listIds[0], 0);
     EXPECT_EQ(salt->listIds[2], 99);
     EXPECT_EQ(salt->nutrients, (std::vector<QString>{"0", "0", "0", "0", "0", "-0,5"}));
-    EXPECT_FALSE(ReadProduct(db(), 404, specs_, entries_).has_value());
+    EXPECT_FALSE(ReadProduct(db(), 404, formFields_, entries_).has_value());
 }
 
 TEST_F(ProductTest, SavesNewChangedAndCopiedProductsWithOneRowPerVitamin) {
-    const std::int32_t kefir = SaveProduct(db(), specs_, entries_, Kefir(), 0, false, true);
+    const std::int32_t kefir = SaveProduct(db(), formFields_, entries_, Kefir(), 0, false, true);
     ASSERT_GT(kefir, 10);
     const QString where = " FROM products WHERE id=" + QString::number(kefir);
     EXPECT_EQ(Value("SELECT pname" + where, "pname").toString(), "Кефир");
@@ -146,7 +146,7 @@ TEST_F(ProductTest, SavesNewChangedAndCopiedProductsWithOneRowPerVitamin) {
     ProductCardValues changed = Kefir();
     changed.fields[1].text = "Кефир 1%";
     changed.nutrients[5] = "1,5";
-    EXPECT_EQ(SaveProduct(db(), specs_, entries_, changed, kefir, false, true), kefir);
+    EXPECT_EQ(SaveProduct(db(), formFields_, entries_, changed, kefir, false, true), kefir);
     EXPECT_EQ(Value("SELECT pname" + where, "pname").toString(), "Кефир 1%");
     EXPECT_NEAR(amount(kefir, 5).toDouble(), 1.5, 1e-6);
     EXPECT_EQ(CountRecords(db(), "SELECT * FROM vitamin_quantity WHERE id_product=" +
@@ -156,7 +156,7 @@ TEST_F(ProductTest, SavesNewChangedAndCopiedProductsWithOneRowPerVitamin) {
     // A copy is a new row with its own vitamin rows; the source stays as it was.
     ProductCardValues copy = changed;
     copy.fields[1].text = "Кефир 2,5%";
-    const std::int32_t copied = SaveProduct(db(), specs_, entries_, copy, kefir, true, true);
+    const std::int32_t copied = SaveProduct(db(), formFields_, entries_, copy, kefir, true, true);
     EXPECT_NE(copied, kefir);
     EXPECT_EQ(Value("SELECT pname FROM products WHERE id=" + QString::number(copied), "pname")
                   .toString(),
@@ -168,7 +168,7 @@ TEST_F(ProductTest, SavesNewChangedAndCopiedProductsWithOneRowPerVitamin) {
     ProductCardValues untouched = changed;
     untouched.fields[1].text = "не записывается";
     untouched.nutrients[4] = "7";
-    SaveProduct(db(), specs_, entries_, untouched, kefir, false, false);
+    SaveProduct(db(), formFields_, entries_, untouched, kefir, false, false);
     EXPECT_EQ(Value("SELECT pname" + where, "pname").toString(), "Кефир 1%");
     EXPECT_NEAR(amount(kefir, 2).toDouble(), 7, 1e-6);
 }
@@ -176,11 +176,11 @@ TEST_F(ProductTest, SavesNewChangedAndCopiedProductsWithOneRowPerVitamin) {
 TEST_F(ProductTest, AFailedSaveKeepsNothing) {
     Run({"DROP TABLE vitamin_quantity"});
     const int before = CountRecords(db(), "SELECT * FROM products");
-    EXPECT_THROW(SaveProduct(db(), specs_, entries_, Kefir(), 0, false, true), jet::Error);
+    EXPECT_THROW(SaveProduct(db(), formFields_, entries_, Kefir(), 0, false, true), jet::Error);
     EXPECT_EQ(CountRecords(db(), "SELECT * FROM products"), before);
     ProductCardValues changed = Kefir();
     changed.fields[1].text = "Молоко 3,2%";
-    EXPECT_THROW(SaveProduct(db(), specs_, entries_, changed, 10, false, true), jet::Error);
+    EXPECT_THROW(SaveProduct(db(), formFields_, entries_, changed, 10, false, true), jet::Error);
     EXPECT_EQ(Value("SELECT pname FROM products WHERE id=10", "pname").toString(), "Молоко");
 }
 

@@ -30,7 +30,7 @@ protected:
              "INSERT INTO type_culinary (id, cname) VALUES (2, 'Без обработки')",
              "INSERT INTO receptur (id, namesh) VALUES (1, 'Сборник 1')",
              "INSERT INTO receptur (id, namesh) VALUES (2, 'Сборник 2')"});
-        fields_ = cards::TechCardFieldSpecs(QStringLiteral("руб."));
+        fields_ = cards::TechCardFormFields(QStringLiteral("руб."));
         nutrients_ = cards::TechCardNutrients(db());
         DialogConfirmed = 0;
     }
@@ -50,7 +50,7 @@ protected:
         return input;
     }
 
-    std::vector<cards::FieldSpec> fields_;
+    std::vector<cards::FormField> fields_;
     std::vector<cards::NutrientEntry> nutrients_;
     void TearDown() override {
         answering_.reset();
