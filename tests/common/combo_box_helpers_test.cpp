@@ -152,23 +152,4 @@ TEST_F(ComboBoxHelpersTest, WiredComboCompletesTypingAndClearsAStrangeTextOnLeav
     EXPECT_EQ(combo_->count(), 3);
 }
 
-TEST(ComboBoxCompletionTest, AFocusedComboBoxIsDestroyedWithItsWindow) {
-    auto* window = new QWidget;
-    auto* combo = new QComboBox(window);
-    combo->setEditable(true);
-    combo->addItems({QStringLiteral("Молоко")});
-    auto* layout = new QVBoxLayout(window);
-    layout->addWidget(combo);
-    InstallComboCompletion(combo);
-    window->show();
-    window->activateWindow();
-    combo->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(combo->hasFocus());
-    window->close();
-    combo->setEditText(QStringLiteral("мол"));
-    delete window;  // the focus-out from the destructor must not reach the half-gone combo box
-    SUCCEED();
-}
-
 }  // namespace

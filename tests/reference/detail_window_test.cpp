@@ -144,8 +144,8 @@ TEST_F(DetailWindowTest, RecipesWindowWithoutProductsCloses) {
     EXPECT_TRUE(presenter.texts().contains("Сначала заполните справочник продуктов."));
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.isVisible());
-    // The filter's completion must not see the focus leave while the window is destroyed.
-    window.FilterCombo()->clearFocus();
+    // The window is destroyed at the end with its filter combo box holding the focus: the
+    // combo box's completion must not act on the half-destroyed box.
 }
 
 }  // namespace
