@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -66,12 +67,13 @@ QString CacheFile() {
 struct Decade {
     QTemporaryDir folder;
     QString path;
-    double upgradeMs = 0;
+    double firstPassMs = 0;  // the first pass on the copy, which makes what it lacks
     int dayMenuId = 0;
     QDate day;             // the date of that day menu, the balance date
     QDate monthStart;      // the journal's month
     int lotId = 0;         // a lot with expense on `day`
     int excludedLine = 0;  // one of its expense lines
+    int storeId = 0;       // the store with the most lots
 };
 
 Decade& File() {
@@ -88,10 +90,13 @@ Decade& File() {
         QFile::setPermissions(decade.path, QFile::ReadOwner | QFile::WriteOwner);
         // Every row is timed on the file as the program leaves it at start: brought up to date,
         // with its statistics, whichever rows are chosen.
+        QElapsedTimer firstPass;
+        firstPass.start();
         if (!OpenAndUpgradeDatabase(decade.path, OpenMode::Open)) {
             std::fprintf(stderr, "the upgrade pass failed on the ten-year file\n");
             std::exit(1);
         }
+        decade.firstPassMs = static_cast<double>(firstPass.nsecsElapsed()) / 1e6;
         SetAppDatabase(jet::Database::Open(decade.path));
         jet::Database& db = AppDatabase();
         // The last executed working day, a month before the end.
@@ -117,7 +122,14 @@ Decade& File() {
             decade.excludedLine = sqlite3_column_int(statement, 1);
         }
         sqlite3_finalize(statement);
-        if (decade.dayMenuId == 0 || decade.lotId == 0) {
+        sqlite3_prepare_v2(db.handle(),
+                           "SELECT IDSS FROM storage GROUP BY IDSS ORDER BY count(*) DESC LIMIT 1",
+                           -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            decade.storeId = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+        if (decade.dayMenuId == 0 || decade.lotId == 0 || decade.storeId == 0) {
             std::fprintf(stderr, "the ten-year file lacks a day menu or an expense line\n");
             std::exit(1);
         }
@@ -258,14 +270,10 @@ Sums OneLotBySqlite(jet::Database& db) {
                      static_cast<double>(File().excludedLine)});
 }
 
-// The balance of every lot on the day.
-Sums AllLotsByProgram(jet::Database& db) {
-    LotBalanceQueries chain;
-    chain.suffix = QStringLiteral("Bench");
-    chain.date = File().day;
+Sums ChainSums(jet::Database& db, const LotBalanceQueries& chain) {
     chain.Build(db);
     Sums sums;
-    jet::Recordset rows = db.OpenRecordset(QStringLiteral("select * from ostatokStorBench"));
+    jet::Recordset rows = db.OpenRecordset(QStringLiteral("select * from ") + chain.balanceName());
     for (; !rows.EOF_(); rows.MoveNext()) {
         sums[rows.value(QStringLiteral("id")).toInt()] =
             rows.value(QStringLiteral("ostatok")).toDouble();
@@ -273,8 +281,34 @@ Sums AllLotsByProgram(jet::Database& db) {
     return sums;
 }
 
+// The balance of every lot on the day.
+Sums AllLotsByProgram(jet::Database& db) {
+    LotBalanceQueries chain;
+    chain.suffix = QStringLiteral("Bench");
+    chain.date = File().day;
+    return ChainSums(db, chain);
+}
+
 Sums AllLotsBySqlite(jet::Database& db) {
     return ReadSums(db.handle(), BALANCE_OF("", ""), {jet::DateToSerial(File().day.addDays(1))});
+}
+
+// The store list: the balance of every lot of the larger store on the day.
+Sums StoreLotsByProgram(jet::Database& db) {
+    LotBalanceQueries chain;
+    chain.suffix = QStringLiteral("Ost");
+    chain.date = File().day;
+    chain.form = LotBalanceQueries::Form::StoreRestricted;
+    chain.storeId = File().storeId;
+    return ChainSums(db, chain);
+}
+
+Sums StoreLotsBySqlite(jet::Database& db) {
+    return ReadSums(db.handle(),
+                    BALANCE_OF("s.IDSS=?2 AND EXISTS (SELECT 1 FROM storages g WHERE "
+                               "g.IDSS=s.IDSS) AND",
+                               ""),
+                    {jet::DateToSerial(File().day.addDays(1)), static_cast<double>(File().storeId)});
 }
 
 bool Same(const Sums& a, const Sums& b) {
@@ -318,6 +352,7 @@ void BM_Startup_UpgradePass(benchmark::State& state) {
             return;
         }
     }
+    state.counters["first_pass_ms"] = File().firstPassMs;
 }
 
 // Start-up to the main window, the splash aside: the verify and upgrade pass, the working
@@ -364,6 +399,12 @@ void BM_AllLotsBalance_Program(benchmark::State& state) {
 void BM_AllLotsBalance_HandWrittenSqlite(benchmark::State& state) {
     Run<AllLotsBySqlite, AllLotsByProgram>(state);
 }
+void BM_StoreLotsBalance_Program(benchmark::State& state) {
+    Run<StoreLotsByProgram, StoreLotsBySqlite>(state);
+}
+void BM_StoreLotsBalance_HandWrittenSqlite(benchmark::State& state) {
+    Run<StoreLotsBySqlite, StoreLotsByProgram>(state);
+}
 
 }  // namespace
 
@@ -378,6 +419,8 @@ BENCHMARK(BM_OneLotBalance_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLotBalance_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllLotsBalance_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllLotsBalance_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreLotsBalance_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreLotsBalance_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

@@ -1,6 +1,7 @@
 #include "calc/lot_balance.h"
 
 #include "calc/sql_values.h"
+#include "db/lot_totals.h"
 #include "platform/jet/querydefs.h"
 
 namespace {
@@ -8,6 +9,28 @@ namespace {
 const QString kLotCounts = QStringLiteral(
     " WHERE (((IIf([storage].[status]=-1,[storage].[status],[receipt].[status]))=-1)) and "
     "iif(storage.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate)");
+
+// Each lot's approved sum up to the end of `date` from the kept totals: a lot whose counted
+// documents all lie before that takes its total, any other one sums its own lines as the whole
+// chain would.
+QString KeptSumSql(const jet::KeptSumsDefinition& kept, const QString& column, const QDate& date,
+                   std::optional<std::int32_t> storeId) {
+    const QString upTo = SqlUpToEndOf(date);
+    QString sql =
+        QStringLiteral(
+            "SELECT t.%1, iif(t.last_date %2, t.total, (SELECT sum(l.%3) FROM [%4] AS l LEFT "
+            "JOIN [%5] AS d ON l.%6=d.id Where d.%7 = -1 and d.%8 %2 and l.%1=t.%1)) AS %9 FROM "
+            "[%10] AS t WHERE t.first_date %2")
+            .arg(kept.key, upTo, kept.amount, kept.lines, kept.documents, kept.lineDocument,
+                 kept.approved, kept.date, column)
+            .arg(kept.table);
+    if (storeId) {
+        sql += QStringLiteral(" and exists (select 1 from storage where storage.id=t.%1 and "
+                              "storage.IDSS=%2)")
+                   .arg(kept.key, SqlId(*storeId));
+    }
+    return sql + QStringLiteral(";");
+}
 
 }  // namespace
 
@@ -41,7 +64,16 @@ QString LotBalanceQueries::LotsSql() const {
     return sql + QStringLiteral(";");
 }
 
-QString LotBalanceQueries::ExpenseSql() const {
+// The lots of one store need no store test on their sums: the balance reads a sum only for a
+// lot of its lots query, which holds the store's lots alone.
+std::optional<std::int32_t> LotBalanceQueries::keptSumsStore() const {
+    return storeScope == StoreScope::AllSources ? std::nullopt : storeId;
+}
+
+QString LotBalanceQueries::ExpenseSql(bool fromKeptTotals) const {
+    if (fromKeptTotals) {
+        return KeptSumSql(LotExpenseTotals(), QStringLiteral("r"), date, keptSumsStore());
+    }
     QString sql;
     if (form == Form::Plain && !storeId && !productId) {
         sql = QStringLiteral(
@@ -71,7 +103,10 @@ QString LotBalanceQueries::ExpenseSql() const {
     return sql + QStringLiteral(" GROUP BY expense.id_storage;");
 }
 
-QString LotBalanceQueries::WriteOffSql() const {
+QString LotBalanceQueries::WriteOffSql(bool fromKeptTotals) const {
+    if (fromKeptTotals) {
+        return KeptSumSql(LotWriteOffTotals(), QStringLiteral("s"), date, keptSumsStore());
+    }
     QString sql;
     if (form == Form::Plain && !storeId && !productId) {
         sql = QStringLiteral(
@@ -119,7 +154,13 @@ QString LotBalanceQueries::BalanceSql() const {
 void LotBalanceQueries::Build(jet::Database& database) const {
     jet::QueryDefs& queries = database.queryDefs();
     queries.ReplaceTemporary(lotsName(), LotsSql());
-    queries.ReplaceTemporary(expenseName(), ExpenseSql());
-    queries.ReplaceTemporary(writeOffName(), WriteOffSql());
+    // A lot or a product reads its own few lines faster; a line left out is not in the totals.
+    const bool everyLot = !lotId && !productId;
+    queries.ReplaceTemporary(expenseName(),
+                             ExpenseSql(everyLot && !excludedExpenseId &&
+                                        jet::KeptSumsPresent(database, LotExpenseTotals())));
+    queries.ReplaceTemporary(writeOffName(),
+                             WriteOffSql(everyLot && !excludedWriteOffId &&
+                                         jet::KeptSumsPresent(database, LotWriteOffTotals())));
     queries.ReplaceTemporary(balanceName(), BalanceSql());
 }

@@ -46,11 +46,15 @@ struct LotBalanceQueries {
     QString balanceName() const { return QStringLiteral("ostatokStor") + suffix; }
 
     QString LotsSql() const;
-    QString ExpenseSql() const;
-    QString WriteOffSql() const;
+    // From the totals the file keeps of each lot (db/lot_totals.h), or from every line.
+    QString ExpenseSql(bool fromKeptTotals) const;
+    QString WriteOffSql(bool fromKeptTotals) const;
     QString BalanceSql() const;
 
     // Makes the four queries of the suffix anew, as temporary queries of the connection:
     // rebuilding them writes nothing into the file. Errors go to the caller.
     void Build(jet::Database& database) const;
+
+private:
+    std::optional<std::int32_t> keptSumsStore() const;
 };

@@ -1,5 +1,6 @@
 #include "db/reading_indexes.h"
 
+#include "db/lot_totals.h"
 #include "db/skip_errors.h"
 #include "platform/jet/covering_index.h"
 
@@ -15,4 +16,6 @@ void EnsureReadingIndexes(jet::Database& database) {
                                  {QStringLiteral("id_storage"), QStringLiteral("id_spisanie"),
                                   QStringLiteral("quantity")});
     });
+    SkipErrors([&] { jet::EnsureKeptSums(database, LotExpenseTotals()); });
+    SkipErrors([&] { jet::EnsureKeptSums(database, LotWriteOffTotals()); });
 }

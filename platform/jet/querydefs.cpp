@@ -48,10 +48,13 @@ struct QueryColumns {
 // Columns that share a name are "table.field" in the saved query, as in a recordset; SQLite
 // would number them instead. A query over objects that do not exist yet keeps SQLite's names.
 QueryColumns Columns(detail::Connection& connection, const detail::Statement& statement) {
+    detail::Statement head = statement;
+    if (!statement.headSql.empty()) {
+        head.sql = statement.headSql;
+    }
     std::shared_ptr<detail::PreparedQuery> query;
     try {
-        query =
-            detail::PrepareSelect(connection.handle(), connection.WithTemporaryQueries(statement));
+        query = detail::PrepareSelect(connection.handle(), connection.WithTemporaryQueries(head));
     } catch (const Error&) {
         return {};
     }

@@ -142,6 +142,11 @@ Statement SqlParser::ParseStatement() {
         const SelectQuery query = ParseSelectQuery();
         ExpectStatementEnd();
         statement.sql = query.Sql();
+        if (query.cores.size() > 1) {
+            SelectQuery head;
+            head.cores.push_back(query.cores.front());
+            statement.headSql = head.Sql();
+        }
         statement.columnTypes = query.ColumnTypes();
         statement.starSources = query.cores.front().StarSources();
         const SelectCore& outer = query.cores.front();

@@ -53,6 +53,9 @@ struct Statement {
     // a required field left empty, a value out of its field's range) are left out and the rest
     // written, as the engine does.
     std::string skippingSql;
+    // For a compound Select: its first SELECT alone, which names and types the columns of the
+    // whole as SQLite does, so that they are read without planning every term.
+    std::string headSql;
     QString target;                // the table a SelectInto, DDL or ALTER statement names
     TableDef table;                // CreateTable
     IndexDef index;                // CreateIndex, DropIndex

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/lot_balance.h"
+#include "db/lot_totals.h"
 #include "tests/calc/calc_fixture.h"
 
 namespace {
@@ -155,6 +156,45 @@ TEST_F(LotBalanceTest, OneLotAndOneProductGiveTheWholeChainsRows) {
                     }
                     EXPECT_EQ(Balances(one), expected) << label << ", product " << product;
                 }
+            }
+        }
+    }
+}
+
+// Every lot's chain reads the totals the file keeps of each lot: they follow each change at
+// once, and give the figures the lines give when the file keeps none.
+TEST_F(LotBalanceTest, KeptTotalsGiveTheFiguresOfTheLines) {
+    const QString changes[] = {
+        "update expence_docum set status=-1 where id=3",  // yesterday's 2 on lot 1 approved
+        "update expense set id_storage=1 where id=4",      // today's 8 moved from lot 3 to lot 1
+        "update spisanie set wdate=" + Day(1) + " where id=1",
+        "update expence_docum set ddate=" + Day(-3) + " where id=2",
+        "delete from expense where id=1",
+    };
+    const std::map<int, double> lotOneToday = {{0, 4.5}, {1, -3.5}, {2, -3}, {3, -4}, {4, -1}};
+    for (int step = 0; step < 5; ++step) {
+        Run({changes[step]});
+        for (const int day : {-2, -1, 0, 1}) {
+            for (const auto form :
+                 {LotBalanceQueries::Form::Plain, LotBalanceQueries::Form::StoreRestricted}) {
+                LotBalanceQueries chain = Chain(QStringLiteral("A"), day);
+                chain.form = form;
+                chain.storeId = form == LotBalanceQueries::Form::Plain
+                                    ? std::optional<std::int32_t>()
+                                    : std::optional<std::int32_t>(1);
+                const std::map<int, double> kept = Balances(chain);
+                if (day == 0 && form == LotBalanceQueries::Form::Plain) {
+                    EXPECT_EQ(kept.at(1), lotOneToday.at(step)) << changes[step].toStdString();
+                }
+                ASSERT_EQ(sqlite3_exec(db().handle(),
+                                       "drop trigger __lot_expense_totals_line_added; drop "
+                                       "trigger __lot_writeoff_totals_line_added",
+                                       nullptr, nullptr, nullptr),
+                          SQLITE_OK);
+                EXPECT_EQ(Balances(chain), kept)
+                    << changes[step].toStdString() << ", day " << day;
+                jet::EnsureKeptSums(db(), LotExpenseTotals());
+                jet::EnsureKeptSums(db(), LotWriteOffTotals());
             }
         }
     }
