@@ -172,6 +172,9 @@ TEST_F(LotBalanceTest, KeptTotalsGiveTheFiguresOfTheLines) {
         "delete from expense where id=1",
     };
     const std::map<int, double> lotOneToday = {{0, 4.5}, {1, -3.5}, {2, -3}, {3, -4}, {4, -1}};
+    // A new file has them from its upgrade pass.
+    ASSERT_TRUE(jet::KeptSumsPresent(db(), LotExpenseTotals()));
+    ASSERT_TRUE(jet::KeptSumsPresent(db(), LotWriteOffTotals()));
     for (int step = 0; step < 5; ++step) {
         Run({changes[step]});
         for (const int day : {-2, -1, 0, 1}) {
