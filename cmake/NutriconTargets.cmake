@@ -26,3 +26,12 @@ function(nutricon_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# nutricon_test_folder(<name> DEPENDS ... [SOURCES ...]): every *_test.cpp of the calling
+# folder in one test program. One program per folder keeps the build to a few links; ctest
+# still runs each test in its own process, and a GoogleTest filter runs one test by hand.
+function(nutricon_test_folder name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  file(GLOB folder_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  nutricon_test(${name} SOURCES ${folder_tests} ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS})
+endfunction()
