@@ -162,7 +162,7 @@ void ConvertAndFillMenuType(SaveRun& run) {
         return;
     }
     jet::Database& db = run.db;
-    const std::int32_t menuType = CurrentRecordId;
+    const std::int32_t menuType = run.savedId();
     if (run.menuStatusChanged) {
         ConvertPlanMenu(run, menuType);
     }
@@ -222,16 +222,14 @@ void ConvertAndFillMenuType(SaveRun& run) {
 
 void HandBack(SaveRun& run) {
     const int mode = run.state.mode;
-    DialogConfirmed = -1;
+    run.handBacks.confirmed = true;
     if (mode == 8 || mode == 6 || mode == 12 || mode == 5 || mode == 31) {
-        CardFilterValue = run.chosenId(0);
+        run.handBacks.filterValue = run.chosenId(0);
     }
     if (mode == 6) {
-        CardMasterRowId = run.chosenId(1);
+        run.handBacks.masterRowId = run.chosenId(1);
     }
     run.state.isModified = false;
-    SelectSavedDishCategory = false;
-    SelectSavedDishRow = false;
 }
 
 void NewDishOutputs(SaveRun& run) {
@@ -252,7 +250,7 @@ void NewDishOutputs(SaveRun& run) {
         QStringLiteral(
             "insert into output (id_card_recipe, id_type_eating, output1, output2, output3) "
             "select ?, id, ?, 0, 0 from type_eating"),
-        std::vector<Value>{Value(CurrentRecordId), Value(output)});
+        std::vector<Value>{Value(run.savedId()), Value(output)});
 }
 
 void OpenNewDishLists(SaveRun& run) {
