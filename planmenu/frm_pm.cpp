@@ -623,10 +623,13 @@ void frmPM::MenuTypeChosen() {
     }
     SetupPlanMenuToolbar(false);
     tablet_->setMenuTypeId(menuType);
+    // The types of eaters (list kind 22) and the save of a dish row read the chosen menu type.
+    ListMenuTypeId = menuType;
+    RowMenuTypeId = menuType;
     if (tabletView_) {
         {
             const QSignalBlocker blocker(eaterTypes_);
-            FillList(eaterTypes_, 22, false, menuType);
+            FillList(eaterTypes_, 22);
         }
         if (eaterTypes_->count() == 0) {
             tablet_->setEaterTypeId(0);
