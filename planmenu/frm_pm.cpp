@@ -117,7 +117,8 @@ frmPM::frmPM(QWidget* parent) : QWidget(parent) {
     check4_->setChecked(ReadUserNumber(QStringLiteral("PMPB"), QStringLiteral("1")) != 0);
     tablet_->setRepeatCheck(check4_->isChecked());
     HookGridMouseWheel(this);
-    resize(width() > 0 ? width() : 900, 8500 * Dpi(this) / 1440);
+    // The document area bounds this to what it can show.
+    resize(TwipsToPixels(12000, Dpi(this)), TwipsToPixels(8500, Dpi(this)));
 }
 
 frmPM::~frmPM() {
