@@ -12,6 +12,7 @@
 #include "common/table_registry.h"
 #include "common/action_log.h"
 #include "common/child_window.h"
+#include "common/document_window_size.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 
@@ -97,9 +98,40 @@ void ShowModal(QWidget* window) {
     }
 }
 
-void ShowWithoutWaiting(QWidget* window) {
+// Keeps the size a document window is closed at for the next window of its mode; a maximised
+// or minimised window leaves the kept size as it was.
+class DocumentWindowSizeKeeper : public QObject {
+public:
+    DocumentWindowSizeKeeper(QMdiSubWindow* frame, int mode) : QObject(frame), mode_(mode) {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* frame = static_cast<QMdiSubWindow*>(watched);
+        if (event->type() == QEvent::Close && frame->widget() != nullptr &&
+            !(frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+            RememberDocumentWindowSize(mode_, frame->widget()->size(),
+                                       frame->widget()->logicalDpiX());
+        }
+        return false;
+    }
+
+private:
+    int mode_;
+};
+
+// A window of its own size, or of most of the area, inside the frame's border and title; a new
+// window follows a maximised one as the area makes it.
+void ShowWithoutWaiting(QWidget* window, int mode) {
     if (QMdiArea* host = Classes().host) {
         QMdiSubWindow* sub = host->addSubWindow(window);
+        const QMargins margins = sub->contentsMargins();
+        const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+        // The whole frame fits the area, so that no scroll bar takes the area's edge.
+        sub->resize(OpeningDocumentWindowSize(window, mode, host->viewport()->size() - frame) +
+                    frame);
+        new DocumentWindowSizeKeeper(sub, mode);
         sub->show();
         window->show();
         host->setActiveSubWindow(sub);
@@ -213,7 +245,7 @@ void OpenNewWindow(int mode, bool keepHidden) {
     } else if (mode == 50 && keepHidden) {
         HiddenRequirementForm = window;
     } else {
-        ShowWithoutWaiting(window);
+        ShowWithoutWaiting(window, mode);
     }
     if (reference) {
         EnableFindCommands();

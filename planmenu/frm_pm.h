@@ -66,6 +66,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's logical resolution (96 when the screen gives none).
+    int DotsPerInch() const;
+    // A number the user section keeps as text, read after a leading "0" so that an empty value
+    // reads as 0.
+    static int UserNumber(const QString& key, const QString& defaultText);
     // Loading and layout.
     void BuildControls();
     void BuildToolbar();

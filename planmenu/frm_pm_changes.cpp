@@ -197,6 +197,14 @@ void frmPM::DeleteRows(QTreeWidget* list) {
     if (result.outcome != DeleteOutcome::Deleted || result.deletedCount == 0) {
         return;
     }
+    // The days stay: the first of them is selected again with what is left of its dishes.
+    if (list == days_) {
+        if (firstPosition > 0) {
+            SelectAlone(days_, days_->topLevelItem(firstPosition - 1));
+        }
+        FillSelectedDayDishes();
+        return;
+    }
     FillSelectedDayDishes();
     firstPosition = std::min(firstPosition, dishes_->topLevelItemCount());
     if (firstPosition > 0) {

@@ -269,7 +269,9 @@ void frmPM::OpenPlanMenuRowCard() {
     CloseSearchCard();
     const std::int32_t menuType = MenuTypeId();
     MenuTypeStatus = MenuTypeStatusOf(AppDatabase(), menuType);
+    // A store document editor may have set them for its own menu type meanwhile.
     ListMenuTypeId = menuType;
+    RowMenuTypeId = menuType;
     InputChoiceId = SelectedDayId();
     if (CopyRowFlag) {
         CardOwnerId = menuType;

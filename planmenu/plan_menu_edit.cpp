@@ -226,11 +226,15 @@ ListDeleteResult DeleteSelectedRows(jet::Database& database, PlanMenuListKind ki
     const QString statement = kind == PlanMenuListKind::Dishes
                                   ? QStringLiteral("delete from plan_menu where id=?")
                                   : QStringLiteral("delete from plan_menu where id_day=?");
+    // A day stands for all its dishes, and a row deleted meanwhile for none: the rows the
+    // statements deleted are counted, not the ids.
+    int deleted = 0;
     const bool ok = RunPlanMenuChange(
         database,
         [&] {
             for (const std::int32_t id : selectedIds) {
                 database.Execute(statement, {jet::Value(id)});
+                deleted += database.RecordsAffected();
             }
         },
         QStringLiteral("Строка не удалена."));
@@ -238,7 +242,6 @@ ListDeleteResult DeleteSelectedRows(jet::Database& database, PlanMenuListKind ki
         SetStatus(QStringLiteral("Строка не удалена."));
         return {DeleteOutcome::Failed, 0};
     }
-    const int deleted = static_cast<int>(selectedIds.size());
     SetStatus(QStringLiteral("Удалено строк: ") + QString::number(deleted));
     return {DeleteOutcome::Deleted, deleted};
 }

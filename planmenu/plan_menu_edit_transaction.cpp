@@ -5,11 +5,25 @@
 
 bool RunPlanMenuChange(jet::Database& database, const std::function<void()>& change,
                        const QString& failureTail) {
+    return RunCheckedPlanMenuChange(
+               database,
+               [&] {
+                   change();
+                   return true;
+               },
+               failureTail) == PlanMenuChange::Committed;
+}
+
+PlanMenuChange RunCheckedPlanMenuChange(jet::Database& database,
+                                        const std::function<bool()>& change,
+                                        const QString& failureTail) {
     try {
         jet::Transaction transaction(database);
-        change();
+        if (!change()) {
+            return PlanMenuChange::Withdrawn;
+        }
         transaction.Commit();
-        return true;
+        return PlanMenuChange::Committed;
     } catch (const jet::Error& error) {
         QString text = QStringLiteral("Произошла непредвиденная ошибка: ") +
                        QString::number(error.number()) + QLatin1Char(' ') + error.description();
@@ -17,6 +31,6 @@ bool RunPlanMenuChange(jet::Database& database, const std::function<void()>& cha
             text += QLatin1Char(' ') + failureTail;
         }
         ui::MsgBox(text);
-        return false;
+        return PlanMenuChange::Failed;
     }
 }

@@ -16,14 +16,18 @@ namespace {
 // Plan menus shown in the tablet are grouped by meal.
 constexpr int kGroupedByMeal = 2;
 
+// The new row's key is read from the row itself: the highest id need not be it.
 std::int32_t InsertRow(jet::Database& database, std::int32_t dayId, std::int32_t mealId,
                        std::int32_t cardId) {
-    database.Execute(QStringLiteral("insert into plan_menu (id_day, id_eating, id_card_recipes) "
-                                    "values (?, ?, ?)"),
-                     {jet::Value(dayId), jet::Value(mealId), jet::Value(cardId)});
-    return LookupValue(database, QStringLiteral("select max(id) as m from plan_menu"),
-                       QStringLiteral("m"))
-        .toInt();
+    jet::Recordset row =
+        database.OpenRecordset(QStringLiteral("select * from plan_menu where id=0"));
+    row.AddNew();
+    const std::int32_t id = row.value(QStringLiteral("id")).toInt();
+    row.setValue(QStringLiteral("id_day"), jet::Value(dayId));
+    row.setValue(QStringLiteral("id_eating"), jet::Value(mealId));
+    row.setValue(QStringLiteral("id_card_recipes"), jet::Value(cardId));
+    row.Update();
+    return id;
 }
 
 struct SourceRow {
@@ -132,7 +136,13 @@ TabletEditResult MoveHeldDish(jet::Database& database, const TabletEditContext& 
         return {TabletEditOutcome::Refused, 0};
     }
     std::int32_t selectRowId = held.planMenuId;
-    const bool written = RunPlanMenuChange(database, [&] {
+    // Each statement names one row; one that changed none found its row gone.
+    const auto changedOne = [&database](const QString& sql,
+                                        const std::vector<jet::Value>& parameters) {
+        database.Execute(sql, parameters);
+        return database.RecordsAffected() > 0;
+    };
+    const PlanMenuChange change = RunCheckedPlanMenuChange(database, [&] {
         if (target.cardId != 0 && target.planMenuId != 0 &&
             target.planMenuId < held.planMenuId) {
             jet::Recordset targetRow = database.OpenRecordset(
@@ -140,29 +150,35 @@ TabletEditResult MoveHeldDish(jet::Database& database, const TabletEditContext& 
                                "id=?"),
                 {jet::Value(target.planMenuId)}, jet::RecordsetType::Snapshot);
             if (targetRow.EOF_()) {
-                return;
+                return false;
             }
             const jet::Value targetMeal = targetRow.value(0);
             const jet::Value targetCard = targetRow.value(1);
             const jet::Value targetDay = targetRow.value(2);
             targetRow.Close();
-            database.Execute(QStringLiteral("update plan_menu set id_eating=?, "
-                                            "id_card_recipes=?, id_day=? where id=?"),
-                             {targetMeal, targetCard, targetDay, jet::Value(held.planMenuId)});
-            database.Execute(QStringLiteral("update plan_menu set id_eating=?, "
-                                            "id_card_recipes=?, id_day=? where id=?"),
-                             {jet::Value(target.mealId), jet::Value(held.cardId),
-                              jet::Value(target.dayId), jet::Value(target.planMenuId)});
             selectRowId = target.planMenuId;
-        } else if (target.mealId != 0) {
-            database.Execute(
+            return changedOne(QStringLiteral("update plan_menu set id_eating=?, "
+                                             "id_card_recipes=?, id_day=? where id=?"),
+                              {targetMeal, targetCard, targetDay, jet::Value(held.planMenuId)}) &&
+                   changedOne(QStringLiteral("update plan_menu set id_eating=?, "
+                                             "id_card_recipes=?, id_day=? where id=?"),
+                              {jet::Value(target.mealId), jet::Value(held.cardId),
+                               jet::Value(target.dayId), jet::Value(target.planMenuId)});
+        }
+        if (target.mealId != 0) {
+            return changedOne(
                 QStringLiteral("update plan_menu set id_day=?, id_eating=? where id=?"),
                 {jet::Value(target.dayId), jet::Value(target.mealId),
                  jet::Value(held.planMenuId)});
-        } else {
-            database.Execute(QStringLiteral("update plan_menu set id_day=? where id=?"),
-                             {jet::Value(target.dayId), jet::Value(held.planMenuId)});
         }
+        return changedOne(QStringLiteral("update plan_menu set id_day=? where id=?"),
+                          {jet::Value(target.dayId), jet::Value(held.planMenuId)});
     });
-    return Outcome(written, selectRowId);
+    if (change == PlanMenuChange::Withdrawn) {
+        ui::MsgBox(QStringLiteral("Не найдена редактируемая запись. Обновите окно (F5), выделите "
+                                  "другую строку."),
+                   ui::Icon::Warning);
+        return {TabletEditOutcome::RowGone, 0};
+    }
+    return Outcome(change == PlanMenuChange::Committed, selectRowId);
 }

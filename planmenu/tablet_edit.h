@@ -19,6 +19,8 @@ enum class TabletEditOutcome {
     Written,
     Refused,  // a check said no (and told the user why); nothing was written
     Failed,   // the database refused the change; it was rolled back and the error shown
+    RowGone,  // the held or the target row was deleted meanwhile; the user was told and
+              // nothing was written
 };
 
 struct TabletEditResult {
@@ -37,7 +39,9 @@ TabletEditResult PasteCopiedCell(jet::Database& database, const TabletEditContex
 
 // Moves the held dish row to the target cell's day and meal. Dropped on a dish with a smaller
 // row id the two rows exchange their contents, so the moved dish takes that dish's place in its
-// meal. `keepHeldRow`: the repeat check counts the held row itself (a cut-and-paste).
+// meal. `keepHeldRow`: the repeat check counts the held row itself (a cut-and-paste). When the
+// held row, or the dish row it is exchanged with, is gone, nothing is written and the user is
+// told to refresh the window (RowGone).
 TabletEditResult MoveHeldDish(jet::Database& database, const TabletEditContext& context,
                               const TabletCellIds& held, const TabletCellIds& target,
                               bool keepHeldRow);

@@ -243,6 +243,8 @@ void TabletWidget::pasteDishToCell() {
                    ui::Icon::Information);
         return;
     }
+    // The pasted rows belong to the shown menu type, whatever another window set meanwhile.
+    RowMenuTypeId = menuTypeId_;
     const TabletEditContext context{menuTypeId_, repeatCheck_};
     if (copyPending_) {
         const TabletEditResult result = PasteCopiedCell(database_, context, held_, target);
@@ -299,8 +301,11 @@ void TabletWidget::moveHeldDish(bool keepHeldRow) {
     }
     clipboardCell_.row = -1;
     clipboardCell_.col = -1;
+    // Also after a failure: the tablet shows the rows as they now are.
     fillPlanTablet(true, false);
-    CurrentMainWindowPort().SetStatusText(QStringLiteral("Готово."));
+    if (result.outcome == TabletEditOutcome::Written) {
+        CurrentMainWindowPort().SetStatusText(QStringLiteral("Готово."));
+    }
 }
 
 QTableWidget* TabletWidget::grid() const { return grid_; }

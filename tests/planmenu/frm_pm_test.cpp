@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QApplication>
 #include <QTableWidget>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "planmenu/register_plan_menu_window.h"
 #include "planmenu/tablet_widget.h"
 #include "platform/settings/settings.h"
+#include "recordcard/record_card_dialog.h"
 #include "tests/planmenu/tablet_fixture.h"
 
 namespace {
@@ -85,6 +87,30 @@ TEST_F(FrmPmTest, MenuTypeGroupedByMealOpensTheTabletByCategoryTheLists) {
         EXPECT_EQ(window->MenuItem("keyPrintPMP")->isVisible(), c.tablet);
         EXPECT_EQ(window->DayList()->isVisibleTo(window.get()), !c.tablet);
         EXPECT_EQ(window->windowTitle(), "План-меню");
+    }
+}
+
+// The types of eaters come from the chosen menu type alone, whatever another window left in the
+// hand-over values; the first is chosen and the tablet shows its outputs.
+TEST_F(FrmPmTest, OpeningOnAMenuTypeByMealListsItsTypesOfEatersAndChoosesTheFirst) {
+    for (const std::int32_t leftOver : {0, 1}) {
+        ListMenuTypeId = leftOver;
+        RowMenuTypeId = leftOver;
+        const auto window = Open("1");
+        ASSERT_TRUE(window->TabletView());
+        QComboBox* eaters = window->EaterTypeCombo();
+        ASSERT_EQ(eaters->count(), 2) << leftOver;
+        EXPECT_EQ(eaters->itemText(0), "1.5-3");
+        EXPECT_EQ(eaters->itemText(1), "3-7");
+        EXPECT_EQ(eaters->currentIndex(), 0);
+        EXPECT_EQ(ListMenuTypeId, 2);
+        EXPECT_EQ(RowMenuTypeId, 2);
+        // Чай, the first breakfast dish of day 11, with its output for "1.5-3".
+        ASSERT_EQ(window->Tablet()->selectedCellIds().planMenuId, 111);
+        QTableWidget* grid = window->Tablet()->grid();
+        const QTableWidgetItem* output = grid->item(grid->currentRow(), grid->currentColumn() + 1);
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(output->text(), "180");
     }
 }
 
@@ -215,6 +241,55 @@ TEST_F(FrmPmTest, NewRowCardProposesTheGroupOfTheSelectedDishRowById) {
     EXPECT_EQ(CardMasterRowId, 21);
     EXPECT_EQ(PlanMenuGroupId, 2);
     EXPECT_EQ(Count("select * from plan_menu"), 6);
+}
+
+// The row card's save looks for the dish's outputs among the types of eaters of the menu type
+// the window shows: a dish with outputs passes silently, one without gets the notice.
+TEST_F(FrmPmTest, ADishAddedThroughTheRowCardIsCheckedAgainstTheShownMenuType) {
+    Run({"insert into card_recipes (id, cname, [number]) values (33, 'Соус', '4')"});
+    RowMenuTypeId = 0;
+    const auto window = Open("1");
+    window->Toolbar1_ButtonClick("keyTable");
+    ASSERT_FALSE(window->TabletView());
+    ASSERT_EQ(window->MenuTypeId(), 2);
+    struct Case {
+        std::int32_t card;
+        bool notice;
+    };
+    for (const Case& c : {Case{30, false}, Case{33, true}}) {
+        // Day 12 holds no dish yet.
+        Click(window->DayList(), 1);
+        const int shownBefore = presenter().texts().size();
+        bool filled = false;
+        QTimer::singleShot(0, [&filled, card = c.card] {
+            auto* dialog = qobject_cast<frmSD1*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            auto* meal = qobject_cast<QComboBox*>(dialog->FieldControl(2));
+            auto* dish = qobject_cast<QComboBox*>(dialog->FieldControl(3));
+            if (meal == nullptr || dish == nullptr) {
+                dialog->close();
+                return;
+            }
+            // As the user's choice does.
+            for (const auto& [combo, id] : {std::pair{meal, 2}, std::pair{dish, card}}) {
+                combo->setCurrentIndex(combo->findData(id));
+                emit combo->activated(combo->currentIndex());
+            }
+            filled = true;
+            dialog->okButton()->click();
+        });
+        window->Toolbar1_ButtonClick("keyAdd");
+        ASSERT_TRUE(filled) << c.card;
+        EXPECT_EQ(Count(QStringLiteral("select * from plan_menu where id_day=12 and id_eating=2 "
+                                       "and id_card_recipes=") +
+                        QString::number(c.card)),
+                  1)
+            << c.card;
+        const QString shown = presenter().texts().mid(shownBefore).join("|");
+        EXPECT_EQ(shown.contains("не введены выходы"), c.notice) << c.card << shown.toStdString();
+    }
 }
 
 TEST_F(FrmPmTest, EditLockOfOneLocksTheEditingCommandsAndTheirKeys) {

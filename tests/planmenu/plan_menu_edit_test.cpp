@@ -338,6 +338,30 @@ TEST_F(PlanMenuEditTest, DeletingSelectedRows) {
                                          "Идет удаление строк...", "Удалено строк: 1"}));
 }
 
+// The report counts the rows that went: all dishes of a day, none for a row already gone.
+TEST_F(PlanMenuEditTest, DeletedRowsAreCountedNotTheSelectedIds) {
+    struct Case {
+        PlanMenuListKind kind;
+        std::vector<std::int32_t> ids;
+        int deleted;
+    };
+    const Case cases[] = {
+        {PlanMenuListKind::Days, {11}, 3},
+        {PlanMenuListKind::Days, {13}, 0},
+        {PlanMenuListKind::Dishes, {104, 999}, 1},
+    };
+    for (const Case& c : cases) {
+        status.texts.clear();
+        presenter().QueueAnswer(ui::Answer::Yes);
+        const ListDeleteResult result = DeleteSelectedRows(db(), c.kind, c.ids);
+        EXPECT_EQ(result.outcome, DeleteOutcome::Deleted);
+        EXPECT_EQ(result.deletedCount, c.deleted);
+        EXPECT_EQ(status.texts.last(), QStringLiteral("Удалено строк: %1").arg(c.deleted));
+    }
+    EXPECT_EQ(Rows("id_day in (11, 12)"), QStringList());
+    EXPECT_EQ(DishCount(), 3);
+}
+
 TEST_F(PlanMenuEditTest, AFailedListDeleteKeepsEveryRow) {
     FailOn("delete", "old.id=103");
     presenter().QueueAnswer(ui::Answer::Yes);

@@ -1,6 +1,7 @@
 #include "planmenu/tablet_edit.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/planmenu/tablet_fixture.h"
 
@@ -156,6 +157,49 @@ TEST_F(TabletEditTest, MoveAsksAboutRepeatsOnlyWhenTheHeldRowCounts) {
     EXPECT_EQ(MoveHeldDish(db(), Context(), {32, 1, 11, 102}, {0, 1, 12, 0}, false).outcome,
               TabletEditOutcome::Refused);
     EXPECT_EQ(Rows(), QStringList({"101:11 2 30", "102:11 1 32", "103:11 2 31", "104:12 1 32"}));
+}
+
+// A row deleted since the tablet was filled (another window, another plan-menu window) is
+// not moved "successfully": nothing is written and the user is told to refresh.
+TEST_F(TabletEditTest, MovingARowThatIsGoneWritesNothingAndSaysSo) {
+    struct Case {
+        const char* what;
+        TabletCellIds held;
+        TabletCellIds target;
+    };
+    const Case cases[] = {
+        {"held row gone, onto an empty place", {30, 1, 11, 199}, {0, 2, 14, 0}},
+        {"held row gone, onto a day caption", {30, 1, 11, 199}, {0, 0, 14, 0}},
+        {"held row gone, exchanged with an earlier dish", {31, 2, 11, 199}, {30, 1, 11, 101}},
+        {"target row gone, exchanged", {31, 2, 11, 103}, {30, 1, 11, 99}},
+    };
+    const QStringList before = Rows();
+    for (const Case& c : cases) {
+        const int shown = messages().size();
+        const TabletEditResult result = MoveHeldDish(db(), Context(), c.held, c.target, false);
+        EXPECT_EQ(result.outcome, TabletEditOutcome::RowGone) << c.what;
+        EXPECT_EQ(result.selectRowId, 0) << c.what;
+        EXPECT_EQ(Rows(), before) << c.what;
+        ASSERT_EQ(messages().size(), shown + 1) << c.what;
+        EXPECT_EQ(messages().last(), "Не найдена редактируемая запись. Обновите окно (F5), "
+                                     "выделите другую строку.")
+            << c.what;
+    }
+}
+
+// The pasted dish is selected by its own key, also when the insert made a row with a higher one.
+TEST_F(TabletEditTest, PastedDishIsSelectedByTheKeyOfItsOwnRow) {
+    ASSERT_EQ(sqlite3_exec(db().handle(),
+                           "create trigger shadow after insert on plan_menu when new.id_day=13 "
+                           "begin insert into plan_menu (id, id_day, id_eating, id_card_recipes) "
+                           "values (new.id + 100, 15, 2, 31); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    db().ForgetCachedSchema();
+    const TabletEditResult result =
+        PasteCopiedCell(db(), Context(), {30, 1, 11, 101}, {0, 1, 13, 0});
+    ASSERT_EQ(result.outcome, TabletEditOutcome::Written);
+    EXPECT_EQ(Row(result.selectRowId), "13 1 30");
 }
 
 TEST_F(TabletEditTest, FailedPasteRollsBackAndSaysSo) {

@@ -1,0 +1,65 @@
+#include "common/document_window_size.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <algorithm>
+
+#include "common/list_column_layout.h"
+#include "platform/settings/settings.h"
+
+namespace {
+
+QString SizeKey(int mode) { return QStringLiteral("DocWindow") + QString::number(mode); }
+
+int Dpi(const QWidget* window) {
+    const int dpi = window->logicalDpiX();
+    return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+std::optional<QSize> RememberedDocumentWindowSize(int mode, int dotsPerInch) {
+    const QStringList parts =
+        settings::ReadSettingText(settings::kUserSection, SizeKey(mode)).split(QLatin1Char(','));
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    bool widthOk = false;
+    bool heightOk = false;
+    const int width = parts[0].trimmed().toInt(&widthOk);
+    const int height = parts[1].trimmed().toInt(&heightOk);
+    // A hand-edited or damaged value is not used.
+    if (!widthOk || !heightOk || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    return QSize(TwipsToPixels(width, dotsPerInch), TwipsToPixels(height, dotsPerInch));
+}
+
+void RememberDocumentWindowSize(int mode, const QSize& size, int dotsPerInch) {
+    if (size.isEmpty()) {
+        return;
+    }
+    settings::WriteSetting(settings::kUserSection, SizeKey(mode),
+                           QString::number(PixelsToTwips(size.width(), dotsPerInch)) +
+                               QLatin1Char(',') +
+                               QString::number(PixelsToTwips(size.height(), dotsPerInch)));
+}
+
+QSize OpeningDocumentWindowSize(const QWidget* window, int mode, const QSize& area) {
+    QSize size;
+    if (const std::optional<QSize> remembered = RememberedDocumentWindowSize(mode, Dpi(window))) {
+        size = *remembered;
+    } else if (window->testAttribute(Qt::WA_Resized)) {
+        size = window->size();
+    } else {
+        size = area * 4 / 5;
+    }
+    if (area.isValid() && !area.isEmpty()) {
+        size = size.boundedTo(area);
+    }
+    QSize minimum = window->minimumSizeHint();
+    if (!minimum.isValid()) {
+        minimum = QSize(0, 0);
+    }
+    return size.expandedTo(minimum).expandedTo(window->minimumSize());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSize>
+#include <optional>
+
+class QWidget;
+
+// The size a document window (a window of the main window's document area) opens at, and the
+// size it is remembered at between openings (section User, "DocWindow" followed by its mode,
+// as "width,height" in twips).
+
+// The size of the inside of a new window of `mode` in a document area of `area` pixels: the
+// size it was last closed at, else the size the window gave itself while it was made, else four
+// fifths of the area. Never smaller than its layout's minimum, and never larger than the area
+// unless that minimum is.
+QSize OpeningDocumentWindowSize(const QWidget* window, int mode, const QSize& area);
+
+// The remembered size of windows of `mode`, in pixels; none when nothing (or no usable value)
+// is stored.
+std::optional<QSize> RememberedDocumentWindowSize(int mode, int dotsPerInch);
+void RememberDocumentWindowSize(int mode, const QSize& size, int dotsPerInch);
