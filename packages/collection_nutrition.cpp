@@ -7,7 +7,8 @@
 
 namespace packages {
 
-QStringList ComputeCardNutrition(jet::Database& database, const std::vector<std::int32_t>& cardIds) {
+QStringList ComputeCardNutrition(jet::Database& database,
+                                 const std::vector<std::int32_t>& cardIds) {
     QStringList failed;
     for (const std::int32_t cardId : cardIds) {
         bool computed = false;

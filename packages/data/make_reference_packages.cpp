@@ -325,8 +325,7 @@ QByteArray ProductsPackage(const Sources& s) {
             Fail(p.where(i) + QStringLiteral(": no product group"));
         }
         Add(product.append_child("products_group"), "pname",
-            group.isEmpty() ? otherGroup
-                            : packages::NormGroupNames3()[GroupPosition(p, i, group)]);
+            group.isEmpty() ? otherGroup : packages::NormGroupNames3()[GroupPosition(p, i, group)]);
         pugi::xml_node contents = product.append_child("vitamin_quantitys");
         for (int v = 0; v < s.vitamins.size(); ++v) {
             const QString column = s.vitamins.at(v, QStringLiteral("products_column"));
@@ -355,8 +354,8 @@ QStringList PortionRows(const Sources& s, const QString& cardNumber) {
         if (s.recipes.at(r, QStringLiteral("card_no")) != cardNumber) {
             continue;
         }
-        QStringList rows = s.recipes.at(r, QStringLiteral("app9_row"))
-                               .split(u'+', Qt::SkipEmptyParts);
+        QStringList rows =
+            s.recipes.at(r, QStringLiteral("app9_row")).split(u'+', Qt::SkipEmptyParts);
         for (QString& row : rows) {
             row = row.trimmed();
             bool known = false;
