@@ -205,7 +205,8 @@ void FrmSprav2::ShowListPopup(QTreeWidget* list, const QPoint& position) {
 }
 
 void FrmSprav2::Toolbar1_ButtonClick(const QString& key) {
-    LogAction(QStringLiteral("Кнопка тулбара  (") + windowTitle() + QStringLiteral(")"));
+    // The caption without the placeholder of the unsaved mark it ends with.
+    LogAction(QStringLiteral("Кнопка тулбара  (") + windowTitle().chopped(3) + QStringLiteral(")"));
     CopyRowFlag = false;
     QTreeWidget* list = QApplication::focusWidget() == ingredients_ ? ingredients_ : outputs_;
     CommandListView = list;
@@ -232,7 +233,7 @@ void FrmSprav2::Toolbar1_ButtonClick(const QString& key) {
 
 bool FrmSprav2::RequireCardSaved(bool forDeletion, bool acceptUnsaved) {
     return cards::RequireCardSaved(
-        forDeletion, acceptUnsaved, windowTitle().endsWith(QLatin1Char('*')), state_,
+        forDeletion, acceptUnsaved, isWindowModified(), state_,
         [this] {
             rowStored_ = false;
             Ok_Click();

@@ -62,11 +62,15 @@ bool FrmProd::Load() {
     productId_ = ProductCardId;
     groupId_ = ProductCardGroupId;
     copy_ = CopyRowFlag && productId_ > 0;
+    // The title ends in Qt's placeholder of the unsaved mark; a "[*]" of the name is doubled so
+    // that it shows as typed.
     if (productId_ == 0 || copy_) {
-        setWindowTitle(CardCaption() + QStringLiteral(": Новый продукт"));
+        setWindowTitle(CardCaption() + QStringLiteral(": Новый продукт[*]"));
     } else {
         setWindowTitle(CardCaption() + QStringLiteral(": ") +
-                       ProductTitleName(database_, productId_));
+                       ProductTitleName(database_, productId_)
+                           .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+                       QStringLiteral("[*]"));
     }
     loading_ = true;
     DialogConfirmed = 0;
@@ -251,11 +255,8 @@ void FrmProd::changeEvent(QEvent* event) {
 }
 
 void FrmProd::MarkModified() {
-    if (windowTitle().contains(QLatin1Char('*')) && modified_) {
-        return;
-    }
-    setWindowTitle(windowTitle() + QStringLiteral(" *"));
     modified_ = true;
+    setWindowModified(true);
 }
 
 void FrmProd::OnFieldChanged(int field, bool typed) {
@@ -471,9 +472,7 @@ bool FrmProd::Save() {
         OpenTableWindow();
     }
     modified_ = false;
-    if (windowTitle().endsWith(QLatin1Char('*'))) {
-        setWindowTitle(windowTitle().chopped(2));
-    }
+    setWindowModified(false);
     DialogConfirmed = -1;
     SelectSavedDishCategory = false;
     SelectSavedDishRow = false;
@@ -491,7 +490,7 @@ bool FrmProd::Ok_Click() {
 
 void FrmProd::closeEvent(QCloseEvent* event) {
     ProductCardId = productId_;
-    if (windowTitle().endsWith(QLatin1Char('*'))) {
+    if (isWindowModified()) {
         const ui::Answer answer = ui::MsgBox(
             QStringLiteral("Были внесены изменения. Сохранить и закрыть? \"Да\" – сохранить, "
                            "\"Нет\" – не сохранять, \"Отмена\" – не выходить."),

@@ -177,8 +177,7 @@ std::optional<StoredProduct> ReadProduct(jet::Database& database, std::int32_t p
 QString ProductTitleName(jet::Database& database, std::int32_t productId) {
     return LookupValue(database, QStringLiteral("SELECT pname FROM products WHERE id=?;"),
                        {jet::Value(productId)}, QStringLiteral("pname"))
-        .toString()
-        .remove(QLatin1Char('*'));
+        .toString();
 }
 
 std::optional<CardRefusal> CheckProductCard(jet::Database& database,

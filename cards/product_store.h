@@ -46,7 +46,7 @@ std::optional<StoredProduct> ReadProduct(jet::Database& database, std::int32_t p
                                          const std::vector<FormField>& fields,
                                          const std::vector<NutrientEntry>& nutrients);
 
-// The product's name for the card's title, without its "*".
+// The product's name for the card's title.
 QString ProductTitleName(jet::Database& database, std::int32_t productId);
 
 // The first check the card fails, fields in order, then the nutrient boxes: required lists

@@ -1,7 +1,5 @@
 #include "cards/tech_card_layout.h"
 
-#include "common/query_helpers.h"
-
 namespace cards {
 
 std::vector<FormField> TechCardFormFields(const QString& currency) {
@@ -68,18 +66,14 @@ ListColumnLayout OutputListLayout() {
 }
 
 QString NewCardCaption() {
-    return kTechCardTitle + QStringLiteral(": Новая карта *");
+    return kTechCardTitle + QStringLiteral(": Новая карта[*]");
 }
 
 QString StoredCardCaption(const QString& name) {
-    return kTechCardTitle + QStringLiteral(": ") + QString(name).remove(QLatin1Char('*'));
-}
-
-QString CardCaptionName(jet::Database& database, std::int32_t cardId) {
-    return LookupValue(database, QStringLiteral("select cname from card_recipes where id=?;"),
-                       {jet::Value(cardId)}, QStringLiteral("cname"))
-        .toString()
-        .remove(QLatin1Char('*'));
+    // A "[*]" the name itself holds is doubled, so the title shows it as typed.
+    return kTechCardTitle + QStringLiteral(": ") +
+           QString(name).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+           QStringLiteral("[*]");
 }
 
 }  // namespace cards

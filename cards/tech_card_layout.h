@@ -53,11 +53,9 @@ inline constexpr int kTechPanelPageSize = 13;
 inline const QString kTechCardTitle = QStringLiteral("Технологическая карта");
 inline const QString kNoProcessing = QStringLiteral("Без обработки");
 
-// The editor's caption: a new card, a stored card by name, or a copy of one (marked changed).
+// The editor's caption for a new card or a stored card by its name, "*" and all. It ends in
+// Qt's "[*]" placeholder, so the window shows its unsaved state (setWindowModified) there.
 QString NewCardCaption();
 QString StoredCardCaption(const QString& name);
-
-// The card's name for the caption: its `cname` without "*"; "" when the card has no row.
-QString CardCaptionName(jet::Database& database, std::int32_t cardId);
 
 }  // namespace cards

@@ -72,11 +72,11 @@ QString OutputUse(jet::Database& database, std::int32_t cardId, std::int32_t eat
 
 }  // namespace
 
-bool RequireCardSaved(bool forDeletion, bool acceptUnsaved, bool captionMarked,
+bool RequireCardSaved(bool forDeletion, bool acceptUnsaved, bool unsaved,
                       const TechCardState& state, const std::function<bool()>& save,
                       const std::function<void()>& focusNumber) {
     const bool stored = state.cardId != 0 && !state.copyMode;
-    if (!captionMarked) {
+    if (!unsaved) {
         if (stored) {
             return true;
         }

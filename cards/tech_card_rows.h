@@ -13,13 +13,13 @@
 
 namespace cards {
 
-// Whether a row action may go on. `captionMarked`: the editor's caption ends with "*" (unsaved
-// changes, or a card never stored). An unstored or changed card is saved first through `save`,
+// Whether a row action may go on. `unsaved`: the editor holds unsaved changes, or a card never
+// stored. An unstored or changed card is saved first through `save`,
 // which returns true when the card row was stored; a deletion is then refused all the same, so
 // the user repeats it on the stored card. With `acceptUnsaved` a stored card with unsaved
-// changes passes at once. An unstored card without the mark is refused after
+// changes passes at once. An unstored card not marked unsaved is refused after
 // `focusNumber`.
-bool RequireCardSaved(bool forDeletion, bool acceptUnsaved, bool captionMarked,
+bool RequireCardSaved(bool forDeletion, bool acceptUnsaved, bool unsaved,
                       const TechCardState& state, const std::function<bool()>& save,
                       const std::function<void()>& focusNumber);
 

@@ -191,11 +191,21 @@ QString CardEditorCaption() {
                .toString();
 }
 
+// A window's caption without the placeholder of its unsaved mark ("[*]" at the end; a "[*]"
+// of the text itself is doubled), so an editor with unsaved changes is found as well.
+QString CaptionWithoutMark(const QWidget* window) {
+    QString caption = window->windowTitle();
+    if (caption.endsWith(QStringLiteral("[*]"))) {
+        caption.chop(3);
+    }
+    return caption.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));
+}
+
 bool IsOpenWindowOf(QWidget* window, int mode, const QString& editorCaption) {
     if (TableWindowMode(window) != mode) {
         return false;
     }
-    return mode != 54 || window->windowTitle() == editorCaption;
+    return mode != 54 || CaptionWithoutMark(window) == editorCaption;
 }
 
 // Brings every open window of the mode forward; false when none is open.

@@ -5,6 +5,7 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/table_registry.h"
+#include "packages/collection_nutrition.h"
 #include "packages/package_entities.h"
 #include "packages/table_rows.h"
 #include "packages/xml_package.h"
@@ -496,14 +497,23 @@ void ImportRecipeList(jet::Database& database, const pugi::xml_node& root) {
             QStringLiteral("База данных будет создана без справочника технологических карт."));
         return;
     }
+    std::vector<std::int32_t> withoutNutrition;
     for (const bool nestedPass : {false, true}) {
         for (const RecipeEntry& entry : entries) {
-            if (entry.hasNestedCard == nestedPass &&
-                ImportRecipeCard(database, entry.recipe) == 0) {
+            if (entry.hasNestedCard != nestedPass) {
+                continue;
+            }
+            const int cardId = ImportRecipeCard(database, entry.recipe);
+            if (cardId == 0) {
                 return;
+            }
+            if (!FindElementByPath(entry.recipe, QStringLiteral("entities/recipe/nutrition"))) {
+                withoutNutrition.push_back(cardId);
             }
         }
     }
+    // Every card is in now, so a card's nested cards are there to be expanded.
+    ReportUncomputedCards(ComputeCardNutrition(database, withoutNutrition));
 }
 
 void ImportCollectionPlans(jet::Database& database, const pugi::xml_node& root) {

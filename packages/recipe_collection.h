@@ -23,7 +23,9 @@ bool ImportRecipeCollection(jet::Database& database, const QString& path,
                             const CollectionOptions& options, const ProgressListener& progress = {});
 
 void ImportEaterTypes(jet::Database& database, const pugi::xml_node& root, int stayRegime);
-// The cards of the package: first those without nested cards, then those with them.
+// The cards of the package: first those without nested cards, then those with them. A card
+// the package gives no nutrition for gets it computed from its lines; the cards that cannot
+// be computed are named to the user.
 void ImportRecipeList(jet::Database& database, const pugi::xml_node& root);
 // One recipe element as a new card; its id, or 0 when the database has no types of eaters
 // (said to the user).

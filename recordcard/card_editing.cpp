@@ -219,10 +219,10 @@ void RecipeLineDish(jet::Database& database, RecordCardState& state) {
 }  // namespace
 
 void MarkModified(RecordCardState& state) {
-    if ((QLatin1Char(' ') + state.title).contains(QLatin1Char('*')) && state.isModified) {
-        return;
+    // The mark is shown once, at the title's end; a "*" elsewhere in it is not the mark.
+    if (!state.title.endsWith(QStringLiteral(" *"))) {
+        state.title += QStringLiteral(" *");
     }
-    state.title += QStringLiteral(" *");
     state.isModified = true;
 }
 
@@ -514,7 +514,7 @@ void RecalcSellByDate(jet::Database& database, RecordCardState& state) {
     if (state.mode != 19 && state.mode != 24) {
         return;
     }
-    if (!(QLatin1Char(' ') + state.title).contains(QLatin1Char('*')) && !state.isModified) {
+    if (!state.isModified) {
         return;
     }
     const auto sellBy = state.fieldByCaption(QStringLiteral("Реализовать до"));

@@ -3,7 +3,8 @@
 // Makes the reference archive a new database is filled from out of the CSV sources in
 // SOURCE_FOLDER: the products package, the sanitary-norm package and the recipe collection
 // with its plan menu, zipped into ARCHIVE. Every name a row refers to (a product, a product
-// group, a meal, a card, a type of eaters) must exist in the sources; the first that does not
+// group, a meal, a card, a type of eaters) must exist in the sources, every product needs its
+// group and rounding rule, and every meal of the scheme its dish-volume range; the first fault
 // ends the run with exit status 1 and the file and line that name it.
 
 #include <archive.h>
@@ -17,6 +18,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -243,6 +245,19 @@ int GroupPosition(const Table& table, int row, const QString& text) {
     return position;
 }
 
+// The product's rounding rule, one of the codes the product card offers (1 whole units,
+// 2 tenths, 3 hundredths, 4 thousandths). A product without one could not be edited, so the
+// sources must give it.
+QString RoundingRule(const Table& products, int row) {
+    const QString rule = products.at(row, QStringLiteral("rule_okr")).trimmed();
+    bool ok = false;
+    const int code = rule.toInt(&ok);
+    if (!ok || code < 1 || code > 4) {
+        Fail(products.where(row) + QStringLiteral(": no rounding rule (rule_okr 1-4): ") + rule);
+    }
+    return rule;
+}
+
 QByteArray ProductsPackage(const Sources& s) {
     pugi::xml_document document;
     pugi::xml_node root = NewPackage(document);
@@ -301,11 +316,16 @@ QByteArray ProductsPackage(const Sources& s) {
             Add(product, "time_period", p.at(i, QStringLiteral("time_period_code")));
         }
         Add(product, "ename", p.at(i, QStringLiteral("unit")));
+        Add(product, "rule_okr", RoundingRule(p, i));
+        // A product outside the norm groups keeps a group of its own name: the product card
+        // requires one.
         const QString group = p.at(i, QStringLiteral("group_no"));
-        if (!group.isEmpty()) {
-            Add(product.append_child("products_group"), "pname",
-                packages::NormGroupNames3()[GroupPosition(p, i, group)]);
+        const QString otherGroup = p.at(i, QStringLiteral("gname")).trimmed();
+        if (group.isEmpty() && otherGroup.isEmpty()) {
+            Fail(p.where(i) + QStringLiteral(": no product group"));
         }
+        Add(product.append_child("products_group"), "pname",
+            group.isEmpty() ? otherGroup : packages::NormGroupNames3()[GroupPosition(p, i, group)]);
         pugi::xml_node contents = product.append_child("vitamin_quantitys");
         for (int v = 0; v < s.vitamins.size(); ++v) {
             const QString column = s.vitamins.at(v, QStringLiteral("products_column"));
@@ -327,6 +347,85 @@ QByteArray ProductsPackage(const Sources& s) {
     return Serialize(document);
 }
 
+// The portion rows of the sanitary table a card's dish falls under ("4+5" for a main dish
+// with its side); none for a dish the table gives no mass for (bread, baked goods, a sauce).
+QStringList PortionRows(const Sources& s, const QString& cardNumber) {
+    for (int r = 0; r < s.recipes.size(); ++r) {
+        if (s.recipes.at(r, QStringLiteral("card_no")) != cardNumber) {
+            continue;
+        }
+        QStringList rows =
+            s.recipes.at(r, QStringLiteral("app9_row")).split(u'+', Qt::SkipEmptyParts);
+        for (QString& row : rows) {
+            row = row.trimmed();
+            bool known = false;
+            for (int i = 0; i < s.portions.size(); ++i) {
+                known = known || s.portions.at(i, QStringLiteral("no")) == row;
+            }
+            if (!known) {
+                Fail(s.recipes.where(r) + QStringLiteral(": no portion row ") + row);
+            }
+        }
+        return rows;
+    }
+    return {};
+}
+
+// The volume range (lower, upper) of every meal of the scheme for the type of eaters in row
+// `eater` of eater_types.csv. A day's range of a meal is the sum of the portion ranges of
+// the kinds of dish the meal holds that day, each kind once; the meal's range spans the
+// day's ranges of the whole cycle. A meal with a day without any dish of the table, or not
+// on the menu at all, has no range and ends the run.
+std::vector<std::pair<QString, std::pair<double, double>>> MealVolumes(const Sources& s,
+                                                                       int eater) {
+    const QString lowerColumn = s.eaters.at(eater, QStringLiteral("portion_min_column"));
+    const QString upperColumn = s.eaters.at(eater, QStringLiteral("portion_max_column"));
+    const auto portion = [&](const QString& row, const QString& column) {
+        for (int i = 0; i < s.portions.size(); ++i) {
+            if (s.portions.at(i, QStringLiteral("no")) == row) {
+                return s.portions.at(i, column).toDouble();
+            }
+        }
+        Fail(QStringLiteral("sanpin3590_app9_t1_portion_masses.csv: no row ") + row);
+    };
+    // meal -> day -> kinds of dish
+    QMap<QString, QMap<QString, QSet<QString>>> kinds;
+    for (int i = 0; i < s.menu.size(); ++i) {
+        const QString meal = s.Meal(s.menu, i, s.menu.at(i, QStringLiteral("meal")));
+        QSet<QString>& dayKinds = kinds[meal][s.menu.at(i, QStringLiteral("day"))];
+        for (const QString& row : PortionRows(s, s.menu.at(i, QStringLiteral("card_no")))) {
+            dayKinds.insert(row);
+        }
+    }
+    std::vector<std::pair<QString, std::pair<double, double>>> volumes;
+    for (int m = 0; m < s.meals.size(); ++m) {
+        const QString meal = s.meals.at(m, QStringLiteral("ename"));
+        if (!kinds.contains(meal)) {
+            Fail(QStringLiteral("menu_cycle.csv: the meal ") + meal +
+                 QStringLiteral(" is not on the menu, so it has no volume range"));
+        }
+        std::pair<double, double> range{0, 0};
+        bool first = true;
+        for (auto day = kinds[meal].cbegin(); day != kinds[meal].cend(); ++day) {
+            if (day.value().isEmpty()) {
+                Fail(QStringLiteral("menu_cycle.csv: on day ") + day.key() + QStringLiteral(", ") +
+                     meal + QStringLiteral(" holds no dish with a portion mass"));
+            }
+            double lower = 0;
+            double upper = 0;
+            for (const QString& row : day.value()) {
+                lower += portion(row, lowerColumn);
+                upper += portion(row, upperColumn);
+            }
+            range = first ? std::pair{lower, upper}
+                          : std::pair{std::min(range.first, lower), std::max(range.second, upper)};
+            first = false;
+        }
+        volumes.emplace_back(meal, range);
+    }
+    return volumes;
+}
+
 QByteArray SanPinPackage(const Sources& s) {
     pugi::xml_document document;
     pugi::xml_node root = NewPackage(document);
@@ -345,7 +444,6 @@ QByteArray SanPinPackage(const Sources& s) {
         Add(pair, "pr_weight", s.replacements.at(i, QStringLiteral("pr_weight_g")));
         Add(pair, "repl_weight", s.replacements.at(i, QStringLiteral("repl_weight_g")));
     }
-    const QString breakfastRow = s.Setting(QStringLiteral("breakfast_portion_row"));
     for (int e = 0; e < s.eaters.size(); ++e) {
         pugi::xml_node type = root.append_child("type_eating");
         Add(type, "shname", s.eaters.at(e, QStringLiteral("shname")));
@@ -377,17 +475,13 @@ QByteArray SanPinPackage(const Sources& s) {
             Add(vitamin, "kol", need(s.vitamins.at(v, QStringLiteral("needs_code"))));
         }
         pugi::xml_node volumes = type.append_child("sobbluds");
-        for (int i = 0; i < s.portions.size(); ++i) {
-            if (s.portions.at(i, QStringLiteral("no")) != breakfastRow) {
-                continue;
-            }
+        for (const auto& [meal, range] : MealVolumes(s, e)) {
             pugi::xml_node volume = volumes.append_child("sobblud");
-            Add(volume, "ename",
-                s.Meal(s.portions, i, s.portions.at(i, QStringLiteral("meal_hint"))));
-            Add(volume, "objemmin",
-                s.portions.at(i, s.eaters.at(e, QStringLiteral("portion_min_column"))));
-            Add(volume, "objemmax",
-                s.portions.at(i, s.eaters.at(e, QStringLiteral("portion_max_column"))));
+            Add(volume, "ename", meal);
+            Add(volume, "objemmin", QString::number(range.first, 'g', 8));
+            if (range.second != range.first) {
+                Add(volume, "objemmax", QString::number(range.second, 'g', 8));
+            }
         }
         pugi::xml_node norms = type.append_child("normss");
         const QString setColumn = s.eaters.at(e, QStringLiteral("food_set_column"));

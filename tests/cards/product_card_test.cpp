@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,6 +46,11 @@ protected:
 
     static QWidget* Focused() { return QApplication::focusWidget(); }
 
+    // The title as the window shows it, the unsaved mark resolved.
+    static QString ShownTitle(const QWidget& window) {
+        return window.windowHandle() != nullptr ? window.windowHandle()->title() : QString();
+    }
+
     // Fills a new card with a complete product "Кефир".
     static void FillKefir(FrmProd& card) {
         FieldForm* f = card.fields();
@@ -66,7 +72,7 @@ protected:
 TEST_F(ProductCardTest, OpensNewChangedAndCopiedProducts) {
     auto fresh = Open(0, 2);
     ASSERT_TRUE(fresh);
-    EXPECT_EQ(fresh->windowTitle(), "Продукт: Новый продукт");
+    EXPECT_EQ(ShownTitle(*fresh), "Продукт: Новый продукт");
     FieldForm* f = fresh->fields();
     EXPECT_EQ(f->text(kProductGroup), "Овощи");
     EXPECT_EQ(f->text(kProductUnit), "");
@@ -88,7 +94,8 @@ TEST_F(ProductCardTest, OpensNewChangedAndCopiedProducts) {
     Run({"UPDATE products SET pname='Мол*око*', id_ed_izmer=77 WHERE id=10"});
     auto changed = Open(10);
     ASSERT_TRUE(changed);
-    EXPECT_EQ(changed->windowTitle(), "Продукт: Молоко");
+    // The name's own "*" stays; only the unsaved state marks the title.
+    EXPECT_EQ(ShownTitle(*changed), "Продукт: Мол*око*");
     EXPECT_EQ(changed->fields()->text(kProductPlannedPrice), "75,5");
     EXPECT_EQ(changed->fields()->text(kProductRounding), "сотых (1,55)");
     EXPECT_EQ(changed->fields()->text(kProductUnit), "");  // a unit no longer in the list
@@ -98,7 +105,7 @@ TEST_F(ProductCardTest, OpensNewChangedAndCopiedProducts) {
     changed.reset();
 
     auto copy = Open(10, 0, true);
-    EXPECT_EQ(copy->windowTitle(), "Продукт: Новый продукт");
+    EXPECT_EQ(ShownTitle(*copy), "Продукт: Новый продукт");
     EXPECT_TRUE(copy->isModified());
     EXPECT_EQ(copy->fields()->text(kProductName), "Мол*око*");
 }
@@ -117,17 +124,17 @@ TEST_F(ProductCardTest, MarksChangesOnceAndKeepsTheMark) {
     auto card = Open(10);
     FieldForm* f = card->fields();
     f->setText(kProductName, "Молоко 2,5%");
-    EXPECT_EQ(card->windowTitle(), "Продукт: Молоко *");
+    EXPECT_EQ(ShownTitle(*card), "Продукт: Молоко*");
     f->setText(kProductName, "Молоко");  // the loaded value again
     card->panel()->setText(0, "3");
-    EXPECT_EQ(card->windowTitle(), "Продукт: Молоко *");
+    EXPECT_EQ(ShownTitle(*card), "Продукт: Молоко*");
     EXPECT_TRUE(card->isModified());
     card.reset();
 
     // A copy is modified from the start; its first change sets the mark.
     auto copy = Open(10, 0, true);
     copy->fields()->selectItemById(kProductGroup, 2);
-    EXPECT_EQ(copy->windowTitle(), "Продукт: Новый продукт *");
+    EXPECT_EQ(ShownTitle(*copy), "Продукт: Новый продукт*");
 }
 
 TEST_F(ProductCardTest, EnterWalksFieldsNutrientsAndPages) {
@@ -281,7 +288,7 @@ TEST_F(ProductCardTest, ClosingAsksWhileMarked) {
     card->close();
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(messages().last(), "Необходимо обязательно заполнить поле \"Наименование\".");
-    EXPECT_TRUE(card->windowTitle().endsWith(" *"));
+    EXPECT_TRUE(card->isWindowModified());
     presenter().QueueAnswer(ui::Answer::No);
     card->close();
     EXPECT_FALSE(card->isVisible());

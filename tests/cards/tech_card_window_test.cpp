@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -32,6 +33,11 @@ void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 
 QWidget* Focused() {
     return QApplication::focusWidget();
+}
+
+// The title as the window shows it, the unsaved mark resolved.
+QString ShownTitle(const QWidget& window) {
+    return window.windowHandle() != nullptr ? window.windowHandle()->title() : QString();
 }
 
 // The main window's status line and menu items as the editor leaves them.
@@ -79,7 +85,7 @@ protected:
 TEST_F(TechWindowTest, OpensNewChangedAndCopiedCards) {
     auto fresh = Open(0, 2);
     ASSERT_TRUE(fresh);
-    EXPECT_EQ(fresh->windowTitle(), "Технологическая карта: Новая карта *");
+    EXPECT_EQ(ShownTitle(*fresh), "Технологическая карта: Новая карта*");
     FieldForm* f = fresh->fields();
     EXPECT_EQ(f->text(kTechCategory), "Гарниры");
     // The first kind of processing, alphabetically, turns the heat losses off.
@@ -105,7 +111,7 @@ TEST_F(TechWindowTest, OpensNewChangedAndCopiedCards) {
 
     auto changed = Open(10, 1);
     ASSERT_TRUE(changed);
-    EXPECT_EQ(changed->windowTitle(), "Технологическая карта: Пюре");
+    EXPECT_EQ(ShownTitle(*changed), "Технологическая карта: Пюре");
     EXPECT_EQ(changed->fields()->text(kTechCategory), "Гарниры");
     EXPECT_EQ(changed->fields()->text(kTechNumber), "4");
     // "Без обработки": the heat losses cannot be typed.
@@ -118,7 +124,7 @@ TEST_F(TechWindowTest, OpensNewChangedAndCopiedCards) {
 
     auto copy = Open(10, 1, true);
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->windowTitle(), "Технологическая карта: Пюре *");
+    EXPECT_EQ(ShownTitle(*copy), "Технологическая карта: Пюре*");
     EXPECT_TRUE(copy->isModified());
     EXPECT_TRUE(copy->copyMode());
     EXPECT_FALSE(CopyRowFlag);
@@ -136,17 +142,41 @@ TEST_F(TechWindowTest, AMissingCardGivesNoWindow) {
 TEST_F(TechWindowTest, ChangesMarkTheCaptionOnceAndLoadingNever) {
     auto fresh = Open(0, 2);
     fresh->fields()->setText(kTechName, "Суп");
-    EXPECT_EQ(fresh->windowTitle(), "Технологическая карта: Новая карта * *");
+    EXPECT_EQ(ShownTitle(*fresh), "Технологическая карта: Новая карта*");
     EXPECT_TRUE(fresh->isModified());
     fresh->composition()->setText(0, "5");
-    EXPECT_EQ(fresh->windowTitle(), "Технологическая карта: Новая карта * *");
+    EXPECT_EQ(ShownTitle(*fresh), "Технологическая карта: Новая карта*");
     fresh.reset();
     auto stored = Open(10);
     stored->fields()->setListIndex(kTechCollection, stored->fields()->listIndex(kTechCollection));
     stored->composition()->setText(0, stored->composition()->tag(0));
-    EXPECT_EQ(stored->windowTitle(), "Технологическая карта: Пюре");
+    EXPECT_EQ(ShownTitle(*stored), "Технологическая карта: Пюре");
     stored->gramsBox()->setText("150");
-    EXPECT_EQ(stored->windowTitle(), "Технологическая карта: Пюре *");
+    EXPECT_EQ(ShownTitle(*stored), "Технологическая карта: Пюре*");
+}
+
+// A "*" in a dish's name belongs to the name; the unsaved mark is the window's own state,
+// shown after the name and cleared by a save.
+TEST_F(TechWindowTest, AStarInTheNameStaysAndOnlyTheUnsavedStateMarksTheTitle) {
+    Run({"UPDATE card_recipes SET cname='Пюре *домашнее*' WHERE id=10"});
+    auto editor = Open(10);
+    EXPECT_EQ(editor->fields()->text(kTechName), "Пюре *домашнее*");
+    EXPECT_EQ(ShownTitle(*editor), "Технологическая карта: Пюре *домашнее*");
+    EXPECT_FALSE(editor->isWindowModified());
+
+    editor->fields()->setText(kTechName, "Пюре *домашнее* [*]");
+    EXPECT_TRUE(editor->isWindowModified());
+    EXPECT_EQ(ShownTitle(*editor), "Технологическая карта: Пюре *домашнее**");
+    editor->Ok_Click();
+    ASSERT_TRUE(editor->saveSucceeded());
+    EXPECT_FALSE(editor->isWindowModified());
+    EXPECT_EQ(ShownTitle(*editor), "Технологическая карта: Пюре *домашнее* [*]");
+    EXPECT_EQ(Value("select cname from card_recipes where id=10", "cname").toString(), "Пюре *домашнее* [*]");
+
+    // A saved card closes without the question about unsaved changes.
+    const qsizetype asked = answers().texts().size();
+    EXPECT_TRUE(editor->close());
+    EXPECT_EQ(answers().texts().size(), asked);
 }
 
 TEST_F(TechWindowTest, EnterWalksFieldsCompositionLossesAndSave) {
@@ -215,7 +245,7 @@ TEST_F(TechWindowTest, SavingANewCardThenClosingAsksAboutItsLines) {
     editor->Ok_Click();
     ASSERT_TRUE(editor->saveSucceeded());
     EXPECT_GT(editor->cardId(), 0);
-    EXPECT_EQ(editor->windowTitle(), "Технологическая карта: Каша");
+    EXPECT_EQ(ShownTitle(*editor), "Технологическая карта: Каша");
     EXPECT_EQ(DialogConfirmed, -1);
     answers().QueueAnswer(ui::Answer::No);
     KeyClick(f->control(kTechName), Qt::Key_Escape);
@@ -273,7 +303,7 @@ TEST_F(TechWindowTest, DeletingAnIngredientRefillsTheListAndReportsTheCount) {
     answers().QueueAnswer(ui::Answer::No);
     KeyClick(list, Qt::Key_Delete);
     EXPECT_EQ(list->topLevelItemCount(), 5);
-    EXPECT_EQ(editor->windowTitle(), "Технологическая карта: Пюре *");
+    EXPECT_EQ(ShownTitle(*editor), "Технологическая карта: Пюре*");
     EXPECT_EQ(Count("select * from recipes where id_card_recipes=10"), 3);
 }
 
@@ -336,7 +366,7 @@ TEST_F(TechWindowTest, ActivationTakesTheRecalculatedCompositionWithoutMarking) 
     EXPECT_EQ(editor->composition()->text(0), "1,5");
     EXPECT_EQ(editor->composition()->text(2), "3,25");
     EXPECT_TRUE(RecalculatedComposition.empty());
-    EXPECT_EQ(editor->windowTitle(), "Технологическая карта: Пюре");
+    EXPECT_EQ(ShownTitle(*editor), "Технологическая карта: Пюре");
     SetMainWindowPort(previous);
 }
 

@@ -33,7 +33,8 @@ class frmHPos : public QWidget {
     Q_OBJECT
 };
 
-// The card editor, captioned with the name of the card it edits.
+// The card editor, captioned with the name of the card it edits and its unsaved mark, which
+// it shows from the start as a new card does.
 class CardEditor : public QDialog {
 public:
     CardEditor() {
@@ -41,7 +42,9 @@ public:
                        LookupValue(QStringLiteral("select cname from card_recipes where id=") +
                                        QString::number(CurrentCardId),
                                    QStringLiteral("cname"))
-                           .toString());
+                           .toString() +
+                       QStringLiteral("[*]"));
+        setWindowModified(true);
     }
 };
 
@@ -170,8 +173,8 @@ TEST_F(WindowOpenerTest, CardEditorIsModalAndFoundByItsCard) {
     QTimer::singleShot(0, [&] {
         editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(editor);
-        EXPECT_EQ(editor->windowTitle(), "Технологическая карта: Борщ");
-        // Opening the same card again finds the open editor.
+        EXPECT_EQ(editor->windowTitle(), "Технологическая карта: Борщ[*]");
+        // Opening the same card again finds the open editor, unsaved changes and all.
         Open(54);
         EXPECT_EQ(editorsMade_, 1);
         checked = true;

@@ -1,59 +1,9 @@
-#include <QDir>
-#include <QFile>
-#include <QProcess>
+#include "tests/packages/shipped_database.h"
 
-#include "tests/packages/package_fixture.h"
-
-namespace {
-
-// The rows of a shipped CSV source as maps of column to text (no quoted line breaks there).
-std::vector<QMap<QString, QString>> ReadSource(const QString& name) {
-    QFile file(QStringLiteral(PACKAGE_SOURCES) + u'/' + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    const auto split = [](const QString& line) {
-        QStringList fields{QString()};
-        bool quoted = false;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const QChar c = line[i];
-            if (c == u'"' && quoted && i + 1 < line.size() && line[i + 1] == u'"') {
-                fields.last() += c;
-                ++i;
-            } else if (c == u'"') {
-                quoted = !quoted;
-            } else if (c == u',' && !quoted) {
-                fields << QString();
-            } else if (c != u'\r') {
-                fields.last() += c;
-            }
-        }
-        return fields;
-    };
-    const QStringList header = split(lines.front());
-    std::vector<QMap<QString, QString>> rows;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QStringList fields = split(lines[i]);
-        QMap<QString, QString> row;
-        for (qsizetype c = 0; c < header.size() && c < fields.size(); ++c) {
-            row[header[c]] = fields[c];
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-}  // namespace
-
-TEST_F(DatabaseTest, ToolMakesANewDatabaseFilledFromTheShippedArchive) {
-    ASSERT_TRUE(QDir(programFolder()).mkpath("Примеры"));
-    ASSERT_TRUE(QFile::copy(REFERENCE_ARCHIVE, programFolder() + "/Примеры/Блюда детского сада.zip"));
+TEST_F(ShippedDatabaseTest, ToolMakesANewDatabaseFilledFromTheShippedArchive) {
     const QString path = scratchPath("новая.mdb");
-    QProcess tool;
-    tool.start(JETSQL_PATH, {"--new-database", path});
-    ASSERT_TRUE(tool.waitForFinished(120000));
-    const QString printed = QString::fromUtf8(tool.readAllStandardOutput());
-    ASSERT_EQ(tool.exitCode(), 0) << printed.toStdString()
-                                  << tool.readAllStandardError().toStdString();
+    const QString printed = MakeShippedDatabase(path);
+    ASSERT_FALSE(printed.isEmpty());
     // The questionnaire's summary is the only message: nothing is missing or failed.
     EXPECT_TRUE(printed.startsWith("База данных будет создана с параметрами: ")) << printed.toStdString();
     EXPECT_EQ(printed.count("\n"), 5) << printed.toStdString();

@@ -72,7 +72,8 @@ TEST_F(RecipeCollectionTest, CollectionBringsTypesCardsLinesAndPlans) {
     EXPECT_EQ(Lookup("select * from card_recipes where id = " + QString::number(sauce), "orgOc").toString(), " ");
     EXPECT_EQ(Rows("select * from output order by id", {"id_card_recipe", "output1", "output2"}),
               QStringList{QString::number(meatballs) + "|80|40"});
-    EXPECT_EQ(Rows("select v.vname, c.kol from card_vitamin c inner join vitamin v on c.id_vitamin = v.id",
+    EXPECT_EQ(Rows("select v.vname, c.kol from card_vitamin c inner join vitamin v on c.id_vitamin = v.id "
+                   "where c.id_card_recipes = " + QString::number(meatballs),
                    {"vname", "kol"}),
               QStringList{"b9|0.3"});
 
@@ -121,4 +122,41 @@ TEST_F(RecipeCollectionTest, PlansOnlyWhenAskedAndCardsOnlyWithTypesOfEaters) {
     EXPECT_TRUE(PackageHasPlans(PackageRoot(document)));
     EXPECT_EQ(SeasonNumber("(зимний)"), 5);
     EXPECT_EQ(SeasonNumber("(летне-осенний)"), 8);
+}
+
+namespace {
+
+// A card without its figures, one with them, and the products of the first.
+const QByteArray kFigures = R"(<?xml version="1.0" encoding="UTF-8"?>
+<entities>
+  <name>Проба</name>
+  <type_eating><shname>сад</shname><ename>Сад</ename><type_menu><tname>Основное</tname></type_menu></type_eating>
+  <recipe><name>Каша</name><number>1</number><type>Каши</type>
+    <ingredient><name>Крупа</name><isCard>0</isCard><brutto>40</brutto><netto>40</netto>
+      <product><protein>10</protein><fat>2</fat><carbohyd>70</carbohyd><calories>340</calories></product></ingredient>
+    <ingredient><name>Молоко</name><isCard>0</isCard><brutto>60</brutto><netto>60</netto>
+      <product><protein>3</protein><fat>3,5</fat><carbohyd>4,5</carbohyd><calories>60</calories></product></ingredient>
+  </recipe>
+  <recipe><name>Чай</name><number>2</number><type>Напитки</type>
+    <nutrition><calories>30</calories></nutrition>
+    <ingredient><name>Молоко</name><isCard>0</isCard><netto>100</netto></ingredient>
+  </recipe>
+</entities>)";
+
+}  // namespace
+
+TEST_F(RecipeCollectionTest, ACardWithoutFiguresGetsThemFromItsLines) {
+    ASSERT_TRUE(ImportRecipeCollection(*database_, WritePackage("Сборник.xml", kFigures), {}));
+    EXPECT_EQ(messages(), QStringList());
+    // Per 100 g: 40 g of the grain and 60 g of milk. What the package gives is kept as given.
+    EXPECT_EQ(Rows("select * from card_recipes order by id", {"cname", "protein", "fat", "carbohyd", "calories"}),
+              (QStringList{"Каша|5.8|2.9|30.7|172", "Чай||||30"}));
+}
+
+TEST_F(RecipeCollectionTest, ACardWhoseFiguresCannotBeComputedIsNamed) {
+    // A vitamin name the composition query cannot take makes every computation fail.
+    database_->Execute("INSERT INTO vitamin (vname, shname, ispCard) VALUES ('Сломанный', 'x]y', True)");
+    ASSERT_TRUE(ImportRecipeCollection(*database_, WritePackage("Сборник.xml", kFigures), {}));
+    EXPECT_EQ(messages(), QStringList{"Не удалось рассчитать пищевую ценность технологических карт:\nКаша"});
+    EXPECT_EQ(Count("select * from card_recipes"), 2);
 }
