@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <QWidget>
-#include <algorithm>
 
 #include "common/list_column_layout.h"
 #include "platform/settings/settings.h"
