@@ -116,11 +116,11 @@ PlanMenuPrintout CalculationCardPrintout(bool per100g) {
 }
 
 QString PlanMenuPrintQuestion() {
-    return QStringLiteral("Печатать план-меню в Excel? \"Да\" - по блюдам, \"Нет\" - по "
+    return QStringLiteral("Печатать план-меню в электронную таблицу? \"Да\" - по блюдам, \"Нет\" - по "
                           "продуктам, \"Отмена\" - не печатать.");
 }
 
 QString CalculationCardPrintQuestion() {
-    return QStringLiteral("Печатать Калькуляционную карточку в Excel? \"Да\" - на 100 г, \"Нет\" "
+    return QStringLiteral("Печатать Калькуляционную карточку в электронную таблицу? \"Да\" - на 100 г, \"Нет\" "
                           "- по выходам категорий довольствующихся, \"Отмена\" - не печатать.");
 }
