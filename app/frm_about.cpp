@@ -68,8 +68,9 @@ void frmAbout::ShowSystemInfo() {
 }
 
 QString SystemInformationText() {
-    return QStringLiteral("%1, версия %2\nБиблиотека Qt: версия %3\nОперационная система: %4\n"
-                          "Версия ядра: %5, архитектура %6")
+    return QStringLiteral(
+               "%1, версия %2\nБиблиотека Qt: версия %3\nОперационная система: %4\n"
+               "Версия ядра: %5, архитектура %6")
         .arg(kApplicationTitle, ProgramVersion(), QString::fromLatin1(qVersion()),
              QSysInfo::prettyProductName(), QSysInfo::kernelVersion(),
              QSysInfo::currentCpuArchitecture());

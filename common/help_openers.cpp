@@ -70,8 +70,9 @@ void OpenUserManual() {
     const QString manual = settings::ProgramPath(ManualFileName());
     if (QFile::exists(manual)) {
         if (!shell::OpenDocument(manual)) {
-            ui::MsgBox(QStringLiteral("Не удается открыть Руководство пользователя. Откройте файл ") +
-                       manual + QStringLiteral(" в браузере."));
+            ui::MsgBox(
+                QStringLiteral("Не удается открыть Руководство пользователя. Откройте файл ") +
+                manual + QStringLiteral(" в браузере."));
         }
         return;
     }

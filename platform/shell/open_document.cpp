@@ -35,6 +35,8 @@ bool OpenWebPage(const QString& url) {
 void SetDesktopOpeningEnabled(bool enabled) { OpeningEnabled() = enabled; }
 bool DesktopOpeningEnabled() { return OpeningEnabled(); }
 
-void SetOpenWatcher(OpenWatcher watcher) { Watcher() = std::move(watcher); }
+void SetOpenWatcher(OpenWatcher watcher) {
+    Watcher() = std::move(watcher);
+}
 
 }  // namespace shell

@@ -31,5 +31,6 @@ TEST_F(AboutWindowTest, ShowsTheVersionAndTellsTheSystemInRussian) {
     EXPECT_EQ(lines[0], "Нутрикон, версия 13.0.8");
     EXPECT_EQ(lines[1], QStringLiteral("Библиотека Qt: версия ") + qVersion());
     EXPECT_EQ(lines[2], "Операционная система: " + QSysInfo::prettyProductName());
-    EXPECT_TRUE(lines[3].startsWith("Версия ядра: " + QSysInfo::kernelVersion())) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("Версия ядра: " + QSysInfo::kernelVersion()))
+        << lines[3].toStdString();
 }

@@ -96,7 +96,8 @@ TEST_F(HelpOpenersTest, ManualFallsBackToTheLocalFile) {
 
 TEST_F(HelpOpenersTest, TheShippedManualOpensInTheBrowser) {
     // The program installs what it ships into its folder at start.
-    ASSERT_TRUE(settings::InstallShippedResources(QStringLiteral(NUTRICON_SOURCE_DIR "/resources")));
+    ASSERT_TRUE(
+        settings::InstallShippedResources(QStringLiteral(NUTRICON_SOURCE_DIR "/resources")));
     const QString manual = settings::ProgramPath(QStringLiteral("Руководство пользователя.html"));
     QFile page(manual);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
