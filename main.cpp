@@ -23,6 +23,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(settings::ApplicationKey());
     InstallQtTranslation();
+    UseRussianLocale();
 
     settings::InstallShippedResources(settings::ShippedResourcesFolder());
 

@@ -6,13 +6,20 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include "common/message_box.h"
 #include "db/program_values.h"
+
+namespace {
+
+QString ProgramVersion() {
+    return QStringLiteral("%1.%2.%3").arg(kProgramMajor).arg(kProgramMinor).arg(kProgramRevision);
+}
+
+}  // namespace
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
@@ -25,10 +32,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     QFont font = title->font();
     font.setPointSize(10);
     title->setFont(font);
-    auto* version = new QLabel(QStringLiteral("Версия %1.%2.%3")
-                                   .arg(kProgramMajor)
-                                   .arg(kProgramMinor)
-                                   .arg(kProgramRevision));
+    auto* version = new QLabel(QStringLiteral("Версия ") + ProgramVersion());
     version->setObjectName(QStringLiteral("lblVersion"));
     auto* description = new QLabel(QStringLiteral(
         "Программа для организации питания и учета продуктов в дошкольных образовательных "
@@ -41,10 +45,10 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     QPushButton* sysInfo =
-        buttons->addButton(QStringLiteral("&System Info..."), QDialogButtonBox::ActionRole);
+        buttons->addButton(QStringLiteral("&Сведения о системе..."), QDialogButtonBox::ActionRole);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::ShowSystemInfo);
 
     auto* text = new QVBoxLayout;
     text->addWidget(title);
@@ -58,12 +62,16 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
 }
 
-void frmAbout::StartSysInfo() {
-    for (const QString& name : kSystemInformationPrograms) {
-        const QString program = QStandardPaths::findExecutable(name);
-        if (!program.isEmpty() && QProcess::startDetached(program, {})) {
-            return;
-        }
-    }
-    ui::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"));
+void frmAbout::ShowSystemInfo() {
+    ui::MsgBox(SystemInformationText(), ui::Icon::Information, ui::Buttons::Ok,
+               QStringLiteral("Сведения о системе"));
+}
+
+QString SystemInformationText() {
+    return QStringLiteral(
+               "%1, версия %2\nБиблиотека Qt: версия %3\nОперационная система: %4\n"
+               "Версия ядра: %5, архитектура %6")
+        .arg(kApplicationTitle, ProgramVersion(), QString::fromLatin1(qVersion()),
+             QSysInfo::prettyProductName(), QSysInfo::kernelVersion(),
+             QSysInfo::currentCpuArchitecture());
 }

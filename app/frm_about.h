@@ -1,20 +1,19 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
-// "О программе": the program's title, version and description, and a button that starts the
-// desktop's system-information program.
+// "О программе": the program's title, version and description, and a button that tells the
+// versions of the program, of Qt and of the operating system.
 class frmAbout : public QDialog {
     Q_OBJECT
 
 public:
     explicit frmAbout(QWidget* parent = nullptr);
 
-    // Starts the first system-information program installed, or says none is.
-    void StartSysInfo();
+    // Shows SystemInformationText() in a message.
+    void ShowSystemInfo();
 };
 
-// The system-information programs looked for, in order of preference.
-inline const QStringList kSystemInformationPrograms = {QStringLiteral("hardinfo"),
-                                                       QStringLiteral("kinfocenter"),
-                                                       QStringLiteral("gnome-system-monitor")};
+// The program's version, the Qt version it runs with and the operating system, one a line.
+QString SystemInformationText();

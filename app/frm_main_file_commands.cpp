@@ -1,22 +1,22 @@
 // The main window's commands on the database file as a whole.
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "app/database_file.h"
 #include "app/database_file_name.h"
+#include "app/file_dialogs.h"
 #include "app/frm_drive.h"
 #include "app/frm_main.h"
 #include "app/new_database_windows.h"
 #include "calc/season_loss.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
-#include "common/skipped_error.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/skipped_error.h"
 #include "db/new_database.h"
 #include "db/open_database.h"
 #include "db/pending_database_file.h"
@@ -60,9 +60,9 @@ QString ChooseDrive(QWidget* owner) {
 
 void frmMain::BuildFileCommands() {
     commands_[QStringLiteral("mnuFileCr")] = [this] {
-        const QString path = WithDatabaseExtension(QFileDialog::getSaveFileName(
-            this, QStringLiteral("Создать базу данных"), settings::ProgramFolder(), kDatabaseFilter,
-            nullptr, QFileDialog::DontConfirmOverwrite));
+        const QString path = WithDatabaseExtension(
+            ChooseFileToSave(this, QStringLiteral("Создать базу данных"), settings::ProgramFolder(),
+                             kDatabaseFilter, false));
         if (path.isEmpty()) {
             return;
         }
@@ -82,8 +82,8 @@ void frmMain::BuildFileCommands() {
     };
     commands_[QStringLiteral("mnuFileOpen")] = [this] {
         const QString path =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Открыть базу данных"),
-                                         QFileInfo(DatabasePath).absolutePath(), kDatabaseFilter);
+            ChooseFileToOpen(this, QStringLiteral("Открыть базу данных"),
+                             QFileInfo(DatabasePath).absolutePath(), kDatabaseFilter);
         if (!path.isEmpty()) {
             SwitchDatabase(path);
         }
@@ -95,8 +95,8 @@ void frmMain::BuildFileCommands() {
     };
     commands_[QStringLiteral("mnuFileSaveAs")] = [this] {
         const QString path = WithDatabaseExtension(
-            QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить базу данных как"),
-                                         QFileInfo(DatabasePath).absolutePath(), kDatabaseFilter));
+            ChooseFileToSave(this, QStringLiteral("Сохранить базу данных как"),
+                             QFileInfo(DatabasePath).absolutePath(), kDatabaseFilter));
         if (!path.isEmpty() && OnOpenDatabase([&](jet::Database& db, QString& e) {
                 return CopyDatabaseTo(db, path, e);
             })) {
@@ -178,10 +178,9 @@ void frmMain::BuildFileCommands() {
                        ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
             return;
         }
-        const QString path = WithDatabaseExtension(QFileDialog::getSaveFileName(
+        const QString path = WithDatabaseExtension(ChooseFileToSave(
             this, QStringLiteral("Переход на новую базу данных"),
-            FreeDatabaseName(QFileInfo(DatabasePath).absolutePath()), kDatabaseFilter, nullptr,
-            QFileDialog::DontConfirmOverwrite));
+            FreeDatabaseName(QFileInfo(DatabasePath).absolutePath()), kDatabaseFilter, false));
         if (!path.isEmpty()) {
             MoveToNewDatabase(path);
         }

@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 #include <QDialog>
-#include <QFileDialog>
 
 #include "app/database_file.h"
+#include "app/file_dialogs.h"
 #include "platform/settings/program_folder.h"
 
 packages::PackageCommandHost ShellPackageCommandHost() {
@@ -15,9 +15,9 @@ packages::PackageCommandHost ShellPackageCommandHost() {
     };
     host.showModal = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     host.chooseArchive = [](const QString& folder) -> std::optional<QString> {
-        const QString path = QFileDialog::getOpenFileName(
-            nullptr, QStringLiteral("Импорт идеального меню"), folder,
-            QStringLiteral("ZIP-архивы идеального меню (*.zip)"));
+        const QString path =
+            ChooseFileToOpen(nullptr, QStringLiteral("Импорт идеального меню"), folder,
+                             QStringLiteral("ZIP-архивы идеального меню (*.zip)"));
         if (path.isEmpty()) {
             return std::nullopt;
         }

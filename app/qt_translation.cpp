@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 bool InstallQtTranslation() {
@@ -19,4 +20,8 @@ bool InstallQtTranslation() {
     }
     translator = loaded;
     return true;
+}
+
+void UseRussianLocale() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }

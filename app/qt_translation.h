@@ -5,3 +5,8 @@
 // program's own texts are Russian already. Returns false when the translation is not installed;
 // the program then runs with Qt's English texts.
 bool InstallQtTranslation();
+
+// Makes Russian the program's locale whatever the desktop's: every widget made afterwards shows
+// month and weekday names in Russian (the date pickers and their calendars), dates as
+// dd.MM.yyyy and numbers with a decimal comma, and the file dialogs give file types in Russian.
+void UseRussianLocale();

@@ -88,14 +88,8 @@ void FrmSprav2::FillOutputList() {
 
 void FrmSprav2::SizeColumns(QTreeWidget* list) {
     const ListColumnLayout& layout = list == ingredients_ ? ingredientLayout_ : outputLayout_;
-    const int dpi = list->logicalDpiX();
-    const std::vector<int> widths =
-        ColumnWidthsTwips(layout, PixelsToTwips(list->viewport()->width(), dpi));
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        const int column = static_cast<int>(i);
-        list->setColumnHidden(column, layout[i].hidden());
-        list->setColumnWidth(column, TwipsToPixels(widths[i], dpi));
-    }
+    ApplyListColumnWidths(list, layout,
+                          PixelsToTwips(list->viewport()->width(), list->logicalDpiX()));
 }
 
 std::int32_t FrmSprav2::SelectedKey(QTreeWidget* list) const {

@@ -24,8 +24,9 @@ std::function<void()>& AssistantWindowOpener() {
     return opener;
 }
 
+// The manual ships with the program as an HTML page and is installed into the program folder.
 QString ManualFileName() {
-    return QStringLiteral("Руководство пользователя.pdf");
+    return QStringLiteral("Руководство пользователя.html");
 }
 
 // The service's answer to "getVersion" for this program: empty when it cannot be had.
@@ -51,14 +52,6 @@ QString OnlineManualAddress(const QString& serviceAddress) {
     return url.toString();
 }
 
-QString StartMenuHint() {
-    return QStringLiteral("Для открытия Руководства пользователя выполните: Пуск - Программы - ") +
-           kApplicationTitle +
-           QStringLiteral(
-               " - Руководство пользователя, либо найдите файл руководства самостоятельно с "
-               "помощью Проводника.");
-}
-
 }  // namespace
 
 void OpenUserManual() {
@@ -77,15 +70,15 @@ void OpenUserManual() {
     const QString manual = settings::ProgramPath(ManualFileName());
     if (QFile::exists(manual)) {
         if (!shell::OpenDocument(manual)) {
-            ui::MsgBox(QStringLiteral("Не удается открыть Руководство пользователя. ") +
-                       StartMenuHint());
+            ui::MsgBox(
+                QStringLiteral("Не удается открыть Руководство пользователя. Откройте файл ") +
+                manual + QStringLiteral(" в браузере."));
         }
         return;
     }
     ui::MsgBox(QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в "
-                              "папке программы: ") +
-                   settings::ProgramFolder() + QStringLiteral(" в файле: \"") + ManualFileName() +
-                   QStringLiteral("\". ") + StartMenuHint(),
+                              "папке программы в файле: ") +
+                   manual,
                ui::Icon::Warning);
 }
 

@@ -5,8 +5,9 @@
 // Opening the user manual and the assistant page.
 
 // Asks the update service whether the online manual is to be used and opens it in the browser;
-// otherwise, or when the service cannot be asked, opens "Руководство пользователя.pdf" of the
-// program folder with the desktop's viewer, and says so when that cannot be done.
+// otherwise, or when the service cannot be asked, opens the shipped "Руководство
+// пользователя.html" of the program folder in the desktop's browser, and says so, naming the
+// file, when it is missing or cannot be opened.
 void OpenUserManual();
 
 // Opens the assistant page "Помощник/index.htm" of the program folder in the assistant window.

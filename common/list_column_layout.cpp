@@ -1,5 +1,7 @@
 #include "common/list_column_layout.h"
 
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -22,4 +24,19 @@ int TwipsToPixels(double twips, int dotsPerInch) {
 
 int PixelsToTwips(int pixels, int dotsPerInch) {
     return dotsPerInch > 0 ? static_cast<int>(std::lround(pixels * 1440.0 / dotsPerInch)) : 0;
+}
+
+void ApplyListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int listTwips) {
+    const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
+    QHeaderView* header = list->header();
+    const std::vector<int> widths = ColumnWidthsTwips(layout, listTwips);
+    for (std::size_t i = 0; i < widths.size() && static_cast<int>(i) < list->columnCount(); ++i) {
+        const int column = static_cast<int>(i);
+        const int pixels = TwipsToPixels(widths[i], dpi);
+        header->setSectionHidden(column, pixels == 0);
+        if (pixels > 0) {
+            // The hint is the heading's text with the style's margins.
+            list->setColumnWidth(column, std::max(pixels, header->sectionSizeHint(column)));
+        }
+    }
 }

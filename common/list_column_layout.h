@@ -6,6 +6,8 @@
 
 #include "common/list_view_helpers.h"
 
+class QTreeWidget;
+
 // The column layout of a list. In the reference window column 0 is the empty sort-key column
 // of width 0 and the last column holds the row's hidden record key.
 struct ListColumn {
@@ -29,6 +31,11 @@ using ListColumnLayout = std::vector<ListColumn>;
 // Column widths of a list of `listTwips` width: 1/divisor of it rounded to whole twips (a half
 // to the even neighbour), or 0 without a divisor, and never below the column's minimum.
 std::vector<int> ColumnWidthsTwips(const ListColumnLayout& layout, int listTwips);
+
+// Gives the columns of `list` the widths of `layout` over a list `listTwips` wide. A column the
+// rule gives no width is hidden; a shown column is never narrower than its heading, so the
+// heading reads whole. Columns past the layout keep their widths.
+void ApplyListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int listTwips);
 
 // Screen lengths by the logical resolution: 1440 twips make an inch.
 int TwipsToPixels(double twips, int dotsPerInch);

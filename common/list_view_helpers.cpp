@@ -123,6 +123,14 @@ std::optional<QString> SortKey(int kind, const QString& text, bool total) {
     }
 }
 
+// Switches the view's own sorting off. Qt's switch also stops the header taking clicks, which
+// would silence the header-click sorting of the windows; the header keeps its clickability.
+void StopViewSorting(QTreeWidget* list) {
+    const bool clickable = list->header()->sectionsClickable();
+    list->setSortingEnabled(false);
+    list->header()->setSectionsClickable(clickable);
+}
+
 // Orders the rows by the text of their first column: alphabetically for Russian without
 // regard to letter case, the totals key after everything.
 void SortRowsByKey(QTreeWidget* list, bool descending) {
@@ -188,7 +196,7 @@ void SetListViewColumns(QTreeWidget* list, const QVariantList& captions,
     }
 
     list->setRootIsDecorated(false);
-    list->setSortingEnabled(false);
+    StopViewSorting(list);
     list->setColumnCount(static_cast<int>(texts.size()));
     QTreeWidgetItem* header = list->headerItem();
     for (int column = 0; column < texts.size(); ++column) {
@@ -211,7 +219,7 @@ void SortListViewByColumn(QTreeWidget* list, int column, bool descending, int ki
         return;
     }
     // The rows are ordered here, not by the view's own header sorting.
-    list->setSortingEnabled(false);
+    StopViewSorting(list);
     const int subItem = column - 1;
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = list->topLevelItem(row);

@@ -191,12 +191,12 @@ frmIdealMenu::frmIdealMenu(QWidget* parent) : QDialog(parent) {
         setWindowIcon(parent->window()->windowIcon());
     }
     auto* layout = new QGridLayout(this);
-    message_ = new QLabel(QStringLiteral("Label1"), this);
+    message_ = new QLabel(this);  // the caller sets the message
     message_->setWordWrap(true);
     layout->addWidget(message_, 0, 0, 2, 1);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     layout->addWidget(ok, 0, 1);
     layout->addWidget(cancel, 1, 1);

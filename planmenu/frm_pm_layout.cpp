@@ -178,12 +178,7 @@ void frmPM::resizeEvent(QResizeEvent* event) {
 }
 
 void frmPM::SizeColumns(QTreeWidget* list, const ListColumnLayout& layout) {
-    const int dpi = DotsPerInch();
-    const std::vector<int> widths =
-        ColumnWidthsTwips(layout, PixelsToTwips(list->viewport()->width(), dpi));
-    for (std::size_t i = 0; i < widths.size() && static_cast<int>(i) < list->columnCount(); ++i) {
-        list->setColumnWidth(static_cast<int>(i), TwipsToPixels(widths[i], dpi));
-    }
+    ApplyListColumnWidths(list, layout, PixelsToTwips(list->viewport()->width(), DotsPerInch()));
 }
 
 void frmPM::Form_Resize() {

@@ -283,12 +283,7 @@ void frmSD1Map::fillDishCardList(QTreeWidget* list, int mode, std::int32_t outpu
             setRowBold(markedRowPos_, true);
         }
     }
-    const std::vector<int> widths = ColumnWidthsTwips(layout_, kListTwips);
-    for (std::size_t column = 0; column < widths.size(); ++column) {
-        list->setColumnWidth(static_cast<int>(column),
-                             TwipsToPixels(widths[column], list->logicalDpiX()));
-        list->setColumnHidden(static_cast<int>(column), widths[column] == 0);
-    }
+    ApplyListColumnWidths(list, layout_, kListTwips);
     list->show();
     if (list->topLevelItemCount() < selectRowPos_) {
         selectRowPos_ = 1;

@@ -47,12 +47,5 @@ void SizeIndicatorListColumns(QTreeWidget* list, const ListColumnLayout& layout)
     if (layout.empty() || list->columnCount() < 1) {
         return;
     }
-    const int dpi = list->logicalDpiX();
-    const std::vector<int> widths =
-        ColumnWidthsTwips(layout, PixelsToTwips(list->width(), dpi));
-    for (int column = 0; column < static_cast<int>(widths.size()) && column < list->columnCount();
-         ++column) {
-        list->setColumnWidth(column, TwipsToPixels(widths[column], dpi));
-        list->setColumnHidden(column, widths[column] == 0);
-    }
+    ApplyListColumnWidths(list, layout, PixelsToTwips(list->width(), list->logicalDpiX()));
 }

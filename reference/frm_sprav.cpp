@@ -250,15 +250,7 @@ void frmSprav::ApplyModeSetup() {
 }
 
 void frmSprav::ApplyColumnWidths(QTreeWidget* list, const ListColumnLayout& layout) {
-    const int dpi = LogicalDpi(list);
-    const std::vector<int> widths = ColumnWidthsTwips(layout, PixelsToTwips(list->width(), dpi));
-    for (std::size_t i = 0; i < widths.size() && static_cast<int>(i) < list->columnCount(); ++i) {
-        const int pixels = TwipsToPixels(widths[i], dpi);
-        list->header()->setSectionHidden(static_cast<int>(i), pixels == 0);
-        if (pixels > 0) {
-            list->setColumnWidth(static_cast<int>(i), pixels);
-        }
-    }
+    ApplyListColumnWidths(list, layout, PixelsToTwips(list->width(), LogicalDpi(list)));
 }
 
 QDate frmSprav::PeriodStart() const {

@@ -260,13 +260,13 @@ void frmSprav::PrintPlainButton() {
     }
     switch (windowMode_) {
         case ref_mode::DayMenus:
-            if (ui::MsgBox(QStringLiteral("Печатать меню в Excel?"), ui::Icon::Question,
-                           ui::Buttons::YesNo) == ui::Answer::Yes) {
+            if (ui::MsgBox(QStringLiteral("Печатать меню в электронную таблицу?"),
+                           ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
                 RunPrintout(QStringLiteral("Меню на день"), RowId(master_->currentItem()));
             }
             break;
         case ref_mode::VitaminJournal:
-            if (ui::MsgBox(QStringLiteral("Печатать журнал витаминизации в Excel?"),
+            if (ui::MsgBox(QStringLiteral("Печатать журнал витаминизации в электронную таблицу?"),
                            ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
                 RunPrintout(QStringLiteral("Журнал витаминизации"));
             }
@@ -303,9 +303,9 @@ void frmSprav::Toolbar1_ButtonMenuClick(const QString& key, const QString& text)
     }
     if (key == QLatin1String("keyCalc") && windowMode_ == ref_mode::Dishes) {
         const ui::Answer answer = ui::MsgBox(
-            QStringLiteral(
-                "Печатать Калькуляционную карточку в Excel? \"Да\" - на 100 г, \"Нет\" - "
-                "по выходам категорий довольствующихся, \"Отмена\" - не печатать."),
+            QStringLiteral("Печатать Калькуляционную карточку в электронную таблицу? \"Да\" - на "
+                           "100 г, \"Нет\" - по выходам категорий довольствующихся, \"Отмена\" "
+                           "- не печатать."),
             ui::Icon::Question, ui::Buttons::YesNoCancel);
         if (answer == ui::Answer::Cancel) {
             return;
@@ -322,14 +322,14 @@ void frmSprav::Toolbar1_ButtonMenuClick(const QString& key, const QString& text)
         return;
     }
     if (CurrentRecordId > 0 && windowMode_ == ref_mode::VitaminJournal) {
-        if (ui::MsgBox(QStringLiteral("Печатать журнал витаминизации в Excel?"), ui::Icon::Question,
-                       ui::Buttons::YesNo) == ui::Answer::Yes) {
+        if (ui::MsgBox(QStringLiteral("Печатать журнал витаминизации в электронную таблицу?"),
+                       ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
             RunPrintout(QStringLiteral("Журнал витаминизации"));
             return;
         }
     } else if (CurrentRecordId > 0 && windowMode_ == ref_mode::Norms) {
-        if (ui::MsgBox(QStringLiteral("Печатать нормы питания в Excel?"), ui::Icon::Question,
-                       ui::Buttons::YesNo) == ui::Answer::Yes) {
+        if (ui::MsgBox(QStringLiteral("Печатать нормы питания в электронную таблицу?"),
+                       ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
             RunPrintout(QStringLiteral("Нормы питания"));
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace shell {
 
@@ -14,5 +15,10 @@ bool OpenWebPage(const QString& url);
 // Tests switch opening off so that nothing starts on the desktop.
 void SetDesktopOpeningEnabled(bool enabled);
 bool DesktopOpeningEnabled();
+
+// Tests see what would be opened: while a watcher is set, every file, folder or address goes to
+// it in place of the desktop, and its answer is returned. An empty watcher ends the watching.
+using OpenWatcher = std::function<bool(const QString& target)>;
+void SetOpenWatcher(OpenWatcher watcher);
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include "common/update_service.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/open_document.h"
 #include "tests/platform/net/loopback_http_test.h"
 
 namespace {
@@ -23,6 +24,7 @@ void WriteFile(const QString& path, const QByteArray& data) {
 class HelpOpenersTest : public LoopbackHttpTest {
 protected:
     void TearDown() override {
+        shell::SetOpenWatcher(nullptr);
         SetAssistantWindowOpener(nullptr);
         LoopbackHttpTest::TearDown();
     }
@@ -92,28 +94,50 @@ TEST_F(HelpOpenersTest, ManualFallsBackToTheLocalFile) {
     EXPECT_EQ(logCount(QStringLiteral("Открытие руководства")), 2);
 }
 
-TEST_F(HelpOpenersTest, LocalManualMessages) {
-    // No service configured, no file: where the file should be.
+TEST_F(HelpOpenersTest, TheShippedManualOpensInTheBrowser) {
+    // The program installs what it ships into its folder at start.
+    ASSERT_TRUE(
+        settings::InstallShippedResources(QStringLiteral(NUTRICON_SOURCE_DIR "/resources")));
+    const QString manual = settings::ProgramPath(QStringLiteral("Руководство пользователя.html"));
+    QFile page(manual);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    for (const char* part : {"Первый запуск", "Справочники", "Технологическая карта", "План-меню",
+                             "Проверка меню по нормам"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("Пуск")));
+
+    QStringList opened;
+    shell::SetOpenWatcher([&opened](const QString& target) {
+        opened << target;
+        return true;
+    });
+    OpenUserManual();
+    EXPECT_EQ(opened, QStringList{manual});
+    EXPECT_TRUE(presenter_.messages().empty());
+}
+
+TEST_F(HelpOpenersTest, ManualMessagesNameTheFileLookedFor) {
+    const QString manual = settings::ProgramPath(QStringLiteral("Руководство пользователя.html"));
+    // No service configured, no file.
     OpenUserManual();
     ASSERT_EQ(presenter_.messages().size(), 1u);
     EXPECT_EQ(presenter_.messages()[0].icon, ui::Icon::Warning);
     EXPECT_EQ(presenter_.messages()[0].text,
               QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке "
-                             "программы: ") +
-                  settings::ProgramFolder() +
-                  QStringLiteral(" в файле: \"Руководство пользователя.pdf\". Для открытия "
-                                 "Руководства пользователя выполните: Пуск - Программы - Нутрикон "
-                                 "- Руководство пользователя, либо найдите файл руководства "
-                                 "самостоятельно с помощью Проводника."));
+                             "программы в файле: ") +
+                  manual);
     EXPECT_TRUE(server_.requests().isEmpty());
 
     // The file is there but the desktop cannot open it (opening is off in tests).
-    WriteFile(settings::ProgramPath(QStringLiteral("Руководство пользователя.pdf")), "%PDF-1.4");
+    WriteFile(manual, "<html></html>");
     OpenUserManual();
     ASSERT_EQ(presenter_.messages().size(), 2u);
     EXPECT_EQ(presenter_.messages()[1].icon, ui::Icon::None);
-    EXPECT_TRUE(presenter_.messages()[1].text.startsWith(
-        QStringLiteral("Не удается открыть Руководство пользователя. Для открытия")));
+    EXPECT_EQ(presenter_.messages()[1].text,
+              QStringLiteral("Не удается открыть Руководство пользователя. Откройте файл ") +
+                  manual + QStringLiteral(" в браузере."));
 }
 
 TEST_F(HelpOpenersTest, AssistantOpensByTheUsersChoiceOrOnRequest) {

@@ -359,7 +359,7 @@ TEST_F(FrmSpravTest, PrintQuestionsAndWarnings) {
     ASSERT_GT(norms.MasterList()->topLevelItemCount(), 0);
     presenter().QueueAnswer(ui::Answer::No);
     norms.Toolbar1_ButtonMenuClick(QStringLiteral("keyPlan"), QStringLiteral("План-меню"));
-    EXPECT_EQ(messages().last(), QStringLiteral("Печатать нормы питания в Excel?"));
+    EXPECT_EQ(messages().last(), QStringLiteral("Печатать нормы питания в электронную таблицу?"));
     EXPECT_EQ(generalPrints, 1);
     norms.Toolbar1_ButtonClick(QStringLiteral("PrintV"));
     EXPECT_EQ(printed, QStringList{"Нормы питания 0"});
