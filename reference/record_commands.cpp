@@ -224,7 +224,7 @@ void AddReceipt(frmSprav& window) {
                 .toBool()) {
             SkipAndLogErrors([&] {
                 database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
-                                 std::vector<jet::Value>{jet::Value(choice.id)});
+                                 {jet::Value(choice.id)});
             });
         }
         window.ref();
@@ -531,7 +531,7 @@ void DeriveDocument(frmSprav& window) {
         if (OpenDayMenuRequirement(window)) {
             SkipAndLogErrors([&] {
                 database.Execute(QStringLiteral("update day_menu set status=0 where id=?"),
-                                 std::vector<jet::Value>{jet::Value(document)});
+                                 {jet::Value(document)});
             });
         }
         RefKind = mode;
@@ -584,7 +584,7 @@ void DeriveDocument(frmSprav& window) {
             .toBool()) {
         SkipAndLogErrors([&] {
             database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
-                             std::vector<jet::Value>{jet::Value(document)});
+                             {jet::Value(document)});
         });
     }
     DerivedDocumentFlag = false;
