@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/message_box.h"
-#include "db/program_values.h"
+#include "common/program_values.h"
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
