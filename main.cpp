@@ -3,6 +3,7 @@
 #include "app/new_database_windows.h"
 #include "app/qt_translation.h"
 #include "app/startup.h"
+#include "common/screen_presenter.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(settings::ApplicationKey());
     InstallQtTranslation();
     UseRussianLocale();
+    const ui::ScopedPresenter messageBoxes(ui::ScreenPresenter());
 
     settings::InstallShippedResources(settings::ShippedResourcesFolder());
 

@@ -1,7 +1,8 @@
 #include "app/default_collection_name.h"
 
 #include "common/app_database.h"
-#include "db/program_values.h"
+#include "common/program_values.h"
+#include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 
 void DefaultCollectionName() {
@@ -18,6 +19,8 @@ void DefaultCollectionName() {
         inf.setValue(QStringLiteral("nazvSbornik"),
                      QStringLiteral("160 блюд, мет. указания, Москва"));
         inf.Update();
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        // The default name is a convenience; the program goes on without it.
+        LogSkippedError(error);
     }
 }

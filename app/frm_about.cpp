@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/message_box.h"
-#include "db/program_values.h"
+#include "common/program_values.h"
 
 namespace {
 

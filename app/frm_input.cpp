@@ -269,7 +269,7 @@ void frmInput::DT1_Change() {
         return;
     }
     PeriodStart = DT1->date();
-    PeriodEnd = TenthWorkingDay(PeriodStart, InfNumber(QStringLiteral("5week"), 0));
+    PeriodEnd = TenthWorkingDay(PeriodStart, StoredWorkWeek());
     DT2->setDate(PeriodEnd);
 }
 
@@ -277,7 +277,7 @@ void frmInput::Combo4_Click() {
     if (RefKind != 3) {
         return;
     }
-    const bool store = InfSwitch(QStringLiteral("VestSkl"));
+    const bool store = StoreAccountingOn();
     const bool lastDelivery = SelectedId(Combo4) == 0;
     Combo5->setEnabled(store && lastDelivery);
     Label13->setEnabled(store && lastDelivery);

@@ -11,7 +11,7 @@
 #include "common/dialog_buttons.h"
 #include "common/help_openers.h"
 #include "common/message_box.h"
-#include "db/program_values.h"
+#include "common/program_values.h"
 
 namespace {}  // namespace
 

@@ -10,11 +10,12 @@
 
 #include "app/frm_login.h"
 #include "app/program_password.h"
+#include "common/program_values.h"
 #include "common/program_variables.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
 #include "common/message_box.h"
-#include "db/program_values.h"
+#include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 #include "platform/settings/settings.h"
 
@@ -30,7 +31,9 @@ std::optional<QString> StoredUserPassword(const QString& userName) {
         if (!user.EOF_()) {
             return user.value(QStringLiteral("PSSW")).toString();
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        // Refused as an unknown user; the cause stays in the log.
+        LogSkippedError(error);
     }
     return std::nullopt;
 }
@@ -62,7 +65,8 @@ frmLoginMulti::frmLoginMulti(QWidget* parent)
         for (; !users.EOF_(); users.MoveNext()) {
             login_->addItem(users.value(QStringLiteral("NAIM")).toString());
         }
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
     }
     const QString remembered = settings::ReadSettingText(settings::kUserSection, kLoginKey,
                                                          QStringLiteral("Администратор"));

@@ -28,6 +28,7 @@
 #include "common/command_barrier.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/program_values.h"
 #include "common/skipped_error.h"
 #include "common/help_openers.h"
 #include "common/menu_commands.h"
@@ -37,7 +38,6 @@
 #include "common/shared_state.h"
 #include "common/shell_state.h"
 #include "common/window_opener.h"
-#include "db/program_values.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 
@@ -220,55 +220,55 @@ bool frmMain::RunCommand(const QString& name) {
 }
 
 void frmMain::MDIForm_Load() {
-    // 1
+    // Program-wide state of a fresh start.
     LastSearchKind = -1;
     StatementDialogOpenCount = 0;
     MainWindowLoaded = -1;
     SetVisible(*this, {"mnuImpSbor"}, true);
-    // 2, 3
+    // The window's last placement; a waiting updater replaces the old one.
     RestoreMainWindowPlacement(this);
     RunMenuCommand(QStringLiteral("ReplaceUpdaterFromWinSys"));
-    // 4
+    // No search group is being changed yet.
     SearchChangingGroup = false;
-    // 5, 6
+    // Toolbars and status bar as the user left them.
     Item(QStringLiteral("mnuViewToolbar"))->setChecked(StoredCheckMark("Tool0"));
     Item(QStringLiteral("mnuOper"))->setChecked(StoredCheckMark("Tool1"));
     Item(QStringLiteral("mnuViewStatusBar"))->setChecked(StoredCheckMark("StBar"));
     statusBar()->setVisible(Item(QStringLiteral("mnuViewStatusBar"))->isChecked());
     tbToolBar_->setVisible(Item(QStringLiteral("mnuViewToolbar"))->isChecked());
-    // 7
+    // The dish volumes by meal command is always shown.
     SetVisible(*this, {"mnuObjem"}, true);
-    // 8
+    // An open database gets its default collection name; without one the main menus go.
     if (DatabaseOpened) {
         DefaultCollectionName();
     } else {
         SetMainMenusEnabled(false);
     }
-    // 9
+    // Commands this edition does not offer, and those it always does.
     SetVisible(*this, {"mnuToolsLock", "mnuTools0", "mnuSprUsers", "mnuExportXML"}, false);
     SetVisible(*this, {"mnuImpSbor", "mnuFileBar33", "mnuFileBar3"}, true);
-    // 10
+    // The program folder's working folders.
     for (const char* folder : {"Архив", "Документы", "Импорт", "Экспорт"}) {
         QDir().mkpath(settings::ProgramPath(QString::fromUtf8(folder)));
     }
-    // 11
+    // Norms commands follow the database's norms switch.
     ApplyNormsSwitch();
-    // 12
+    // Diet and fat accounting commands are not offered.
     SetVisible(
         *this,
         {"mnuDiet", "mnuFileBar25", "mnuUchetZhirov", "mnuVidZhir", "mnuTipZhar", "mnuFileBar24"},
         false);
-    // 13
+    // The assistant page when it is installed, else its commands go.
     if (QFileInfo::exists(AssistantPagePath)) {
         OpenAssistant(false);
     } else {
         SetVisible(*this, {"mnuBrowser", "keyStart"}, false);
     }
-    // 14
+    // The plain title, without a document name.
     setWindowTitle(kApplicationTitle);
-    // 15
+    // Store commands and the database's start-up checks.
     if (DatabaseOpened) {
-        ВключениеВыключениеСклада(InfSwitch(QStringLiteral("VestSkl")));
+        ВключениеВыключениеСклада(StoreAccountingOn());
         // The check is repeated at the next start.
         SkipAndLogErrors([] { CheckSeasonLossTable(AppDatabase()); });
         StripLineBreaksFromNames();
@@ -277,14 +277,14 @@ void frmMain::MDIForm_Load() {
                     "keyVedNt", "keyVedBr"},
                    true);
     }
-    // 16, 17
+    // The start is logged and the window reports ready.
     LogAction(QStringLiteral("Открыто главное окно"));
     statusPanel1_->setText(QStringLiteral("Готово"));
 }
 
 void frmMain::ApplyNormsSwitch() {
     // Without a working database the norms commands stay off, whatever file is still open.
-    const bool norms = DatabaseOpened && InfSwitch(QStringLiteral("norms"));
+    const bool norms = DatabaseOpened && NormsReferenceOn();
     SetEnabled(*this,
                {"mnuNorms", "mnuVedKon", "mnuVedKon1", "mnuSostav", "mnuSostav1", "mnuPM", "keyPl",
                 "keyVedKontr", "keyVed"},

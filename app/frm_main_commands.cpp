@@ -26,13 +26,13 @@
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
 #include "common/table_registry.h"
 #include "common/window_opener.h"
-#include "db/program_values.h"
 
 namespace {
 
@@ -195,8 +195,7 @@ void frmMain::BuildCommands() {
     commands_[QStringLiteral("mnuUchr")] = [] {
         LogAction(QStringLiteral("Открытие окна Данные организации"));
         RefKind = 34;
-        CurrentRecordId =
-            int(LookupValue(QStringLiteral("INF"), QStringLiteral("IDLU")).toDouble());
+        CurrentRecordId = InfRowId();
         CopyRowFlag = false;
         RunMenuCommand(QStringLiteral("frmSD1"));
     };
@@ -439,7 +438,7 @@ void frmMain::RunPrintout(const QString& printout, int argument) {
 }
 
 int frmMain::PrintoutEditionLayout() const {
-    const int edition = InfNumber(QStringLiteral("NewSanpin"), 0);
+    const int edition = StoredNormsEdition();
     return edition == 3 || edition == 4 ? kRecentNorms : 0;
 }
 

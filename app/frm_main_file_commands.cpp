@@ -8,19 +8,20 @@
 #include "app/frm_drive.h"
 #include "app/frm_main.h"
 #include "app/new_database_windows.h"
+#include "app/shipped_packages_fill.h"
 #include "calc/season_loss.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 #include "db/new_database.h"
 #include "db/open_database.h"
 #include "db/pending_database_file.h"
-#include "db/program_values.h"
 #include "db/schema_passes.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
@@ -73,7 +74,7 @@ void frmMain::BuildFileCommands() {
         }
         CloseChildWindowsExceptAssistant();
         NewDatabaseWindows windows;
-        if (CreateNewDatabase(path, windows)) {
+        if (CreateNewDatabase(path, windows, ShippedPackagesFill())) {
             DatabasePath = path;
             settings::WriteSetting(settings::kUserSection, QStringLiteral("DB"), path);
             DatabaseOpened = true;
@@ -275,10 +276,9 @@ bool frmMain::MoveToNewDatabase(const QString& path) {
 void frmMain::DatabaseChanged() {
     SetMainMenusEnabled(true);
     ApplyNormsSwitch();
-    ВключениеВыключениеСклада(InfSwitch(QStringLiteral("VestSkl")));
+    ВключениеВыключениеСклада(StoreAccountingOn());
     // The check is repeated at the next start.
     SkipAndLogErrors([] { CheckSeasonLossTable(AppDatabase()); });
-    NormsEdition = int(
-        LookupValue(QStringLiteral("select * from inf"), QStringLiteral("NewSanpin")).toDouble());
+    NormsEdition = StoredNormsEdition();
     LogAction(QStringLiteral("Открыта база данных ") + DatabasePath);
 }

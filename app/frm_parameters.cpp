@@ -21,8 +21,8 @@
 #include "common/dialog_buttons.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/window_opener.h"
-#include "db/program_values.h"
 
 namespace {
 
@@ -271,7 +271,7 @@ void frmParameters::OKButton_Click() {
     accept();
     if (DatabaseOpened) {
         if (changes.store && IsMainWindowLoaded()) {
-            MainWindow().ВключениеВыключениеСклада(InfSwitch(QStringLiteral("VestSkl")));
+            MainWindow().ВключениеВыключениеСклада(StoreAccountingOn());
         }
         if (changes.seasonality) {
             RefreshDishForms();
@@ -284,6 +284,6 @@ void ShowProgramSettings(QWidget* owner) {
     frmParameters window(owner);
     window.exec();
     if (DatabaseOpened) {
-        NormsEdition = InfNumber(QStringLiteral("NewSanpin"), NormsEdition);
+        NormsEdition = StoredNormsEdition();
     }
 }

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "db/program_values.h"
+#include "common/program_values.h"
 
 namespace {
 

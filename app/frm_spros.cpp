@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "common/message_box.h"
+#include "common/program_values.h"
 #include "common/table_registry.h"
-#include "db/program_values.h"
 #include "db/questionnaire_answers.h"
-#include "db/reference_packages.h"
+#include "packages/shipped_fill.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ frmSpros::frmSpros(QWidget* parent)
     mealPair_->setCurrentIndex(kDefaultMealPair);
 
     // Ticked only when the main collection brings ready plan menus.
-    fillPlanMenu_->setChecked(HasCollectionPlans(ListRecipeCollections(true, false)));
+    fillPlanMenu_->setChecked(ShippedCollectionHasPlans());
     fillPlanMenu_->setEnabled(false);
     ok->setFocus();
 }

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // The answers the report parameter dialog (frmInput) leaves for its caller, read once
-// DialogConfirmed is -1. InputChoiceId and InputMealTypeId are in common/shared_state.h.
+// DialogConfirmed is -1. The hand-overs other subsystems read (InputChoiceId,
+// InputMealTypeId, InputCardId, CategoryFillLock) are in common/shared_state.h.
 
 inline QDate PeriodStart;
 inline QDate PeriodEnd;
@@ -12,12 +13,9 @@ inline QDate InputDate;
 inline bool InputWithPrice = false;
 inline std::int32_t InputProductId = 0;
 inline QString InputYearText;
-inline std::int32_t InputCardId = -1;
 // The turnover statement's last options, shown again by its next dialog of the run.
 inline QDate StatementPeriodStart;
 inline QDate StatementPeriodEnd;
 inline int StatementStoreIndex = -1;
 inline bool StatementSumFlag = false;
 inline bool StatementQuantityFlag = false;
-// Set by a caller while it fills the dish categories, so the card list is left alone.
-inline bool CategoryFillLock = false;

@@ -7,10 +7,10 @@
 #include "app/credentials.h"
 #include "common/app_database.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 #include "common/update_service.h"
-#include "db/program_values.h"
 #include "db/vitamin_list.h"
 #include "platform/jet/recordset.h"
 #include "platform/settings/settings.h"
@@ -20,19 +20,11 @@ namespace {
 using settings::kSettingsSection;
 using settings::kUserSection;
 
-jet::Value InfField(const char* field) {
-    return LookupValue(QStringLiteral("select * from INF;"), QLatin1String(field));
-}
 
-// A field that could not be read comes back as an empty text; it keeps the initial state.
-bool Readable(const jet::Value& value) {
-    return !(value.type() == jet::ValueType::Text && value.toString().isEmpty());
-}
-
+// A field that could not be read keeps the initial state.
 void ReadFlag(bool& target, const char* field) {
-    const jet::Value value = InfField(field);
-    if (Readable(value)) {
-        target = value.toBool();
+    if (const std::optional<jet::Value> value = InfField(QLatin1String(field))) {
+        target = value->toBool();
     }
 }
 
@@ -58,27 +50,26 @@ double LeadingNumber(const QString& text) {
 ProgramSettings LoadProgramSettings() {
     ProgramSettings values;
     if (DatabaseOpened) {
-        const jet::Value edition = InfField("NewSanpin");
-        if (Readable(edition)) {
-            values.storedEdition = int(edition.toDouble());
+        if (const auto edition = InfField(QStringLiteral("NewSanpin"))) {
+            values.storedEdition = int(edition->toDouble());
             values.edition = values.storedEdition == 4 ? 4 : 3;
         }
         ReadFlag(values.cardPerPage, "TKlist");
-        if (const jet::Value week = InfField("5week"); Readable(week)) {
-            const int days = int(week.toDouble());
+        if (const auto week = InfField(QStringLiteral("5week"))) {
+            const int days = int(week->toDouble());
             values.workWeek = days >= 0 && days <= 2 ? days : 0;
         }
         ReadFlag(values.vat, "NDS");
-        if (const jet::Value percent = InfField("NDS_PR"); Readable(percent)) {
+        if (const auto percent = InfField(QStringLiteral("NDS_PR"))) {
             values.vatPercent =
-                percent.toDouble() == 0 ? QString() : QString::number(percent.toDouble());
+                percent->toDouble() == 0 ? QString() : QString::number(percent->toDouble());
         }
         ReadFlag(values.dishOutputs, "Galka");
         ReadFlag(values.cardRequisites, "DopRekvizit");
         ReadFlag(values.eatings, "eatings");
         ReadFlag(values.norms, "norms");
-        if (const jet::Value schab = InfField("schab"); Readable(schab)) {
-            values.schab = std::int32_t(schab.toDouble());
+        if (const auto schab = InfField(QStringLiteral("schab"))) {
+            values.schab = std::int32_t(schab->toDouble());
         }
         values.seasonality = false;
         ReadFlag(values.seasonality, "Sezonnost");
@@ -87,8 +78,8 @@ ProgramSettings LoadProgramSettings() {
         if (!values.storeAccounting) {
             values.noAutoWriteOff = true;
         }
-        if (const jet::Value timeout = InfField("TaimOut"); Readable(timeout)) {
-            values.timeout = timeout.toString();
+        if (const auto timeout = InfField(QStringLiteral("TaimOut"))) {
+            values.timeout = timeout->toString();
         }
     }
     values.dishVolumes = StoredNumberFlag(kUserSection, "sumBludOb", 0);

@@ -7,8 +7,10 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/record_save_choosers.h"
+#include "app/shipped_packages_fill.h"
 #include "app/package_command_host.h"
 #include "app/program_password.h"
+#include "common/program_values.h"
 #include "common/table_registry.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
@@ -17,10 +19,9 @@
 #include "common/program_switches.h"
 #include "db/new_database.h"
 #include "db/open_database.h"
-#include "db/program_values.h"
-#include "db/reference_packages.h"
 #include "db/schema_messages.h"
 #include "db/startup_repair.h"
+#include "packages/reference_archive.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 #include "recordcard/record_card.h"
@@ -87,7 +88,7 @@ bool PrepareWorkingDatabase(NewDatabaseFrontEnd& newDatabaseWindows) {
                            .arg(DatabasePath),
                        ui::Icon::Question, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
-            return CreateNewDatabase(DatabasePath, newDatabaseWindows);
+            return CreateNewDatabase(DatabasePath, newDatabaseWindows, ShippedPackagesFill());
         }
     }
     if (!OpenAndUpgradeDatabase(DatabasePath, OpenMode::Open)) {

@@ -57,7 +57,7 @@ jet::Database& Collection() {
                            {card, QStringLiteral("Блюдо %1").arg(card)});
                 db.Execute(QStringLiteral("insert into output (id_card_recipe, id_type_eating, "
                                           "output1) values (?, 1, 200)"),
-                           std::vector<jet::Value>{card});
+                           {card});
                 for (int line = 0; line < 8; ++line) {
                     db.Execute(QStringLiteral("insert into recipes (id_card_recipes, id_product, "
                                               "iscard, brutto, netto, iscomment, isvariant) "

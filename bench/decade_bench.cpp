@@ -20,9 +20,9 @@
 #include "calc/season_loss.h"
 #include "common/app_database.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "db/open_database.h"
-#include "db/program_values.h"
 #include "db/startup_repair.h"
 #include "platform/jet/database.h"
 

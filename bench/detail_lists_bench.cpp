@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "common/app_database.h"
+#include "common/program_values.h"
 #include "db/open_database.h"
-#include "db/program_values.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
 #include "calc/requirement_receipt_cost.h"

@@ -7,6 +7,8 @@
 #include <QTextStream>
 
 #include "db/new_database_without_windows.h"
+#include "packages/reference_archive.h"
+#include "packages/shipped_fill.h"
 #include "platform/jet/database.h"
 #include "platform/jet/tabledefs.h"
 
@@ -44,13 +46,17 @@ const char* SqliteType(const jet::FieldDef& field) {
     }
 }
 
+NewDatabaseFill ShippedFill() {
+    return {FillReferencesFromShippedPackages, SeedSampleDocuments, ShippedCollectionHasPlans};
+}
+
 // The tables and indexes of a new database, written as one plain SQLite script.
 const std::string& PlainSchemaScript() {
     static const std::string script = [] {
         const QString path = NextPath();
         QString ignored;
         QTextStream out(&ignored);
-        RunNewDatabaseWithoutWindows(path, out);
+        RunNewDatabaseWithoutWindows(path, out, ShippedFill());
         std::unique_ptr<jet::Database> database = jet::Database::Open(path);
         QString sql = QStringLiteral("BEGIN;");
         for (const QString& name : database->tableDefs().names()) {
@@ -90,7 +96,7 @@ static void BM_CreateNewDatabaseAndFirstOpen(benchmark::State& state) {
         const QString path = NextPath();
         QString printed;
         QTextStream out(&printed);
-        if (RunNewDatabaseWithoutWindows(path, out) != 0) {
+        if (RunNewDatabaseWithoutWindows(path, out, ShippedFill()) != 0) {
             state.SkipWithError("the database was not made");
             break;
         }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/app_database.h"
+#include "common/program_values.h"
 #include "common/table_registry.h"
 #include "db/open_database.h"
-#include "db/program_values.h"
 #include "packages/reference_archive.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"

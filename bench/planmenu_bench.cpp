@@ -15,8 +15,8 @@
 
 #include "common/app_database.h"
 #include "common/list_view_helpers.h"
+#include "common/program_values.h"
 #include "db/open_database.h"
-#include "db/program_values.h"
 #include "planmenu/plan_menu_list.h"
 #include "planmenu/summary_norms.h"
 #include "planmenu/tablet_model.h"

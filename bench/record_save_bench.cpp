@@ -47,12 +47,12 @@ jet::Database& Collection() {
         for (int dish = 1; dish <= kDishes; ++dish) {
             db.Execute(QStringLiteral(
                            "insert into card_recipes (id, cname, id_type_meal) values (?, ?, 1)"),
-                       std::vector<jet::Value>{jet::Value(dish),
+                       {jet::Value(dish),
                                                jet::Value(QStringLiteral("Блюдо %1").arg(dish))});
             if (dish % 2 == 0) {
                 db.Execute(QStringLiteral("insert into output (id_card_recipe, id_type_eating, "
                                           "output1) values (?, 1, 100)"),
-                           std::vector<jet::Value>{jet::Value(dish)});
+                           {jet::Value(dish)});
             }
         }
         db.Execute(
@@ -62,17 +62,17 @@ jet::Database& Collection() {
                 QStringLiteral(
                     "insert into storage (id, id_product, quantity, cost, id_receipt, status, "
                     "IDSS) values (?, 1, 1000000, 10, 1, 0, 1)"),
-                std::vector<jet::Value>{jet::Value(lot)});
+                {jet::Value(lot)});
         }
         for (int d = 1; d <= kDocuments; ++d) {
             const jet::Value status(d % 7 == 0 ? 0 : -1);
             db.Execute(
                 QStringLiteral(
                     "insert into expence_docum (id, ddate, status) values (?, #02/01/2026#, ?)"),
-                std::vector<jet::Value>{jet::Value(d), status});
+                {jet::Value(d), status});
             db.Execute(QStringLiteral(
                            "insert into spisanie (id, wdate, status) values (?, #02/01/2026#, ?)"),
-                       std::vector<jet::Value>{jet::Value(d), status});
+                       {jet::Value(d), status});
         }
         for (int line = 0; line < 2 * kLines; ++line) {
             const jet::Value lot(line % 40 == 0 ? kLot : line % kLots + 1);
@@ -83,7 +83,7 @@ jet::Database& Collection() {
                                      "id_type_eating) values (?, 0.5, ?, 1)")
                     : QStringLiteral("insert into spisanie_point (id_storage, quantity, "
                                      "id_spisanie) values (?, 0.5, ?)"),
-                std::vector<jet::Value>{lot, document});
+                {lot, document});
         }
         db.CommitTrans();
         return true;
@@ -198,7 +198,7 @@ void RemoveSavedLine(int mode) {
         mode == 22
             ? QStringLiteral("delete from expense where id_expence_docum=? and quantity<0.01")
             : QStringLiteral("delete from spisanie_point where id_spisanie=? and quantity<0.01"),
-        std::vector<jet::Value>{jet::Value(kDocument)});
+        {jet::Value(kDocument)});
 }
 
 void SaveLines(benchmark::State& state, int mode) {

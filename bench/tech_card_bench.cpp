@@ -69,7 +69,7 @@ jet::Database& Collection() {
         db.Execute(QStringLiteral("insert into card_recipes (id, cname, [number], numrec, "
                                   "id_type_meal, id_type_culinary, id_receptur, vih) values "
                                   "(?, 'Обед', '1', '1', 1, 1, 1, 100)"),
-                   std::vector<jet::Value>{jet::Value(kCard)});
+                   {jet::Value(kCard)});
         for (int n = 1; n <= kNested; ++n) {
             const int dish = kCard + n;
             db.Execute(QStringLiteral("insert into card_recipes (id, cname, [number], numrec) "

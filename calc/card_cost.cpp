@@ -9,9 +9,9 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
-#include "db/program_values.h"
 #include "platform/jet/error.h"
 
 namespace {
@@ -72,7 +72,7 @@ double CardPlanCost(jet::Database& database, std::int32_t cardId, bool seasonal,
 }  // namespace
 
 double CalcCardPlanCost(jet::Database& database, std::int32_t cardId) {
-    const bool seasonal = InfSwitch(database, QStringLiteral("Sezonnost"));
+    const bool seasonal = SeasonalLossesOn(database);
     ExpansionPath path;
     return CardPlanCost(database, cardId, seasonal, path);
 }

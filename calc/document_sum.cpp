@@ -1,9 +1,9 @@
 #include "calc/document_sum.h"
 
 #include "calc/sql_values.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/table_registry.h"
-#include "db/program_values.h"
 #include "db/skip_errors.h"
 #include "platform/jet/error.h"
 

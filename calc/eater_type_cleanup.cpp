@@ -10,7 +10,7 @@ namespace {
 
 void RunSkippingFailure(jet::Database& database, const QString& sql) {
     try {
-        database.Execute(sql, jet::dbFailOnError);
+        database.Execute(sql, jet::ExecuteOption::FailOnError);
     } catch (const jet::Error& error) {
         LogSkippedError(error);
         // The next step still runs.

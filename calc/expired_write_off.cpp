@@ -28,7 +28,7 @@ const QString kBalanceJoins = QStringLiteral(
 }  // namespace
 
 bool ExpiredWriteOffEnabled(jet::Database& database) {
-    return !InfSwitch(database, QStringLiteral("AvtSpis"));
+    return AutomaticWriteOffOn(database);
 }
 
 bool WriteOffExpiredBatches(jet::Database& database) {

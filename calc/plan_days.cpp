@@ -5,9 +5,9 @@
 #include "calc/calc_state.h"
 #include "calc/sql_values.h"
 #include "common/message_box.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
-#include "db/program_values.h"
 #include "platform/jet/error.h"
 
 void CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count) {

@@ -8,8 +8,8 @@
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
-#include "db/program_values.h"
 #include "platform/jet/error.h"
 #include "platform/jet/querydefs.h"
 
@@ -105,7 +105,7 @@ std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t own
                     "select max(st11) as st1,pid from (SELECT distinct p.id AS pid, (iif(p.plpris "
                     "is null,0,p.plpris)/ee.koef) AS st11 FROM products as p left join ed_izmer as "
                     "ee on p.id_ed_izmer=ee.id    GROUP BY p.id,p.plpris, ee.koef) group by pid"));
-    const bool seasonal = InfSwitch(database, QStringLiteral("Sezonnost"));
+    const bool seasonal = SeasonalLossesOn(database);
 
     double result = 0;
     double planCost = 0;

@@ -6,7 +6,7 @@
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
 #include "common/program_switches.h"
-#include "db/program_values.h"
+#include "common/program_values.h"
 #include "platform/jet/querydefs.h"
 
 std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
@@ -44,7 +44,7 @@ std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::i
                     "(s.cost / koef) is Null and IIf(s.Status = -1, s.Status, r.Status) = -1 and ") +
                     kLotDateSql + QStringLiteral("=dd") + store +
                     QStringLiteral(" GROUP BY s.id_product, s.cost, koef) group by pid"));
-    const bool seasonal = InfSwitch(database, QStringLiteral("Sezonnost"));
+    const bool seasonal = SeasonalLossesOn(database);
 
     float result = 0;
     jet::Recordset rows = database.OpenRecordset(

@@ -16,11 +16,11 @@
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "platform/jet/value.h"
 #include "recordcard/record_card.h"
-#include "reference/reference_state.h"
 
 // The technology card editor's two lists and the row actions on them.
 

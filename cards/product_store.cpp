@@ -303,12 +303,10 @@ bool ProductHasNorms(jet::Database& database, std::int32_t productId) {
 }
 
 std::optional<QString> InstitutionVatRate(jet::Database& database) {
-    if (!InfSwitch(database, QStringLiteral("NDS"))) {
+    if (!VatOn(database)) {
         return std::nullopt;
     }
-    const jet::Value rate =
-        LookupValue(database, QStringLiteral("SELECT NDS_PR FROM INF;"), QStringLiteral("NDS_PR"));
-    return NutrientValueText(rate.isNumeric() ? rate.toDouble() : 0);
+    return NutrientValueText(StoredVatPercent(database));
 }
 
 }  // namespace cards

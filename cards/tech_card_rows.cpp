@@ -33,7 +33,7 @@ double Count(jet::Database& database, const QString& sql, const std::vector<jet:
 // Runs a DELETE; a failure is shown and the row kept.
 bool DeleteRow(jet::Database& database, const QString& sql, std::int32_t key) {
     try {
-        database.Execute(sql, std::vector<jet::Value>{jet::Value(key)});
+        database.Execute(sql, {jet::Value(key)});
         return true;
     } catch (const jet::Error& error) {
         ui::MsgBox(SaveErrorMessage(error.number(), error.description()), ui::Icon::Warning,

@@ -255,7 +255,7 @@ void WriteVitamins(jet::Database& database, const std::vector<NutrientEntry>& nu
         }
     }
     database.Execute(QStringLiteral("DELETE * from card_vitamin where id_card_recipes=?;"),
-                     std::vector<jet::Value>{jet::Value(cardId)});
+                     {jet::Value(cardId)});
     const double divisor = grams == 0 ? 1 : grams;
     for (std::size_t i = 0; i < nutrients.size(); ++i) {
         const std::int32_t vitaminId = nutrients[i].vitaminId;

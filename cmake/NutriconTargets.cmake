@@ -5,14 +5,29 @@ set(CMAKE_AUTOMOC ON)
 function(nutricon_use_pch target)
   target_precompile_headers(${target} REUSE_FROM nutricon_pch)
 endfunction()
+# The same for a target that links no window library.
+function(nutricon_use_core_pch target)
+  target_precompile_headers(${target} REUSE_FROM nutricon_pch_core)
+endfunction()
 
-# nutricon_library(<name> SOURCES ... [DEPENDS ...])
+# nutricon_library(<name> [QT Core|Gui] SOURCES ... [DEPENDS ...]): QT Core for logic that
+# reaches the user only through common/'s message interface, QT Gui for a layer that needs
+# fonts or the desktop inside but offers a Core interface; windows otherwise (Widgets).
 function(nutricon_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "QT" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPENDS})
-  nutricon_use_pch(${name})
+  if(ARG_QT STREQUAL "Core")
+    target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPENDS})
+    nutricon_use_core_pch(${name})
+  elseif(ARG_QT STREQUAL "Gui")
+    # Gui stays inside: the layer's own interface is Qt Core.
+    target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPENDS} PRIVATE Qt6::Gui)
+    nutricon_use_core_pch(${name})
+  else()
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPENDS})
+    nutricon_use_pch(${name})
+  endif()
 endfunction()
 
 # nutricon_test(<name> SOURCES ... DEPENDS ...): a GoogleTest executable run by ctest,

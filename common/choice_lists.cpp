@@ -1,13 +1,9 @@
 #include "common/choice_lists.h"
 #include "common/skipped_error.h"
 
-#include <QComboBox>
 #include <QDate>
-#include <QListWidget>
-#include <QSignalBlocker>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 #include "common/app_database.h"
 #include "common/list_query_sql.h"
@@ -26,7 +22,7 @@ std::vector<ChoiceListItem> Items(std::initializer_list<ChoiceListItem> items) {
 }
 
 bool StoreTracked() {
-    return InfSwitch(QStringLiteral("VestSkl"));
+    return StoreAccountingOn();
 }
 
 bool IsFixedKind(int kind) {
@@ -62,7 +58,7 @@ std::vector<ChoiceListItem> FixedListItems(int kind) {
             return Items({{"Администратор", 0}, {"Оператор", 1}, {"Пользователь", 2}});
         case 20: {
             auto items = Items({{"категориям блюд", 1}});
-            if (InfSwitch(QStringLiteral("eatings"))) {
+            if (MenusByMealsOn()) {
                 items.push_back({QStringLiteral("приемам пищи"), 2});
             }
             return items;
@@ -258,45 +254,4 @@ std::vector<ChoiceListItem> ChoiceListItems(int kind, std::int32_t filterId, boo
         return {};
     }
     return QueryListItems(kind, filterId, useExtra, extraId, extraSql);
-}
-
-namespace {
-
-void AddChoice(QComboBox* ctl, const ChoiceListItem& item) {
-    ctl->addItem(item.text, item.id);
-}
-
-void AddChoice(QListWidget* ctl, const ChoiceListItem& item) {
-    auto* row = new QListWidgetItem(item.text, ctl);
-    row->setData(Qt::UserRole, item.id);
-}
-
-// Filling is not a choice of the user: no change of the selection is signalled, and an
-// emptied control is left without a selected item for the caller to choose one.
-template <typename Control>
-void FillControl(Control* ctl, bool keepItems, const std::vector<ChoiceListItem>& items) {
-    const QSignalBlocker quiet(ctl);
-    if (!keepItems) {
-        ctl->clear();
-    }
-    for (const ChoiceListItem& item : items) {
-        AddChoice(ctl, item);
-    }
-    if constexpr (std::is_same_v<Control, QComboBox>) {
-        if (!keepItems) {
-            ctl->setCurrentIndex(-1);
-        }
-    }
-}
-
-}  // namespace
-
-void FillList(QComboBox* ctl, int kind, bool keepItems, std::int32_t filterId, bool useExtra,
-              std::int32_t extraId, const QString& extraSql) {
-    FillControl(ctl, keepItems, ChoiceListItems(kind, filterId, useExtra, extraId, extraSql));
-}
-
-void FillList(QListWidget* ctl, int kind, bool keepItems, std::int32_t filterId, bool useExtra,
-              std::int32_t extraId, const QString& extraSql) {
-    FillControl(ctl, keepItems, ChoiceListItems(kind, filterId, useExtra, extraId, extraSql));
 }

@@ -44,7 +44,10 @@ Answer MsgBox(const QString& text, Icon icon = Icon::None, Buttons buttons = But
 // Asks for a line of text; an empty text when the user cancelled.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 
-// The presenter in force; by default message boxes on the screen.
+// The presenter in force. Until one is put in force (ScreenPresenter for the windows, a
+// recording one in tests), a program without windows: each message is written to the
+// warnings and answered as Escape would answer it (Cancel, No, Abort, or Ok when it is the only
+// button), and an input box is cancelled.
 MessagePresenter& CurrentPresenter();
 
 // Replaces the presenter while it lives (tests, tools without windows), then restores the

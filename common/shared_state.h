@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QPointer>
 #include <QDate>
+#include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+// Windows are only kept here; the logic that reads the other values needs no window library.
+class QWidget;
 
 // Program-wide values that windows hand to each other through the window opener, the choice
 // lists and the list search. One window thread reads and writes them; the window that opens
@@ -48,6 +50,11 @@ inline std::int32_t ListMenuTypeStatus = 0;
 inline int SavedRefKind = 0;
 // Dish category chosen in a dialog.
 inline std::int32_t InputMealTypeId = 0;
+// Technology card chosen in the report parameter dialog (frmInput); -1: none.
+inline std::int32_t InputCardId = -1;
+// Set by a caller while it fills the dish categories of that dialog, so its card list is left
+// alone.
+inline bool CategoryFillLock = false;
 // Day menu whose menu-requirements are listed.
 inline std::int32_t RequirementDayMenuId = 0;
 // Product whose replacements are listed.

@@ -1,7 +1,7 @@
 #include "db/energy_distribution.h"
 
+#include "common/program_values.h"
 #include "common/query_helpers.h"
-#include "db/program_values.h"
 #include "db/skip_errors.h"
 #include "platform/settings/settings.h"
 

@@ -6,12 +6,11 @@
 
 #include "common/app_database.h"
 #include "common/message_box.h"
+#include "common/program_values.h"
 #include "db/energy_distribution.h"
 #include "db/open_database.h"
 #include "db/pending_database_file.h"
-#include "db/program_values.h"
 #include "db/questionnaire_answers.h"
-#include "db/reference_packages.h"
 #include "db/schema_messages.h"
 #include "db/startup_repair.h"
 #include "platform/jet/recordset.h"
@@ -162,7 +161,8 @@ private:
 
 }  // namespace
 
-bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd) {
+bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
+                       const NewDatabaseFill& fill) {
     if (QFileInfo::exists(path)) {
         ShowCreationError(jet::Error(jet::kDatabaseExists,
                                      QStringLiteral("Файл «%1» уже существует.").arg(path)));
@@ -188,16 +188,14 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd) {
         SeedNewDatabaseRows(AppDatabase(), NormsEdition);
         progress.Advance();
 
-        const QString package = ListRecipeCollections(true, false);
-        if (!ImportXmlReferencePackages(package, NormsEditionCaption(NormsEdition), false,
-                                        [&frontEnd](int step) { frontEnd.SetProgressValue(step); })) {
+        if (!fill.references([&frontEnd](int step) { frontEnd.SetProgressValue(step); })) {
             return false;
         }
         CheckEnergyDistribution(AppDatabase());
         progress.Advance();
 
         AppDatabase().Execute(QStringLiteral("UPDATE type_menu SET alldays = True"));
-        if (!SeedSampleDocuments()) {
+        if (!fill.sampleDocuments()) {
             CloseAppDatabase();
             return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/jet/database.h"
 
@@ -21,12 +22,25 @@ public:
 inline const QString kFillingLabel = QStringLiteral(
     "Пожалуйста, подождите! Идет заполнение базы данных. Это может занять несколько минут...");
 
+// The steps of the fill that the caller brings from the shipped packages; each works on
+// AppDatabase and has told the user why when it answers false.
+struct NewDatabaseFill {
+    // The reference tables for the edition the questionnaire chose, telling `progress` each
+    // step; database errors are thrown.
+    std::function<bool(const std::function<void(int step)>& progress)> references;
+    // The sample documents.
+    std::function<bool()> sampleDocuments;
+    // Whether the main collection brings ready plan menus (the questionnaire's first answer).
+    std::function<bool()> collectionHasPlans;
+};
+
 // Makes a new working database at `path` (where no file may exist yet): creates and completes
 // the file, opens it exclusively as AppDatabase, asks the questionnaire and fills the file
 // (INF and USERS, the reference packages, the energy distribution, the sample documents, the
 // start-up repair). Writes no setting. True when AppDatabase is open on the filled file; every
 // failure has been told to the user.
-bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd);
+bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
+                       const NewDatabaseFill& fill);
 
 // The INF row and the two users of a new database, written through `database`.
 void SeedNewDatabaseRows(jet::Database& database, int normsEdition);

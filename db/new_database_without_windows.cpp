@@ -2,11 +2,9 @@
 
 #include "common/app_database.h"
 #include "common/message_box.h"
-#include "db/new_database.h"
+#include "common/program_values.h"
 #include "db/open_database.h"
-#include "db/program_values.h"
 #include "db/questionnaire_answers.h"
-#include "db/reference_packages.h"
 
 namespace {
 
@@ -41,8 +39,9 @@ private:
 // Answers the questionnaire as it opens, after the same examination of the main collection.
 class AnswersAsTheyStand : public NewDatabaseFrontEnd {
 public:
+    explicit AnswersAsTheyStand(const NewDatabaseFill& fill) : fill_(fill) {}
     void AskQuestionnaire() override {
-        const bool collectionHasPlans = HasCollectionPlans(ListRecipeCollections(true, false));
+        const bool collectionHasPlans = fill_.collectionHasPlans();
         const ChoiceListItem& edition = NormsEditionChoices().front();
         const ChoiceListItem& week = WorkWeekChoices().front();
         const ChoiceListItem& stay = StayChoices().front();
@@ -56,15 +55,19 @@ public:
     void SetProgressLabel(const QString&) override {}
     void SetProgressValue(int) override {}
     void CloseProgress() override {}
+
+private:
+    const NewDatabaseFill& fill_;
 };
 
 }  // namespace
 
-int RunNewDatabaseWithoutWindows(const QString& path, QTextStream& out) {
+int RunNewDatabaseWithoutWindows(const QString& path, QTextStream& out,
+                                 const NewDatabaseFill& fill) {
     PrintingPresenter presenter(out);
     ui::ScopedPresenter scoped(presenter);
-    AnswersAsTheyStand answers;
-    if (!CreateNewDatabase(path, answers)) {
+    AnswersAsTheyStand answers(fill);
+    if (!CreateNewDatabase(path, answers, fill)) {
         return 1;
     }
     CloseAppDatabase();

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "common/message_box.h"
+#include "common/program_values.h"
 #include "db/energy_distribution.h"
 #include "db/field_conversions.h"
-#include "db/program_values.h"
 #include "db/reading_indexes.h"
 #include "db/schema_messages.h"
 #include "db/schema_passes.h"

@@ -51,18 +51,3 @@ QString QuestionnaireSummary(const QString& edition, const QString& workWeek, co
            (fillPlanMenu ? QStringLiteral("План-меню будет заполнен.")
                          : QStringLiteral("План-меню будет пуст."));
 }
-
-QString NormsEditionCaption(int edition) {
-    switch (edition) {
-        case 0:
-            return QStringLiteral("СанПиН 2.4.1.2660-10");
-        case 1:
-            return QStringLiteral("СанПиН 2.4.1.3049-13");
-        case 2:
-            return QStringLiteral("СанПиН 2.4.1.3147-13");
-        case 3:
-            return QStringLiteral("СанПиН 2.3/2.4.3590-20");
-        default:
-            return QStringLiteral("СанПиН 2.3/2.4.3590-20 (ред. 23г)");
-    }
-}

@@ -27,6 +27,3 @@ int MealSchemeForStay(int stay, int mealPair, bool denseAfternoonSnack);
 // The summary shown when the questionnaire closes.
 QString QuestionnaireSummary(const QString& edition, const QString& workWeek, const QString& stay,
                              bool fillPlanMenu);
-
-// The caption of an edition of the sanitary norms as the package import names it.
-QString NormsEditionCaption(int edition);

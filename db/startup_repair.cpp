@@ -1,8 +1,9 @@
 #include "db/startup_repair.h"
 
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/main_window_port.h"
-#include "db/program_values.h"
+#include "common/program_switches.h"
 #include "db/skip_errors.h"
 #include "platform/jet/recordset.h"
 
@@ -110,8 +111,7 @@ void CheckAndRepairDatabase(jet::Database& database) {
         return;
     }
     // A database that has never stored a program version holds no requirements to repair.
-    if (!LookupValue(database, QStringLiteral("select * from inf"), QStringLiteral("appMajor"))
-             .isNull()) {
+    if (ProgramVersionStored(database)) {
         RemoveIncompleteRequirements(database);
     }
     RemoveDuplicatePlanMenuRows(database);

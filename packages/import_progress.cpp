@@ -1,6 +1,6 @@
 #include "packages/import_progress.h"
 
-#include "db/program_values.h"
+#include "common/program_values.h"
 
 namespace packages {
 

@@ -10,10 +10,11 @@
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
+#include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/tempp_extract.h"
-#include "db/program_values.h"
 #include "packages/recipe_collection.h"
 #include "packages/reference_archive.h"
 #include "packages/sanpin_package.h"
@@ -47,7 +48,7 @@ QString EditionCaption(int code) {
 
 void RecordEdition(jet::Database& database) {
     database.Execute(QStringLiteral("UPDATE INF SET NewSanpin = ?"),
-                     std::vector<jet::Value>{kEditionInForce});
+                     {kEditionInForce});
 }
 
 QString ReadLog() {
@@ -58,9 +59,7 @@ QString ReadLog() {
 }  // namespace
 
 void SwitchNormsEdition(jet::Database& database, const PackageCommandHost& host) {
-    const int code =
-        LookupValue(database, QStringLiteral("select * from inf"), QStringLiteral("newsanpin"))
-            .toInt();
+    const int code = StoredNormsEdition(database);
     if (host.today() <= kNormsEditionCutover && code != kEditionInForce) {
         const ui::Answer answer = ui::MsgBox(
             QStringLiteral("Вы используете правовой акт - ") + EditionCaption(code) + u'.' +
@@ -164,9 +163,7 @@ bool UpdateReferencesForEdition(jet::Database& database, const PackageCommandHos
 }
 
 void ImportIdealMenuCommand(jet::Database& database, const PackageCommandHost& host) {
-    const QString stored =
-        LookupValue(database, QStringLiteral("select * from inf"), QStringLiteral("arhividmenu"))
-            .toString();
+    const QString stored = IdealMenuBackupPath(database);
     if (!stored.isEmpty()) {
         ui::MsgBox(
             QStringLiteral("К сожалению, повторный импорт идеального меню в базу данных "
@@ -212,7 +209,7 @@ bool ImportIdealMenuArchive(jet::Database& database, const QString& archivePath,
         return false;
     }
     database.Execute(QStringLiteral("UPDATE INF SET arhividmenu = ?"),
-                     std::vector<jet::Value>{backup});
+                     {backup});
     LogAction(QStringLiteral("Импорт идеального меню"));
     CurrentMainWindowPort().SetStatusText(QStringLiteral("Импорт идеального меню выполнен"));
     return true;

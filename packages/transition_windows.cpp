@@ -14,9 +14,9 @@
 #include "common/action_log.h"
 #include "common/dialog_buttons.h"
 #include "common/help_openers.h"
+#include "common/program_values.h"
 #include "common/program_variables.h"
 #include "common/table_registry.h"
-#include "db/program_values.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/reference_state.h"
 #include "common/skipped_error.h"
 #include "common/shared_state.h"
 #include "common/table_registry.h"
@@ -27,7 +28,6 @@
 #include "planmenu/tablet_widget.h"
 #include "platform/jet/value.h"
 #include "platform/settings/settings.h"
-#include "reference/reference_state.h"
 
 namespace {
 

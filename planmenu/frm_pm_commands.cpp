@@ -11,6 +11,7 @@
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/reference_search.h"
+#include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"
 #include "planmenu/frm_pm.h"
@@ -20,7 +21,6 @@
 #include "planmenu/tablet_widget.h"
 #include "platform/settings/settings.h"
 #include "recordcard/record_card.h"
-#include "reference/reference_state.h"
 
 namespace {
 
@@ -366,7 +366,7 @@ void frmPM::FindDishInCardReference() {
 }
 
 void frmPM::Analyse(const QString& command, bool needsNorms, bool needsMealGrouping) {
-    if (needsNorms && !InfSwitch(AppDatabase(), QStringLiteral("norms"))) {
+    if (needsNorms && !NormsReferenceOn()) {
         ui::MsgBox(QStringLiteral("Выполнить анализ плана-меню на соответствие нормам питания "
                                   "невозможно, так как отключен параметр \"Использовать "
                                   "справочник \"Нормы питания\" в настройках программы."),
@@ -388,9 +388,7 @@ void frmPM::Analyse(const QString& command, bool needsNorms, bool needsMealGroup
 // ---- Printing ----
 
 int frmPM::NewSanpin() const {
-    return LookupValue(AppDatabase(), QStringLiteral("select * from inf"),
-                       QStringLiteral("NewSanpin"))
-        .toInt();
+    return StoredNormsEdition();
 }
 
 void frmPM::HandCellToPrintouts() {

@@ -14,6 +14,7 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
+#include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "common/window_opener.h"
@@ -26,7 +27,6 @@
 #include "platform/jet/value.h"
 #include "recordcard/record_card.h"
 #include "platform/settings/settings.h"
-#include "reference/reference_state.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void frmPM::DayItemClick(QTreeWidgetItem* item) {
 
 void frmPM::FillSelectedDayDishes() {
     const std::int32_t dayId = SelectedDayId();
-    if (InfSwitch(AppDatabase(), QStringLiteral("galka"))) {
+    if (DishOutputsOn(AppDatabase())) {
         FillDayDishesWithOutputs(dayId);
     } else {
         FillDayDishes(dayId);

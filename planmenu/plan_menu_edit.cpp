@@ -113,7 +113,7 @@ DayCopyResult CopyDayToPlanMenu(jet::Database& database, std::int32_t sourceDayI
                   "id_day=? order by id");
     if (!RunPlanMenuChange(database, [&] {
             database.Execute(copy, {jet::Value(targetDayId), jet::Value(sourceDayId)},
-                             jet::dbFailOnError);
+                             jet::ExecuteOption::FailOnError);
         })) {
         return {};
     }

@@ -6,10 +6,10 @@
 #include "calc/dish_volume.h"
 #include "calc/plan_menu_cost.h"
 #include "common/main_window_port.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 #include "common/table_registry.h"
-#include "db/program_values.h"
 #include "planmenu/tablet_numbers.h"
 #include "platform/jet/value.h"
 

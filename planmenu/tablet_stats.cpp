@@ -2,9 +2,9 @@
 
 #include "calc/calc_state.h"
 #include "calc/plan_menu_cost.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
-#include "db/program_values.h"
 #include "planmenu/tablet_numbers.h"
 #include "platform/jet/value.h"
 

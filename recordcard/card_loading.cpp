@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <array>
 
+#include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
 #include "common/skipped_error.h"
 #include "common/table_registry.h"
-#include "db/program_values.h"
 #include "platform/settings/settings.h"
 #include "recordcard/card_editing.h"
 #include "recordcard/record_sql.h"
@@ -53,9 +54,7 @@ std::optional<jet::Value> FirstValue(jet::Database& database, const QString& sql
 
 // The share of the day's needs a new type of menu covers.
 QString DayNeedsShare(jet::Database& database) {
-    const double share =
-        LookupValue(database, QStringLiteral("select * from INF"), QStringLiteral("type_dou_proc"))
-            .toDouble();
+    const double share = StoredDayNeedsShare(database);
     if (share != 0) {
         return CardNumberText(share);
     }

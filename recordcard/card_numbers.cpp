@@ -4,11 +4,11 @@
 
 #include "common/message_box.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
-#include "db/program_values.h"
 #include "recordcard/card_editing.h"
 #include "recordcard/record_sql.h"
 
@@ -56,15 +56,14 @@ double VatPercent(jet::Database& database, const RecordCardState& state) {
     if (std::trunc(own.toDouble()) != 0) {
         return own.toDouble();
     }
-    return LookupValue(database, QStringLiteral("select * from INF"), QStringLiteral("NDS_PR"))
-        .toDouble();
+    return StoredVatPercent(database);
 }
 
 void VatFromSum(jet::Database& database, RecordCardState& state) {
     if (!HasText(state, 5) || state.mode == 28) {
         return;
     }
-    if (!InfSwitch(database, QStringLiteral("NDS"))) {
+    if (!VatOn(database)) {
         TextOf(state, 5) = TextOf(state, 4);
         return;
     }

@@ -1,5 +1,6 @@
 #include "recordcard/field_layout.h"
 
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 
@@ -322,9 +323,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case 7:
             rows = {R("Наименование", 2, K::Text, "ename", 100, 0, 0, 2)};
-            if (LookupValue(database, QStringLiteral("select * from inf"),
-                            QStringLiteral("newsanpin"))
-                    .toDouble() != 4) {
+            if (StoredNormsEdition(database) != 4) {
                 rows.push_back(R("Время приема", 2, K::Time, "time", 0, 0, 0, 0));
             }
             break;

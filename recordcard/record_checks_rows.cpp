@@ -259,7 +259,7 @@ void TakeMainMarkFromOthers(jet::Database& database, const RecordCardState& stat
         return;
     }
     database.Execute(QStringLiteral("update valuta set status=0 where IDVAL<>?"),
-                     std::vector<jet::Value>{jet::Value(OwnRowId(state))});
+                     {jet::Value(OwnRowId(state))});
 }
 
 QString NoOutputsText(const QString& dish) {

@@ -57,7 +57,7 @@ void HandOverIds(SaveRun& run) {
 void WriteVitaminRows(SaveRun& run, int firstRow, const QString& table, const QString& owner,
                       const QString& amount) {
     run.db.Execute(QStringLiteral("DELETE * from %1 where %2=?").arg(table, owner),
-                   std::vector<Value>{Value(run.savedId())});
+                   {Value(run.savedId())});
     for (int i = firstRow; i < run.state.fieldCount(); ++i) {
         const FieldRow& row = run.state.fields[static_cast<std::size_t>(i)].row;
         if (!row.column.startsWith(QLatin1Char('$'))) {

@@ -69,7 +69,7 @@ void ConvertPlanMenu(SaveRun& run, std::int32_t menuType) {
         for (const auto& [id, dish] : rows) {
             run.db.Execute(
                 QStringLiteral("update plan_menu set id_eating=?, id_type_meal=0 where id=?"),
-                std::vector<Value>{Value(firstMeal), Value(id)});
+                {Value(firstMeal), Value(id)});
         }
     } else if (run.storedMenuStatus == 2) {
         for (const auto& [id, dish] : rows) {
@@ -78,7 +78,7 @@ void ConvertPlanMenu(SaveRun& run, std::int32_t menuType) {
                 {Value(dish)}, QStringLiteral("id_type_meal"));
             run.db.Execute(
                 QStringLiteral("update plan_menu set id_eating=0, id_type_meal=? where id=?"),
-                std::vector<Value>{Value(category.toInt()), Value(id)});
+                {Value(category.toInt()), Value(id)});
         }
     }
     CurrentMainWindowPort().SetStatusText(
@@ -250,7 +250,7 @@ void NewDishOutputs(SaveRun& run) {
         QStringLiteral(
             "insert into output (id_card_recipe, id_type_eating, output1, output2, output3) "
             "select ?, id, ?, 0, 0 from type_eating"),
-        std::vector<Value>{Value(run.savedId()), Value(output)});
+        {Value(run.savedId()), Value(output)});
 }
 
 void OpenNewDishLists(SaveRun& run) {

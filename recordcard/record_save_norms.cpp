@@ -27,7 +27,7 @@ void SetGroupColumn(jet::Database& db, const QString& group, std::int32_t type,
                     const QString& column, const Value& value) {
     db.Execute(
         QStringLiteral("update norms set %1=? where gname=? and id_type_eating=?").arg(column),
-        std::vector<Value>{value, Value(group), Value(type)});
+        {value, Value(group), Value(type)});
 }
 
 // The norm typed into the card.
@@ -238,6 +238,6 @@ void CopyEatersOverDay(SaveRun& run) {
     }
     for (const std::int32_t id : rows) {
         run.db.Execute(QStringLiteral("update quantity_eating set quantity=? where id=?"),
-                       std::vector<Value>{Value(quantity), Value(id)});
+                       {Value(quantity), Value(id)});
     }
 }

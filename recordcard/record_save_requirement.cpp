@@ -41,7 +41,7 @@ const char* const kQuantityColumns[4] = {"kol", "kolv", "kolN", "kolNv"};
 void WriteQuantities(jet::Database& db, std::int32_t id, const double (&quantities)[4]) {
     db.Execute(
         QStringLiteral("update menutr_point1 set kol=?, kolv=?, kolN=?, kolNv=? where IDMP1=?"),
-        std::vector<Value>{Value(quantities[0]), Value(quantities[1]), Value(quantities[2]),
+        {Value(quantities[0]), Value(quantities[1]), Value(quantities[2]),
                            Value(quantities[3]), Value(id)});
 }
 
@@ -89,7 +89,7 @@ SaveCheck WriteRequirementOutput(SaveRun& run) {
             WriteQuantities(run.db, row.id, row.quantities);
         }
         run.db.Execute(QStringLiteral("update menutr_point1 set output=? where IDMP1=?"),
-                       std::vector<Value>{Value(newOutput), Value(row.id)});
+                       {Value(newOutput), Value(row.id)});
     }
     return std::nullopt;
 }

@@ -67,7 +67,7 @@ int CopyReplacements(jet::Database& database, std::int32_t source, std::int32_t 
         }
         database.Execute(QStringLiteral("insert into replace (id_product, id_product_replace, "
                                         "pr_weight, repl_weight) values (?, ?, ?, ?)"),
-                         std::vector<jet::Value>{Id(target), row.product, row.productWeight,
+                         {Id(target), row.product, row.productWeight,
                                                  row.replacementWeight});
         ++added;
     }
@@ -85,12 +85,12 @@ int CopyOutputs(jet::Database& database, std::int32_t source, std::int32_t targe
     jet::Transaction transaction(database);
     if (replaceExisting) {
         database.Execute(QStringLiteral("delete from output where id_type_eating=?"),
-                         std::vector<jet::Value>{Id(target)});
+                         {Id(target)});
     }
     database.Execute(QStringLiteral("insert into output (id_card_recipe, id_type_eating, output1, "
                                     "output2, output3) select id_card_recipe, ?, output1, "
                                     "output2, output3 from output where id_type_eating=?"),
-                     std::vector<jet::Value>{Id(target), Id(source)});
+                     {Id(target), Id(source)});
     const int added = database.RecordsAffected();
     transaction.Commit();
     return added;
@@ -107,9 +107,9 @@ int CopyNorms(jet::Database& database, std::int32_t source, std::int32_t target,
     if (replaceExisting) {
         database.Execute(QStringLiteral("delete from norms_point where id_norms in (select id "
                                         "from norms where id_type_eating=?)"),
-                         std::vector<jet::Value>{Id(target)});
+                         {Id(target)});
         database.Execute(QStringLiteral("delete from norms where id_type_eating=?"),
-                         std::vector<jet::Value>{Id(target)});
+                         {Id(target)});
     }
     struct Norm {
         jet::Value id, norm, product, group;
@@ -142,7 +142,7 @@ int CopyNorms(jet::Database& database, std::int32_t source, std::int32_t target,
         row.Close();
         database.Execute(QStringLiteral("insert into norms_point (id_norms, id_eating, kol) "
                                         "select ?, id_eating, kol from norms_point where id_norms=?"),
-                         std::vector<jet::Value>{newId, norm.id});
+                         {newId, norm.id});
         ++added;
     }
     transaction.Commit();
@@ -177,7 +177,7 @@ SeasonCopyResult CopySeasonLosses(jet::Database& database, std::int32_t source,
         }
         database.Execute(QStringLiteral("insert into sezon (id_product, day_n, mes_n, day_o, "
                                         "mes_o, proz) values (?, ?, ?, ?, ?, ?)"),
-                         std::vector<jet::Value>{Id(target), jet::Value(period.dayStart),
+                         {Id(target), jet::Value(period.dayStart),
                                                  jet::Value(period.monthStart),
                                                  jet::Value(period.dayEnd),
                                                  jet::Value(period.monthEnd),

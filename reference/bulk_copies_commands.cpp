@@ -6,7 +6,6 @@
 
 #include "common/app_database.h"
 #include "common/choice_lists.h"
-#include "app/input_answers.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"

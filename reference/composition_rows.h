@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-#include "reference/reference_state.h"
+#include "common/reference_state.h"
 
 class QTreeWidgetItem;
 

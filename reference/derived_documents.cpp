@@ -218,7 +218,7 @@ DayMenuFill FillDayMenuFromPlan(jet::Database& database, const std::vector<PlanD
                 }
                 database.Execute(QStringLiteral("insert into quantity_eating (id_day_menu_point, "
                                                 "id_type_eating, quantity) values (?, ?, 0)"),
-                                 std::vector<jet::Value>{point, eaterType});
+                                 {point, eaterType});
             }
         }
     }

@@ -7,9 +7,9 @@
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
-#include "db/program_values.h"
 #include "platform/jet/querydefs.h"
 #include "reference/detail_outputs.h"
 #include "reference/master_rows.h"
@@ -155,7 +155,7 @@ public:
     }
 
     DetailFill Run() {
-        seasonal_ = InfSwitch(database_, QStringLiteral("Sezonnost"));
+        seasonal_ = SeasonalLossesOn(database_);
         vitamins_ = ShownVitamins(database_);
         std::int32_t eaterType = 0;
         SkipAndLogErrors([&] { eaterType = FillGroups(); });

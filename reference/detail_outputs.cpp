@@ -4,8 +4,8 @@
 
 #include "calc/requirement_receipt_cost.h"
 #include "calc/sql_values.h"
+#include "common/program_values.h"
 #include "common/skipped_error.h"
-#include "db/program_values.h"
 #include "reference/master_rows.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
 #include "common/list_view_helpers.h"
+#include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "common/table_registry.h"
 #include "reference/list_geometry.h"
 #include "reference/reference_modes.h"
-#include "reference/reference_state.h"
 #include "reference/window_setup.h"
 
 namespace {

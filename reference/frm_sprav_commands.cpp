@@ -11,11 +11,11 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
+#include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "reference/frm_sprav.h"
 #include "reference/reference_modes.h"
 #include "reference/reference_seams.h"
-#include "reference/reference_state.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ void frmSprav::RecalculateComposition() {
 }
 
 void frmSprav::AnalysePlanMenu() {
-    if (!InfSwitch(QStringLiteral("norms"))) {
+    if (!NormsReferenceOn()) {
         ui::MsgBox(QStringLiteral("Выполнить анализ плана-меню на соответствие нормам питания "
                                   "невозможно, так как отключен параметр \"Использовать "
                                   "справочник \"Нормы питания\" в настройках программы."),
@@ -228,9 +228,7 @@ void frmSprav::RunPrintout(const QString& caption, int argument) {
 // The technology-card printout's layout by the sanitary-norm edition: 0 for editions 1-2, 1 for
 // 3-4, 2 (the default layout) for any other.
 int frmSprav::TechCardEditionArgument() const {
-    const int edition =
-        LookupValue(AppDatabase(), QStringLiteral("select * from inf"), QStringLiteral("NewSanpin"))
-            .toInt();
+    const int edition = StoredNormsEdition();
     if (edition == 1 || edition == 2) {
         return 0;
     }

@@ -11,6 +11,7 @@
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"
 #include "platform/jet/error.h"
@@ -20,7 +21,6 @@
 #include "reference/list_geometry.h"
 #include "reference/reference_modes.h"
 #include "reference/reference_seams.h"
-#include "reference/reference_state.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "common/list_view_helpers.h"
 #include "common/main_window_port.h"
 #include "common/query_helpers.h"
+#include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "calc/calc_state.h"
 #include "platform/jet/error.h"
@@ -25,7 +26,6 @@
 #include "reference/master_sources.h"
 #include "reference/reference_modes.h"
 #include "reference/reference_seams.h"
-#include "reference/reference_state.h"
 #include "reference/window_setup.h"
 
 namespace {

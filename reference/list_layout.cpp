@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "calc/vitamin_columns.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/table_registry.h"
 #include "reference/reference_modes.h"
@@ -53,14 +54,7 @@ void ReferenceBookLayouts(jet::Database& database, int mode, ModeLayouts& out, c
                                   "tm.id=t.id_type_menu order by ename;");
             break;
         case ref_mode::Meals: {
-            const QString edition =
-                QStringLiteral("0") +
-                LookupValue(database, QStringLiteral("select * from INF;"),
-                            QStringLiteral("newsanpin"))
-                    .toString();
-            bool number = false;
-            const double value = edition.toDouble(&number);
-            if (number && value == 4) {
+            if (StoredNormsEdition(database) == 4) {
                 out.master = NameLayout(QStringLiteral("Наименование"), QStringLiteral("ename"), 2,
                                         2000, QStringLiteral("id"));
             } else {

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "calc/lot_balance.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
-#include "platform/settings/settings.h"
 #include "reference/list_layout.h"
 #include "reference/reference_modes.h"
 
@@ -235,20 +235,11 @@ std::optional<FilteredSourceTexts> FilteredSourceOf(int mode) {
 
 int JournalSumDigits(int mode) {
     const int fallback = mode == ref_mode::Expenses || mode == ref_mode::Receipts ? 3 : 2;
-    const QString text =
-        settings::ReadSettingText(settings::kUserSection, QStringLiteral("tochOkrugl")).trimmed();
-    bool number = false;
-    const int digits = text.toInt(&number);
-    return number && digits >= 0 && digits <= 10 ? digits : fallback;
+    return UserRoundingDigits().value_or(fallback);
 }
 
 QString JournalSumPattern() {
-    const QString text =
-        settings::ReadSettingText(settings::kSettingsSection, QStringLiteral("tochOkrugl"))
-            .trimmed();
-    bool number = false;
-    const int digits = text.isEmpty() ? 3 : text.toInt(&number);
-    switch (text.isEmpty() || number ? digits : 0) {
+    switch (StoredRoundingDigits()) {
         case 1:
             return QStringLiteral("0.0");
         case 2:

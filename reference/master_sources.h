@@ -32,11 +32,11 @@ struct JournalSumFormat {
     int digits = 3;
     QString pattern = QStringLiteral("0.000");
 };
-// Rounding digits from the user's precision setting: a whole number 0..10, else the journal's
+// Rounding digits from the user's precision setting (UserRoundingDigits), else the journal's
 // own default (3 for expenses and receipts, 2 for orders and write-offs).
 int JournalSumDigits(int mode);
-// Display pattern from the program's precision setting (3 when missing): 1 to 4 decimals, any
-// other value five.
+// Display pattern from the program's precision setting (StoredRoundingDigits): 1 to 4
+// decimals, any other value five.
 QString JournalSumPattern();
 
 // What the refresh of a filtered, journal or store-balance mode reads from the window.

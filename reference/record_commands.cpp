@@ -60,7 +60,7 @@ void MarkOrderExecutedIfReceiptApproved(jet::Database& database, std::int32_t re
         }
         rs.Close();
         database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
-                         std::vector<jet::Value>{jet::Value(order)});
+                         {jet::Value(order)});
     } catch (const jet::Error& error) {
         Warn(QStringLiteral("Заказ не отмечен как выполненный. Ошибка: ") +
              QString::number(error.number()) + QLatin1Char(' ') + error.description());
@@ -548,7 +548,7 @@ void DeriveDocument(frmSprav& window) {
         if (OpenDayMenuRequirement(window)) {
             SkipAndLogErrors([&] {
                 database.Execute(QStringLiteral("update day_menu set status=0 where id=?"),
-                                 std::vector<jet::Value>{jet::Value(document)});
+                                 {jet::Value(document)});
             });
         }
         RefKind = mode;

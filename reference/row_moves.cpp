@@ -61,7 +61,7 @@ void SwapMeals(jet::Database& database, std::int32_t a, std::int32_t b) {
         database.Execute(QStringLiteral("update ") + table +
                              QStringLiteral(" set id_eating=iif(id_eating=?, ?, ?) where "
                                             "id_eating=? or id_eating=?"),
-                         std::vector<jet::Value>{jet::Value(a), jet::Value(b), jet::Value(a),
+                         {jet::Value(a), jet::Value(b), jet::Value(a),
                                                  jet::Value(a), jet::Value(b)});
     }
     transaction.Commit();

@@ -7,9 +7,6 @@
 // group and rounding rule, and every meal of the scheme its dish-volume range; the first fault
 // ends the run with exit status 1 and the file and line that name it.
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -28,6 +25,7 @@
 #include <vector>
 
 #include "packages/norm_group_names.h"
+#include "platform/archive/zip_entries.h"
 
 namespace {
 
@@ -648,34 +646,12 @@ QByteArray CollectionPackage(const Sources& s) {
 
 bool WriteArchive(const QString& path, const std::map<QString, QByteArray>& entries) {
     QDir().mkpath(QFileInfo(path).path());
-    const QString temporary = path + QStringLiteral(".tmp");
-    std::unique_ptr<struct archive, decltype(&archive_write_free)> zip(archive_write_new(),
-                                                                       archive_write_free);
-    archive_write_set_format_zip(zip.get());
-    archive_write_set_options(zip.get(), "zip:hdrcharset=UTF-8");
-    bool ok = archive_write_open_filename(zip.get(), QFile::encodeName(temporary).constData()) ==
-              ARCHIVE_OK;
-    for (const auto& [name, data] : entries) {
-        if (!ok) {
-            break;
-        }
-        std::unique_ptr<struct archive_entry, decltype(&archive_entry_free)> entry(
-            archive_entry_new(), archive_entry_free);
-        archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
-        archive_entry_set_size(entry.get(), data.size());
-        archive_entry_set_filetype(entry.get(), AE_IFREG);
-        archive_entry_set_perm(entry.get(), 0644);
-        ok = archive_write_header(zip.get(), entry.get()) == ARCHIVE_OK &&
-             archive_write_data(zip.get(), data.constData(), static_cast<size_t>(data.size())) ==
-                 data.size();
+    QString error;
+    if (!archives::WriteZipEntries(path, entries, error)) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+        return false;
     }
-    ok = archive_write_close(zip.get()) == ARCHIVE_OK && ok;
-    QFile::remove(path);
-    ok = ok && QFile::rename(temporary, path);
-    if (!ok) {
-        QFile::remove(temporary);
-    }
-    return ok;
+    return true;
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ namespace jet {
 namespace {
 
 void RunAction(detail::Connection& connection, detail::PreparedQuery& query,
-               const std::vector<Value>& parameters, int options) {
+               const std::vector<Value>& parameters, ExecuteOptions options) {
     detail::CheckParameterCount(query, parameters);
     sqlite3_stmt* handle = query.handle.get();
-    if ((options & dbFailOnError) == 0 && !query.statement.skippingSql.empty()) {
+    if (!options.has(ExecuteOption::FailOnError) && !query.statement.skippingSql.empty()) {
         if (!query.skippingHandle) {
             query.skippingHandle = detail::PrepareStatement(
                 connection.handle(), QByteArray::fromStdString(query.statement.skippingSql));
@@ -193,11 +193,17 @@ sqlite3* Database::handle() const {
     return impl_->live().handle();
 }
 
-void Database::Execute(const QString& sql, int options) {
-    Execute(sql, {}, options);
+void Database::Execute(const QString& sql, ExecuteOptions options) {
+    Execute(sql, std::vector<Value>(), options);
 }
 
-void Database::Execute(const QString& sql, const std::vector<Value>& parameters, int options) {
+void Database::Execute(const QString& sql, std::initializer_list<Value> parameters,
+                       ExecuteOptions options) {
+    Execute(sql, std::vector<Value>(parameters), options);
+}
+
+void Database::Execute(const QString& sql, const std::vector<Value>& parameters,
+                       ExecuteOptions options) {
     detail::Connection& connection = impl_->live();
     // Running an action leaves the cache as it is, so the cached statement stays valid.
     if (detail::PreparedQuery* const cached = connection.Cached(sql);

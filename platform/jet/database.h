@@ -26,7 +26,7 @@ class QueryDefs;
 // - TOP n gives n rows: rows tied with the last one on the ORDER BY are not added;
 // - Byte and Integer fields refuse values beyond their range (3349) in recordsets always, in
 //   SQL statements only in tables made or changed by the layer since it checks them;
-// - INSERT ... VALUES, UPDATE and DELETE are all or nothing with or without dbFailOnError.
+// - INSERT ... VALUES, UPDATE and DELETE are all or nothing with or without FailOnError.
 class Database {
 public:
     // Makes a new, empty database file and opens it; kDatabaseExists when the path exists.
@@ -47,12 +47,16 @@ public:
     QString path() const;
 
     // Runs one action or data-definition statement. Errors are always thrown, and a statement
-    // that fails leaves no change behind. Without dbFailOnError an INSERT ... SELECT leaves out
+    // that fails leaves no change behind. Without FailOnError an INSERT ... SELECT leaves out
     // the rows the table refuses (a repeated unique key, an empty required field, a value
     // beyond its field's size or range) and writes the rest without an error, as the engine
-    // does ("add the rows that are missing"); with dbFailOnError one refused row fails it all.
-    void Execute(const QString& sql, int options = 0);
-    void Execute(const QString& sql, const std::vector<Value>& parameters, int options = 0);
+    // does ("add the rows that are missing"); with FailOnError one refused row fails it all.
+    void Execute(const QString& sql, ExecuteOptions options = {});
+    void Execute(const QString& sql, const std::vector<Value>& parameters,
+                 ExecuteOptions options = {});
+    // The same for parameters written in place: Execute(sql, {id}) binds id.
+    void Execute(const QString& sql, std::initializer_list<Value> parameters,
+                 ExecuteOptions options = {});
     // Rows changed by the last Execute.
     int RecordsAffected() const;
 

@@ -49,7 +49,7 @@ struct StarSource {
 struct Statement {
     StatementKind kind = StatementKind::Select;
     std::string sql;  // UTF-8 SQLite text for Select, Action and SelectInto
-    // INSERT ... SELECT run without dbFailOnError: the rows the table refuses (a repeated key,
+    // INSERT ... SELECT run without FailOnError: the rows the table refuses (a repeated key,
     // a required field left empty, a value out of its field's range) are left out and the rest
     // written, as the engine does.
     std::string skippingSql;

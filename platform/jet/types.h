@@ -33,9 +33,23 @@ enum class RecordsetType : int {
     Snapshot = 4,
 };
 
-// Options of Database::Execute.
-enum ExecuteOption : int {
-    dbFailOnError = 128,
+// Options of Database::Execute. Scoped, so that a number in a call is never taken for an
+// option: Execute(sql, {2}) binds 2 to the statement's "?".
+enum class ExecuteOption : int {
+    FailOnError = 128,
+};
+
+// A set of ExecuteOption bits; empty by default.
+class ExecuteOptions {
+public:
+    constexpr ExecuteOptions() = default;
+    constexpr ExecuteOptions(ExecuteOption option) : bits_(static_cast<int>(option)) {}
+    constexpr bool has(ExecuteOption option) const {
+        return (bits_ & static_cast<int>(option)) != 0;
+    }
+
+private:
+    int bits_ = 0;
 };
 
 struct FieldDef {

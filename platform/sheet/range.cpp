@@ -348,7 +348,7 @@ bool Range::setRowHeight(double points) {
         sheet->rows.resize(rect_.bottom);
     }
     for (int r = rect_.top; r <= rect_.bottom; ++r) {
-        sheet->rows[r - 1].height = points;
+        sheet->rows.ensure(r - 1).height = points;
     }
     return true;
 }
@@ -389,7 +389,7 @@ bool Range::setHidden(bool hide) {
             sheet->rows.resize(rect_.bottom);
         }
         for (int r = rect_.top; r <= rect_.bottom; ++r) {
-            sheet->rows[r - 1].hidden = hide;
+            sheet->rows.ensure(r - 1).hidden = hide;
         }
     } else {
         if (static_cast<int>(sheet->columns.size()) < rect_.right) {

@@ -7,7 +7,7 @@ namespace sheet {
 // The rows of a sheet by index from 0, kept sparsely: memory grows with the rows that hold
 // something, not with the highest row number, so a file with one cell in the last row stays
 // small. It reads like a vector of `Row`s `size()` long; a row never written reads as a
-// default `Row`.
+// default `Row`. Reading never makes a row: only `ensure` does.
 template <typename Row>
 class RowStore {
 public:
@@ -29,19 +29,16 @@ public:
         return found == rows_.end() ? absent : found->second;
     }
     // The row to change, made when absent.
-    Row& operator[](int index) { return rows_[index]; }
+    Row& ensure(int index) { return rows_[index]; }
 
     // Moves the rows from `index` on `count` places down and puts `pattern` into the gap
     // (nothing when `isBlank`, so a blank gap costs nothing).
     void insert(int index, int count, const Row& pattern, bool isBlank) {
         Map moved;
-        for (auto it = rows_.begin(); it != rows_.end();) {
-            auto node = it++;
-            if (node->first >= index) {
-                auto handle = rows_.extract(node);
-                handle.key() += count;
-                moved.insert(std::move(handle));
-            }
+        for (auto it = rows_.lower_bound(index); it != rows_.end();) {
+            auto handle = rows_.extract(it++);
+            handle.key() += count;
+            moved.insert(std::move(handle));
         }
         rows_.merge(moved);
         if (!isBlank) {

@@ -80,7 +80,7 @@ Cell& SheetData::ensureCell(int row, int column) {
     if (static_cast<int>(rows.size()) < row) {
         rows.resize(row);
     }
-    return rows[row - 1].cells.ensure(column);
+    return rows.ensure(row - 1).cells.ensure(column);
 }
 
 std::uint32_t SheetData::inheritedStyle(int row, int column) const {
@@ -130,7 +130,7 @@ void SheetData::setFormula(int row, int column, const Formula& formula) {
     Cell& target = ensureCell(row, column);
     target.value = CellValue();
     target.formula = std::make_shared<const Formula>(formula);
-    rows[row - 1].mayHoldFormulas = true;
+    rows.ensure(row - 1).mayHoldFormulas = true;
 }
 
 void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellStyle&)>& change) {
@@ -171,7 +171,7 @@ void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellS
                     changeCell(r, c);
                 }
             }
-            rows[r - 1].style = changed(rows[r - 1].style);
+            rows.ensure(r - 1).style = changed(rows[r - 1].style);
         }
         return;
     }
@@ -379,7 +379,9 @@ bool SheetData::insertCellsRight(const CellRect& rect) {
         }
     }
     for (int r = rect.top; r <= lastRow; ++r) {
-        rows[r - 1].cells.insertColumns(rect.left, change.count);
+        if (rows[r - 1].cells.lastColumn() >= rect.left) {
+            rows.ensure(r - 1).cells.insertColumns(rect.left, change.count);
+        }
     }
     applyChange(change);
     return true;
@@ -403,7 +405,10 @@ void SheetData::merge(const CellRect& rect) {
     }
     const int lastRow = std::min<int>(area.bottom, rows.size());
     for (int r = area.top; r <= lastRow; ++r) {
-        for (CellLine::Entry& entry : rows[r - 1].cells) {
+        if (rows[r - 1].cells.empty()) {
+            continue;
+        }
+        for (CellLine::Entry& entry : rows.ensure(r - 1).cells) {
             const int c = entry.column;
             if (c >= area.left && c <= area.right && (r != area.top || c != area.left)) {
                 entry.cell.value = CellValue();
@@ -481,9 +486,10 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
         if (static_cast<int>(to.rows.size()) < r) {
             to.rows.resize(r);
         }
-        to.rows[r - 1].height = look.height;
-        to.rows[r - 1].hidden = look.hidden;
-        to.rows[r - 1].style = look.style;
+        RowData& row = to.rows.ensure(r - 1);
+        row.height = look.height;
+        row.hidden = look.hidden;
+        row.style = look.style;
     }
     for (const auto& [c, look] : columnLooks) {
         if (static_cast<int>(to.columns.size()) < c) {
@@ -498,7 +504,7 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
             continue;
         }
         to.ensureCell(item.row, item.column) = item.cell;
-        to.rows[item.row - 1].mayHoldFormulas |= item.cell.formula != nullptr;
+        to.rows.ensure(item.row - 1).mayHoldFormulas |= item.cell.formula != nullptr;
     }
     for (const CellRect& area : areas) {
         to.merges.add(area);

@@ -446,7 +446,7 @@ void ReadCell(const pugi::xml_node& node, int row, int column, SheetData* sheet,
     cell.value = stored;
     if (formula) {
         cell.formula = std::make_shared<const Formula>(*formula);
-        sheet->rows[row - 1].mayHoldFormulas = true;
+        sheet->rows.ensure(row - 1).mayHoldFormulas = true;
     }
     cell.style = style;
 }
@@ -567,7 +567,7 @@ bool ReadSheet(const Entries& entries, const QString& part, SheetData* sheet,
             if (static_cast<int>(sheet->rows.size()) < row) {
                 sheet->rows.resize(row);
             }
-            RowData& data = sheet->rows[row - 1];
+            RowData& data = sheet->rows.ensure(row - 1);
             data.height = customHeight ? rowNode.attribute("ht").as_double() : 0.0;
             data.hidden = hidden;
             data.style = styled ? StyleId(styles, rowNode.attribute("s")) : kInheritedStyle;

@@ -6,7 +6,7 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "common/app_database.h"
-#include "db/program_values.h"
+#include "common/program_values.h"
 #include "platform/jet/recordset.h"
 #include "tests/app/window_helpers.h"
 #include "tests/support/test_environment.h"

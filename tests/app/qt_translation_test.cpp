@@ -7,6 +7,7 @@
 
 #include "app/qt_translation.h"
 #include "common/message_box.h"
+#include "common/screen_presenter.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ namespace {
 TEST(QtTranslation, AQuestionBoxOnTheScreenSaysДаAndНет) {
     ASSERT_EQ(QApplication::applicationName(), "nutricon");
     ASSERT_TRUE(InstallQtTranslation());
+    const ui::ScopedPresenter screen(ui::ScreenPresenter());
     QStringList buttons;
     QString title;
     QTimer::singleShot(0, [&] {

@@ -3,9 +3,9 @@
 #include <QPushButton>
 
 #include "app/frm_spros.h"
+#include "common/program_values.h"
 #include "common/table_registry.h"
 #include "common/message_box.h"
-#include "db/program_values.h"
 #include "tests/app/window_helpers.h"
 #include "tests/support/test_environment.h"
 

@@ -4,10 +4,10 @@
 #include <initializer_list>
 
 #include "common/app_database.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "common/table_registry.h"
-#include "db/program_values.h"
 #include "platform/jet/querydefs.h"
 #include "tests/db/database_fixture.h"
 

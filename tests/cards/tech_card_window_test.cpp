@@ -17,7 +17,7 @@
 #include "calc/calc_state.h"
 #include "cards/frm_edit_tech.h"
 #include "common/main_window_port.h"
-#include "reference/reference_state.h"
+#include "common/reference_state.h"
 #include "tests/cards/tech_card_fixture.h"
 
 using namespace cards;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "common/message_box.h"
+#include "common/screen_presenter.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST(MessageBox, RecordingPresenterAnswersInOrderThenWithItsDefaults) {
 // On the screen, the default button is the one Enter presses, and cancelling an input box
 // gives an empty text.
 TEST(MessageBox, ScreenDialogsHonourTheDefaultButtonAndCancel) {
+    const ui::ScopedPresenter screen(ui::ScreenPresenter());
     QTimer::singleShot(0, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
@@ -48,6 +50,22 @@ TEST(MessageBox, ScreenDialogsHonourTheDefaultButtonAndCancel) {
         EXPECT_EQ(dialog->textValue(), "5");
         dialog->reject();
     });
+    EXPECT_EQ(ui::InputBox("Количество дней", {}, "5"), "");
+}
+
+// Without windows nobody can answer: nothing goes ahead, and the text is not lost.
+TEST(MessageBox, WithoutAPresenterEveryQuestionIsAnsweredAsEscapeWould) {
+    const std::pair<ui::Buttons, ui::Answer> cases[] = {
+        {ui::Buttons::Ok, ui::Answer::Ok},
+        {ui::Buttons::OkCancel, ui::Answer::Cancel},
+        {ui::Buttons::YesNo, ui::Answer::No},
+        {ui::Buttons::YesNoCancel, ui::Answer::Cancel},
+        {ui::Buttons::RetryCancel, ui::Answer::Cancel},
+        {ui::Buttons::AbortRetryIgnore, ui::Answer::Abort},
+    };
+    for (const auto& [buttons, answer] : cases) {
+        EXPECT_EQ(ui::MsgBox("Удалить?", ui::Icon::Question, buttons), answer);
+    }
     EXPECT_EQ(ui::InputBox("Количество дней", {}, "5"), "");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/app_database.h"
 #include "platform/settings/settings.h"
 #include "tests/common/working_database_fixture.h"
 
@@ -21,6 +22,36 @@ TEST_F(ProgramSwitchesTest, RoundingDigitsAreReadByOneRule) {
         ASSERT_TRUE(settings::WriteSetting("Settings", "tochOkrugl", stored));
         EXPECT_EQ(StoredRoundingDigits(), digits) << stored;
     }
+}
+
+// The journals' per-user copy of the precision follows the same rule, and says when it has
+// none so that each journal keeps its own default.
+TEST_F(ProgramSwitchesTest, UserRoundingDigitsFollowTheSameRule) {
+    settings::DeleteSetting("User", "tochOkrugl");
+    EXPECT_EQ(UserRoundingDigits(), std::nullopt);
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"2", 2}, {"4,5", 4}, {"4x", 4}, {"0", 0}, {"abc", std::nullopt}, {"11", std::nullopt},
+    };
+    for (const auto& [stored, digits] : cases) {
+        ASSERT_TRUE(settings::WriteSetting("User", "tochOkrugl", stored));
+        EXPECT_EQ(UserRoundingDigits(), digits) << stored;
+    }
+}
+
+TEST_F(ProgramSwitchesTest, NormsEditionIsReadFromTheInfRow) {
+    Run({"CREATE TABLE INF ([IDLU] LONG, [NewSanpin] LONG, [appMajor] LONG)",
+         "INSERT INTO INF (IDLU, NewSanpin) VALUES (1, 4)"});
+    EXPECT_EQ(StoredNormsEdition(), 4);
+    EXPECT_EQ(StoredNormsEdition(AppDatabase()), 4);
+    EXPECT_FALSE(ProgramVersionStored(AppDatabase()));
+    ASSERT_TRUE(InfField("NewSanpin").has_value());
+    EXPECT_FALSE(InfField("NoSuchField").has_value());
+    Run({"UPDATE INF SET NewSanpin = Null, appMajor = 13"});
+    EXPECT_EQ(StoredNormsEdition(), 0);
+    EXPECT_TRUE(ProgramVersionStored(AppDatabase()));
+    CloseAppDatabase();
+    EXPECT_EQ(StoredNormsEdition(), 0);
+    EXPECT_FALSE(InfField("NewSanpin").has_value());
 }
 
 // A yes/no switch reads true however it was stored as true, and false when it cannot be read.

@@ -1,10 +1,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 #include "db/new_database.h"
 #include "db/new_database_without_windows.h"
+#include "packages/reference_archive.h"
+#include "packages/shipped_fill.h"
 #include "platform/settings/settings.h"
 #include "tests/db/database_fixture.h"
 
@@ -32,6 +35,10 @@ public:
     QStringList labels;
     std::vector<int> steps;
 };
+
+NewDatabaseFill ShippedFill() {
+    return {FillReferencesFromShippedPackages, SeedSampleDocuments, ShippedCollectionHasPlans};
+}
 
 // The files in the folder of `path`, without the rollback journals an open database keeps.
 QStringList FilesBeside(const QString& path) {
@@ -69,7 +76,7 @@ TEST_F(NewDatabaseTest, NewFileIsFilledAndOpenedAsTheWorkingDatabase) {
     settings::WriteSetting("Settings", "vr", "2");
     const QString path = scratchPath("новая.mdb");
     RecordingFrontEnd frontEnd;
-    ASSERT_TRUE(CreateNewDatabase(path, frontEnd));
+    ASSERT_TRUE(CreateNewDatabase(path, frontEnd, ShippedFill()));
 
     EXPECT_EQ(messages(), (QStringList{"Не найдена папка Примеры."}));
     EXPECT_EQ(statusBar_.status, QStringList{"Не заполнены справочники технологических карт."});
@@ -120,7 +127,7 @@ TEST_F(NewDatabaseTest, NewFileIsFilledAndOpenedAsTheWorkingDatabase) {
 TEST_F(NewDatabaseTest, FileInTheWayEndsTheMakingWithoutAWorkingDatabase) {
     const QString path = MakeDatabase();
     RecordingFrontEnd frontEnd;
-    EXPECT_FALSE(CreateNewDatabase(path, frontEnd));
+    EXPECT_FALSE(CreateNewDatabase(path, frontEnd, ShippedFill()));
     ASSERT_EQ(messages().size(), 2);
     EXPECT_TRUE(messages()[0].startsWith(
         "Произошла непредвиденная ошибка при создании файла базы данных: 3204 "));
@@ -135,7 +142,7 @@ TEST_F(NewDatabaseTest, ScriptsMakeADatabaseWithoutWindows) {
     const QString path = scratchPath("script.mdb");
     QString printed;
     QTextStream out(&printed);
-    EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out), 0);
+    EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out, ShippedFill()), 0);
     EXPECT_EQ(printed,
               "В папке \"Примеры\" нет ни одного подходящего файла!\n"
               "Файл не был найден.\n" + programFolder() + "/Примеры/*.zip\n"
@@ -152,7 +159,7 @@ TEST_F(NewDatabaseTest, ScriptsMakeADatabaseWithoutWindows) {
     database.reset();
 
     printed.clear();
-    EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out), 1);
+    EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out, ShippedFill()), 1);
     EXPECT_TRUE(printed.endsWith("Произошла ошибка при создании файла базы данных. Ошибка: 0 .\n"));
 }
 
@@ -223,7 +230,7 @@ TEST_F(NewDatabaseTest, FailureAtAnyStageLeavesNoFileAndThePreviousDatabaseOpen)
         const QString path = scratchPath("новая.mdb");
         FailingFrontEnd frontEnd(c.failure, c.step, path);
 
-        EXPECT_FALSE(CreateNewDatabase(path, frontEnd));
+        EXPECT_FALSE(CreateNewDatabase(path, frontEnd, ShippedFill()));
 
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_TRUE(messages().back().startsWith(
@@ -243,6 +250,38 @@ TEST_F(NewDatabaseTest, FailureAtAnyStageLeavesNoFileAndThePreviousDatabaseOpen)
         }
         // Nothing half-made is left under any name.
         EXPECT_EQ(FilesBeside(path), QStringList{QFileInfo(previous).fileName()});
+        CloseAppDatabase();
+    }
+}
+
+// The fill's steps come from the caller, after the questionnaire; a step that fails (having
+// told why) leaves no file and the previous database open.
+TEST_F(NewDatabaseTest, FillStepsComeFromTheCallerAndTheirFailureUndoesTheMaking) {
+    const QString previous = MakeDatabase("прежняя.mdb");
+    for (const bool referencesFail : {true, false}) {
+        SCOPED_TRACE(referencesFail ? "references" : "sample documents");
+        SetAppDatabase(Open(previous));
+        const QString path = scratchPath("новая.mdb");
+        RecordingFrontEnd frontEnd;
+        std::vector<int> editionsSeen;
+        const NewDatabaseFill fill{
+            [&](const std::function<void(int)>& progress) {
+                editionsSeen.push_back(NormsEdition);
+                progress(7);
+                return !referencesFail;
+            },
+            [&] { return false; },
+            [] { return false; },
+        };
+
+        EXPECT_FALSE(CreateNewDatabase(path, frontEnd, fill));
+
+        EXPECT_EQ(editionsSeen, std::vector<int>{4});
+        // The step's progress reaches the progress window.
+        EXPECT_EQ(std::ranges::count(frontEnd.steps, 7), 1);
+        ASSERT_TRUE(HasAppDatabase());
+        EXPECT_EQ(AppDatabase().path(), previous);
+        EXPECT_FALSE(QFile::exists(path));
         CloseAppDatabase();
     }
 }

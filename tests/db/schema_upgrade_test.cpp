@@ -209,7 +209,7 @@ TEST_F(SchemaUpgradeTest, ThePassLeavesQueryStatisticsInTheFile) {
             database->BeginTrans();
             for (int lot = 1; lot <= 50; ++lot) {
                 database->Execute("INSERT INTO storage (id_product, quantity) VALUES (?, 1)",
-                                  std::vector<jet::Value>{lot % 7});
+                                  {lot % 7});
             }
             database->CommitTrans();
         }

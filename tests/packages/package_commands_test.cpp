@@ -92,7 +92,7 @@ TEST_F(PackageCommandsTest, SwitchAsksByTheDateAndTheEditionInUse) {
         {{2020, 1, 1}, 4, "Для применения норм СанПиН 2.3/2.4.3590-20 (ред. 23г)", 4},
     };
     for (const auto& c : cases) {
-        database_->Execute("UPDATE INF SET NewSanpin = ?", std::vector<jet::Value>{c.code});
+        database_->Execute("UPDATE INF SET NewSanpin = ?", {c.code});
         today_ = c.today;
         presenter().QueueAnswer(ui::Answer::No);
         SwitchNormsEdition(*database_, host_);

@@ -136,7 +136,7 @@ TEST_F(SanPinPackageTest, MappingModeMovesAnExistingTypeAndLogsEveryChange) {
     database_->Execute("INSERT INTO norms (id_type_eating, id_product, gname, norm) VALUES (?, ?, ?, 7)",
                        {type, rabbit, QStringLiteral("Колбасные изделия")});
     database_->Execute("INSERT INTO fnorms (id_type_eating, nfat) VALUES (?, 1)",
-                       std::vector<jet::Value>{type});
+                       {type});
     database_->Execute(
         "INSERT INTO [replace] (id_product, id_product_replace, pr_weight, repl_weight) VALUES (?, ?, 100, 98.5)",
         {beef, rabbit});

@@ -600,7 +600,7 @@ protected:
             QStringLiteral(
                 "insert into menutr_point1 (idm1, id_card, id_type_eating, id_eating, id_product, "
                 "output, kol, kolv, kolN, kolNv) values (?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
-            std::vector<jet::Value>{jet::Value(working), jet::Value(card), jet::Value(type),
+            {jet::Value(working), jet::Value(card), jet::Value(type),
                                     jet::Value(product), jet::Value(output), jet::Value(kol),
                                     jet::Value(kolv), jet::Value(kolN), jet::Value(kolNv)});
     }

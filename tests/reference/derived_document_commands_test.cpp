@@ -84,7 +84,7 @@ protected:
             editors_.push_back({RefKind, CurrentDocumentId, DerivedDocumentFlag});
             if (deleteReceipt) {
                 db().Execute(QStringLiteral("delete from receipt where id=?"),
-                             std::vector<jet::Value>{jet::Value(CurrentDocumentId)});
+                             {jet::Value(CurrentDocumentId)});
             }
         };
     }

@@ -111,16 +111,18 @@ TEST_F(MasterSourcesTest, SumSettingsAreReadSafely) {
     EXPECT_EQ(JournalSumDigits(25), 2);
     EXPECT_EQ(JournalSumDigits(28), 2);
     EXPECT_EQ(JournalSumPattern(), QStringLiteral("0.000"));
-    // Whatever the setting holds, only a whole number 0..10 reaches the query.
-    for (const char* text : {"1) as x from INF;--", "11", "-1", "2.5"}) {
+    // Whatever the setting holds, only a whole number 0..10 reaches the query; a hand-edited
+    // value is read as the rounding setting is everywhere (its leading number).
+    for (const auto& [text, digits] : {std::pair{"1) as x from INF;--", 1}, {"11", 2}, {"-1", 2},
+                                       {"2.5", 2}, {"3,5", 4}, {"abc", 2}}) {
         settings::WriteSetting(settings::kUserSection, QStringLiteral("tochOkrugl"),
                                QString::fromUtf8(text));
-        EXPECT_EQ(JournalSumDigits(25), 2) << text;
+        EXPECT_EQ(JournalSumDigits(25), digits) << text;
     }
     settings::WriteSetting(settings::kUserSection, QStringLiteral("tochOkrugl"), QStringLiteral("0"));
     EXPECT_EQ(JournalSumDigits(25), 0);
     for (const auto& [text, pattern] : {std::pair{"1", "0.0"}, {"4", "0.0000"}, {"0", "0.00000"},
-                                        {"5", "0.00000"}, {"x", "0.00000"}}) {
+                                        {"5", "0.00000"}, {"x", "0.000"}, {"2.5", "0.00"}}) {
         settings::WriteSetting(settings::kSettingsSection, QStringLiteral("tochOkrugl"),
                                QString::fromUtf8(text));
         EXPECT_EQ(JournalSumPattern(), QString::fromUtf8(pattern)) << text;

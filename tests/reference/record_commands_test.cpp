@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/input_answers.h"
+#include "common/shared_state.h"
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/window_opener.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "common/main_window_port.h"
+#include "common/reference_state.h"
 #include "platform/settings/settings.h"
 #include "reference/list_layout.h"
 #include "reference/master_rows.h"
 #include "reference/reference_seams.h"
-#include "reference/reference_state.h"
 #include "tests/calc/calc_fixture.h"
 
 // A working database as the program makes one, without vitamins shown on cards and without a

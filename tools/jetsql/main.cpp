@@ -19,6 +19,8 @@
 #include <string>
 
 #include "db/new_database_without_windows.h"
+#include "packages/reference_archive.h"
+#include "packages/shipped_fill.h"
 #include "platform/jet/database.h"
 #include "platform/jet/translator.h"
 
@@ -52,7 +54,7 @@ bool ReturnsRows(const QString& sql) {
 
 void Run(jet::Database& database, const QString& sql) {
     if (!ReturnsRows(sql)) {
-        database.Execute(sql, jet::dbFailOnError);
+        database.Execute(sql, jet::ExecuteOption::FailOnError);
         return;
     }
     jet::Recordset rows = database.OpenRecordset(sql, jet::RecordsetType::Snapshot);
@@ -83,7 +85,9 @@ int main(int argc, char** argv) {
             return Usage();
         }
         QTextStream out(stdout);
-        return RunNewDatabaseWithoutWindows(arguments.at(1), out);
+        return RunNewDatabaseWithoutWindows(
+            arguments.at(1), out,
+            {FillReferencesFromShippedPackages, SeedSampleDocuments, ShippedCollectionHasPlans});
     }
     const bool create = !arguments.isEmpty() && arguments.front() == QLatin1String("--create");
     if (create) {

@@ -138,7 +138,7 @@ TEST_F(DatabaseTest, FailuresCarryTheEngineNumbers) {
         {"CREATE TABLE Products (x INTEGER)", kTableExists},
     };
     for (const auto& test : cases) {
-        EXPECT_EQ(ErrorNumberOf([&] { database->Execute(test.sql, dbFailOnError); }), test.number)
+        EXPECT_EQ(ErrorNumberOf([&] { database->Execute(test.sql, ExecuteOption::FailOnError); }), test.number)
             << test.sql;
     }
     try {
@@ -551,6 +551,29 @@ TEST_F(DatabaseTest, SavedQueriesTranslateWithTheFieldTypes) {
     EXPECT_EQ(scalar(*other, "SELECT 'x' & ddate FROM products").text(), "x45356");
 }
 
+// A number, a yes/no or an unscoped enum value is never taken for the options.
+static_assert(!std::is_convertible_v<int, ExecuteOptions>);
+static_assert(!std::is_convertible_v<bool, ExecuteOptions>);
+static_assert(!std::is_convertible_v<DataType, ExecuteOptions>);
+static_assert(std::is_convertible_v<ExecuteOption, ExecuteOptions>);
+
+TEST_F(DatabaseTest, ParametersWrittenInPlaceAreBoundWhateverTheirType) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname) VALUES ('Хлеб')");
+    const int id = 1;
+    const bool yes = true;
+    database->Execute("UPDATE products SET price=? WHERE id=1", {2});
+    database->Execute("UPDATE products SET active=? WHERE id=?", {yes, id});
+    database->Execute("UPDATE products SET code=? WHERE id=?", {dbLong, id},
+                      ExecuteOption::FailOnError);
+    EXPECT_EQ(scalar(*database, "SELECT price FROM products").toDouble(), 2.0);
+    EXPECT_EQ(scalar(*database, "SELECT active FROM products").toInt(), -1);
+    EXPECT_EQ(scalar(*database, "SELECT code FROM products").toInt(), 4);
+    // A "?" left without a value is refused, not run with the number taken as options.
+    EXPECT_EQ(ErrorNumberOf([&] { database->Execute("UPDATE products SET price=?", {}); }),
+              kTooFewParameters);
+}
+
 TEST_F(DatabaseTest, InsertSelectSkipsRefusedRowsUnlessFailOnError) {
     auto database = create();
     database->Execute("CREATE TABLE incoming ([id] INTEGER, [pname] STRING(50))");
@@ -561,7 +584,8 @@ TEST_F(DatabaseTest, InsertSelectSkipsRefusedRowsUnlessFailOnError) {
     database->Execute("CREATE UNIQUE INDEX byName ON products (pname)");
     const QString addMissing = "INSERT INTO products (pname) SELECT pname FROM incoming";
 
-    EXPECT_EQ(ErrorNumberOf([&] { database->Execute(addMissing, dbFailOnError); }), kDuplicateKey);
+    EXPECT_EQ(ErrorNumberOf([&] { database->Execute(addMissing, ExecuteOption::FailOnError); }),
+              kDuplicateKey);
     EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 1);
 
     database->Execute(addMissing);

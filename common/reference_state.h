@@ -4,7 +4,7 @@
 #include <QTreeWidget>
 #include <cstdint>
 
-// Program-wide values of the reference windows that no window below them reads.
+// Program-wide values of the reference windows, read also by the card and plan-menu windows.
 
 // The list the row commands of the last toolbar command act on.
 inline QPointer<QTreeWidget> CommandListView;

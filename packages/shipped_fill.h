@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include "packages/import_progress.h"
+
+// The steps of a new database's fill that come from the shipped packages of the examples
+// folder. The new-database routine takes them from its caller, so the database layer does not
+// depend on the package import.
+
+// Fills the working database's reference tables from the main collection's archive, with the
+// sanitary-norm package of the edition in NormsEdition; as ImportXmlReferencePackages.
+bool FillReferencesFromShippedPackages(const packages::ProgressListener& progress);
+
+// Whether the main collection brings ready plan menus; as HasCollectionPlans.
+bool ShippedCollectionHasPlans();
+
+// The caption of an edition of the sanitary norms as the package import names it.
+QString NormsEditionCaption(int edition);
