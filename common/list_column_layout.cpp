@@ -18,6 +18,19 @@ std::vector<int> ColumnWidthsTwips(const ListColumnLayout& layout, int listTwips
     return widths;
 }
 
+int ListColumnsLeastWidth(const QTreeWidget* list, const ListColumnLayout& layout) {
+    const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
+    const QHeaderView* header = list->header();
+    int width = 0;
+    for (std::size_t i = 0; i < layout.size() && static_cast<int>(i) < list->columnCount(); ++i) {
+        if (!layout[i].hidden()) {
+            width += std::max(TwipsToPixels(layout[i].minTwips, dpi),
+                              header->sectionSizeHint(static_cast<int>(i)));
+        }
+    }
+    return width;
+}
+
 int TwipsToPixels(double twips, int dotsPerInch) {
     return static_cast<int>(std::lround(twips * dotsPerInch / 1440.0));
 }

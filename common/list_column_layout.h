@@ -37,6 +37,10 @@ std::vector<int> ColumnWidthsTwips(const ListColumnLayout& layout, int listTwips
 // heading reads whole. Columns past the layout keep their widths.
 void ApplyListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int listTwips);
 
+// The least width in pixels of the columns of `list` that the layout shows, each at its
+// minimum and never narrower than its heading: how wide the list must be to show them all.
+int ListColumnsLeastWidth(const QTreeWidget* list, const ListColumnLayout& layout);
+
 // Screen lengths by the logical resolution: 1440 twips make an inch.
 int TwipsToPixels(double twips, int dotsPerInch);
 int PixelsToTwips(int pixels, int dotsPerInch);

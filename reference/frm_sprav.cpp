@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -15,6 +17,7 @@
 #include "common/child_activation.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
+#include "common/list_column_layout.h"
 #include "common/list_view_helpers.h"
 #include "common/reference_state.h"
 #include "common/shared_state.h"
@@ -245,7 +248,14 @@ void frmSprav::ApplyModeSetup() {
         picker->setFixedWidth(TwipsToPixels(1800, dpi));
     }
     if (const int height = WindowHeightTwips(windowMode_); height > 0) {
-        resize(TwipsToPixels(12000, dpi), TwipsToPixels(height, dpi));
+        // Wide enough to show every column of the master list where the document area allows:
+        // the opener keeps the window inside the area.
+        const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+        const int masterWidth = ListColumnsLeastWidth(master_, layouts_.master) +
+                                2 * master_->frameWidth() +
+                                style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                margins.left() + margins.right();
+        resize(std::max(TwipsToPixels(12000, dpi), masterWidth), TwipsToPixels(height, dpi));
     }
 }
 

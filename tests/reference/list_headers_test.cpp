@@ -140,4 +140,15 @@ TEST_F(ListHeadersTest, HeadingsReadWholeAndWiderColumnsKeepTheirShare) {
     EXPECT_TRUE(products->header()->isSectionHidden(0));
 }
 
+// A window of its own size opens wide enough to show every column, each heading whole (the
+// opener then keeps it inside the document area).
+TEST_F(ListHeadersTest, TheWindowOpensWideEnoughForItsMasterList) {
+    for (const int mode : {2, 12}) {
+        frmSprav& window = Open(mode);
+        QTreeWidget* master = window.MasterList();
+        const int least = ListColumnsLeastWidth(master, BuildModeLayouts(db(), mode).master);
+        EXPECT_GE(master->viewport()->width(), least) << mode;
+    }
+}
+
 }  // namespace
