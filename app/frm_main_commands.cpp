@@ -27,6 +27,7 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
@@ -194,7 +195,7 @@ void frmMain::BuildCommands() {
 
     commands_[QStringLiteral("mnuUchr")] = [] {
         LogAction(QStringLiteral("Открытие окна Данные организации"));
-        RefKind = 34;
+        RefKind = ref_mode::Organization;
         CurrentRecordId =
             int(LookupValue(QStringLiteral("INF"), QStringLiteral("IDLU")).toDouble());
         CopyRowFlag = false;
@@ -373,7 +374,7 @@ void frmMain::mnuPoisk_Click() {
                      QString::number(SavedRefKind) + QStringLiteral(";")) == 0) {
         return;
     }
-    RefKind = 40;
+    RefKind = ref_mode::Search;
     RunMenuCommand(QStringLiteral("frmSD1.Search"), LastSearchKind == SavedRefKind ? 0 : kRebuild);
 }
 

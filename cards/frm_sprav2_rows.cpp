@@ -11,6 +11,7 @@
 #include "cards/tech_card_lists.h"
 #include "cards/tech_card_rows.h"
 #include "common/action_log.h"
+#include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
@@ -27,10 +28,6 @@
 using namespace cards;
 
 namespace {
-
-constexpr int kTechCardMode = 54;
-constexpr int kIngredientMode = 4;
-constexpr int kOutputMode = 5;
 
 }  // namespace
 
@@ -294,11 +291,11 @@ void FrmSprav2::CopyRows(QTreeWidget* list) {
 void FrmSprav2::EditCompositionRow(QTreeWidget* list) {
     const bool ingredient = list == ingredients_;
     if (ingredient) {
-        RefKind = kIngredientMode;
+        RefKind = ref_mode::Recipes;
         CardMasterRowId = state_.cardId;
         ListCardId = state_.cardId;
     } else {
-        RefKind = kOutputMode;
+        RefKind = ref_mode::Outputs;
         CardOwnerId = state_.cardId;
         CardFilterId = state_.cardId;
         ListCardId = 0;
@@ -312,7 +309,7 @@ void FrmSprav2::EditCompositionRow(QTreeWidget* list) {
         LookupValue(database_, QStringLiteral("select cost from card_recipes where id=?;"),
                     {jet::Value(state_.cardId)}, QStringLiteral("cost"));
     form_->setText(kTechCost, cost.isNull() ? QString() : NutrientValueText(cost.toDouble()));
-    RefKind = kTechCardMode;
+    RefKind = ref_mode::CardEditor;
     if (ingredient) {
         FillIngredientList();
     } else {

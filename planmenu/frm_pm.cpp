@@ -20,6 +20,7 @@
 
 #include "common/action_log.h"
 #include "common/child_activation.h"
+#include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/app_database.h"
 #include "common/choice_lists.h"
@@ -44,8 +45,6 @@
 #include "reference/reference_state.h"
 
 namespace {
-
-constexpr int kPlanMenuMode = 6;
 
 int Dpi(const QWidget* widget) {
     const int dpi = widget->logicalDpiX();
@@ -105,7 +104,7 @@ frmPM::frmPM(QWidget* parent) : QWidget(parent) {
     windowMode_ = RefKind;
     firstActivation_ = true;
     daySortColumn_ = 1;
-    setWindowTitle(RefWindowCaption[kPlanMenuMode]);
+    setWindowTitle(RefWindowCaption[ref_mode::PlanMenus]);
     MenuTypeStatus = 2;
     dayLayout_ = PlanDayListLayout();
     dishLayout_ = DayDishListLayout(MenuTypeStatus);
@@ -482,7 +481,7 @@ void frmPM::Form_Unload() {
 bool frmPM::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == days_ && windowMode_ == kPlanMenuMode &&
+        if (watched == days_ && windowMode_ == ref_mode::PlanMenus &&
             (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             QTimer::singleShot(0, this, [this] {
                 DayItemClick(days_->currentItem());
@@ -663,7 +662,7 @@ void frmPM::EaterTypeChosen() {
 }
 
 void frmPM::ApplyPlanMenuEditLock() {
-    if (windowMode_ != kPlanMenuMode) {
+    if (windowMode_ != ref_mode::PlanMenus) {
         return;
     }
     const bool locked = PlanMenuEditLocked();
@@ -681,9 +680,9 @@ void frmPM::ApplyPlanMenuEditLock() {
         port.SetMenuItemEnabled(QStringLiteral("mnuPastePM"),
                                 !locked && Button(QStringLiteral("keyPaste"))->isEnabled());
     }
-    setWindowTitle(locked ? RefWindowCaption[kPlanMenuMode] +
+    setWindowTitle(locked ? RefWindowCaption[ref_mode::PlanMenus] +
                                 QStringLiteral(" - Закрыт доступ для редактирования")
-                          : RefWindowCaption[kPlanMenuMode]);
+                          : RefWindowCaption[ref_mode::PlanMenus]);
 }
 
 void frmPM::ShowEditLockMessage() {
@@ -695,7 +694,7 @@ void frmPM::ShowEditLockMessage() {
 }
 
 void frmPM::SummaryOptionClicked(bool cost) {
-    if (windowMode_ != kPlanMenuMode || checksBusy_) {
+    if (windowMode_ != ref_mode::PlanMenus || checksBusy_) {
         return;
     }
     if (CountRecords(AppDatabase(), QStringLiteral("select * from type_eating where id_type_menu=") +

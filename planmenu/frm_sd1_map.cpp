@@ -21,6 +21,7 @@
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"
@@ -424,10 +425,10 @@ void frmSD1Map::cmdAddCard_Click() {
     CopyRowFlag = false;
     CurrentCardId = 0;
     NewCardFromDishPicker = true;
-    RefKind = 54;
+    RefKind = ref_mode::CardEditor;
     OpenTableWindow();
     NewCardFromDishPicker = false;
-    RefKind = 6;
+    RefKind = ref_mode::PlanMenus;
     ByDishName->setChecked(true);
     const QString name =
         LookupValue(database_, QStringLiteral("select * from card_recipes where id=?"),

@@ -4,6 +4,7 @@
 
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "recordcard/record_sql.h"
@@ -95,11 +96,11 @@ void ShowNewLotProductUnit(jet::Database& database, RecordCardState& state) {
 
 // R7 on leaving: the item whose text equals the typed text, or no text at all.
 void SelectByTypedText(RecordCardState& state, int f) {
-    if (state.mode == 4 && state.recipeLineIsComment) {
+    if (state.mode == ref_mode::Recipes && state.recipeLineIsComment) {
         return;
     }
     CardField& field = state.fields[static_cast<std::size_t>(f)];
-    if (state.mode == 8 && f == 1 && field.listIndex < 0 && !field.text.isEmpty()) {
+    if (state.mode == ref_mode::Norms && f == 1 && field.listIndex < 0 && !field.text.isEmpty()) {
         return;  // a new product-group name stays
     }
     for (std::size_t k = 0; k < field.items.size(); ++k) {
@@ -114,7 +115,7 @@ void SelectByTypedText(RecordCardState& state, int f) {
 
 // R10: notes the dish category of a plan-menu or day-menu row.
 void NoteDishCategory(RecordCardState& state) {
-    const CardField* category = Field(state, state.mode == 6 ? 2 : 0);
+    const CardField* category = Field(state, state.mode == ref_mode::PlanMenus ? 2 : 0);
     const std::int32_t id = category ? category->selectedId().value_or(0) : 0;
     ListMealTypeId = ListMealTypeId == id ? -1 : id;
 }
@@ -180,8 +181,8 @@ void FollowMenuTypeStatus(jet::Database& database, RecordCardState& state, int f
 
 // R12: the dishes of the chosen category.
 void RefillDishesOfCategory(RecordCardState& state) {
-    const int c = state.mode == 6 ? 2 : 0;
-    const int d = state.mode == 6 ? 3 : 1;
+    const int c = state.mode == ref_mode::PlanMenus ? 2 : 0;
+    const int d = state.mode == ref_mode::PlanMenus ? 3 : 1;
     CardField* category = Field(state, c);
     CardField* dish = Field(state, d);
     if (category == nullptr || dish == nullptr) {
@@ -201,8 +202,8 @@ void RefillDishesOfCategory(RecordCardState& state) {
 }
 
 bool Refills12(const RecordCardState& state, int f) {
-    return (state.mode == 6 && f == 2 && ListMealTypeId > 0 && MenuTypeStatus == 1) ||
-           (state.mode == 11 && f == 0 && MenuTypeStatus == 1);
+    return (state.mode == ref_mode::PlanMenus && f == 2 && ListMealTypeId > 0 && MenuTypeStatus == 1) ||
+           (state.mode == ref_mode::DayMenus && f == 0 && MenuTypeStatus == 1);
 }
 
 // The recipe line's dish was chosen (mode 4, field 1).
@@ -317,25 +318,25 @@ void OnListEvent(jet::Database& database, RecordCardState& state, int f, ListEve
     const bool change = event == ListEvent::Change;
     const bool key = event == ListEvent::KeyDown;
     const bool leave = event == ListEvent::LostFocus;
-    const bool storeLine = mode == 22 || mode == 25;
+    const bool storeLine = mode == ref_mode::Expenses || mode == ref_mode::WriteOffs;
 
-    if (leave && mode == 40) {
+    if (leave && mode == ref_mode::Search) {
         return;
     }
     if (click || leave) {
-        if (mode == 65 && f == 1) {
+        if (mode == ref_mode::RoomEquipment && f == 1) {
             ShowEquipmentBrand(database, state);  // R1
         }
     }
     if (click) {
-        if ((mode == 24 || mode == 28) && f == 0) {
+        if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) && f == 0) {
             ShowPlannedPrice(database, state);  // R2
         }
-        if (mode == 19 && f == 0) {
+        if (mode == ref_mode::Stock && f == 0) {
             ShowNewLotProductUnit(database, state);  // R3
         }
     }
-    if (mode == 40) {
+    if (mode == ref_mode::Search) {
         RestartSearch();  // R4
         return;
     }
@@ -355,34 +356,34 @@ void OnListEvent(jet::Database& database, RecordCardState& state, int f, ListEve
         ShowLotUnit(database, state);  // R8
         ShowLotStore(database, state);
     }
-    if ((click || change) && mode == 4 && f == 1) {
+    if ((click || change) && mode == ref_mode::Recipes && f == 1) {
         RecipeLineDish(database, state);  // R9
     }
-    if ((click || change || key) && (mode == 6 || mode == 11)) {
+    if ((click || change || key) && (mode == ref_mode::PlanMenus || mode == ref_mode::DayMenus)) {
         NoteDishCategory(state);  // R10
     }
-    if (mode == 6) {
+    if (mode == ref_mode::PlanMenus) {
         FollowMenuTypeStatus(database, state, f, click);  // R11
     }
-    if (Refills12(state, f) && (!leave || mode == 6)) {
+    if (Refills12(state, f) && (!leave || mode == ref_mode::PlanMenus)) {
         RefillDishesOfCategory(state);  // R12
     }
-    if ((mode == 24 || mode == 28) && f == 0) {
+    if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) && f == 0) {
         ShowProductUnit(database, state);  // R13
     }
-    if (leave && f == 0 && (mode == 24 || mode == 19)) {
+    if (leave && f == 0 && (mode == ref_mode::Receipts || mode == ref_mode::Stock)) {
         RecalcSellByDate(database, state);
     }
     if ((change || key || leave) && storeLine) {
         ShowLotUnit(database, state);  // R8, unit only
     }
-    if (mode == 11 && f == 2) {
+    if (mode == ref_mode::DayMenus && f == 2) {
         ShowEatersQuantity(database, state);  // R15
     }
-    if (mode == 8 && (f == 0 || f == 1)) {
+    if (mode == ref_mode::Norms && (f == 0 || f == 1)) {
         ShowGroupNorm(database, state);  // R14
     }
-    if (change && mode == 19 && f == 0) {
+    if (change && mode == ref_mode::Stock && f == 0) {
         ShowNewLotProductUnit(database, state);  // R3 of the change handler
     }
 }
@@ -403,14 +404,14 @@ void OnCheckClicked(jet::Database& database, RecordCardState& state, int i) {
         }
     };
     const int mode = state.mode;
-    if ((mode == 39 || mode == 58) && box.checked) {
+    if ((mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) && box.checked) {
         if (i >= 1 && i <= 3) {
             clear({i == 1 ? 2 : 1, i == 3 ? 2 : 3});
-        } else if (mode == 39 && (i == 5 || i == 6)) {
+        } else if (mode == ref_mode::PrintParameters && (i == 5 || i == 6)) {
             clear({i == 5 ? 6 : 5});
         }
     }
-    if (mode == 4 && state.has(8)) {
+    if (mode == ref_mode::Recipes && state.has(8)) {
         if (box.checked) {
             if (i == 6) {
                 clear({7});
@@ -427,13 +428,13 @@ void OnCheckClicked(jet::Database& database, RecordCardState& state, int i) {
             RecipeLineComment(database, state);
         }
     }
-    if (mode == 40) {
+    if (mode == ref_mode::Search) {
         RestartSearch();
     }
 }
 
 void ApplyExactOrInterval(RecordCardState& state, bool interval) {
-    const bool distribution = state.mode == 59;
+    const bool distribution = state.mode == ref_mode::EnergyDistribution;
     const auto find = [&state](const QString& caption) { return state.fieldByCaption(caption); };
     const auto exactOption = find(QStringLiteral("Точно"));
     const auto intervalOption = find(QStringLiteral("Интервал"));
@@ -455,11 +456,11 @@ void ApplyExactOrInterval(RecordCardState& state, bool interval) {
 }
 
 void OnOptionClicked(RecordCardState& state, int i) {
-    if (state.isLoading || (state.mode != 55 && state.mode != 59) || !state.has(i)) {
+    if (state.isLoading || (state.mode != ref_mode::DishVolumes && state.mode != ref_mode::EnergyDistribution) || !state.has(i)) {
         return;
     }
     MarkModified(state);
-    const int exactPosition = state.mode == 59 ? 1 : 2;
+    const int exactPosition = state.mode == ref_mode::EnergyDistribution ? 1 : 2;
     ApplyExactOrInterval(state, i != exactPosition);
 }
 
@@ -487,7 +488,7 @@ void OnDateChanged(RecordCardState& state, int i) {
 }
 
 void OnDateLeft(jet::Database& database, RecordCardState& state, int i) {
-    if ((state.mode == 19 || state.mode == 24) &&
+    if ((state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts) &&
         state.fieldByCaption(QStringLiteral("Дата выработки")) == i) {
         RecalcSellByDate(database, state);
     }
@@ -511,7 +512,7 @@ std::optional<QDate> SellByDate(const QDate& made, double amount, int period) {
 }
 
 void RecalcSellByDate(jet::Database& database, RecordCardState& state) {
-    if (state.mode != 19 && state.mode != 24) {
+    if (state.mode != ref_mode::Stock && state.mode != ref_mode::Receipts) {
         return;
     }
     if (!(QLatin1Char(' ') + state.title).contains(QLatin1Char('*')) && !state.isModified) {

@@ -6,6 +6,7 @@
 
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
 #include "common/skipped_error.h"
@@ -68,7 +69,7 @@ QString DayNeedsShare(jet::Database& database) {
 }
 
 void LoadVitaminValue(jet::Database& database, RecordCardState& state, CardField& field) {
-    const bool norm = state.mode == 38;
+    const bool norm = state.mode == ref_mode::PhysiologicalNorms;
     const QString sql =
         norm ? QStringLiteral("select kol as v from fnorms_vit where idf=? and id_vitamin=?;")
              : QStringLiteral(
@@ -94,53 +95,53 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
     const FieldRow& row = field.row;
     const int mode = state.mode;
     field.readOnly = row.locked;
-    if (mode == 13 && BaseVitaminEdit) {
+    if (mode == ref_mode::Vitamins && BaseVitaminEdit) {
         field.enabled = false;
     }
-    if ((mode == 19 || mode == 24) &&
+    if ((mode == ref_mode::Stock || mode == ref_mode::Receipts) &&
         row.column.compare(QStringLiteral("sum_NDS"), Qt::CaseInsensitive) == 0) {
         field.enabled = false;
     }
     const bool isNew = state.recordId < 1;
     if (isNew) {
-        if (mode == 11) {
+        if (mode == ref_mode::DayMenus) {
             state.initialEatersQuantityTaken = false;
         }
         if (row.numberKind > 0) {
             field.text = QStringLiteral("0");
         }
-        if (mode == 35 && i == 4) {
+        if (mode == ref_mode::MenuTypes && i == 4) {
             field.text = QStringLiteral("10");
         }
-        if (mode == 32 && i > 7) {
+        if (mode == ref_mode::TechCards && i > 7) {
             field.text = QStringLiteral("0");
         }
-        if (mode == 45 || mode == 46) {
+        if (mode == ref_mode::RequirementOutputs || mode == ref_mode::RequirementQuantities) {
             if (const auto value = RecordValue(state, row.column)) {
                 field.text = CardValueText(*value);
                 field.tag = field.text;
             }
         }
-        if (mode == 4 && i == 0) {
+        if (mode == ref_mode::Recipes && i == 0) {
             field.text = QStringLiteral("100");
         }
-        if (mode == 38 && i > 6) {
+        if (mode == ref_mode::PhysiologicalNorms && i > 6) {
             field.text = QStringLiteral("0");
         }
-        if (mode == 35 && row.caption == QStringLiteral("Сумма долей сут. потребности, %")) {
+        if (mode == ref_mode::MenuTypes && row.caption == QStringLiteral("Сумма долей сут. потребности, %")) {
             field.text = DayNeedsShare(database);
         }
     } else if (state.hasRecord) {
         const auto value = RecordValue(state, row.column);
-        if (mode == 32 && i > 7) {
+        if (mode == ref_mode::TechCards && i > 7) {
             if (value) {
                 field.text = value->isNull() ? QStringLiteral("0") : CardValueText(*value);
                 field.tag = CardValueText(*value);
             }
-        } else if (mode == 35 && row.column.isEmpty()) {
+        } else if (mode == ref_mode::MenuTypes && row.column.isEmpty()) {
             field.text = QStringLiteral("0");
             field.tag = field.text;
-        } else if (mode == 11 && row.column == QStringLiteral("quantity")) {
+        } else if (mode == ref_mode::DayMenus && row.column == QStringLiteral("quantity")) {
             state.initialEatersQuantityTaken = false;
             ShowEatersQuantity(database, state);
         } else if (value) {
@@ -148,20 +149,20 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
             field.tag = field.text;
         }
         // Values that follow the loaded record.
-        if ((mode == 22 || mode == 25) && i == 1) {
+        if ((mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) && i == 1) {
             field.text = CardRowText;
             field.tag = field.text;
         }
-        if ((mode == 22 || mode == 25) && i == 4) {
+        if ((mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) && i == 4) {
             ShowLotStore(database, state);
         }
-        if (mode == 4 && i == 0) {
+        if (mode == ref_mode::Recipes && i == 0) {
             const auto weight = RecordValue(state, QStringLiteral("vih_kol"));
             const bool plain = !weight || weight->isNull() || weight->toDouble() == 0;
             field.text = plain ? QStringLiteral("100") : CardValueText(*weight);
             field.tag = field.text;
         }
-        if (mode == 4 && (i == 4 || i == 5) && state.has(0)) {
+        if (mode == ref_mode::Recipes && (i == 4 || i == 5) && state.has(0)) {
             const bool hundred = state.fields[0].text == QStringLiteral("100");
             const QString column = (i == 4 ? QStringLiteral("brutto") : QStringLiteral("netto")) +
                                    (hundred ? QString() : QStringLiteral("2"));
@@ -170,7 +171,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
                 (!weight || weight->isNull()) ? QStringLiteral("0") : CardValueText(*weight);
             field.tag = field.text;
         }
-        if (((mode == 38 && i > 6) || (mode == 12 && i > 13)) &&
+        if (((mode == ref_mode::PhysiologicalNorms && i > 6) || (mode == ref_mode::Products && i > 13)) &&
             row.column.startsWith(QLatin1Char('$'))) {
             LoadVitaminValue(database, state, field);
         }
@@ -188,7 +189,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
                 jet::RoundHalfEven(quantity->toDouble() * price->toDouble(), RoundingDigits));
         }
     }
-    if (mode == 51) {
+    if (mode == ref_mode::OutputsCard) {
         field.text = QStringLiteral("0");
     }
 }
@@ -218,22 +219,22 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
     const std::int32_t stored =
         value ? (QStringLiteral("0") + value->toString()).toInt() : 0;  // Null counts as 0
     field.tag = QStringLiteral("-1");
-    bool matched = stored > 0 || mode == 36 || mode == 57 || (mode == 6 && i == 0) ||
-                   (mode == 11 && i == 0 && MenuTypeStatus == 1);
-    if (mode == 8 && i == 1) {
+    bool matched = stored > 0 || mode == ref_mode::Users || mode == ref_mode::SeasonLosses || (mode == ref_mode::PlanMenus && i == 0) ||
+                   (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1);
+    if (mode == ref_mode::Norms && i == 1) {
         matched = !EditedNormGroupName.isEmpty();
     }
     if (matched) {
         for (std::size_t k = 0; k < field.items.size(); ++k) {
             const ChoiceListItem& item = field.items[k];
             bool fits = false;
-            if (mode == 6 && i == 0) {
+            if (mode == ref_mode::PlanMenus && i == 0) {
                 fits = item.id == CardOwnerId;
-            } else if (mode == 8 && i == 1) {
+            } else if (mode == ref_mode::Norms && i == 1) {
                 fits = item.text == EditedNormGroupName;
-            } else if (mode == 11 && i == 0 && MenuTypeStatus == 1) {
+            } else if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
                 fits = item.id == ListMealTypeId;
-            } else if (mode == 22 && i == 0) {
+            } else if (mode == ref_mode::Expenses && i == 0) {
                 fits = item.id == CardRowRefId;
             } else {
                 fits = item.id == stored;
@@ -248,18 +249,18 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
                 break;
             }
         }
-        if (mode == 19 && i == 0) {
+        if (mode == ref_mode::Stock && i == 0) {
             state.lotProductId = stored;
             state.fields[0].tag = N(stored);
         }
     }
-    if (mode == 11 && i == 2) {
+    if (mode == ref_mode::DayMenus && i == 2) {
         field.tag = QStringLiteral("-1");
         if (CardOwnerId > 0) {
             SelectListById(field, CardOwnerId);
         }
     }
-    if (mode == 11 && i == 0 && MenuTypeStatus == 1) {
+    if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
         field.tag = QStringLiteral("-1");
         if (!CardRowText.isEmpty()) {
             try {
@@ -282,63 +283,63 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     const int mode = state.mode;
     const int kind = field.row.size;
     field.readOnly = field.row.locked ||
-                     (CardFromTechEditor && ((mode == 4 && i == 1) || (mode == 5 && i == 0)));
-    if (mode == 4 && i == 8) {
+                     (CardFromTechEditor && ((mode == ref_mode::Recipes && i == 1) || (mode == ref_mode::Outputs && i == 0)));
+    if (mode == ref_mode::Recipes && i == 8) {
         // The main product or dish lists the lines of the line's own card.
         const auto dish = state.has(1) ? state.fields[1].selectedId() : std::nullopt;
         ListCardId = dish.value_or(CardMasterRowId);
     }
-    if (mode == 6 && i == 1) {
+    if (mode == ref_mode::PlanMenus && i == 1) {
         FillListRow(field, kind, CardOwnerId);
-    } else if (mode == 11 && field.row.column == QStringLiteral("id_type_eating")) {
+    } else if (mode == ref_mode::DayMenus && field.row.column == QStringLiteral("id_type_eating")) {
         FillListRow(field, kind, 0, true, DayMenuTypeFilter());
     } else {
         FillListRow(field, kind);
     }
-    if (mode == 40 && (i == 2 || i == 3) && !field.items.empty()) {
+    if (mode == ref_mode::Search && (i == 2 || i == 3) && !field.items.empty()) {
         field.listIndex = 0;
         field.text = field.items.front().text;
     }
     // Preparations after filling.
-    if (mode == 15 && i == 0) {
+    if (mode == ref_mode::Replacements && i == 0) {
         FillListRow(field, kind, CardOwnerId);
     }
-    if (mode == 32 && i == 1 && CardFilterValue >= 0 &&
+    if (mode == ref_mode::TechCards && i == 1 && CardFilterValue >= 0 &&
         CardFilterValue < static_cast<int>(field.items.size())) {
         field.listIndex = CardFilterValue;
         field.text = field.items[static_cast<std::size_t>(CardFilterValue)].text;
     }
-    if (mode == 32 && i == 6 && !field.items.empty()) {
+    if (mode == ref_mode::TechCards && i == 6 && !field.items.empty()) {
         field.listIndex = 0;
         field.text = field.items.front().text;
     }
-    if (mode == 52 || (mode == 55 && i == 0)) {
+    if (mode == ref_mode::PlanCosts || (mode == ref_mode::DishVolumes && i == 0)) {
         SelectListById(field, CardFilterValue);
     }
-    if (mode == 4 && i == 8) {
+    if (mode == ref_mode::Recipes && i == 8) {
         NumberDuplicateNames(field.items);
     }
     if (IsLoaded(state)) {
         ChooseStoredValue(database, state, i);
     }
     // The dish category handed to the next row's dish list.
-    if (mode == 6 && i == 2) {
+    if (mode == ref_mode::PlanMenus && i == 2) {
         if (field.listIndex < 0 && !field.items.empty()) {
             field.listIndex = 0;
             field.text = field.items.front().text;
         }
         ListMealTypeId = field.selectedId().value_or(ListMealTypeId);
-    } else if (mode == 11 && i == 0) {
+    } else if (mode == ref_mode::DayMenus && i == 0) {
         ListMealTypeId = field.selectedId().value_or(ListMealTypeId);
     } else {
         ListMealTypeId = -1;
     }
     // Choices taken from the opening window.
-    if (mode == 57 && i == 0) {
+    if (mode == ref_mode::SeasonLosses && i == 0) {
         SelectListById(field, CardFilterValue);
-    } else if (mode == 51) {
+    } else if (mode == ref_mode::OutputsCard) {
         SelectListById(field, i == 0 ? OutputCategoryId : OutputEaterTypeId);
-    } else if (mode == 5 && i == 0) {
+    } else if (mode == ref_mode::Outputs && i == 0) {
         SelectListById(field, CardFilterId);
     }
     if (i == RefNameFieldIndex[static_cast<std::size_t>(mode)]) {
@@ -371,7 +372,7 @@ void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
     if (!time) {
         if (!loaded) {
             field.dateTime = QDateTime(
-                mode == 19 && NewLotDate.isValid() ? NewLotDate : state.today, QTime(0, 0));
+                mode == ref_mode::Stock && NewLotDate.isValid() ? NewLotDate : state.today, QTime(0, 0));
         } else if (value && !value->isNull()) {
             field.dateTime = QDateTime(value->toDate(), QTime(0, 0));
             field.tag = field.dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
@@ -383,7 +384,7 @@ void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
     }
     field.dateTime = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     if (!loaded) {
-        if (mode == 16 && (i == 6 || i == 7)) {
+        if (mode == ref_mode::VitaminJournal && (i == 6 || i == 7)) {
             const auto frequent = FrequentJournalTime(
                 database, i == 6 ? QStringLiteral("time1") : QStringLiteral("time2"));
             field.dateTime.setTime(frequent.value_or(i == 6 ? QTime(8, 0) : QTime(8, 5)));
@@ -399,7 +400,7 @@ void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
 void LoadCheckRow(RecordCardState& state, int i) {
     CardField& field = state.fields[static_cast<std::size_t>(i)];
     const int mode = state.mode;
-    const bool printCard = mode == 39 || mode == 58;
+    const bool printCard = mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
     if (printCard && field.row.column.isEmpty()) {
         if (PrintChoicePreset != 0) {
             field.checked = PrintChoicePreset == i;
@@ -410,7 +411,7 @@ void LoadCheckRow(RecordCardState& state, int i) {
         field.checked = value && value->toBool();
         field.tag = field.checked ? QStringLiteral("1") : QStringLiteral("0");
     }
-    if (mode == 40) {
+    if (mode == ref_mode::Search) {
         field.checked = true;
         field.tag = QStringLiteral("1");
     }
@@ -419,7 +420,7 @@ void LoadCheckRow(RecordCardState& state, int i) {
 void LoadOptionRow(RecordCardState& state, int i) {
     CardField& field = state.fields[static_cast<std::size_t>(i)];
     if (!IsLoaded(state)) {
-        if (state.mode == 55 || state.mode == 59) {
+        if (state.mode == ref_mode::DishVolumes || state.mode == ref_mode::EnergyDistribution) {
             field.checked = field.row.caption == QStringLiteral("Точно");
         }
         return;
@@ -484,7 +485,7 @@ void LoadRow(jet::Database& database, RecordCardState& state, int i) {
 }
 
 void ExactOrIntervalAtLoad(RecordCardState& state) {
-    if (state.mode != 55 && state.mode != 59) {
+    if (state.mode != ref_mode::DishVolumes && state.mode != ref_mode::EnergyDistribution) {
         return;
     }
     bool interval = false;
@@ -548,7 +549,7 @@ void PrintCardChoices(jet::Database& database, RecordCardState& state) {
                 state.fields[static_cast<std::size_t>(i)].checked = true;
             }
         }
-        if (state.mode == 39) {
+        if (state.mode == ref_mode::PrintParameters) {
             const auto out = FirstValue(database, sql, QStringLiteral("out"));
             if (out && !out->isNull()) {
                 const int i = out->toInt() + 4;
@@ -571,10 +572,10 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
     const int mode = state.mode;
     const auto caption = [](int m) { return RefItemCaption[static_cast<std::size_t>(m)]; };
     switch (mode) {
-        case 40:
+        case ref_mode::Search:
             state.title = QStringLiteral("Найти: ") + SearchWindowCaption;
             return;
-        case 45:
+        case ref_mode::RequirementOutputs:
             state.title =
                 WithoutStars(LookupValue(database,
                                          QStringLiteral("select * from card_recipes where id=") +
@@ -582,7 +583,7 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
                                          QStringLiteral("cname"))
                                  .toString());
             return;
-        case 46:
+        case ref_mode::RequirementQuantities:
             state.title =
                 QStringLiteral("Продукт: ") +
                 WithoutStars(LookupValue(database,
@@ -591,17 +592,17 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
                                          QStringLiteral("pname"))
                                  .toString());
             return;
-        case 39:
-        case 58:
+        case ref_mode::PrintParameters:
+        case ref_mode::RequirementPrintParameters:
             state.title = WithoutStars(caption(39));
             return;
-        case 51:
+        case ref_mode::OutputsCard:
             state.title = QStringLiteral("Выход по категориям блюд");
             return;
-        case 34:
+        case ref_mode::Organization:
             state.title = WithoutStars(caption(34) + QStringLiteral(": ") + state.recordNameText);
             return;
-        case 16:
+        case ref_mode::VitaminJournal:
             state.title = caption(16) + QStringLiteral(": ") +
                           (state.has(2) ? WithoutStars(state.fields[2].text) : QString());
             return;
@@ -617,21 +618,21 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
     const int mode = state.mode;
     const bool isNew = state.recordId == 0;
     ExactOrIntervalAtLoad(state);
-    if ((mode == 19 || mode == 24) && isNew) {
+    if ((mode == ref_mode::Stock || mode == ref_mode::Receipts) && isNew) {
         RecalcSellByDate(database, state);
     }
-    if ((mode == 19 || mode == 24 || mode == 28) && isNew) {
+    if ((mode == ref_mode::Stock || mode == ref_mode::Receipts || mode == ref_mode::Orders) && isNew) {
         for (int i = 2; i <= 4; ++i) {
             if (state.has(i)) {
                 state.fields[static_cast<std::size_t>(i)].text = QStringLiteral("0");
             }
         }
     }
-    if (mode == 40 && state.has(0)) {
+    if (mode == ref_mode::Search && state.has(0)) {
         state.fields[0].text.clear();
         state.okCaption = QStringLiteral("Найти далее");
     }
-    if (mode == 6 && isNew && state.has(2)) {
+    if (mode == ref_mode::PlanMenus && isNew && state.has(2)) {
         CardField& group = state.fields[2];
         if (PlanMenuGroupId == -1) {
             if (!group.items.empty()) {
@@ -645,20 +646,20 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
         }
     }
     // The dish category the card's dish lists keep.
-    if (mode == 6 && state.recordId != 0 && state.has(2)) {
+    if (mode == ref_mode::PlanMenus && state.recordId != 0 && state.has(2)) {
         ListMealTypeId = state.fields[2].selectedId().value_or(ListMealTypeId);
-    } else if (mode == 11 && MenuTypeStatus == 1 && state.has(0)) {
+    } else if (mode == ref_mode::DayMenus && MenuTypeStatus == 1 && state.has(0)) {
         ListMealTypeId = state.fields[0].selectedId().value_or(ListMealTypeId);
     } else {
         ListMealTypeId = -1;
     }
-    if (mode == 39 || mode == 58) {
+    if (mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) {
         PrintCardChoices(database, state);
     }
-    if (mode == 12 && isNew) {
+    if (mode == ref_mode::Products && isNew) {
         NewProductDefaults(database, state);
     }
-    if (mode == 8) {
+    if (mode == ref_mode::Norms) {
         if (isNew) {
             Preselect(database, state, 0, CardOwnerId);
             if (state.has(1)) {
@@ -669,27 +670,27 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
         }
         ShowGroupNorm(database, state);
     }
-    if (mode == 5 || mode == 31) {
+    if (mode == ref_mode::Outputs || mode == ref_mode::PlanDays) {
         Preselect(database, state, 0, CardOwnerId);
     }
-    if (mode == 19 && isNew) {
+    if (mode == ref_mode::Stock && isNew) {
         Preselect(database, state, 0, CardMasterRowId);
         // A new lot goes to the store of the calling window.
         if (CardOwnerId > 0) {
             Preselect(database, state, 11, CardOwnerId);
         }
     }
-    if (isNew && mode == 14) {
+    if (isNew && mode == ref_mode::VitaminContents) {
         Preselect(database, state, 0, CardMasterRowId);
     }
-    if (isNew && mode == 4) {
+    if (isNew && mode == ref_mode::Recipes) {
         Preselect(database, state, 1, CardMasterRowId);
     }
-    if (isNew && (mode == 2 || mode == 6 || mode == 15)) {
+    if (isNew && (mode == ref_mode::Dishes || mode == ref_mode::PlanMenus || mode == ref_mode::Replacements)) {
         Preselect(database, state, 0, CardOwnerId);
         Preselect(database, state, 1, CardMasterRowId);
     }
-    if (mode == 4 && state.has(8)) {
+    if (mode == ref_mode::Recipes && state.has(8)) {
         state.isVariantLine = state.fields[6].checked;
         if (const auto main = state.fields[8].selectedId()) {
             state.loadedMainItemId = *main;
@@ -737,9 +738,9 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state) {
     state.copy = CopyRowFlag;
     state.today = QDate::currentDate();
     const int mode = state.mode;
-    if (mode == 22) {
+    if (mode == ref_mode::Expenses) {
         state.rowDocumentDate = StoreDocumentDate;
-    } else if (mode == 25) {
+    } else if (mode == ref_mode::WriteOffs) {
         state.rowDocumentDate = WriteOffDocumentDate;
     }
     state.isLoading = true;
@@ -748,13 +749,13 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state) {
     if (state.recordId == 0) {
         state.recipeLineIsComment = false;
     }
-    state.recordSql = BuildRecordSql(mode == 58 ? 39 : mode);
+    state.recordSql = BuildRecordSql(mode == ref_mode::RequirementPrintParameters ? ref_mode::PrintParameters : mode);
 
-    const bool cellTotals = (mode == 45 || mode == 46) && state.recordId == 0;
-    const bool opensRecord = mode != 40 && mode != 51 && state.recordId >= 1;
+    const bool cellTotals = (mode == ref_mode::RequirementOutputs || mode == ref_mode::RequirementQuantities) && state.recordId == 0;
+    const bool opensRecord = mode != ref_mode::Search && mode != ref_mode::OutputsCard && state.recordId >= 1;
     // The print-parameter cards always show the settings row, whose two stored switches they
     // edit.
-    const bool printCard = mode == 39 || mode == 58;
+    const bool printCard = mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
     if (cellTotals || opensRecord || printCard) {
         try {
             state.recordRs = database.OpenRecordset(state.recordSql);
@@ -789,10 +790,10 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state) {
         state.fields.push_back(field);
     }
 
-    if (state.recordId == 0 && (mode == 12 || mode == 5)) {
+    if (state.recordId == 0 && (mode == ref_mode::Products || mode == ref_mode::Outputs)) {
         try {
             state.parentRs = database.OpenRecordset(
-                mode == 12 ? QStringLiteral("SELECT product_group.* FROM product_group WHERE "
+                mode == ref_mode::Products ? QStringLiteral("SELECT product_group.* FROM product_group WHERE "
                                             "product_group.id=") +
                                  N(CardFilterId)
                            : QStringLiteral("SELECT card_recipes.* FROM card_recipes WHERE "
@@ -816,23 +817,23 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state) {
 std::optional<int> FirstFocusField(const RecordCardState& state) {
     const bool editing = state.recordId != 0 && !state.copy;
     switch (state.mode) {
-        case 40:
+        case ref_mode::Search:
             return 0;
-        case 6:
+        case ref_mode::PlanMenus:
             return 3;
-        case 4:
+        case ref_mode::Recipes:
             if (editing) {
                 return state.recipeLineIsCard || state.recipeLineIsComment ? 5 : 4;
             }
             return 3;
-        case 14:
+        case ref_mode::VitaminContents:
             return editing ? 2 : 1;
-        case 8:
+        case ref_mode::Norms:
             if (!state.has(2) || state.fields[1].listIndex < 0) {
                 return 1;
             }
             return state.fields[2].text.isEmpty() ? 2 : 3;
-        case 11:
+        case ref_mode::DayMenus:
             if (state.recordId != 0) {
                 return 3;
             }

@@ -1,6 +1,7 @@
 #include "recordcard/field_layout.h"
 
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/skipped_error.h"
 
 namespace {
@@ -42,7 +43,7 @@ std::vector<FieldRow> StoreRows(jet::Database& database, int mode) {
     const QString price = QStringLiteral("Цена, ") + currency;
     const QString sum = QStringLiteral("Сумма, ") + currency;
     const QString sumVat = QStringLiteral("Сумма с НДС, ") + currency;
-    if (mode == 28) {
+    if (mode == ref_mode::Orders) {
         return {
             R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
             R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1),
@@ -54,7 +55,7 @@ std::vector<FieldRow> StoreRows(jet::Database& database, int mode) {
     }
     return {
         R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
-        R(mode == 24 ? QStringLiteral("Ед.изм. (фасовка)") : QStringLiteral("Ед.изм."), 2, K::List,
+        R(mode == ref_mode::Receipts ? QStringLiteral("Ед.изм. (фасовка)") : QStringLiteral("Ед.изм."), 2, K::List,
           "id_ed_izmer", 3, 0, 0, 1),
         R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
         R(price, 2, K::Text, "cost", 0, 0, 2, 1),
@@ -74,7 +75,7 @@ std::vector<FieldRow> StockLineRows(int mode) {
         R("Продукт", 2, K::List, "id_storage", 15, 0, 0, 1),
         R("Ед.изм.", 2, K::Text, "", 0, 1, 0, 0),
         R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
-        mode == 22 ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1)
+        mode == ref_mode::Expenses ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1)
                    : R("Причина", 2, K::Text, "why", 255, 0, 0, 0),
         R("Склад", 2, K::Text, "IDSS", 50, 1, 0, 0),
     };
@@ -283,13 +284,13 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
     auto& rows = layout.rows;
     const bool byCategories = context.menuTypeStatus == 1;
     switch (mode) {
-        case 0:
+        case ref_mode::DishCategories:
             rows = {R("Категория блюд", 2, K::Text, "tname", 255, 0, 0, 2)};
             break;
-        case 1:
+        case ref_mode::CulinaryKinds:
             rows = {R("Вид обработки", 2, K::Text, "cname", 255, 0, 0, 2)};
             break;
-        case 3:
+        case ref_mode::EaterTypes:
             rows = {
                 R("Наименование", 2, K::Text, "ename", 255, 0, 0, 2),
                 R("Краткое наименование", 2, K::Text, "shname", 31, 0, 0, 2),
@@ -299,10 +300,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Сотрудники", 1, K::Check, "Pes", 0, 0, 0, 0),
             };
             break;
-        case 4:
+        case ref_mode::Recipes:
             RecipeLine(database, context, layout);
             break;
-        case 5:
+        case ref_mode::Outputs:
             rows = {
                 R("Блюдо", 2, K::List, "id_card_recipe", 10, 0, 0, 1),
                 R("Типы довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1),
@@ -311,7 +312,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Выход2 доп. блюда, г", 2, K::Text, "output3", 50, 0, 1, 0),
             };
             break;
-        case 6:
+        case ref_mode::PlanMenus:
             rows = {
                 R("Тип меню", 2, K::List, "", 19, 0, 0, 1),
                 R("День", 2, K::List, "id_day", 13, 0, 0, 1),
@@ -320,7 +321,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Блюдо", 2, K::List, "id_card_recipes", byCategories ? 21 : 10, 0, 0, 1),
             };
             break;
-        case 7:
+        case ref_mode::Meals:
             rows = {R("Наименование", 2, K::Text, "ename", 100, 0, 0, 2)};
             if (LookupValue(database, QStringLiteral("select * from inf"),
                             QStringLiteral("newsanpin"))
@@ -328,7 +329,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 rows.push_back(R("Время приема", 2, K::Time, "time", 0, 0, 0, 0));
             }
             break;
-        case 8:
+        case ref_mode::Norms:
             rows = {
                 R("Тип довольствующихся", 2, K::List, "id_type_eating", 1, 0, 0, 1),
                 R("Группа продуктов", 2, K::List, "gname", 12, 0, 0, 0),
@@ -336,10 +337,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 2),
             };
             break;
-        case 10:
+        case ref_mode::ProductGroups:
             rows = {R("Наименование", 2, K::Text, "pname", 255, 0, 0, 2)};
             break;
-        case 11:
+        case ref_mode::DayMenus:
             rows = {
                 context.menuTypeStatus == 2
                     ? R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 1)
@@ -358,24 +359,24 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                     .toDouble(),
                 0));
             break;
-        case 12:
+        case ref_mode::Products:
             rows = ProductRows(database);
             break;
-        case 13:
+        case ref_mode::Vitamins:
             rows = {
                 R("Наименование", 2, K::Text, "vname", 255, 0, 0, 2),
                 R("Краткое наименование", 2, K::Text, "shname", 10, 0, 0, 2),
                 R("Участвует в расчетах", 2, K::Check, "ispCard", 0, 0, 0, 0),
             };
             break;
-        case 14:
+        case ref_mode::VitaminContents:
             rows = {
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
                 R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 2),
                 R("Содержание на 100 г", 2, K::Text, "quantity", 0, 0, 2, 1),
             };
             break;
-        case 15:
+        case ref_mode::Replacements:
             rows = {
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
                 R("Продукт-заменитель", 2, K::List, "id_product_replace", 7, 0, 0, 2),
@@ -383,7 +384,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("На вес продукта, г", 2, K::Text, "pr_weight", 0, 0, 2, 1),
             };
             break;
-        case 16:
+        case ref_mode::VitaminJournal:
             rows = {
                 R("Дата", 2, K::Date, "vdate", 0, 0, 0, 1),
                 R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 1),
@@ -396,7 +397,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Примечание", 2, K::LongText, "notes", 0, 0, 0, 0),
             };
             break;
-        case 19: {
+        case ref_mode::Stock: {
             rows = StoreRows(database, 19);
             const bool openingLot = context.recordId != 0 &&
                                     LookupValue(database,
@@ -410,15 +411,15 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             }
             break;
         }
-        case 22:
-        case 25:
+        case ref_mode::Expenses:
+        case ref_mode::WriteOffs:
             rows = StockLineRows(mode);
             break;
-        case 24:
-        case 28:
+        case ref_mode::Receipts:
+        case ref_mode::Orders:
             rows = StoreRows(database, mode);
             break;
-        case 29:
+        case ref_mode::Suppliers:
             rows = {
                 R("Наименование", 2, K::Text, "sname", 255, 0, 0, 2),
                 R("Контактное лицо", 2, K::Text, "contact", 255, 0, 0, 0),
@@ -428,7 +429,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Примечание", 2, K::LongText, "notes", 0, 0, 0, 0),
             };
             break;
-        case 30:
+        case ref_mode::Units:
             rows = {
                 R("Наименование", 2, K::Text, "ename", 50, 0, 0, 2),
                 R("Коэффициент пересчета в граммы", 2, K::Text, "koef", 0, 0, 2, 1),
@@ -438,19 +439,19 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 rows[0].locked = true;
             }
             break;
-        case 31:
+        case ref_mode::PlanDays:
             rows = {
                 R("Тип меню", 2, K::List, "id_type_menu", 19, 0, 0, 1),
                 R("Наименование", 2, K::Text, "dname", 255, 0, 0, 1),
             };
             break;
-        case 32:
+        case ref_mode::TechCards:
             rows = TechnologyCardRows(database);
             break;
-        case 34:
+        case ref_mode::Organization:
             rows = OrganisationRows();
             break;
-        case 35:
+        case ref_mode::MenuTypes:
             rows = {
                 R("Наименование", 2, K::Text, "tname", 255, 0, 0, 1),
                 R("Сезон", 2, K::List, "sezon", 253, 0, 0, 0),
@@ -461,7 +462,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 rows.push_back(R("Количество дней", 2, K::Text, "", 2, 0, 1, 1));
             }
             break;
-        case 36: {
+        case ref_mode::Users: {
             const int role =
                 LookupValue(database, QStringLiteral("select role from users where naim=?;"),
                             {jet::Value(context.workingUser)}, QStringLiteral("role"))
@@ -475,16 +476,16 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             };
             break;
         }
-        case 37:
+        case ref_mode::Stores:
             rows = {R("Наименование", 2, K::Text, "name", 50, 0, 0, 2)};
             break;
-        case 38:
+        case ref_mode::PhysiologicalNorms:
             rows = NormRows(database);
             break;
-        case 39:
+        case ref_mode::PrintParameters:
             rows = PrintRows(true);
             break;
-        case 40:
+        case ref_mode::Search:
             rows = {
                 R("Найти:", 2, K::List, "", -1, 0, 0, 0),
                 R("Параметры:", 1, K::Heading, "", 0, 0, 0, 0),
@@ -494,26 +495,26 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Во всех разделах", 2, K::Check, "allrazd", 0, 0, 0, 0),
             };
             break;
-        case 42:
+        case ref_mode::Currencies:
             rows = {
                 R("Наименование", 2, K::Text, "namev", 255, 0, 0, 2),
                 R("Краткое наименование", 2, K::Text, "shnamev", 50, 0, 0, 2),
                 R("Основная", 2, K::Check, "status", 0, 0, 0, 0),
             };
             break;
-        case 43:
+        case ref_mode::RecipeCollections:
             rows = {
                 R("Наименование", 2, K::Text, "namev", 255, 0, 0, 2),
                 R("Краткое наименование", 2, K::Text, "namesh", 50, 0, 0, 2),
             };
             break;
-        case 45:
+        case ref_mode::RequirementOutputs:
             rows = {R("Выход блюда", 2, K::Text, "output", 100, 0, 1, 1)};
             break;
-        case 46:
+        case ref_mode::RequirementQuantities:
             MenuRequirementQuantities(database, context, layout);
             break;
-        case 51:
+        case ref_mode::OutputsCard:
             rows = {
                 R("Категория блюда", 2, K::List, "namev", 0, 0, 0, 0),
                 R("Тип довольствующегося", 2, K::List, "shnamev", 18, 0, 0, 0),
@@ -522,7 +523,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Выход 3", 2, K::Text, "output3", 20, 0, 2, 0),
             };
             break;
-        case 52:
+        case ref_mode::PlanCosts:
             rows = {
                 R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 1),
                 R("Дата", 2, K::Date, "pldate", 0, 0, 0, 1),
@@ -530,7 +531,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                   K::Text, "stoim", 0, 0, 2, 1),
             };
             break;
-        case 55:
+        case ref_mode::DishVolumes:
             rows = {
                 R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 2),
                 R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2),
@@ -541,7 +542,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Объем блюд (max), г", 2, K::Text, "objemMax", 0, 0, 1, 0),
             };
             break;
-        case 57:
+        case ref_mode::SeasonLosses:
             rows = {
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
                 R("Период с:", 2, K::Heading, "", 0, 0, 0, 0),
@@ -553,10 +554,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Процент потерь (брутто), %", 2, K::Text, "proz", 0, 0, 1, 1),
             };
             break;
-        case 58:
+        case ref_mode::RequirementPrintParameters:
             rows = PrintRows(false);
             break;
-        case 59:
+        case ref_mode::EnergyDistribution:
             rows = {
                 R("Прием пищи", 1, K::List, "id_eating", 9, 0, 0, 2),
                 R("Точно", 1, K::Option, "status", 0, 0, 0, 0),
@@ -566,10 +567,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("до", 1, K::Text, "proz2", 0, 0, 1, 0),
             };
             break;
-        case 64:
+        case ref_mode::Rooms:
             rows = {R("Наименование", 2, K::Text, "name", 255, 0, 0, 2)};
             break;
-        case 65:
+        case ref_mode::RoomEquipment:
             rows = {
                 R("Помещение", 2, K::List, "idRoom", 58, 0, 0, 1),
                 R("Оборудование", 2, K::List, "idObor", 59, 0, 0, 1),
@@ -577,13 +578,13 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Примечание", 2, K::LongText, "Prim", 0, 0, 0, 0),
             };
             break;
-        case 66:
+        case ref_mode::Equipment:
             rows = {
                 R("Наименование", 2, K::Text, "naim", 255, 0, 0, 2),
                 R("Марка", 2, K::Text, "Marka", 255, 0, 0, 1),
             };
             break;
-        case 67:
+        case ref_mode::NormLines:
             rows = {
                 R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2),
                 R("Норма по приему пищи", 2, K::Text, "kol", 255, 0, 2, 1),

@@ -6,6 +6,7 @@
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
+#include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
 #include "recordcard/card_loading.h"
@@ -31,7 +32,7 @@ void ShowSearchCard(bool rebuild) {
         card.clear();
     }
     if (!card) {
-        RefKind = 40;
+        RefKind = ref_mode::Search;
         auto* created = new frmSD1(AppDatabase());
         created->setAttribute(Qt::WA_DeleteOnClose, false);
         card = created;

@@ -4,6 +4,7 @@
 #include "calc/sql_values.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "recordcard/card_editing.h"
@@ -61,7 +62,7 @@ CheckResult CheckTaxNumber(const RecordCardState& state) {
 QDateTime DeliveryDate(jet::Database& database, const RecordCardState& state) {
     const QDateTime today(state.today.isValid() ? state.today : QDate::currentDate(), QTime(0, 0));
     jet::Value stored;
-    if (state.mode == 19) {
+    if (state.mode == ref_mode::Stock) {
         // A lot entered with its own delivery date is compared with it.
         if (const CardField* delivery =
                 FieldAt(state, RowOf(state, QStringLiteral("Дата поставки")))) {
@@ -394,41 +395,41 @@ CheckResult CheckRecipeDishWeight(const RecordCardState& state) {
 CheckResult RunBlocks(jet::Database& database, RecordCardState& state) {
     const int mode = state.mode;
     switch (mode) {
-        case 34:
+        case ref_mode::Organization:
             return CheckTaxNumber(state);
-        case 35:
+        case ref_mode::MenuTypes:
             return CheckMenuTypeName(database, state);
-        case 67:
+        case ref_mode::NormLines:
             return CheckNormMeal(database, state);
-        case 13:
+        case ref_mode::Vitamins:
             ReplaceShortNamePoints(state);
             return CheckResult::Pass();
-        case 8:
+        case ref_mode::Norms:
             return CheckNormProduct(database, state);
-        case 16:
+        case ref_mode::VitaminJournal:
             RecomputeVitaminTotal(state);
             return CheckResult::Pass();
-        case 59:
+        case ref_mode::EnergyDistribution:
             return CheckDistribution(database, state);
-        case 55:
+        case ref_mode::DishVolumes:
             return CheckDishVolume(database, state);
-        case 52:
+        case ref_mode::PlanCosts:
             return CheckPlannedCostDate(database, state);
-        case 38:
+        case ref_mode::PhysiologicalNorms:
             return CheckPhysiologicalNorms(database, state);
-        case 3:
+        case ref_mode::EaterTypes:
             return CheckEaterTypeMenu(database, state);
-        case 4:
+        case ref_mode::Recipes:
             return CheckRecipeDishWeight(state);
-        case 19:
-        case 24:
+        case ref_mode::Stock:
+        case ref_mode::Receipts:
             if (CheckResult r = CheckProductionDate(database, state); !r) {
                 return r;
             }
             return CheckQuantity(state);
-        case 22:
-        case 25:
-        case 28:
+        case ref_mode::Expenses:
+        case ref_mode::WriteOffs:
+        case ref_mode::Orders:
             return CheckQuantity(state);
         default:
             return CheckResult::Pass();
@@ -442,10 +443,10 @@ CheckResult ValidateFields(jet::Database& database, RecordCardState& state) {
         return r;
     }
     // Technology cards are saved as dishes from here on.
-    if (state.mode == 32) {
-        state.mode = 2;
+    if (state.mode == ref_mode::TechCards) {
+        state.mode = ref_mode::Dishes;
     }
-    if (state.mode == 25) {
+    if (state.mode == ref_mode::WriteOffs) {
         return CheckWriteOffStock(database, state);
     }
     return CheckResult::Pass();

@@ -6,6 +6,7 @@
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "recordcard/record_save_run.h"
 
@@ -28,20 +29,20 @@ void AddRow(jet::Database& db, const QString& table,
 
 void HandOverIds(SaveRun& run) {
     switch (run.state.mode) {
-        case 19:
+        case ref_mode::Stock:
             CardMasterRowId = run.chosenId(0);
             break;
-        case 11:
+        case ref_mode::DayMenus:
             CardOwnerId = run.chosenId(2);
             break;
-        case 6:
-        case 4:
+        case ref_mode::PlanMenus:
+        case ref_mode::Recipes:
             CardMasterRowId = run.chosenId(1);
             break;
-        case 5:
+        case ref_mode::Outputs:
             CardMasterRowId = run.chosenId(0);
             break;
-        case 14:
+        case ref_mode::VitaminContents:
             CardMasterRowId = run.chosenId(0);
             CardOwnerId = run.chosenId(1);
             break;
@@ -199,14 +200,14 @@ void UpdateVariantLinks(SaveRun& run) {
 void StoreRowAndFollowUps(SaveRun& run) {
     RecordCardState& state = run.state;
     const int mode = state.mode;
-    run.newDishSaved = run.loadMode == 32 && run.addsRow();
+    run.newDishSaved = run.loadMode == ref_mode::TechCards && run.addsRow();
     HandOverIds(run);
-    if (run.addsRow() && run.rowOpen && (mode != 11 || state.isModified)) {
+    if (run.addsRow() && run.rowOpen && (mode != ref_mode::DayMenus || state.isModified)) {
         CurrentRecordId = run.row.value(run.rowKey).toInt();
     } else if (run.isChange()) {
         CurrentRecordId = state.recordId;
     }
-    if (mode == 39 || mode == 40) {
+    if (mode == ref_mode::PrintParameters || mode == ref_mode::Search) {
         state.isModified = false;
     }
     if (state.isModified && run.rowOpen) {
@@ -217,27 +218,27 @@ void StoreRowAndFollowUps(SaveRun& run) {
         return;
     }
     switch (mode) {
-        case 12:
+        case ref_mode::Products:
             WriteVitaminRows(run, 14, QStringLiteral("vitamin_quantity"),
                              QStringLiteral("id_product"), QStringLiteral("quantity"));
             break;
-        case 38:
+        case ref_mode::PhysiologicalNorms:
             WriteVitaminRows(run, 7, QStringLiteral("fnorms_vit"), QStringLiteral("idf"),
                              QStringLiteral("kol"));
             break;
-        case 11:
+        case ref_mode::DayMenus:
             WriteEatersQuantity(run);
             break;
-        case 22:
-        case 24:
-        case 25:
-        case 28:
+        case ref_mode::Expenses:
+        case ref_mode::Receipts:
+        case ref_mode::WriteOffs:
+        case ref_mode::Orders:
             WriteDocumentSum(run.db, mode, CurrentDocumentId);
             break;
-        case 5:
+        case ref_mode::Outputs:
             CopyOutputToOtherTypes(run);
             break;
-        case 4:
+        case ref_mode::Recipes:
             UpdateVariantLinks(run);
             OfferCardRecalc(run.db, state.fields[1].text, run.chosenId(1), CardFromTechEditor);
             break;
@@ -247,7 +248,7 @@ void StoreRowAndFollowUps(SaveRun& run) {
 }
 
 SaveCheck CopyForNewEaterType(SaveRun& run) {
-    if (run.state.mode != 3 || !run.addsRow() || !run.rowOpen) {
+    if (run.state.mode != ref_mode::EaterTypes || !run.addsRow() || !run.rowOpen) {
         return std::nullopt;
     }
     jet::Database& db = run.db;

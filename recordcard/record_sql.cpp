@@ -1,5 +1,6 @@
 #include "recordcard/record_sql.h"
 
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/table_registry.h"
 
@@ -27,28 +28,28 @@ QString BuildRecordSql(int mode) {
         return {};
     }
     switch (mode) {
-        case 2:
-            return StandardSql(32, QStringLiteral("SELECT * FROM "));
-        case 8:
-            return QStringLiteral("SeLECT * FROM ") + RefTableName[8] + QStringLiteral(" WHERE ((") +
-                   RefTableName[8] + QStringLiteral(".id)=") + N(CurrentRecordId) +
+        case ref_mode::Dishes:
+            return StandardSql(ref_mode::TechCards, QStringLiteral("SELECT * FROM "));
+        case ref_mode::Norms:
+            return QStringLiteral("SeLECT * FROM ") + RefTableName[ref_mode::Norms] + QStringLiteral(" WHERE ((") +
+                   RefTableName[ref_mode::Norms] + QStringLiteral(".id)=") + N(CurrentRecordId) +
                    QStringLiteral(");");
-        case 11:
-            return StandardSql(17);
-        case 24:
-            return StandardSql(19);
-        case 25:
-            return StandardSql(21, QStringLiteral("SELECT * FROM "));
-        case 28:
-            return StandardSql(20);
-        case 39:
+        case ref_mode::DayMenus:
+            return StandardSql(ref_mode::DayMenuLines);
+        case ref_mode::Receipts:
+            return StandardSql(ref_mode::Stock);
+        case ref_mode::WriteOffs:
+            return StandardSql(ref_mode::WriteOffLines, QStringLiteral("SELECT * FROM "));
+        case ref_mode::Orders:
+            return StandardSql(ref_mode::OrderLines);
+        case ref_mode::PrintParameters:
             return QStringLiteral("SeLECT * FROM INF WHERE idlu=1;");
-        case 45:
+        case ref_mode::RequirementOutputs:
             return QStringLiteral("SeLECT * FROM menutr_point1 WHERE id_type_eating=") +
                    N(ReqEaterTypeId) + QStringLiteral(" and id_card=") + N(ReqCardId) +
                    MealCondition() + QStringLiteral(" and idm1=") + N(ReqWorkingId) +
                    QStringLiteral(";");
-        case 46:
+        case ref_mode::RequirementQuantities:
             if (ReqEaterTypeId != 0) {
                 return QStringLiteral(
                            "SeLECT kol as k, kolv as kv,kolN as n, kolNv as nv FROM menutr_point1 "
