@@ -19,10 +19,8 @@
 #include <QWidgetAction>
 
 #include "common/action_log.h"
-#include "common/child_activation.h"
-#include "common/ref_mode.h"
-#include "common/reference_search.h"
 #include "common/app_database.h"
+#include "common/child_activation.h"
 #include "common/choice_lists.h"
 #include "common/combo_box_helpers.h"
 #include "common/grid_mouse_wheel.h"
@@ -30,8 +28,10 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
-#include "common/skipped_error.h"
+#include "common/ref_mode.h"
+#include "common/reference_search.h"
 #include "common/shared_state.h"
+#include "common/skipped_error.h"
 #include "common/table_registry.h"
 #include "common/window_opener.h"
 #include "planmenu/frm_pm_toolbar.h"

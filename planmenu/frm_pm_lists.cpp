@@ -25,8 +25,8 @@
 #include "planmenu/tablet_edit_lock.h"
 #include "planmenu/tablet_widget.h"
 #include "platform/jet/value.h"
-#include "recordcard/record_card.h"
 #include "platform/settings/settings.h"
+#include "recordcard/record_card.h"
 #include "reference/reference_state.h"
 
 namespace {

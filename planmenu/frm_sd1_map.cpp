@@ -418,7 +418,7 @@ void frmSD1Map::LV_ColumnClick(int section) {
 }
 
 void frmSD1Map::cmdAddCard_Click() {
-    if (!RequireReferenceFilled(32)) {
+    if (!RequireReferenceFilled(ref_mode::TechCards)) {
         return;
     }
     CurrentRecordId = 0;

@@ -40,7 +40,7 @@ int TagNumber(const CardField& field) {
     return ok ? value : -1;
 }
 
-// R1: the brand of the chosen equipment (mode 65).
+// R1: the brand of the chosen equipment (mode RoomEquipment).
 void ShowEquipmentBrand(jet::Database& database, RecordCardState& state) {
     CardField* equipment = Field(state, 1);
     CardField* brand = Field(state, 2);
@@ -55,7 +55,7 @@ void ShowEquipmentBrand(jet::Database& database, RecordCardState& state) {
            : QString();
 }
 
-// R2: the product's planned price (modes 24 and 28).
+// R2: the product's planned price (modes Receipts and Orders).
 void ShowPlannedPrice(jet::Database& database, RecordCardState& state) {
     CardField* price = Field(state, 3);
     const auto product = state.fields[0].selectedId();
@@ -72,7 +72,7 @@ void ShowPlannedPrice(jet::Database& database, RecordCardState& state) {
     }
 }
 
-// R3: a newly chosen product of a stock lot brings its own unit (mode 19).
+// R3: a newly chosen product of a stock lot brings its own unit (mode Stock).
 void ShowNewLotProductUnit(jet::Database& database, RecordCardState& state) {
     const auto product = state.fields[0].selectedId();
     if (!product) {
@@ -156,7 +156,7 @@ void ShowCardCategoryAndMeal(jet::Database& database, RecordCardState& state) {
     FillListRow(state.fields[1], 13, state.fields[0].selectedId().value_or(0));
 }
 
-// R11: the grouping of the chosen type of menu (mode 6).
+// R11: the grouping of the chosen type of menu (mode PlanMenus).
 void FollowMenuTypeStatus(jet::Database& database, RecordCardState& state, int f, bool click) {
     const auto menuType = state.fields[0].selectedId();
     if (!menuType) {
@@ -202,11 +202,12 @@ void RefillDishesOfCategory(RecordCardState& state) {
 }
 
 bool Refills12(const RecordCardState& state, int f) {
-    return (state.mode == ref_mode::PlanMenus && f == 2 && ListMealTypeId > 0 && MenuTypeStatus == 1) ||
+    return (state.mode == ref_mode::PlanMenus && f == 2 && ListMealTypeId > 0 &&
+            MenuTypeStatus == 1) ||
            (state.mode == ref_mode::DayMenus && f == 0 && MenuTypeStatus == 1);
 }
 
-// The recipe line's dish was chosen (mode 4, field 1).
+// The recipe line's dish was chosen (mode Recipes, field 1).
 void RecipeLineDish(jet::Database& database, RecordCardState& state) {
     if (const auto dish = state.fields[1].selectedId()) {
         ListCardId = *dish;
@@ -404,7 +405,8 @@ void OnCheckClicked(jet::Database& database, RecordCardState& state, int i) {
         }
     };
     const int mode = state.mode;
-    if ((mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) && box.checked) {
+    if ((mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) &&
+        box.checked) {
         if (i >= 1 && i <= 3) {
             clear({i == 1 ? 2 : 1, i == 3 ? 2 : 3});
         } else if (mode == ref_mode::PrintParameters && (i == 5 || i == 6)) {
@@ -456,7 +458,9 @@ void ApplyExactOrInterval(RecordCardState& state, bool interval) {
 }
 
 void OnOptionClicked(RecordCardState& state, int i) {
-    if (state.isLoading || (state.mode != ref_mode::DishVolumes && state.mode != ref_mode::EnergyDistribution) || !state.has(i)) {
+    if (state.isLoading ||
+        (state.mode != ref_mode::DishVolumes && state.mode != ref_mode::EnergyDistribution) ||
+        !state.has(i)) {
         return;
     }
     MarkModified(state);

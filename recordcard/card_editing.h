@@ -40,7 +40,7 @@ void OnListEvent(jet::Database& database, RecordCardState& state, int field, Lis
 void OnCheckClicked(jet::Database& database, RecordCardState& state, int field);
 // An option button was switched on.
 void OnOptionClicked(RecordCardState& state, int field);
-// Switches the exact-or-interval rows of modes 55 and 59 to one option.
+// Switches the exact-or-interval rows of modes DishVolumes and EnergyDistribution to one option.
 void ApplyExactOrInterval(RecordCardState& state, bool interval);
 // A text row's text changed (its `text` already changed).
 void OnTextChanged(RecordCardState& state, int field);
@@ -49,14 +49,14 @@ void OnDateChanged(RecordCardState& state, int field);
 // The focus left a date row.
 void OnDateLeft(jet::Database& database, RecordCardState& state, int field);
 
-// Modes 19 and 24, while the card is modified: offers to set "Реализовать до" from
+// Modes Stock and Receipts, while the card is modified: offers to set "Реализовать до" from
 // "Дата выработки" and the product's shelf life.
 void RecalcSellByDate(jet::Database& database, RecordCardState& state);
 // The sale-by date of a product made on `made` with shelf life `amount` in `period` units
 // (1 hours, 2 days, 3 weeks, 4 months, 5 years); none for another period.
 std::optional<QDate> SellByDate(const QDate& made, double amount, int period);
 
-// Recipe line (mode 4): rewrites row 3 and the requirements for the line's kind, and enables
+// Recipe line (mode Recipes): rewrites row 3 and the requirements for the line's kind, and enables
 // and fills the main product or dish of row 8.
 void RecipeLineComment(jet::Database& database, RecordCardState& state);
 void RecipeLineMainProduct(RecordCardState& state);

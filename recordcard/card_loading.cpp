@@ -113,7 +113,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
         if (mode == ref_mode::MenuTypes && i == 4) {
             field.text = QStringLiteral("10");
         }
-        if (mode == ref_mode::TechCards && i > 7) {
+        if (mode == ref_mode::TechCards && row.role == FieldRole::CardComposition) {
             field.text = QStringLiteral("0");
         }
         if (mode == ref_mode::RequirementOutputs || mode == ref_mode::RequirementQuantities) {
@@ -125,15 +125,16 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
         if (mode == ref_mode::Recipes && i == 0) {
             field.text = QStringLiteral("100");
         }
-        if (mode == ref_mode::PhysiologicalNorms && i > 6) {
+        if (mode == ref_mode::PhysiologicalNorms && row.role == FieldRole::VitaminAmount) {
             field.text = QStringLiteral("0");
         }
-        if (mode == ref_mode::MenuTypes && row.caption == QStringLiteral("Сумма долей сут. потребности, %")) {
+        if (mode == ref_mode::MenuTypes &&
+            row.caption == QStringLiteral("Сумма долей сут. потребности, %")) {
             field.text = DayNeedsShare(database);
         }
     } else if (state.hasRecord) {
         const auto value = RecordValue(state, row.column);
-        if (mode == ref_mode::TechCards && i > 7) {
+        if (mode == ref_mode::TechCards && row.role == FieldRole::CardComposition) {
             if (value) {
                 field.text = value->isNull() ? QStringLiteral("0") : CardValueText(*value);
                 field.tag = CardValueText(*value);
@@ -162,28 +163,34 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
             field.text = plain ? QStringLiteral("100") : CardValueText(*weight);
             field.tag = field.text;
         }
-        if (mode == ref_mode::Recipes && (i == 4 || i == 5) && state.has(0)) {
+        const bool recipeWeight =
+            row.role == FieldRole::GrossWeight || row.role == FieldRole::NetWeight;
+        if (mode == ref_mode::Recipes && recipeWeight && state.has(0)) {
             const bool hundred = state.fields[0].text == QStringLiteral("100");
-            const QString column = (i == 4 ? QStringLiteral("brutto") : QStringLiteral("netto")) +
-                                   (hundred ? QString() : QStringLiteral("2"));
+            const QString column = row.column + (hundred ? QString() : QStringLiteral("2"));
             const auto weight = RecordValue(state, column);
             field.text =
                 (!weight || weight->isNull()) ? QStringLiteral("0") : CardValueText(*weight);
             field.tag = field.text;
         }
-        if (((mode == ref_mode::PhysiologicalNorms && i > 6) || (mode == ref_mode::Products && i > 13)) &&
-            row.column.startsWith(QLatin1Char('$'))) {
+        if ((mode == ref_mode::PhysiologicalNorms || mode == ref_mode::Products) &&
+            row.role == FieldRole::VitaminAmount) {
             LoadVitaminValue(database, state, field);
         }
     }
     if (i == RefNameFieldIndex[static_cast<std::size_t>(mode)]) {
         state.recordNameText = field.text;
     }
-    if (row.column.compare(QStringLiteral("sum"), Qt::CaseInsensitive) == 0 && i >= 2) {
+    if (row.role == FieldRole::LineSum) {
+        const std::vector<FieldRow> rows = state.layoutRows();
+        const auto quantityRow = FieldWithRole(rows, FieldRole::Quantity);
+        const auto priceRow = FieldWithRole(rows, FieldRole::Price);
         const auto quantity =
-            RecordValue(state, state.fields[static_cast<std::size_t>(i - 2)].row.column);
+            quantityRow ? RecordValue(state, rows[static_cast<std::size_t>(*quantityRow)].column)
+                        : std::nullopt;
         const auto price =
-            RecordValue(state, state.fields[static_cast<std::size_t>(i - 1)].row.column);
+            priceRow ? RecordValue(state, rows[static_cast<std::size_t>(*priceRow)].column)
+                     : std::nullopt;
         if (IsLoaded(state) && quantity && price) {
             field.text = CardNumberText(
                 jet::RoundHalfEven(quantity->toDouble() * price->toDouble(), RoundingDigits));
@@ -219,7 +226,8 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
     const std::int32_t stored =
         value ? (QStringLiteral("0") + value->toString()).toInt() : 0;  // Null counts as 0
     field.tag = QStringLiteral("-1");
-    bool matched = stored > 0 || mode == ref_mode::Users || mode == ref_mode::SeasonLosses || (mode == ref_mode::PlanMenus && i == 0) ||
+    bool matched = stored > 0 || mode == ref_mode::Users || mode == ref_mode::SeasonLosses ||
+                   (mode == ref_mode::PlanMenus && i == 0) ||
                    (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1);
     if (mode == ref_mode::Norms && i == 1) {
         matched = !EditedNormGroupName.isEmpty();
@@ -229,7 +237,7 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
             const ChoiceListItem& item = field.items[k];
             bool fits = false;
             if (mode == ref_mode::PlanMenus && i == 0) {
-                fits = item.id == CardOwnerId;
+                fits = item.id == state.request.ownerId;
             } else if (mode == ref_mode::Norms && i == 1) {
                 fits = item.text == EditedNormGroupName;
             } else if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
@@ -256,8 +264,8 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
     }
     if (mode == ref_mode::DayMenus && i == 2) {
         field.tag = QStringLiteral("-1");
-        if (CardOwnerId > 0) {
-            SelectListById(field, CardOwnerId);
+        if (state.request.ownerId > 0) {
+            SelectListById(field, state.request.ownerId);
         }
     }
     if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
@@ -282,15 +290,16 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     CardField& field = state.fields[static_cast<std::size_t>(i)];
     const int mode = state.mode;
     const int kind = field.row.size;
-    field.readOnly = field.row.locked ||
-                     (CardFromTechEditor && ((mode == ref_mode::Recipes && i == 1) || (mode == ref_mode::Outputs && i == 0)));
+    field.readOnly =
+        field.row.locked || (CardFromTechEditor && ((mode == ref_mode::Recipes && i == 1) ||
+                                                    (mode == ref_mode::Outputs && i == 0)));
     if (mode == ref_mode::Recipes && i == 8) {
         // The main product or dish lists the lines of the line's own card.
         const auto dish = state.has(1) ? state.fields[1].selectedId() : std::nullopt;
-        ListCardId = dish.value_or(CardMasterRowId);
+        ListCardId = dish.value_or(state.request.masterRowId);
     }
     if (mode == ref_mode::PlanMenus && i == 1) {
-        FillListRow(field, kind, CardOwnerId);
+        FillListRow(field, kind, state.request.ownerId);
     } else if (mode == ref_mode::DayMenus && field.row.column == QStringLiteral("id_type_eating")) {
         FillListRow(field, kind, 0, true, DayMenuTypeFilter());
     } else {
@@ -302,19 +311,19 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     }
     // Preparations after filling.
     if (mode == ref_mode::Replacements && i == 0) {
-        FillListRow(field, kind, CardOwnerId);
+        FillListRow(field, kind, state.request.ownerId);
     }
-    if (mode == ref_mode::TechCards && i == 1 && CardFilterValue >= 0 &&
-        CardFilterValue < static_cast<int>(field.items.size())) {
-        field.listIndex = CardFilterValue;
-        field.text = field.items[static_cast<std::size_t>(CardFilterValue)].text;
+    if (mode == ref_mode::TechCards && i == 1 && state.request.filterValue >= 0 &&
+        state.request.filterValue < static_cast<int>(field.items.size())) {
+        field.listIndex = state.request.filterValue;
+        field.text = field.items[static_cast<std::size_t>(state.request.filterValue)].text;
     }
     if (mode == ref_mode::TechCards && i == 6 && !field.items.empty()) {
         field.listIndex = 0;
         field.text = field.items.front().text;
     }
     if (mode == ref_mode::PlanCosts || (mode == ref_mode::DishVolumes && i == 0)) {
-        SelectListById(field, CardFilterValue);
+        SelectListById(field, state.request.filterValue);
     }
     if (mode == ref_mode::Recipes && i == 8) {
         NumberDuplicateNames(field.items);
@@ -336,11 +345,11 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     }
     // Choices taken from the opening window.
     if (mode == ref_mode::SeasonLosses && i == 0) {
-        SelectListById(field, CardFilterValue);
+        SelectListById(field, state.request.filterValue);
     } else if (mode == ref_mode::OutputsCard) {
         SelectListById(field, i == 0 ? OutputCategoryId : OutputEaterTypeId);
     } else if (mode == ref_mode::Outputs && i == 0) {
-        SelectListById(field, CardFilterId);
+        SelectListById(field, state.request.filterId);
     }
     if (i == RefNameFieldIndex[static_cast<std::size_t>(mode)]) {
         state.recordNameText = field.text;
@@ -372,7 +381,8 @@ void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
     if (!time) {
         if (!loaded) {
             field.dateTime = QDateTime(
-                mode == ref_mode::Stock && NewLotDate.isValid() ? NewLotDate : state.today, QTime(0, 0));
+                mode == ref_mode::Stock && NewLotDate.isValid() ? NewLotDate : state.today,
+                QTime(0, 0));
         } else if (value && !value->isNull()) {
             field.dateTime = QDateTime(value->toDate(), QTime(0, 0));
             field.tag = field.dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
@@ -400,7 +410,8 @@ void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
 void LoadCheckRow(RecordCardState& state, int i) {
     CardField& field = state.fields[static_cast<std::size_t>(i)];
     const int mode = state.mode;
-    const bool printCard = mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
+    const bool printCard =
+        mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
     if (printCard && field.row.column.isEmpty()) {
         if (PrintChoicePreset != 0) {
             field.checked = PrintChoicePreset == i;
@@ -527,7 +538,7 @@ void NewProductDefaults(jet::Database& database, RecordCardState& state) {
                        QStringLiteral("id_ed_izmer"))) {
         Preselect(database, state, 2, *unit);
     }
-    Preselect(database, state, 0, CardOwnerId);
+    Preselect(database, state, 0, state.request.ownerId);
     if (const auto rule =
             FrequentId(database,
                        QStringLiteral("select count(id),rule_okr from products  where "
@@ -621,7 +632,8 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
     if ((mode == ref_mode::Stock || mode == ref_mode::Receipts) && isNew) {
         RecalcSellByDate(database, state);
     }
-    if ((mode == ref_mode::Stock || mode == ref_mode::Receipts || mode == ref_mode::Orders) && isNew) {
+    if ((mode == ref_mode::Stock || mode == ref_mode::Receipts || mode == ref_mode::Orders) &&
+        isNew) {
         for (int i = 2; i <= 4; ++i) {
             if (state.has(i)) {
                 state.fields[static_cast<std::size_t>(i)].text = QStringLiteral("0");
@@ -661,7 +673,7 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
     }
     if (mode == ref_mode::Norms) {
         if (isNew) {
-            Preselect(database, state, 0, CardOwnerId);
+            Preselect(database, state, 0, state.request.ownerId);
             if (state.has(1)) {
                 SelectListByText(state.fields[1], CardGroupName);
             }
@@ -671,24 +683,25 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
         ShowGroupNorm(database, state);
     }
     if (mode == ref_mode::Outputs || mode == ref_mode::PlanDays) {
-        Preselect(database, state, 0, CardOwnerId);
+        Preselect(database, state, 0, state.request.ownerId);
     }
     if (mode == ref_mode::Stock && isNew) {
-        Preselect(database, state, 0, CardMasterRowId);
+        Preselect(database, state, 0, state.request.masterRowId);
         // A new lot goes to the store of the calling window.
-        if (CardOwnerId > 0) {
-            Preselect(database, state, 11, CardOwnerId);
+        if (state.request.ownerId > 0) {
+            Preselect(database, state, 11, state.request.ownerId);
         }
     }
     if (isNew && mode == ref_mode::VitaminContents) {
-        Preselect(database, state, 0, CardMasterRowId);
+        Preselect(database, state, 0, state.request.masterRowId);
     }
     if (isNew && mode == ref_mode::Recipes) {
-        Preselect(database, state, 1, CardMasterRowId);
+        Preselect(database, state, 1, state.request.masterRowId);
     }
-    if (isNew && (mode == ref_mode::Dishes || mode == ref_mode::PlanMenus || mode == ref_mode::Replacements)) {
-        Preselect(database, state, 0, CardOwnerId);
-        Preselect(database, state, 1, CardMasterRowId);
+    if (isNew && (mode == ref_mode::Dishes || mode == ref_mode::PlanMenus ||
+                  mode == ref_mode::Replacements)) {
+        Preselect(database, state, 0, state.request.ownerId);
+        Preselect(database, state, 1, state.request.masterRowId);
     }
     if (mode == ref_mode::Recipes && state.has(8)) {
         state.isVariantLine = state.fields[6].checked;
@@ -731,11 +744,17 @@ void PlaceFields(RecordCardState& state) {
 }
 
 LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state) {
+    return LoadRecordCard(database, state, RequestFromHandOvers());
+}
+
+LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
+                           const RecordCardRequest& request) {
     state.parentRs.Close();
     LastSearchKind = SavedRefKind;
-    state.mode = RefKind;
-    state.recordId = CurrentRecordId;
-    state.copy = CopyRowFlag;
+    state.request = request;
+    state.mode = request.action == RecordCardAction::Search ? ref_mode::Search : request.mode;
+    state.recordId = request.action == RecordCardAction::Add ? 0 : request.recordId;
+    state.copy = request.copies();
     state.today = QDate::currentDate();
     const int mode = state.mode;
     if (mode == ref_mode::Expenses) {
@@ -749,13 +768,19 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state) {
     if (state.recordId == 0) {
         state.recipeLineIsComment = false;
     }
-    state.recordSql = BuildRecordSql(mode == ref_mode::RequirementPrintParameters ? ref_mode::PrintParameters : mode);
+    state.recordSql = BuildRecordSql(
+        mode == ref_mode::RequirementPrintParameters ? ref_mode::PrintParameters : mode,
+        state.recordId);
 
-    const bool cellTotals = (mode == ref_mode::RequirementOutputs || mode == ref_mode::RequirementQuantities) && state.recordId == 0;
-    const bool opensRecord = mode != ref_mode::Search && mode != ref_mode::OutputsCard && state.recordId >= 1;
+    const bool cellTotals =
+        (mode == ref_mode::RequirementOutputs || mode == ref_mode::RequirementQuantities) &&
+        state.recordId == 0;
+    const bool opensRecord =
+        mode != ref_mode::Search && mode != ref_mode::OutputsCard && state.recordId >= 1;
     // The print-parameter cards always show the settings row, whose two stored switches they
     // edit.
-    const bool printCard = mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
+    const bool printCard =
+        mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
     if (cellTotals || opensRecord || printCard) {
         try {
             state.recordRs = database.OpenRecordset(state.recordSql);
@@ -793,12 +818,13 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state) {
     if (state.recordId == 0 && (mode == ref_mode::Products || mode == ref_mode::Outputs)) {
         try {
             state.parentRs = database.OpenRecordset(
-                mode == ref_mode::Products ? QStringLiteral("SELECT product_group.* FROM product_group WHERE "
-                                            "product_group.id=") +
-                                 N(CardFilterId)
-                           : QStringLiteral("SELECT card_recipes.* FROM card_recipes WHERE "
-                                            "card_recipes.id=") +
-                                 N(CardFilterId));
+                mode == ref_mode::Products
+                    ? QStringLiteral("SELECT product_group.* FROM product_group WHERE "
+                                     "product_group.id=") +
+                          N(state.request.filterId)
+                    : QStringLiteral("SELECT card_recipes.* FROM card_recipes WHERE "
+                                     "card_recipes.id=") +
+                          N(state.request.filterId));
         } catch (const jet::Error& error) {
             // The save finds no parent row.
             LogSkippedError(error);

@@ -228,7 +228,9 @@ LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
         ui::MsgBox(QStringLiteral("Введите целое или дробное число. Здесь можно вводить только "
                                   "цифры, а целая часть от дробной отделяется запятой!"),
                    ui::Icon::Warning);
-        if ((state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts || state.mode == ref_mode::Orders) && HasText(state, 4)) {
+        if ((state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts ||
+             state.mode == ref_mode::Orders) &&
+            HasText(state, 4)) {
             TextOf(state, 4) = QStringLiteral("0");
         }
         return LeaveResult::Refused;
@@ -238,10 +240,12 @@ LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
         TextOf(state, 5) = CardNumberText(
             jet::RoundHalfEven(CardNumber(TextOf(state, 4)) * CardNumber(TextOf(state, 3)), 3));
     }
-    if (state.mode == ref_mode::RequirementQuantities && (QLatin1Char(' ') + state.title).contains(QLatin1Char('*'))) {
+    if (state.mode == ref_mode::RequirementQuantities &&
+        (QLatin1Char(' ') + state.title).contains(QLatin1Char('*'))) {
         RecalcRequirementQuantity(database, state, i);
     }
-    if (state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts || state.mode == ref_mode::Orders) {
+    if (state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts ||
+        state.mode == ref_mode::Orders) {
         if (i == 2 || i == 3) {
             SumAndVatFromPrice(database, state);
         } else if (i == 4) {

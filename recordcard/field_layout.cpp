@@ -9,8 +9,16 @@ namespace {
 using K = ControlKind;
 
 FieldRow R(const QString& caption, int width, K kind, const QString& column, int size, int locked,
-           int number, int required) {
-    return FieldRow{caption, width, kind, column, size, locked != 0, number, required, 0};
+           int number, int required, FieldRole role = FieldRole::Plain) {
+    return FieldRow{caption, width, kind, column, size, locked != 0, number, required, 0, role};
+}
+
+// Gives `role` to the rows from `first` on.
+std::vector<FieldRow> WithRoleFrom(std::vector<FieldRow> rows, std::size_t first, FieldRole role) {
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        rows[i].role = role;
+    }
+    return rows;
 }
 
 // One row per vitamin in the order of the vitamin table; `onCardsOnly` keeps those marked
@@ -23,7 +31,8 @@ std::vector<FieldRow> VitaminRows(jet::Database& database, bool onCardsOnly) {
                         : QStringLiteral("select * from vitamin ;"));
         for (; !rs.EOF_(); rs.MoveNext()) {
             const QString name = rs.value(QStringLiteral("shname")).toString();
-            FieldRow row = R(name, 1, K::Text, QStringLiteral("$") + name, 0, 0, 2, 0);
+            FieldRow row = R(name, 1, K::Text, QStringLiteral("$") + name, 0, 0, 2, 0,
+                             FieldRole::VitaminAmount);
             row.vitaminId = rs.value(QStringLiteral("id")).toInt();
             rows.push_back(row);
         }
@@ -47,19 +56,20 @@ std::vector<FieldRow> StoreRows(jet::Database& database, int mode) {
         return {
             R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
             R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1),
-            R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
-            R(price, 2, K::Text, "cost", 0, 0, 2, 1),
-            R(sum, 2, K::Text, "sum", 0, 1, 0, 0),
+            R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity),
+            R(price, 2, K::Text, "cost", 0, 0, 2, 1, FieldRole::Price),
+            R(sum, 2, K::Text, "sum", 0, 1, 0, 0, FieldRole::LineSum),
             R("Склад", 2, K::List, "IDSS", 26, 0, 0, 1),
         };
     }
     return {
         R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
-        R(mode == ref_mode::Receipts ? QStringLiteral("Ед.изм. (фасовка)") : QStringLiteral("Ед.изм."), 2, K::List,
-          "id_ed_izmer", 3, 0, 0, 1),
-        R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
-        R(price, 2, K::Text, "cost", 0, 0, 2, 1),
-        R(sum, 2, K::Text, "sum", 0, 0, 2, 1),
+        R(mode == ref_mode::Receipts ? QStringLiteral("Ед.изм. (фасовка)")
+                                     : QStringLiteral("Ед.изм."),
+          2, K::List, "id_ed_izmer", 3, 0, 0, 1),
+        R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity),
+        R(price, 2, K::Text, "cost", 0, 0, 2, 1, FieldRole::Price),
+        R(sum, 2, K::Text, "sum", 0, 0, 2, 1, FieldRole::LineSum),
         R(sumVat, 2, K::Text, "sum_NDS", 0, 1, 0, 0),
         R("Температура хранения, °C", 2, K::Text, "temphr", 0, 0, 2, 0),
         R("Дата выработки", 2, K::Date, "date_izg", 0, 0, 0, 0),
@@ -75,8 +85,9 @@ std::vector<FieldRow> StockLineRows(int mode) {
         R("Продукт", 2, K::List, "id_storage", 15, 0, 0, 1),
         R("Ед.изм.", 2, K::Text, "", 0, 1, 0, 0),
         R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
-        mode == ref_mode::Expenses ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1)
-                   : R("Причина", 2, K::Text, "why", 255, 0, 0, 0),
+        mode == ref_mode::Expenses
+            ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1)
+            : R("Причина", 2, K::Text, "why", 255, 0, 0, 0),
         R("Склад", 2, K::Text, "IDSS", 50, 1, 0, 0),
     };
 }
@@ -126,41 +137,45 @@ std::vector<FieldRow> OrganisationRows() {
     return rows;
 }
 
+// The composition, the losses and the assessment below the general information take 0 on a
+// new card.
 std::vector<FieldRow> TechnologyCardRows(jet::Database& database) {
-    return {
-        R("Общая информация:", 2, K::Heading, "", 0, 0, 0, 0),
-        R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1),
-        R("Номер", 2, K::Text, "number", 10, 0, 0, 1),
-        R("Наименование", 2, K::Text, "cname", 255, 0, 0, 2),
-        R("Технология приготовления", 2, K::LongText, "description", 0, 0, 0, 0),
-        R("Вид обработки", 2, K::List, "id_type_culinary", 4, 0, 0, 1),
-        R("Сборник рецептур", 2, K::List, "id_receptur", 38, 0, 0, 1),
-        R(QStringLiteral("Цена, ") + MainCurrencyShortName(database), 2, K::Text, "cost", 0, 0, 0,
-          0),
-        R("Химический состав:", 2, K::Heading, "", 0, 0, 0, 0),
-        R("Белки на 100г, г", 2, K::Text, "protein", 0, 0, 2, 1),
-        R("Жиры на 100г, г", 2, K::Text, "fat", 0, 0, 2, 1),
-        R("Углеводы на 100г, г", 2, K::Text, "carbohyd", 0, 0, 2, 1),
-        R("Калорийность на 100г, ккал", 2, K::Text, "calories", 0, 0, 2, 1),
-        R("Ca на 100г, мг", 2, K::Text, "ca", 0, 0, 2, 0),
-        R("Fe на 100г, мг", 2, K::Text, "fe", 0, 0, 2, 0),
-        R("B1 на 100г, мг", 2, K::Text, "b1", 0, 0, 2, 0),
-        R("B2 на 100г, мг", 2, K::Text, "b2", 0, 0, 2, 0),
-        R("C на 100г, мг", 2, K::Text, "c", 0, 0, 2, 0),
-        R("Потери:", 2, K::Heading, "", 0, 0, 2, 0),
-        R("Белки,%", 2, K::Text, "pr_protein", 0, 0, 2, 0),
-        R("Жиры,%", 2, K::Text, "pr_fat", 0, 0, 2, 0),
-        R("Углеводы,%", 2, K::Text, "pr_carbohyd", 0, 0, 2, 0),
-        // The energy loss of a card is pr_calories, the column its nutrition calculation reads.
-        R("Калорийность,%", 2, K::Text, "pr_calories", 0, 0, 2, 0),
-        R("Ca,%", 2, K::Text, "pr_ca", 0, 0, 2, 0),
-        R("Fe,%", 2, K::Text, "pr_fe", 0, 0, 2, 0),
-        R("B1,%", 2, K::Text, "pr_b1", 0, 0, 2, 0),
-        R("B2,%", 2, K::Text, "pr_b2", 0, 0, 2, 0),
-        R("С,%", 2, K::Text, "pr_c", 0, 0, 2, 0),  // Cyrillic С
-        R("Органолептическая оценка:", 2, K::Heading, "", 0, 0, 0, 0),
-        R("", 2, K::LongText, "orgOc", 0, 0, 0, 0),
-    };
+    return WithRoleFrom(
+        {
+            R("Общая информация:", 2, K::Heading, "", 0, 0, 0, 0),
+            R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1),
+            R("Номер", 2, K::Text, "number", 10, 0, 0, 1),
+            R("Наименование", 2, K::Text, "cname", 255, 0, 0, 2),
+            R("Технология приготовления", 2, K::LongText, "description", 0, 0, 0, 0),
+            R("Вид обработки", 2, K::List, "id_type_culinary", 4, 0, 0, 1),
+            R("Сборник рецептур", 2, K::List, "id_receptur", 38, 0, 0, 1),
+            R(QStringLiteral("Цена, ") + MainCurrencyShortName(database), 2, K::Text, "cost", 0, 0,
+              0, 0),
+            R("Химический состав:", 2, K::Heading, "", 0, 0, 0, 0),
+            R("Белки на 100г, г", 2, K::Text, "protein", 0, 0, 2, 1),
+            R("Жиры на 100г, г", 2, K::Text, "fat", 0, 0, 2, 1),
+            R("Углеводы на 100г, г", 2, K::Text, "carbohyd", 0, 0, 2, 1),
+            R("Калорийность на 100г, ккал", 2, K::Text, "calories", 0, 0, 2, 1),
+            R("Ca на 100г, мг", 2, K::Text, "ca", 0, 0, 2, 0),
+            R("Fe на 100г, мг", 2, K::Text, "fe", 0, 0, 2, 0),
+            R("B1 на 100г, мг", 2, K::Text, "b1", 0, 0, 2, 0),
+            R("B2 на 100г, мг", 2, K::Text, "b2", 0, 0, 2, 0),
+            R("C на 100г, мг", 2, K::Text, "c", 0, 0, 2, 0),
+            R("Потери:", 2, K::Heading, "", 0, 0, 2, 0),
+            R("Белки,%", 2, K::Text, "pr_protein", 0, 0, 2, 0),
+            R("Жиры,%", 2, K::Text, "pr_fat", 0, 0, 2, 0),
+            R("Углеводы,%", 2, K::Text, "pr_carbohyd", 0, 0, 2, 0),
+            // The energy loss of a card is pr_calories, the column its nutrition calculation reads.
+            R("Калорийность,%", 2, K::Text, "pr_calories", 0, 0, 2, 0),
+            R("Ca,%", 2, K::Text, "pr_ca", 0, 0, 2, 0),
+            R("Fe,%", 2, K::Text, "pr_fe", 0, 0, 2, 0),
+            R("B1,%", 2, K::Text, "pr_b1", 0, 0, 2, 0),
+            R("B2,%", 2, K::Text, "pr_b2", 0, 0, 2, 0),
+            R("С,%", 2, K::Text, "pr_c", 0, 0, 2, 0),  // Cyrillic С
+            R("Органолептическая оценка:", 2, K::Heading, "", 0, 0, 0, 0),
+            R("", 2, K::LongText, "orgOc", 0, 0, 0, 0),
+        },
+        8, FieldRole::CardComposition);
 }
 
 std::vector<FieldRow> ProductRows(jet::Database& database) {
@@ -226,9 +241,9 @@ void RecipeLine(jet::Database& database, const LayoutContext& context, FieldLayo
         R("Введите вес блюда для пересчета весов продуктов", 2, K::Text, "vih_kol", 20, 0, 1, 1),
         R("Блюдо", 2, K::List, "id_card_recipes", 10, 0, 0, 1),
         R("Вложить блюдо", 2, K::Check, "isCard", 0, 0, 0, 1),
-        R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
-        R("Брутто", 2, K::Text, "brutto", 50, 0, 2, 1),
-        R("Нетто", 2, K::Text, "netto", 50, 0, 2, 1),
+        R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::FreeText),
+        R("Брутто", 2, K::Text, "brutto", 50, 0, 2, 1, FieldRole::GrossWeight),
+        R("Нетто", 2, K::Text, "netto", 50, 0, 2, 1, FieldRole::NetWeight),
         R("Вариант", 2, K::Check, "isVariant", 0, 0, 0, 0),
         R("Комментарий", 2, K::Check, "isComment", 0, 0, 0, 0),
         R("Основной продукт/блюдо", 2, K::List, "id_MainCard", 23, 0, 0, 0),
@@ -332,7 +347,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
         case ref_mode::Norms:
             rows = {
                 R("Тип довольствующихся", 2, K::List, "id_type_eating", 1, 0, 0, 1),
-                R("Группа продуктов", 2, K::List, "gname", 12, 0, 0, 0),
+                R("Группа продуктов", 2, K::List, "gname", 12, 0, 0, 0, FieldRole::FreeText),
                 R("Норма по группе продуктов", 2, K::Text, "norm", 0, 0, 2, 1),
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 2),
             };
@@ -398,7 +413,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             };
             break;
         case ref_mode::Stock: {
-            rows = StoreRows(database, 19);
+            rows = StoreRows(database, ref_mode::Stock);
             const bool openingLot = context.recordId != 0 &&
                                     LookupValue(database,
                                                 QStringLiteral("select * from storage where id=") +
@@ -487,7 +502,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case ref_mode::Search:
             rows = {
-                R("Найти:", 2, K::List, "", -1, 0, 0, 0),
+                R("Найти:", 2, K::List, "", -1, 0, 0, 0, FieldRole::SearchText),
                 R("Параметры:", 1, K::Heading, "", 0, 0, 0, 0),
                 R("Поле", 1, K::List, "", 30, 0, 0, 1),
                 R("Направление", 1, K::List, "", 29, 0, 0, 1),
@@ -594,6 +609,15 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
     }
     return layout;
+}
+
+std::optional<int> FieldWithRole(const std::vector<FieldRow>& rows, FieldRole role) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].role == role) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<int> FieldListItem(const std::vector<FieldRow>& rows, const QString& caption) {

@@ -45,15 +45,24 @@ void ShowSearchCard(bool rebuild) {
 
 }  // namespace
 
-bool ShowRecordCard() {
+RecordCardResult OpenRecordCard(jet::Database& database, const RecordCardRequest& request) {
+    if (request.action == RecordCardAction::Search) {
+        PublishRequest(request);
+        ShowSearchCard(false);
+        return RecordCardResult{};
+    }
     DialogConfirmed = 0;
-    frmSD1 card(AppDatabase());
+    frmSD1 card(database, request);
     if (!card.loaded()) {
-        ui::MsgBox(MissingRecordMessage(CopyRowFlag), ui::Icon::Warning);
-        return false;
+        ui::MsgBox(MissingRecordMessage(request.copies()), ui::Icon::Warning);
+        return ResultFromHandBacks(request);
     }
     card.exec();
-    return DialogConfirmed == -1;
+    return ResultFromHandBacks(request);
+}
+
+bool ShowRecordCard() {
+    return OpenRecordCard(AppDatabase(), RequestFromHandOvers()).confirmed;
 }
 
 void SetRecordCardSaver(RecordCardSaver saver) {

@@ -34,7 +34,8 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 
 int ValueWidthUnit(int mode) {
-    if (mode == ref_mode::RequirementQuantities || mode == ref_mode::RequirementOutputs || mode == ref_mode::RecipeCollections) {
+    if (mode == ref_mode::RequirementQuantities || mode == ref_mode::RequirementOutputs ||
+        mode == ref_mode::RecipeCollections) {
         return 1800;
     }
     if (mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) {
@@ -44,7 +45,8 @@ int ValueWidthUnit(int mode) {
 }
 
 int ValueLeft(int mode) {
-    if (mode == ref_mode::RequirementQuantities || mode == ref_mode::RequirementOutputs || mode == ref_mode::Organization) {
+    if (mode == ref_mode::RequirementQuantities || mode == ref_mode::RequirementOutputs ||
+        mode == ref_mode::Organization) {
         return 1500;
     }
     if (mode == ref_mode::FryingFatUse) {
@@ -74,9 +76,14 @@ bool IsEnter(const QKeyEvent* key) {
 
 }  // namespace
 
-frmSD1::frmSD1(jet::Database& database, QWidget* parent) : QDialog(parent), database_(database) {
+frmSD1::frmSD1(jet::Database& database, QWidget* parent)
+    : frmSD1(database, RequestFromHandOvers(), parent) {}
+
+frmSD1::frmSD1(jet::Database& database, const RecordCardRequest& request, QWidget* parent)
+    : QDialog(parent), database_(database) {
     setObjectName(QStringLiteral("frmSD1"));
-    loaded_ = LoadRecordCard(database_, state_) == LoadOutcome::Loaded;
+    PublishRequest(request);
+    loaded_ = LoadRecordCard(database_, state_, request) == LoadOutcome::Loaded;
     if (!loaded_) {
         return;
     }
@@ -86,7 +93,8 @@ frmSD1::frmSD1(jet::Database& database, QWidget* parent) : QDialog(parent), data
 
 void frmSD1::BuildRows() {
     const int mode = state_.mode;
-    const bool printCard = mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
+    const bool printCard =
+        mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
     const int unit = ValueWidthUnit(mode) / kTwipsPerPixel;
     const int labelWidth = ValueLeft(mode) / kTwipsPerPixel;
 
@@ -111,7 +119,7 @@ void frmSD1::BuildRows() {
             continue;
         }
         QWidget* control = BuildControl(i);
-        const bool searchText = mode == ref_mode::Search && i == 0;
+        const bool searchText = field.row.role == FieldRole::SearchText;
         if (!printCard && !searchText) {
             auto* label = new QLabel(field.row.caption);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -128,7 +136,8 @@ void frmSD1::BuildRows() {
         }
         if (field.row.width > 0 && field.row.kind != ControlKind::Check &&
             field.row.kind != ControlKind::Option) {
-            control->setMinimumWidth(field.row.width * unit - (mode == ref_mode::RecipeCollections ? 3 : 0));
+            control->setMinimumWidth(field.row.width * unit -
+                                     (mode == ref_mode::RecipeCollections ? 3 : 0));
         }
         if (searchText) {
             grid->addWidget(control, field.slot, gridColumn, 1, 2);
@@ -182,7 +191,8 @@ void frmSD1::BuildRows() {
 
 QWidget* frmSD1::BuildControl(int i) {
     const CardField& field = state_.fields[static_cast<std::size_t>(i)];
-    const bool printCard = state_.mode == ref_mode::PrintParameters || state_.mode == ref_mode::RequirementPrintParameters;
+    const bool printCard = state_.mode == ref_mode::PrintParameters ||
+                           state_.mode == ref_mode::RequirementPrintParameters;
     switch (field.row.kind) {
         case ControlKind::Text:
         case ControlKind::Spinner: {
@@ -197,7 +207,7 @@ QWidget* frmSD1::BuildControl(int i) {
             auto* combo = new QComboBox;
             combo->setEditable(true);
             // A comment line's text and a new product-group name are free texts.
-            const bool freeText = (state_.mode == ref_mode::Recipes && i == 3) || (state_.mode == ref_mode::Norms && i == 1);
+            const bool freeText = field.row.role == FieldRole::FreeText;
             if (freeText) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 combo->setCompleter(nullptr);
@@ -473,7 +483,9 @@ void frmSD1::Ok_Click() {
 }
 
 void frmSD1::Cancel_Click() {
-    if (!state_.isModified || state_.mode == ref_mode::Search || state_.mode == ref_mode::PrintParameters || state_.mode == ref_mode::RequirementPrintParameters) {
+    if (!state_.isModified || state_.mode == ref_mode::Search ||
+        state_.mode == ref_mode::PrintParameters ||
+        state_.mode == ref_mode::RequirementPrintParameters) {
         closing_ = true;
         QDialog::reject();
         return;

@@ -48,7 +48,7 @@ int CountOthers(jet::Database& database, const RecordCardState& state, QString s
     return Count(database, sql, parameters);
 }
 
-// Mode 34: a taxpayer number, when given, has 10 characters.
+// Mode Organization: a taxpayer number, when given, has 10 characters.
 CheckResult CheckTaxNumber(const RecordCardState& state) {
     const int row = RowOf(state, QStringLiteral("ИНН"));
     const QString text = TextOf(state, row);
@@ -85,7 +85,7 @@ QDateTime DeliveryDate(jet::Database& database, const RecordCardState& state) {
     return stored.toDateTime();
 }
 
-// Modes 19 and 24: a lot is made no later than its sale-by date and its delivery.
+// Modes Stock and Receipts: a lot is made no later than its sale-by date and its delivery.
 CheckResult CheckProductionDate(jet::Database& database, const RecordCardState& state) {
     const int madeRow = RowOf(state, QStringLiteral("Дата выработки"));
     const CardField* made = FieldAt(state, madeRow);
@@ -108,7 +108,7 @@ CheckResult CheckProductionDate(jet::Database& database, const RecordCardState& 
     return CheckResult::Pass();
 }
 
-// Mode 35: a new type of menu's name is unique within its season.
+// Mode MenuTypes: a new type of menu's name is unique within its season.
 CheckResult CheckMenuTypeName(jet::Database& database, const RecordCardState& state) {
     const std::optional<std::int32_t> season = IdOf(state, 1);
     if (!season || !IsInsertedRow(state)) {
@@ -134,7 +134,7 @@ CheckResult CheckQuantity(const RecordCardState& state) {
     return CheckResult::Pass();
 }
 
-// Mode 67: a meal has one share per norm row.
+// Mode NormLines: a meal has one share per norm row.
 CheckResult CheckNormMeal(jet::Database& database, const RecordCardState& state) {
     if (!IsInsertedRow(state)) {
         return CheckResult::Pass();
@@ -158,7 +158,7 @@ CheckResult CheckNormMeal(jet::Database& database, const RecordCardState& state)
                   0);
 }
 
-// Mode 13: the short name forms column names, so its points become "_" (after a warning).
+// Mode Vitamins: the short name forms column names, so its points become "_" (after a warning).
 void ReplaceShortNamePoints(RecordCardState& state) {
     const int row = RowOf(state, QStringLiteral("Краткое наименование"));
     if (!state.has(row) || !TextOf(state, row).contains(QLatin1Char('.'))) {
@@ -170,7 +170,7 @@ void ReplaceShortNamePoints(RecordCardState& state) {
     state.fields[static_cast<std::size_t>(row)].text.replace(QLatin1Char('.'), QLatin1Char('_'));
 }
 
-// Mode 8: a product has one norm row per type of eaters.
+// Mode Norms: a product has one norm row per type of eaters.
 CheckResult CheckNormProduct(jet::Database& database, const RecordCardState& state) {
     const std::optional<std::int32_t> type = IdOf(state, 0);
     if (!type) {
@@ -199,7 +199,7 @@ CheckResult CheckNormProduct(jet::Database& database, const RecordCardState& sta
     return Refuse(text + QStringLiteral("."), 3);
 }
 
-// Mode 16: the journal's total is eaters times the amount per eater.
+// Mode VitaminJournal: the journal's total is eaters times the amount per eater.
 void RecomputeVitaminTotal(RecordCardState& state) {
     if (!state.has(5)) {
         return;
@@ -221,7 +221,8 @@ CheckResult CheckPercent(const RecordCardState& state, int row, const QString& w
     return CheckResult::Pass();
 }
 
-// Mode 59: the day's distribution over a meal, exact or as an interval, once per meal.
+// Mode EnergyDistribution: the day's distribution over a meal, exact or as an interval, once per
+// meal.
 CheckResult CheckDistribution(jet::Database& database, const RecordCardState& state) {
     const QString nutrients = QStringLiteral("распределения пищевых веществ и энергии");
     if (IsChosen(state, RowOf(state, QStringLiteral("Точно")))) {
@@ -256,7 +257,7 @@ CheckResult CheckDistribution(jet::Database& database, const RecordCardState& st
                   mealRow);
 }
 
-// Mode 55: a volume of dishes other than 0, once per type of eaters and meal.
+// Mode DishVolumes: a volume of dishes other than 0, once per type of eaters and meal.
 CheckResult CheckDishVolume(jet::Database& database, const RecordCardState& state) {
     if (IsChosen(state, RowOf(state, QStringLiteral("Точно")))) {
         const int exact = RowOf(state, QStringLiteral("Объем блюд, г"));
@@ -294,7 +295,7 @@ CheckResult CheckDishVolume(jet::Database& database, const RecordCardState& stat
                   RowOf(state, QStringLiteral("Прием пищи")));
 }
 
-// Mode 52: one fixed planned cost per type of eaters and date.
+// Mode PlanCosts: one fixed planned cost per type of eaters and date.
 CheckResult CheckPlannedCostDate(jet::Database& database, const RecordCardState& state) {
     if (!IsInsertedRow(state)) {
         return CheckResult::Pass();
@@ -320,7 +321,7 @@ CheckResult CheckPlannedCostDate(jet::Database& database, const RecordCardState&
                   1);
 }
 
-// Mode 38: one set of physiological norms per type of eaters.
+// Mode PhysiologicalNorms: one set of physiological norms per type of eaters.
 CheckResult CheckPhysiologicalNorms(jet::Database& database, const RecordCardState& state) {
     const std::optional<std::int32_t> type = IdOf(state, 0);
     if (!type) {
@@ -337,7 +338,7 @@ CheckResult CheckPhysiologicalNorms(jet::Database& database, const RecordCardSta
                   0);
 }
 
-// Mode 3: a type of eaters that day menus count keeps its type of menu. The stored row is
+// Mode EaterTypes: a type of eaters that day menus count keeps its type of menu. The stored row is
 // read for the comparison only; the card's record stays the one the save writes.
 CheckResult CheckEaterTypeMenu(jet::Database& database, const RecordCardState& state) {
     if (IsInsertedRow(state)) {
@@ -376,7 +377,7 @@ CheckResult CheckEaterTypeMenu(jet::Database& database, const RecordCardState& s
                   kMenuTypeRow);
 }
 
-// Mode 4: the dish weight the products are recalculated for, above 0.
+// Mode Recipes: the dish weight the products are recalculated for, above 0.
 CheckResult CheckRecipeDishWeight(const RecordCardState& state) {
     const QString weight = TextOf(state, 0);
     if (weight.isEmpty()) {

@@ -176,7 +176,7 @@ CheckResult CheckDocumentDuplicate(jet::Database& database, const RecordCardStat
     return Refuse(message, 0);
 }
 
-// Mode 2: a card number once within its collection (the user may go on).
+// Mode Dishes: a card number once within its collection (the user may go on).
 CheckResult CheckCardNumber(jet::Database& database, const RecordCardState& state) {
     constexpr int kNumberRow = 2;
     constexpr int kCollectionRow = 6;
@@ -199,7 +199,8 @@ CheckResult CheckCardNumber(jet::Database& database, const RecordCardState& stat
     return answer == ui::Answer::Yes ? CheckResult::Pass() : CheckResult::Stop(kNumberRow);
 }
 
-// Modes 24 and 28: a product line once per unit, price and store in a receipt or an order.
+// Modes Receipts and Orders: a product line once per unit, price and store in a receipt or an
+// order.
 CheckResult CheckStoreLine(jet::Database& database, const RecordCardState& state) {
     const bool receipt = state.mode == ref_mode::Receipts;
     const int storeRow = RowOf(state, QStringLiteral("Склад"));
@@ -260,7 +261,7 @@ CheckResult CheckExpenseLineOnce(jet::Database& database, const RecordCardState&
             QStringLiteral(" уже добавлен в текущем расходе. Измените введенное значение."));
 }
 
-// Mode 42: a main currency takes the mark from every other one. A failure is the caller's.
+// Mode Currencies: a main currency takes the mark from every other one. A failure is the caller's.
 void TakeMainMarkFromOthers(jet::Database& database, const RecordCardState& state) {
     if (!IsTicked(state, RowOf(state, QStringLiteral("Основная")))) {
         return;
@@ -288,7 +289,7 @@ bool HasRecipe(jet::Database& database, std::int32_t dish) {
                   {jet::Value(dish)});
 }
 
-// Mode 6: a dish once per planned day (and meal); a dish without outputs or recipe is added
+// Mode PlanMenus: a dish once per planned day (and meal); a dish without outputs or recipe is added
 // after a notice.
 CheckResult CheckPlanMenuDish(jet::Database& database, const RecordCardState& state) {
     constexpr int kDayRow = 1;
@@ -322,7 +323,7 @@ CheckResult CheckPlanMenuDish(jet::Database& database, const RecordCardState& st
     return CheckResult::Pass();
 }
 
-// Mode 11: a day menu takes only dishes with an output for the type of eaters and a recipe.
+// Mode DayMenus: a day menu takes only dishes with an output for the type of eaters and a recipe.
 CheckResult CheckDayMenuDish(jet::Database& database, const RecordCardState& state) {
     constexpr int kDishRow = 1;
     const IdPair ids = ChosenPair(state, kDishRow, 2);

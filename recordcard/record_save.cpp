@@ -71,7 +71,8 @@ void CompleteListTexts(RecordCardState& state) {
 // Phase 4: the row to change must still be there to be edited.
 bool OpenRowForChange(SaveRun& run) {
     const int mode = run.state.mode;
-    if (mode == ref_mode::Search || mode == ref_mode::RequirementQuantities || mode == ref_mode::OutputsCard || !run.isChange() || SaveTable(mode).isEmpty()) {
+    if (mode == ref_mode::Search || mode == ref_mode::RequirementQuantities ||
+        mode == ref_mode::OutputsCard || !run.isChange() || SaveTable(mode).isEmpty()) {
         return true;
     }
     run.rowTable = SaveTable(mode);
@@ -87,7 +88,7 @@ bool OpenRowForChange(SaveRun& run) {
     return true;
 }
 
-// Phase 6 (mode 35): the number of days of a new menu type, and whether the status changed.
+// Phase 6 (mode MenuTypes): the number of days of a new menu type, and whether the status changed.
 SaveCheck CheckMenuType(SaveRun& run) {
     RecordCardState& state = run.state;
     if (state.mode != ref_mode::MenuTypes) {
@@ -264,7 +265,8 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
             RunSearch(run);
             return SaveOutcome{SaveResult::Hidden, std::nullopt};
         }
-        if (state.mode == ref_mode::RequirementOutputs || state.mode == ref_mode::RequirementQuantities) {
+        if (state.mode == ref_mode::RequirementOutputs ||
+            state.mode == ref_mode::RequirementQuantities) {
             ProductReplaced = state.title.endsWith(QLatin1Char('*'));
         }
         ClosingWrites(run);

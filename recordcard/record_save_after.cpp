@@ -51,15 +51,15 @@ void HandOverIds(SaveRun& run) {
     }
 }
 
-// Vitamin rows of a product (mode 12, from row 14) or a physiological norm (mode 38, from row
-// 7), rewritten whole: an emptied row stays with no quantity.
-void WriteVitaminRows(SaveRun& run, int firstRow, const QString& table, const QString& owner,
+// The vitamin rows of a product or a physiological norm, rewritten whole: an emptied row stays
+// with no quantity.
+void WriteVitaminRows(SaveRun& run, const QString& table, const QString& owner,
                       const QString& amount) {
     run.db.Execute(QStringLiteral("DELETE * from %1 where %2=?").arg(table, owner),
                    std::vector<Value>{Value(CurrentRecordId)});
-    for (int i = firstRow; i < run.state.fieldCount(); ++i) {
+    for (int i = 0; i < run.state.fieldCount(); ++i) {
         const FieldRow& row = run.state.fields[static_cast<std::size_t>(i)].row;
-        if (!row.column.startsWith(QLatin1Char('$'))) {
+        if (row.role != FieldRole::VitaminAmount) {
             continue;
         }
         AddRow(
@@ -219,11 +219,11 @@ void StoreRowAndFollowUps(SaveRun& run) {
     }
     switch (mode) {
         case ref_mode::Products:
-            WriteVitaminRows(run, 14, QStringLiteral("vitamin_quantity"),
-                             QStringLiteral("id_product"), QStringLiteral("quantity"));
+            WriteVitaminRows(run, QStringLiteral("vitamin_quantity"), QStringLiteral("id_product"),
+                             QStringLiteral("quantity"));
             break;
         case ref_mode::PhysiologicalNorms:
-            WriteVitaminRows(run, 7, QStringLiteral("fnorms_vit"), QStringLiteral("idf"),
+            WriteVitaminRows(run, QStringLiteral("fnorms_vit"), QStringLiteral("idf"),
                              QStringLiteral("kol"));
             break;
         case ref_mode::DayMenus:

@@ -224,7 +224,8 @@ void ConvertAndFillMenuType(SaveRun& run) {
 void HandBack(SaveRun& run) {
     const int mode = run.state.mode;
     DialogConfirmed = -1;
-    if (mode == ref_mode::Norms || mode == ref_mode::PlanMenus || mode == ref_mode::Products || mode == ref_mode::Outputs || mode == ref_mode::PlanDays) {
+    if (mode == ref_mode::Norms || mode == ref_mode::PlanMenus || mode == ref_mode::Products ||
+        mode == ref_mode::Outputs || mode == ref_mode::PlanDays) {
         CardFilterValue = run.chosenId(0);
     }
     if (mode == ref_mode::PlanMenus) {

@@ -148,7 +148,8 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
     const RecordCardState& state = run.state;
     const CardField& field = state.fields[static_cast<std::size_t>(i)];
     const QString text = field.text.trimmed();
-    const bool quantityOfComment = state.mode == ref_mode::Recipes && (i == 4 || i == 5) && run.checked(7);
+    const bool quantityOfComment =
+        state.mode == ref_mode::Recipes && (i == 4 || i == 5) && run.checked(7);
     if (text.isEmpty() && !quantityOfComment) {
         return Refuse(
             QStringLiteral("Необходимо обязательно заполнить поле \"%1\".").arg(Caption(field)), i);

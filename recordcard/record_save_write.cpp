@@ -245,27 +245,28 @@ void WriteTextRow(SaveRun& run, int i) {
     const FieldRow& layout = run.state.fields[static_cast<std::size_t>(i)].row;
     const QString& column = layout.column;
     const QString& text = run.state.fields[static_cast<std::size_t>(i)].text;
-    if (column.isEmpty() || column.startsWith(QLatin1Char('$'))) {
+    if (column.isEmpty() || layout.role == FieldRole::VitaminAmount) {
         return;
     }
-    if (mode == ref_mode::DayMenus && column.compare(QLatin1String("quantity"), Qt::CaseInsensitive) == 0) {
+    if (mode == ref_mode::DayMenus &&
+        column.compare(QLatin1String("quantity"), Qt::CaseInsensitive) == 0) {
         return;
     }
     if (mode == ref_mode::Stock && column.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0) {
         return;
     }
-    if (mode == ref_mode::Recipes && (i == 4 || i == 5)) {
+    if (mode == ref_mode::Recipes &&
+        (layout.role == FieldRole::GrossWeight || layout.role == FieldRole::NetWeight)) {
         WriteRecipeQuantity(run, i, column);
         return;
     }
-    if ((mode == ref_mode::Products && i >= 14) || (mode == ref_mode::PhysiologicalNorms && i >= 7)) {
-        return;
-    }
-    if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) && i == 4) {
+    // The sum of a receipt or order line follows from its quantity and price.
+    if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) &&
+        layout.role == FieldRole::LineSum) {
         return;
     }
     run.assignText(column, text, i);
-    if (mode == ref_mode::Orders && i == 2) {
+    if (mode == ref_mode::Orders && layout.role == FieldRole::Quantity) {
         run.assignText(column + QLatin1Char('1'), text, i);
     }
 }
@@ -362,8 +363,10 @@ void WriteExactOrInterval(SaveRun& run) {
     const RecordCardState& state = run.state;
     const std::optional<int> exact = state.fieldByCaption(QStringLiteral("Точно"));
     const bool isExact = exact && state.fields[static_cast<std::size_t>(*exact)].checked;
-    const QString low = mode == ref_mode::EnergyDistribution ? QStringLiteral("proz1") : QStringLiteral("objemMin");
-    const QString high = mode == ref_mode::EnergyDistribution ? QStringLiteral("proz2") : QStringLiteral("objemMax");
+    const QString low =
+        mode == ref_mode::EnergyDistribution ? QStringLiteral("proz1") : QStringLiteral("objemMin");
+    const QString high =
+        mode == ref_mode::EnergyDistribution ? QStringLiteral("proz2") : QStringLiteral("objemMax");
     auto textOf = [&](const QString& caption, const QString& column) {
         const std::optional<int> i = state.fieldByCaption(caption);
         if (i) {
@@ -372,9 +375,14 @@ void WriteExactOrInterval(SaveRun& run) {
     };
     run.assign(QStringLiteral("status"), jet::Value(!isExact));
     if (isExact) {
-        textOf(mode == ref_mode::EnergyDistribution ? QString() : QStringLiteral("Объем блюд, г"), low);
+        textOf(mode == ref_mode::EnergyDistribution ? QString() : QStringLiteral("Объем блюд, г"),
+               low);
     } else {
-        textOf(mode == ref_mode::EnergyDistribution ? QStringLiteral("От") : QStringLiteral("Объем блюд (min), г"), low);
-        textOf(mode == ref_mode::EnergyDistribution ? QStringLiteral("До") : QStringLiteral("Объем блюд (max), г"), high);
+        textOf(mode == ref_mode::EnergyDistribution ? QStringLiteral("От")
+                                                    : QStringLiteral("Объем блюд (min), г"),
+               low);
+        textOf(mode == ref_mode::EnergyDistribution ? QStringLiteral("До")
+                                                    : QStringLiteral("Объем блюд (max), г"),
+               high);
     }
 }

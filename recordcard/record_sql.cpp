@@ -11,10 +11,11 @@ QString N(std::int32_t value) {
 }
 
 // "SeLECT * FROM t WHERE ((t.key)=id);" of the registry entry of `entry`.
-QString StandardSql(int entry, const QString& select = QStringLiteral("SeLECT * FROM ")) {
+QString StandardSql(int entry, std::int32_t recordId,
+                    const QString& select = QStringLiteral("SeLECT * FROM ")) {
     const QString& table = RefTableName[entry];
     return select + table + QStringLiteral(" WHERE ((") + table + QLatin1Char('.') +
-           RefKeyField[entry] + QStringLiteral(")=") + N(CurrentRecordId) + QStringLiteral(");");
+           RefKeyField[entry] + QStringLiteral(")=") + N(recordId) + QStringLiteral(");");
 }
 
 QString MealCondition() {
@@ -23,25 +24,25 @@ QString MealCondition() {
 
 }  // namespace
 
-QString BuildRecordSql(int mode) {
+QString BuildRecordSql(int mode, std::int32_t recordId) {
     if (mode < 0 || mode > kLastMode) {
         return {};
     }
     switch (mode) {
         case ref_mode::Dishes:
-            return StandardSql(ref_mode::TechCards, QStringLiteral("SELECT * FROM "));
+            return StandardSql(ref_mode::TechCards, recordId, QStringLiteral("SELECT * FROM "));
         case ref_mode::Norms:
-            return QStringLiteral("SeLECT * FROM ") + RefTableName[ref_mode::Norms] + QStringLiteral(" WHERE ((") +
-                   RefTableName[ref_mode::Norms] + QStringLiteral(".id)=") + N(CurrentRecordId) +
-                   QStringLiteral(");");
+            return QStringLiteral("SeLECT * FROM ") + RefTableName[ref_mode::Norms] +
+                   QStringLiteral(" WHERE ((") + RefTableName[ref_mode::Norms] +
+                   QStringLiteral(".id)=") + N(recordId) + QStringLiteral(");");
         case ref_mode::DayMenus:
-            return StandardSql(ref_mode::DayMenuLines);
+            return StandardSql(ref_mode::DayMenuLines, recordId);
         case ref_mode::Receipts:
-            return StandardSql(ref_mode::Stock);
+            return StandardSql(ref_mode::Stock, recordId);
         case ref_mode::WriteOffs:
-            return StandardSql(ref_mode::WriteOffLines, QStringLiteral("SELECT * FROM "));
+            return StandardSql(ref_mode::WriteOffLines, recordId, QStringLiteral("SELECT * FROM "));
         case ref_mode::Orders:
-            return StandardSql(ref_mode::OrderLines);
+            return StandardSql(ref_mode::OrderLines, recordId);
         case ref_mode::PrintParameters:
             return QStringLiteral("SeLECT * FROM INF WHERE idlu=1;");
         case ref_mode::RequirementOutputs:
@@ -65,7 +66,7 @@ QString BuildRecordSql(int mode) {
                    N(ReqProductId) + QStringLiteral(" and idm1=") + N(ReqWorkingId) +
                    QStringLiteral(" ;");
         default:
-            return StandardSql(mode);
+            return StandardSql(mode, recordId);
     }
 }
 
