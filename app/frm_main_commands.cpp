@@ -204,7 +204,7 @@ void frmMain::BuildCommands() {
     commands_[QStringLiteral("mnuNovCard")] = [] {
         CurrentCardId = 0;
         CurrentCardCategoryId = 0;
-        OpenByMode(54);
+        OpenByMode(ref_mode::CardEditor);
     };
     commands_[QStringLiteral("mnuDays")] = [this] { mnuDays_Click(); };
 
@@ -432,7 +432,7 @@ void frmMain::mnuDays_Click() {
             }
         }
     }
-    OpenByMode(31);
+    OpenByMode(ref_mode::PlanDays);
 }
 
 void frmMain::RunPrintout(const QString& printout, int argument) {
