@@ -128,9 +128,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
             field.text = plain ? QStringLiteral("100") : CardValueText(*weight);
             field.tag = field.text;
         }
-        const bool recipeWeight =
-            row.role == FieldRole::GrossWeight || row.role == FieldRole::NetWeight;
-        if (mode == ref_mode::Recipes && recipeWeight && state.has(0)) {
+        if (mode == ref_mode::Recipes && IsRecipeWeight(row) && state.has(0)) {
             const bool hundred = state.fields[0].text == QStringLiteral("100");
             const QString column = row.column + (hundred ? QString() : QStringLiteral("2"));
             const auto weight = RecordValue(state, column);

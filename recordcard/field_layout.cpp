@@ -611,6 +611,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
     return layout;
 }
 
+bool IsRecipeWeight(const FieldRow& row) {
+    return row.role == FieldRole::GrossWeight || row.role == FieldRole::NetWeight;
+}
+
 std::optional<int> FieldWithRole(const std::vector<FieldRow>& rows, FieldRole role) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].role == role) {

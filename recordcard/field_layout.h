@@ -55,6 +55,9 @@ struct FieldRow {
     bool operator==(const FieldRow&) const = default;
 };
 
+// A recipe line's gross or net quantity.
+bool IsRecipeWeight(const FieldRow& row);
+
 // What a layout depends on besides the mode.
 struct LayoutContext {
     std::int32_t recordId = 0;  // 0: a new row

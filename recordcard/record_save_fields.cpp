@@ -61,7 +61,7 @@ SaveCheck CheckListRow(SaveRun& run, int i) {
     const RecordCardState& state = run.state;
     const CardField& field = state.fields[static_cast<std::size_t>(i)];
     const bool commentLine = state.mode == ref_mode::Recipes && state.recipeLineIsComment;
-    if (commentLine && i == 3) {
+    if (commentLine && field.row.role == FieldRole::FreeText) {
         if (field.text.trimmed().isEmpty()) {
             return Refuse(QStringLiteral("Необходимо обязательно ввести комментарий."), i);
         }
@@ -84,7 +84,7 @@ SaveCheck CheckListRow(SaveRun& run, int i) {
 bool ZeroAccepted(const SaveRun& run, int i) {
     const int mode = run.state.mode;
     const QString column = run.state.fields[static_cast<std::size_t>(i)].row.column.toLower();
-    if (mode == ref_mode::Recipes && (i == 4 || i == 5)) {
+    if (mode == ref_mode::Recipes && IsRecipeWeight(run.state.fields[static_cast<std::size_t>(i)].row)) {
         return run.checked(7);
     }
     if (mode == ref_mode::Stock || mode == ref_mode::Receipts || mode == ref_mode::Orders) {
@@ -149,7 +149,7 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
     const CardField& field = state.fields[static_cast<std::size_t>(i)];
     const QString text = field.text.trimmed();
     const bool quantityOfComment =
-        state.mode == ref_mode::Recipes && (i == 4 || i == 5) && run.checked(7);
+        state.mode == ref_mode::Recipes && IsRecipeWeight(field.row) && run.checked(7);
     if (text.isEmpty() && !quantityOfComment) {
         return Refuse(
             QStringLiteral("Необходимо обязательно заполнить поле \"%1\".").arg(Caption(field)), i);

@@ -255,8 +255,7 @@ void WriteTextRow(SaveRun& run, int i) {
     if (mode == ref_mode::Stock && column.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0) {
         return;
     }
-    if (mode == ref_mode::Recipes &&
-        (layout.role == FieldRole::GrossWeight || layout.role == FieldRole::NetWeight)) {
+    if (mode == ref_mode::Recipes && IsRecipeWeight(layout)) {
         WriteRecipeQuantity(run, i, column);
         return;
     }
@@ -278,7 +277,8 @@ void WriteListRow(SaveRun& run, int i) {
     if (column.isEmpty()) {
         return;
     }
-    if (mode == ref_mode::Recipes && i == 3 && run.state.recipeLineIsComment) {
+    if (mode == ref_mode::Recipes && field.row.role == FieldRole::FreeText &&
+        run.state.recipeLineIsComment) {
         run.assignText(column, field.text, i);
         run.assign(QStringLiteral("id_product"), jet::Value(0));
         return;
@@ -288,7 +288,7 @@ void WriteListRow(SaveRun& run, int i) {
         run.assign(column, jet::Value(0));
         return;
     }
-    if (mode == ref_mode::Norms && i == 1) {
+    if (mode == ref_mode::Norms && field.row.role == FieldRole::FreeText) {
         run.assignText(column, field.items[static_cast<std::size_t>(field.listIndex)].text, i);
     } else if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
         return;
@@ -303,7 +303,7 @@ void WriteListRow(SaveRun& run, int i) {
     } else {
         run.assign(column, jet::Value(*id));
     }
-    if (mode == ref_mode::Recipes && i == 3) {
+    if (mode == ref_mode::Recipes && field.row.role == FieldRole::FreeText) {
         run.assign(QStringLiteral("comment"), jet::Value(QString()));
     }
 }
