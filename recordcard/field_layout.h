@@ -44,7 +44,7 @@ struct FieldRow {
     QString caption;
     int width = 2;  // in the mode's value-width units
     ControlKind kind = ControlKind::Text;
-    QString column;  // "" binds no column; "$" + short name marks a vitamin row
+    QString column;  // "" binds no column; "$" + short name on a vitamin row
     int size = 0;    // maximum text length (0 none), or the list kind of a list row
     bool locked = false;
     int numberKind = 0;  // 0 text, 1 whole number, 2 decimal number

@@ -38,7 +38,7 @@ const QString kLockMessage = QStringLiteral(
     "может привести к порче данных. Попробуйте отредактировать строку в другое время. Сейчас "
     "возможен только просмотр.");
 
-// Phase 2: an undated opening-balance lot is saved even when unchanged, so that it gets its
+// An undated opening-balance lot is saved even when unchanged, so that it gets its
 // date through the checks.
 void MarkUndatedOpeningLot(SaveRun& run) {
     if (run.state.mode != ref_mode::Stock || run.state.recordId == 0 || run.state.isModified) {
@@ -52,7 +52,7 @@ void MarkUndatedOpeningLot(SaveRun& run) {
     }
 }
 
-// Phase 3: a typed list text chooses the first item that begins with it.
+// A typed list text chooses the first item that begins with it.
 void CompleteListTexts(RecordCardState& state) {
     for (CardField& field : state.fields) {
         if (field.row.kind != ControlKind::List || field.listIndex >= 0 || field.text.isEmpty()) {
@@ -68,7 +68,7 @@ void CompleteListTexts(RecordCardState& state) {
     }
 }
 
-// Phase 4: the row to change must still be there to be edited.
+// The row to change must still be there to be edited.
 bool OpenRowForChange(SaveRun& run) {
     const int mode = run.state.mode;
     if (mode == ref_mode::Search || mode == ref_mode::RequirementQuantities ||
@@ -88,7 +88,8 @@ bool OpenRowForChange(SaveRun& run) {
     return true;
 }
 
-// Phase 6 (mode MenuTypes): the number of days of a new menu type, and whether the status changed.
+// A type of menu: a new one needs its number of days; a changed one notes whether its status
+// changed.
 SaveCheck CheckMenuType(SaveRun& run) {
     RecordCardState& state = run.state;
     if (state.mode != ref_mode::MenuTypes) {
@@ -133,7 +134,9 @@ SaveOutcome Stop(const SaveStop& stop) {
     return SaveOutcome{SaveResult::Stopped, stop.focus};
 }
 
-// Phases 8 to 15 of a changed card (or 14 and 15 of an unchanged one).
+// A changed card: its fields checked, its row created or opened and written, with the checks
+// of the row around the write. Either card then writes its exact-or-interval choice, the
+// copies of a new type of eaters and the row's follow-ups.
 SaveCheck WriteRow(SaveRun& run, bool checkAndWriteFields) {
     RecordCardState& state = run.state;
     if (checkAndWriteFields) {
