@@ -97,6 +97,7 @@ TEST_F(RecordCardRequestTest, AddEditAndCancelReturnTheSavedRowAndTheConfirmatio
 
 TEST_F(RecordCardRequestTest, OwnerComesFromTheRequestAndTheHandBackFromTheSave) {
     AddRecipes();
+    Run({"update type_eating set shname='Я' where id=1"});
     const RecordCardResult result = OpenAndAct(
         {.mode = ref_mode::Outputs, .action = RecordCardAction::Add, .ownerId = 11},
         [](frmSD1& card) {
@@ -104,6 +105,8 @@ TEST_F(RecordCardRequestTest, OwnerComesFromTheRequestAndTheHandBackFromTheSave)
             auto* types = qobject_cast<QComboBox*>(card.FieldControl(1));
             ASSERT_NE(types, nullptr);
             const int nursery = types->findData(1);
+            ASSERT_GE(nursery, 0);
+            // As a choice from the drop-down list leaves the box.
             types->setCurrentIndex(nursery);
             emit types->activated(nursery);
             TypeInto(card, 2, QStringLiteral("180"));
