@@ -74,6 +74,24 @@ bool IsEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+// Keys a locked list lets through: moving on and closing. Every other key could choose an
+// item (arrows, page keys, F4 and Alt+Down open the list) and is swallowed.
+bool PassesLockedList(const QKeyEvent* key) {
+    switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 frmSD1::frmSD1(jet::Database& database, QWidget* parent)
@@ -262,6 +280,10 @@ void frmSD1::Connect(int i, QWidget* control) {
                 return;
             }
             CardField& f = state_.fields[static_cast<std::size_t>(i)];
+            if (f.readOnly) {
+                Refresh();  // a locked list shows its item again
+                return;
+            }
             f.listIndex = index;
             f.text = combo->currentText();
             OnListEvent(database_, state_, i, ListEvent::Click);
@@ -369,6 +391,15 @@ void frmSD1::Refresh(int typedField) {
     }
     setWindowTitle(state_.title);
     refreshing_ = false;
+}
+
+bool frmSD1::IsLockedList(int i) const {
+    if (!state_.has(i)) {
+        return false;
+    }
+    const CardField& field = state_.fields[static_cast<std::size_t>(i)];
+    return field.readOnly &&
+           (field.row.kind == ControlKind::List || field.row.kind == ControlKind::TextList);
 }
 
 QWidget* frmSD1::FieldControl(int i) const {
@@ -556,7 +587,10 @@ bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
         if (IsEnter(key) && key->modifiers() == Qt::NoModifier && i >= 0 &&
             state_.fields[static_cast<std::size_t>(i)].row.kind != ControlKind::LongText) {
             if (LeaveRow(i)) {
+                // The focus move that follows is no second leave of the row.
+                leftByEnter_ = i;
                 FocusNextField(i);
+                leftByEnter_ = -1;
             }
             return true;
         }
@@ -564,11 +598,24 @@ bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
             static_cast<QPushButton*>(watched)->click();
             return true;
         }
+        if (IsLockedList(i) && !PassesLockedList(key)) {
+            return true;
+        }
         if (i >= 0 && watched == controls_[static_cast<std::size_t>(i)] &&
             state_.fields[static_cast<std::size_t>(i)].row.kind == ControlKind::List) {
             OnListEvent(database_, state_, i, ListEvent::KeyDown);
             Refresh(i);
         }
+    } else if ((event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress ||
+                event->type() == QEvent::MouseButtonDblClick) &&
+               IsLockedList(FieldOf(watched))) {
+        // Neither the wheel nor a click on the arrow chooses in a locked list.
+        if (event->type() != QEvent::Wheel) {
+            if (QWidget* control = FieldControl(FieldOf(watched))) {
+                control->setFocus(Qt::MouseFocusReason);
+            }
+        }
+        return true;
     } else if (event->type() == QEvent::FocusIn) {
         // A text box entered selects its whole text.
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && FieldOf(edit) >= 0) {
@@ -579,7 +626,7 @@ bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
         auto* focus = static_cast<QFocusEvent*>(event);
         // Leaving a row for another part of the same control, or for another window, is no
         // leave.
-        if (i >= 0 && focus->reason() != Qt::PopupFocusReason &&
+        if (i >= 0 && i != leftByEnter_ && focus->reason() != Qt::PopupFocusReason &&
             focus->reason() != Qt::ActiveWindowFocusReason &&
             FieldOf(QApplication::focusWidget()) != i) {
             if (QApplication::focusWidget() == ok_) {

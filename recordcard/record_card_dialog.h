@@ -53,6 +53,8 @@ private:
     bool LeaveFocusedRow();
     bool LeaveRow(int i);
     int FieldOf(QObject* object) const;
+    // A list row the user may not change (keys, wheel and drop-down are swallowed).
+    bool IsLockedList(int i) const;
 
     jet::Database& database_;
     RecordCardState state_;
@@ -61,6 +63,7 @@ private:
     bool activated_ = false;
     bool closing_ = false;
     int pendingLeave_ = -1;  // the row left for OK, whose leave OK runs
+    int leftByEnter_ = -1;   // the row Enter just left, while the focus moves on
     std::vector<QWidget*> controls_;
     std::vector<QLabel*> labels_;
     std::vector<std::vector<ChoiceListItem>> shownItems_;

@@ -9,6 +9,8 @@
 // and tells the save whether it may go on and where the focus belongs after a refusal.
 // They read the card's state and the hand-over values CurrentDocumentId, RowMenuTypeId and
 // MenuTypeStatus (common/shared_state.h); the state's recordId and copy give the save case.
+// A check that cannot read what it compares with throws the jet::Error: it never passes on an
+// error, and the save refuses with its save-error message and writes nothing.
 
 struct CheckResult {
     bool passed = true;

@@ -6,7 +6,7 @@
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
-#include "common/skipped_error.h"
+#include "platform/settings/settings.h"
 #include "recordcard/card_editing.h"
 #include "recordcard/record_checks_common.h"
 
@@ -23,19 +23,15 @@ bool IsChosen(const RecordCardState& state, int i) {
     return field != nullptr && field->checked;
 }
 
+// The number of rows of the query. A query that cannot run throws: a duplicate check that
+// cannot read refuses the save rather than letting a duplicate through.
 int Count(jet::Database& database, const QString& sql, const std::vector<jet::Value>& parameters) {
-    try {
-        jet::Recordset rows = database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
-        int count = 0;
-        for (; !rows.EOF_(); rows.MoveNext()) {
-            ++count;
-        }
-        return count;
-    } catch (const jet::Error& error) {
-        // Counted as none, as the shared row count does.
-        LogSkippedError(error);
-        return 0;
+    jet::Recordset rows = database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
+    int count = 0;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        ++count;
     }
+    return count;
 }
 
 // The count for a new row or copy, or leaving the changed row out by its key column.
@@ -344,19 +340,13 @@ CheckResult CheckEaterTypeMenu(jet::Database& database, const RecordCardState& s
     if (IsInsertedRow(state)) {
         return CheckResult::Pass();
     }
-    jet::Value stored;
-    try {
-        jet::Recordset row = database.OpenRecordset(
-            QStringLiteral("select id_type_menu from type_eating where id=?"),
-            {jet::Value(state.recordId)}, jet::RecordsetType::Snapshot);
-        if (row.EOF_()) {
-            return CheckResult::Pass();
-        }
-        stored = row.value(QStringLiteral("id_type_menu"));
-    } catch (const jet::Error& error) {
-        LogSkippedError(error);
+    jet::Recordset row =
+        database.OpenRecordset(QStringLiteral("select id_type_menu from type_eating where id=?"),
+                               {jet::Value(state.recordId)}, jet::RecordsetType::Snapshot);
+    if (row.EOF_()) {
         return CheckResult::Pass();
     }
+    const jet::Value stored = row.value(QStringLiteral("id_type_menu"));
     constexpr int kMenuTypeRow = 3;
     const std::optional<std::int32_t> menuType = IdOf(state, kMenuTypeRow);
     if (!menuType) {
@@ -392,6 +382,33 @@ CheckResult CheckRecipeDishWeight(const RecordCardState& state) {
     return CheckResult::Pass();
 }
 
+// Users: a login that is not an administrator changes no user's role. The card locks its
+// role list for such a login; a change that reached the save all the same is refused here.
+// The login's role is read as the card's layout reads it (a login missing from the users,
+// as the administrator's is, counts as an administrator).
+CheckResult CheckRoleChange(jet::Database& database, const RecordCardState& state) {
+    const int row = RowOf(state, QStringLiteral("Роль"));
+    const std::optional<std::int32_t> chosen = IdOf(state, row);
+    if (IsInsertedRow(state) || !chosen) {
+        return CheckResult::Pass();
+    }
+    jet::Recordset stored =
+        database.OpenRecordset(QStringLiteral("select ROLE from USERS where IDU=?"),
+                               {jet::Value(state.recordId)}, jet::RecordsetType::Snapshot);
+    if (stored.EOF_() || stored.value(QStringLiteral("ROLE")).toInt() == *chosen) {
+        return CheckResult::Pass();
+    }
+    const QString login =
+        settings::ReadSettingText(QStringLiteral("User"), QStringLiteral("Login"));
+    jet::Recordset working =
+        database.OpenRecordset(QStringLiteral("select ROLE from USERS where NAIM=?"),
+                               {jet::Value(login)}, jet::RecordsetType::Snapshot);
+    if (working.EOF_() || working.value(QStringLiteral("ROLE")).toInt() == 0) {
+        return CheckResult::Pass();
+    }
+    return Refuse(QStringLiteral("Изменить роль пользователя может только администратор."), row);
+}
+
 // The blocks before the stock check, in their fixed order.
 CheckResult RunBlocks(jet::Database& database, RecordCardState& state) {
     const int mode = state.mode;
@@ -420,6 +437,8 @@ CheckResult RunBlocks(jet::Database& database, RecordCardState& state) {
             return CheckPhysiologicalNorms(database, state);
         case ref_mode::EaterTypes:
             return CheckEaterTypeMenu(database, state);
+        case ref_mode::Users:
+            return CheckRoleChange(database, state);
         case ref_mode::Recipes:
             return CheckRecipeDishWeight(state);
         case ref_mode::Stock:

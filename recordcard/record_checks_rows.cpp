@@ -7,7 +7,6 @@
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
-#include "common/skipped_error.h"
 #include "recordcard/card_editing.h"
 #include "recordcard/record_checks_common.h"
 
@@ -15,15 +14,10 @@ using namespace record_checks;
 
 namespace {
 
-// Whether the query yields a row; none when it cannot be run (logged).
+// Whether the query yields a row. A query that cannot run throws: the check refuses the save.
 bool Exists(jet::Database& database, const QString& sql,
             const std::vector<jet::Value>& parameters) {
-    try {
-        return !database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot).EOF_();
-    } catch (const jet::Error& error) {
-        LogSkippedError(error);
-        return false;
-    }
+    return !database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot).EOF_();
 }
 
 bool IsTicked(const RecordCardState& state, int i) {
@@ -391,20 +385,16 @@ CheckResult CheckSeasonalPeriod(jet::Database& database, const RecordCardState& 
     const int from = DayKey(ids[2], ids[1]);
     const int to = DayKey(ids[4], ids[3]);
     bool conflict = false;
-    try {
-        jet::Recordset periods = database.OpenRecordset(
-            QStringLiteral("select day_n, mes_n, day_o, mes_o from sezon where id_product=? and "
-                           "idsez<>?"),
-            {jet::Value(ids[0]), jet::Value(OwnRowId(state))}, jet::RecordsetType::Snapshot);
-        for (; !periods.EOF_() && !conflict; periods.MoveNext()) {
-            const auto field = [&](const char* name) {
-                return periods.value(QString::fromLatin1(name)).toInt();
-            };
-            conflict = Overlap(from, to, DayKey(field("mes_n"), field("day_n")),
-                               DayKey(field("mes_o"), field("day_o")));
-        }
-    } catch (const jet::Error& error) {
-        LogSkippedError(error);
+    jet::Recordset periods = database.OpenRecordset(
+        QStringLiteral("select day_n, mes_n, day_o, mes_o from sezon where id_product=? and "
+                       "idsez<>?"),
+        {jet::Value(ids[0]), jet::Value(OwnRowId(state))}, jet::RecordsetType::Snapshot);
+    for (; !periods.EOF_() && !conflict; periods.MoveNext()) {
+        const auto field = [&](const char* name) {
+            return periods.value(QString::fromLatin1(name)).toInt();
+        };
+        conflict = Overlap(from, to, DayKey(field("mes_n"), field("day_n")),
+                           DayKey(field("mes_o"), field("day_o")));
     }
     if (!conflict) {
         return CheckResult::Pass();

@@ -224,6 +224,7 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
     const int modeAtStart = state.mode;
     const bool modifiedAtStart = state.isModified;
     const QString titleAtStart = state.title;
+    AskBeforeWriting(run);
     jet::Transaction transaction(database);
     // A stopped save leaves the card as it was, its mode and change mark included.
     auto stopped = [&](const SaveStop& stop) {
@@ -265,18 +266,20 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
         if (state.mode == ref_mode::Search) {
             state.isModified = false;
             transaction.Commit();
+            PublishHandBacks(run.handBacks);
             RunSearch(run);
             return SaveOutcome{SaveResult::Hidden, std::nullopt};
         }
         if (state.mode == ref_mode::RequirementOutputs ||
             state.mode == ref_mode::RequirementQuantities) {
-            ProductReplaced = state.title.endsWith(QLatin1Char('*'));
+            run.handBacks.productReplaced = state.title.endsWith(QLatin1Char('*'));
         }
         ClosingWrites(run);
         ConvertAndFillMenuType(run);
         HandBack(run);
         NewDishOutputs(run);
         transaction.Commit();
+        AfterCommit(run);
         OpenNewDishLists(run);
         return SaveOutcome{SaveResult::Closed, std::nullopt};
     } catch (const FieldRefused& refused) {

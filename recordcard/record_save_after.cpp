@@ -28,23 +28,24 @@ void AddRow(jet::Database& db, const QString& table,
 }
 
 void HandOverIds(SaveRun& run) {
+    SaveHandBacks& handBacks = run.handBacks;
     switch (run.state.mode) {
         case ref_mode::Stock:
-            CardMasterRowId = run.chosenId(0);
+            handBacks.masterRowId = run.chosenId(0);
             break;
         case ref_mode::DayMenus:
-            CardOwnerId = run.chosenId(2);
+            handBacks.ownerId = run.chosenId(2);
             break;
         case ref_mode::PlanMenus:
         case ref_mode::Recipes:
-            CardMasterRowId = run.chosenId(1);
+            handBacks.masterRowId = run.chosenId(1);
             break;
         case ref_mode::Outputs:
-            CardMasterRowId = run.chosenId(0);
+            handBacks.masterRowId = run.chosenId(0);
             break;
         case ref_mode::VitaminContents:
-            CardMasterRowId = run.chosenId(0);
-            CardOwnerId = run.chosenId(1);
+            handBacks.masterRowId = run.chosenId(0);
+            handBacks.ownerId = run.chosenId(1);
             break;
         default:
             break;
@@ -56,7 +57,7 @@ void HandOverIds(SaveRun& run) {
 void WriteVitaminRows(SaveRun& run, const QString& table, const QString& owner,
                       const QString& amount) {
     run.db.Execute(QStringLiteral("DELETE * from %1 where %2=?").arg(table, owner),
-                   std::vector<Value>{Value(CurrentRecordId)});
+                   std::vector<Value>{Value(run.savedId())});
     for (int i = 0; i < run.state.fieldCount(); ++i) {
         const FieldRow& row = run.state.fields[static_cast<std::size_t>(i)].row;
         if (row.role != FieldRole::VitaminAmount) {
@@ -64,7 +65,7 @@ void WriteVitaminRows(SaveRun& run, const QString& table, const QString& owner,
         }
         AddRow(
             run.db, table,
-            {{owner, Value(CurrentRecordId)},
+            {{owner, Value(run.savedId())},
              {amount, TypedColumnValue(run.db, table, amount, run.text(i), i)},
              {QStringLiteral("id_vitamin"), row.vitaminId != 0 ? Value(row.vitaminId) : Value()}});
     }
@@ -74,13 +75,13 @@ void WriteEatersQuantity(SaveRun& run) {
     jet::Recordset rs = run.db.OpenRecordset(
         QStringLiteral(
             "select * from quantity_eating where id_day_menu_point=? and id_type_eating=?"),
-        {Value(CurrentRecordId), Value(CardOwnerId)});
+        {Value(run.savedId()), Value(run.ownerId())});
     if (rs.EOF_()) {
         rs.AddNew();
     } else {
         rs.Edit();
     }
-    rs.setValue(QStringLiteral("id_day_menu_point"), Value(CurrentRecordId));
+    rs.setValue(QStringLiteral("id_day_menu_point"), Value(run.savedId()));
     rs.setValue(QStringLiteral("quantity"),
                 TypedColumnValue(run.db, QStringLiteral("quantity_eating"),
                                  QStringLiteral("quantity"), run.text(3), 3));
@@ -107,17 +108,17 @@ void CopyOutputToOtherTypes(SaveRun& run) {
             continue;
         }
         if (added == 0) {
-            ui::MsgBox(
-                QStringLiteral("Вы добавили выход блюда \"%1\". Для корректной работы программы "
-                               "необходимо ввести выходы для всех типов довольствующихся. "
-                               "Программа выполнит это автоматически, скопировав введенный "
-                               "Вами выход, и Вы затем сможете при необходимости "
-                               "отредактировать строки.")
-                    .arg(run.state.fields[0].text),
-                ui::Icon::Warning);
+            run.noticesAfterCommit.push_back(
+                {QStringLiteral("Вы добавили выход блюда \"%1\". Для корректной работы программы "
+                                "необходимо ввести выходы для всех типов довольствующихся. "
+                                "Программа выполнит это автоматически, скопировав введенный "
+                                "Вами выход, и Вы затем сможете при необходимости "
+                                "отредактировать строки.")
+                     .arg(run.state.fields[0].text),
+                 ui::Icon::Warning});
         }
         ++added;
-        CurrentRecordId = 0;
+        run.handBacks.recordId = 0;
         AddRow(run.db, QStringLiteral("output"),
                {{QStringLiteral("id_card_recipe"), Value(dish)},
                 {QStringLiteral("id_type_eating"), Value(type)},
@@ -159,17 +160,10 @@ std::vector<std::int32_t> Ids(jet::Database& db, const QString& sql,
 
 void UpdateVariantLinks(SaveRun& run) {
     const bool variantNow = run.checked(6);
-    const std::int32_t line = CurrentRecordId;
+    const std::int32_t line = run.savedId();
     const std::int32_t formerMain = run.state.loadedMainItemId;
     if (run.state.isVariantLine && !variantNow) {
-        const QString what = run.state.recipeLineIsCard ? QStringLiteral("вложенное блюдо")
-                                                        : QStringLiteral("продукт");
-        const ui::Answer answer =
-            ui::MsgBox(QStringLiteral("Сделать %1 основным для вариантов или отдельным? \"Да\" - "
-                                      "основным, \"Нет\" - отдельным.")
-                           .arg(what),
-                       ui::Icon::Question, ui::Buttons::YesNo);
-        if (answer == ui::Answer::Yes) {
+        if (run.makeFormerVariantMain.value_or(false)) {
             SetMainLine(run.db, formerMain, true, line);
             for (const std::int32_t id :
                  Ids(run.db,
@@ -197,15 +191,70 @@ void UpdateVariantLinks(SaveRun& run) {
 
 }  // namespace
 
+std::int32_t SaveRun::savedId() const {
+    return handBacks.recordId.value_or(CurrentRecordId);
+}
+
+std::int32_t SaveRun::ownerId() const {
+    return handBacks.ownerId.value_or(CardOwnerId);
+}
+
+void PublishHandBacks(const SaveHandBacks& handBacks) {
+    if (handBacks.recordId) {
+        CurrentRecordId = *handBacks.recordId;
+    }
+    if (handBacks.masterRowId) {
+        CardMasterRowId = *handBacks.masterRowId;
+    }
+    if (handBacks.ownerId) {
+        CardOwnerId = *handBacks.ownerId;
+    }
+    if (handBacks.filterValue) {
+        CardFilterValue = *handBacks.filterValue;
+    }
+    if (handBacks.productReplaced) {
+        ProductReplaced = *handBacks.productReplaced;
+    }
+    if (handBacks.confirmed) {
+        DialogConfirmed = -1;
+        SelectSavedDishCategory = false;
+        SelectSavedDishRow = false;
+    }
+}
+
+void AfterCommit(SaveRun& run) {
+    PublishHandBacks(run.handBacks);
+    for (const auto& [text, icon] : run.noticesAfterCommit) {
+        ui::MsgBox(text, icon);
+    }
+    if (run.offerCardRecalc) {
+        OfferCardRecalc(run.db, run.state.fields[1].text, run.chosenId(1), CardFromTechEditor);
+    }
+}
+
+void AskBeforeWriting(SaveRun& run) {
+    const RecordCardState& state = run.state;
+    if (state.mode == ref_mode::Recipes && state.isModified && state.isVariantLine &&
+        !run.checked(6)) {
+        const QString what =
+            state.recipeLineIsCard ? QStringLiteral("вложенное блюдо") : QStringLiteral("продукт");
+        run.makeFormerVariantMain =
+            ui::MsgBox(QStringLiteral("Сделать %1 основным для вариантов или отдельным? \"Да\" - "
+                                      "основным, \"Нет\" - отдельным.")
+                           .arg(what),
+                       ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
+    }
+}
+
 void StoreRowAndFollowUps(SaveRun& run) {
     RecordCardState& state = run.state;
     const int mode = state.mode;
     run.newDishSaved = run.loadMode == ref_mode::TechCards && run.addsRow();
     HandOverIds(run);
     if (run.addsRow() && run.rowOpen && (mode != ref_mode::DayMenus || state.isModified)) {
-        CurrentRecordId = run.row.value(run.rowKey).toInt();
+        run.handBacks.recordId = run.row.value(run.rowKey).toInt();
     } else if (run.isChange()) {
-        CurrentRecordId = state.recordId;
+        run.handBacks.recordId = state.recordId;
     }
     if (mode == ref_mode::PrintParameters || mode == ref_mode::Search) {
         state.isModified = false;
@@ -240,7 +289,7 @@ void StoreRowAndFollowUps(SaveRun& run) {
             break;
         case ref_mode::Recipes:
             UpdateVariantLinks(run);
-            OfferCardRecalc(run.db, state.fields[1].text, run.chosenId(1), CardFromTechEditor);
+            run.offerCardRecalc = true;
             break;
         default:
             break;

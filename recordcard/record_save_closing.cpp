@@ -163,7 +163,7 @@ void ConvertAndFillMenuType(SaveRun& run) {
         return;
     }
     jet::Database& db = run.db;
-    const std::int32_t menuType = CurrentRecordId;
+    const std::int32_t menuType = run.savedId();
     if (run.menuStatusChanged) {
         ConvertPlanMenu(run, menuType);
     }
@@ -223,17 +223,15 @@ void ConvertAndFillMenuType(SaveRun& run) {
 
 void HandBack(SaveRun& run) {
     const int mode = run.state.mode;
-    DialogConfirmed = -1;
+    run.handBacks.confirmed = true;
     if (mode == ref_mode::Norms || mode == ref_mode::PlanMenus || mode == ref_mode::Products ||
         mode == ref_mode::Outputs || mode == ref_mode::PlanDays) {
-        CardFilterValue = run.chosenId(0);
+        run.handBacks.filterValue = run.chosenId(0);
     }
     if (mode == ref_mode::PlanMenus) {
-        CardMasterRowId = run.chosenId(1);
+        run.handBacks.masterRowId = run.chosenId(1);
     }
     run.state.isModified = false;
-    SelectSavedDishCategory = false;
-    SelectSavedDishRow = false;
 }
 
 void NewDishOutputs(SaveRun& run) {
@@ -254,7 +252,7 @@ void NewDishOutputs(SaveRun& run) {
         QStringLiteral(
             "insert into output (id_card_recipe, id_type_eating, output1, output2, output3) "
             "select ?, id, ?, 0, 0 from type_eating"),
-        std::vector<Value>{Value(CurrentRecordId), Value(output)});
+        std::vector<Value>{Value(run.savedId()), Value(output)});
 }
 
 void OpenNewDishLists(SaveRun& run) {

@@ -4,11 +4,29 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "common/message_box.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "recordcard/card_state.h"
 #include "recordcard/record_save.h"
+
+// What a save hands back to the window that opened the card. Kept here while the
+// transaction is open and published into the program-wide values only after it committed, so
+// a failed save never leaves them naming rows that do not exist.
+struct SaveHandBacks {
+    std::optional<std::int32_t> recordId;     // CurrentRecordId: the row saved
+    std::optional<std::int32_t> masterRowId;  // CardMasterRowId
+    std::optional<std::int32_t> ownerId;      // CardOwnerId
+    std::optional<std::int32_t> filterValue;  // CardFilterValue
+    std::optional<bool> productReplaced;      // ProductReplaced
+    bool confirmed = false;                   // DialogConfirmed becomes -1
+};
+
+// Publishes the hand-backs; called once the save's transaction committed.
+void PublishHandBacks(const SaveHandBacks& handBacks);
 
 // The working state of one save, shared by its steps.
 struct SaveRun {
@@ -21,6 +39,18 @@ struct SaveRun {
     bool menuStatusChanged = false;
     int storedMenuStatus = 0;
     bool newDishSaved = false;  // a new technology card was written
+    SaveHandBacks handBacks;
+    // Recipe lines: the answer to whether a line that stops being a variant becomes the main line of
+    // its group, asked before the transaction opened.
+    std::optional<bool> makeFormerVariantMain;
+    // Shown, and offered, once the transaction committed.
+    std::vector<std::pair<QString, ui::Icon>> noticesAfterCommit;
+    bool offerCardRecalc = false;  // a recipe line changed
+
+    // The row saved (the id the card opened with until the row is written), and the owner row
+    // of a new row, as the save's own steps see them before they are published.
+    std::int32_t savedId() const;
+    std::int32_t ownerId() const;
 
     // The row being written: the existing row in edit mode, or a pending new row.
     jet::Recordset row;
@@ -71,6 +101,10 @@ jet::Value TypedColumnValue(jet::Database& database, const QString& table, const
 // The refusal of a value: "Значение "<text>" поля "<caption>" не корректно. ...".
 QString IncorrectValueMessage(const QString& text, const QString& caption);
 
+// Questions the steps need answered, asked before the save's transaction opens so that no
+// message box waits while it is open.
+void AskBeforeWriting(SaveRun& run);
+
 // Steps of the save, in the order the command runs them.
 SaveCheck CheckFields(SaveRun& run);             // common field checks
 SaveCheck CheckNormGroup(SaveRun& run);          // norms: group, group norm, duplicates
@@ -87,6 +121,7 @@ void ConvertAndFillMenuType(SaveRun& run);       // mode MenuTypes after the row
 void ClosingWrites(SaveRun& run);                // print options, main currency
 void HandBack(SaveRun& run);                     // values for the opening window
 void NewDishOutputs(SaveRun& run);               // outputs of a new technology card
+void AfterCommit(SaveRun& run);                  // hand-backs, notices and offers
 void OpenNewDishLists(SaveRun& run);             // after the commit
 void RunSearch(SaveRun& run);                    // mode Search
 

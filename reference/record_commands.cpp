@@ -46,6 +46,27 @@ void Warn(const QString& text) {
     ui::MsgBox(text, ui::Icon::Warning);
 }
 
+// After the document editor closed, the order becomes executed when its receipt is still
+// there and approved. A failed update is reported: otherwise the order would read open beside
+// an approved receipt and could be received a second time.
+void MarkOrderExecutedIfReceiptApproved(jet::Database& database, std::int32_t receipt,
+                                        std::int32_t order) {
+    try {
+        jet::Recordset rs =
+            database.OpenRecordset(QStringLiteral("select status from receipt where id=?"),
+                                   {jet::Value(receipt)}, jet::RecordsetType::Snapshot);
+        if (rs.EOF_() || !rs.value(QStringLiteral("status")).toBool()) {
+            return;
+        }
+        rs.Close();
+        database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
+                         std::vector<jet::Value>{jet::Value(order)});
+    } catch (const jet::Error& error) {
+        Warn(QStringLiteral("Заказ не отмечен как выполненный. Ошибка: ") +
+             QString::number(error.number()) + QLatin1Char(' ') + error.description());
+    }
+}
+
 std::int32_t SelectedMasterId(frmSprav& window) {
     return HiddenId(SelectedRow(window.MasterList()));
 }
@@ -209,24 +230,20 @@ void AddReceipt(frmSprav& window) {
         }
         // The editor recomputes the sum of a receipt the program composed; the order becomes
         // executed only when the receipt is still there and approved after the editor closed.
+        // The editor leaves CurrentRecordId on the line it edited last: the receipt is kept here.
+        std::int32_t receipt = 0;
         try {
-            CurrentRecordId = BuildReceiptFromOrder(database, choice.id);
+            receipt = BuildReceiptFromOrder(database, choice.id);
         } catch (const jet::Error& error) {
             Warn(QStringLiteral("Приход по заказу не выполнен: ") + error.description());
             return;
         }
-        CurrentDocumentId = CurrentRecordId;
+        CurrentRecordId = receipt;
+        CurrentDocumentId = receipt;
         DerivedDocumentFlag = true;
         OpenRecordEditor(window, window.MasterList());
         DerivedDocumentFlag = false;
-        if (LookupValue(database, QStringLiteral("select status from receipt where id=?"),
-                        {jet::Value(CurrentRecordId)}, QStringLiteral("status"))
-                .toBool()) {
-            SkipAndLogErrors([&] {
-                database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
-                                 std::vector<jet::Value>{jet::Value(choice.id)});
-            });
-        }
+        MarkOrderExecutedIfReceiptApproved(database, receipt, choice.id);
         window.ref();
         return;
     }
@@ -569,24 +586,20 @@ void DeriveDocument(frmSprav& window) {
     if (!seams.ShowDocumentEditor) {
         return;
     }
+    // The editor leaves CurrentRecordId on the line it edited last: the receipt is kept here.
+    std::int32_t receipt = 0;
     try {
-        CurrentRecordId = BuildReceiptFromOrder(database, document);
+        receipt = BuildReceiptFromOrder(database, document);
     } catch (const jet::Error& error) {
         Warn(QStringLiteral("Приход по заказу не выполнен: ") + error.description());
         return;
     }
-    CurrentDocumentId = CurrentRecordId;
+    CurrentRecordId = receipt;
+    CurrentDocumentId = receipt;
     DerivedDocumentFlag = true;
     DialogConfirmed = 0;
     seams.ShowDocumentEditor(&window);
-    if (LookupValue(database, QStringLiteral("select status from receipt where id=?"),
-                    {jet::Value(CurrentRecordId)}, QStringLiteral("status"))
-            .toBool()) {
-        SkipAndLogErrors([&] {
-            database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
-                             std::vector<jet::Value>{jet::Value(document)});
-        });
-    }
+    MarkOrderExecutedIfReceiptApproved(database, receipt, document);
     DerivedDocumentFlag = false;
     RefKind = mode;
     window.SetWindowMode(mode);

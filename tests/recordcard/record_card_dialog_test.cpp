@@ -8,9 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "common/menu_commands.h"
+#include "platform/settings/settings.h"
 #include "recordcard/record_card.h"
 #include "tests/recordcard/card_fixture.h"
 
@@ -153,6 +157,78 @@ TEST_F(RecordCardDialogTest, MenuCommandOpensTheCardAndReportsAMissingRow) {
     EXPECT_EQ(messages().last(),
               "Не найдена редактируемая запись. Обновите окно (F5), выделите другую строку.");
     EXPECT_EQ(DialogConfirmed, 0);
+}
+
+// Enter runs the leave of the production date once, and the focus move it makes is no
+// second leave; a leave by moving the focus (as Tab does) asks the same one question.
+TEST_F(RecordCardDialogTest, ProductionDateAsksOnceWhetherLeftByEnterOrByFocus) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer, time_storage, time_period) "
+         "values (1, 'Молоко', 1, 3, 2)"});
+    NewLotDate = QDate(2024, 1, 1);
+    auto lot = Open(19);
+    auto* product = qobject_cast<QComboBox*>(lot->FieldControl(0));
+    ASSERT_NE(product, nullptr);
+    const int milk = product->findData(1);
+    ASSERT_GE(milk, 0);
+    product->setCurrentIndex(milk);
+    emit product->activated(milk);
+    const int madeRow = *lot->state().fieldByCaption(QStringLiteral("Дата выработки"));
+    auto* made = qobject_cast<QDateEdit*>(lot->FieldControl(madeRow));
+    ASSERT_NE(made, nullptr);
+    const auto questions = [this] {
+        return static_cast<int>(messages().filter(QStringLiteral("Пересчитать дату реализации")).size());
+    };
+
+    made->setFocus();
+    made->setDate(QDate(2024, 1, 10));
+    KeyClick(made, Qt::Key_Return);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_NE(QApplication::focusWidget(), made) << "Enter moves on";
+
+    made->setFocus();
+    made->setDate(QDate(2024, 1, 12));
+    lot->FieldControl(madeRow + 1)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(questions(), 2);
+}
+
+// A login that is not an administrator sees the role of a user but cannot choose another: no
+// key, wheel turn or click on the list changes it.
+TEST_F(RecordCardDialogTest, RoleListIsLockedForALoginThatIsNotAnAdministrator) {
+    Run({"insert into USERS (IDU, NAIM, ROLE, PSSW) values (10, 'Старший', 0, 'x')",
+         "insert into USERS (IDU, NAIM, ROLE, PSSW) values (11, 'Кладовщик', 1, 'y')"});
+    settings::WriteSetting(QStringLiteral("User"), QStringLiteral("Login"),
+                           QStringLiteral("Кладовщик"));
+    auto card = Open(36, 10);
+    settings::DeleteSetting(QStringLiteral("User"), QStringLiteral("Login"));
+    auto* role = qobject_cast<QComboBox*>(card->FieldControl(1));
+    ASSERT_NE(role, nullptr);
+    ASSERT_EQ(role->currentText(), "Администратор");
+    role->setFocus();
+    for (QWidget* target : {static_cast<QWidget*>(role), static_cast<QWidget*>(role->lineEdit())}) {
+        for (const int key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_F4}) {
+            KeyClick(target, key);
+        }
+        KeyClick(target, Qt::Key_Down, Qt::AltModifier);
+        QWheelEvent wheel(QPointF(5, 5), role->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(role->width() - 5, 5),
+                          role->mapToGlobal(QPointF(role->width() - 5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(role->view()->isVisible()) << "the list does not drop down";
+    EXPECT_EQ(role->currentText(), "Администратор");
+    EXPECT_EQ(card->state().fields[1].text, "Администратор");
+    EXPECT_FALSE(card->state().isModified);
+
+    // A choice that reaches the list all the same is put back.
+    role->setCurrentIndex(1);
+    emit role->activated(1);
+    EXPECT_EQ(role->currentText(), "Администратор");
+    EXPECT_EQ(card->state().fields[1].listIndex, 0);
 }
 
 }  // namespace

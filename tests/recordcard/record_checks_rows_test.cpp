@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "platform/jet/error.h"
 #include "tests/recordcard/record_checks_fixture.h"
 
 namespace {
@@ -295,6 +296,42 @@ TEST_F(RowChecksTest, DishesWithoutOutputsOrRecipe) {
                 1},
                {"output and recipe", [&] { return dayDish(10, QStringLiteral("Пюре")); }, ""},
            });
+}
+
+// A check that cannot read what it compares with hands the error to the save, which refuses;
+// it neither passes nor refuses with a message of its own.
+TEST_F(RowChecksTest, ChecksThatCannotReadThrowInsteadOfPassing) {
+    AddRecipes();
+    struct Case {
+        const char* name;
+        const char* dropped;
+        std::function<CheckResult()> check;
+    };
+    const std::vector<Case> cases = {
+        {"seasonal period", "sezon",
+         [] {
+             RecordCardState s = Card(57);
+             Choose(s, 0, 1, QStringLiteral("Картофель"));
+             Choose(s, 2, 1, QStringLiteral("1"));
+             Choose(s, 3, 2, QStringLiteral("м"));
+             Choose(s, 5, 31, QStringLiteral("31"));
+             Choose(s, 6, 4, QStringLiteral("м"));
+             return CheckSeasonalPeriod(db(), s);
+         }},
+        {"dish of a day menu", "recipes",
+         [] {
+             RecordCardState s = Card(11);
+             Choose(s, 1, 10, QStringLiteral("Пюре"));
+             Choose(s, 2, 1, QStringLiteral("Ясли"));
+             return CheckAndPrepareRow(db(), s);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run({QStringLiteral("drop table ") + QLatin1String(c.dropped)});
+        EXPECT_THROW(c.check(), jet::Error);
+        EXPECT_EQ(Shown(), "");
+    }
 }
 
 }  // namespace

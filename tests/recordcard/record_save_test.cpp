@@ -1,12 +1,16 @@
 #include "recordcard/record_save.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 #include "calc/calc_state.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/shell_state.h"
 #include "platform/jet/tabledefs.h"
+#include "platform/settings/settings.h"
 #include "recordcard/card_editing.h"
 #include "tests/recordcard/card_fixture.h"
 
@@ -776,6 +780,134 @@ TEST_F(RecordSaveTest, FailedWriteIsReportedOnceAndKeepsNothing) {
 
 namespace {
 
+// The engine refuses the commit itself: every write went through, then the transaction cannot
+// end. The card stays open and the values it hands back keep what the caller set.
+TEST_F(RecordSaveTest, FailedCommitHandsNothingBack) {
+    AddRecipes();
+    const int line =
+        Value("select id from recipes where id_card_recipes=10 and id_product=1", "id").toInt();
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* event;
+        std::function<RecordCardState()> card;
+    };
+    const std::vector<Case> cases = {
+        {"new unit", "ed_izmer", "insert",
+         [] {
+             RecordCardState unit = Load(30);
+             Type(unit, 0, QStringLiteral("ящик"));
+             Type(unit, 1, QStringLiteral("2"));
+             return unit;
+         }},
+        {"recipe line", "recipes", "update",
+         [line] {
+             RecordCardState recipe = Load(4, line);
+             recipe.fields[0].text = QStringLiteral("100");
+             Type(recipe, 4, QStringLiteral("12"));
+             return recipe;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordCardState state = c.card();
+        const QByteArray sql =
+            QByteArray("create table if not exists parent (id integer primary key);"
+                       "create table if not exists orphan (parent integer references "
+                       "parent(id) deferrable initially deferred);"
+                       "create trigger orphan_on_save after ") +
+            c.event + " on " + c.table + " begin insert into orphan values (-5); end;";
+        ASSERT_EQ(sqlite3_exec(db().handle(), sql.constData(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db().handle(), "pragma foreign_keys=on", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        db().ForgetCachedSchema();
+        const QString recipeBefore =
+            Value("select * from recipes where id=" + QString::number(line), "brutto").toString();
+        CurrentRecordId = 901;
+        CardMasterRowId = 902;
+        CardFilterValue = 903;
+        DialogConfirmed = 0;
+
+        EXPECT_EQ(Save(state).result, SaveResult::Stopped);
+        sqlite3_exec(db().handle(), "pragma foreign_keys=off; drop trigger orphan_on_save", nullptr,
+                     nullptr, nullptr);
+        db().ForgetCachedSchema();
+        ASSERT_FALSE(presenter().texts().isEmpty());
+        EXPECT_TRUE(presenter().texts().last().startsWith(
+            "Возникла ошибка при сохранении данных. Проверьте, изменились ли данные в "
+            "справочнике. Ошибка: "))
+            << presenter().texts().last().toStdString();
+        EXPECT_EQ(CurrentRecordId, 901);
+        EXPECT_EQ(CardMasterRowId, 902);
+        EXPECT_EQ(CardFilterValue, 903);
+        EXPECT_EQ(DialogConfirmed, 0);
+        EXPECT_TRUE(state.isModified);
+        EXPECT_EQ(Count("select * from ed_izmer where ename='ящик'"), 0);
+        EXPECT_EQ(Value("select * from recipes where id=" + QString::number(line), "brutto")
+                      .toString(),
+                  recipeBefore);
+        EXPECT_EQ(Count("select * from orphan"), 0);
+    }
+}
+
+// A check that cannot read refuses the save with the save-error message and writes nothing:
+// a type of eaters whose use in day menus cannot be read keeps its type of menu.
+TEST_F(RecordSaveTest, CheckThatCannotReadRefusesTheSave) {
+    AddRecipes();
+    Run({"insert into type_menu (id, tname, status) values (77, 'Диета', 2)"});
+    const int before = Number("select * from type_eating where id=1", "id_type_menu");
+    RecordCardState type = Load(3, 1);
+    Choose(type, 3, 77);
+    Run({"drop table quantity_eating"});
+    EXPECT_EQ(Save(type).result, SaveResult::Stopped);
+    ASSERT_EQ(presenter().texts().size(), 1) << presenter().texts().join('\n').toStdString();
+    EXPECT_TRUE(presenter().texts()[0].startsWith(
+        "Возникла ошибка при сохранении данных. Проверьте, изменились ли данные в справочнике. "
+        "Ошибка: "))
+        << presenter().texts()[0].toStdString();
+    EXPECT_EQ(Number("select * from type_eating where id=1", "id_type_menu"), before);
+    EXPECT_TRUE(type.isModified);
+    EXPECT_EQ(DialogConfirmed, 0);
+}
+
+// Only an administrator changes a user's role, whatever the card showed; the administrator's
+// own login is not among the users.
+TEST_F(RecordSaveTest, RoleChangeNeedsAnAdministratorsLogin) {
+    Run({"insert into USERS (IDU, NAIM, ROLE, PSSW) values (10, 'Старший', 0, 'x')",
+         "insert into USERS (IDU, NAIM, ROLE, PSSW) values (11, 'Кладовщик', 1, 'y')",
+         "insert into USERS (IDU, NAIM, ROLE, PSSW) values (12, 'Повар', 2, 'z')"});
+    const auto roleOf10 = [] { return Number("select * from USERS where IDU=10", "ROLE"); };
+    struct Case {
+        const char* login;
+        SaveResult result;
+        int storedRole;
+    };
+    for (const Case& c : {Case{"Кладовщик", SaveResult::Stopped, 0},
+                          Case{"Повар", SaveResult::Stopped, 0},
+                          Case{"Администратор", SaveResult::Closed, 1}}) {
+        SCOPED_TRACE(c.login);
+        settings::WriteSetting(QStringLiteral("User"), QStringLiteral("Login"),
+                               QString::fromUtf8(c.login));
+        RecordCardState user = Load(36, 10);
+        Choose(user, 1, 1);
+        EXPECT_EQ(Save(user).result, c.result);
+        EXPECT_EQ(roleOf10(), c.storedRole);
+        if (c.result == SaveResult::Stopped) {
+            EXPECT_EQ(presenter().texts().last(),
+                      "Изменить роль пользователя может только администратор.");
+        }
+    }
+    // A user's other values stay open to every login.
+    settings::WriteSetting(QStringLiteral("User"), QStringLiteral("Login"),
+                           QStringLiteral("Кладовщик"));
+    RecordCardState user = Load(36, 10);
+    Type(user, 4, QStringLiteral("заметка"));
+    EXPECT_EQ(Save(user).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Value("select * from USERS where IDU=10", "MEMO").toString(), "заметка");
+    settings::DeleteSetting(QStringLiteral("User"), QStringLiteral("Login"));
+}
+
 TEST_F(RecordSaveTest, DishVolumeStoresTheValuesOfTheChosenOption) {
     AddRecipes();
     Run({"update type_eating set shname='Я' where id=1",
@@ -910,6 +1042,23 @@ TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
 
 namespace {
 
+// Answers as the fixture's presenter does and counts the messages shown while a transaction
+// of the working database is open.
+struct TransactionWatch : ui::MessagePresenter {
+    explicit TransactionWatch(ui::RecordingPresenter& answers) : inner(answers), scope(*this) {}
+    ui::Answer Show(const ui::Message& message) override {
+        askedInTransaction += AppDatabase().inTransaction() ? 1 : 0;
+        return inner.Show(message);
+    }
+    QString Input(const ui::InputRequest& request) override {
+        askedInTransaction += AppDatabase().inTransaction() ? 1 : 0;
+        return inner.Input(request);
+    }
+    ui::RecordingPresenter& inner;
+    ui::ScopedPresenter scope;
+    int askedInTransaction = 0;
+};
+
 TEST_F(RecordSaveTest, VariantLineMadeSeparateOrMainForItsGroup) {
     AddRecipes();
     const int main =
@@ -932,7 +1081,9 @@ TEST_F(RecordSaveTest, VariantLineMadeSeparateOrMainForItsGroup) {
     OnCheckClicked(db(), yes, 6);
     MarkModified(yes);
     presenter().QueueAnswer(ui::Answer::Yes);
+    TransactionWatch watch(presenter());
     ASSERT_EQ(Save(yes).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(watch.askedInTransaction, 0) << "no message box waits while the save writes";
     EXPECT_EQ(presenter().messages()[0].text,
               "Сделать продукт основным для вариантов или отдельным? \"Да\" - основным, \"Нет\" - "
               "отдельным.");

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QTreeWidget>
 #include <memory>
+#include <sqlite3.h>
 
 #include "calc/calc_state.h"
 #include "common/menu_commands.h"
@@ -143,6 +144,51 @@ TEST_F(DerivedDocumentCommandsTest, ReceiptFromAnOrderOnlyWhenApprovedAndOpen) {
     SelectId(orders, 4);
     orders.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
     EXPECT_EQ(Count("select * from receipt"), 1);
+}
+
+// The real editor leaves CurrentRecordId on the line it edited last; the order follows its
+// receipt all the same, and an update of the order that fails is reported.
+TEST_F(DerivedDocumentCommandsTest, OrderExecutedAfterAnEditorThatEditedALine) {
+    const QString today = Day(0);
+    // An older receipt keeps the new receipt's id apart from its lot's.
+    Run({"insert into receipt (id, rdate, status, sum) values (60, " + today + ", 0, 0)",
+         "insert into orders (id, odate, status, status1, sum) values (3, " + today + ", -1, 0, 5)",
+         "insert into orders (id, odate, status, status1, sum) values (4, " + today + ", -1, 0, 5)",
+         "insert into order_point (id_orders, id_product, quantity, idss, cost) "
+         "values (3, 1, 2, 1, 10)",
+         "insert into order_point (id_orders, id_product, quantity, idss, cost) "
+         "values (4, 1, 2, 1, 10)"});
+    frmSprav& orders = Open(ref_mode::Orders);
+    ui::RecordingPresenter presenter;
+    ui::ScopedPresenter scope(presenter);
+    ReferenceRecordSeams().ShowDocumentEditor = [](QWidget*) {
+        const std::int32_t lot =
+            Value("select * from storage where id_receipt=" + QString::number(CurrentDocumentId),
+                  "id")
+                .toInt();
+        db().Execute(QStringLiteral("update storage set quantity=3 where id=?"),
+                     std::vector<jet::Value>{jet::Value(lot)});
+        ASSERT_NE(lot, CurrentDocumentId);
+        CurrentRecordId = lot;
+    };
+
+    SelectId(orders, 3);
+    orders.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_EQ(Number("select * from orders where id=3", "status1"), -1);
+    EXPECT_TRUE(presenter.texts().isEmpty());
+
+    ASSERT_EQ(sqlite3_exec(db().handle(),
+                           "create trigger refuse before update on orders begin "
+                           "select raise(abort, 'refused'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    db().ForgetCachedSchema();
+    SelectId(orders, 4);
+    orders.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_EQ(Number("select * from orders where id=4", "status1"), 0);
+    ASSERT_EQ(presenter.texts().size(), 1);
+    EXPECT_TRUE(presenter.texts()[0].startsWith("Заказ не отмечен как выполненный. Ошибка: "))
+        << presenter.texts()[0].toStdString();
 }
 
 TEST_F(DerivedDocumentCommandsTest, RequirementOfADayMenuMarksItOnlyOnceOpened) {
