@@ -28,6 +28,7 @@
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
@@ -194,7 +195,7 @@ void frmMain::BuildCommands() {
 
     commands_[QStringLiteral("mnuUchr")] = [] {
         LogAction(QStringLiteral("Открытие окна Данные организации"));
-        RefKind = 34;
+        RefKind = ref_mode::Organization;
         CurrentRecordId = InfRowId();
         CopyRowFlag = false;
         RunMenuCommand(QStringLiteral("frmSD1"));
@@ -202,7 +203,7 @@ void frmMain::BuildCommands() {
     commands_[QStringLiteral("mnuNovCard")] = [] {
         CurrentCardId = 0;
         CurrentCardCategoryId = 0;
-        OpenByMode(54);
+        OpenByMode(ref_mode::CardEditor);
     };
     commands_[QStringLiteral("mnuDays")] = [this] { mnuDays_Click(); };
 
@@ -372,7 +373,7 @@ void frmMain::mnuPoisk_Click() {
                      QString::number(SavedRefKind) + QStringLiteral(";")) == 0) {
         return;
     }
-    RefKind = 40;
+    RefKind = ref_mode::Search;
     RunMenuCommand(QStringLiteral("frmSD1.Search"), LastSearchKind == SavedRefKind ? 0 : kRebuild);
 }
 
@@ -430,7 +431,7 @@ void frmMain::mnuDays_Click() {
             }
         }
     }
-    OpenByMode(31);
+    OpenByMode(ref_mode::PlanDays);
 }
 
 void frmMain::RunPrintout(const QString& printout, int argument) {

@@ -27,6 +27,7 @@
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
@@ -37,8 +38,6 @@
 using namespace cards;
 
 namespace {
-
-constexpr int kTechCardMode = 54;
 
 const QString kNumberMessage = QStringLiteral(
     "Введите целое или дробное число. Здесь можно вводить только цифры, а целая часть от дробной "
@@ -574,6 +573,6 @@ void FrmSprav2::closeEvent(QCloseEvent* event) {
 }
 
 void RegisterTechCardEditor() {
-    RegisterWindowClass(kTechCardMode,
+    RegisterWindowClass(ref_mode::CardEditor,
                         []() -> QWidget* { return FrmSprav2::Create(AppDatabase()); });
 }

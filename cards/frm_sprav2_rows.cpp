@@ -11,11 +11,12 @@
 #include "cards/tech_card_lists.h"
 #include "cards/tech_card_rows.h"
 #include "common/action_log.h"
-#include "common/reference_search.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
+#include "common/reference_search.h"
 #include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
@@ -27,10 +28,6 @@
 using namespace cards;
 
 namespace {
-
-constexpr int kTechCardMode = 54;
-constexpr int kIngredientMode = 4;
-constexpr int kOutputMode = 5;
 
 }  // namespace
 
@@ -289,11 +286,11 @@ void FrmSprav2::CopyRows(QTreeWidget* list) {
 void FrmSprav2::EditCompositionRow(QTreeWidget* list) {
     const bool ingredient = list == ingredients_;
     if (ingredient) {
-        RefKind = kIngredientMode;
+        RefKind = ref_mode::Recipes;
         CardMasterRowId = state_.cardId;
         ListCardId = state_.cardId;
     } else {
-        RefKind = kOutputMode;
+        RefKind = ref_mode::Outputs;
         CardOwnerId = state_.cardId;
         CardFilterId = state_.cardId;
         ListCardId = 0;
@@ -307,7 +304,7 @@ void FrmSprav2::EditCompositionRow(QTreeWidget* list) {
         LookupValue(database_, QStringLiteral("select cost from card_recipes where id=?;"),
                     {jet::Value(state_.cardId)}, QStringLiteral("cost"));
     form_->setText(kTechCost, cost.isNull() ? QString() : NutrientValueText(cost.toDouble()));
-    RefKind = kTechCardMode;
+    RefKind = ref_mode::CardEditor;
     if (ingredient) {
         FillIngredientList();
     } else {

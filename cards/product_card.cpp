@@ -23,6 +23,7 @@
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "common/table_registry.h"
@@ -31,8 +32,6 @@
 using namespace cards;
 
 namespace {
-
-constexpr int kNormsMode = 8;
 
 QString NotFoundMessage(bool copy) {
     return QStringLiteral("Не найдена ") +
@@ -468,7 +467,7 @@ bool FrmProd::Save() {
                                   "соответствие нормам питания\". Открыть справочник \"Нормы "
                                   "питания\"?"),
                    ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
-        RefKind = kNormsMode;
+        RefKind = ref_mode::Norms;
         OpenTableWindow();
     }
     modified_ = false;

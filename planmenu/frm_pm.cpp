@@ -18,6 +18,7 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/reference_state.h"
 #include "common/skipped_error.h"
 #include "common/shared_state.h"
@@ -30,8 +31,6 @@
 #include "platform/settings/settings.h"
 
 namespace {
-
-constexpr int kPlanMenuMode = 6;
 
 QVariantList Captions(const ListColumnLayout& layout) {
     QVariantList captions;
@@ -87,7 +86,7 @@ frmPM::frmPM(QWidget* parent) : QWidget(parent) {
     windowMode_ = RefKind;
     firstActivation_ = true;
     daySortColumn_ = 1;
-    setWindowTitle(RefWindowCaption[kPlanMenuMode]);
+    setWindowTitle(RefWindowCaption[ref_mode::PlanMenus]);
     MenuTypeStatus = 2;
     dayLayout_ = PlanDayListLayout();
     dishLayout_ = DayDishListLayout(MenuTypeStatus);
@@ -185,7 +184,7 @@ void frmPM::Form_Unload() {
 bool frmPM::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == days_ && windowMode_ == kPlanMenuMode &&
+        if (watched == days_ && windowMode_ == ref_mode::PlanMenus &&
             (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             QTimer::singleShot(0, this, [this] {
                 DayItemClick(days_->currentItem());
@@ -275,7 +274,7 @@ void frmPM::EaterTypeChosen() {
 }
 
 void frmPM::ApplyPlanMenuEditLock() {
-    if (windowMode_ != kPlanMenuMode) {
+    if (windowMode_ != ref_mode::PlanMenus) {
         return;
     }
     const bool locked = PlanMenuEditLocked();
@@ -293,9 +292,9 @@ void frmPM::ApplyPlanMenuEditLock() {
         port.SetMenuItemEnabled(QStringLiteral("mnuPastePM"),
                                 !locked && Button(QStringLiteral("keyPaste"))->isEnabled());
     }
-    setWindowTitle(locked ? RefWindowCaption[kPlanMenuMode] +
+    setWindowTitle(locked ? RefWindowCaption[ref_mode::PlanMenus] +
                                 QStringLiteral(" - Закрыт доступ для редактирования")
-                          : RefWindowCaption[kPlanMenuMode]);
+                          : RefWindowCaption[ref_mode::PlanMenus]);
 }
 
 void frmPM::ShowEditLockMessage() {
@@ -307,7 +306,7 @@ void frmPM::ShowEditLockMessage() {
 }
 
 void frmPM::SummaryOptionClicked(bool cost) {
-    if (windowMode_ != kPlanMenuMode || checksBusy_) {
+    if (windowMode_ != ref_mode::PlanMenus || checksBusy_) {
         return;
     }
     if (CountRecords(AppDatabase(), QStringLiteral("select * from type_eating where id_type_menu=") +

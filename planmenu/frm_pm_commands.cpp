@@ -10,6 +10,7 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/reference_state.h"
 #include "common/shared_state.h"
@@ -23,9 +24,6 @@
 #include "recordcard/record_card.h"
 
 namespace {
-
-constexpr int kPlanMenuMode = 6;
-constexpr int kTechCardMode = 54;
 
 QTreeWidgetItem* SelectedItem(const QTreeWidget* list) {
     QTreeWidgetItem* row = list->currentItem();
@@ -153,7 +151,7 @@ void frmPM::AddPlanMenuDish() {
                                       "редактировать план-меню. Открыть справочник типов меню?"),
                        ui::Icon::Warning, ui::Buttons::YesNo, {}, ui::DefaultButton::Second) ==
                 ui::Answer::Yes) {
-            RefKind = 35;
+            RefKind = ref_mode::MenuTypes;
             settings::WriteSetting(settings::kUserSection, QStringLiteral("DG35"),
                                    QString::number(menuTypes_->currentIndex()));
             OpenTableWindow();
@@ -177,7 +175,7 @@ void frmPM::AddPlanMenuDish() {
                                          "дней?"),
                           ui::Icon::Warning, ui::Buttons::YesNo, {}, ui::DefaultButton::Second) ==
                ui::Answer::Yes) {
-        RefKind = 31;
+        RefKind = ref_mode::PlanDays;
         settings::WriteSetting(settings::kUserSection, QStringLiteral("DG31"),
                                QString::number(menuTypes_->currentIndex()));
         OpenTableWindow();
@@ -256,8 +254,8 @@ void frmPM::CutCopyTabletCell(bool copying) {
 }
 
 void frmPM::OpenPlanMenuRowCard() {
-    if (windowMode_ == kTechCardMode) {
-        RefKind = kTechCardMode;
+    if (windowMode_ == ref_mode::CardEditor) {
+        RefKind = ref_mode::CardEditor;
         OpenTableWindow();
         return;
     }
@@ -317,27 +315,27 @@ void frmPM::OpenPlanMenuRowCard() {
 }
 
 void frmPM::OpenTechCard() {
-    windowMode_ = kTechCardMode;
-    RefKind = kTechCardMode;
+    windowMode_ = ref_mode::CardEditor;
+    RefKind = ref_mode::CardEditor;
     CurrentCardId = 0;
     if (tabletView_) {
         CurrentCardId = tablet_->selectedCellIds().cardId;
         OpenTableWindow();
-        windowMode_ = kPlanMenuMode;
-        RefKind = kPlanMenuMode;
+        windowMode_ = ref_mode::PlanMenus;
+        RefKind = ref_mode::PlanMenus;
         tablet_->fillPlanTablet(true, false);
         return;
     }
     CurrentCardId = SelectedDishCardId();
     if (CurrentCardId > 0) {
         OpenPlanMenuRowCard();
-        windowMode_ = kPlanMenuMode;
-        RefKind = kPlanMenuMode;
+        windowMode_ = ref_mode::PlanMenus;
+        RefKind = ref_mode::PlanMenus;
         FillSelectedDayDishes();
         return;
     }
-    windowMode_ = kPlanMenuMode;
-    RefKind = kPlanMenuMode;
+    windowMode_ = ref_mode::PlanMenus;
+    RefKind = ref_mode::PlanMenus;
 }
 
 void frmPM::FindDishInCardReference() {
@@ -355,11 +353,11 @@ void frmPM::FindDishInCardReference() {
     RefreshOnReopen = true;
     LocateProductId = card;
     LocateProductGroupId = category;
-    RefKind = 2;
+    RefKind = ref_mode::Dishes;
     windowMode_ = 2;
     OpenTableWindow();
-    windowMode_ = kPlanMenuMode;
-    RefKind = kPlanMenuMode;
+    windowMode_ = ref_mode::PlanMenus;
+    RefKind = ref_mode::PlanMenus;
     LocateProductId = 0;
     LocateProductGroupId = 0;
     RefreshOnReopen = false;
@@ -445,7 +443,7 @@ void frmPM::PrintMenuItem(const QString& key) {
         }
         HandCellToPrintouts();
     } else if (key == QLatin1String("keyCard")) {
-        RefKind = kPlanMenuMode;
+        RefKind = ref_mode::PlanMenus;
         if (tabletView_) {
             HandCellToPrintouts();
         }

@@ -14,6 +14,7 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
+#include "common/ref_mode.h"
 #include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
@@ -25,8 +26,8 @@
 #include "planmenu/tablet_edit_lock.h"
 #include "planmenu/tablet_widget.h"
 #include "platform/jet/value.h"
-#include "recordcard/record_card.h"
 #include "platform/settings/settings.h"
+#include "recordcard/record_card.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ void frmPM::FillDayDishesWithOutputs(std::int32_t dayId) {
         if (days_->topLevelItemCount() == 0 || dayId == 0) {
             return;
         }
-        if (windowMode_ == 6) {
+        if (windowMode_ == ref_mode::PlanMenus) {
             MarkShownDay(dayId);
         }
         SetListViewColumns(dishes_, QVariantList{}, QVariantList{});
@@ -193,7 +194,7 @@ void frmPM::FillDayDishesWithOutputs(std::int32_t dayId) {
     } catch (const jet::Error& error) {
         LogSkippedError(error);
     }
-    if (windowMode_ == 6) {
+    if (windowMode_ == ref_mode::PlanMenus) {
         UpdateOpenRecipeCommands();
         CalcPlanMenuSummary();
         Form_Resize();
@@ -323,11 +324,11 @@ void frmPM::DayListDoubleClick() {
         ui::Answer::Yes) {
         return;
     }
-    RefKind = 31;
+    RefKind = ref_mode::PlanDays;
     settings::WriteSetting(settings::kUserSection, QStringLiteral("DG31"),
                            QString::number(menuTypes_->currentIndex()));
     OpenTableWindow();
-    RefKind = 6;
+    RefKind = ref_mode::PlanMenus;
 }
 
 void frmPM::DishListDoubleClick() {
@@ -393,11 +394,11 @@ void frmPM::RestoreListSelection() {
 
 void frmPM::EnsurePlanMenuDays() {
     if (menuTypes_->currentIndex() < 0) {
-        RefKind = 35;
+        RefKind = ref_mode::MenuTypes;
         CurrentRecordId = 0;
         CopyRowFlag = false;
         ShowRecordCard();
-        RefKind = 6;
+        RefKind = ref_mode::PlanMenus;
         windowMode_ = 6;
         if (CurrentRecordId > 0) {
             {

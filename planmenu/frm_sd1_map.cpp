@@ -21,6 +21,7 @@
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"
@@ -412,17 +413,17 @@ void frmSD1Map::LV_ColumnClick(int section) {
 }
 
 void frmSD1Map::cmdAddCard_Click() {
-    if (!RequireReferenceFilled(32)) {
+    if (!RequireReferenceFilled(ref_mode::TechCards)) {
         return;
     }
     CurrentRecordId = 0;
     CopyRowFlag = false;
     CurrentCardId = 0;
     NewCardFromDishPicker = true;
-    RefKind = 54;
+    RefKind = ref_mode::CardEditor;
     OpenTableWindow();
     NewCardFromDishPicker = false;
-    RefKind = 6;
+    RefKind = ref_mode::PlanMenus;
     ByDishName->setChecked(true);
     const QString name =
         LookupValue(database_, QStringLiteral("select * from card_recipes where id=?"),

@@ -1,11 +1,13 @@
 #include "recordcard/card_editing.h"
 
-#include <set>
-
+#include "calc/sell_by_date.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
+#include "recordcard/card_lookups.h"
+#include "recordcard/card_values.h"
 #include "recordcard/record_sql.h"
 
 namespace {
@@ -18,20 +20,6 @@ CardField* Field(RecordCardState& state, int i) {
     return state.has(i) ? &state.fields[static_cast<std::size_t>(i)] : nullptr;
 }
 
-std::optional<jet::Value> FirstValue(jet::Database& database, const QString& sql,
-                                     const std::vector<jet::Value>& params, const QString& field) {
-    try {
-        jet::Recordset rs = database.OpenRecordset(sql, params);
-        if (!rs.EOF_()) {
-            return rs.value(field);
-        }
-    } catch (const jet::Error& error) {
-        // No value: the dependent row keeps its text.
-        LogSkippedError(error);
-    }
-    return std::nullopt;
-}
-
 // The number the tag holds, -1 when it holds none.
 int TagNumber(const CardField& field) {
     bool ok = false;
@@ -39,7 +27,7 @@ int TagNumber(const CardField& field) {
     return ok ? value : -1;
 }
 
-// R1: the brand of the chosen equipment (mode 65).
+// The brand of the chosen equipment (mode RoomEquipment).
 void ShowEquipmentBrand(jet::Database& database, RecordCardState& state) {
     CardField* equipment = Field(state, 1);
     CardField* brand = Field(state, 2);
@@ -54,7 +42,7 @@ void ShowEquipmentBrand(jet::Database& database, RecordCardState& state) {
            : QString();
 }
 
-// R2: the product's planned price (modes 24 and 28).
+// The product's planned price (modes Receipts and Orders).
 void ShowPlannedPrice(jet::Database& database, RecordCardState& state) {
     CardField* price = Field(state, 3);
     const auto product = state.fields[0].selectedId();
@@ -71,7 +59,7 @@ void ShowPlannedPrice(jet::Database& database, RecordCardState& state) {
     }
 }
 
-// R3: a newly chosen product of a stock lot brings its own unit (mode 19).
+// A newly chosen product of a stock lot brings its own unit (mode Stock).
 void ShowNewLotProductUnit(jet::Database& database, RecordCardState& state) {
     const auto product = state.fields[0].selectedId();
     if (!product) {
@@ -93,13 +81,13 @@ void ShowNewLotProductUnit(jet::Database& database, RecordCardState& state) {
     }
 }
 
-// R7 on leaving: the item whose text equals the typed text, or no text at all.
+// On leaving a list row: the item whose text equals the typed text, or no text at all.
 void SelectByTypedText(RecordCardState& state, int f) {
-    if (state.mode == 4 && state.recipeLineIsComment) {
+    if (state.mode == ref_mode::Recipes && state.recipeLineIsComment) {
         return;
     }
     CardField& field = state.fields[static_cast<std::size_t>(f)];
-    if (state.mode == 8 && f == 1 && field.listIndex < 0 && !field.text.isEmpty()) {
+    if (state.mode == ref_mode::Norms && f == 1 && field.listIndex < 0 && !field.text.isEmpty()) {
         return;  // a new product-group name stays
     }
     for (std::size_t k = 0; k < field.items.size(); ++k) {
@@ -112,9 +100,9 @@ void SelectByTypedText(RecordCardState& state, int f) {
     field.text.clear();
 }
 
-// R10: notes the dish category of a plan-menu or day-menu row.
+// Notes the dish category of a plan-menu or day-menu row.
 void NoteDishCategory(RecordCardState& state) {
-    const CardField* category = Field(state, state.mode == 6 ? 2 : 0);
+    const CardField* category = Field(state, state.mode == ref_mode::PlanMenus ? 2 : 0);
     const std::int32_t id = category ? category->selectedId().value_or(0) : 0;
     ListMealTypeId = ListMealTypeId == id ? -1 : id;
 }
@@ -155,14 +143,15 @@ void ShowCardCategoryAndMeal(jet::Database& database, RecordCardState& state) {
     FillListRow(state.fields[1], 13, state.fields[0].selectedId().value_or(0));
 }
 
-// R11: the grouping of the chosen type of menu (mode 6).
+// The grouping of the chosen type of menu (mode PlanMenus).
 void FollowMenuTypeStatus(jet::Database& database, RecordCardState& state, int f, bool click) {
     const auto menuType = state.fields[0].selectedId();
     if (!menuType) {
         return;
     }
-    const auto status = FirstValue(database, QStringLiteral("select * from type_menu where id=?;"),
-                                   {jet::Value(*menuType)}, QStringLiteral("status"));
+    const auto status =
+        FirstLookupValue(database, QStringLiteral("select * from type_menu where id=?;"),
+                         {jet::Value(*menuType)}, QStringLiteral("status"));
     if (!status) {
         return;
     }
@@ -178,10 +167,10 @@ void FollowMenuTypeStatus(jet::Database& database, RecordCardState& state, int f
     }
 }
 
-// R12: the dishes of the chosen category.
+// The dishes of the chosen category.
 void RefillDishesOfCategory(RecordCardState& state) {
-    const int c = state.mode == 6 ? 2 : 0;
-    const int d = state.mode == 6 ? 3 : 1;
+    const int c = state.mode == ref_mode::PlanMenus ? 2 : 0;
+    const int d = state.mode == ref_mode::PlanMenus ? 3 : 1;
     CardField* category = Field(state, c);
     CardField* dish = Field(state, d);
     if (category == nullptr || dish == nullptr) {
@@ -200,12 +189,14 @@ void RefillDishesOfCategory(RecordCardState& state) {
     FillListRow(*dish, dish->row.size);
 }
 
-bool Refills12(const RecordCardState& state, int f) {
-    return (state.mode == 6 && f == 2 && ListMealTypeId > 0 && MenuTypeStatus == 1) ||
-           (state.mode == 11 && f == 0 && MenuTypeStatus == 1);
+// Whether a choice in row `f` is a dish category whose dishes the dish row lists.
+bool ChoosesDishCategory(const RecordCardState& state, int f) {
+    return (state.mode == ref_mode::PlanMenus && f == 2 && ListMealTypeId > 0 &&
+            MenuTypeStatus == 1) ||
+           (state.mode == ref_mode::DayMenus && f == 0 && MenuTypeStatus == 1);
 }
 
-// The recipe line's dish was chosen (mode 4, field 1).
+// The recipe line's dish was chosen (mode Recipes, field 1).
 void RecipeLineDish(jet::Database& database, RecordCardState& state) {
     if (const auto dish = state.fields[1].selectedId()) {
         ListCardId = *dish;
@@ -217,87 +208,6 @@ void RecipeLineDish(jet::Database& database, RecordCardState& state) {
 }
 
 }  // namespace
-
-void MarkModified(RecordCardState& state) {
-    // The mark is shown once, at the title's end; a "*" elsewhere in it is not the mark.
-    if (!state.title.endsWith(QStringLiteral(" *"))) {
-        state.title += QStringLiteral(" *");
-    }
-    state.isModified = true;
-}
-
-QString CardNumberText(double value) {
-    return jet::NumberToText(value).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString CardValueText(const jet::Value& value) {
-    switch (value.type()) {
-        case jet::ValueType::Integer:
-        case jet::ValueType::Double:
-            return CardNumberText(value.toDouble());
-        default:
-            return value.toString();
-    }
-}
-
-double CardNumber(const QString& text) {
-    QString t = text.trimmed();
-    return jet::Val(t.replace(QLatin1Char(','), QLatin1Char('.')));
-}
-
-void FillListRow(CardField& field, int kind, std::int32_t filterId, bool useExtra,
-                 const QString& extraSql) {
-    field.items = ChoiceListItems(kind, filterId, useExtra, 0, extraSql);
-    field.listIndex = -1;
-    field.text.clear();
-}
-
-bool SelectListById(CardField& field, std::int32_t id, bool setTag) {
-    for (std::size_t k = 0; k < field.items.size(); ++k) {
-        if (field.items[k].id == id) {
-            field.listIndex = static_cast<int>(k);
-            field.text = field.items[k].text;
-            if (setTag) {
-                field.tag = QString::number(k);
-            }
-            return true;
-        }
-    }
-    return false;
-}
-
-bool SelectListByText(CardField& field, const QString& text) {
-    bool found = false;
-    for (std::size_t k = 0; k < field.items.size(); ++k) {
-        if (field.items[k].text == text) {
-            field.listIndex = static_cast<int>(k);
-            field.text = text;
-            field.tag = QString::number(k);
-            found = true;
-        }
-    }
-    return found;
-}
-
-void NumberDuplicateNames(std::vector<ChoiceListItem>& items) {
-    const std::size_t count = items.size();
-    for (std::size_t a = 0; a < count; ++a) {
-        const QString name = items[a].text;
-        if (name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']'))) {
-            continue;
-        }
-        int n = 1;
-        for (std::size_t b = a + 1; b < count; ++b) {
-            if (items[b].text == name) {
-                ++n;
-                items[b].text = name + QStringLiteral(" [") + QString::number(n) + QLatin1Char(']');
-                if (n == 2) {
-                    items[a].text = name + QStringLiteral(" [1]");
-                }
-            }
-        }
-    }
-}
 
 void RestartSearch() {
     SearchStartPosition = SearchPosition;
@@ -317,73 +227,73 @@ void OnListEvent(jet::Database& database, RecordCardState& state, int f, ListEve
     const bool change = event == ListEvent::Change;
     const bool key = event == ListEvent::KeyDown;
     const bool leave = event == ListEvent::LostFocus;
-    const bool storeLine = mode == 22 || mode == 25;
+    const bool storeLine = mode == ref_mode::Expenses || mode == ref_mode::WriteOffs;
 
-    if (leave && mode == 40) {
+    if (leave && mode == ref_mode::Search) {
         return;
     }
     if (click || leave) {
-        if (mode == 65 && f == 1) {
-            ShowEquipmentBrand(database, state);  // R1
+        if (mode == ref_mode::RoomEquipment && f == 1) {
+            ShowEquipmentBrand(database, state);
         }
     }
     if (click) {
-        if ((mode == 24 || mode == 28) && f == 0) {
-            ShowPlannedPrice(database, state);  // R2
+        if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) && f == 0) {
+            ShowPlannedPrice(database, state);
         }
-        if (mode == 19 && f == 0) {
-            ShowNewLotProductUnit(database, state);  // R3
+        if (mode == ref_mode::Stock && f == 0) {
+            ShowNewLotProductUnit(database, state);
         }
     }
-    if (mode == 40) {
-        RestartSearch();  // R4
+    if (mode == ref_mode::Search) {
+        RestartSearch();
         return;
     }
     if ((click || change) && state.isLoading) {
-        return;  // R5
+        return;  // a choice the loading makes changes nothing
     }
     if (click && TagNumber(field) != field.listIndex) {
-        MarkModified(state);  // R6
+        MarkModified(state);
     }
     if (change) {
         MarkModified(state);
     }
     if (leave) {
-        SelectByTypedText(state, f);  // R7
+        SelectByTypedText(state, f);
     }
     if (click && storeLine) {
-        ShowLotUnit(database, state);  // R8
+        ShowLotUnit(database, state);
         ShowLotStore(database, state);
     }
-    if ((click || change) && mode == 4 && f == 1) {
-        RecipeLineDish(database, state);  // R9
+    if ((click || change) && mode == ref_mode::Recipes && f == 1) {
+        RecipeLineDish(database, state);
     }
-    if ((click || change || key) && (mode == 6 || mode == 11)) {
-        NoteDishCategory(state);  // R10
+    if ((click || change || key) && (mode == ref_mode::PlanMenus || mode == ref_mode::DayMenus)) {
+        NoteDishCategory(state);
     }
-    if (mode == 6) {
-        FollowMenuTypeStatus(database, state, f, click);  // R11
+    if (mode == ref_mode::PlanMenus) {
+        FollowMenuTypeStatus(database, state, f, click);
     }
-    if (Refills12(state, f) && (!leave || mode == 6)) {
-        RefillDishesOfCategory(state);  // R12
+    if (ChoosesDishCategory(state, f) && (!leave || mode == ref_mode::PlanMenus)) {
+        RefillDishesOfCategory(state);
     }
-    if ((mode == 24 || mode == 28) && f == 0) {
-        ShowProductUnit(database, state);  // R13
+    if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) && f == 0) {
+        ShowProductUnit(database, state);
     }
-    if (leave && f == 0 && (mode == 24 || mode == 19)) {
+    if (leave && f == 0 && (mode == ref_mode::Receipts || mode == ref_mode::Stock)) {
         RecalcSellByDate(database, state);
     }
     if ((change || key || leave) && storeLine) {
-        ShowLotUnit(database, state);  // R8, unit only
+        ShowLotUnit(database, state);  // the unit only
     }
-    if (mode == 11 && f == 2) {
-        ShowEatersQuantity(database, state);  // R15
+    if (mode == ref_mode::DayMenus && f == 2) {
+        ShowEatersQuantity(database, state);
     }
-    if (mode == 8 && (f == 0 || f == 1)) {
-        ShowGroupNorm(database, state);  // R14
+    if (mode == ref_mode::Norms && (f == 0 || f == 1)) {
+        ShowGroupNorm(database, state);
     }
-    if (change && mode == 19 && f == 0) {
-        ShowNewLotProductUnit(database, state);  // R3 of the change handler
+    if (change && mode == ref_mode::Stock && f == 0) {
+        ShowNewLotProductUnit(database, state);  // a typed product too
     }
 }
 
@@ -403,14 +313,15 @@ void OnCheckClicked(jet::Database& database, RecordCardState& state, int i) {
         }
     };
     const int mode = state.mode;
-    if ((mode == 39 || mode == 58) && box.checked) {
+    if ((mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) &&
+        box.checked) {
         if (i >= 1 && i <= 3) {
             clear({i == 1 ? 2 : 1, i == 3 ? 2 : 3});
-        } else if (mode == 39 && (i == 5 || i == 6)) {
+        } else if (mode == ref_mode::PrintParameters && (i == 5 || i == 6)) {
             clear({i == 5 ? 6 : 5});
         }
     }
-    if (mode == 4 && state.has(8)) {
+    if (mode == ref_mode::Recipes && state.has(8)) {
         if (box.checked) {
             if (i == 6) {
                 clear({7});
@@ -427,13 +338,13 @@ void OnCheckClicked(jet::Database& database, RecordCardState& state, int i) {
             RecipeLineComment(database, state);
         }
     }
-    if (mode == 40) {
+    if (mode == ref_mode::Search) {
         RestartSearch();
     }
 }
 
 void ApplyExactOrInterval(RecordCardState& state, bool interval) {
-    const bool distribution = state.mode == 59;
+    const bool distribution = state.mode == ref_mode::EnergyDistribution;
     const auto find = [&state](const QString& caption) { return state.fieldByCaption(caption); };
     const auto exactOption = find(QStringLiteral("Точно"));
     const auto intervalOption = find(QStringLiteral("Интервал"));
@@ -455,11 +366,13 @@ void ApplyExactOrInterval(RecordCardState& state, bool interval) {
 }
 
 void OnOptionClicked(RecordCardState& state, int i) {
-    if (state.isLoading || (state.mode != 55 && state.mode != 59) || !state.has(i)) {
+    if (state.isLoading ||
+        (state.mode != ref_mode::DishVolumes && state.mode != ref_mode::EnergyDistribution) ||
+        !state.has(i)) {
         return;
     }
     MarkModified(state);
-    const int exactPosition = state.mode == 59 ? 1 : 2;
+    const int exactPosition = state.mode == ref_mode::EnergyDistribution ? 1 : 2;
     ApplyExactOrInterval(state, i != exactPosition);
 }
 
@@ -487,31 +400,14 @@ void OnDateChanged(RecordCardState& state, int i) {
 }
 
 void OnDateLeft(jet::Database& database, RecordCardState& state, int i) {
-    if ((state.mode == 19 || state.mode == 24) &&
+    if ((state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts) &&
         state.fieldByCaption(QStringLiteral("Дата выработки")) == i) {
         RecalcSellByDate(database, state);
     }
 }
 
-std::optional<QDate> SellByDate(const QDate& made, double amount, int period) {
-    switch (period) {
-        case 1:
-            return made.addDays(static_cast<qint64>(jet::RoundHalfEven(amount / 24, 0)));
-        case 2:
-            return made.addDays(static_cast<qint64>(amount));
-        case 3:
-            return made.addDays(static_cast<qint64>(7 * amount));
-        case 4:
-            return made.addMonths(static_cast<int>(amount));
-        case 5:
-            return made.addYears(static_cast<int>(amount));
-        default:
-            return std::nullopt;
-    }
-}
-
 void RecalcSellByDate(jet::Database& database, RecordCardState& state) {
-    if (state.mode != 19 && state.mode != 24) {
+    if (state.mode != ref_mode::Stock && state.mode != ref_mode::Receipts) {
         return;
     }
     if (!state.isModified) {
@@ -624,132 +520,4 @@ void RecipeLineMainProduct(RecordCardState& state) {
         main.text = main.items[static_cast<std::size_t>(chosen)].text;
     }
     main.row.required = 1;
-}
-
-void ShowLotStore(jet::Database& database, RecordCardState& state) {
-    CardField* store = Field(state, 4);
-    const auto lot = state.has(0) ? state.fields[0].selectedId() : std::nullopt;
-    if (store == nullptr || !lot) {
-        return;
-    }
-    if (const auto name = FirstValue(
-            database,
-            QStringLiteral("select name from storages as ss,storage as s where s.IDSS=ss.IDSS and "
-                           "s.id=?;"),
-            {jet::Value(*lot)}, QStringLiteral("name"))) {
-        store->text = name->toString();
-    }
-}
-
-void ShowLotUnit(jet::Database& database, RecordCardState& state) {
-    CardField* unit = Field(state, 1);
-    const auto lot = state.has(0) ? state.fields[0].selectedId() : std::nullopt;
-    if (unit == nullptr || !lot) {
-        return;
-    }
-    if (const auto name =
-            FirstValue(database,
-                       QStringLiteral("select ename from ed_izmer as ed,storage as s where "
-                                      "s.id_ed_izmer=ed.id and s.id=?;"),
-                       {jet::Value(*lot)}, QStringLiteral("ename"))) {
-        unit->text = name->toString();
-    }
-}
-
-void ShowEatersQuantity(jet::Database& database, RecordCardState& state) {
-    CardField* quantity = Field(state, 3);
-    const auto type = state.has(2) ? state.fields[2].selectedId() : std::nullopt;
-    if (quantity == nullptr) {
-        return;
-    }
-    const bool loading = state.isLoading;
-    state.isLoading = true;
-    if (const auto value = FirstValue(
-            database,
-            QStringLiteral("select quantity from quantity_eating where id_type_eating=? and "
-                           "id_day_menu_point=?;"),
-            {jet::Value(type.value_or(0)), jet::Value(state.recordId)},
-            QStringLiteral("quantity"))) {
-        quantity->text = CardValueText(*value);
-        if (loading) {
-            quantity->tag = quantity->text;
-        }
-        if (!state.initialEatersQuantityTaken) {
-            state.initialEatersQuantity = value->toInt();
-            state.initialEatersQuantityTaken = true;
-        }
-    }
-    state.isLoading = loading;
-}
-
-void ShowGroupNorm(jet::Database& database, RecordCardState& state) {
-    CardField* types = Field(state, 0);
-    CardField* group = Field(state, 1);
-    CardField* norm = Field(state, 2);
-    if (types == nullptr || group == nullptr || norm == nullptr) {
-        return;
-    }
-    if (types->items.empty() || group->items.empty() || types->listIndex < 0 ||
-        (group->listIndex < 0 && group->text.isEmpty())) {
-        norm->text.clear();
-        return;
-    }
-    if (group->listIndex < 0) {
-        return;  // a new group name: the norm stays
-    }
-    if (const auto value = FirstValue(
-            database, QStringLiteral("select norm from norms where gname=? and id_type_eating=?;"),
-            {jet::Value(group->items[static_cast<std::size_t>(group->listIndex)].text),
-             jet::Value(*types->selectedId())},
-            QStringLiteral("norm"))) {
-        norm->text = CardValueText(*value);
-    }
-}
-
-void ShowProductUnit(jet::Database& database, RecordCardState& state) {
-    CardField* unit = Field(state, 1);
-    const auto product = state.fields[0].selectedId();
-    if (unit == nullptr || !product || *product <= 0) {
-        return;
-    }
-    auto id = FirstValue(database,
-                         QStringLiteral("select id_ed_izmer from storage where id_product=? order "
-                                        "by id desc;"),
-                         {jet::Value(*product)}, QStringLiteral("id_ed_izmer"));
-    if (!id) {
-        id = FirstValue(database, QStringLiteral("select id_ed_izmer from products where id=?;"),
-                        {jet::Value(*product)}, QStringLiteral("id_ed_izmer"));
-    }
-    if (id) {
-        SelectListById(*unit, id->toInt());
-    }
-}
-
-bool IsDishNestedInCard(jet::Database& database, std::int32_t card, std::int32_t dish) {
-    std::set<std::int32_t> visited;
-    std::vector<std::int32_t> pending{card};
-    while (!pending.empty()) {
-        const std::int32_t current = pending.back();
-        pending.pop_back();
-        if (!visited.insert(current).second) {
-            continue;
-        }
-        try {
-            jet::Recordset rs = database.OpenRecordset(
-                QStringLiteral(
-                    "select id_product from recipes where id_card_recipes=? and iscard=-1;"),
-                {jet::Value(current)});
-            for (; !rs.EOF_(); rs.MoveNext()) {
-                const std::int32_t nested = rs.value(QStringLiteral("id_product")).toInt();
-                if (nested == dish) {
-                    return true;
-                }
-                pending.push_back(nested);
-            }
-        } catch (const jet::Error& error) {
-            // A card that cannot be read nests nothing.
-            LogSkippedError(error);
-        }
-    }
-    return false;
 }

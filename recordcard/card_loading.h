@@ -5,16 +5,20 @@
 
 #include "platform/jet/database.h"
 #include "recordcard/card_state.h"
+#include "recordcard/record_card_request.h"
 
 // Loading the record card: the mode's layout, one row per field with its value (stored,
 // copied, a default or the caller's context), the preselections of a new row, the values kept
-// for the save and the title. Reads the hand-over values of common/shared_state.h (RefKind,
-// CurrentRecordId, CopyRowFlag, Card*, Req*, ...).
+// for the save and the title. The mode, the row and the caller's ids come from the request;
+// the other context still from the hand-over values of common/shared_state.h (Req*, ...).
 
 enum class LoadOutcome { Loaded, RecordMissing };
 
-// Loads `state` for RefKind. RecordMissing: the row to edit or copy is gone; the card shows
+// Loads `state` for `request`. RecordMissing: the row to edit or copy is gone; the card shows
 // MissingRecordMessage and closes.
+LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
+                           const RecordCardRequest& request);
+// The same for the request the hand-over values describe (RequestFromHandOvers).
 LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state);
 
 QString MissingRecordMessage(bool copy);
@@ -22,8 +26,8 @@ QString MissingRecordMessage(bool copy);
 // The row that takes the focus when the card is shown, none for the first control.
 std::optional<int> FirstFocusField(const RecordCardState& state);
 
-// Mode 46 over all types of eaters: each row's share (percent, 5 decimals) of the four totals
-// shown, into ReqEaterShares; a total of 0 gives no shares for that quantity.
+// Mode RequirementQuantities over all types of eaters: each row's share (percent, 5 decimals) of
+// the four totals shown, into ReqEaterShares; a total of 0 gives no shares for that quantity.
 void ComputeReqEaterShares(jet::Database& database, const RecordCardState& state);
 
 // The row slot and column of every field: a first column of slots 0 to 18 (a long text takes

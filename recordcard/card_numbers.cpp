@@ -6,6 +6,7 @@
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/rule_rounding.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
@@ -60,7 +61,7 @@ double VatPercent(jet::Database& database, const RecordCardState& state) {
 }
 
 void VatFromSum(jet::Database& database, RecordCardState& state) {
-    if (!HasText(state, 5) || state.mode == 28) {
+    if (!HasText(state, 5) || state.mode == ref_mode::Orders) {
         return;
     }
     if (!VatOn(database)) {
@@ -112,7 +113,7 @@ void SumAndVatFromPrice(jet::Database& database, RecordCardState& state) {
     const double quantity = CardNumber(TextOf(state, 2));
     const double price = CardNumber(TextOf(state, 3));
     if (price == 0) {
-        if (HasText(state, 5) && state.mode != 28) {
+        if (HasText(state, 5) && state.mode != ref_mode::Orders) {
             TextOf(state, 5) = QStringLiteral("0");
         }
         return;
@@ -226,20 +227,24 @@ LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
         ui::MsgBox(QStringLiteral("Введите целое или дробное число. Здесь можно вводить только "
                                   "цифры, а целая часть от дробной отделяется запятой!"),
                    ui::Icon::Warning);
-        if ((state.mode == 19 || state.mode == 24 || state.mode == 28) && HasText(state, 4)) {
+        if ((state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts ||
+             state.mode == ref_mode::Orders) &&
+            HasText(state, 4)) {
             TextOf(state, 4) = QStringLiteral("0");
         }
         return LeaveResult::Refused;
     }
     OnTextChanged(state, i);
-    if (state.mode == 16 && (i == 3 || i == 4) && HasText(state, 5)) {
+    if (state.mode == ref_mode::VitaminJournal && (i == 3 || i == 4) && HasText(state, 5)) {
         TextOf(state, 5) = CardNumberText(
             jet::RoundHalfEven(CardNumber(TextOf(state, 4)) * CardNumber(TextOf(state, 3)), 3));
     }
-    if (state.mode == 46 && (QLatin1Char(' ') + state.title).contains(QLatin1Char('*'))) {
+    if (state.mode == ref_mode::RequirementQuantities &&
+        (QLatin1Char(' ') + state.title).contains(QLatin1Char('*'))) {
         RecalcRequirementQuantity(database, state, i);
     }
-    if (state.mode == 19 || state.mode == 24 || state.mode == 28) {
+    if (state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts ||
+        state.mode == ref_mode::Orders) {
         if (i == 2 || i == 3) {
             SumAndVatFromPrice(database, state);
         } else if (i == 4) {

@@ -13,10 +13,11 @@ enum class LeaveResult { Accepted, Refused };
 // the row.
 LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int field);
 
-// Store rows (modes 19, 24, 28): the sum and the sum with VAT from quantity and price, and the
-// price and the sum with VAT from the sum.
+// Store rows (modes Stock, Receipts, Orders): the sum and the sum with VAT from quantity and price,
+// and the price and the sum with VAT from the sum.
 void SumAndVatFromPrice(jet::Database& database, RecordCardState& state);
 void PriceAndVatFromSum(jet::Database& database, RecordCardState& state);
 
-// Mode 46: offers to recompute the partner of quantity box 1, 2, 4 or 5 after its change.
+// Mode RequirementQuantities: offers to recompute the partner of quantity box 1, 2, 4 or 5 after
+// its change.
 void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, int field);

@@ -9,6 +9,7 @@
 #include "common/choice_lists.h"
 #include "platform/jet/recordset.h"
 #include "recordcard/field_layout.h"
+#include "recordcard/record_card_request.h"
 
 // The state of one open record card: its rows with their values, and the card-wide values the
 // loading prepares, the field handlers change and the save reads. The dialog shows it and
@@ -52,6 +53,7 @@ struct CardField {
 };
 
 struct RecordCardState {
+    RecordCardRequest request;  // what the card was opened with
     int mode = 0;
     std::int32_t recordId = 0;
     bool copy = false;
@@ -63,34 +65,34 @@ struct RecordCardState {
     QString recordSql;
     jet::Recordset recordRs;  // the row shown; not open for a new row
     bool hasRecord = false;   // recordRs holds the row
-    jet::Recordset parentRs;  // mode 12 and 5 of a new row: the parent row
+    jet::Recordset parentRs;  // mode Products and Outputs of a new row: the parent row
 
     QString recordNameText;
-    QDate rowDocumentDate;  // modes 22 and 25
+    QDate rowDocumentDate;  // modes Expenses and WriteOffs
     QDate today;
 
     std::vector<CardField> fields;
 
-    // Mode 4.
+    // Mode Recipes.
     bool recipeLineIsCard = false;
     bool recipeLineIsComment = false;
     bool isVariantLine = false;
     std::int32_t loadedMainItemId = 0;
-    // Mode 8: the position of the product group as loaded (-1 none).
+    // Mode Norms: the position of the product group as loaded (-1 none).
     int loadedGroupIndex = -1;
-    // Mode 19: the product of the lot as loaded.
+    // Mode Stock: the product of the lot as loaded.
     std::int32_t lotProductId = 0;
-    // Mode 11: the first number of eaters shown.
+    // Mode DayMenus: the first number of eaters shown.
     std::int32_t initialEatersQuantity = 0;
     bool initialEatersQuantityTaken = false;
-    // Mode 6: the dish kept while the lists are rebuilt.
+    // Mode PlanMenus: the dish kept while the lists are rebuilt.
     std::int32_t planDishId = 0;
 
     // Depth of the first column (last row slot) and the column of the last row.
     int firstColumnDepth = 0;
     int lastColumn = 0;
 
-    // Mode 40: the OK button reads "Найти далее".
+    // Mode Search: the OK button reads "Найти далее".
     QString okCaption = QStringLiteral("OK");
 
     int fieldCount() const { return static_cast<int>(fields.size()); }

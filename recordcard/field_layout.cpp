@@ -2,6 +2,7 @@
 
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/skipped_error.h"
 
 namespace {
@@ -9,8 +10,16 @@ namespace {
 using K = ControlKind;
 
 FieldRow R(const QString& caption, int width, K kind, const QString& column, int size, int locked,
-           int number, int required) {
-    return FieldRow{caption, width, kind, column, size, locked != 0, number, required, 0};
+           int number, int required, FieldRole role = FieldRole::Plain) {
+    return FieldRow{caption, width, kind, column, size, locked != 0, number, required, 0, role};
+}
+
+// Gives `role` to the rows from `first` on.
+std::vector<FieldRow> WithRoleFrom(std::vector<FieldRow> rows, std::size_t first, FieldRole role) {
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        rows[i].role = role;
+    }
+    return rows;
 }
 
 // One row per vitamin in the order of the vitamin table; `onCardsOnly` keeps those marked
@@ -23,7 +32,8 @@ std::vector<FieldRow> VitaminRows(jet::Database& database, bool onCardsOnly) {
                         : QStringLiteral("select * from vitamin ;"));
         for (; !rs.EOF_(); rs.MoveNext()) {
             const QString name = rs.value(QStringLiteral("shname")).toString();
-            FieldRow row = R(name, 1, K::Text, QStringLiteral("$") + name, 0, 0, 2, 0);
+            FieldRow row = R(name, 1, K::Text, QStringLiteral("$") + name, 0, 0, 2, 0,
+                             FieldRole::VitaminAmount);
             row.vitaminId = rs.value(QStringLiteral("id")).toInt();
             rows.push_back(row);
         }
@@ -43,23 +53,24 @@ std::vector<FieldRow> StoreRows(jet::Database& database, int mode) {
     const QString price = QStringLiteral("Цена, ") + currency;
     const QString sum = QStringLiteral("Сумма, ") + currency;
     const QString sumVat = QStringLiteral("Сумма с НДС, ") + currency;
-    if (mode == 28) {
+    if (mode == ref_mode::Orders) {
         return {
             R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
             R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1),
-            R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
-            R(price, 2, K::Text, "cost", 0, 0, 2, 1),
-            R(sum, 2, K::Text, "sum", 0, 1, 0, 0),
+            R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity),
+            R(price, 2, K::Text, "cost", 0, 0, 2, 1, FieldRole::Price),
+            R(sum, 2, K::Text, "sum", 0, 1, 0, 0, FieldRole::LineSum),
             R("Склад", 2, K::List, "IDSS", 26, 0, 0, 1),
         };
     }
     return {
         R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
-        R(mode == 24 ? QStringLiteral("Ед.изм. (фасовка)") : QStringLiteral("Ед.изм."), 2, K::List,
-          "id_ed_izmer", 3, 0, 0, 1),
-        R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
-        R(price, 2, K::Text, "cost", 0, 0, 2, 1),
-        R(sum, 2, K::Text, "sum", 0, 0, 2, 1),
+        R(mode == ref_mode::Receipts ? QStringLiteral("Ед.изм. (фасовка)")
+                                     : QStringLiteral("Ед.изм."),
+          2, K::List, "id_ed_izmer", 3, 0, 0, 1),
+        R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity),
+        R(price, 2, K::Text, "cost", 0, 0, 2, 1, FieldRole::Price),
+        R(sum, 2, K::Text, "sum", 0, 0, 2, 1, FieldRole::LineSum),
         R(sumVat, 2, K::Text, "sum_NDS", 0, 1, 0, 0),
         R("Температура хранения, °C", 2, K::Text, "temphr", 0, 0, 2, 0),
         R("Дата выработки", 2, K::Date, "date_izg", 0, 0, 0, 0),
@@ -75,8 +86,9 @@ std::vector<FieldRow> StockLineRows(int mode) {
         R("Продукт", 2, K::List, "id_storage", 15, 0, 0, 1),
         R("Ед.изм.", 2, K::Text, "", 0, 1, 0, 0),
         R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
-        mode == 22 ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1)
-                   : R("Причина", 2, K::Text, "why", 255, 0, 0, 0),
+        mode == ref_mode::Expenses
+            ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1)
+            : R("Причина", 2, K::Text, "why", 255, 0, 0, 0),
         R("Склад", 2, K::Text, "IDSS", 50, 1, 0, 0),
     };
 }
@@ -126,41 +138,45 @@ std::vector<FieldRow> OrganisationRows() {
     return rows;
 }
 
+// The composition, the losses and the assessment below the general information take 0 on a
+// new card.
 std::vector<FieldRow> TechnologyCardRows(jet::Database& database) {
-    return {
-        R("Общая информация:", 2, K::Heading, "", 0, 0, 0, 0),
-        R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1),
-        R("Номер", 2, K::Text, "number", 10, 0, 0, 1),
-        R("Наименование", 2, K::Text, "cname", 255, 0, 0, 2),
-        R("Технология приготовления", 2, K::LongText, "description", 0, 0, 0, 0),
-        R("Вид обработки", 2, K::List, "id_type_culinary", 4, 0, 0, 1),
-        R("Сборник рецептур", 2, K::List, "id_receptur", 38, 0, 0, 1),
-        R(QStringLiteral("Цена, ") + MainCurrencyShortName(database), 2, K::Text, "cost", 0, 0, 0,
-          0),
-        R("Химический состав:", 2, K::Heading, "", 0, 0, 0, 0),
-        R("Белки на 100г, г", 2, K::Text, "protein", 0, 0, 2, 1),
-        R("Жиры на 100г, г", 2, K::Text, "fat", 0, 0, 2, 1),
-        R("Углеводы на 100г, г", 2, K::Text, "carbohyd", 0, 0, 2, 1),
-        R("Калорийность на 100г, ккал", 2, K::Text, "calories", 0, 0, 2, 1),
-        R("Ca на 100г, мг", 2, K::Text, "ca", 0, 0, 2, 0),
-        R("Fe на 100г, мг", 2, K::Text, "fe", 0, 0, 2, 0),
-        R("B1 на 100г, мг", 2, K::Text, "b1", 0, 0, 2, 0),
-        R("B2 на 100г, мг", 2, K::Text, "b2", 0, 0, 2, 0),
-        R("C на 100г, мг", 2, K::Text, "c", 0, 0, 2, 0),
-        R("Потери:", 2, K::Heading, "", 0, 0, 2, 0),
-        R("Белки,%", 2, K::Text, "pr_protein", 0, 0, 2, 0),
-        R("Жиры,%", 2, K::Text, "pr_fat", 0, 0, 2, 0),
-        R("Углеводы,%", 2, K::Text, "pr_carbohyd", 0, 0, 2, 0),
-        // The energy loss of a card is pr_calories, the column its nutrition calculation reads.
-        R("Калорийность,%", 2, K::Text, "pr_calories", 0, 0, 2, 0),
-        R("Ca,%", 2, K::Text, "pr_ca", 0, 0, 2, 0),
-        R("Fe,%", 2, K::Text, "pr_fe", 0, 0, 2, 0),
-        R("B1,%", 2, K::Text, "pr_b1", 0, 0, 2, 0),
-        R("B2,%", 2, K::Text, "pr_b2", 0, 0, 2, 0),
-        R("С,%", 2, K::Text, "pr_c", 0, 0, 2, 0),  // Cyrillic С
-        R("Органолептическая оценка:", 2, K::Heading, "", 0, 0, 0, 0),
-        R("", 2, K::LongText, "orgOc", 0, 0, 0, 0),
-    };
+    return WithRoleFrom(
+        {
+            R("Общая информация:", 2, K::Heading, "", 0, 0, 0, 0),
+            R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1),
+            R("Номер", 2, K::Text, "number", 10, 0, 0, 1),
+            R("Наименование", 2, K::Text, "cname", 255, 0, 0, 2),
+            R("Технология приготовления", 2, K::LongText, "description", 0, 0, 0, 0),
+            R("Вид обработки", 2, K::List, "id_type_culinary", 4, 0, 0, 1),
+            R("Сборник рецептур", 2, K::List, "id_receptur", 38, 0, 0, 1),
+            R(QStringLiteral("Цена, ") + MainCurrencyShortName(database), 2, K::Text, "cost", 0, 0,
+              0, 0),
+            R("Химический состав:", 2, K::Heading, "", 0, 0, 0, 0),
+            R("Белки на 100г, г", 2, K::Text, "protein", 0, 0, 2, 1),
+            R("Жиры на 100г, г", 2, K::Text, "fat", 0, 0, 2, 1),
+            R("Углеводы на 100г, г", 2, K::Text, "carbohyd", 0, 0, 2, 1),
+            R("Калорийность на 100г, ккал", 2, K::Text, "calories", 0, 0, 2, 1),
+            R("Ca на 100г, мг", 2, K::Text, "ca", 0, 0, 2, 0),
+            R("Fe на 100г, мг", 2, K::Text, "fe", 0, 0, 2, 0),
+            R("B1 на 100г, мг", 2, K::Text, "b1", 0, 0, 2, 0),
+            R("B2 на 100г, мг", 2, K::Text, "b2", 0, 0, 2, 0),
+            R("C на 100г, мг", 2, K::Text, "c", 0, 0, 2, 0),
+            R("Потери:", 2, K::Heading, "", 0, 0, 2, 0),
+            R("Белки,%", 2, K::Text, "pr_protein", 0, 0, 2, 0),
+            R("Жиры,%", 2, K::Text, "pr_fat", 0, 0, 2, 0),
+            R("Углеводы,%", 2, K::Text, "pr_carbohyd", 0, 0, 2, 0),
+            // The energy loss of a card is pr_calories, the column its nutrition calculation reads.
+            R("Калорийность,%", 2, K::Text, "pr_calories", 0, 0, 2, 0),
+            R("Ca,%", 2, K::Text, "pr_ca", 0, 0, 2, 0),
+            R("Fe,%", 2, K::Text, "pr_fe", 0, 0, 2, 0),
+            R("B1,%", 2, K::Text, "pr_b1", 0, 0, 2, 0),
+            R("B2,%", 2, K::Text, "pr_b2", 0, 0, 2, 0),
+            R("С,%", 2, K::Text, "pr_c", 0, 0, 2, 0),  // Cyrillic С
+            R("Органолептическая оценка:", 2, K::Heading, "", 0, 0, 0, 0),
+            R("", 2, K::LongText, "orgOc", 0, 0, 0, 0),
+        },
+        8, FieldRole::CardComposition);
 }
 
 std::vector<FieldRow> ProductRows(jet::Database& database) {
@@ -226,9 +242,9 @@ void RecipeLine(jet::Database& database, const LayoutContext& context, FieldLayo
         R("Введите вес блюда для пересчета весов продуктов", 2, K::Text, "vih_kol", 20, 0, 1, 1),
         R("Блюдо", 2, K::List, "id_card_recipes", 10, 0, 0, 1),
         R("Вложить блюдо", 2, K::Check, "isCard", 0, 0, 0, 1),
-        R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
-        R("Брутто", 2, K::Text, "brutto", 50, 0, 2, 1),
-        R("Нетто", 2, K::Text, "netto", 50, 0, 2, 1),
+        R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::FreeText),
+        R("Брутто", 2, K::Text, "brutto", 50, 0, 2, 1, FieldRole::GrossWeight),
+        R("Нетто", 2, K::Text, "netto", 50, 0, 2, 1, FieldRole::NetWeight),
         R("Вариант", 2, K::Check, "isVariant", 0, 0, 0, 0),
         R("Комментарий", 2, K::Check, "isComment", 0, 0, 0, 0),
         R("Основной продукт/блюдо", 2, K::List, "id_MainCard", 23, 0, 0, 0),
@@ -284,13 +300,13 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
     auto& rows = layout.rows;
     const bool byCategories = context.menuTypeStatus == 1;
     switch (mode) {
-        case 0:
+        case ref_mode::DishCategories:
             rows = {R("Категория блюд", 2, K::Text, "tname", 255, 0, 0, 2)};
             break;
-        case 1:
+        case ref_mode::CulinaryKinds:
             rows = {R("Вид обработки", 2, K::Text, "cname", 255, 0, 0, 2)};
             break;
-        case 3:
+        case ref_mode::EaterTypes:
             rows = {
                 R("Наименование", 2, K::Text, "ename", 255, 0, 0, 2),
                 R("Краткое наименование", 2, K::Text, "shname", 31, 0, 0, 2),
@@ -300,10 +316,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Сотрудники", 1, K::Check, "Pes", 0, 0, 0, 0),
             };
             break;
-        case 4:
+        case ref_mode::Recipes:
             RecipeLine(database, context, layout);
             break;
-        case 5:
+        case ref_mode::Outputs:
             rows = {
                 R("Блюдо", 2, K::List, "id_card_recipe", 10, 0, 0, 1),
                 R("Типы довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1),
@@ -312,7 +328,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Выход2 доп. блюда, г", 2, K::Text, "output3", 50, 0, 1, 0),
             };
             break;
-        case 6:
+        case ref_mode::PlanMenus:
             rows = {
                 R("Тип меню", 2, K::List, "", 19, 0, 0, 1),
                 R("День", 2, K::List, "id_day", 13, 0, 0, 1),
@@ -321,24 +337,24 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Блюдо", 2, K::List, "id_card_recipes", byCategories ? 21 : 10, 0, 0, 1),
             };
             break;
-        case 7:
+        case ref_mode::Meals:
             rows = {R("Наименование", 2, K::Text, "ename", 100, 0, 0, 2)};
             if (StoredNormsEdition(database) != 4) {
                 rows.push_back(R("Время приема", 2, K::Time, "time", 0, 0, 0, 0));
             }
             break;
-        case 8:
+        case ref_mode::Norms:
             rows = {
                 R("Тип довольствующихся", 2, K::List, "id_type_eating", 1, 0, 0, 1),
-                R("Группа продуктов", 2, K::List, "gname", 12, 0, 0, 0),
+                R("Группа продуктов", 2, K::List, "gname", 12, 0, 0, 0, FieldRole::FreeText),
                 R("Норма по группе продуктов", 2, K::Text, "norm", 0, 0, 2, 1),
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 2),
             };
             break;
-        case 10:
+        case ref_mode::ProductGroups:
             rows = {R("Наименование", 2, K::Text, "pname", 255, 0, 0, 2)};
             break;
-        case 11:
+        case ref_mode::DayMenus:
             rows = {
                 context.menuTypeStatus == 2
                     ? R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 1)
@@ -357,24 +373,24 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                     .toDouble(),
                 0));
             break;
-        case 12:
+        case ref_mode::Products:
             rows = ProductRows(database);
             break;
-        case 13:
+        case ref_mode::Vitamins:
             rows = {
                 R("Наименование", 2, K::Text, "vname", 255, 0, 0, 2),
                 R("Краткое наименование", 2, K::Text, "shname", 10, 0, 0, 2),
                 R("Участвует в расчетах", 2, K::Check, "ispCard", 0, 0, 0, 0),
             };
             break;
-        case 14:
+        case ref_mode::VitaminContents:
             rows = {
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
                 R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 2),
                 R("Содержание на 100 г", 2, K::Text, "quantity", 0, 0, 2, 1),
             };
             break;
-        case 15:
+        case ref_mode::Replacements:
             rows = {
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
                 R("Продукт-заменитель", 2, K::List, "id_product_replace", 7, 0, 0, 2),
@@ -382,7 +398,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("На вес продукта, г", 2, K::Text, "pr_weight", 0, 0, 2, 1),
             };
             break;
-        case 16:
+        case ref_mode::VitaminJournal:
             rows = {
                 R("Дата", 2, K::Date, "vdate", 0, 0, 0, 1),
                 R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 1),
@@ -395,8 +411,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Примечание", 2, K::LongText, "notes", 0, 0, 0, 0),
             };
             break;
-        case 19: {
-            rows = StoreRows(database, 19);
+        case ref_mode::Stock: {
+            rows = StoreRows(database, ref_mode::Stock);
             const bool openingLot = context.recordId != 0 &&
                                     LookupValue(database,
                                                 QStringLiteral("select * from storage where id=") +
@@ -409,15 +425,15 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             }
             break;
         }
-        case 22:
-        case 25:
+        case ref_mode::Expenses:
+        case ref_mode::WriteOffs:
             rows = StockLineRows(mode);
             break;
-        case 24:
-        case 28:
+        case ref_mode::Receipts:
+        case ref_mode::Orders:
             rows = StoreRows(database, mode);
             break;
-        case 29:
+        case ref_mode::Suppliers:
             rows = {
                 R("Наименование", 2, K::Text, "sname", 255, 0, 0, 2),
                 R("Контактное лицо", 2, K::Text, "contact", 255, 0, 0, 0),
@@ -427,7 +443,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Примечание", 2, K::LongText, "notes", 0, 0, 0, 0),
             };
             break;
-        case 30:
+        case ref_mode::Units:
             rows = {
                 R("Наименование", 2, K::Text, "ename", 50, 0, 0, 2),
                 R("Коэффициент пересчета в граммы", 2, K::Text, "koef", 0, 0, 2, 1),
@@ -437,19 +453,19 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 rows[0].locked = true;
             }
             break;
-        case 31:
+        case ref_mode::PlanDays:
             rows = {
                 R("Тип меню", 2, K::List, "id_type_menu", 19, 0, 0, 1),
                 R("Наименование", 2, K::Text, "dname", 255, 0, 0, 1),
             };
             break;
-        case 32:
+        case ref_mode::TechCards:
             rows = TechnologyCardRows(database);
             break;
-        case 34:
+        case ref_mode::Organization:
             rows = OrganisationRows();
             break;
-        case 35:
+        case ref_mode::MenuTypes:
             rows = {
                 R("Наименование", 2, K::Text, "tname", 255, 0, 0, 1),
                 R("Сезон", 2, K::List, "sezon", 253, 0, 0, 0),
@@ -460,7 +476,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 rows.push_back(R("Количество дней", 2, K::Text, "", 2, 0, 1, 1));
             }
             break;
-        case 36: {
+        case ref_mode::Users: {
             const int role =
                 LookupValue(database, QStringLiteral("select role from users where naim=?;"),
                             {jet::Value(context.workingUser)}, QStringLiteral("role"))
@@ -474,18 +490,18 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             };
             break;
         }
-        case 37:
+        case ref_mode::Stores:
             rows = {R("Наименование", 2, K::Text, "name", 50, 0, 0, 2)};
             break;
-        case 38:
+        case ref_mode::PhysiologicalNorms:
             rows = NormRows(database);
             break;
-        case 39:
+        case ref_mode::PrintParameters:
             rows = PrintRows(true);
             break;
-        case 40:
+        case ref_mode::Search:
             rows = {
-                R("Найти:", 2, K::List, "", -1, 0, 0, 0),
+                R("Найти:", 2, K::List, "", -1, 0, 0, 0, FieldRole::SearchText),
                 R("Параметры:", 1, K::Heading, "", 0, 0, 0, 0),
                 R("Поле", 1, K::List, "", 30, 0, 0, 1),
                 R("Направление", 1, K::List, "", 29, 0, 0, 1),
@@ -493,26 +509,26 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Во всех разделах", 2, K::Check, "allrazd", 0, 0, 0, 0),
             };
             break;
-        case 42:
+        case ref_mode::Currencies:
             rows = {
                 R("Наименование", 2, K::Text, "namev", 255, 0, 0, 2),
                 R("Краткое наименование", 2, K::Text, "shnamev", 50, 0, 0, 2),
                 R("Основная", 2, K::Check, "status", 0, 0, 0, 0),
             };
             break;
-        case 43:
+        case ref_mode::RecipeCollections:
             rows = {
                 R("Наименование", 2, K::Text, "namev", 255, 0, 0, 2),
                 R("Краткое наименование", 2, K::Text, "namesh", 50, 0, 0, 2),
             };
             break;
-        case 45:
+        case ref_mode::RequirementOutputs:
             rows = {R("Выход блюда", 2, K::Text, "output", 100, 0, 1, 1)};
             break;
-        case 46:
+        case ref_mode::RequirementQuantities:
             MenuRequirementQuantities(database, context, layout);
             break;
-        case 51:
+        case ref_mode::OutputsCard:
             rows = {
                 R("Категория блюда", 2, K::List, "namev", 0, 0, 0, 0),
                 R("Тип довольствующегося", 2, K::List, "shnamev", 18, 0, 0, 0),
@@ -521,7 +537,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Выход 3", 2, K::Text, "output3", 20, 0, 2, 0),
             };
             break;
-        case 52:
+        case ref_mode::PlanCosts:
             rows = {
                 R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 1),
                 R("Дата", 2, K::Date, "pldate", 0, 0, 0, 1),
@@ -529,7 +545,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                   K::Text, "stoim", 0, 0, 2, 1),
             };
             break;
-        case 55:
+        case ref_mode::DishVolumes:
             rows = {
                 R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 2),
                 R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2),
@@ -540,7 +556,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Объем блюд (max), г", 2, K::Text, "objemMax", 0, 0, 1, 0),
             };
             break;
-        case 57:
+        case ref_mode::SeasonLosses:
             rows = {
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
                 R("Период с:", 2, K::Heading, "", 0, 0, 0, 0),
@@ -552,10 +568,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Процент потерь (брутто), %", 2, K::Text, "proz", 0, 0, 1, 1),
             };
             break;
-        case 58:
+        case ref_mode::RequirementPrintParameters:
             rows = PrintRows(false);
             break;
-        case 59:
+        case ref_mode::EnergyDistribution:
             rows = {
                 R("Прием пищи", 1, K::List, "id_eating", 9, 0, 0, 2),
                 R("Точно", 1, K::Option, "status", 0, 0, 0, 0),
@@ -565,10 +581,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("до", 1, K::Text, "proz2", 0, 0, 1, 0),
             };
             break;
-        case 64:
+        case ref_mode::Rooms:
             rows = {R("Наименование", 2, K::Text, "name", 255, 0, 0, 2)};
             break;
-        case 65:
+        case ref_mode::RoomEquipment:
             rows = {
                 R("Помещение", 2, K::List, "idRoom", 58, 0, 0, 1),
                 R("Оборудование", 2, K::List, "idObor", 59, 0, 0, 1),
@@ -576,13 +592,13 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Примечание", 2, K::LongText, "Prim", 0, 0, 0, 0),
             };
             break;
-        case 66:
+        case ref_mode::Equipment:
             rows = {
                 R("Наименование", 2, K::Text, "naim", 255, 0, 0, 2),
                 R("Марка", 2, K::Text, "Marka", 255, 0, 0, 1),
             };
             break;
-        case 67:
+        case ref_mode::NormLines:
             rows = {
                 R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2),
                 R("Норма по приему пищи", 2, K::Text, "kol", 255, 0, 2, 1),
@@ -592,6 +608,19 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
     }
     return layout;
+}
+
+bool IsRecipeWeight(const FieldRow& row) {
+    return row.role == FieldRole::GrossWeight || row.role == FieldRole::NetWeight;
+}
+
+std::optional<int> FieldWithRole(const std::vector<FieldRow>& rows, FieldRole role) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].role == role) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<int> FieldListItem(const std::vector<FieldRow>& rows, const QString& caption) {

@@ -6,6 +6,7 @@
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
+#include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
 #include "recordcard/card_loading.h"
@@ -31,7 +32,7 @@ void ShowSearchCard(bool rebuild) {
         card.clear();
     }
     if (!card) {
-        RefKind = 40;
+        RefKind = ref_mode::Search;
         auto* created = new frmSD1(AppDatabase());
         created->setAttribute(Qt::WA_DeleteOnClose, false);
         card = created;
@@ -44,15 +45,24 @@ void ShowSearchCard(bool rebuild) {
 
 }  // namespace
 
-bool ShowRecordCard() {
+RecordCardResult OpenRecordCard(jet::Database& database, const RecordCardRequest& request) {
+    if (request.action == RecordCardAction::Search) {
+        PublishRequest(request);
+        ShowSearchCard(false);
+        return RecordCardResult{};
+    }
     DialogConfirmed = 0;
-    frmSD1 card(AppDatabase());
+    frmSD1 card(database, request);
     if (!card.loaded()) {
-        ui::MsgBox(MissingRecordMessage(CopyRowFlag), ui::Icon::Warning);
-        return false;
+        ui::MsgBox(MissingRecordMessage(request.copies()), ui::Icon::Warning);
+        return ResultFromHandBacks(request);
     }
     card.exec();
-    return DialogConfirmed == -1;
+    return ResultFromHandBacks(request);
+}
+
+bool ShowRecordCard() {
+    return OpenRecordCard(AppDatabase(), RequestFromHandOvers()).confirmed;
 }
 
 void SetRecordCardSaver(RecordCardSaver saver) {

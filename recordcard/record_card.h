@@ -4,15 +4,22 @@
 
 #include "platform/jet/database.h"
 #include "recordcard/card_state.h"
+#include "recordcard/record_card_request.h"
 #include "recordcard/record_save.h"
 
-// Opening the record card. The caller sets RefKind, CurrentRecordId (0: a new row),
-// CopyRowFlag and the context its mode needs (common/shared_state.h), then calls
-// ShowRecordCard, or runs the menu command "frmSD1". The search card (mode 40) is shown
-// without waiting by the menu command "frmSD1.Search".
+// Opening the record card. A window opens it with a request and reads the result
+// (OpenRecordCard). Older callers set RefKind, CurrentRecordId (0: a new row), CopyRowFlag and
+// the context their mode needs (common/shared_state.h), then call ShowRecordCard or run the
+// menu command "frmSD1". The search card is shown without waiting by the menu command
+// "frmSD1.Search".
 
-// Shows the card modally; true when its row was saved (DialogConfirmed is then -1). A row that
-// is gone is reported and gives no card.
+// Shows the card of `request` modally and returns what it saved. A row that is gone is
+// reported and gives no card. A search request shows the search card without waiting and
+// returns an unconfirmed result.
+RecordCardResult OpenRecordCard(jet::Database& database, const RecordCardRequest& request);
+
+// OpenRecordCard for the request the hand-over values describe; true when its row was saved
+// (DialogConfirmed is then -1).
 bool ShowRecordCard();
 
 // Validates and saves the card's row and tells the card whether to close, hide or stay open.

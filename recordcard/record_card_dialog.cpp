@@ -21,6 +21,7 @@
 #include "common/combo_box_helpers.h"
 #include "common/help_openers.h"
 #include "common/message_box.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "recordcard/card_editing.h"
 #include "recordcard/card_loading.h"
@@ -33,23 +34,25 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 
 int ValueWidthUnit(int mode) {
-    if (mode == 46 || mode == 45 || mode == 43) {
+    if (mode == ref_mode::RequirementQuantities || mode == ref_mode::RequirementOutputs ||
+        mode == ref_mode::RecipeCollections) {
         return 1800;
     }
-    if (mode == 39 || mode == 58) {
+    if (mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) {
         return 2800;
     }
     return 2200;
 }
 
 int ValueLeft(int mode) {
-    if (mode == 46 || mode == 45 || mode == 34) {
+    if (mode == ref_mode::RequirementQuantities || mode == ref_mode::RequirementOutputs ||
+        mode == ref_mode::Organization) {
         return 1500;
     }
-    if (mode == 68) {
+    if (mode == ref_mode::FryingFatUse) {
         return 3000;
     }
-    if (mode == 39 || mode == 58) {
+    if (mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) {
         return 150;
     }
     return 2500;
@@ -91,9 +94,14 @@ bool PassesLockedList(const QKeyEvent* key) {
 
 }  // namespace
 
-frmSD1::frmSD1(jet::Database& database, QWidget* parent) : QDialog(parent), database_(database) {
+frmSD1::frmSD1(jet::Database& database, QWidget* parent)
+    : frmSD1(database, RequestFromHandOvers(), parent) {}
+
+frmSD1::frmSD1(jet::Database& database, const RecordCardRequest& request, QWidget* parent)
+    : QDialog(parent), database_(database) {
     setObjectName(QStringLiteral("frmSD1"));
-    loaded_ = LoadRecordCard(database_, state_) == LoadOutcome::Loaded;
+    PublishRequest(request);
+    loaded_ = LoadRecordCard(database_, state_, request) == LoadOutcome::Loaded;
     if (!loaded_) {
         return;
     }
@@ -103,7 +111,8 @@ frmSD1::frmSD1(jet::Database& database, QWidget* parent) : QDialog(parent), data
 
 void frmSD1::BuildRows() {
     const int mode = state_.mode;
-    const bool printCard = mode == 39 || mode == 58;
+    const bool printCard =
+        mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
     const int unit = ValueWidthUnit(mode) / kTwipsPerPixel;
     const int labelWidth = ValueLeft(mode) / kTwipsPerPixel;
 
@@ -128,7 +137,7 @@ void frmSD1::BuildRows() {
             continue;
         }
         QWidget* control = BuildControl(i);
-        const bool searchText = mode == 40 && i == 0;
+        const bool searchText = field.row.role == FieldRole::SearchText;
         if (!printCard && !searchText) {
             auto* label = new QLabel(field.row.caption);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -145,7 +154,8 @@ void frmSD1::BuildRows() {
         }
         if (field.row.width > 0 && field.row.kind != ControlKind::Check &&
             field.row.kind != ControlKind::Option) {
-            control->setMinimumWidth(field.row.width * unit - (mode == 43 ? 3 : 0));
+            control->setMinimumWidth(field.row.width * unit -
+                                     (mode == ref_mode::RecipeCollections ? 3 : 0));
         }
         if (searchText) {
             grid->addWidget(control, field.slot, gridColumn, 1, 2);
@@ -199,7 +209,8 @@ void frmSD1::BuildRows() {
 
 QWidget* frmSD1::BuildControl(int i) {
     const CardField& field = state_.fields[static_cast<std::size_t>(i)];
-    const bool printCard = state_.mode == 39 || state_.mode == 58;
+    const bool printCard = state_.mode == ref_mode::PrintParameters ||
+                           state_.mode == ref_mode::RequirementPrintParameters;
     switch (field.row.kind) {
         case ControlKind::Text:
         case ControlKind::Spinner: {
@@ -214,7 +225,7 @@ QWidget* frmSD1::BuildControl(int i) {
             auto* combo = new QComboBox;
             combo->setEditable(true);
             // A comment line's text and a new product-group name are free texts.
-            const bool freeText = (state_.mode == 4 && i == 3) || (state_.mode == 8 && i == 1);
+            const bool freeText = field.row.role == FieldRole::FreeText;
             if (freeText) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 combo->setCompleter(nullptr);
@@ -503,7 +514,9 @@ void frmSD1::Ok_Click() {
 }
 
 void frmSD1::Cancel_Click() {
-    if (!state_.isModified || state_.mode == 40 || state_.mode == 39 || state_.mode == 58) {
+    if (!state_.isModified || state_.mode == ref_mode::Search ||
+        state_.mode == ref_mode::PrintParameters ||
+        state_.mode == ref_mode::RequirementPrintParameters) {
         closing_ = true;
         QDialog::reject();
         return;
@@ -546,14 +559,14 @@ void frmSD1::closeEvent(QCloseEvent* event) {
 void frmSD1::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     closing_ = false;
-    if (state_.mode == 40) {
+    if (state_.mode == ref_mode::Search) {
         state_.isModified = false;
     }
     if (activated_) {
         return;
     }
     activated_ = true;
-    if (state_.mode == 46 && ReqEaterTypeId == 0) {
+    if (state_.mode == ref_mode::RequirementQuantities && ReqEaterTypeId == 0) {
         ComputeReqEaterShares(database_, state_);
     }
     if (const auto first = FirstFocusField(state_)) {

@@ -5,6 +5,7 @@
 
 #include "platform/jet/database.h"
 #include "recordcard/card_state.h"
+#include "recordcard/record_card_request.h"
 
 class QLabel;
 class QPushButton;
@@ -15,8 +16,10 @@ class frmSD1 : public QDialog {
     Q_OBJECT
 
 public:
-    // Loads the card for RefKind and the hand-over values; loaded() tells whether its row was
-    // found.
+    // Loads the card for `request`, whose values it first publishes as the hand-over values the
+    // save and the windows it opens read; loaded() tells whether its row was found.
+    frmSD1(jet::Database& database, const RecordCardRequest& request, QWidget* parent = nullptr);
+    // The same for the request the hand-over values describe (RefKind, CurrentRecordId, ...).
     explicit frmSD1(jet::Database& database, QWidget* parent = nullptr);
 
     bool loaded() const { return loaded_; }

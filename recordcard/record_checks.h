@@ -28,26 +28,29 @@ struct CheckResult {
 };
 
 // The per-mode blocks in their fixed order, the first refusal ending them. Some blocks change
-// the card: the vitamin short name's points become "_" (mode 13), the journal total is
-// recomputed (mode 16), and a card loaded in mode 32 (technology cards) is turned into mode 2
-// for the rest of the save; the caller keeps the loaded mode if it needs it afterwards.
-// Mode 25 ends with the stock question of the write-off line. Not called in mode 39.
+// the card: the vitamin short name's points become "_" (mode Vitamins), the journal total is
+// recomputed (mode VitaminJournal), and a card loaded in mode TechCards (technology cards) is
+// turned into mode Dishes for the rest of the save; the caller keeps the loaded mode if it needs it
+// afterwards. Mode WriteOffs ends with the stock question of the write-off line. Not called in mode
+// PrintParameters.
 CheckResult ValidateFields(jet::Database& database, RecordCardState& state);
 
-// Expense line (mode 22): the lot must count on the document date and should cover the
+// Expense line (mode Expenses): the lot must count on the document date and should cover the
 // quantity (a shortage asks, No as default), then a type of eaters off allowance asks.
 // Passes at once in other modes.
 CheckResult CheckExpenseLine(jet::Database& database, const RecordCardState& state);
 
-// The single-mode checks before writing of modes 30, 58, 15, 31, 14, 5 and 4 (the dish nested
-// into itself). Passes at once in other modes.
+// The single-mode checks before writing of modes Units, RequirementPrintParameters, Replacements,
+// PlanDays, VitaminContents, Outputs and Recipes (the dish nested into itself). Passes at once in
+// other modes.
 CheckResult CheckRowBeforeWriting(jet::Database& database, const RecordCardState& state);
 
-// Mode 57: the seasonal loss period may not overlap another period of the product. Runs
+// Mode SeasonLosses: the seasonal loss period may not overlap another period of the product. Runs
 // before the new row is created. Passes at once in other modes.
 CheckResult CheckSeasonalPeriod(jet::Database& database, const RecordCardState& state);
 
 // After the new row is created: the duplicate checks within the parent document or plan
-// (modes 2, 24, 28, 25, 22, 6, 11) and, for a main currency (mode 42), the main mark taken
-// from every other currency (a write; the caller's transaction holds it).
+// (modes Dishes, Receipts, Orders, WriteOffs, Expenses, PlanMenus, DayMenus) and, for a main
+// currency (mode Currencies), the main mark taken from every other currency (a write; the caller's
+// transaction holds it).
 CheckResult CheckAndPrepareRow(jet::Database& database, const RecordCardState& state);

@@ -37,7 +37,7 @@ bool IsInsertedRow(const RecordCardState& state);
 // A date in a message: "dd MMMM yyyy" with the month in the genitive.
 QString LongDateText(const QDate& date);
 
-// The last block of the field checks: the stock of the lot of a write-off line (mode 25).
+// The last block of the field checks: the stock of the lot of a write-off line (mode WriteOffs).
 CheckResult CheckWriteOffStock(jet::Database& database, const RecordCardState& state);
 
 }  // namespace record_checks

@@ -44,7 +44,7 @@ int CountOthers(jet::Database& database, const RecordCardState& state, QString s
     return Count(database, sql, parameters);
 }
 
-// Mode 34: a taxpayer number, when given, has 10 characters.
+// Mode Organization: a taxpayer number, when given, has 10 characters.
 CheckResult CheckTaxNumber(const RecordCardState& state) {
     const int row = RowOf(state, QStringLiteral("ИНН"));
     const QString text = TextOf(state, row);
@@ -58,7 +58,7 @@ CheckResult CheckTaxNumber(const RecordCardState& state) {
 QDateTime DeliveryDate(jet::Database& database, const RecordCardState& state) {
     const QDateTime today(state.today.isValid() ? state.today : QDate::currentDate(), QTime(0, 0));
     jet::Value stored;
-    if (state.mode == 19) {
+    if (state.mode == ref_mode::Stock) {
         // A lot entered with its own delivery date is compared with it.
         if (const CardField* delivery =
                 FieldAt(state, RowOf(state, QStringLiteral("Дата поставки")))) {
@@ -81,7 +81,7 @@ QDateTime DeliveryDate(jet::Database& database, const RecordCardState& state) {
     return stored.toDateTime();
 }
 
-// Modes 19 and 24: a lot is made no later than its sale-by date and its delivery.
+// Modes Stock and Receipts: a lot is made no later than its sale-by date and its delivery.
 CheckResult CheckProductionDate(jet::Database& database, const RecordCardState& state) {
     const int madeRow = RowOf(state, QStringLiteral("Дата выработки"));
     const CardField* made = FieldAt(state, madeRow);
@@ -104,7 +104,7 @@ CheckResult CheckProductionDate(jet::Database& database, const RecordCardState& 
     return CheckResult::Pass();
 }
 
-// Mode 35: a new type of menu's name is unique within its season.
+// Mode MenuTypes: a new type of menu's name is unique within its season.
 CheckResult CheckMenuTypeName(jet::Database& database, const RecordCardState& state) {
     const std::optional<std::int32_t> season = IdOf(state, 1);
     if (!season || !IsInsertedRow(state)) {
@@ -130,7 +130,7 @@ CheckResult CheckQuantity(const RecordCardState& state) {
     return CheckResult::Pass();
 }
 
-// Mode 67: a meal has one share per norm row.
+// Mode NormLines: a meal has one share per norm row.
 CheckResult CheckNormMeal(jet::Database& database, const RecordCardState& state) {
     if (!IsInsertedRow(state)) {
         return CheckResult::Pass();
@@ -154,7 +154,7 @@ CheckResult CheckNormMeal(jet::Database& database, const RecordCardState& state)
                   0);
 }
 
-// Mode 13: the short name forms column names, so its points become "_" (after a warning).
+// Mode Vitamins: the short name forms column names, so its points become "_" (after a warning).
 void ReplaceShortNamePoints(RecordCardState& state) {
     const int row = RowOf(state, QStringLiteral("Краткое наименование"));
     if (!state.has(row) || !TextOf(state, row).contains(QLatin1Char('.'))) {
@@ -166,7 +166,7 @@ void ReplaceShortNamePoints(RecordCardState& state) {
     state.fields[static_cast<std::size_t>(row)].text.replace(QLatin1Char('.'), QLatin1Char('_'));
 }
 
-// Mode 8: a product has one norm row per type of eaters.
+// Mode Norms: a product has one norm row per type of eaters.
 CheckResult CheckNormProduct(jet::Database& database, const RecordCardState& state) {
     const std::optional<std::int32_t> type = IdOf(state, 0);
     if (!type) {
@@ -195,7 +195,7 @@ CheckResult CheckNormProduct(jet::Database& database, const RecordCardState& sta
     return Refuse(text + QStringLiteral("."), 3);
 }
 
-// Mode 16: the journal's total is eaters times the amount per eater.
+// Mode VitaminJournal: the journal's total is eaters times the amount per eater.
 void RecomputeVitaminTotal(RecordCardState& state) {
     if (!state.has(5)) {
         return;
@@ -217,7 +217,8 @@ CheckResult CheckPercent(const RecordCardState& state, int row, const QString& w
     return CheckResult::Pass();
 }
 
-// Mode 59: the day's distribution over a meal, exact or as an interval, once per meal.
+// Mode EnergyDistribution: the day's distribution over a meal, exact or as an interval, once per
+// meal.
 CheckResult CheckDistribution(jet::Database& database, const RecordCardState& state) {
     const QString nutrients = QStringLiteral("распределения пищевых веществ и энергии");
     if (IsChosen(state, RowOf(state, QStringLiteral("Точно")))) {
@@ -252,7 +253,7 @@ CheckResult CheckDistribution(jet::Database& database, const RecordCardState& st
                   mealRow);
 }
 
-// Mode 55: a volume of dishes other than 0, once per type of eaters and meal.
+// Mode DishVolumes: a volume of dishes other than 0, once per type of eaters and meal.
 CheckResult CheckDishVolume(jet::Database& database, const RecordCardState& state) {
     if (IsChosen(state, RowOf(state, QStringLiteral("Точно")))) {
         const int exact = RowOf(state, QStringLiteral("Объем блюд, г"));
@@ -290,7 +291,7 @@ CheckResult CheckDishVolume(jet::Database& database, const RecordCardState& stat
                   RowOf(state, QStringLiteral("Прием пищи")));
 }
 
-// Mode 52: one fixed planned cost per type of eaters and date.
+// Mode PlanCosts: one fixed planned cost per type of eaters and date.
 CheckResult CheckPlannedCostDate(jet::Database& database, const RecordCardState& state) {
     if (!IsInsertedRow(state)) {
         return CheckResult::Pass();
@@ -316,7 +317,7 @@ CheckResult CheckPlannedCostDate(jet::Database& database, const RecordCardState&
                   1);
 }
 
-// Mode 38: one set of physiological norms per type of eaters.
+// Mode PhysiologicalNorms: one set of physiological norms per type of eaters.
 CheckResult CheckPhysiologicalNorms(jet::Database& database, const RecordCardState& state) {
     const std::optional<std::int32_t> type = IdOf(state, 0);
     if (!type) {
@@ -333,7 +334,7 @@ CheckResult CheckPhysiologicalNorms(jet::Database& database, const RecordCardSta
                   0);
 }
 
-// Mode 3: a type of eaters that day menus count keeps its type of menu. The stored row is
+// Mode EaterTypes: a type of eaters that day menus count keeps its type of menu. The stored row is
 // read for the comparison only; the card's record stays the one the save writes.
 CheckResult CheckEaterTypeMenu(jet::Database& database, const RecordCardState& state) {
     if (IsInsertedRow(state)) {
@@ -366,7 +367,7 @@ CheckResult CheckEaterTypeMenu(jet::Database& database, const RecordCardState& s
                   kMenuTypeRow);
 }
 
-// Mode 4: the dish weight the products are recalculated for, above 0.
+// Mode Recipes: the dish weight the products are recalculated for, above 0.
 CheckResult CheckRecipeDishWeight(const RecordCardState& state) {
     const QString weight = TextOf(state, 0);
     if (weight.isEmpty()) {
@@ -412,43 +413,43 @@ CheckResult CheckRoleChange(jet::Database& database, const RecordCardState& stat
 CheckResult RunBlocks(jet::Database& database, RecordCardState& state) {
     const int mode = state.mode;
     switch (mode) {
-        case 34:
+        case ref_mode::Organization:
             return CheckTaxNumber(state);
-        case 35:
+        case ref_mode::MenuTypes:
             return CheckMenuTypeName(database, state);
-        case 67:
+        case ref_mode::NormLines:
             return CheckNormMeal(database, state);
-        case 13:
+        case ref_mode::Vitamins:
             ReplaceShortNamePoints(state);
             return CheckResult::Pass();
-        case 8:
+        case ref_mode::Norms:
             return CheckNormProduct(database, state);
-        case 16:
+        case ref_mode::VitaminJournal:
             RecomputeVitaminTotal(state);
             return CheckResult::Pass();
-        case 59:
+        case ref_mode::EnergyDistribution:
             return CheckDistribution(database, state);
-        case 55:
+        case ref_mode::DishVolumes:
             return CheckDishVolume(database, state);
-        case 52:
+        case ref_mode::PlanCosts:
             return CheckPlannedCostDate(database, state);
-        case 38:
+        case ref_mode::PhysiologicalNorms:
             return CheckPhysiologicalNorms(database, state);
-        case 3:
+        case ref_mode::EaterTypes:
             return CheckEaterTypeMenu(database, state);
         case ref_mode::Users:
             return CheckRoleChange(database, state);
-        case 4:
+        case ref_mode::Recipes:
             return CheckRecipeDishWeight(state);
-        case 19:
-        case 24:
+        case ref_mode::Stock:
+        case ref_mode::Receipts:
             if (CheckResult r = CheckProductionDate(database, state); !r) {
                 return r;
             }
             return CheckQuantity(state);
-        case 22:
-        case 25:
-        case 28:
+        case ref_mode::Expenses:
+        case ref_mode::WriteOffs:
+        case ref_mode::Orders:
             return CheckQuantity(state);
         default:
             return CheckResult::Pass();
@@ -462,10 +463,10 @@ CheckResult ValidateFields(jet::Database& database, RecordCardState& state) {
         return r;
     }
     // Technology cards are saved as dishes from here on.
-    if (state.mode == 32) {
-        state.mode = 2;
+    if (state.mode == ref_mode::TechCards) {
+        state.mode = ref_mode::Dishes;
     }
-    if (state.mode == 25) {
+    if (state.mode == ref_mode::WriteOffs) {
         return CheckWriteOffStock(database, state);
     }
     return CheckResult::Pass();

@@ -5,6 +5,7 @@
 #include "calc/dish_repeats.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "recordcard/card_editing.h"
 #include "recordcard/record_checks_common.h"
@@ -169,7 +170,7 @@ CheckResult CheckDocumentDuplicate(jet::Database& database, const RecordCardStat
     return Refuse(message, 0);
 }
 
-// Mode 2: a card number once within its collection (the user may go on).
+// Mode Dishes: a card number once within its collection (the user may go on).
 CheckResult CheckCardNumber(jet::Database& database, const RecordCardState& state) {
     constexpr int kNumberRow = 2;
     constexpr int kCollectionRow = 6;
@@ -192,9 +193,10 @@ CheckResult CheckCardNumber(jet::Database& database, const RecordCardState& stat
     return answer == ui::Answer::Yes ? CheckResult::Pass() : CheckResult::Stop(kNumberRow);
 }
 
-// Modes 24 and 28: a product line once per unit, price and store in a receipt or an order.
+// Modes Receipts and Orders: a product line once per unit, price and store in a receipt or an
+// order.
 CheckResult CheckStoreLine(jet::Database& database, const RecordCardState& state) {
-    const bool receipt = state.mode == 24;
+    const bool receipt = state.mode == ref_mode::Receipts;
     const int storeRow = RowOf(state, QStringLiteral("Склад"));
     const IdPair productUnit = ChosenPair(state, 0, 1);
     if (productUnit.refusal) {
@@ -253,7 +255,7 @@ CheckResult CheckExpenseLineOnce(jet::Database& database, const RecordCardState&
             QStringLiteral(" уже добавлен в текущем расходе. Измените введенное значение."));
 }
 
-// Mode 42: a main currency takes the mark from every other one. A failure is the caller's.
+// Mode Currencies: a main currency takes the mark from every other one. A failure is the caller's.
 void TakeMainMarkFromOthers(jet::Database& database, const RecordCardState& state) {
     if (!IsTicked(state, RowOf(state, QStringLiteral("Основная")))) {
         return;
@@ -281,7 +283,7 @@ bool HasRecipe(jet::Database& database, std::int32_t dish) {
                   {jet::Value(dish)});
 }
 
-// Mode 6: a dish once per planned day (and meal); a dish without outputs or recipe is added
+// Mode PlanMenus: a dish once per planned day (and meal); a dish without outputs or recipe is added
 // after a notice.
 CheckResult CheckPlanMenuDish(jet::Database& database, const RecordCardState& state) {
     constexpr int kDayRow = 1;
@@ -315,7 +317,7 @@ CheckResult CheckPlanMenuDish(jet::Database& database, const RecordCardState& st
     return CheckResult::Pass();
 }
 
-// Mode 11: a day menu takes only dishes with an output for the type of eaters and a recipe.
+// Mode DayMenus: a day menu takes only dishes with an output for the type of eaters and a recipe.
 CheckResult CheckDayMenuDish(jet::Database& database, const RecordCardState& state) {
     constexpr int kDishRow = 1;
     const IdPair ids = ChosenPair(state, kDishRow, 2);
@@ -340,27 +342,27 @@ CheckResult CheckDayMenuDish(jet::Database& database, const RecordCardState& sta
 
 CheckResult CheckRowBeforeWriting(jet::Database& database, const RecordCardState& state) {
     switch (state.mode) {
-        case 30:
+        case ref_mode::Units:
             return CheckUnitFactor(state);
-        case 58:
+        case ref_mode::RequirementPrintParameters:
             return CheckPrintChoice(state);
-        case 15:
+        case ref_mode::Replacements:
             return CheckReplacement(state);
-        case 31:
+        case ref_mode::PlanDays:
             return CheckPlanDayName(database, state);
-        case 14:
+        case ref_mode::VitaminContents:
             return CheckPairOnce(database, state, QStringLiteral("vitamin_quantity"),
                                  QStringLiteral("id_product"), QStringLiteral("id_vitamin"),
                                  QStringLiteral("На продукт ") + Quoted(TextOf(state, 0)) +
                                      QStringLiteral(" уже добавлен витамин ") +
                                      Quoted(TextOf(state, 1)) + QStringLiteral("."));
-        case 5:
+        case ref_mode::Outputs:
             return CheckPairOnce(database, state, QStringLiteral("output"),
                                  QStringLiteral("id_card_recipe"), QStringLiteral("id_type_eating"),
                                  QStringLiteral("На блюдо ") + Quoted(TextOf(state, 0)) +
                                      QStringLiteral(" для типа ") + Quoted(TextOf(state, 1)) +
                                      QStringLiteral(" уже добавлен выход."));
-        case 4:
+        case ref_mode::Recipes:
             return CheckNesting(database, state);
         default:
             return CheckResult::Pass();
@@ -368,7 +370,7 @@ CheckResult CheckRowBeforeWriting(jet::Database& database, const RecordCardState
 }
 
 CheckResult CheckSeasonalPeriod(jet::Database& database, const RecordCardState& state) {
-    if (state.mode != 57) {
+    if (state.mode != ref_mode::SeasonLosses) {
         return CheckResult::Pass();
     }
     std::array<std::int32_t, 5> ids{};
@@ -405,21 +407,21 @@ CheckResult CheckSeasonalPeriod(jet::Database& database, const RecordCardState& 
 
 CheckResult CheckAndPrepareRow(jet::Database& database, const RecordCardState& state) {
     switch (state.mode) {
-        case 2:
+        case ref_mode::Dishes:
             return CheckCardNumber(database, state);
-        case 24:
-        case 28:
+        case ref_mode::Receipts:
+        case ref_mode::Orders:
             return CheckStoreLine(database, state);
-        case 25:
+        case ref_mode::WriteOffs:
             return CheckWriteOffLine(database, state);
-        case 42:
+        case ref_mode::Currencies:
             TakeMainMarkFromOthers(database, state);
             return CheckResult::Pass();
-        case 22:
+        case ref_mode::Expenses:
             return CheckExpenseLineOnce(database, state);
-        case 6:
+        case ref_mode::PlanMenus:
             return CheckPlanMenuDish(database, state);
-        case 11:
+        case ref_mode::DayMenus:
             return CheckDayMenuDish(database, state);
         default:
             return CheckResult::Pass();

@@ -3,6 +3,7 @@
 #include "calc/lot_balance.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "recordcard/card_editing.h"
@@ -112,7 +113,7 @@ CheckResult CheckAllowance(jet::Database& database, const RecordCardState& state
 }  // namespace
 
 CheckResult CheckExpenseLine(jet::Database& database, const RecordCardState& state) {
-    if (state.mode != 22) {
+    if (state.mode != ref_mode::Expenses) {
         return CheckResult::Pass();
     }
     const std::optional<std::int32_t> lot = IdOf(state, 0);

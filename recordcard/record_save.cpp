@@ -4,6 +4,7 @@
 
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"
 #include "platform/jet/error.h"
@@ -37,10 +38,10 @@ const QString kLockMessage = QStringLiteral(
     "может привести к порче данных. Попробуйте отредактировать строку в другое время. Сейчас "
     "возможен только просмотр.");
 
-// Phase 2: an undated opening-balance lot is saved even when unchanged, so that it gets its
+// An undated opening-balance lot is saved even when unchanged, so that it gets its
 // date through the checks.
 void MarkUndatedOpeningLot(SaveRun& run) {
-    if (run.state.mode != 19 || run.state.recordId == 0 || run.state.isModified) {
+    if (run.state.mode != ref_mode::Stock || run.state.recordId == 0 || run.state.isModified) {
         return;
     }
     jet::Recordset lot = run.db.OpenRecordset(QStringLiteral("select * from storage where id=?"),
@@ -51,7 +52,7 @@ void MarkUndatedOpeningLot(SaveRun& run) {
     }
 }
 
-// Phase 3: a typed list text chooses the first item that begins with it.
+// A typed list text chooses the first item that begins with it.
 void CompleteListTexts(RecordCardState& state) {
     for (CardField& field : state.fields) {
         if (field.row.kind != ControlKind::List || field.listIndex >= 0 || field.text.isEmpty()) {
@@ -67,10 +68,11 @@ void CompleteListTexts(RecordCardState& state) {
     }
 }
 
-// Phase 4: the row to change must still be there to be edited.
+// The row to change must still be there to be edited.
 bool OpenRowForChange(SaveRun& run) {
     const int mode = run.state.mode;
-    if (mode == 40 || mode == 46 || mode == 51 || !run.isChange() || SaveTable(mode).isEmpty()) {
+    if (mode == ref_mode::Search || mode == ref_mode::RequirementQuantities ||
+        mode == ref_mode::OutputsCard || !run.isChange() || SaveTable(mode).isEmpty()) {
         return true;
     }
     run.rowTable = SaveTable(mode);
@@ -86,10 +88,11 @@ bool OpenRowForChange(SaveRun& run) {
     return true;
 }
 
-// Phase 6 (mode 35): the number of days of a new menu type, and whether the status changed.
+// A type of menu: a new one needs its number of days; a changed one notes whether its status
+// changed.
 SaveCheck CheckMenuType(SaveRun& run) {
     RecordCardState& state = run.state;
-    if (state.mode != 35) {
+    if (state.mode != ref_mode::MenuTypes) {
         return std::nullopt;
     }
     if (run.addsRow()) {
@@ -131,7 +134,9 @@ SaveOutcome Stop(const SaveStop& stop) {
     return SaveOutcome{SaveResult::Stopped, stop.focus};
 }
 
-// Phases 8 to 15 of a changed card (or 14 and 15 of an unchanged one).
+// A changed card: its fields checked, its row created or opened and written, with the checks
+// of the row around the write. Either card then writes its exact-or-interval choice, the
+// copies of a new type of eaters and the row's follow-ups.
 SaveCheck WriteRow(SaveRun& run, bool checkAndWriteFields) {
     RecordCardState& state = run.state;
     if (checkAndWriteFields) {
@@ -141,21 +146,21 @@ SaveCheck WriteRow(SaveRun& run, bool checkAndWriteFields) {
         if (SaveCheck stop = Checked(CheckExpenseLine(run.db, state))) {
             return stop;
         }
-        if (state.mode == 8) {
+        if (state.mode == ref_mode::Norms) {
             if (SaveCheck stop = CheckNormGroup(run)) {
                 return stop;
             }
         }
-        if (state.mode == 11) {
+        if (state.mode == ref_mode::DayMenus) {
             CopyEatersOverDay(run);
         }
         if (SaveCheck stop = Checked(CheckRowBeforeWriting(run.db, state))) {
             return stop;
         }
-        if (state.mode == 45) {
+        if (state.mode == ref_mode::RequirementOutputs) {
             return WriteRequirementOutput(run);
         }
-        if (state.mode == 46) {
+        if (state.mode == ref_mode::RequirementQuantities) {
             return WriteRequirementCell(run);
         }
         if (SaveCheck stop = Checked(CheckSeasonalPeriod(run.db, state))) {
@@ -165,7 +170,7 @@ SaveCheck WriteRow(SaveRun& run, bool checkAndWriteFields) {
         if (SaveCheck stop = Checked(CheckAndPrepareRow(run.db, state))) {
             return stop;
         }
-        if (state.mode != 40) {
+        if (state.mode != ref_mode::Search) {
             WriteFields(run);
         }
     }
@@ -239,7 +244,7 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
             ui::MsgBox(kLockMessage, ui::Icon::Warning);
             return stopped(SaveStop{});
         }
-        if (state.mode != 39) {
+        if (state.mode != ref_mode::PrintParameters) {
             if (SaveCheck stop = Checked(ValidateFields(database, state))) {
                 return stopped(*stop);
             }
@@ -247,25 +252,26 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
         if (SaveCheck stop = CheckMenuType(run)) {
             return stopped(*stop);
         }
-        if (state.mode == 51) {
+        if (state.mode == ref_mode::OutputsCard) {
             if (SaveCheck stop = WriteCategoryOutputs(run)) {
                 return stopped(*stop);
             }
         } else {
-            const bool unchanged = state.mode == 39 || !state.isModified;
+            const bool unchanged = state.mode == ref_mode::PrintParameters || !state.isModified;
             if (SaveCheck stop = WriteRow(run, !unchanged)) {
                 return stopped(*stop);
             }
         }
         // Closing steps that write, then the commit; the lists and the search come after it.
-        if (state.mode == 40) {
+        if (state.mode == ref_mode::Search) {
             state.isModified = false;
             transaction.Commit();
             PublishHandBacks(run.handBacks);
             RunSearch(run);
             return SaveOutcome{SaveResult::Hidden, std::nullopt};
         }
-        if (state.mode == 45 || state.mode == 46) {
+        if (state.mode == ref_mode::RequirementOutputs ||
+            state.mode == ref_mode::RequirementQuantities) {
             run.handBacks.productReplaced = state.title.endsWith(QLatin1Char('*'));
         }
         ClosingWrites(run);
@@ -284,7 +290,7 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
         ui::MsgBox(IncorrectValueMessage(refused.text, caption), ui::Icon::Warning);
         return stopped(SaveStop{SaveFocus{refused.field}});
     } catch (const jet::Error& error) {
-        if (state.mode != 40) {
+        if (state.mode != ref_mode::Search) {
             ShowSaveError(error);
         }
         return stopped(SaveStop{});

@@ -30,20 +30,20 @@ void AddRow(jet::Database& db, const QString& table,
 void HandOverIds(SaveRun& run) {
     SaveHandBacks& handBacks = run.handBacks;
     switch (run.state.mode) {
-        case 19:
+        case ref_mode::Stock:
             handBacks.masterRowId = run.chosenId(0);
             break;
-        case 11:
+        case ref_mode::DayMenus:
             handBacks.ownerId = run.chosenId(2);
             break;
-        case 6:
-        case 4:
+        case ref_mode::PlanMenus:
+        case ref_mode::Recipes:
             handBacks.masterRowId = run.chosenId(1);
             break;
-        case 5:
+        case ref_mode::Outputs:
             handBacks.masterRowId = run.chosenId(0);
             break;
-        case 14:
+        case ref_mode::VitaminContents:
             handBacks.masterRowId = run.chosenId(0);
             handBacks.ownerId = run.chosenId(1);
             break;
@@ -52,15 +52,15 @@ void HandOverIds(SaveRun& run) {
     }
 }
 
-// Vitamin rows of a product (mode 12, from row 14) or a physiological norm (mode 38, from row
-// 7), rewritten whole: an emptied row stays with no quantity.
-void WriteVitaminRows(SaveRun& run, int firstRow, const QString& table, const QString& owner,
+// The vitamin rows of a product or a physiological norm, rewritten whole: an emptied row stays
+// with no quantity.
+void WriteVitaminRows(SaveRun& run, const QString& table, const QString& owner,
                       const QString& amount) {
     run.db.Execute(QStringLiteral("DELETE * from %1 where %2=?").arg(table, owner),
                    {Value(run.savedId())});
-    for (int i = firstRow; i < run.state.fieldCount(); ++i) {
+    for (int i = 0; i < run.state.fieldCount(); ++i) {
         const FieldRow& row = run.state.fields[static_cast<std::size_t>(i)].row;
-        if (!row.column.startsWith(QLatin1Char('$'))) {
+        if (row.role != FieldRole::VitaminAmount) {
             continue;
         }
         AddRow(
@@ -236,8 +236,8 @@ void AskBeforeWriting(SaveRun& run) {
     const RecordCardState& state = run.state;
     if (state.mode == ref_mode::Recipes && state.isModified && state.isVariantLine &&
         !run.checked(6)) {
-        const QString what = state.recipeLineIsCard ? QStringLiteral("вложенное блюдо")
-                                                    : QStringLiteral("продукт");
+        const QString what =
+            state.recipeLineIsCard ? QStringLiteral("вложенное блюдо") : QStringLiteral("продукт");
         run.makeFormerVariantMain =
             ui::MsgBox(QStringLiteral("Сделать %1 основным для вариантов или отдельным? \"Да\" - "
                                       "основным, \"Нет\" - отдельным.")
@@ -249,14 +249,14 @@ void AskBeforeWriting(SaveRun& run) {
 void StoreRowAndFollowUps(SaveRun& run) {
     RecordCardState& state = run.state;
     const int mode = state.mode;
-    run.newDishSaved = run.loadMode == 32 && run.addsRow();
+    run.newDishSaved = run.loadMode == ref_mode::TechCards && run.addsRow();
     HandOverIds(run);
-    if (run.addsRow() && run.rowOpen && (mode != 11 || state.isModified)) {
+    if (run.addsRow() && run.rowOpen && (mode != ref_mode::DayMenus || state.isModified)) {
         run.handBacks.recordId = run.row.value(run.rowKey).toInt();
     } else if (run.isChange()) {
         run.handBacks.recordId = state.recordId;
     }
-    if (mode == 39 || mode == 40) {
+    if (mode == ref_mode::PrintParameters || mode == ref_mode::Search) {
         state.isModified = false;
     }
     if (state.isModified && run.rowOpen) {
@@ -267,27 +267,27 @@ void StoreRowAndFollowUps(SaveRun& run) {
         return;
     }
     switch (mode) {
-        case 12:
-            WriteVitaminRows(run, 14, QStringLiteral("vitamin_quantity"),
-                             QStringLiteral("id_product"), QStringLiteral("quantity"));
+        case ref_mode::Products:
+            WriteVitaminRows(run, QStringLiteral("vitamin_quantity"), QStringLiteral("id_product"),
+                             QStringLiteral("quantity"));
             break;
-        case 38:
-            WriteVitaminRows(run, 7, QStringLiteral("fnorms_vit"), QStringLiteral("idf"),
+        case ref_mode::PhysiologicalNorms:
+            WriteVitaminRows(run, QStringLiteral("fnorms_vit"), QStringLiteral("idf"),
                              QStringLiteral("kol"));
             break;
-        case 11:
+        case ref_mode::DayMenus:
             WriteEatersQuantity(run);
             break;
-        case 22:
-        case 24:
-        case 25:
-        case 28:
+        case ref_mode::Expenses:
+        case ref_mode::Receipts:
+        case ref_mode::WriteOffs:
+        case ref_mode::Orders:
             WriteDocumentSum(run.db, mode, CurrentDocumentId);
             break;
-        case 5:
+        case ref_mode::Outputs:
             CopyOutputToOtherTypes(run);
             break;
-        case 4:
+        case ref_mode::Recipes:
             UpdateVariantLinks(run);
             run.offerCardRecalc = true;
             break;
@@ -297,7 +297,7 @@ void StoreRowAndFollowUps(SaveRun& run) {
 }
 
 SaveCheck CopyForNewEaterType(SaveRun& run) {
-    if (run.state.mode != 3 || !run.addsRow() || !run.rowOpen) {
+    if (run.state.mode != ref_mode::EaterTypes || !run.addsRow() || !run.rowOpen) {
         return std::nullopt;
     }
     jet::Database& db = run.db;

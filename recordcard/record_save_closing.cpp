@@ -10,6 +10,7 @@
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
@@ -136,14 +137,14 @@ SaveCheck WriteCategoryOutputs(SaveRun& run) {
 
 void ClosingWrites(SaveRun& run) {
     const int mode = run.state.mode;
-    if (mode == 39 || mode == 58) {
+    if (mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) {
         jet::Recordset rs = run.db.OpenRecordset(QStringLiteral("select * from inf where idlu=1"));
         if (!rs.EOF_()) {
             rs.Edit();
             rs.setValue(QStringLiteral("allPrint"), Value(run.checked(1)   ? 1
                                                           : run.checked(2) ? 2
                                                                            : 3));
-            if (mode == 39) {
+            if (mode == ref_mode::PrintParameters) {
                 rs.setValue(QStringLiteral("vloj"), Value(run.checked(8) ? 1 : 0));
                 rs.setValue(QStringLiteral("genVloj"), Value(run.checked(9) ? 1 : 0));
                 rs.setValue(QStringLiteral("out"), Value(run.checked(5) ? 1 : 2));
@@ -151,14 +152,14 @@ void ClosingWrites(SaveRun& run) {
             rs.Update();
         }
     }
-    if (mode == 42 &&
+    if (mode == ref_mode::Currencies &&
         CountRecords(run.db, QStringLiteral("select * from valuta where status<>0")) == 0) {
         run.db.Execute(QStringLiteral("update valuta set status=-1 where IDVAL=1"));
     }
 }
 
 void ConvertAndFillMenuType(SaveRun& run) {
-    if (run.state.mode != 35) {
+    if (run.state.mode != ref_mode::MenuTypes) {
         return;
     }
     jet::Database& db = run.db;
@@ -223,10 +224,11 @@ void ConvertAndFillMenuType(SaveRun& run) {
 void HandBack(SaveRun& run) {
     const int mode = run.state.mode;
     run.handBacks.confirmed = true;
-    if (mode == 8 || mode == 6 || mode == 12 || mode == 5 || mode == 31) {
+    if (mode == ref_mode::Norms || mode == ref_mode::PlanMenus || mode == ref_mode::Products ||
+        mode == ref_mode::Outputs || mode == ref_mode::PlanDays) {
         run.handBacks.filterValue = run.chosenId(0);
     }
-    if (mode == 6) {
+    if (mode == ref_mode::PlanMenus) {
         run.handBacks.masterRowId = run.chosenId(1);
     }
     run.state.isModified = false;
@@ -259,12 +261,12 @@ void OpenNewDishLists(SaveRun& run) {
     }
     SelectSavedDishCategory = true;
     SavedDishId = CurrentRecordId;
-    OpenListWindow(5);
+    OpenListWindow(ref_mode::Outputs);
     ui::MsgBox(QStringLiteral(
                    "Для корректной работы программы необходимо добавить ингредиенты в справочник "
                    "\"Рецептуры\"."),
                ui::Icon::Information);
-    OpenListWindow(4);
+    OpenListWindow(ref_mode::Recipes);
     SelectSavedDishCategory = false;
     SelectSavedDishRow = true;
 }

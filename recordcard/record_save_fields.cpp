@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/table_registry.h"
 #include "recordcard/record_save_run.h"
 
@@ -33,21 +34,21 @@ bool Found(SaveRun& run, const QString& sql, const std::vector<jet::Value>& para
 // The duplicate test of a required-unique list row of a new row or copy.
 bool ListRowDuplicate(SaveRun& run, int i) {
     const int mode = run.state.mode;
-    if (mode == 15 && i == 1) {
+    if (mode == ref_mode::Replacements && i == 1) {
         return Found(
             run,
             QStringLiteral(
                 "SELECT * FROM replace WHERE replace.id_product_replace=? and id_product=?"),
             {jet::Value(run.chosenId(1)), jet::Value(run.chosenId(0))});
     }
-    if (mode == 8 && i == 3) {
+    if (mode == ref_mode::Norms && i == 3) {
         return Found(run,
                      QStringLiteral(
                          "SELECT * FROM norms WHERE id_type_eating=? and id_product=? and gname=?"),
                      {jet::Value(run.chosenId(0)), jet::Value(run.chosenId(3)),
                       jet::Value(run.state.fields[1].text)});
     }
-    if (mode == 55 && i == 1) {
+    if (mode == ref_mode::DishVolumes && i == 1) {
         return Found(
             run,
             QStringLiteral("SELECT * FROM sobblud WHERE sobblud.id_type_eating=? and id_eating=?"),
@@ -59,8 +60,8 @@ bool ListRowDuplicate(SaveRun& run, int i) {
 SaveCheck CheckListRow(SaveRun& run, int i) {
     const RecordCardState& state = run.state;
     const CardField& field = state.fields[static_cast<std::size_t>(i)];
-    const bool commentLine = state.mode == 4 && state.recipeLineIsComment;
-    if (commentLine && i == 3) {
+    const bool commentLine = state.mode == ref_mode::Recipes && state.recipeLineIsComment;
+    if (commentLine && field.row.role == FieldRole::FreeText) {
         if (field.text.trimmed().isEmpty()) {
             return Refuse(QStringLiteral("Необходимо обязательно ввести комментарий."), i);
         }
@@ -83,13 +84,13 @@ SaveCheck CheckListRow(SaveRun& run, int i) {
 bool ZeroAccepted(const SaveRun& run, int i) {
     const int mode = run.state.mode;
     const QString column = run.state.fields[static_cast<std::size_t>(i)].row.column.toLower();
-    if (mode == 4 && (i == 4 || i == 5)) {
+    if (mode == ref_mode::Recipes && IsRecipeWeight(run.state.fields[static_cast<std::size_t>(i)].row)) {
         return run.checked(7);
     }
-    if (mode == 19 || mode == 24 || mode == 28) {
+    if (mode == ref_mode::Stock || mode == ref_mode::Receipts || mode == ref_mode::Orders) {
         return column == QLatin1String("cost") || column == QLatin1String("sum");
     }
-    return mode == 8 && column == QLatin1String("norm");
+    return mode == ref_mode::Norms && column == QLatin1String("norm");
 }
 
 bool NumberPasses(const SaveRun& run, int i, const QString& text) {
@@ -99,7 +100,7 @@ bool NumberPasses(const SaveRun& run, int i, const QString& text) {
             return jet::ParseNumber(text, &number);
         case 2: {
             const bool isNumber = jet::ParseNumber(QLatin1Char('0') + text, &number);
-            if (run.state.mode == 2) {
+            if (run.state.mode == ref_mode::Dishes) {
                 return isNumber && number >= 0;
             }
             return (isNumber && number != 0) || ZeroAccepted(run, i);
@@ -147,7 +148,8 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
     const RecordCardState& state = run.state;
     const CardField& field = state.fields[static_cast<std::size_t>(i)];
     const QString text = field.text.trimmed();
-    const bool quantityOfComment = state.mode == 4 && (i == 4 || i == 5) && run.checked(7);
+    const bool quantityOfComment =
+        state.mode == ref_mode::Recipes && IsRecipeWeight(field.row) && run.checked(7);
     if (text.isEmpty() && !quantityOfComment) {
         return Refuse(
             QStringLiteral("Необходимо обязательно заполнить поле \"%1\".").arg(Caption(field)), i);
@@ -158,7 +160,7 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
     if (field.row.required != 2 || !TextDuplicate(run, i, text)) {
         return std::nullopt;
     }
-    if (state.mode == 2 || i == 3) {
+    if (state.mode == ref_mode::Dishes || i == 3) {
         const ui::Answer answer = ui::MsgBox(
             PresentElsewhere(text, Caption(field)) + QStringLiteral("Продолжить сохранение?"),
             ui::Icon::None, ui::Buttons::YesNo);

@@ -35,7 +35,8 @@ struct SaveRun {
     jet::Database& db;
     RecordCardState& state;
     int loadMode = 0;                // the mode the card was loaded in (the checks may change it)
-    bool menuStatusChanged = false;  // mode 35: the chosen status differs from the stored one
+    // Mode MenuTypes: the chosen status differs from the stored one.
+    bool menuStatusChanged = false;
     int storedMenuStatus = 0;
     bool newDishSaved = false;  // a new technology card was written
     SaveHandBacks handBacks;
@@ -108,21 +109,21 @@ void AskBeforeWriting(SaveRun& run);
 SaveCheck CheckFields(SaveRun& run);             // common field checks
 SaveCheck CheckNormGroup(SaveRun& run);          // norms: group, group norm, duplicates
 void CopyEatersOverDay(SaveRun& run);            // day-menu lines
-SaveCheck WriteRequirementOutput(SaveRun& run);  // mode 45: a new dish output
-SaveCheck WriteRequirementCell(SaveRun& run);    // mode 46: corrected quantities
+SaveCheck WriteRequirementOutput(SaveRun& run);  // mode RequirementOutputs: a new dish output
+SaveCheck WriteRequirementCell(SaveRun& run);    // mode RequirementQuantities: corrected quantities
 void CreateRow(SaveRun& run);                    // opens or adds the row
 void WriteFields(SaveRun& run);                  // the card's fields into the row
-void WriteExactOrInterval(SaveRun& run);         // modes 55 and 59
-SaveCheck CopyForNewEaterType(SaveRun& run);     // mode 3
+void WriteExactOrInterval(SaveRun& run);         // modes DishVolumes and EnergyDistribution
+SaveCheck CopyForNewEaterType(SaveRun& run);     // mode EaterTypes
 void StoreRowAndFollowUps(SaveRun& run);         // the row and its related tables
-SaveCheck WriteCategoryOutputs(SaveRun& run);    // mode 51
-void ConvertAndFillMenuType(SaveRun& run);       // mode 35 after the row
+SaveCheck WriteCategoryOutputs(SaveRun& run);    // mode OutputsCard
+void ConvertAndFillMenuType(SaveRun& run);       // mode MenuTypes after the row
 void ClosingWrites(SaveRun& run);                // print options, main currency
 void HandBack(SaveRun& run);                     // values for the opening window
 void NewDishOutputs(SaveRun& run);               // outputs of a new technology card
 void AfterCommit(SaveRun& run);                  // hand-backs, notices and offers
 void OpenNewDishLists(SaveRun& run);             // after the commit
-void RunSearch(SaveRun& run);                    // mode 40
+void RunSearch(SaveRun& run);                    // mode Search
 
 // The installed seams.
 const EaterTypeSourceChooser& CurrentEaterTypeSourceChooser();

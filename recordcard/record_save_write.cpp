@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/table_registry.h"
 #include "platform/jet/tabledefs.h"
@@ -15,15 +16,15 @@ namespace {
 // Document lines are written into the table of their line mode.
 int TableMode(int mode) {
     switch (mode) {
-        case 24:
+        case ref_mode::Receipts:
             return 19;
-        case 25:
+        case ref_mode::WriteOffs:
             return 21;
-        case 28:
+        case ref_mode::Orders:
             return 20;
-        case 11:
+        case ref_mode::DayMenus:
             return 17;
-        case 32:
+        case ref_mode::TechCards:
             return 2;
         default:
             return mode;
@@ -158,7 +159,7 @@ void SaveRun::assign(const QString& column, const jet::Value& value) {
 
 void CreateRow(SaveRun& run) {
     // The search card runs a search; it has no row to add.
-    if (!run.addsRow() || run.state.mode == 40) {
+    if (!run.addsRow() || run.state.mode == ref_mode::Search) {
         return;
     }
     const int mode = run.state.mode;
@@ -173,30 +174,30 @@ void CreateRow(SaveRun& run) {
     run.rowOpen = true;
     const jet::Value document(CurrentDocumentId);
     switch (mode) {
-        case 19:
-        case 24:
+        case ref_mode::Stock:
+        case ref_mode::Receipts:
             if (CurrentDocumentId != 0) {
                 run.assign(QStringLiteral("id_receipt"), document);
-            } else if (mode == 19) {
+            } else if (mode == ref_mode::Stock) {
                 run.assign(QStringLiteral("status"), jet::Value(true));
             }
             break;
-        case 67:
+        case ref_mode::NormLines:
             run.assign(QStringLiteral("id_norms"), document);
             break;
-        case 22:
+        case ref_mode::Expenses:
             run.assign(QStringLiteral("id_expence_docum"), document);
             break;
-        case 28:
+        case ref_mode::Orders:
             run.assign(QStringLiteral("id_orders"), document);
             break;
-        case 25:
+        case ref_mode::WriteOffs:
             run.assign(QStringLiteral("id_spisanie"), document);
             break;
-        case 35:
+        case ref_mode::MenuTypes:
             run.assign(QStringLiteral("alldays"), jet::Value(true));
             break;
-        case 11:
+        case ref_mode::DayMenus:
             run.assign(QStringLiteral("id_day_menu"), jet::Value(DayMenuId));
             break;
         default:
@@ -244,27 +245,27 @@ void WriteTextRow(SaveRun& run, int i) {
     const FieldRow& layout = run.state.fields[static_cast<std::size_t>(i)].row;
     const QString& column = layout.column;
     const QString& text = run.state.fields[static_cast<std::size_t>(i)].text;
-    if (column.isEmpty() || column.startsWith(QLatin1Char('$'))) {
+    if (column.isEmpty() || layout.role == FieldRole::VitaminAmount) {
         return;
     }
-    if (mode == 11 && column.compare(QLatin1String("quantity"), Qt::CaseInsensitive) == 0) {
+    if (mode == ref_mode::DayMenus &&
+        column.compare(QLatin1String("quantity"), Qt::CaseInsensitive) == 0) {
         return;
     }
-    if (mode == 19 && column.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0) {
+    if (mode == ref_mode::Stock && column.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0) {
         return;
     }
-    if (mode == 4 && (i == 4 || i == 5)) {
+    if (mode == ref_mode::Recipes && IsRecipeWeight(layout)) {
         WriteRecipeQuantity(run, i, column);
         return;
     }
-    if ((mode == 12 && i >= 14) || (mode == 38 && i >= 7)) {
-        return;
-    }
-    if ((mode == 24 || mode == 28) && i == 4) {
+    // The sum of a receipt or order line follows from its quantity and price.
+    if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) &&
+        layout.role == FieldRole::LineSum) {
         return;
     }
     run.assignText(column, text, i);
-    if (mode == 28 && i == 2) {
+    if (mode == ref_mode::Orders && layout.role == FieldRole::Quantity) {
         run.assignText(column + QLatin1Char('1'), text, i);
     }
 }
@@ -276,7 +277,8 @@ void WriteListRow(SaveRun& run, int i) {
     if (column.isEmpty()) {
         return;
     }
-    if (mode == 4 && i == 3 && run.state.recipeLineIsComment) {
+    if (mode == ref_mode::Recipes && field.row.role == FieldRole::FreeText &&
+        run.state.recipeLineIsComment) {
         run.assignText(column, field.text, i);
         run.assign(QStringLiteral("id_product"), jet::Value(0));
         return;
@@ -286,14 +288,14 @@ void WriteListRow(SaveRun& run, int i) {
         run.assign(column, jet::Value(0));
         return;
     }
-    if (mode == 8 && i == 1) {
+    if (mode == ref_mode::Norms && field.row.role == FieldRole::FreeText) {
         run.assignText(column, field.items[static_cast<std::size_t>(field.listIndex)].text, i);
-    } else if (mode == 11 && i == 0 && MenuTypeStatus == 1) {
+    } else if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
         return;
-    } else if (mode == 11 &&
+    } else if (mode == ref_mode::DayMenus &&
                column.compare(QLatin1String("id_type_eating"), Qt::CaseInsensitive) == 0) {
         return;
-    } else if (mode == 16 && i == 1) {
+    } else if (mode == ref_mode::VitaminJournal && i == 1) {
         run.assign(column, jet::Value(*id));
         // The list holds the vitamins, then the vitamin products.
         const int vitamins = CountRecords(run.db, QStringLiteral("select id,shname from vitamin;"));
@@ -301,7 +303,7 @@ void WriteListRow(SaveRun& run, int i) {
     } else {
         run.assign(column, jet::Value(*id));
     }
-    if (mode == 4 && i == 3) {
+    if (mode == ref_mode::Recipes && field.row.role == FieldRole::FreeText) {
         run.assign(QStringLiteral("comment"), jet::Value(QString()));
     }
 }
@@ -355,14 +357,16 @@ void WriteFields(SaveRun& run) {
 
 void WriteExactOrInterval(SaveRun& run) {
     const int mode = run.state.mode;
-    if ((mode != 55 && mode != 59) || !run.rowOpen) {
+    if ((mode != ref_mode::DishVolumes && mode != ref_mode::EnergyDistribution) || !run.rowOpen) {
         return;
     }
     const RecordCardState& state = run.state;
     const std::optional<int> exact = state.fieldByCaption(QStringLiteral("Точно"));
     const bool isExact = exact && state.fields[static_cast<std::size_t>(*exact)].checked;
-    const QString low = mode == 59 ? QStringLiteral("proz1") : QStringLiteral("objemMin");
-    const QString high = mode == 59 ? QStringLiteral("proz2") : QStringLiteral("objemMax");
+    const QString low =
+        mode == ref_mode::EnergyDistribution ? QStringLiteral("proz1") : QStringLiteral("objemMin");
+    const QString high =
+        mode == ref_mode::EnergyDistribution ? QStringLiteral("proz2") : QStringLiteral("objemMax");
     auto textOf = [&](const QString& caption, const QString& column) {
         const std::optional<int> i = state.fieldByCaption(caption);
         if (i) {
@@ -371,9 +375,14 @@ void WriteExactOrInterval(SaveRun& run) {
     };
     run.assign(QStringLiteral("status"), jet::Value(!isExact));
     if (isExact) {
-        textOf(mode == 59 ? QString() : QStringLiteral("Объем блюд, г"), low);
+        textOf(mode == ref_mode::EnergyDistribution ? QString() : QStringLiteral("Объем блюд, г"),
+               low);
     } else {
-        textOf(mode == 59 ? QStringLiteral("От") : QStringLiteral("Объем блюд (min), г"), low);
-        textOf(mode == 59 ? QStringLiteral("До") : QStringLiteral("Объем блюд (max), г"), high);
+        textOf(mode == ref_mode::EnergyDistribution ? QStringLiteral("От")
+                                                    : QStringLiteral("Объем блюд (min), г"),
+               low);
+        textOf(mode == ref_mode::EnergyDistribution ? QStringLiteral("До")
+                                                    : QStringLiteral("Объем блюд (max), г"),
+               high);
     }
 }

@@ -1,5 +1,6 @@
 #include "recordcard/record_sql.h"
 
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/table_registry.h"
 
@@ -10,10 +11,11 @@ QString N(std::int32_t value) {
 }
 
 // "SeLECT * FROM t WHERE ((t.key)=id);" of the registry entry of `entry`.
-QString StandardSql(int entry, const QString& select = QStringLiteral("SeLECT * FROM ")) {
+QString StandardSql(int entry, std::int32_t recordId,
+                    const QString& select = QStringLiteral("SeLECT * FROM ")) {
     const QString& table = RefTableName[entry];
     return select + table + QStringLiteral(" WHERE ((") + table + QLatin1Char('.') +
-           RefKeyField[entry] + QStringLiteral(")=") + N(CurrentRecordId) + QStringLiteral(");");
+           RefKeyField[entry] + QStringLiteral(")=") + N(recordId) + QStringLiteral(");");
 }
 
 QString MealCondition() {
@@ -22,33 +24,33 @@ QString MealCondition() {
 
 }  // namespace
 
-QString BuildRecordSql(int mode) {
+QString BuildRecordSql(int mode, std::int32_t recordId) {
     if (mode < 0 || mode > kLastMode) {
         return {};
     }
     switch (mode) {
-        case 2:
-            return StandardSql(32, QStringLiteral("SELECT * FROM "));
-        case 8:
-            return QStringLiteral("SeLECT * FROM ") + RefTableName[8] + QStringLiteral(" WHERE ((") +
-                   RefTableName[8] + QStringLiteral(".id)=") + N(CurrentRecordId) +
-                   QStringLiteral(");");
-        case 11:
-            return StandardSql(17);
-        case 24:
-            return StandardSql(19);
-        case 25:
-            return StandardSql(21, QStringLiteral("SELECT * FROM "));
-        case 28:
-            return StandardSql(20);
-        case 39:
+        case ref_mode::Dishes:
+            return StandardSql(ref_mode::TechCards, recordId, QStringLiteral("SELECT * FROM "));
+        case ref_mode::Norms:
+            return QStringLiteral("SeLECT * FROM ") + RefTableName[ref_mode::Norms] +
+                   QStringLiteral(" WHERE ((") + RefTableName[ref_mode::Norms] +
+                   QStringLiteral(".id)=") + N(recordId) + QStringLiteral(");");
+        case ref_mode::DayMenus:
+            return StandardSql(ref_mode::DayMenuLines, recordId);
+        case ref_mode::Receipts:
+            return StandardSql(ref_mode::Stock, recordId);
+        case ref_mode::WriteOffs:
+            return StandardSql(ref_mode::WriteOffLines, recordId, QStringLiteral("SELECT * FROM "));
+        case ref_mode::Orders:
+            return StandardSql(ref_mode::OrderLines, recordId);
+        case ref_mode::PrintParameters:
             return QStringLiteral("SeLECT * FROM INF WHERE idlu=1;");
-        case 45:
+        case ref_mode::RequirementOutputs:
             return QStringLiteral("SeLECT * FROM menutr_point1 WHERE id_type_eating=") +
                    N(ReqEaterTypeId) + QStringLiteral(" and id_card=") + N(ReqCardId) +
                    MealCondition() + QStringLiteral(" and idm1=") + N(ReqWorkingId) +
                    QStringLiteral(";");
-        case 46:
+        case ref_mode::RequirementQuantities:
             if (ReqEaterTypeId != 0) {
                 return QStringLiteral(
                            "SeLECT kol as k, kolv as kv,kolN as n, kolNv as nv FROM menutr_point1 "
@@ -64,7 +66,7 @@ QString BuildRecordSql(int mode) {
                    N(ReqProductId) + QStringLiteral(" and idm1=") + N(ReqWorkingId) +
                    QStringLiteral(" ;");
         default:
-            return StandardSql(mode);
+            return StandardSql(mode, recordId);
     }
 }
 

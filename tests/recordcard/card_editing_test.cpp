@@ -95,24 +95,6 @@ TEST_F(CardEditingTest, MainProductListNumbersEqualNames) {
     EXPECT_EQ(items[3].id, 4);
 }
 
-TEST_F(CardEditingTest, SellByDateFollowsTheShelfLife) {
-    struct Case {
-        QDate made;
-        double amount;
-        int period;
-        std::optional<QDate> sellBy;
-    };
-    const Case cases[] = {
-        {{2024, 1, 10}, 3, 2, QDate(2024, 1, 13)},   {{2024, 1, 10}, 72, 1, QDate(2024, 1, 13)},
-        {{2024, 1, 10}, 12, 1, QDate(2024, 1, 10)},  {{2024, 1, 10}, 36, 1, QDate(2024, 1, 12)},
-        {{2024, 12, 25}, 2, 3, QDate(2025, 1, 8)},   {{2024, 1, 31}, 1, 4, QDate(2024, 2, 29)},
-        {{2024, 2, 29}, 1, 5, QDate(2025, 2, 28)},   {{2024, 1, 10}, 3, 9, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SellByDate(c.made, c.amount, c.period), c.sellBy) << c.amount << " " << c.period;
-    }
-}
-
 TEST_F(CardEditingTest, SellByDateIsOfferedOnlyOnAModifiedLotCard) {
     Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
          "insert into products (id, pname, id_ed_izmer, time_storage, time_period) values (1, 'Молоко', 1, 3, 2)"});

@@ -1,0 +1,490 @@
+#include "recordcard/card_load_steps.h"
+
+#include <QStringList>
+
+#include "common/program_switches.h"
+#include "common/program_values.h"
+#include "common/program_variables.h"
+#include "common/query_helpers.h"
+#include "common/ref_mode.h"
+#include "common/shared_state.h"
+#include "common/skipped_error.h"
+#include "common/table_registry.h"
+#include "recordcard/card_editing.h"
+
+namespace {
+
+QString N(std::int32_t value) {
+    return QString::number(value);
+}
+
+// The share of the day's needs a new type of menu covers.
+QString DayNeedsShare(jet::Database& database) {
+    const double share = StoredDayNeedsShare(database);
+    if (share != 0) {
+        return CardNumberText(share);
+    }
+    const auto sum = FirstRowValue(database,
+                                   QStringLiteral("select sum(iif(status=0,proz1,proz2)) as s from "
+                                                  "rasps_call"),
+                                   QStringLiteral("s"));
+    const double s = sum ? CardNumber(sum->toString()) : 0;
+    return s > 0 && s < 100 ? CardNumberText(s) : QStringLiteral("100");
+}
+
+void LoadVitaminValue(jet::Database& database, RecordCardState& state, CardField& field) {
+    const bool norm = state.mode == ref_mode::PhysiologicalNorms;
+    const QString sql =
+        norm ? QStringLiteral("select kol as v from fnorms_vit where idf=? and id_vitamin=?;")
+             : QStringLiteral(
+                   "select quantity as v from vitamin_quantity where id_product=? and "
+                   "id_vitamin=?;");
+    try {
+        jet::Recordset rs = database.OpenRecordset(
+            sql, {jet::Value(state.recordId), jet::Value(field.row.vitaminId)});
+        if (!rs.EOF_()) {
+            const jet::Value value = rs.value(QStringLiteral("v"));
+            field.text = value.isNull() ? QStringLiteral("0") : CardValueText(value);
+            field.tag = field.text;
+        } else {
+            field.text = QStringLiteral("0");
+        }
+    } catch (const jet::Error&) {
+        field.text = QStringLiteral("0");
+    }
+}
+
+void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
+    CardField& field = state.fields[static_cast<std::size_t>(i)];
+    const FieldRow& row = field.row;
+    const int mode = state.mode;
+    field.readOnly = row.locked;
+    if (mode == ref_mode::Vitamins && BaseVitaminEdit) {
+        field.enabled = false;
+    }
+    if ((mode == ref_mode::Stock || mode == ref_mode::Receipts) &&
+        row.column.compare(QStringLiteral("sum_NDS"), Qt::CaseInsensitive) == 0) {
+        field.enabled = false;
+    }
+    const bool isNew = state.recordId < 1;
+    if (isNew) {
+        if (mode == ref_mode::DayMenus) {
+            state.initialEatersQuantityTaken = false;
+        }
+        if (row.numberKind > 0) {
+            field.text = QStringLiteral("0");
+        }
+        if (mode == ref_mode::MenuTypes && i == 4) {
+            field.text = QStringLiteral("10");
+        }
+        if (mode == ref_mode::TechCards && row.role == FieldRole::CardComposition) {
+            field.text = QStringLiteral("0");
+        }
+        if (mode == ref_mode::RequirementOutputs || mode == ref_mode::RequirementQuantities) {
+            if (const auto value = RecordValue(state, row.column)) {
+                field.text = CardValueText(*value);
+                field.tag = field.text;
+            }
+        }
+        if (mode == ref_mode::Recipes && i == 0) {
+            field.text = QStringLiteral("100");
+        }
+        if (mode == ref_mode::PhysiologicalNorms && row.role == FieldRole::VitaminAmount) {
+            field.text = QStringLiteral("0");
+        }
+        if (mode == ref_mode::MenuTypes &&
+            row.caption == QStringLiteral("Сумма долей сут. потребности, %")) {
+            field.text = DayNeedsShare(database);
+        }
+    } else if (state.hasRecord) {
+        const auto value = RecordValue(state, row.column);
+        if (mode == ref_mode::TechCards && row.role == FieldRole::CardComposition) {
+            if (value) {
+                field.text = value->isNull() ? QStringLiteral("0") : CardValueText(*value);
+                field.tag = CardValueText(*value);
+            }
+        } else if (mode == ref_mode::MenuTypes && row.column.isEmpty()) {
+            field.text = QStringLiteral("0");
+            field.tag = field.text;
+        } else if (mode == ref_mode::DayMenus && row.column == QStringLiteral("quantity")) {
+            state.initialEatersQuantityTaken = false;
+            ShowEatersQuantity(database, state);
+        } else if (value) {
+            field.text = CardValueText(*value);
+            field.tag = field.text;
+        }
+        // Values that follow the loaded record.
+        if ((mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) && i == 1) {
+            field.text = CardRowText;
+            field.tag = field.text;
+        }
+        if ((mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) && i == 4) {
+            ShowLotStore(database, state);
+        }
+        if (mode == ref_mode::Recipes && i == 0) {
+            const auto weight = RecordValue(state, QStringLiteral("vih_kol"));
+            const bool plain = !weight || weight->isNull() || weight->toDouble() == 0;
+            field.text = plain ? QStringLiteral("100") : CardValueText(*weight);
+            field.tag = field.text;
+        }
+        if (mode == ref_mode::Recipes && IsRecipeWeight(row) && state.has(0)) {
+            const bool hundred = state.fields[0].text == QStringLiteral("100");
+            const QString column = row.column + (hundred ? QString() : QStringLiteral("2"));
+            const auto weight = RecordValue(state, column);
+            field.text =
+                (!weight || weight->isNull()) ? QStringLiteral("0") : CardValueText(*weight);
+            field.tag = field.text;
+        }
+        if ((mode == ref_mode::PhysiologicalNorms || mode == ref_mode::Products) &&
+            row.role == FieldRole::VitaminAmount) {
+            LoadVitaminValue(database, state, field);
+        }
+    }
+    if (i == RefNameFieldIndex[static_cast<std::size_t>(mode)]) {
+        state.recordNameText = field.text;
+    }
+    if (row.role == FieldRole::LineSum) {
+        const std::vector<FieldRow> rows = state.layoutRows();
+        const auto quantityRow = FieldWithRole(rows, FieldRole::Quantity);
+        const auto priceRow = FieldWithRole(rows, FieldRole::Price);
+        const auto quantity =
+            quantityRow ? RecordValue(state, rows[static_cast<std::size_t>(*quantityRow)].column)
+                        : std::nullopt;
+        const auto price =
+            priceRow ? RecordValue(state, rows[static_cast<std::size_t>(*priceRow)].column)
+                     : std::nullopt;
+        if (IsLoaded(state) && quantity && price) {
+            field.text = CardNumberText(
+                jet::RoundHalfEven(quantity->toDouble() * price->toDouble(), RoundingDigits));
+        }
+    }
+    if (mode == ref_mode::OutputsCard) {
+        field.text = QStringLiteral("0");
+    }
+}
+
+// The filter of the types of eaters of a day-menu line: the menu types of the day menu, each
+// read as a whole number.
+QString DayMenuTypeFilter() {
+    QStringList terms;
+    for (const QString& item : DayMenuTypeList.split(QLatin1Char('/'))) {
+        const QString idText = item.section(QLatin1Char('*'), 0, 0).trimmed();
+        bool ok = false;
+        const int id = idText.toInt(&ok);
+        if (ok) {
+            terms << QStringLiteral(" id_type_menu=") + N(id);
+        }
+    }
+    if (terms.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QStringLiteral(")");
+}
+
+void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
+    CardField& field = state.fields[static_cast<std::size_t>(i)];
+    const int mode = state.mode;
+    const auto value = RecordValue(state, field.row.column);
+    const std::int32_t stored =
+        value ? (QStringLiteral("0") + value->toString()).toInt() : 0;  // Null counts as 0
+    field.tag = QStringLiteral("-1");
+    bool matched = stored > 0 || mode == ref_mode::Users || mode == ref_mode::SeasonLosses ||
+                   (mode == ref_mode::PlanMenus && i == 0) ||
+                   (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1);
+    if (mode == ref_mode::Norms && i == 1) {
+        matched = !EditedNormGroupName.isEmpty();
+    }
+    if (matched) {
+        for (std::size_t k = 0; k < field.items.size(); ++k) {
+            const ChoiceListItem& item = field.items[k];
+            bool fits = false;
+            if (mode == ref_mode::PlanMenus && i == 0) {
+                fits = item.id == state.request.ownerId;
+            } else if (mode == ref_mode::Norms && i == 1) {
+                fits = item.text == EditedNormGroupName;
+            } else if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
+                fits = item.id == ListMealTypeId;
+            } else if (mode == ref_mode::Expenses && i == 0) {
+                fits = item.id == CardRowRefId;
+            } else {
+                fits = item.id == stored;
+            }
+            if (fits) {
+                field.listIndex = static_cast<int>(k);
+                field.text = item.text;
+                field.tag = QString::number(k);
+                // Choosing an item runs its click handler, which ignores the loading except for
+                // the product-dependent steps.
+                OnListEvent(database, state, i, ListEvent::Click);
+                break;
+            }
+        }
+        if (mode == ref_mode::Stock && i == 0) {
+            state.lotProductId = stored;
+            state.fields[0].tag = N(stored);
+        }
+    }
+    if (mode == ref_mode::DayMenus && i == 2) {
+        field.tag = QStringLiteral("-1");
+        if (state.request.ownerId > 0) {
+            SelectListById(field, state.request.ownerId);
+        }
+    }
+    if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
+        field.tag = QStringLiteral("-1");
+        if (!CardRowText.isEmpty()) {
+            try {
+                jet::Recordset rs = database.OpenRecordset(
+                    QStringLiteral("select id from type_meal where tname=?;"),
+                    {jet::Value(CardRowText)});
+                if (!rs.EOF_()) {
+                    SelectListById(field, rs.value(QStringLiteral("id")).toInt());
+                }
+            } catch (const jet::Error& error) {
+                // No such category: the choice above stays.
+                LogSkippedError(error);
+            }
+        }
+    }
+}
+
+void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
+    CardField& field = state.fields[static_cast<std::size_t>(i)];
+    const int mode = state.mode;
+    const int kind = field.row.size;
+    field.readOnly =
+        field.row.locked || (CardFromTechEditor && ((mode == ref_mode::Recipes && i == 1) ||
+                                                    (mode == ref_mode::Outputs && i == 0)));
+    if (mode == ref_mode::Recipes && i == 8) {
+        // The main product or dish lists the lines of the line's own card.
+        const auto dish = state.has(1) ? state.fields[1].selectedId() : std::nullopt;
+        ListCardId = dish.value_or(state.request.masterRowId);
+    }
+    if (mode == ref_mode::PlanMenus && i == 1) {
+        FillListRow(field, kind, state.request.ownerId);
+    } else if (mode == ref_mode::DayMenus && field.row.column == QStringLiteral("id_type_eating")) {
+        FillListRow(field, kind, 0, true, DayMenuTypeFilter());
+    } else {
+        FillListRow(field, kind);
+    }
+    if (mode == ref_mode::Search && (i == 2 || i == 3) && !field.items.empty()) {
+        field.listIndex = 0;
+        field.text = field.items.front().text;
+    }
+    // Preparations after filling.
+    if (mode == ref_mode::Replacements && i == 0) {
+        FillListRow(field, kind, state.request.ownerId);
+    }
+    if (mode == ref_mode::TechCards && i == 1 && state.request.filterValue >= 0 &&
+        state.request.filterValue < static_cast<int>(field.items.size())) {
+        field.listIndex = state.request.filterValue;
+        field.text = field.items[static_cast<std::size_t>(state.request.filterValue)].text;
+    }
+    if (mode == ref_mode::TechCards && i == 6 && !field.items.empty()) {
+        field.listIndex = 0;
+        field.text = field.items.front().text;
+    }
+    if (mode == ref_mode::PlanCosts || (mode == ref_mode::DishVolumes && i == 0)) {
+        SelectListById(field, state.request.filterValue);
+    }
+    if (mode == ref_mode::Recipes && i == 8) {
+        NumberDuplicateNames(field.items);
+    }
+    if (IsLoaded(state)) {
+        ChooseStoredValue(database, state, i);
+    }
+    // The dish category handed to the next row's dish list.
+    if (mode == ref_mode::PlanMenus && i == 2) {
+        if (field.listIndex < 0 && !field.items.empty()) {
+            field.listIndex = 0;
+            field.text = field.items.front().text;
+        }
+        ListMealTypeId = field.selectedId().value_or(ListMealTypeId);
+    } else if (mode == ref_mode::DayMenus && i == 0) {
+        ListMealTypeId = field.selectedId().value_or(ListMealTypeId);
+    } else {
+        ListMealTypeId = -1;
+    }
+    // Choices taken from the opening window.
+    if (mode == ref_mode::SeasonLosses && i == 0) {
+        SelectListById(field, state.request.filterValue);
+    } else if (mode == ref_mode::OutputsCard) {
+        SelectListById(field, i == 0 ? OutputCategoryId : OutputEaterTypeId);
+    } else if (mode == ref_mode::Outputs && i == 0) {
+        SelectListById(field, state.request.filterId);
+    }
+    if (i == RefNameFieldIndex[static_cast<std::size_t>(mode)]) {
+        state.recordNameText = field.text;
+    }
+}
+
+// The most frequent time of the vitamin journal in `column`.
+std::optional<QTime> FrequentJournalTime(jet::Database& database, const QString& column) {
+    const auto value = FirstRowValue(database,
+                                     QStringLiteral("select count(id) as cc,") + column +
+                                         QStringLiteral(" from vitamin_report group by ") + column +
+                                         QStringLiteral(" order by count(id) desc;"),
+                                     column);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (value->isNull()) {
+        return QTime(0, 0);  // the largest group has no time
+    }
+    return value->toDateTime().time();
+}
+
+void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
+    CardField& field = state.fields[static_cast<std::size_t>(i)];
+    const int mode = state.mode;
+    const bool time = field.row.kind == ControlKind::Time;
+    const bool loaded = IsLoaded(state);
+    const auto value = RecordValue(state, field.row.column);
+    if (!time) {
+        if (!loaded) {
+            field.dateTime = QDateTime(
+                mode == ref_mode::Stock && NewLotDate.isValid() ? NewLotDate : state.today,
+                QTime(0, 0));
+        } else if (value && !value->isNull()) {
+            field.dateTime = QDateTime(value->toDate(), QTime(0, 0));
+            field.tag = field.dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
+        } else {
+            field.dateTime = QDateTime(state.today, QTime(0, 0));
+            field.tag = state.today.toString(QStringLiteral("dd.MM.yyyy"));
+        }
+        return;
+    }
+    field.dateTime = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    if (!loaded) {
+        if (mode == ref_mode::VitaminJournal && (i == 6 || i == 7)) {
+            const auto frequent = FrequentJournalTime(
+                database, i == 6 ? QStringLiteral("time1") : QStringLiteral("time2"));
+            field.dateTime.setTime(frequent.value_or(i == 6 ? QTime(8, 0) : QTime(8, 5)));
+        } else {
+            field.dateTime.setTime(QTime::currentTime());
+        }
+    } else if (value && !value->isNull()) {
+        field.dateTime.setTime(value->toDateTime().time());
+        field.tag = field.dateTime.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+}
+
+void LoadCheckRow(RecordCardState& state, int i) {
+    CardField& field = state.fields[static_cast<std::size_t>(i)];
+    const int mode = state.mode;
+    const bool printCard =
+        mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
+    if (printCard && field.row.column.isEmpty()) {
+        if (PrintChoicePreset != 0) {
+            field.checked = PrintChoicePreset == i;
+            field.tag = field.checked ? QStringLiteral("1") : QStringLiteral("0");
+        }
+    } else if (IsLoaded(state) || (printCard && state.hasRecord)) {
+        const auto value = RecordValue(state, field.row.column);
+        field.checked = value && value->toBool();
+        field.tag = field.checked ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    if (mode == ref_mode::Search) {
+        field.checked = true;
+        field.tag = QStringLiteral("1");
+    }
+}
+
+void LoadOptionRow(RecordCardState& state, int i) {
+    CardField& field = state.fields[static_cast<std::size_t>(i)];
+    if (!IsLoaded(state)) {
+        if (state.mode == ref_mode::DishVolumes || state.mode == ref_mode::EnergyDistribution) {
+            field.checked = field.row.caption == QStringLiteral("Точно");
+        }
+        return;
+    }
+    const auto value = RecordValue(state, field.row.column);
+    field.checked = value && value->toBool();
+    field.tag = field.checked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void LoadLongTextRow(RecordCardState& state, int i) {
+    CardField& field = state.fields[static_cast<std::size_t>(i)];
+    field.readOnly = field.row.locked;
+    if (IsLoaded(state)) {
+        if (const auto value = RecordValue(state, field.row.column)) {
+            field.text = CardValueText(*value);
+            field.tag = field.text;
+        }
+    }
+    if (i == RefNameFieldIndex[static_cast<std::size_t>(state.mode)]) {
+        state.recordNameText = field.text;
+    }
+}
+
+}  // namespace
+
+// The column of the loaded row, or none when no row is loaded or the table lacks the column.
+std::optional<jet::Value> RecordValue(const RecordCardState& state, const QString& column) {
+    if (!state.hasRecord || column.isEmpty() || state.recordRs.fieldIndex(column) < 0) {
+        return std::nullopt;
+    }
+    try {
+        return state.recordRs.value(column);
+    } catch (const jet::Error&) {
+        return std::nullopt;
+    }
+}
+
+bool IsLoaded(const RecordCardState& state) {
+    return state.recordId >= 1 && state.hasRecord;
+}
+
+std::optional<jet::Value> FirstRowValue(jet::Database& database, const QString& sql,
+                                        const QString& field) {
+    try {
+        jet::Recordset rs = database.OpenRecordset(sql);
+        if (!rs.EOF_()) {
+            return rs.value(field);
+        }
+    } catch (const jet::Error& error) {
+        // No value: the row keeps its default.
+        LogSkippedError(error);
+    }
+    return std::nullopt;
+}
+
+void LoadRow(jet::Database& database, RecordCardState& state, int i) {
+    CardField& field = state.fields[static_cast<std::size_t>(i)];
+    field.label = field.row.caption;
+    switch (field.row.kind) {
+        case ControlKind::Text:
+        case ControlKind::Spinner:
+            LoadTextRow(database, state, i);
+            break;
+        case ControlKind::List:
+            LoadListRow(database, state, i);
+            break;
+        case ControlKind::TextList:
+            field.readOnly = field.row.locked;
+            FillListRow(field, field.row.size);
+            if (IsLoaded(state)) {
+                if (const auto value = RecordValue(state, field.row.column)) {
+                    field.text = CardValueText(*value);
+                    field.tag = field.text;
+                }
+            }
+            break;
+        case ControlKind::Check:
+            LoadCheckRow(state, i);
+            break;
+        case ControlKind::Date:
+        case ControlKind::Time:
+            LoadDateRow(database, state, i);
+            break;
+        case ControlKind::LongText:
+            LoadLongTextRow(state, i);
+            break;
+        case ControlKind::Option:
+            LoadOptionRow(state, i);
+            break;
+        case ControlKind::Password:
+        case ControlKind::Heading:
+            break;
+    }
+}

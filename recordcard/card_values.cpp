@@ -1,0 +1,84 @@
+#include "recordcard/card_values.h"
+
+#include "common/choice_lists.h"
+
+void MarkModified(RecordCardState& state) {
+    // The mark is shown once, at the title's end; a "*" elsewhere in it is not the mark.
+    if (!state.title.endsWith(QStringLiteral(" *"))) {
+        state.title += QStringLiteral(" *");
+    }
+    state.isModified = true;
+}
+
+QString CardNumberText(double value) {
+    return jet::NumberToText(value).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString CardValueText(const jet::Value& value) {
+    switch (value.type()) {
+        case jet::ValueType::Integer:
+        case jet::ValueType::Double:
+            return CardNumberText(value.toDouble());
+        default:
+            return value.toString();
+    }
+}
+
+double CardNumber(const QString& text) {
+    QString t = text.trimmed();
+    return jet::Val(t.replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+void FillListRow(CardField& field, int kind, std::int32_t filterId, bool useExtra,
+                 const QString& extraSql) {
+    field.items = ChoiceListItems(kind, filterId, useExtra, 0, extraSql);
+    field.listIndex = -1;
+    field.text.clear();
+}
+
+bool SelectListById(CardField& field, std::int32_t id, bool setTag) {
+    for (std::size_t k = 0; k < field.items.size(); ++k) {
+        if (field.items[k].id == id) {
+            field.listIndex = static_cast<int>(k);
+            field.text = field.items[k].text;
+            if (setTag) {
+                field.tag = QString::number(k);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SelectListByText(CardField& field, const QString& text) {
+    bool found = false;
+    for (std::size_t k = 0; k < field.items.size(); ++k) {
+        if (field.items[k].text == text) {
+            field.listIndex = static_cast<int>(k);
+            field.text = text;
+            field.tag = QString::number(k);
+            found = true;
+        }
+    }
+    return found;
+}
+
+void NumberDuplicateNames(std::vector<ChoiceListItem>& items) {
+    const std::size_t count = items.size();
+    for (std::size_t a = 0; a < count; ++a) {
+        const QString name = items[a].text;
+        if (name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']'))) {
+            continue;
+        }
+        int n = 1;
+        for (std::size_t b = a + 1; b < count; ++b) {
+            if (items[b].text == name) {
+                ++n;
+                items[b].text = name + QStringLiteral(" [") + QString::number(n) + QLatin1Char(']');
+                if (n == 2) {
+                    items[a].text = name + QStringLiteral(" [1]");
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+#include "recordcard/record_card_request.h"
+
+#include "common/program_variables.h"
+#include "common/shared_state.h"
+
+RecordCardRequest RequestFromHandOvers() {
+    RecordCardRequest request;
+    request.mode = static_cast<RefMode>(RefKind);
+    request.recordId = CurrentRecordId;
+    if (RefKind == ref_mode::Search) {
+        request.action = RecordCardAction::Search;
+    } else if (CopyRowFlag) {
+        request.action = RecordCardAction::Copy;
+    } else {
+        request.action = CurrentRecordId == 0 ? RecordCardAction::Add : RecordCardAction::Edit;
+    }
+    request.ownerId = CardOwnerId;
+    request.masterRowId = CardMasterRowId;
+    request.filterId = CardFilterId;
+    request.filterValue = CardFilterValue;
+    request.documentId = CurrentDocumentId;
+    return request;
+}
+
+void PublishRequest(const RecordCardRequest& request) {
+    RefKind = request.action == RecordCardAction::Search ? ref_mode::Search : request.mode;
+    CurrentRecordId = request.action == RecordCardAction::Add ? 0 : request.recordId;
+    CopyRowFlag = request.copies();
+    CardOwnerId = request.ownerId;
+    CardMasterRowId = request.masterRowId;
+    CardFilterId = request.filterId;
+    CardFilterValue = request.filterValue;
+    CurrentDocumentId = request.documentId;
+}
+
+RecordCardResult ResultFromHandBacks(const RecordCardRequest& request) {
+    RecordCardResult result;
+    result.confirmed = DialogConfirmed == -1;
+    result.savedId = result.confirmed ? CurrentRecordId : 0;
+    result.masterRowId = result.confirmed ? CardMasterRowId : request.masterRowId;
+    result.ownerId = result.confirmed ? CardOwnerId : request.ownerId;
+    result.filterValue = result.confirmed ? CardFilterValue : request.filterValue;
+    return result;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/ref_mode.h"
+
+// What opens a record card and what it gives back, as values. A window that opens the card
+// builds a request and reads the result; the program-wide hand-over values of
+// common/shared_state.h (RefKind, CurrentRecordId, CardOwnerId, ...) are filled from the request
+// and read into the result only where the card is opened, so windows that still talk through
+// them keep working.
+
+enum class RecordCardAction {
+    Add,     // a new row
+    Edit,    // the row `recordId`
+    Copy,    // a new row started as a copy of `recordId`
+    Search,  // the search card (mode Search), shown beside the list it searches
+};
+
+struct RecordCardRequest {
+    RefMode mode = ref_mode::DishCategories;
+    RecordCardAction action = RecordCardAction::Add;
+    std::int32_t recordId = 0;     // the row edited or copied; 0 for a new row
+    std::int32_t ownerId = 0;      // owner row of a new row (CardOwnerId)
+    std::int32_t masterRowId = 0;  // the calling window's selected master row (CardMasterRowId)
+    std::int32_t filterId = 0;     // the calling window's current master choice (CardFilterId)
+    std::int32_t filterValue = 0;  // the calling window's filter value (CardFilterValue)
+    std::int32_t documentId = 0;   // the document whose line the card edits (CurrentDocumentId)
+
+    bool copies() const { return action == RecordCardAction::Copy; }
+};
+
+struct RecordCardResult {
+    bool confirmed = false;    // the row was saved
+    std::int32_t savedId = 0;  // the row saved (the new row's id for Add and Copy); 0 unsaved
+    // The values the save hands back to the calling window for re-selecting its lists.
+    std::int32_t masterRowId = 0;
+    std::int32_t ownerId = 0;
+    std::int32_t filterValue = 0;
+};
+
+// The request that the hand-over values describe (as a caller of the menu command "frmSD1"
+// left them).
+RecordCardRequest RequestFromHandOvers();
+// Sets the hand-over values from `request`, for the parts of the card and the windows it opens
+// that read them.
+void PublishRequest(const RecordCardRequest& request);
+// The result that the hand-back values describe after the card closed; unconfirmed keeps the
+// request's ids.
+RecordCardResult ResultFromHandBacks(const RecordCardRequest& request);
