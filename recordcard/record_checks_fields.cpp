@@ -14,6 +14,9 @@ using namespace record_checks;
 
 namespace {
 
+// The role of an administrator in USERS.ROLE.
+constexpr int kAdministratorRole = 0;
+
 const CardField* FieldAt(const RecordCardState& state, int i) {
     return state.has(i) ? &state.fields[static_cast<std::size_t>(i)] : nullptr;
 }
@@ -382,28 +385,37 @@ CheckResult CheckRecipeDishWeight(const RecordCardState& state) {
     return CheckResult::Pass();
 }
 
-// Users: a login that is not an administrator changes no user's role. The card locks its
-// role list for such a login; a change that reached the save all the same is refused here.
-// The login's role is read as the card's layout reads it (a login missing from the users,
-// as the administrator's is, counts as an administrator).
-CheckResult CheckRoleChange(jet::Database& database, const RecordCardState& state) {
-    const int row = RowOf(state, QStringLiteral("Роль"));
-    const std::optional<std::int32_t> chosen = IdOf(state, row);
-    if (IsInsertedRow(state) || !chosen) {
-        return CheckResult::Pass();
-    }
-    jet::Recordset stored =
-        database.OpenRecordset(QStringLiteral("select ROLE from USERS where IDU=?"),
-                               {jet::Value(state.recordId)}, jet::RecordsetType::Snapshot);
-    if (stored.EOF_() || stored.value(QStringLiteral("ROLE")).toInt() == *chosen) {
-        return CheckResult::Pass();
-    }
+// Users: a login that is not an administrator changes no user's role, and makes no new user an
+// administrator. The card locks its role list for such a login; a role that reached the save all
+// the same is refused here. The login's role is read as the card's layout reads it (a login
+// missing from the users, as the administrator's is, counts as an administrator).
+bool LoginIsAdministrator(jet::Database& database) {
     const QString login =
         settings::ReadSettingText(QStringLiteral("User"), QStringLiteral("Login"));
     jet::Recordset working =
         database.OpenRecordset(QStringLiteral("select ROLE from USERS where NAIM=?"),
                                {jet::Value(login)}, jet::RecordsetType::Snapshot);
-    if (working.EOF_() || working.value(QStringLiteral("ROLE")).toInt() == 0) {
+    return working.EOF_() || working.value(QStringLiteral("ROLE")).toInt() == kAdministratorRole;
+}
+
+CheckResult CheckRoleChange(jet::Database& database, const RecordCardState& state) {
+    const int row = RowOf(state, QStringLiteral("Роль"));
+    const std::optional<std::int32_t> chosen = IdOf(state, row);
+    if (!chosen) {
+        return CheckResult::Pass();
+    }
+    if (IsInsertedRow(state)) {
+        if (*chosen != kAdministratorRole || LoginIsAdministrator(database)) {
+            return CheckResult::Pass();
+        }
+        return Refuse(QStringLiteral("Назначить роль администратора может только администратор."),
+                      row);
+    }
+    jet::Recordset stored =
+        database.OpenRecordset(QStringLiteral("select ROLE from USERS where IDU=?"),
+                               {jet::Value(state.recordId)}, jet::RecordsetType::Snapshot);
+    if (stored.EOF_() || stored.value(QStringLiteral("ROLE")).toInt() == *chosen ||
+        LoginIsAdministrator(database)) {
         return CheckResult::Pass();
     }
     return Refuse(QStringLiteral("Изменить роль пользователя может только администратор."), row);

@@ -905,6 +905,24 @@ TEST_F(RecordSaveTest, RoleChangeNeedsAnAdministratorsLogin) {
     Type(user, 4, QStringLiteral("заметка"));
     EXPECT_EQ(Save(user).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
     EXPECT_EQ(Value("select * from USERS where IDU=10", "MEMO").toString(), "заметка");
+
+    // Nor does such a login make a new user an administrator; another role it may give.
+    const auto usersNamed = [](const char* name) {
+        return Number(QStringLiteral("select count(*) as n from USERS where NAIM='%1'")
+                          .arg(QString::fromUtf8(name)),
+                      "n");
+    };
+    for (const auto& [role, result] : {std::pair{0, SaveResult::Stopped},
+                                       std::pair{2, SaveResult::Closed}}) {
+        SCOPED_TRACE(role);
+        RecordCardState added = Load(36);
+        Type(added, 0, QStringLiteral("Новый"));
+        Choose(added, 1, role);
+        EXPECT_EQ(Save(added).result, result) << presenter().texts().join('\n').toStdString();
+    }
+    EXPECT_TRUE(presenter().texts().contains(
+        "Назначить роль администратора может только администратор."));
+    EXPECT_EQ(usersNamed("Новый"), 1);
     settings::DeleteSetting(QStringLiteral("User"), QStringLiteral("Login"));
 }
 
