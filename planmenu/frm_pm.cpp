@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "common/action_log.h"
 #include "common/child_activation.h"
@@ -98,8 +100,10 @@ frmPM::frmPM(QWidget* parent) : QWidget(parent) {
     check4_->setChecked(UserNumber(QStringLiteral("PMPB"), QStringLiteral("1")) != 0);
     tablet_->setRepeatCheck(check4_->isChecked());
     HookGridMouseWheel(this);
-    // The document area bounds this to what it can show.
-    resize(TwipsToPixels(12000, DotsPerInch()), TwipsToPixels(8500, DotsPerInch()));
+    // Wide enough for the whole toolbar, so the menu-type and eater boxes are not folded away
+    // behind its extension button; the document area bounds this to what it can show.
+    resize(std::max(TwipsToPixels(12000, DotsPerInch()), toolbar_->sizeHint().width()),
+           TwipsToPixels(8500, DotsPerInch()));
 }
 
 frmPM::~frmPM() {

@@ -114,6 +114,17 @@ TEST_F(FrmPmTest, OpeningOnAMenuTypeByMealListsItsTypesOfEatersAndChoosesTheFirs
     }
 }
 
+// At the size it gives itself the window shows its whole toolbar: the menu-type and eater boxes
+// are not folded away behind the toolbar's extension button.
+TEST_F(FrmPmTest, ItsOwnSizeShowsTheWholeToolbar) {
+    settings::WriteSetting("User", "DG6", "1");
+    RefKind = 6;
+    frmPM window;
+    window.show();
+    window.Form_Activate();
+    EXPECT_TRUE(window.EaterTypeCombo()->isVisible());
+}
+
 TEST_F(FrmPmTest, PlanMenuModeOpensThisWindowAndFindsItByModeWhileLocked) {
     settings::WriteSetting("User", "zapretPlM", "1");
     settings::WriteSetting("User", "DG6", "0");
