@@ -18,6 +18,7 @@
 #include "packages/recipe_collection.h"
 #include "packages/reference_archive.h"
 #include "packages/sanpin_package.h"
+#include "packages/shipped_fill.h"
 #include "packages/transition_windows.h"
 #include "packages/xml_package.h"
 #include "platform/jet/recordset.h"
@@ -30,21 +31,6 @@ namespace {
 
 constexpr int kEditionInForce = 4;
 const QString kLineEnd = QStringLiteral("\r\n");
-
-QString EditionCaption(int code) {
-    switch (code) {
-        case 0:
-            return QStringLiteral("СанПиН 2.4.1.2660-10");
-        case 1:
-            return QStringLiteral("СанПиН 2.4.1.3049-13");
-        case 2:
-            return QStringLiteral("СанПиН 2.4.1.3147-13");
-        case 3:
-            return QStringLiteral("СанПиН 2.3/2.4.3590-20");
-        default:
-            return QStringLiteral("СанПиН 2.3/2.4.3590-20 (ред. 23г)");
-    }
-}
 
 void RecordEdition(jet::Database& database) {
     database.Execute(QStringLiteral("UPDATE INF SET NewSanpin = ?"),
@@ -62,7 +48,7 @@ void SwitchNormsEdition(jet::Database& database, const PackageCommandHost& host)
     const int code = StoredNormsEdition(database);
     if (host.today() <= kNormsEditionCutover && code != kEditionInForce) {
         const ui::Answer answer = ui::MsgBox(
-            QStringLiteral("Вы используете правовой акт - ") + EditionCaption(code) + u'.' +
+            QStringLiteral("Вы используете правовой акт - ") + NormsEditionCaption(code) + u'.' +
                 kLineEnd +
                 QStringLiteral(
                     "С 01.09.2023 вступил в силу СанПиН 2.3/2.4.3590-20 (ред. 23г). Для "
@@ -107,7 +93,7 @@ bool UpdateReferencesForEdition(jet::Database& database, const PackageCommandHos
     if (recordEdition) {
         RecordEdition(database);
     }
-    const QString caption = EditionCaption(kEditionInForce);
+    const QString caption = NormsEditionCaption(kEditionInForce);
     const QString archive = ListRecipeCollections(true, false);
     if (archive.isEmpty()) {
         return false;
