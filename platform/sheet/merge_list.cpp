@@ -55,19 +55,20 @@ void MergeList::removeTouching(const CellRect& rect) {
 }
 
 void MergeList::apply(const SheetChange& change) {
-    // Row changes leave the areas that end above them alone; the order by top row holds.
+    // Moved in place: no change breaks the order by top row, and row changes leave the areas
+    // that end above them alone, so a row added under a long printout touches none.
     const bool byRows = change.kind == SheetChange::Kind::InsertRows ||
                         change.kind == SheetChange::Kind::DeleteRows;
     const auto first =
         byRows ? areas_.begin() + (firstReaching(change.first) - areas_.cbegin()) : areas_.begin();
-    std::vector<CellRect> kept(areas_.begin(), first);
+    auto kept = first;
     for (auto it = first; it != areas_.end(); ++it) {
         if (std::optional<CellRect> moved = change.apply(*it); moved && !moved->isSingleCell()) {
-            kept.push_back(*moved);
+            *kept++ = *moved;
             tallest_ = std::max(tallest_, moved->rowCount());
         }
     }
-    areas_ = std::move(kept);
+    areas_.erase(kept, areas_.end());
 }
 
 }  // namespace sheet
