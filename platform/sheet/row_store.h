@@ -1,13 +1,16 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <vector>
 
 namespace sheet {
 
 // The rows of a sheet by index from 0, kept sparsely: memory grows with the rows that hold
 // something, not with the highest row number, so a file with one cell in the last row stays
 // small. It reads like a vector of `Row`s `size()` long; a row never written reads as a
-// default `Row`. Reading never makes a row: only `ensure` does.
+// default `Row`. Reading never makes a row: only `ensure` does. Rows may be marked for a walk
+// that must not pass every row (those that may hold formulas); marks move with their rows.
 template <typename Row>
 class RowStore {
 public:
@@ -19,6 +22,7 @@ public:
     void resize(int count) {
         if (count < size_) {
             rows_.erase(rows_.lower_bound(count), rows_.end());
+            marked_.erase(marked_.lower_bound(count), marked_.end());
         }
         size_ = count;
     }
@@ -31,6 +35,10 @@ public:
     // The row to change, made when absent.
     Row& ensure(int index) { return rows_[index]; }
 
+    void mark(int index) { marked_.insert(index); }
+    // The indexes of the marked rows, in order.
+    const std::set<int>& marked() const { return marked_; }
+
     // Moves the rows from `index` on `count` places down and puts `pattern` into the gap
     // (nothing when `isBlank`, so a blank gap costs nothing).
     void insert(int index, int count, const Row& pattern, bool isBlank) {
@@ -41,6 +49,7 @@ public:
             moved.insert(std::move(handle));
         }
         rows_.merge(moved);
+        shiftMarks(index, count);
         if (!isBlank) {
             for (int i = index; i < index + count; ++i) {
                 rows_.emplace(i, pattern);
@@ -59,6 +68,8 @@ public:
             moved.insert(std::move(handle));
         }
         rows_.merge(moved);
+        marked_.erase(marked_.lower_bound(first), marked_.lower_bound(last));
+        shiftMarks(last, first - last);
         size_ -= last - first;
     }
 
@@ -87,7 +98,16 @@ public:
     ConstIterator end() const { return {rows_.end()}; }
 
 private:
+    void shiftMarks(int from, int by) {
+        const std::vector<int> moved(marked_.lower_bound(from), marked_.end());
+        marked_.erase(marked_.lower_bound(from), marked_.end());
+        for (const int index : moved) {
+            marked_.insert(marked_.end(), index + by);
+        }
+    }
+
     Map rows_;
+    std::set<int> marked_;
     int size_ = 0;
 };
 

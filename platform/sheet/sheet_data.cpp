@@ -1,6 +1,7 @@
 #include "platform/sheet/sheet_data.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/sheet/formula_evaluator.h"
@@ -34,6 +35,30 @@ Cell& CellLine::ensure(int column) {
         found = entries_.insert(found, Entry{column, Cell()});
     }
     return found->cell;
+}
+
+std::span<CellLine::Entry> CellLine::ensureSpan(int first, int last) {
+    const auto from = lowerBound(first);
+    const auto to = lowerBound(last + 1);
+    const auto offset = from - entries_.begin();
+    const auto width = static_cast<std::size_t>(last - first + 1);
+    if (static_cast<std::size_t>(to - from) != width) {
+        // One new vector of the final size instead of a move of the tail per cell.
+        std::vector<Entry> filled;
+        filled.reserve(entries_.size() - static_cast<std::size_t>(to - from) + width);
+        std::move(entries_.begin(), from, std::back_inserter(filled));
+        auto held = from;
+        for (int c = first; c <= last; ++c) {
+            if (held != to && held->column == c) {
+                filled.push_back(std::move(*held++));
+            } else {
+                filled.push_back(Entry{c, Cell()});
+            }
+        }
+        std::move(to, entries_.end(), std::back_inserter(filled));
+        entries_ = std::move(filled);
+    }
+    return {entries_.data() + offset, width};
 }
 
 void CellLine::insertColumns(int first, int count) {
@@ -83,10 +108,9 @@ Cell& SheetData::ensureCell(int row, int column) {
     return rows.ensure(row - 1).cells.ensure(column);
 }
 
-std::uint32_t SheetData::inheritedStyle(int row, int column) const {
-    if (row >= 1 && row <= static_cast<int>(rows.size()) &&
-        rows[row - 1].style != kInheritedStyle) {
-        return rows[row - 1].style;
+std::uint32_t SheetData::inheritedStyle(const RowData& line, int column) const {
+    if (line.style != kInheritedStyle) {
+        return line.style;
     }
     if (column >= 1 && column <= static_cast<int>(columns.size()) &&
         columns[column - 1].style != kInheritedStyle) {
@@ -95,12 +119,17 @@ std::uint32_t SheetData::inheritedStyle(int row, int column) const {
     return 0;
 }
 
-std::uint32_t SheetData::styleOf(int row, int column) const {
-    const Cell* found = cell(row, column);
+std::uint32_t SheetData::styleOf(const RowData& line, int column) const {
+    const Cell* found = line.cells.find(column);
     if (found != nullptr && found->style != kInheritedStyle) {
         return found->style;
     }
-    return inheritedStyle(row, column);
+    return inheritedStyle(line, column);
+}
+
+std::uint32_t SheetData::styleOf(int row, int column) const {
+    // A row outside the sheet reads as a default row.
+    return styleOf(rows[row - 1], column);
 }
 
 const CellStyle& SheetData::cellStyle(int row, int column) const {
@@ -130,7 +159,7 @@ void SheetData::setFormula(int row, int column, const Formula& formula) {
     Cell& target = ensureCell(row, column);
     target.value = CellValue();
     target.formula = std::make_shared<const Formula>(formula);
-    rows.ensure(row - 1).mayHoldFormulas = true;
+    rows.mark(row - 1);
 }
 
 void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellStyle&)>& change) {
@@ -147,9 +176,10 @@ void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellS
         done.emplace(id, result);
         return result;
     };
-    const auto changeCell = [&](int row, int column) {
-        const std::uint32_t current = styleOf(row, column);
-        ensureCell(row, column).style = changed(current);
+    // Each row is looked up once; its cells are changed through it.
+    const auto changeCell = [this, &changed](RowData& line, int column) {
+        const std::uint32_t current = styleOf(line, column);
+        line.cells.ensure(column).style = changed(current);
     };
     const auto columnStyled = [this](int column) {
         return column <= static_cast<int>(columns.size()) &&
@@ -163,15 +193,16 @@ void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellS
             rows.resize(lastRow);
         }
         for (int r = rect.top; r <= lastRow; ++r) {
-            const int width = std::max<int>(rows[r - 1].cells.lastColumn(), columns.size());
+            RowData& line = rows.ensure(r - 1);
+            const int width = std::max<int>(line.cells.lastColumn(), columns.size());
             for (int c = 1; c <= width; ++c) {
-                const Cell* existing = cell(r, c);
+                const Cell* existing = line.cells.find(c);
                 if ((existing != nullptr && existing->style != kInheritedStyle) ||
                     columnStyled(c)) {
-                    changeCell(r, c);
+                    changeCell(line, c);
                 }
             }
-            rows.ensure(r - 1).style = changed(rows[r - 1].style);
+            line.style = changed(line.style);
         }
         return;
     }
@@ -179,12 +210,13 @@ void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellS
         if (static_cast<int>(columns.size()) < rect.right) {
             columns.resize(rect.right);
         }
-        for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
-            const bool rowStyled = rows[r - 1].style != kInheritedStyle;
+        // A row never written has neither a style nor cells: only the rows held can change.
+        for (RowData& line : rows) {
+            const bool rowStyled = line.style != kInheritedStyle;
             for (int c = rect.left; c <= rect.right; ++c) {
-                const Cell* existing = cell(r, c);
+                const Cell* existing = line.cells.find(c);
                 if ((existing != nullptr && existing->style != kInheritedStyle) || rowStyled) {
-                    changeCell(r, c);
+                    changeCell(line, c);
                 }
             }
         }
@@ -193,9 +225,15 @@ void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellS
         }
         return;
     }
+    if (static_cast<int>(rows.size()) < rect.bottom) {
+        rows.resize(rect.bottom);
+    }
     for (int r = rect.top; r <= rect.bottom; ++r) {
-        for (int c = rect.left; c <= rect.right; ++c) {
-            changeCell(r, c);
+        RowData& line = rows.ensure(r - 1);
+        for (CellLine::Entry& entry : line.cells.ensureSpan(rect.left, rect.right)) {
+            const std::uint32_t own = entry.cell.style;
+            entry.cell.style =
+                changed(own != kInheritedStyle ? own : inheritedStyle(line, entry.column));
         }
     }
 }
@@ -247,11 +285,8 @@ bool SheetData::wouldPushOff(int lastUsed, int count, int limit) const {
 
 void SheetData::applyChange(const SheetChange& change) {
     merges.apply(change);
-    for (RowData& rowData : rows) {
-        if (!rowData.mayHoldFormulas) {
-            continue;
-        }
-        for (CellLine::Entry& entry : rowData.cells) {
+    for (const int index : rows.marked()) {
+        for (CellLine::Entry& entry : rows.ensure(index).cells) {
             Cell& item = entry.cell;
             if (item.formula) {
                 item.formula = std::make_shared<const Formula>(item.formula->adjusted(change));
@@ -504,7 +539,9 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
             continue;
         }
         to.ensureCell(item.row, item.column) = item.cell;
-        to.rows.ensure(item.row - 1).mayHoldFormulas |= item.cell.formula != nullptr;
+        if (item.cell.formula != nullptr) {
+            to.rows.mark(item.row - 1);
+        }
     }
     for (const CellRect& area : areas) {
         to.merges.add(area);

@@ -8,15 +8,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/sheet/cell_rect.h"
 #include "platform/sheet/cell_style.h"
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/formula.h"
-#include "platform/sheet/row_store.h"
 #include "platform/sheet/merge_list.h"
 #include "platform/sheet/page_setup.h"
+#include "platform/sheet/row_store.h"
 #include "platform/sheet/sheet_change.h"
 
 namespace sheet {
@@ -52,6 +53,8 @@ public:
     const Cell* find(int column) const;
     Cell* find(int column);
     Cell& ensure(int column);
+    // The cells of columns first..last, those missing made in one pass.
+    std::span<Entry> ensureSpan(int first, int last);
     // The highest column with a cell; 0 for none.
     int lastColumn() const { return entries_.empty() ? 0 : entries_.back().column; }
     bool empty() const { return entries_.empty(); }
@@ -77,9 +80,8 @@ private:
 
 struct RowData {
     CellLine cells;
-    double height = 0.0;      // points; 0 = the sheet's default
+    double height = 0.0;  // points; 0 = the sheet's default
     bool hidden = false;
-    bool mayHoldFormulas = false;  // set once a formula lands in the row
     std::uint32_t style = kInheritedStyle;
 };
 
@@ -101,7 +103,7 @@ public:
     const std::shared_ptr<StyleTable>& styleTable() const { return styles_; }
 
     QString name;
-    RowStore<RowData> rows;           // index = row - 1
+    RowStore<RowData> rows;           // index = row - 1; marked once a formula lands in the row
     std::vector<ColumnData> columns;  // index = column - 1
     MergeList merges;
     CellRect selection = CellRect::Cell(1, 1);
@@ -115,6 +117,8 @@ public:
     const Cell* cell(int row, int column) const;
     Cell& ensureCell(int row, int column);
     std::uint32_t styleOf(int row, int column) const;
+    // The same for a cell of `line`, which is already at hand.
+    std::uint32_t styleOf(const RowData& line, int column) const;
     const CellStyle& cellStyle(int row, int column) const;
     // The value shown: a formula computed, a date marked by the cell's format.
     CellValue valueOf(int row, int column) const;
@@ -149,7 +153,7 @@ public:
     double columnWidth(int column) const;
 
 private:
-    std::uint32_t inheritedStyle(int row, int column) const;
+    std::uint32_t inheritedStyle(const RowData& line, int column) const;
     void applyChange(const SheetChange& change);
     bool wouldPushOff(int lastUsedRowOrColumn, int count, int limit) const;
 

@@ -446,7 +446,7 @@ void ReadCell(const pugi::xml_node& node, int row, int column, SheetData* sheet,
     cell.value = stored;
     if (formula) {
         cell.formula = std::make_shared<const Formula>(*formula);
-        sheet->rows.ensure(row - 1).mayHoldFormulas = true;
+        sheet->rows.mark(row - 1);
     }
     cell.style = style;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "platform/sheet/row_store.h"
@@ -55,6 +56,23 @@ TEST(RowStoreTest, InsertMovesOnlyTheRowsFromItsIndexOn) {
         }
         EXPECT_EQ(rows, c.rows) << "insert at " << c.index << (c.isBlank ? " blank" : "");
     }
+}
+
+// Marks follow their rows through inserts and deletes, and go with them.
+TEST(RowStoreTest, MarksMoveWithTheirRows) {
+    Store store;
+    store.resize(8);
+    for (const int index : {1, 3, 5}) {
+        store.ensure(index) = index;
+        store.mark(index);
+    }
+    store.insert(2, 2, 0, true);
+    EXPECT_EQ(store.marked(), (std::set<int>{1, 5, 7}));
+    store.erase(4, 6);  // rows 4 and 5
+    EXPECT_EQ(store.marked(), (std::set<int>{1, 5}));
+    EXPECT_EQ(store[5], 5);
+    store.resize(5);
+    EXPECT_EQ(store.marked(), std::set<int>{1});
 }
 
 }  // namespace
