@@ -257,21 +257,24 @@ bool MarkErrorCells(QByteArray& part, const std::vector<ErrorCell>& errors) {
 
 lxw_error WriteCells(lxw_worksheet* worksheet, const SheetData& sheet, Formats& formats,
                      std::vector<ErrorCell>& errors) {
-    // Merged areas first: the writer fills them with the top-left look, which the cells
-    // written next replace with their own.
+    // Merged areas first: the writer fills them with the top-left look, which the cells of
+    // another look written next replace with their own.
     for (const CellRect& area : sheet.merges.areas()) {
-        const lxw_error error = worksheet_merge_range(
-            worksheet, area.top - 1, area.left - 1, area.bottom - 1, area.right - 1, "",
-            formats.get(sheet.styleOf(area.top, area.left)));
+        lxw_format* const merged = formats.get(sheet.styleOf(area.top, area.left));
+        const lxw_error error = worksheet_merge_range(worksheet, area.top - 1, area.left - 1,
+                                                      area.bottom - 1, area.right - 1, "", merged);
         if (error != LXW_NO_ERROR) {
             return error;
         }
         for (int r = area.top; r <= area.bottom; ++r) {
+            const RowData& line = sheet.rows[r - 1];
             for (int c = area.left; c <= area.right; ++c) {
-                if (r != area.top || c != area.left) {
-                    lxw_format* format = formats.get(sheet.styleOf(r, c));
-                    worksheet_write_blank(worksheet, r - 1, c - 1,
-                                          format != nullptr ? format : formats.plain());
+                lxw_format* format = formats.get(sheet.styleOf(line, c));
+                if (format == nullptr) {
+                    format = formats.plain();
+                }
+                if ((r != area.top || c != area.left) && format != merged) {
+                    worksheet_write_blank(worksheet, r - 1, c - 1, format);
                 }
             }
         }
@@ -389,8 +392,7 @@ bool SetDefaultFont(QByteArray& styles, const CellStyle& standard) {
     }
     const QByteArray font = "<font><sz val=\"" + QByteArray::number(standard.fontSize) +
                             "\"/><color theme=\"1\"/><name val=\"" +
-                            standard.fontName.toHtmlEscaped().toUtf8() +
-                            "\"/><family val=\"2\"/>";
+                            standard.fontName.toHtmlEscaped().toUtf8() + "\"/><family val=\"2\"/>";
     styles.replace(begin, end - begin, font);
     return true;
 }
@@ -401,10 +403,10 @@ bool FinishParts(const QString& path, const WorkbookData& book,
                  const std::vector<std::vector<ErrorCell>>& errors, bool asTemplate,
                  QString* error) {
     const CellStyle& standard = book.styles->at(0);
-    const bool ownFont = standard.fontName != CellStyle().fontName ||
-                         standard.fontSize != CellStyle().fontSize;
-    const bool anyError = std::any_of(errors.begin(), errors.end(),
-                                      [](const auto& cells) { return !cells.empty(); });
+    const bool ownFont =
+        standard.fontName != CellStyle().fontName || standard.fontSize != CellStyle().fontSize;
+    const bool anyError =
+        std::any_of(errors.begin(), errors.end(), [](const auto& cells) { return !cells.empty(); });
     if (!ownFont && !anyError && !asTemplate) {
         return true;
     }
