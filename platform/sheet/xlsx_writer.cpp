@@ -281,13 +281,30 @@ lxw_error WriteCells(lxw_worksheet* worksheet, const SheetData& sheet, Formats& 
     }
     FormulaEvaluator evaluator(sheet);
     for (int r = 1; r <= static_cast<int>(sheet.rows.size()); ++r) {
-        for (const CellLine::Entry& entry : sheet.rows[r - 1].cells) {
+        const RowData& line = sheet.rows[r - 1];
+        if (line.cells.empty()) {
+            continue;
+        }
+        // The inner cells of merged areas have their looks already: the blank ones are done.
+        std::vector<CellRect> areas = sheet.merges.touching({r, 1, r, kMaxColumns});
+        std::sort(areas.begin(), areas.end(),
+                  [](const CellRect& a, const CellRect& b) { return a.left < b.left; });
+        auto area = areas.cbegin();
+        for (const CellLine::Entry& entry : line.cells) {
             const int c = entry.column;
             const Cell& cell = entry.cell;
             if (!cell.hasContent() && cell.style == kInheritedStyle) {
                 continue;
             }
-            lxw_format* format = formats.get(sheet.styleOf(r, c));
+            while (area != areas.cend() && area->right < c) {
+                ++area;
+            }
+            const bool inner =
+                area != areas.cend() && area->left <= c && (r != area->top || c != area->left);
+            if (inner && !cell.hasContent()) {
+                continue;
+            }
+            lxw_format* format = formats.get(sheet.styleOf(line, c));
             if (format == nullptr && cell.style == 0) {
                 // The writer would give a cell without a format its row's or column's look.
                 format = formats.plain();

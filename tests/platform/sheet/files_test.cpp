@@ -74,6 +74,7 @@ protected:
         }
         table.Borders(sheet::BorderIndex::InsideVertical).setLineStyle(sheet::LineStyle::Dot);
         table.Borders(sheet::BorderIndex::InsideHorizontal).setWeight(sheet::BorderWeight::Thin);
+        first.Range(4, 3, 4, 4).Merge();  // its cells keep their different lines
         first.Columns(1).setColumnWidth(6);
         first.Columns(2, 3).setColumnWidth(12.5);
         first.Columns(5).setHidden(true);
