@@ -6,6 +6,7 @@
 // Run: build/bench/sheet_bench
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <xlsxwriter.h>
 
 #include <QFile>
@@ -189,6 +190,11 @@ template <bool (*Write)(int, const QString&)>
 void Run(benchmark::State& state, const char* name) {
     const QString path = Scratch().filePath(QString::fromLatin1(name));
     const int rows = static_cast<int>(state.range(0));
+    if (state.max_iterations == 1) {
+        // A cold run gets no pages another run has touched: what the process freed goes back
+        // to the system first, else the side run second would find its memory ready.
+        malloc_trim(0);
+    }
     for (auto _ : state) {
         if (!Write(rows, path)) {
             state.SkipWithError("saving failed");
