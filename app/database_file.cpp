@@ -127,6 +127,17 @@ bool CopyTableRows(sqlite3* connection, const QString& table, QString& error) {
                 error);
 }
 
+// "<stem>.zip" in `folder`, or "<stem> (n).zip" (n = 2, 3, …) when an archive of the same second
+// is there already.
+QString FreeArchiveName(const QString& folder, const QString& stem) {
+    const QDir dir(folder);
+    QString path = dir.filePath(stem + QStringLiteral(".zip"));
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = dir.filePath(QStringLiteral("%1 (%2).zip").arg(stem).arg(n));
+    }
+    return path;
+}
+
 }  // namespace
 
 QString FreeDatabaseName(const QString& folder) {
@@ -262,9 +273,9 @@ QString ArchiveDatabase(jet::Database& database, const QString& folder, const QD
 
     QDir().mkpath(folder);
     const QString name = QFileInfo(database.path()).fileName();
-    const QString zip = QDir(folder).filePath(
-        QFileInfo(name).completeBaseName() + when.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss")) +
-        QStringLiteral(".zip"));
+    const QString zip =
+        FreeArchiveName(folder, QFileInfo(name).completeBaseName() +
+                                    when.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss")));
     if (!archives::WriteZip(zip, name, size, QFileInfo(database.path()).lastModified(), read)) {
         error = QStringLiteral("Не удалось записать архив %1.").arg(zip);
         return {};

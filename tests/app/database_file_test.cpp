@@ -84,6 +84,23 @@ TEST_F(DatabaseFileTest, ArchiveHoldsACopyOfTheFile) {
     EXPECT_EQ(FilesIn(scratchPath("Архив")), QStringList{"nutk 2026-12-12 14-05-00.zip"});
     EXPECT_EQ(FilesIn(scratchPath("")), QStringList{"nutk.mdb"});
 
+    // A second archive in the same second takes the next free name; the first stays as it was.
+    const QByteArray first = [&] {
+        QFile file(zip);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    database->Execute("INSERT INTO products (pname) VALUES (\"шестой\")");
+    const QString second = ArchiveDatabase(*database, scratchPath("Архив"),
+                                           QDateTime(QDate(2026, 12, 12), QTime(14, 5, 0)), error);
+    EXPECT_EQ(second, scratchPath("Архив") + "/nutk 2026-12-12 14-05-00 (2).zip")
+        << error.toStdString();
+    EXPECT_EQ(FilesIn(scratchPath("Архив")),
+              (QStringList{"nutk 2026-12-12 14-05-00 (2).zip", "nutk 2026-12-12 14-05-00.zip"}));
+    QFile firstAgain(zip);
+    ASSERT_TRUE(firstAgain.open(QIODevice::ReadOnly));
+    EXPECT_EQ(firstAgain.readAll(), first);
+    QFile::remove(second);
+
     // Half-way through a change the file is no copy to keep: refused, nothing written.
     database->BeginTrans();
     database->Execute("INSERT INTO products (pname) VALUES (\"в работе\")");
