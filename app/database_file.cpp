@@ -307,13 +307,14 @@ bool CopySourceFile(const QString& source, const QString& copyPath, QString& err
 }
 
 // The engine's integrity check of a file, on a connection of the database layer, which knows
-// the collation and functions of the program's indexes.
-QStringList IntegrityProblemsOfFile(const QString& path) {
+// the collation and functions of the program's indexes. The file is a copy of `chosen`, the
+// file the user picked: a failure to open it names that file, not the hidden copy.
+QStringList IntegrityProblemsOfCopy(const QString& path, const QString& chosen) {
     try {
         std::unique_ptr<jet::Database> database = jet::Database::Open(path);
         return IntegrityProblemsOf(database->handle());
     } catch (const std::exception& failure) {
-        return {QString::fromUtf8(failure.what())};
+        return {QString::fromUtf8(failure.what()).replace(path, chosen)};
     }
 }
 
@@ -352,7 +353,7 @@ bool RestoreDatabaseFrom(std::unique_ptr<jet::Database>& database, const QString
         removeCopy();
         return false;
     }
-    if (const QStringList problems = IntegrityProblemsOfFile(copy); !problems.isEmpty()) {
+    if (const QStringList problems = IntegrityProblemsOfCopy(copy, source); !problems.isEmpty()) {
         error = QStringLiteral("Файл %1 поврежден или не является базой данных: %2")
                     .arg(source, problems.first());
         removeCopy();

@@ -137,18 +137,31 @@ TEST_F(DatabaseFileTest, RestoreTakesOnlyASoundProgramDatabase) {
     garbage.write(QByteArray(8192, 'x'));
     garbage.close();
     SmallDatabase(scratchPath("foreign.mdb"), 3);
+    // A program database whose header names no text encoding: copied whole, refused on opening.
+    const QString header = MakeDatabase("header.mdb");
+    {
+        QFile file(header);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(56));
+        file.write(QByteArray("\0\0\0\7", 4));
+    }
 
     std::unique_ptr<jet::Database> database = Open(workingPath);
     const auto workFolderFiles = [&] { return FilesIn(scratchPath("work")); };
     for (const char* refused :
-         {"missing.mdb", "empty.mdb", "broken.mdb", "foreign.mdb", "unsound.mdb"}) {
+         {"missing.mdb", "empty.mdb", "broken.mdb", "header.mdb", "foreign.mdb", "unsound.mdb"}) {
         SCOPED_TRACE(refused);
         QString error;
         EXPECT_FALSE(RestoreDatabaseFrom(database, scratchPath(refused), error));
+        // The file the user chose is named, never the hidden copy made of it.
         EXPECT_TRUE(error.contains(scratchPath(refused))) << error.toStdString();
+        EXPECT_FALSE(error.contains(".partial")) << error.toStdString();
         ASSERT_NE(database, nullptr);
         EXPECT_EQ(Lookup(*database, "select pname from products", "pname").toString(), "Прежний");
         EXPECT_EQ(workFolderFiles(), QStringList{"nutk.mdb"});
+    }
+    for (const QString& message : messages()) {
+        EXPECT_FALSE(message.contains(".partial")) << message.toStdString();
     }
     // The verify pass told what it found.
     EXPECT_TRUE(messages().contains("Обнаружены ошибки в структуре файла базы данных! В таблице: "
