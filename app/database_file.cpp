@@ -127,6 +127,17 @@ bool CopyTableRows(sqlite3* connection, const QString& table, QString& error) {
                 error);
 }
 
+// "<stem>.zip" in `folder`, or "<stem> (n).zip" (n = 2, 3, …) when an archive of the same second
+// is there already.
+QString FreeArchiveName(const QString& folder, const QString& stem) {
+    const QDir dir(folder);
+    QString path = dir.filePath(stem + QStringLiteral(".zip"));
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = dir.filePath(QStringLiteral("%1 (%2).zip").arg(stem).arg(n));
+    }
+    return path;
+}
+
 }  // namespace
 
 QString FreeDatabaseName(const QString& folder) {
@@ -262,9 +273,9 @@ QString ArchiveDatabase(jet::Database& database, const QString& folder, const QD
 
     QDir().mkpath(folder);
     const QString name = QFileInfo(database.path()).fileName();
-    const QString zip = QDir(folder).filePath(
-        QFileInfo(name).completeBaseName() + when.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss")) +
-        QStringLiteral(".zip"));
+    const QString zip =
+        FreeArchiveName(folder, QFileInfo(name).completeBaseName() +
+                                    when.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss")));
     if (!archives::WriteZip(zip, name, size, QFileInfo(database.path()).lastModified(), read)) {
         error = QStringLiteral("Не удалось записать архив %1.").arg(zip);
         return {};
@@ -296,13 +307,14 @@ bool CopySourceFile(const QString& source, const QString& copyPath, QString& err
 }
 
 // The engine's integrity check of a file, on a connection of the database layer, which knows
-// the collation and functions of the program's indexes.
-QStringList IntegrityProblemsOfFile(const QString& path) {
+// the collation and functions of the program's indexes. The file is a copy of `chosen`, the
+// file the user picked: a failure to open it names that file, not the hidden copy.
+QStringList IntegrityProblemsOfCopy(const QString& path, const QString& chosen) {
     try {
         std::unique_ptr<jet::Database> database = jet::Database::Open(path);
         return IntegrityProblemsOf(database->handle());
     } catch (const std::exception& failure) {
-        return {QString::fromUtf8(failure.what())};
+        return {QString::fromUtf8(failure.what()).replace(path, chosen)};
     }
 }
 
@@ -341,7 +353,7 @@ bool RestoreDatabaseFrom(std::unique_ptr<jet::Database>& database, const QString
         removeCopy();
         return false;
     }
-    if (const QStringList problems = IntegrityProblemsOfFile(copy); !problems.isEmpty()) {
+    if (const QStringList problems = IntegrityProblemsOfCopy(copy, source); !problems.isEmpty()) {
         error = QStringLiteral("Файл %1 поврежден или не является базой данных: %2")
                     .arg(source, problems.first());
         removeCopy();

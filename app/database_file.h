@@ -16,8 +16,9 @@ class Database;
 bool CopyDatabaseTo(jet::Database& database, const QString& target, QString& error);
 // Rebuilds the file without its free pages.
 bool CompactDatabase(jet::Database& database, QString& error);
-// A dated ZIP of a consistent copy in `folder` ("<name> yyyy-MM-dd HH-mm-ss.zip"); its path,
-// or empty on failure.
+// A dated ZIP of a consistent copy in `folder` ("<name> yyyy-MM-dd HH-mm-ss.zip", with " (2)",
+// " (3)", … when an archive of that second exists); its path, or empty on failure. An existing
+// archive is never replaced.
 QString ArchiveDatabase(jet::Database& database, const QString& folder, const QDateTime& when,
                         QString& error);
 // Replaces the working database `database` with a copy of the program database `source`. The

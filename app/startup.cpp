@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include "app/frm_login.h"
@@ -24,6 +25,7 @@
 #include "packages/reference_archive.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/durable_file.h"
 #include "recordcard/record_card.h"
 #include "reference/detail_lists.h"
 #include "reference/register_reference_window.h"
@@ -102,9 +104,18 @@ bool PrepareWorkingDatabase(NewDatabaseFrontEnd& newDatabaseWindows) {
     return opened;
 }
 
+// What a run ended by a crash or power loss left half-written beside the working database and
+// among the archives. Only once the working database is held: a second instance, refused it,
+// must not touch the files of the first.
+void RemoveLeftoversOfEarlierRuns(const QDateTime& started) {
+    shell::RemoveLeftovers(QFileInfo(DatabasePath).absolutePath(), started);
+    shell::RemoveLeftovers(settings::ProgramPath(QStringLiteral("Архив")), started);
+}
+
 }  // namespace
 
 StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDatabaseWindows) {
+    const QDateTime started = QDateTime::currentDateTime();
     FirstPhaseStep([] { BuildProgramLists(); });
     FirstPhaseStep([] { RoundingDigits = StoredRoundingDigits(); });
     // Says when the examples folder or a suitable package is missing; the answer is not kept.
@@ -155,6 +166,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
         return StartupOutcome::QuitAfterSplash;
     }
     DatabaseOpened = true;
+    RemoveLeftoversOfEarlierRuns(started);
     CheckAndRepairDatabase(AppDatabase());
     SecondPhaseStep([] { MainWindow().show(); });
     return StartupOutcome::Run;

@@ -13,7 +13,8 @@ add_compile_options(-Wall -Wextra)
 # A separate build that finds reads of freed memory and undefined behaviour (tools/test --sanitize).
 option(NUTRICON_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(NUTRICON_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # "undefined" leaves out a double cast to an integer it cannot hold; such a cast fails too.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow
+                      -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()

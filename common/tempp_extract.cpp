@@ -36,8 +36,8 @@ QString FailureMessage(archives::ExtractStatus status) {
                 "архив");
         case archives::ExtractStatus::TooLarge:
             return QStringLiteral(
-                "Архив распаковывается в слишком большой объем данных и не принят. Операция "
-                "прервана!");
+                "Архив распаковывается в слишком большой объем данных или содержит слишком много "
+                "файлов и не принят. Операция прервана!");
         case archives::ExtractStatus::Unreadable:
             return QStringLiteral("При создании ZIP-архива произошла критическая ошибка!");
         case archives::ExtractStatus::OutOfMemory:

@@ -3,10 +3,17 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/jet/error.h"
 #include "platform/jet/value.h"
 
 OutputTextCheck CheckOutputText(const QString& text) {
-    if (jet::Val(text) < 0) {
+    double leading = 0;
+    try {
+        leading = jet::Val(text);
+    } catch (const jet::Error&) {
+        return {OutputTextVerdict::NotANumber, QStringLiteral("0")};  // past any number's range
+    }
+    if (leading < 0) {
         return {OutputTextVerdict::Negative, text};
     }
     QString corrected = text;

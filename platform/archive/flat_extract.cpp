@@ -123,16 +123,41 @@ WriteOutcome WriteEntry(archive* reader, const QString& path, UnpackBudget& budg
     }
 }
 
+Reader NewReader() {
+    Reader reader(archive_read_new());
+    archive_read_support_format_zip(reader.get());
+    archive_read_support_format_7zip(reader.get());
+    archive_read_set_format_option(reader.get(), "zip", "hdrcharset", "CP866");
+    return reader;
+}
+
+// Whether the archive lists more than `maxEntries` entries, told from their headers alone before
+// anything is written. An archive that cannot be read is left to the unpack to report.
+bool HasMoreEntriesThan(const QByteArray& nativePath, int maxEntries) {
+    Reader reader = NewReader();
+    if (archive_read_open_filename(reader.get(), nativePath.constData(), 64 * 1024) != ARCHIVE_OK) {
+        return false;
+    }
+    archive_entry* entry = nullptr;
+    int entries = 0;
+    for (;;) {
+        const int next = archive_read_next_header(reader.get(), &entry);
+        if (next != ARCHIVE_OK && next != ARCHIVE_WARN) {
+            return false;
+        }
+        if (++entries > maxEntries) {
+            return true;
+        }
+    }
+}
+
 }  // namespace
 
 ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolder,
                           const ExtractLimits& limits) {
     ExtractResult result;
-    Reader reader(archive_read_new());
-    archive_read_support_format_zip(reader.get());
-    archive_read_support_format_7zip(reader.get());
-    archive_read_set_format_option(reader.get(), "zip", "hdrcharset", "CP866");
     const QByteArray nativePath = QFile::encodeName(archivePath);
+    Reader reader = NewReader();
     if (archive_read_open_filename(reader.get(), nativePath.constData(), 64 * 1024) != ARCHIVE_OK) {
         result.status = FailureStatus(reader.get());
         result.error = ReaderError(reader.get());
@@ -140,16 +165,22 @@ ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolde
     }
 
     UnpackBudget budget(limits, QFileInfo(archivePath).size());
-    const auto refuseAsTooLarge = [&] {
+    const auto refuse = [&](const QString& reason) {
         for (const QString& written : std::as_const(result.written)) {
             QFile::remove(written);
         }
         result.written.clear();
         result.status = ExtractStatus::TooLarge;
-        result.error = QStringLiteral("архив распаковывается больше чем в %1 байт")
-                           .arg(budget.limit());
+        result.error = reason;
         return result;
     };
+    const auto refuseAsTooLarge = [&] {
+        return refuse(
+            QStringLiteral("архив распаковывается больше чем в %1 байт").arg(budget.limit()));
+    };
+    if (HasMoreEntriesThan(nativePath, limits.maxEntries)) {
+        return refuse(QStringLiteral("в архиве больше %1 элементов").arg(limits.maxEntries));
+    }
     const QDir target(targetFolder);
     archive_entry* entry = nullptr;
     for (;;) {

@@ -15,12 +15,13 @@ enum class ExtractStatus {
 };
 
 // Bounds on what one archive may unpack to, so that a small hostile archive cannot fill the
-// disk. Past `ratioFloor` bytes, the unpacked total may be at most `maxRatio` times the size of
-// the archive file.
+// disk or the folder. Past `ratioFloor` bytes, the unpacked total may be at most `maxRatio`
+// times the size of the archive file; no archive may hold more than `maxEntries` entries.
 struct ExtractLimits {
     qint64 maxTotalBytes = qint64(1) << 30;  // 1 GiB
     qint64 ratioFloor = qint64(64) << 20;    // 64 MiB
     qint64 maxRatio = 100;
+    int maxEntries = 10000;
 };
 
 struct ExtractResult {

@@ -53,7 +53,7 @@ bool WriteZip(const QString& zipPath, const QString& entryName, qint64 size,
     QString error;
     const bool ok = WriteArchive(partial, entryName, size, modified, read) &&
                     shell::FlushFile(partial) &&
-                    shell::MoveIntoPlace(partial, zipPath, shell::Replace::Yes, error);
+                    shell::MoveIntoPlace(partial, zipPath, shell::Replace::No, error);
     if (!ok) {
         QFile::remove(partial);
     }

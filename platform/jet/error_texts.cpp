@@ -57,6 +57,9 @@ Error MakeError(int number, const QString& name) {
         case kTypeMismatch:
             text = QStringLiteral("Несоответствие типов.");
             break;
+        case kOverflow:
+            text = QStringLiteral("Переполнение.");
+            break;
         case kNoCurrentRecord:
             text = QStringLiteral("Нет текущей записи.");
             break;

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/jet/error_texts.h"
+#include "platform/jet/field_ranges.h"
 #include "platform/jet/functions_sqlite.h"
 
 namespace jet::detail {
@@ -115,6 +116,7 @@ void RegisterJetFunctions(sqlite3* connection) {
     RegisterDateFunctions(connection);
     RegisterFormatFunction(connection);
     RegisterAggregateFunctions(connection);
+    RegisterFieldRangeFunctions(connection);
 }
 
 std::optional<Error> FunctionErrorFromMessage(const char* message) {

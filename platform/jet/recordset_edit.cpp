@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include "platform/jet/error_texts.h"
+#include "platform/jet/field_ranges.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/recordset_impl.h"
 #include "platform/jet/schema_mapping.h"
@@ -27,29 +28,29 @@ Value Converted(const Value& value, int dataType) {
             }
             return Value(value.cdbl() != 0);
         case dbByte:
-        case dbInteger: {
-            const std::int64_t number = value.clng();
-            const bool byte = dataType == dbByte;
-            if (number < (byte ? 0 : -32768) || number > (byte ? 255 : 32767)) {
-                throw detail::MakeError(detail::kNumericFieldOverflow);
-            }
-            return Value(number);
+        case dbInteger:
+        case dbLong: {
+            const double number = RoundHalfEven(value.cdbl());
+            detail::RequireFits(Value(number), dataType);
+            return Value(static_cast<std::int64_t>(number));
         }
-        case dbLong:
-            return Value(static_cast<std::int64_t>(value.clng()));
         case dbCurrency:
         case dbSingle:
-        case dbDouble:
-            return Value(value.cdbl());
+        case dbDouble: {
+            const Value number(value.cdbl());
+            detail::RequireFits(number, dataType);
+            return number;
+        }
         case dbDate: {
-            if (value.type() != ValueType::Text) {
-                return Value::Date(value.number());
-            }
             double serial = 0;
-            if (!ParseDateText(value.text(), &serial)) {
+            if (value.type() != ValueType::Text) {
+                serial = value.number();
+            } else if (!ParseDateText(value.text(), &serial)) {
                 throw detail::MakeError(kTypeMismatch);
             }
-            return Value::Date(serial);
+            const Value date = Value::Date(serial);
+            detail::RequireFits(date, dataType);
+            return date;
         }
         case dbText:
         case dbMemo:

@@ -1,6 +1,9 @@
 // INSERT, UPDATE and DELETE. The engine updates and deletes through joins; SQLite does not,
 // so those forms find the rows of the target table by rowid through the join.
+#include <algorithm>
+
 #include "platform/jet/error.h"
+#include "platform/jet/field_ranges.h"
 #include "platform/jet/sql_parser.h"
 
 namespace jet::detail {
@@ -8,11 +11,13 @@ namespace jet::detail {
 Statement SqlParser::ParseInsert() {
     ExpectKeyword("insert");
     ExpectKeyword("into");
-    std::string sql = "INSERT INTO " + SqlName(TakeName("имя таблицы"));
+    const QString table = TakeName("имя таблицы");
+    const std::string into = " INTO " + SqlName(table);
     if (AtKeyword("in"))
         Fail(QStringLiteral("внешние базы данных не поддерживаются"));
+    std::string columns;
+    std::vector<int> types;  // of the listed fields, in order
     if (AcceptSymbol("(")) {
-        std::string columns;
         do {
             if (!AtName())
                 Fail(QStringLiteral("ожидается имя поля"));
@@ -23,29 +28,63 @@ Statement SqlParser::ParseInsert() {
             if (!columns.empty())
                 columns += ", ";
             columns += SqlName(parts.back());  // "t.f" names the field f of the target
+            types.push_back(TargetFieldType(table, parts.back()));
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
-        sql += " (" + columns + ")";
+        columns = " (" + columns + ")";
     }
-    bool fromSelect = false;
-    if (AcceptKeyword("values")) {
-        ExpectSymbol("(");
-        sql += " VALUES (" + ParseExpressionList() + ")";
-        ExpectSymbol(")");
-    } else if (AtKeyword("select")) {
-        sql += " " + ParseSelectQuery().Sql();
-        fromSelect = true;
-    } else {
-        Fail(QStringLiteral("ожидается VALUES или SELECT"));
-    }
-    ExpectStatementEnd();
+    const bool ranged = std::any_of(types.begin(), types.end(), HasRange);
     Statement statement;
     statement.kind = StatementKind::Action;
-    if (fromSelect) {
-        statement.skippingSql = "INSERT OR IGNORE" + sql.substr(std::string("INSERT").size());
+    if (AcceptKeyword("values")) {
+        ExpectSymbol("(");
+        std::string values;
+        std::size_t i = 0;
+        do {
+            const std::string value = ValueSql(ParseExpression());
+            if (!values.empty())
+                values += ", ";
+            values += i < types.size() ? FittedSql(value, types[i]) : value;
+            ++i;
+        } while (AcceptSymbol(","));
+        ExpectSymbol(")");
+        ExpectStatementEnd();
+        statement.sql = "INSERT" + into + columns + " VALUES (" + values + ")";
+        return statement;
     }
-    statement.sql = std::move(sql);
+    if (!AtKeyword("select"))
+        Fail(QStringLiteral("ожидается VALUES или SELECT"));
+    const std::string select = ParseSelectQuery().Sql();
+    ExpectStatementEnd();
+    if (!ranged) {
+        statement.sql = "INSERT" + into + columns + " " + select;
+        statement.skippingSql = "INSERT OR IGNORE" + into + columns + " " + select;
+        return statement;
+    }
+    // The selected rows are named column by column, so that each value is checked against
+    // the range of the field it goes into; left out, as refused rows are, when not failing.
+    std::string names;
+    std::string fitted;
+    std::string plain;
+    std::string fits;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const std::string name = "jet_c" + std::to_string(i);
+        const std::string separator = i == 0 ? "" : ", ";
+        names += separator + name;
+        fitted += separator + FittedSql(name, types[i]);
+        plain += separator + name;
+        if (HasRange(types[i]))
+            fits += (fits.empty() ? "" : " AND ") + FitsSql(name, types[i]);
+    }
+    const std::string rows = " WITH jet_rows(" + names + ") AS (" + select + ") SELECT ";
+    statement.sql = "INSERT" + into + columns + rows + fitted + " FROM jet_rows";
+    statement.skippingSql =
+        "INSERT OR IGNORE" + into + columns + rows + plain + " FROM jet_rows WHERE " + fits;
     return statement;
+}
+
+int SqlParser::TargetFieldType(const QString& table, const QString& field) const {
+    return fieldTypes_ ? fieldTypes_(table, field) : 0;
 }
 
 SelectCore SqlParser::ParseActionSource() {
@@ -120,10 +159,12 @@ Statement SqlParser::ParseUpdate() {
     statement.kind = StatementKind::Action;
     std::string sets;
     if (!source.joined) {
+        const QString& table = source.sources.front().name;
         for (const Assignment& assignment : assignments) {
             if (!sets.empty())
                 sets += ", ";
-            sets += SqlName(assignment.column) + " = " + assignment.value;
+            sets += SqlName(assignment.column) + " = " +
+                    FittedSql(assignment.value, TargetFieldType(table, assignment.column));
         }
         statement.sql = "UPDATE " + source.from + " SET " + sets + where;
         return statement;
@@ -137,6 +178,7 @@ Statement SqlParser::ParseUpdate() {
             break;
         }
     }
+    const QString target = ActionTarget(source, reference);
     std::string values = SqlName(reference) + ".rowid AS jet_rowid";
     for (std::size_t i = 0; i < assignments.size(); ++i) {
         const Assignment& assignment = assignments[i];
@@ -150,9 +192,10 @@ Statement SqlParser::ParseUpdate() {
         values += ", " + assignment.value + " AS " + name;
         if (!sets.empty())
             sets += ", ";
-        sets += SqlName(assignment.column) + " = jet_joined." + name;
+        sets += SqlName(assignment.column) + " = " +
+                FittedSql("jet_joined." + name, TargetFieldType(target, assignment.column));
     }
-    const std::string table = SqlName(ActionTarget(source, reference));
+    const std::string table = SqlName(target);
     statement.sql = "UPDATE " + table + " SET " + sets + " FROM (SELECT " + values + " FROM " +
                     source.from + where + ") AS jet_joined WHERE " + table +
                     ".rowid = jet_joined.jet_rowid";

@@ -156,6 +156,8 @@ private:
     QString ActionTarget(const SelectCore& source, const QString& reference) const;
     Statement ParseInsert();
     Statement ParseUpdate();
+    // The DataType of a field of the table an action writes, 0 when unknown.
+    int TargetFieldType(const QString& table, const QString& field) const;
     Statement ParseDelete();
     // Data definition (sql_ddl.cpp).
     Statement ParseCreate();

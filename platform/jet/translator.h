@@ -17,6 +17,8 @@ namespace jet::detail {
 //   jet_div(a, b)      the / operator: always a floating division, Null on division by zero
 //   jet_intdiv(a, b)   the \ operator          jet_mod(a, b)   the Mod operator
 //   like(pattern, text) the engine's LIKE patterns (*, ?, #, [..], [!..])
+//   jet_fit(v, type)   a value written into a field: fails past the field type's range
+//   jet_fits(v, type)  whether it fits (field_ranges.h)
 // plus the engine's own functions under their own names (iif, nz, format, dateadd, ...).
 enum class StatementKind {
     Select,       // rows: sql

@@ -123,7 +123,26 @@ double ValImpl(const QString& text, bool allowComma) {
     }
     double number = 0;
     ReadDecimal(compact, allowComma, &number);
+    if (std::isinf(number)) {
+        throw detail::MakeError(kOverflow);
+    }
     return number;
+}
+
+// The whole of `text` as a number; the number may be infinite when its digits lie past the
+// range of a double.
+bool ReadWholeNumber(const QString& text, double* number) {
+    QStringView view = QStringView(text).trimmed();
+    if (view.isEmpty()) {
+        return false;
+    }
+    qsizetype used = 0;
+    if (view.startsWith(u'&')) {
+        *number = RadixNumber(view, &used);
+        return used == view.size() && used > 1;
+    }
+    used = ReadDecimal(view, true, number);
+    return used > 0 && used == view.size();
 }
 
 int ExpandYear(int year, qsizetype digits) {
@@ -301,17 +320,12 @@ QString NumberToText(double value) {
 }
 
 bool ParseNumber(const QString& text, double* number) {
-    QStringView view = QStringView(text).trimmed();
-    if (view.isEmpty()) {
+    double read = 0;
+    if (!ReadWholeNumber(text, &read) || std::isinf(read)) {
         return false;
     }
-    qsizetype used = 0;
-    if (view.startsWith(u'&')) {
-        *number = RadixNumber(view, &used);
-        return used == view.size() && used > 1;
-    }
-    used = ReadDecimal(view, true, number);
-    return used > 0 && used == view.size();
+    *number = read;
+    return true;
 }
 
 bool ParseDateText(const QString& text, double* serial) {
@@ -419,7 +433,13 @@ double Value::cdbl() const {
         case ValueType::Text: {
             const QString& text = std::get<QString>(data_);
             double result = 0;
-            if (ParseNumber(text, &result) || ParseDateText(text, &result)) {
+            if (ReadWholeNumber(text, &result)) {
+                if (std::isinf(result)) {
+                    throw detail::MakeError(kOverflow);
+                }
+                return result;
+            }
+            if (ParseDateText(text, &result)) {
                 return result;
             }
             QString word = text.trimmed();

@@ -48,10 +48,12 @@ public:
     // dates as dd.MM.yyyy, with " hh:mm:ss" when the time is not midnight (a time alone, on
     // day 0, as hh:mm:ss); yes/no as -1/0.
     QString toString() const;
-    // Val of the text form: never fails; Null and non-numeric text give 0.
+    // Val of the text form: Null and non-numeric text give 0; a number past the range of a
+    // double is an overflow (kOverflow).
     double toDouble() const;
     // CDbl: text must be a number ("." or ","), Null is an error (kInvalidUseOfNull),
-    // other text a type mismatch (kTypeMismatch).
+    // a number past the range of a double an overflow (kOverflow), other text a type mismatch
+    // (kTypeMismatch).
     double cdbl() const;
     // CLng: CDbl rounded half to even to a 32-bit integer.
     std::int32_t clng() const;
@@ -84,7 +86,8 @@ private:
 };
 
 // VB's Val: leading blanks skipped, digits read with "." as the decimal point up to the first
-// character that does not belong to a number; "&H" hex; no number gives 0.
+// character that does not belong to a number; "&H" hex; no number gives 0. A number past the
+// range of a double ("1e309") is an overflow (kOverflow).
 double Val(const QString& text);
 // Like Val, but "," also counts as the decimal point (numbers typed by a Russian user).
 double ValLocal(const QString& text);
@@ -96,7 +99,8 @@ double RoundHalfEven(double value, int digits = 0);
 // an exponent ("1E+15", "1.2E-05") only outside 0.0001 .. 1e15.
 QString NumberToText(double value);
 // Reads a whole text as a number with "." or "," as the decimal point (blanks around it and
-// "&H"/"&O" forms allowed); false when the text is not a number.
+// "&H"/"&O" forms allowed); false when the text is not a number or one past the range of a
+// double.
 bool ParseNumber(const QString& text, double* number);
 // Reads a date text: dd.MM.yyyy, yyyy-MM-dd or MM/dd/yyyy (the engine's # literal order),
 // each optionally followed by a time hh:mm[:ss]; or a time alone. False when it is no date.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,18 @@ QString TemporaryPathBeside(const QString& finalPath) {
                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         if (!QFileInfo::exists(candidate)) {
             return candidate;
+        }
+    }
+}
+
+void RemoveLeftovers(const QString& folder, const QDateTime& before) {
+    static const QRegularExpression kLeftover(
+        QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.partial(-journal)?$"));
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& file : files) {
+        if (kLeftover.match(file.fileName()).hasMatch() && file.lastModified() < before) {
+            QFile::remove(file.filePath());
         }
     }
 }

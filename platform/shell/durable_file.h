@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // A file the program makes is written under a temporary name beside its final one, flushed to
@@ -7,8 +8,14 @@
 // finds either the old file or the complete new one, never a part.
 namespace shell {
 
-// A name no file has yet, in the folder of `finalPath`, hidden and marked as unfinished.
+// A name no file has yet, in the folder of `finalPath`, hidden and marked as unfinished:
+// ".<file name>.<8 hex digits>.partial".
 QString TemporaryPathBeside(const QString& finalPath);
+
+// Removes from `folder` the files an interrupted write left under names TemporaryPathBeside
+// makes, with the journal a database kept beside such a file, when last changed before
+// `before` (the start of this run: a write under way is newer). Other files stay.
+void RemoveLeftovers(const QString& folder, const QDateTime& before);
 
 // Writes what the system still holds of the file to the disk.
 bool FlushFile(const QString& path);

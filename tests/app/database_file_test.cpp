@@ -84,6 +84,23 @@ TEST_F(DatabaseFileTest, ArchiveHoldsACopyOfTheFile) {
     EXPECT_EQ(FilesIn(scratchPath("Архив")), QStringList{"nutk 2026-12-12 14-05-00.zip"});
     EXPECT_EQ(FilesIn(scratchPath("")), QStringList{"nutk.mdb"});
 
+    // A second archive in the same second takes the next free name; the first stays as it was.
+    const QByteArray first = [&] {
+        QFile file(zip);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    database->Execute("INSERT INTO products (pname) VALUES (\"шестой\")");
+    const QString second = ArchiveDatabase(*database, scratchPath("Архив"),
+                                           QDateTime(QDate(2026, 12, 12), QTime(14, 5, 0)), error);
+    EXPECT_EQ(second, scratchPath("Архив") + "/nutk 2026-12-12 14-05-00 (2).zip")
+        << error.toStdString();
+    EXPECT_EQ(FilesIn(scratchPath("Архив")),
+              (QStringList{"nutk 2026-12-12 14-05-00 (2).zip", "nutk 2026-12-12 14-05-00.zip"}));
+    QFile firstAgain(zip);
+    ASSERT_TRUE(firstAgain.open(QIODevice::ReadOnly));
+    EXPECT_EQ(firstAgain.readAll(), first);
+    QFile::remove(second);
+
     // Half-way through a change the file is no copy to keep: refused, nothing written.
     database->BeginTrans();
     database->Execute("INSERT INTO products (pname) VALUES (\"в работе\")");
@@ -120,18 +137,31 @@ TEST_F(DatabaseFileTest, RestoreTakesOnlyASoundProgramDatabase) {
     garbage.write(QByteArray(8192, 'x'));
     garbage.close();
     SmallDatabase(scratchPath("foreign.mdb"), 3);
+    // A program database whose header names no text encoding: copied whole, refused on opening.
+    const QString header = MakeDatabase("header.mdb");
+    {
+        QFile file(header);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(56));
+        file.write(QByteArray("\0\0\0\7", 4));
+    }
 
     std::unique_ptr<jet::Database> database = Open(workingPath);
     const auto workFolderFiles = [&] { return FilesIn(scratchPath("work")); };
     for (const char* refused :
-         {"missing.mdb", "empty.mdb", "broken.mdb", "foreign.mdb", "unsound.mdb"}) {
+         {"missing.mdb", "empty.mdb", "broken.mdb", "header.mdb", "foreign.mdb", "unsound.mdb"}) {
         SCOPED_TRACE(refused);
         QString error;
         EXPECT_FALSE(RestoreDatabaseFrom(database, scratchPath(refused), error));
+        // The file the user chose is named, never the hidden copy made of it.
         EXPECT_TRUE(error.contains(scratchPath(refused))) << error.toStdString();
+        EXPECT_FALSE(error.contains(".partial")) << error.toStdString();
         ASSERT_NE(database, nullptr);
         EXPECT_EQ(Lookup(*database, "select pname from products", "pname").toString(), "Прежний");
         EXPECT_EQ(workFolderFiles(), QStringList{"nutk.mdb"});
+    }
+    for (const QString& message : messages()) {
+        EXPECT_FALSE(message.contains(".partial")) << message.toStdString();
     }
     // The verify pass told what it found.
     EXPECT_TRUE(messages().contains("Обнаружены ошибки в структуре файла базы данных! В таблице: "

@@ -1,3 +1,5 @@
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -51,7 +53,27 @@ protected:
     NewDatabaseWindows newDatabaseWindows_;
 };
 
+namespace {
+
+// A file an interrupted write of an earlier run left in `folder`, an hour old.
+QString Leftover(const QString& folder, const QString& name) {
+    QDir().mkpath(folder);
+    QFile file(folder + '/' + name);
+    file.open(QIODevice::WriteOnly);
+    file.write("half");
+    file.flush();
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                     QFileDevice::FileModificationTime);
+    return file.fileName();
+}
+
+}  // namespace
+
 TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
+    const QStringList leftovers = {
+        Leftover(programFolder(), ".nutk.mdb.0a1b2c3d.partial"),
+        Leftover(programFolder(), ".nutk.mdb.0a1b2c3d.partial-journal"),
+        Leftover(programFolder() + "/Архив", ".nutk 2026-12-12 14-05-00.zip.12345678.partial")};
     WhenShown<frmSpros>([](frmSpros* questionnaire) {
         questionnaire->findChild<QPushButton*>("Command1")->click();
     });
@@ -87,6 +109,10 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
     // with its own.
     EXPECT_EQ(MainWindow().statusPanel1()->text(), "Готово");
     EXPECT_FALSE(settings::ReadSetting("User", "DB").isValid());
+    // Holding its working database, the program cleared what an earlier run left half-written.
+    for (const QString& leftover : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(leftover)) << leftover.toStdString();
+    }
 }
 
 TEST_F(StartupTest, WithoutADatabaseTheProgramEndsWithoutItsMainWindow) {
@@ -94,7 +120,10 @@ TEST_F(StartupTest, WithoutADatabaseTheProgramEndsWithoutItsMainWindow) {
     presenter_.QueueAnswer(ui::Answer::No);
     // A rounding precision past any sense is read as the default everywhere.
     settings::WriteSetting("Settings", "tochOkrugl", "70000");
+    const QString leftover = Leftover(programFolder(), ".nutk.mdb.0a1b2c3d.partial");
     EXPECT_EQ(Main({"/M"}, newDatabaseWindows_), StartupOutcome::QuitAfterSplash);
+    // Without a database of its own the program removes nothing.
+    EXPECT_TRUE(QFileInfo::exists(leftover));
     EXPECT_EQ(presenter_.texts().mid(1),
               (QStringList{"Файл базы данных " + DefaultDatabase() +
                                " не найден. Создать новую базу данных?",

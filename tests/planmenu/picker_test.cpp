@@ -129,6 +129,7 @@ TEST_F(PickerTest, OutputTextChecksAndTheAppliedWholeNumber) {
         {"0", OutputTextVerdict::Accepted, "0"},
         {"150.5", OutputTextVerdict::Accepted, "150,5"},
         {"12 г", OutputTextVerdict::Accepted, "12 г"},
+        {"1e309", OutputTextVerdict::NotANumber, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -12,10 +12,14 @@
 class ZipBuilder {
 public:
     // `nameCharset`: how names are stored; anything but UTF-8 leaves out the UTF-8 mark.
-    explicit ZipBuilder(const QString& path, const char* nameCharset = "UTF-8")
+    // `stored`: entries without compression, quick to write in great numbers.
+    explicit ZipBuilder(const QString& path, const char* nameCharset = "UTF-8", bool stored = false)
         : writer_(archive_write_new()) {
         archive_write_set_format_zip(writer_);
         archive_write_set_format_option(writer_, "zip", "hdrcharset", nameCharset);
+        if (stored) {
+            archive_write_set_format_option(writer_, "zip", "compression", "store");
+        }
         archive_write_open_filename(writer_, QFile::encodeName(path).constData());
     }
     ~ZipBuilder() { Close(); }

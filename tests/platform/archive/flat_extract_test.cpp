@@ -102,7 +102,10 @@ TEST_F(FlatExtractTest, ArchiveUnpackingPastItsLimitsIsRefusedWhole) {
         archives::ExtractStatus status;
     };
     const Case cases[] = {
-        {"within the limits", {qint64(8) << 20, qint64(64) << 20, 100}, archives::ExtractStatus::Ok},
+        {"within the limits", {qint64(8) << 20, qint64(64) << 20, 100, 3},
+         archives::ExtractStatus::Ok},
+        {"past the entries", {qint64(8) << 20, qint64(64) << 20, 100, 2},
+         archives::ExtractStatus::TooLarge},
         {"past the total", {qint64(4) << 20, qint64(64) << 20, 100},
          archives::ExtractStatus::TooLarge},
         // A few kilobytes of archive unpacking to megabytes.
@@ -131,6 +134,20 @@ TEST_F(FlatExtractTest, ArchiveUnpackingPastItsLimitsIsRefusedWhole) {
             EXPECT_FALSE(result.error.isEmpty());
         }
     }
+}
+
+TEST_F(FlatExtractTest, AnArchiveOfMoreThanTenThousandEntriesIsRefusedWhole) {
+    const QString zip = scratchPath("many.zip");
+    {
+        ZipBuilder builder(zip, "UTF-8", true);
+        for (int i = 0; i <= 10000; ++i) {
+            builder.File(QStringLiteral("%1.txt").arg(i), QByteArray());
+        }
+    }
+    const archives::ExtractResult result = archives::ExtractFlat(zip, target_);
+    EXPECT_EQ(result.status, archives::ExtractStatus::TooLarge);
+    EXPECT_TRUE(result.written.isEmpty());
+    EXPECT_TRUE(targetFiles().isEmpty());
 }
 
 }  // namespace

@@ -42,8 +42,12 @@ TEST_F(ZipWriterTest, OnlyACompleteArchiveTakesItsName) {
 
     ASSERT_TRUE(archives::WriteZip(zip, "nutk.mdb", data.size(), when, Pieces(data)));
     EXPECT_EQ(folderFiles(), QStringList{"nutk 2026-12-12 14-05-00.zip"});
-    // A later failure leaves the complete archive as it was.
+    // A later failure leaves the complete archive as it was, and so does a complete archive of
+    // the same name: an archive never replaces another.
     EXPECT_FALSE(archives::WriteZip(zip, "nutk.mdb", data.size(), when, Pieces(data, 0)));
+    const QByteArray other = QByteArray("other").repeated(10);
+    EXPECT_FALSE(archives::WriteZip(zip, "nutk.mdb", other.size(), when, Pieces(other)));
+    EXPECT_EQ(folderFiles(), QStringList{"nutk 2026-12-12 14-05-00.zip"});
     const QString unpacked = scratchPath("unpacked");
     ASSERT_TRUE(QDir().mkpath(unpacked));
     ASSERT_EQ(archives::ExtractFlat(zip, unpacked).status, archives::ExtractStatus::Ok);

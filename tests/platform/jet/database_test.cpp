@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 
 #include "platform/jet/database.h"
 #include "platform/jet/querydefs.h"
@@ -617,6 +618,102 @@ TEST_F(DatabaseTest, ByteAndIntegerFieldsKeepTheirRanges) {
     Recordset rows = database->OpenRecordset("sizes");
     rows.AddNew();
     EXPECT_EQ(ErrorNumberOf([&] { rows.setValue("b", Value(300)); }), 3349);
+}
+
+// Every write path refuses a number its field's type cannot hold, and leaves the table as it was.
+TEST_F(DatabaseTest, EveryWriteKeepsEachNumericTypeWithinItsRange) {
+    auto database = create();
+    database->Execute(
+        "CREATE TABLE ranges ([id] COUNTER, [b] BYTE, [i] SMALLINT, [l] LONG, [c] CURRENCY, "
+        "[s] SINGLE, [d] DOUBLE, [t] DATETIME)");
+    database->Execute("CREATE TABLE incoming ([v] DOUBLE)");
+    database->Execute("INSERT INTO incoming (v) VALUES (1)");
+    struct Case {
+        const char* field;
+        const char* literal;
+        Value bound;
+        bool fits;
+    };
+    const double maxDouble = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {"b", "255", Value(255), true},
+        {"b", "256", Value(256), false},
+        {"b", "-1", Value(-1), false},
+        {"b", "0", Value(0.4), true},
+        {"i", "32767", Value(32767), true},
+        {"i", "32768", Value(32768), false},
+        {"i", "-32768", Value(-32768), true},
+        {"i", "-32769", Value(-32769), false},
+        {"i", "70000", Value("70000"), false},
+        {"l", "2147483647", Value(2147483647), true},
+        {"l", "2147483648", Value(std::int64_t(2147483648)), false},
+        {"l", "-2147483648", Value(std::int64_t(-2147483648LL)), true},
+        {"l", "-2147483649", Value(std::int64_t(-2147483649LL)), false},
+        {"l", "99999999999", Value(99999999999.0), false},
+        {"c", "922337203685477.5", Value(922337203685477.5), true},
+        {"c", "922337203685478", Value(922337203685478.0), false},
+        {"c", "-922337203685477.5", Value(-922337203685477.5), true},
+        {"c", "-922337203685478", Value(-922337203685478.0), false},
+        {"c", "1E+300", Value(1e300), false},
+        {"s", "3.4e38", Value(3.4e38), true},
+        {"s", "3.5e38", Value(3.5e38), false},
+        {"s", "-3.5e38", Value(-3.5e38), false},
+        {"d", "1.7976931348623157e308", Value(maxDouble), true},
+        {"d", "1e309", Value(std::numeric_limits<double>::infinity()), false},
+        {"d", "-1e309", Value(-std::numeric_limits<double>::infinity()), false},
+        {"t", "-657434", Value::Date(QDate(100, 1, 1)), true},
+        {"t", "2958465.99", Value::Date(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))), true},
+        {"t", "2958466", Value::Date(2958466.0), false},
+        {"t", "-657435", Value::Date(-657435.0), false},
+    };
+    const QString contentSql = "SELECT count(*) & '|' & Sum(Nz(b)) & '|' & Sum(Nz(i)) & '|' & "
+                               "Sum(Nz(l)) & '|' & Sum(Nz(c)) & '|' & Sum(Nz(s)) & '|' & "
+                               "Sum(Nz(d)) & '|' & Sum(Nz(t)) FROM ranges";
+    for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.field);
+        const QString literal = QString::fromLatin1(c.literal);
+        SCOPED_TRACE((field + " = " + literal).toStdString());
+        database->Execute("DELETE FROM ranges");
+        database->Execute("INSERT INTO ranges (id, b) VALUES (1, 1)");
+        const QString before = scalar(*database, contentSql).toString();
+        const int expected = c.fits ? 0 : 3349;
+        const auto refusedAndUnchanged = [&](const char* path, int error) {
+            EXPECT_EQ(error, expected) << path;
+            if (!c.fits) {
+                EXPECT_EQ(scalar(*database, contentSql).toString(), before) << path;
+            }
+            database->Execute("DELETE FROM ranges WHERE id > 1");
+        };
+        refusedAndUnchanged("literal", ErrorNumberOf([&] {
+            database->Execute("INSERT INTO ranges (" + field + ") VALUES (" + literal + ")",
+                              ExecuteOption::FailOnError);
+        }));
+        refusedAndUnchanged("bound", ErrorNumberOf([&] {
+            database->Execute("INSERT INTO ranges (" + field + ") VALUES (?)", {c.bound});
+        }));
+        refusedAndUnchanged("update", ErrorNumberOf([&] {
+            database->Execute("UPDATE ranges SET " + field + " = ? WHERE id = 1", {c.bound});
+        }));
+        refusedAndUnchanged("joined update", ErrorNumberOf([&] {
+            database->Execute("UPDATE ranges INNER JOIN incoming ON incoming.v = ranges.b SET "
+                              "ranges." + field + " = " + literal);
+        }));
+        refusedAndUnchanged("insert select", ErrorNumberOf([&] {
+            database->Execute("INSERT INTO ranges (" + field + ") SELECT " + literal +
+                                  " FROM incoming",
+                              ExecuteOption::FailOnError);
+        }));
+        // Not failing on errors, the refused row is left out as a repeated key would be.
+        database->Execute("INSERT INTO ranges (" + field + ") SELECT " + literal + " FROM incoming");
+        EXPECT_EQ(database->RecordsAffected(), c.fits ? 1 : 0);
+        refusedAndUnchanged("skipping insert select", expected);
+        refusedAndUnchanged("recordset", ErrorNumberOf([&] {
+            Recordset rows = database->OpenRecordset("ranges");
+            rows.AddNew();
+            rows.setValue(field, c.bound);
+            rows.Update();
+        }));
+    }
 }
 
 TEST_F(DatabaseTest, TimeFunctionsAndCrosstabParameters) {

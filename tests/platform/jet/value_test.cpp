@@ -23,6 +23,32 @@ TEST(ValTest, ReadsTheLeadingNumberLikeTheRuntime) {
     }
     EXPECT_DOUBLE_EQ(ValLocal("1,5 кг"), 1.5);
     EXPECT_DOUBLE_EQ(ValLocal("2.25"), 2.25);
+    EXPECT_DOUBLE_EQ(Val("1.7976931348623157e308"), std::numeric_limits<double>::max());
+}
+
+TEST(ValTest, ANumberPastTheRangeOfADoubleIsAnOverflow) {
+    for (const char* text : {"1e309", "-1e309", " 1e400 кг", "1D999"}) {
+        SCOPED_TRACE(text);
+        try {
+            Val(QString::fromUtf8(text));
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.number(), kOverflow);
+            EXPECT_EQ(error.description(), QString::fromUtf8("Переполнение."));
+        }
+        EXPECT_THROW(ValLocal(QString::fromUtf8(text)), Error);
+        EXPECT_THROW(Value(QString::fromUtf8(text)).toDouble(), Error);
+    }
+    // As a whole number it is no number a caller could take: not read, and CDbl overflows.
+    double number = 7;
+    EXPECT_FALSE(ParseNumber("1e309", &number));
+    EXPECT_EQ(number, 7);
+    try {
+        Value("1e309").cdbl();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.number(), kOverflow);
+    }
 }
 
 TEST(RoundHalfEvenTest, RoundsTheDecimalFormHalvesToEven) {
