@@ -33,9 +33,12 @@ bool RowExists(jet::Database& database, const QString& sql,
     return !rows.EOF_();
 }
 
-jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex, const QString& text) {
+jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex,
+                           const pugi::xml_node& element) {
+    const QString text = Text(element);
     const QString trimmed = text.trimmed();
-    switch (rows.fieldType(fieldIndex)) {
+    const auto type = static_cast<jet::DataType>(rows.fieldType(fieldIndex));
+    switch (type) {
         case jet::dbText:
         case jet::dbMemo:
             return text;
@@ -57,12 +60,12 @@ jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex, const QSt
             if (trimmed.isEmpty()) {
                 return jet::Value::Null();
             }
-            return static_cast<int>(ReadNumber(trimmed));
+            return static_cast<int>(PackageNumber(element, type));
         default:
             if (trimmed.isEmpty()) {
                 return jet::Value::Null();
             }
-            return ReadNumber(trimmed);
+            return PackageNumber(element, type);
     }
 }
 

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <pugixml.hpp>
 #include <utility>
 #include <vector>
 
+#include "packages/package_values.h"
 #include "platform/jet/database.h"
 
 // Row-level helpers of the package importers. Every value reaches SQL as a bound parameter.
@@ -23,10 +25,12 @@ int LookupId(jet::Database& database, const QString& sql, const std::vector<jet:
 bool RowExists(jet::Database& database, const QString& sql,
                const std::vector<jet::Value>& parameters);
 
-// The text of a package converted to the type of the recordset's field: numbers read with
-// "," taken for ".", yes/no from "true"/"false" or a number, times of day and dates parsed,
-// texts as they are. Null when the text does not convert.
-jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex, const QString& text);
+// The text of a package element converted to the type of the recordset's field: numbers read
+// and checked by PackageNumber (a refused one refuses the package), yes/no from "true"/"false"
+// or a number, times of day and dates parsed, texts as they are. Null for a blank number or a
+// time or date that does not convert.
+jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex,
+                           const pugi::xml_node& element);
 
 // Whether an element of that name may choose a column of `rows`: a real column that is none
 // of `ownColumns` (the table's key and the columns the importer sets itself).
