@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/message_box.h"
@@ -61,35 +62,48 @@ const std::vector<ListMapping>& XmlListMapping() {
     return mappings;
 }
 
-int ProductGroupId(jet::Database& database, const pugi::xml_node& groupElement) {
+// The lookups and inserts of the products list, each prepared once for all its rows.
+struct ProductWriters {
+    explicit ProductWriters(jet::Database& database)
+        : units(database, QStringLiteral("ed_izmer"), QStringLiteral("ename")),
+          groups(database, QStringLiteral("product_group"), QStringLiteral("pname")),
+          vitamins(database, QStringLiteral("vitamin"), QStringLiteral("shname")),
+          groupRows(database, QStringLiteral("product_group")),
+          contents(database, QStringLiteral("vitamin_quantity")),
+          losses(database, QStringLiteral("sezon"), QStringLiteral("idSEZ")) {}
+    NameIds units;
+    NameIds groups;
+    NameIds vitamins;
+    RowInserter groupRows;
+    RowInserter contents;
+    RowInserter losses;
+};
+
+int ProductGroupId(ProductWriters& writers, const pugi::xml_node& groupElement) {
     int id = 0;
     for (const pugi::xml_node& child : ChildElements(groupElement)) {
         const QString name = Text(child);
-        id = LookupId(database, QStringLiteral("select * from product_group where pname = ?"),
-                      {name});
+        id = writers.groups.Find(name);
         if (id == 0 && !name.isEmpty()) {
-            id = InsertRow(database, QStringLiteral("product_group"),
-                           {{QStringLiteral("pname"), name}});
+            id = writers.groupRows.Insert({{QStringLiteral("pname"), name}});
+            writers.groups.Add(name, id);
         }
     }
     return id;
 }
 
-void WriteProductSubLists(jet::Database& database, const pugi::xml_node& product, int productId) {
+void WriteProductSubLists(ProductWriters& writers, const pugi::xml_node& product, int productId) {
     for (const pugi::xml_node& content :
          ChildElements(FirstDescendant(product, "vitamin_quantitys"))) {
         FieldList fields{{QStringLiteral("id_product"), productId}};
         if (pugi::xml_node quantity = FirstDescendant(content, "quantity")) {
-            fields.emplace_back(QStringLiteral("quantity"),
-                                PackageNumber(quantity, jet::dbSingle));
+            fields.emplace_back(QStringLiteral("quantity"), PackageNumber(quantity, jet::dbSingle));
         }
         if (pugi::xml_node shortName = FirstDescendant(content, "shname")) {
-            fields.emplace_back(
-                QStringLiteral("id_vitamin"),
-                LookupId(database, QStringLiteral("select * from vitamin where shname = ?"),
-                         {Text(shortName)}));
+            fields.emplace_back(QStringLiteral("id_vitamin"),
+                                writers.vitamins.Find(Text(shortName)));
         }
-        InsertRow(database, QStringLiteral("vitamin_quantity"), fields);
+        writers.contents.Insert(fields);
     }
     for (const pugi::xml_node& loss : ChildElements(FirstDescendant(product, "sezons"))) {
         FieldList fields{{QStringLiteral("id_PRODUCT"), productId}};
@@ -97,8 +111,7 @@ void WriteProductSubLists(jet::Database& database, const pugi::xml_node& product
         int endDay = 0;
         for (const char* part : {"day_n", "mes_n", "day_o", "mes_o"}) {
             if (pugi::xml_node element = FirstDescendant(loss, part)) {
-                const int number = static_cast<int>(
-                    PackageNumber(element, jet::dbLong, false));
+                const int number = static_cast<int>(PackageNumber(element, jet::dbLong, false));
                 fields.emplace_back(QString::fromLatin1(part), number);
                 if (QByteArrayView(part) == "day_n") {
                     startDay = number;
@@ -108,11 +121,10 @@ void WriteProductSubLists(jet::Database& database, const pugi::xml_node& product
             }
         }
         if (pugi::xml_node percent = FirstDescendant(loss, "proz")) {
-            fields.emplace_back(QStringLiteral("proz"),
-                                PackageNumber(percent, jet::dbSingle));
+            fields.emplace_back(QStringLiteral("proz"), PackageNumber(percent, jet::dbSingle));
         }
         if (startDay != 0 && endDay != 0) {
-            InsertRow(database, QStringLiteral("sezon"), fields, QStringLiteral("idSEZ"));
+            writers.losses.Insert(fields);
         }
     }
 }
@@ -145,6 +157,12 @@ void LoadXmlTable(jet::Database& database, const pugi::xml_node& root, const QSt
     for (; !stored.EOF_(); stored.MoveNext()) {
         storedKeys.insert(stored.value(0).toString().toCaseFolded());
     }
+    const bool products = mapping->table == QByteArrayView("products");
+    std::optional<ProductWriters> writers;
+    if (products) {
+        writers.emplace(database);
+    }
+    RowInserter rows(database, table);
     for (const pugi::xml_node& row : ChildElements(list)) {
         bool isNew = true;
         FieldList fields;
@@ -172,9 +190,7 @@ void LoadXmlTable(jet::Database& database, const pugi::xml_node& root, const QSt
                     break;
                 }
                 case Kind::Lookup: {
-                    const int unit =
-                        LookupId(database, QStringLiteral("select * from ed_izmer where ename = ?"),
-                                 {Text(element)});
+                    const int unit = writers->units.Find(Text(element));
                     if (unit != 0) {
                         fields.emplace_back(QStringLiteral("id_ed_izmer"), unit);
                     }
@@ -182,16 +198,16 @@ void LoadXmlTable(jet::Database& database, const pugi::xml_node& root, const QSt
                 }
                 case Kind::LookupOrCreate:
                     fields.emplace_back(QStringLiteral("id_product_group"),
-                                        ProductGroupId(database, element));
+                                        ProductGroupId(*writers, element));
                     break;
             }
         }
         if (!isNew) {
             continue;
         }
-        const int id = InsertRow(database, table, fields);
-        if (mapping->table == QByteArrayView("products")) {
-            WriteProductSubLists(database, row, id);
+        const int id = rows.Insert(fields);
+        if (products) {
+            WriteProductSubLists(*writers, row, id);
         }
     }
 }

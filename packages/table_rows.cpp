@@ -10,15 +10,43 @@ namespace packages {
 
 int InsertRow(jet::Database& database, const QString& table, const FieldList& fields,
               const QString& keyField) {
-    jet::Recordset rows =
-        database.OpenRecordset(QStringLiteral("select * from [%1] where 1=0").arg(table));
-    rows.AddNew();
+    return RowInserter(database, table, keyField).Insert(fields);
+}
+
+RowInserter::RowInserter(jet::Database& database, const QString& table, const QString& keyField)
+    : rows_(database.OpenRecordset(QStringLiteral("select * from [%1] where 1=0").arg(table))),
+      keyField_(keyField) {}
+
+int RowInserter::Insert(const FieldList& fields) {
+    rows_.AddNew();
     for (const auto& [field, value] : fields) {
-        rows.setValue(field, value);
+        rows_.setValue(field, value);
     }
-    const int id = rows.value(keyField).toInt();
-    rows.Update();
+    const int id = rows_.value(keyField_).toInt();
+    rows_.Update();
     return id;
+}
+
+NameIds::NameIds(jet::Database& database, const QString& table, const QString& nameField) {
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("select id, [%1] from [%2] order by id").arg(nameField, table), {},
+        jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        if (!rows.value(1).isNull()) {
+            Add(rows.value(1).toString(), rows.value(0).toInt());
+        }
+    }
+}
+
+int NameIds::Find(const QString& name) const {
+    return ids_.value(name.toCaseFolded(), 0);
+}
+
+void NameIds::Add(const QString& name, int id) {
+    const QString key = name.toCaseFolded();
+    if (!ids_.contains(key)) {
+        ids_.insert(key, id);
+    }
 }
 
 int LookupId(jet::Database& database, const QString& sql,

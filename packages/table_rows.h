@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -9,6 +10,7 @@
 
 #include "packages/package_values.h"
 #include "platform/jet/database.h"
+#include "platform/jet/recordset.h"
 
 // Row-level helpers of the package importers. Every value reaches SQL as a bound parameter.
 namespace packages {
@@ -18,6 +20,31 @@ using FieldList = std::vector<std::pair<QString, jet::Value>>;
 // Adds a row to `table` with the given fields and returns its automatic key `keyField`.
 int InsertRow(jet::Database& database, const QString& table, const FieldList& fields,
               const QString& keyField = QStringLiteral("id"));
+
+// Adds many rows to one table through one open recordset, as InsertRow adds one.
+class RowInserter {
+public:
+    RowInserter(jet::Database& database, const QString& table,
+                const QString& keyField = QStringLiteral("id"));
+    int Insert(const FieldList& fields);
+
+private:
+    jet::Recordset rows_;
+    QString keyField_;
+};
+
+// The ids of a table's rows by a name column, letter case ignored as the database compares
+// names, read once (the first row of a name wins, as a lookup finds it). Names added meanwhile
+// are told with Add.
+class NameIds {
+public:
+    NameIds(jet::Database& database, const QString& table, const QString& nameField);
+    int Find(const QString& name) const;  // 0 when none
+    void Add(const QString& name, int id);
+
+private:
+    QHash<QString, int> ids_;
+};
 
 // The "id" of the first row of the query, or 0 when it gives none.
 int LookupId(jet::Database& database, const QString& sql, const std::vector<jet::Value>& parameters);

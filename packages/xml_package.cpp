@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 #include "packages/package_encoding.h"
 #include "platform/jet/value.h"
@@ -212,12 +213,14 @@ QString Text(const pugi::xml_node& node) {
 }
 
 pugi::xml_node FirstDescendant(const pugi::xml_node& node, const char* name) {
-    const QString wanted = QString::fromUtf8(name);
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (!IsElement(child)) {
             continue;
         }
-        if (LocalName(child) == wanted) {
+        // Compared as bytes: called for every field of every row, it allocates nothing.
+        const char* own = child.name();
+        const char* colon = std::strchr(own, ':');
+        if (std::strcmp(colon == nullptr ? own : colon + 1, name) == 0) {
             return child;
         }
         if (pugi::xml_node found = FirstDescendant(child, name)) {
