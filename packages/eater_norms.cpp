@@ -3,6 +3,7 @@
 #include "common/action_log.h"
 #include "common/table_registry.h"
 #include "packages/norm_group_names.h"
+#include "packages/package_values.h"
 #include "packages/sanpin_package.h"
 #include "packages/table_rows.h"
 #include "packages/xml_package.h"
@@ -16,10 +17,6 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 void Log(const QString& text) {
     LogNormsSwitch(text, false);
-}
-
-QString TextOf(const pugi::xml_node& parent, const char* name) {
-    return Text(FirstDescendant(parent, name));
 }
 
 int PercentOfStay(int stayRegime) {
@@ -38,8 +35,7 @@ QString ShortNameOf(jet::Database& database, const QString& table, const QString
 
 int MenuTypeId(jet::Database& database, const pugi::xml_node& menu, const SanPinOptions& options) {
     const QString name = ChildText(menu, 0);
-    const int season =
-        static_cast<int>(ReadNumber(QStringLiteral("0") + ChildText(menu, 3), false));
+    const int season = static_cast<int>(PackageNumber(ChildAt(menu, 3), jet::dbLong, false));
     const int found =
         season != 0
             ? LookupId(database,
@@ -52,20 +48,20 @@ int MenuTypeId(jet::Database& database, const pugi::xml_node& menu, const SanPin
     jet::Recordset layout =
         database.OpenRecordset(QStringLiteral("select * from type_menu where 1=0"));
     FieldList fields{{QStringLiteral("tname"), name}};
-    const QString status = ChildText(menu, 1);
-    if (!status.isEmpty()) {
+    const pugi::xml_node status = ChildAt(menu, 1);
+    if (!Text(status).isEmpty()) {
         fields.emplace_back(
             QStringLiteral("status"),
             ConvertForField(layout, layout.fieldIndex(QStringLiteral("status")), status));
     }
     fields.emplace_back(QStringLiteral("sumdolpotr"),
                         options.keepPackageValues
-                            ? ReadNumber(TextOf(menu, "sumdolpotr"))
+                            ? PackageNumber(FirstDescendant(menu, "sumdolpotr"), jet::dbSingle)
                             : static_cast<double>(PercentOfStay(options.stayRegime)));
-    const QString seasonText = TextOf(menu, "sezon");
-    if (ReadNumber(QStringLiteral("0") + seasonText, false) > 0) {
-        fields.emplace_back(QStringLiteral("sezon"),
-                            static_cast<int>(ReadNumber(seasonText, false)));
+    const double seasonNumber =
+        PackageNumber(FirstDescendant(menu, "sezon"), jet::dbLong, false);
+    if (seasonNumber > 0) {
+        fields.emplace_back(QStringLiteral("sezon"), static_cast<int>(seasonNumber));
     }
     return InsertRow(database, QStringLiteral("type_menu"), fields);
 }
@@ -102,7 +98,10 @@ void AddEaterType(jet::Database& database, const pugi::xml_node& type,
                 toAdd = false;
             }
         }
-        fields.emplace_back(field, ConvertForField(layout, index, text));
+        // A renamed short name is the text itself, not the element's.
+        fields.emplace_back(field, field == QStringLiteral("shname")
+                                       ? jet::Value(text)
+                                       : ConvertForField(layout, index, element));
     }
     if (const pugi::xml_node menu = FirstDescendant(type, "type_menu")) {
         fields.emplace_back(QStringLiteral("id_type_menu"), MenuTypeId(database, menu, options));
@@ -166,14 +165,14 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
         for (const char* name : {"nfat", "nprotein", "ncarbohyd", "ncalories"}) {
             if (const pugi::xml_node value = FirstDescendant(entry, name)) {
                 row.setValue(QString::fromLatin1(name),
-                             RoundHalfEven(ReadNumber(Text(value)) * share, 2));
+                             RoundHalfEven(PackageNumber(value, jet::dbSingle) * share, 2));
             }
         }
         const int normId = row.value(QStringLiteral("IDF")).toInt();
         row.Update();
         for (const pugi::xml_node& vitamin : ChildElements(FirstDescendant(entry, "fnorms_vits"))) {
             const pugi::xml_node amount = FirstDescendant(vitamin, "kol");
-            const double quantity = RoundHalfEven(ReadNumber(Text(amount)) * share, 4);
+            const double quantity = RoundHalfEven(PackageNumber(amount, jet::dbSingle) * share, 4);
             const pugi::xml_node shortName = FirstDescendant(vitamin, "shname");
             const int vitaminId =
                 shortName
@@ -231,16 +230,18 @@ void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int 
         database.OpenRecordset(QStringLiteral("select * from sobblud where 1=0"));
     const bool hasStatus = layout.fieldIndex(QStringLiteral("status")) >= 0;
     for (const pugi::xml_node& entry : ChildElements(list)) {
-        const QString lowerText = TextOf(entry, "objemmin");
-        const QString upperText = TextOf(entry, "objemmax");
+        const pugi::xml_node lowerElement = FirstDescendant(entry, "objemmin");
+        const pugi::xml_node upperElement = FirstDescendant(entry, "objemmax");
+        const QString lowerText = Text(lowerElement);
+        const QString upperText = Text(upperElement);
         const bool hasUpper = !upperText.isEmpty();
         const pugi::xml_node meal = FirstDescendant(entry, "ename");
         const int mealId =
             meal ? LookupId(database, QStringLiteral("select * from eating where ename = ?"),
                             {Text(meal)})
                  : 0;
-        const double lower = ReadNumber(lowerText);
-        const double upper = ReadNumber(upperText);
+        const double lower = PackageNumber(lowerElement, jet::dbSingle);
+        const double upper = PackageNumber(upperElement, jet::dbSingle);
         if (!mapping) {
             FieldList fields{{QStringLiteral("id_type_eating"), typeId}};
             if (!lowerText.isEmpty()) {
@@ -312,7 +313,7 @@ void AddProductNorm(jet::Database& database, int typeId, const QString& group,
                                {Text(productName)})
                     : 0;
     const pugi::xml_node norm = FirstDescendant(entry, "norm");
-    const double value = ReadNumber(Text(norm)) * share;
+    const double value = PackageNumber(norm, jet::dbSingle) * share;
     jet::Recordset stored = database.OpenRecordset(
         QStringLiteral("select * from norms where id_type_eating = ? and id_product = ?"),
         {typeId, product});
@@ -349,7 +350,8 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
         for (const pugi::xml_node& entry : ChildElements(list)) {
             FieldList fields{{QStringLiteral("id_type_eating"), typeId}};
             if (const pugi::xml_node norm = FirstDescendant(entry, "norm")) {
-                fields.emplace_back(QStringLiteral("norm"), ReadNumber(Text(norm)) * share);
+                fields.emplace_back(QStringLiteral("norm"),
+                                    PackageNumber(norm, jet::dbSingle) * share);
             }
             if (const pugi::xml_node group = FirstDescendant(entry, "gname")) {
                 fields.emplace_back(QStringLiteral("gname"), Text(group));
@@ -409,7 +411,7 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
         }
         done << group;
         const pugi::xml_node norm = FirstDescendant(entry, "norm");
-        const double value = ReadNumber(Text(norm)) * share;
+        const double value = PackageNumber(norm, jet::dbSingle) * share;
         // Rows of a group the name tables do not know keep their name.
         const QString newName = position < 31 ? NormGroupNames3()[position] : QString();
         for (; !rows.EOF_(); rows.MoveNext()) {
@@ -442,10 +444,13 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
 
 void ImportSanPinEaterTypes(jet::Database& database, const pugi::xml_node& root,
                             const SanPinOptions& options) {
+    PackageKeys shortNames;
     for (const pugi::xml_node& child : ChildElements(root)) {
         if (LocalName(child) != QStringLiteral("type_eating")) {
             continue;
         }
+        const pugi::xml_node shortName = FirstDescendant(child, "shname");
+        shortNames.Add(shortName, Text(shortName));
         if (options.useMapping) {
             MapEaterType(database, child, options);
         } else {

@@ -1,6 +1,9 @@
 #include "packages/package_entities.h"
 
+#include <QFileInfo>
+
 #include "common/message_box.h"
+#include "packages/package_values.h"
 #include "packages/xml_package.h"
 
 namespace packages {
@@ -18,6 +21,22 @@ pugi::xml_node OpenPackageEntities(const QString& path, pugi::xml_document& docu
         return {};
     }
     return root;
+}
+
+bool FillInOneTransaction(jet::Database& database, const QString& path,
+                          const std::function<void()>& fill) {
+    XmlError refusal;
+    try {
+        jet::Transaction transaction(database);
+        fill();
+        transaction.Commit();
+        return true;
+    } catch (const PackageRefusal& refused) {
+        refusal = refused.error();
+    }
+    refusal.file = QFileInfo(path).fileName();
+    ui::MsgBox(FormatErrorMessage(refusal), ui::Icon::Warning);
+    return false;
 }
 
 }  // namespace packages

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <pugixml.hpp>
+
+#include "platform/jet/database.h"
 
 namespace packages {
 
@@ -10,5 +13,11 @@ namespace packages {
 // null node.
 pugi::xml_node OpenPackageEntities(const QString& path, pugi::xml_document& document,
                                    const QString& wrongRootMessage);
+
+// Runs `fill` in one transaction and commits it. A package `fill` refuses (PackageRefusal) is
+// undone whole and told to the user with its file named: false. Database errors are thrown
+// after the transaction is undone.
+bool FillInOneTransaction(jet::Database& database, const QString& path,
+                          const std::function<void()>& fill);
 
 }  // namespace packages

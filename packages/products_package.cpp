@@ -1,9 +1,13 @@
 #include "packages/products_package.h"
 
+#include <QSet>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/message_box.h"
 #include "packages/package_entities.h"
+#include "packages/package_values.h"
 #include "packages/table_rows.h"
 #include "packages/xml_package.h"
 #include "platform/jet/recordset.h"
@@ -17,7 +21,8 @@ enum class Kind { Value, Lookup, LookupOrCreate };
 struct FieldEntry {
     const char* element;
     Kind kind;
-    bool key;
+    bool key;             // a row whose key the table has already is passed over
+    bool unique = false;  // one value once in the package (a key always)
 };
 
 struct ListMapping {
@@ -31,7 +36,7 @@ const std::vector<ListMapping>& XmlListMapping() {
         {"vitamins",
          "vitamin",
          {{"vname", Kind::Value, true},
-          {"shname", Kind::Value, false},
+          {"shname", Kind::Value, false, true},
           {"ispCard", Kind::Value, false}}},
         {"ed_izmers", "ed_izmer", {{"ename", Kind::Value, true}, {"koef", Kind::Value, false}}},
         {"eatings", "eating", {{"ename", Kind::Value, true}, {"time", Kind::Value, false}}},
@@ -57,34 +62,48 @@ const std::vector<ListMapping>& XmlListMapping() {
     return mappings;
 }
 
-int ProductGroupId(jet::Database& database, const pugi::xml_node& groupElement) {
+// The lookups and inserts of the products list, each prepared once for all its rows.
+struct ProductWriters {
+    explicit ProductWriters(jet::Database& database)
+        : units(database, QStringLiteral("ed_izmer"), QStringLiteral("ename")),
+          groups(database, QStringLiteral("product_group"), QStringLiteral("pname")),
+          vitamins(database, QStringLiteral("vitamin"), QStringLiteral("shname")),
+          groupRows(database, QStringLiteral("product_group")),
+          contents(database, QStringLiteral("vitamin_quantity")),
+          losses(database, QStringLiteral("sezon"), QStringLiteral("idSEZ")) {}
+    NameIds units;
+    NameIds groups;
+    NameIds vitamins;
+    RowInserter groupRows;
+    RowInserter contents;
+    RowInserter losses;
+};
+
+int ProductGroupId(ProductWriters& writers, const pugi::xml_node& groupElement) {
     int id = 0;
     for (const pugi::xml_node& child : ChildElements(groupElement)) {
         const QString name = Text(child);
-        id = LookupId(database, QStringLiteral("select * from product_group where pname = ?"),
-                      {name});
+        id = writers.groups.Find(name);
         if (id == 0 && !name.isEmpty()) {
-            id = InsertRow(database, QStringLiteral("product_group"),
-                           {{QStringLiteral("pname"), name}});
+            id = writers.groupRows.Insert({{QStringLiteral("pname"), name}});
+            writers.groups.Add(name, id);
         }
     }
     return id;
 }
 
-void WriteProductSubLists(jet::Database& database, const pugi::xml_node& product, int productId) {
+void WriteProductSubLists(ProductWriters& writers, const pugi::xml_node& product, int productId) {
     for (const pugi::xml_node& content :
          ChildElements(FirstDescendant(product, "vitamin_quantitys"))) {
         FieldList fields{{QStringLiteral("id_product"), productId}};
         if (pugi::xml_node quantity = FirstDescendant(content, "quantity")) {
-            fields.emplace_back(QStringLiteral("quantity"), ReadNumber(Text(quantity)));
+            fields.emplace_back(QStringLiteral("quantity"), PackageNumber(quantity, jet::dbSingle));
         }
         if (pugi::xml_node shortName = FirstDescendant(content, "shname")) {
-            fields.emplace_back(
-                QStringLiteral("id_vitamin"),
-                LookupId(database, QStringLiteral("select * from vitamin where shname = ?"),
-                         {Text(shortName)}));
+            fields.emplace_back(QStringLiteral("id_vitamin"),
+                                writers.vitamins.Find(Text(shortName)));
         }
-        InsertRow(database, QStringLiteral("vitamin_quantity"), fields);
+        writers.contents.Insert(fields);
     }
     for (const pugi::xml_node& loss : ChildElements(FirstDescendant(product, "sezons"))) {
         FieldList fields{{QStringLiteral("id_PRODUCT"), productId}};
@@ -92,7 +111,7 @@ void WriteProductSubLists(jet::Database& database, const pugi::xml_node& product
         int endDay = 0;
         for (const char* part : {"day_n", "mes_n", "day_o", "mes_o"}) {
             if (pugi::xml_node element = FirstDescendant(loss, part)) {
-                const int number = static_cast<int>(ReadNumber(Text(element), false));
+                const int number = static_cast<int>(PackageNumber(element, jet::dbLong, false));
                 fields.emplace_back(QString::fromLatin1(part), number);
                 if (QByteArrayView(part) == "day_n") {
                     startDay = number;
@@ -102,10 +121,10 @@ void WriteProductSubLists(jet::Database& database, const pugi::xml_node& product
             }
         }
         if (pugi::xml_node percent = FirstDescendant(loss, "proz")) {
-            fields.emplace_back(QStringLiteral("proz"), ReadNumber(Text(percent)));
+            fields.emplace_back(QStringLiteral("proz"), PackageNumber(percent, jet::dbSingle));
         }
         if (startDay != 0 && endDay != 0) {
-            InsertRow(database, QStringLiteral("sezon"), fields, QStringLiteral("idSEZ"));
+            writers.losses.Insert(fields);
         }
     }
 }
@@ -127,10 +146,28 @@ void LoadXmlTable(jet::Database& database, const pugi::xml_node& root, const QSt
     // The column types the texts are converted to.
     jet::Recordset layout =
         database.OpenRecordset(QStringLiteral("select * from [%1] where 1=0").arg(table));
+    std::vector<PackageKeys> packageKeys(mapping->fields.size());
+    // One read of the names the table has, instead of a query per row.
+    QSet<QString> storedKeys;
+    const FieldEntry& keyEntry = *std::find_if(mapping->fields.begin(), mapping->fields.end(),
+                                               [](const FieldEntry& entry) { return entry.key; });
+    jet::Recordset stored = database.OpenRecordset(
+        QStringLiteral("select [%1] from [%2]").arg(QString::fromLatin1(keyEntry.element), table),
+        {}, jet::RecordsetType::Snapshot);
+    for (; !stored.EOF_(); stored.MoveNext()) {
+        storedKeys.insert(stored.value(0).toString().toCaseFolded());
+    }
+    const bool products = mapping->table == QByteArrayView("products");
+    std::optional<ProductWriters> writers;
+    if (products) {
+        writers.emplace(database);
+    }
+    RowInserter rows(database, table);
     for (const pugi::xml_node& row : ChildElements(list)) {
         bool isNew = true;
         FieldList fields;
-        for (const FieldEntry& entry : mapping->fields) {
+        for (std::size_t i = 0; i < mapping->fields.size(); ++i) {
+            const FieldEntry& entry = mapping->fields[i];
             const pugi::xml_node element = FirstDescendant(row, entry.element);
             if (!element) {
                 continue;
@@ -143,20 +180,17 @@ void LoadXmlTable(jet::Database& database, const pugi::xml_node& root, const QSt
                     if (text.isEmpty() || index < 0) {
                         break;
                     }
-                    fields.emplace_back(field, ConvertForField(layout, index, text));
-                    if (entry.key &&
-                        RowExists(
-                            database,
-                            QStringLiteral("select * from [%1] where [%2] = ?").arg(table, field),
-                            {text})) {
+                    if (entry.key || entry.unique) {
+                        packageKeys[i].Add(element, text);
+                    }
+                    fields.emplace_back(field, ConvertForField(layout, index, element));
+                    if (entry.key && storedKeys.contains(text.toCaseFolded())) {
                         isNew = false;
                     }
                     break;
                 }
                 case Kind::Lookup: {
-                    const int unit =
-                        LookupId(database, QStringLiteral("select * from ed_izmer where ename = ?"),
-                                 {Text(element)});
+                    const int unit = writers->units.Find(Text(element));
                     if (unit != 0) {
                         fields.emplace_back(QStringLiteral("id_ed_izmer"), unit);
                     }
@@ -164,16 +198,16 @@ void LoadXmlTable(jet::Database& database, const pugi::xml_node& root, const QSt
                 }
                 case Kind::LookupOrCreate:
                     fields.emplace_back(QStringLiteral("id_product_group"),
-                                        ProductGroupId(database, element));
+                                        ProductGroupId(*writers, element));
                     break;
             }
         }
         if (!isNew) {
             continue;
         }
-        const int id = InsertRow(database, table, fields);
-        if (mapping->table == QByteArrayView("products")) {
-            WriteProductSubLists(database, row, id);
+        const int id = rows.Insert(fields);
+        if (products) {
+            WriteProductSubLists(*writers, row, id);
         }
     }
 }
@@ -186,11 +220,14 @@ bool ImportProductsPackage(jet::Database& database, const QString& path,
     if (!root) {
         return false;
     }
-    jet::Transaction transaction(database);
-    for (const char* list : {"vitamins", "ed_izmers", "eatings", "type_culinarys", "products"}) {
-        LoadXmlTable(database, root, QString::fromLatin1(list));
+    const bool filled = FillInOneTransaction(database, path, [&] {
+        for (const char* list : {"vitamins", "ed_izmers", "eatings", "type_culinarys", "products"}) {
+            LoadXmlTable(database, root, QString::fromLatin1(list));
+        }
+    });
+    if (!filled) {
+        return false;
     }
-    transaction.Commit();
     for (int i = 0; i < 5; ++i) {
         AdvanceFillProgress(progress);
     }

@@ -5,8 +5,11 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/table_registry.h"
+#include "packages/card_nesting.h"
 #include "packages/collection_nutrition.h"
 #include "packages/package_entities.h"
+#include "packages/package_values.h"
+#include "packages/recipe_elements.h"
 #include "packages/table_rows.h"
 #include "packages/xml_package.h"
 #include "platform/jet/recordset.h"
@@ -55,8 +58,7 @@ int MenuTypeOfEaters(jet::Database& database, const pugi::xml_node& menu, int st
     const QString name = general ? kGeneralMenuType : readName;
     const pugi::xml_node seasonElement =
         FindElementByPath(menu, QStringLiteral("entities/type_eating/type_menu/sezon"));
-    const int season =
-        static_cast<int>(ReadNumber(QStringLiteral("0") + Text(seasonElement), false));
+    const int season = static_cast<int>(PackageNumber(seasonElement, jet::dbLong, false));
     const int found =
         seasonElement && season > 0
             ? LookupId(database,
@@ -87,7 +89,7 @@ int MenuTypeOfEaters(jet::Database& database, const pugi::xml_node& menu, int st
                 continue;
             }
             const jet::Value value =
-                ConvertForField(layout, layout.fieldIndex(column), Text(child));
+                ConvertForField(layout, layout.fieldIndex(column), child);
             if (!value.isNull()) {
                 fields.emplace_back(column, value);
             }
@@ -102,20 +104,8 @@ struct RecipeEntry {
     bool hasNestedCard = false;
 };
 
-// One reader of the ingredient flags, the same in every pass.
-bool IngredientFlag(const pugi::xml_node& ingredient, const char* name) {
-    const pugi::xml_node flag = FindElementByPath(
-        ingredient, QStringLiteral("entities/recipe/ingredient/") + QString::fromLatin1(name));
-    return flag && ReadFlag(Text(flag));
-}
-
-QString IngredientText(const pugi::xml_node& ingredient, const char* name) {
-    return Text(FindElementByPath(
-        ingredient, QStringLiteral("entities/recipe/ingredient/") + QString::fromLatin1(name)));
-}
-
-double IngredientNumber(const pugi::xml_node& ingredient, const char* name) {
-    return ReadNumber(IngredientText(ingredient, name));
+double IngredientNumber(const pugi::xml_node& ingredient, const char* name, jet::DataType type) {
+    return PackageNumber(IngredientElement(ingredient, name), type);
 }
 
 bool IsNutrient(const QString& name) {
@@ -160,7 +150,7 @@ void CreateMissingProduct(jet::Database& database, const pugi::xml_node& ingredi
         if (unitId == 0) {
             unitId = InsertRow(database, QStringLiteral("ed_izmer"),
                                {{QStringLiteral("ename"), unitName},
-                                {QStringLiteral("koef"), ReadNumber(ChildText(unit, 1))}});
+                                {QStringLiteral("koef"), PackageNumber(ChildAt(unit, 1), jet::dbSingle)}});
         }
         fields.emplace_back(QStringLiteral("id_ed_izmer"), unitId);
     }
@@ -170,11 +160,11 @@ void CreateMissingProduct(jet::Database& database, const pugi::xml_node& ingredi
         fields.emplace_back(QStringLiteral("id_product_group"), group);
     }
     for (const char* decimal : {"fat", "protein", "carbohyd", "calories", "plpris", "procNe"}) {
-        fields.emplace_back(QString::fromLatin1(decimal), ReadNumber(Text(part(decimal))));
+        fields.emplace_back(QString::fromLatin1(decimal), PackageNumber(part(decimal), jet::dbSingle));
     }
     for (const char* whole : {"time_storage", "time_period", "rule_okr"}) {
         fields.emplace_back(QString::fromLatin1(whole),
-                            static_cast<int>(ReadNumber(Text(part(whole)), false)));
+                            static_cast<int>(PackageNumber(part(whole), jet::dbLong, false)));
     }
     const QString cipher = Text(part("schif"));
     fields.emplace_back(QStringLiteral("schif"), cipher.isEmpty() ? QStringLiteral(" ") : cipher);
@@ -192,7 +182,7 @@ void CreateMissingProduct(jet::Database& database, const pugi::xml_node& ingredi
         InsertRow(database, QStringLiteral("vitamin_quantity"),
                   {{QStringLiteral("id_product"), productId},
                    {QStringLiteral("id_vitamin"), VitaminId(database, shortName, false)},
-                   {QStringLiteral("quantity"), ReadNumber(Text(child))}});
+                   {QStringLiteral("quantity"), PackageNumber(child, jet::dbSingle)}});
     }
 }
 
@@ -281,9 +271,12 @@ void WriteCompositionLine(jet::Database& database, const pugi::xml_node& ingredi
                      {QStringLiteral("id_product"), product},
                      {QStringLiteral("id_MainCard"), mainLine},
                      {QStringLiteral("comment"), IngredientText(ingredient, "comment")}};
-    for (const char* weight : {"brutto", "netto", "brutto2", "netto2", "vih_kol"}) {
-        fields.emplace_back(QString::fromLatin1(weight), IngredientNumber(ingredient, weight));
+    for (const char* weight : {"brutto", "netto", "brutto2", "netto2"}) {
+        fields.emplace_back(QString::fromLatin1(weight),
+                            IngredientNumber(ingredient, weight, jet::dbSingle));
     }
+    fields.emplace_back(QStringLiteral("vih_kol"),
+                        IngredientNumber(ingredient, "vih_kol", jet::dbLong));
     InsertExisting(database, QStringLiteral("recipes"), fields);
 }
 
@@ -302,6 +295,7 @@ int SeasonNumber(const QString& seasonText) {
 void ImportEaterTypes(jet::Database& database, const pugi::xml_node& root, int stayRegime) {
     jet::Recordset layout =
         database.OpenRecordset(QStringLiteral("select * from type_eating where 1=0"));
+    PackageKeys shortNames;
     for (const pugi::xml_node& type : ChildElements(root)) {
         if (LocalName(type) != QStringLiteral("type_eating")) {
             continue;
@@ -312,6 +306,7 @@ void ImportEaterTypes(jet::Database& database, const pugi::xml_node& root, int s
             const QString name = LocalName(child);
             const QString text = Text(child);
             if (name == QStringLiteral("shname")) {
+                shortNames.Add(child, text);
                 shortName = text;
                 fields.emplace_back(name, text);
             } else if (name == QStringLiteral("ename")) {
@@ -374,11 +369,11 @@ int ImportRecipeCard(jet::Database& database, const pugi::xml_node& recipe) {
                         database, QStringLiteral("select * from type_eating where shname = ?"),
                         {Text(value)});
                 } else if (field == QStringLiteral("output1")) {
-                    output.output1 = ReadNumber(Text(value));
+                    output.output1 = PackageNumber(value, jet::dbLong);
                 } else if (field == QStringLiteral("output2")) {
-                    output.output2 = ReadNumber(Text(value));
+                    output.output2 = PackageNumber(value, jet::dbLong);
                 } else if (field == QStringLiteral("output3")) {
-                    output.output3 = ReadNumber(Text(value));
+                    output.output3 = PackageNumber(value, jet::dbLong);
                 }
             }
             outputs.push_back(output);
@@ -428,9 +423,10 @@ int ImportRecipeCard(jet::Database& database, const pugi::xml_node& recipe) {
     for (const pugi::xml_node& child : ChildElements(nutrition)) {
         const QString part = LocalName(child);
         if (IsNutrient(part)) {
-            card.emplace_back(part, ReadNumber(Text(child)));
+            card.emplace_back(part, PackageNumber(child, jet::dbSingle));
         } else {
-            vitamins.emplace_back(VitaminId(database, part, true), ReadNumber(Text(child)));
+            vitamins.emplace_back(VitaminId(database, part, true),
+                                  PackageNumber(child, jet::dbSingle));
         }
     }
     const int cardId = InsertExisting(database, QStringLiteral("card_recipes"), card);
@@ -574,7 +570,7 @@ void ImportCollectionPlans(jet::Database& database, const pugi::xml_node& root) 
                             fields.emplace_back(
                                 QStringLiteral("time"),
                                 ConvertForField(layout, layout.fieldIndex(QStringLiteral("time")),
-                                                Text(parts[1])));
+                                                parts[1]));
                         }
                         meal = InsertRow(database, QStringLiteral("eating"), fields);
                     }
@@ -617,13 +613,17 @@ bool ImportRecipeCollection(jet::Database& database, const QString& path,
     if (!root) {
         return false;
     }
-    jet::Transaction transaction(database);
-    ImportEaterTypes(database, root, options.stayRegime);
-    ImportRecipeList(database, root);
-    if (options.fillPlans) {
-        ImportCollectionPlans(database, root);
+    const bool filled = FillInOneTransaction(database, path, [&] {
+        RefuseRepeatedOrCircularCards(root);
+        ImportEaterTypes(database, root, options.stayRegime);
+        ImportRecipeList(database, root);
+        if (options.fillPlans) {
+            ImportCollectionPlans(database, root);
+        }
+    });
+    if (!filled) {
+        return false;
     }
-    transaction.Commit();
     for (int i = 0; i < 3; ++i) {
         AdvanceFillProgress(progress);
     }

@@ -17,8 +17,9 @@ struct CollectionOptions {
 };
 
 // The package file in one transaction: types of eaters, cards, plans, each advancing the fill
-// progress. A file that does not parse or whose root is not "entities" is told to the user:
-// false, nothing written. A package without recipes says so and keeps its types of eaters.
+// progress. A file that does not parse, whose root is not "entities", that gives a card or a
+// type of eaters twice, makes a card contain itself or holds a value its column cannot hold is
+// told to the user: false, nothing written. A package without recipes says so and keeps its types of eaters.
 bool ImportRecipeCollection(jet::Database& database, const QString& path,
                             const CollectionOptions& options, const ProgressListener& progress = {});
 

@@ -3,6 +3,7 @@
 #include "common/action_log.h"
 #include "common/message_box.h"
 #include "packages/package_entities.h"
+#include "packages/package_values.h"
 #include "packages/table_rows.h"
 #include "packages/xml_package.h"
 #include "platform/jet/recordset.h"
@@ -52,8 +53,8 @@ int MealId(jet::Database& database, const pugi::xml_node& eating, bool& added) {
     jet::Recordset layout =
         database.OpenRecordset(QStringLiteral("select * from eating where 1=0"));
     FieldList fields{{QStringLiteral("ename"), name}};
-    const QString time = ChildText(eating, 1);
-    if (!time.isEmpty()) {
+    const pugi::xml_node time = ChildAt(eating, 1);
+    if (!Text(time).isEmpty()) {
         fields.emplace_back(
             QStringLiteral("time"),
             ConvertForField(layout, layout.fieldIndex(QStringLiteral("time")), time));
@@ -89,11 +90,11 @@ void ImportReplacements(jet::Database& database, const pugi::xml_node& root, boo
             } else if (name == QStringLiteral("pname_replace")) {
                 replacement = ProductId(database, text);
             } else if (name == QStringLiteral("pr_weight")) {
-                productWeight = ReadNumber(text);
+                productWeight = PackageNumber(child, jet::dbSingle);
             } else if (name == QStringLiteral("repl_weight")) {
-                replacementWeight = ReadNumber(text);
+                replacementWeight = PackageNumber(child, jet::dbSingle);
             } else if (!update && IsFreeColumn(layout, name, ownColumns)) {
-                other.emplace_back(name, ConvertForField(layout, layout.fieldIndex(name), text));
+                other.emplace_back(name, ConvertForField(layout, layout.fieldIndex(name), child));
             }
         }
         // A pair is only a pair with both of its products.
@@ -174,11 +175,11 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
             } else if (name == QStringLiteral("status")) {
                 range = text.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
             } else if (name == QStringLiteral("proz1")) {
-                lower = ReadNumber(text);
+                lower = PackageNumber(child, jet::dbLong);
             } else if (name == QStringLiteral("proz2")) {
-                upper = ReadNumber(text);
+                upper = PackageNumber(child, jet::dbLong);
             } else if (name != QStringLiteral("shname") && IsFreeColumn(layout, name, ownColumns)) {
-                other.emplace_back(name, ConvertForField(layout, layout.fieldIndex(name), text));
+                other.emplace_back(name, ConvertForField(layout, layout.fieldIndex(name), child));
             }
         }
         // A share belongs to a meal; a row without one is dropped.
@@ -234,12 +235,15 @@ bool ImportSanPinPackage(jet::Database& database, const QString& path, const San
     if (!root) {
         return false;
     }
-    jet::Transaction transaction(database);
-    ImportReplacements(database, root, options.useMapping);
-    ImportSanPinEaterTypes(database, root, options);
-    ImportMealDistribution(database, root, options.useMapping);
-    ImportSanPinVitamins(database, root);
-    transaction.Commit();
+    const bool filled = FillInOneTransaction(database, path, [&] {
+        ImportReplacements(database, root, options.useMapping);
+        ImportSanPinEaterTypes(database, root, options);
+        ImportMealDistribution(database, root, options.useMapping);
+        ImportSanPinVitamins(database, root);
+    });
+    if (!filled) {
+        return false;
+    }
     AdvanceFillProgress(progress);
     return true;
 }

@@ -22,7 +22,8 @@ struct SanPinOptions {
 
 // The whole package file in one transaction, in the fixed order replacements, types of eaters,
 // distribution over meals, vitamins; then the fill progress advances once. A file that does
-// not parse or whose root is not "entities" is told to the user: false, nothing written.
+// not parse, whose root is not "entities", that names a type of eaters twice or holds a value
+// its column cannot hold is told to the user: false, nothing written.
 bool ImportSanPinPackage(jet::Database& database, const QString& path, const SanPinOptions& options,
                          const ProgressListener& progress = {});
 

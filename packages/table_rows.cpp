@@ -10,15 +10,43 @@ namespace packages {
 
 int InsertRow(jet::Database& database, const QString& table, const FieldList& fields,
               const QString& keyField) {
-    jet::Recordset rows =
-        database.OpenRecordset(QStringLiteral("select * from [%1] where 1=0").arg(table));
-    rows.AddNew();
+    return RowInserter(database, table, keyField).Insert(fields);
+}
+
+RowInserter::RowInserter(jet::Database& database, const QString& table, const QString& keyField)
+    : rows_(database.OpenRecordset(QStringLiteral("select * from [%1] where 1=0").arg(table))),
+      keyField_(keyField) {}
+
+int RowInserter::Insert(const FieldList& fields) {
+    rows_.AddNew();
     for (const auto& [field, value] : fields) {
-        rows.setValue(field, value);
+        rows_.setValue(field, value);
     }
-    const int id = rows.value(keyField).toInt();
-    rows.Update();
+    const int id = rows_.value(keyField_).toInt();
+    rows_.Update();
     return id;
+}
+
+NameIds::NameIds(jet::Database& database, const QString& table, const QString& nameField) {
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("select id, [%1] from [%2] order by id").arg(nameField, table), {},
+        jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        if (!rows.value(1).isNull()) {
+            Add(rows.value(1).toString(), rows.value(0).toInt());
+        }
+    }
+}
+
+int NameIds::Find(const QString& name) const {
+    return ids_.value(name.toCaseFolded(), 0);
+}
+
+void NameIds::Add(const QString& name, int id) {
+    const QString key = name.toCaseFolded();
+    if (!ids_.contains(key)) {
+        ids_.insert(key, id);
+    }
 }
 
 int LookupId(jet::Database& database, const QString& sql,
@@ -33,9 +61,12 @@ bool RowExists(jet::Database& database, const QString& sql,
     return !rows.EOF_();
 }
 
-jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex, const QString& text) {
+jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex,
+                           const pugi::xml_node& element) {
+    const QString text = Text(element);
     const QString trimmed = text.trimmed();
-    switch (rows.fieldType(fieldIndex)) {
+    const auto type = static_cast<jet::DataType>(rows.fieldType(fieldIndex));
+    switch (type) {
         case jet::dbText:
         case jet::dbMemo:
             return text;
@@ -57,12 +88,12 @@ jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex, const QSt
             if (trimmed.isEmpty()) {
                 return jet::Value::Null();
             }
-            return static_cast<int>(ReadNumber(trimmed));
+            return static_cast<int>(PackageNumber(element, type));
         default:
             if (trimmed.isEmpty()) {
                 return jet::Value::Null();
             }
-            return ReadNumber(trimmed);
+            return PackageNumber(element, type);
     }
 }
 

@@ -1,47 +1,15 @@
 #include "packages/xml_package.h"
 
 #include <QFile>
-#include <array>
+#include <QFileInfo>
+#include <cstring>
 
+#include "packages/package_encoding.h"
 #include "platform/jet/value.h"
 
 namespace packages {
 
 namespace {
-
-// windows-1251 bytes 0x80..0xBF; 0xC0..0xFF are А..я in order.
-constexpr std::array<char16_t, 64> kCp1251High = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
-    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
-    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
-    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
-    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
-
-QByteArray Cp1251ToUtf8(const QByteArray& bytes) {
-    QString text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c < 0x80) {
-            text += QChar(c);
-        } else if (c < 0xC0) {
-            text += QChar(kCp1251High[c - 0x80]);
-        } else {
-            text += QChar(static_cast<char16_t>(0x0410 + (c - 0xC0)));
-        }
-    }
-    return text.toUtf8();
-}
-
-bool DeclaresCp1251(const QByteArray& bytes) {
-    if (!bytes.startsWith("<?xml")) {
-        return false;
-    }
-    const qsizetype end = bytes.indexOf("?>");
-    const QByteArray declaration = bytes.left(end < 0 ? 200 : end).toLower();
-    return declaration.contains("windows-1251") || declaration.contains("cp1251");
-}
 
 QString Reason(const pugi::xml_parse_result& result) {
     QString text;
@@ -82,6 +50,47 @@ bool IsElement(const pugi::xml_node& node) {
     return node.type() == pugi::node_element;
 }
 
+// Entities would be left unexpanded, their references stored as text: a DOCTYPE that declares
+// any refuses the package. One without them is removed, so it never counts as a node.
+bool DropHarmlessDoctype(pugi::xml_document& document) {
+    for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_doctype) {
+            continue;
+        }
+        if (QByteArrayView(child.value()).contains("<!ENTITY")) {
+            return false;
+        }
+        document.remove_child(child);
+        return true;
+    }
+    return true;
+}
+
+// Whether elements nest more than `limit` levels, the root being the first. Walks the tree
+// without recursion, so any depth is measured safely.
+bool NestsDeeperThan(const pugi::xml_document& document, int limit) {
+    int depth = 1;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        if (depth > limit && IsElement(node)) {
+            return true;
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node) {
+            node = node.next_sibling();
+        }
+    }
+    return false;
+}
+
 // Whether `node`'s full path equals `path`, comparing from the end without building it.
 bool PathEquals(const pugi::xml_node& node, const QStringList& parts) {
     pugi::xml_node current = node;
@@ -118,11 +127,15 @@ pugi::xml_node FindBelow(const pugi::xml_node& node, const QString& target,
 }  // namespace
 
 bool LoadXmlText(const QByteArray& bytes, pugi::xml_document& document, XmlError& error) {
-    const QByteArray utf8 = DeclaresCp1251(bytes) ? Cp1251ToUtf8(bytes) : bytes;
-    const pugi::xml_parse_result result =
-        document.load_buffer(utf8.constData(), static_cast<std::size_t>(utf8.size()),
-                             pugi::parse_default | pugi::parse_declaration,
-                             DeclaresCp1251(bytes) ? pugi::encoding_utf8 : pugi::encoding_auto);
+    document.reset();
+    error = {};
+    QByteArray utf8;
+    if (!DecodePackageBytes(bytes, utf8, error)) {
+        return false;
+    }
+    const pugi::xml_parse_result result = document.load_buffer(
+        utf8.constData(), static_cast<std::size_t>(utf8.size()),
+        pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype, pugi::encoding_utf8);
     if (!result) {
         error.code = -static_cast<int>(result.status);
         error.reason = Reason(result);
@@ -136,6 +149,19 @@ bool LoadXmlText(const QByteArray& bytes, pugi::xml_document& document, XmlError
         error.reason = Reason(empty);
         return false;
     }
+    if (!DropHarmlessDoctype(document)) {
+        error.code = kEntityDeclarations;
+        error.reason = QStringLiteral("Объявления сущностей в DOCTYPE не допускаются.");
+        document.reset();
+        return false;
+    }
+    if (NestsDeeperThan(document, kMaxPackageDepth)) {
+        error.code = kNestingTooDeep;
+        error.reason =
+            QStringLiteral("Вложенность элементов глубже %1 уровней.").arg(kMaxPackageDepth);
+        document.reset();
+        return false;
+    }
     error = {};
     return true;
 }
@@ -147,14 +173,21 @@ bool LoadXmlFile(const QString& path, pugi::xml_document& document, XmlError& er
         result.status = file.exists() ? pugi::status_io_error : pugi::status_file_not_found;
         error.code = -static_cast<int>(result.status);
         error.reason = Reason(result);
+        error.file = QFileInfo(path).fileName();
         return false;
     }
-    return LoadXmlText(file.readAll(), document, error);
+    if (!LoadXmlText(file.readAll(), document, error)) {
+        error.file = QFileInfo(path).fileName();
+        return false;
+    }
+    return true;
 }
 
 QString FormatErrorMessage(const XmlError& error) {
+    const QString file =
+        error.file.isEmpty() ? QString() : QStringLiteral("«%1»: ").arg(error.file);
     return QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::number(error.code) +
-           u' ' + error.reason + QStringLiteral(" Файл не был открыт.");
+           u' ' + file + error.reason + QStringLiteral(" Файл не был открыт.");
 }
 
 pugi::xml_node PackageRoot(const pugi::xml_document& document) {
@@ -180,12 +213,14 @@ QString Text(const pugi::xml_node& node) {
 }
 
 pugi::xml_node FirstDescendant(const pugi::xml_node& node, const char* name) {
-    const QString wanted = QString::fromUtf8(name);
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (!IsElement(child)) {
             continue;
         }
-        if (LocalName(child) == wanted) {
+        // Compared as bytes: called for every field of every row, it allocates nothing.
+        const char* own = child.name();
+        const char* colon = std::strchr(own, ':');
+        if (std::strcmp(colon == nullptr ? own : colon + 1, name) == 0) {
             return child;
         }
         if (pugi::xml_node found = FirstDescendant(child, name)) {

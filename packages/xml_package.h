@@ -12,14 +12,30 @@ namespace packages {
 struct XmlError {
     int code = 0;    // 0: loaded
     QString reason;  // the parser's reason, with the place in the file
+    QString file;    // the package's file name, when it came from a file
 };
 
-// Loads a package file written in UTF-8 (with or without a byte-order mark) or in
-// windows-1251 (named so by its XML declaration). On failure `error` tells why.
+// The codes of the refusals beside the parser's own (which lie between -1 and -16).
+enum PackageRefusalCode : int {
+    kNestingTooDeep = -101,
+    kWrongEncoding = -102,
+    kInvalidBytes = -103,
+    kEntityDeclarations = -104,
+    kRefusedValue = -105,
+    kRepeatedKey = -106,
+    kCardContainsItself = -107,
+};
+
+// No real package nests deeper; the readers below walk the tree by recursion.
+constexpr int kMaxPackageDepth = 64;
+
+// Loads a package file in UTF-8, windows-1251 or KOI8-R as its XML declaration names it. A
+// file in another encoding or with invalid bytes, with a DOCTYPE declaring entities, or nested
+// deeper than kMaxPackageDepth is refused. On failure `error` tells why.
 bool LoadXmlFile(const QString& path, pugi::xml_document& document, XmlError& error);
 bool LoadXmlText(const QByteArray& bytes, pugi::xml_document& document, XmlError& error);
 
-// "Обнаружены ошибки в формате файла. <code> <reason> Файл не был открыт."
+// "Обнаружены ошибки в формате файла. <code> «<file>»: <reason> Файл не был открыт."
 QString FormatErrorMessage(const XmlError& error);
 
 // The root element of a package: the document element, whether or not a declaration stands

@@ -21,7 +21,6 @@ const QByteArray kProducts = R"(<?xml version="1.0" encoding="UTF-8"?>
     <!-- a comment between rows -->
     <product><pname>Молоко "Домик"</pname><fat></fat><ename>л</ename>
       <products_group><pname>Картофель</pname></products_group></product>
-    <product><pname>картофель</pname><fat>9</fat></product>
     <product><pname>Соль</pname><ename>пуд</ename><products_group><pname>Соль</pname></products_group></product>
   </products>
   <vitamins><vitamin><vname>Витамин C</vname><shname>C</shname><ispCard>true</ispCard></vitamin></vitamins>
@@ -39,7 +38,6 @@ TEST_F(PackageTest, ProductsPackageFillsTheReferenceBooksInItsOwnOrder) {
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(messages(), QStringList());
 
-    // One product per name, letter case ignored; the second spelling writes nothing.
     EXPECT_EQ(Rows("select p.pname, e.ename, g.pname as gname, p.fat, p.time_storage from "
                    "(products p left join ed_izmer e on p.id_ed_izmer = e.id) left join "
                    "product_group g on p.id_product_group = g.id order by p.id",
@@ -63,9 +61,15 @@ TEST_F(PackageTest, ProductsPackageFillsTheReferenceBooksInItsOwnOrder) {
     const int vitamins = Count("select * from vitamin");
     ASSERT_TRUE(ImportProductsPackage(*database_, WritePackage("Продукты.xml", kProducts)));
     EXPECT_EQ(Count("select * from products"), products);
+    // A name the database has, in another letter case, writes nothing either.
+    ASSERT_TRUE(ImportProductsPackage(
+        *database_, WritePackage("Продукты.xml", "<entities><products><product><pname>КАРТОФЕЛЬ</pname>"
+                                                 "<fat>9</fat></product></products></entities>")));
+    EXPECT_EQ(Count("select * from products"), products);
+    EXPECT_EQ(Lookup("select * from products where pname='Картофель'", "fat").toString(), "0.1");
     EXPECT_EQ(Count("select * from vitamin"), vitamins);
     EXPECT_EQ(Count("select * from vitamin_quantity"), 2);
-    EXPECT_EQ(FillProgressStep, 10);
+    EXPECT_EQ(FillProgressStep, 15);
 }
 
 TEST_F(PackageTest, ProductsPackageThatDoesNotReadWritesNothing) {

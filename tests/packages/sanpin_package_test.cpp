@@ -103,13 +103,14 @@ TEST_F(SanPinPackageTest, VitaminFlagsStayWhenThePackageHasNoVitamins) {
 }
 
 TEST_F(SanPinPackageTest, TakenShortNameKeepsOrRenamesTheType) {
-    const QByteArray twice = "<entities><type_eating><shname>сад</shname></type_eating>"
-                             "<type_eating><shname>сад</shname></type_eating></entities>";
-    ASSERT_TRUE(ImportSanPinPackage(*database_, WritePackage("a.xml", twice), {}));
+    const QByteArray type = "<entities><type_eating><shname>сад</shname></type_eating></entities>";
+    ASSERT_TRUE(ImportSanPinPackage(*database_, WritePackage("a.xml", type), {}));
+    ASSERT_TRUE(ImportSanPinPackage(*database_, WritePackage("a.xml", type), {}));
     EXPECT_EQ(Rows("select shname from type_eating order by id", {"shname"}), QStringList{"сад"});
     SanPinOptions keep;
     keep.keepPackageValues = true;
-    ASSERT_TRUE(ImportSanPinPackage(*database_, WritePackage("a.xml", twice), keep));
+    ASSERT_TRUE(ImportSanPinPackage(*database_, WritePackage("a.xml", type), keep));
+    ASSERT_TRUE(ImportSanPinPackage(*database_, WritePackage("a.xml", type), keep));
     EXPECT_EQ(Rows("select shname from type_eating order by id", {"shname"}),
               (QStringList{"сад", "сад (1)", "сад (2)"}));
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "packages/xml_package.h"
 
 using namespace packages;
@@ -69,6 +72,86 @@ TEST(XmlLoadTest, ReadsWindows1251AndReportsMalformedFiles) {
     EXPECT_TRUE(FormatErrorMessage(error).endsWith(" Файл не был открыт."));
     EXPECT_FALSE(LoadXmlFile("/nonexistent/Продукты.xml", document, error));
     EXPECT_NE(error.code, 0);
+}
+
+TEST(XmlLoadTest, ReadsTheDeclaredEncodingAndRefusesAnyOther) {
+    const struct {
+        QByteArray xml;
+        const char* name;
+    } readable[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><e><n>Молоко ё</n></e>", "Молоко ё"},
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><e><n>Молоко ё</n></e>", "Молоко ё"},
+        {"<e><n>Молоко ё</n></e>", "Молоко ё"},
+        {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><e><n>\xED\xCF\xCC\xCF\xCB\xCF \xA3\xB3</n></e>",
+         "Молоко ёЁ"},
+        {"<?xml version=\"1.0\" encoding=\"cp1251\"?><e><n>\xCC\xEE\xEB\xEE\xEA\xEE \xB8</n></e>",
+         "Молоко ё"},
+        // A DOCTYPE that declares no entities is passed over.
+        {"<!DOCTYPE e><e><n>Молоко ё</n></e>", "Молоко ё"},
+    };
+    for (const auto& r : readable) {
+        pugi::xml_document document;
+        EXPECT_EQ(ChildText(Load(document, r.xml), 0), QString::fromUtf8(r.name)) << r.xml.toStdString();
+    }
+    const struct {
+        QByteArray xml;
+        int code;
+    } refused[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-5\"?><e/>", kWrongEncoding},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><e/>", kWrongEncoding},
+        {QByteArray("\xFF\xFE<\0e\0/\0>\0", 10), kWrongEncoding},
+        {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><e>Молоко</e>", kWrongEncoding},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><e/>", kWrongEncoding},
+        {"<e>\xCC\xEE\xEB\xEE\xEA\xEE</e>", kInvalidBytes},
+        {"<e>\xC0\xAF</e>", kInvalidBytes},
+        {"<e>\xED\xA0\x80</e>", kInvalidBytes},
+        {"<e>\xD0</e>", kInvalidBytes},
+        {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><e>\x98</e>", kInvalidBytes},
+        {"<!DOCTYPE e [<!ENTITY a \"b\">]><e>&a;</e>", kEntityDeclarations},
+        {"<!DOCTYPE e [<!ENTITY % p SYSTEM \"http://127.0.0.1/x\"> %p;]><e/>", kEntityDeclarations},
+    };
+    for (const auto& r : refused) {
+        pugi::xml_document document;
+        XmlError error;
+        EXPECT_FALSE(LoadXmlText(r.xml, document, error)) << r.xml.toStdString();
+        EXPECT_EQ(error.code, r.code) << r.xml.toStdString();
+        EXPECT_FALSE(document.document_element());
+    }
+}
+
+TEST(XmlLoadTest, RefusesNestingPastTheLimitWithoutRecursion) {
+    const auto nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + "text" + QByteArray("</a>").repeated(depth);
+    };
+    pugi::xml_document document;
+    XmlError error;
+    EXPECT_TRUE(LoadXmlText(nested(kMaxPackageDepth), document, error));
+    EXPECT_EQ(Text(document.document_element()), "text");
+    for (const int depth : {kMaxPackageDepth + 1, 75000}) {
+        EXPECT_FALSE(LoadXmlText(nested(depth), document, error));
+        EXPECT_EQ(error.code, kNestingTooDeep);
+    }
+    // An element after the text of the deepest allowed one is one level too deep.
+    EXPECT_FALSE(LoadXmlText(QByteArray("<a>").repeated(kMaxPackageDepth) + "text<b/>" +
+                                 QByteArray("</a>").repeated(kMaxPackageDepth),
+                             document, error));
+    EXPECT_EQ(error.code, kNestingTooDeep);
+}
+
+TEST(XmlLoadTest, NamesTheFileOfARefusal) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Продукты.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"KOI8-U\"?><entities/>");
+    file.close();
+    pugi::xml_document document;
+    XmlError error;
+    EXPECT_FALSE(LoadXmlFile(path, document, error));
+    EXPECT_EQ(FormatErrorMessage(error),
+              QStringLiteral("Обнаружены ошибки в формате файла. %1 «Продукты.xml»: Кодировка «KOI8-U» "
+                             "не поддерживается. Файл не был открыт.")
+                  .arg(kWrongEncoding));
 }
 
 TEST(NumberReaderTest, TakesTheLeadingNumber) {
