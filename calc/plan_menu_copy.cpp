@@ -7,7 +7,6 @@
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
-#include "common/window_opener.h"
 #include "platform/jet/error.h"
 
 namespace {
@@ -53,7 +52,7 @@ void ReportCopyFailure(const jet::Error& error) {
                ui::Icon::Warning);
 }
 
-void OfferEaterTypes(const QString& done) {
+void OfferEaterTypes(const QString& done, const EaterTypesOpener& openEaterTypes) {
     if (ui::MsgBox(done + QStringLiteral(
                               " Для корректной работы программы рекомендуется добавить типы "
                               "довольствующихся для нового плана-меню. При этом будут также "
@@ -61,14 +60,14 @@ void OfferEaterTypes(const QString& done) {
                               "справочник \"Типы довольствующихся\"? \"Да\" - открыть, \"Нет\" - "
                               "не открывать."),
                    ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
-        RefKind = 3;
-        OpenTableWindow();
+        openEaterTypes();
     }
 }
 
 }  // namespace
 
-bool CopyPlanMenu(jet::Database& database, std::int32_t targetId, const MenuTypeChooser& choose) {
+bool CopyPlanMenu(jet::Database& database, std::int32_t targetId, const MenuTypeChooser& choose,
+                  const EaterTypesOpener& openEaterTypes) {
     ListMenuTypeStatus = LookupValue(database,
                                      QStringLiteral("select * from type_menu where id=") +
                                          SqlId(targetId) + QStringLiteral(";"),
@@ -100,11 +99,12 @@ bool CopyPlanMenu(jet::Database& database, std::int32_t targetId, const MenuType
         ReportCopyFailure(error);
         return false;
     }
-    OfferEaterTypes(QStringLiteral("Добавление (копирование) выполнено."));
+    OfferEaterTypes(QStringLiteral("Добавление (копирование) выполнено."), openEaterTypes);
     return true;
 }
 
-bool CopyPlanMenuDays(jet::Database& database, std::int32_t sourceId, std::int32_t targetId) {
+bool CopyPlanMenuDays(jet::Database& database, std::int32_t sourceId, std::int32_t targetId,
+                      const EaterTypesOpener& openEaterTypes) {
     int copied = 0;
     try {
         const auto status = [&](std::int32_t id) {
@@ -143,6 +143,6 @@ bool CopyPlanMenuDays(jet::Database& database, std::int32_t sourceId, std::int32
     if (copied == 0) {
         return false;
     }
-    OfferEaterTypes(QStringLiteral("Копирование выполнено."));
+    OfferEaterTypes(QStringLiteral("Копирование выполнено."), openEaterTypes);
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/jet/database.h"
 
@@ -20,3 +23,31 @@ enum class PlanMenuCostScope : int { WholeMenu = 1, Day = 2, RowGroup = 3, Dish 
 std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
                                        std::int32_t eaterTypeId, int scope, std::int32_t rowGroup,
                                        bool flag, std::int32_t dishId);
+
+// A cost by the last delivery prices and by the plan prices.
+struct PlanMenuCost {
+    double actual = 0;
+    double planned = 0;
+};
+
+// The part of a plan menu CalcPlanMenuCosts costs, as CalcPlanMenuCost takes it, for several
+// types of eaters at once; `byDay` costs each planned day apart.
+struct PlanMenuCostRequest {
+    PlanMenuCostScope scope = PlanMenuCostScope::WholeMenu;
+    std::int32_t ownerId = 0;
+    std::int32_t rowGroup = 0;
+    std::int32_t dishId = 0;
+    std::vector<std::int32_t> eaterTypeIds;
+    bool byDay = false;
+};
+
+// Type of eaters and planned day (0 unless costed by day).
+using PlanMenuCostKey = std::pair<std::int32_t, std::int32_t>;
+// A key without dishes is absent (it costs 0); a key whose expansion's visit budget ran out
+// holds nothing.
+using PlanMenuCosts = std::map<PlanMenuCostKey, std::optional<PlanMenuCost>>;
+
+// The costs of CalcPlanMenuCost for every type of eaters (and day) of the request at once:
+// the prices are found once and one query reads the dishes of all of them; the visit budget
+// holds for each key apart. A failing statement is thrown as jet::Error.
+PlanMenuCosts CalcPlanMenuCosts(jet::Database& database, const PlanMenuCostRequest& request);

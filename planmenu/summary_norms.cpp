@@ -98,19 +98,62 @@ struct Costs {
     double planned = 0;
 };
 
-Costs Cost(jet::Database& database, std::int32_t owner, std::int32_t eaterType,
-           PlanMenuCostScope scope, std::int32_t group) {
-    Costs costs;
+// The costs of the summary's types of eaters: over the whole period each planned day's cost is
+// rounded and added up in the order of the days; a type with a day that cannot be costed has
+// none.
+std::map<std::int32_t, Costs> CostsOfTypes(jet::Database& database,
+                                           const std::vector<EaterType>& eaterTypes,
+                                           const SummaryRequest& request) {
+    std::map<std::int32_t, Costs> totals;
     SkipAndLogErrors([&] {
-        const std::optional<double> cost = CalcPlanMenuCost(
-            database, owner, eaterType, static_cast<int>(scope), group, false, 0);
-        if (cost) {
-            costs.actual = *cost;
-            costs.planned = PlanPriceCost;
+        PlanMenuCostRequest costRequest;
+        for (const EaterType& type : eaterTypes) {
+            costRequest.eaterTypeIds.push_back(type.id);
+        }
+        if (request.scope != SummaryScope::WholeMenu) {
+            costRequest.scope = request.scope == SummaryScope::Day ? PlanMenuCostScope::Day
+                                                                   : PlanMenuCostScope::RowGroup;
+            costRequest.ownerId = request.dayId;
+            costRequest.rowGroup = request.groupId;
+            for (const auto& [key, cost] : CalcPlanMenuCosts(database, costRequest)) {
+                totals[key.first] = cost ? Costs{cost->actual, cost->planned} : Costs{};
+            }
+            for (const EaterType& type : eaterTypes) {
+                totals.try_emplace(type.id, Costs{0.0, 0});
+            }
+            return;
+        }
+        costRequest.ownerId = request.menuTypeId;
+        costRequest.byDay = true;
+        const PlanMenuCosts byDay = CalcPlanMenuCosts(database, costRequest);
+        std::vector<std::int32_t> days;
+        jet::Recordset dayRows = database.OpenRecordset(
+            QStringLiteral("select id from days where id_type_menu=? order by id"),
+            {jet::Value(request.menuTypeId)}, jet::RecordsetType::Snapshot);
+        for (; !dayRows.EOF_(); dayRows.MoveNext()) {
+            days.push_back(dayRows.value(0).toInt());
+        }
+        for (const EaterType& type : eaterTypes) {
+            Costs total{0.0, 0};
+            for (const std::int32_t day : days) {
+                PlanMenuCost cost;  // a day without dishes costs nothing
+                if (const auto found = byDay.find({type.id, day}); found != byDay.end()) {
+                    if (!found->second) {
+                        total.actual.reset();
+                        break;
+                    }
+                    cost = *found->second;
+                }
+                total.actual = jet::RoundHalfEven(
+                    jet::RoundHalfEven(cost.actual, RoundingDigits) + *total.actual,
+                    RoundingDigits);
+                total.planned = jet::RoundHalfEven(total.planned + cost.planned, RoundingDigits);
+            }
+            totals[type.id] = total;
         }
     });
     CurrentMainWindowPort().SetStatusText(QStringLiteral("Стоимость посчитана"));
-    return costs;
+    return totals;
 }
 
 QString CostText(const Costs& costs, double divisor = 1) {
@@ -231,6 +274,8 @@ PlanMenuSummary CalcPlanMenuSummary(jet::Database& database, const SummaryReques
                        "fn.ncalories") +
         kJoins + kBase + scopeSql +
         QStringLiteral(" GROUP BY t.id, fn.nfat, fn.nprotein, fn.ncarbohyd, fn.ncalories");
+    // Found at the first type of eaters shown, for all of them at once.
+    std::optional<std::map<std::int32_t, Costs>> costs;
     SkipAndLogErrors([&] {
         jet::Recordset rows =
             database.OpenRecordset(nutrientSql, parameters, jet::RecordsetType::Snapshot);
@@ -269,32 +314,15 @@ PlanMenuSummary CalcPlanMenuSummary(jet::Database& database, const SummaryReques
                 }
             }
             if (request.costShown) {
+                if (!costs) {
+                    costs = CostsOfTypes(database, eaterTypes, request);
+                }
+                const auto cost = costs->find(type);
+                const Costs none;
+                const Costs& shown = cost != costs->end() ? cost->second : none;
+                set("stoim", column, CostText(shown));
                 if (request.scope == SummaryScope::WholeMenu) {
-                    Costs total{0.0, 0};
-                    jet::Recordset days = database.OpenRecordset(
-                        QStringLiteral("select id from days where id_type_menu=? order by id"),
-                        {jet::Value(m)}, jet::RecordsetType::Snapshot);
-                    for (; !days.EOF_() && total.actual; days.MoveNext()) {
-                        const Costs day = Cost(database, days.value(0).toInt(), type,
-                                               PlanMenuCostScope::Day, 0);
-                        if (!day.actual) {
-                            total.actual.reset();
-                            break;
-                        }
-                        total.actual = jet::RoundHalfEven(
-                            jet::RoundHalfEven(*day.actual, RoundingDigits) + *total.actual,
-                            RoundingDigits);
-                        total.planned =
-                            jet::RoundHalfEven(total.planned + day.planned, RoundingDigits);
-                    }
-                    set("stoim", column, CostText(total));
-                    set("stoimm", column, CostText(total, perDay));
-                } else if (request.scope == SummaryScope::Day) {
-                    set("stoim", column, CostText(Cost(database, d, type, PlanMenuCostScope::Day, 0)));
-                } else {
-                    set("stoim", column,
-                        CostText(Cost(database, d, type, PlanMenuCostScope::RowGroup,
-                                      request.groupId)));
+                    set("stoimm", column, CostText(shown, perDay));
                 }
             }
         }

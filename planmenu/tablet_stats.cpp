@@ -134,7 +134,7 @@ struct Costs {
 };
 
 // A cost of the plan menu; none when it cannot be computed.
-Costs PlanMenuCost(jet::Database& database, std::int32_t owner, std::int32_t eaterType,
+Costs CostOfPlanMenu(jet::Database& database, std::int32_t owner, std::int32_t eaterType,
                    PlanMenuCostScope scope, std::int32_t rowGroup, std::int32_t dish) {
     Costs costs;
     SkipAndLogErrors([&] {
@@ -240,18 +240,18 @@ TabletStats CalcTabletStats(jet::Database& database, const TabletStatsRequest& r
         costs[kMealLine] = {0.0, 0.0};
         costs[kDayLine] = {0.0, 0.0};
         if (cell.cardId != 0) {
-            costs[kDishLine] = PlanMenuCost(database, cell.dayId, t, PlanMenuCostScope::Dish,
+            costs[kDishLine] = CostOfPlanMenu(database, cell.dayId, t, PlanMenuCostScope::Dish,
                                             cell.mealId, cell.cardId);
         }
         if (cell.mealId != 0) {
-            costs[kMealLine] = PlanMenuCost(database, cell.dayId, t,
+            costs[kMealLine] = CostOfPlanMenu(database, cell.dayId, t,
                                             PlanMenuCostScope::RowGroup, cell.mealId, 0);
         }
         if (cell.dayId != 0) {
             costs[kDayLine] =
-                PlanMenuCost(database, cell.dayId, t, PlanMenuCostScope::Day, 0, 0);
+                CostOfPlanMenu(database, cell.dayId, t, PlanMenuCostScope::Day, 0, 0);
         }
-        Costs whole = PlanMenuCost(database, m, t, PlanMenuCostScope::WholeMenu, 0, 0);
+        Costs whole = CostOfPlanMenu(database, m, t, PlanMenuCostScope::WholeMenu, 0, 0);
         const int divisor = dayCount == 0 ? 1 : dayCount;
         if (whole.actual) {
             whole.actual = jet::RoundHalfEven(*whole.actual / divisor, RoundingDigits);

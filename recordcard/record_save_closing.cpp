@@ -86,6 +86,12 @@ void ConvertPlanMenu(SaveRun& run, std::int32_t menuType) {
         QStringLiteral("Преобразование плана-меню успешно выполненно."));
 }
 
+// The reference a copied plan menu needs filled next.
+void OpenEaterTypes() {
+    RefKind = ref_mode::EaterTypes;
+    OpenTableWindow();
+}
+
 }  // namespace
 
 SaveCheck WriteCategoryOutputs(SaveRun& run) {
@@ -188,7 +194,7 @@ void ConvertAndFillMenuType(SaveRun& run) {
             ui::Icon::Question, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
             TargetMenuTypeId = menuType;
-            if (CopyPlanMenuDays(db, CopySourceMenuTypeId, menuType)) {
+            if (CopyPlanMenuDays(db, CopySourceMenuTypeId, menuType, OpenEaterTypes)) {
                 return;
             }
         }
@@ -207,7 +213,7 @@ void ConvertAndFillMenuType(SaveRun& run) {
                 ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
             TargetMenuTypeId = menuType;
             const MenuTypeChooser& chooser = CurrentPlanMenuSourceChooser();
-            if (chooser && CopyPlanMenu(db, menuType, chooser)) {
+            if (chooser && CopyPlanMenu(db, menuType, chooser, OpenEaterTypes)) {
                 NewMenuTypeFlag = false;
                 return;
             }

@@ -42,14 +42,22 @@ protected:
         }
         return content;
     }
+
+    // Counts the openings of the eater types' reference the copy asks for.
+    int opened = 0;
+    const EaterTypesOpener openEaterTypes = [this] { ++opened; };
 };
 
 TEST_F(PlanMenuCopyTest, ChosenPlanMenuIsCopiedDayByDay) {
     std::vector<ChoiceListItem> offered;
-    const bool copied = CopyPlanMenu(db(), 2, [&](const std::vector<ChoiceListItem>& items) {
-        offered = items;
-        return MenuTypeChoice{true, items.front().id};
-    });
+    presenter().QueueAnswer(ui::Answer::Yes);
+    const bool copied = CopyPlanMenu(
+        db(), 2,
+        [&](const std::vector<ChoiceListItem>& items) {
+            offered = items;
+            return MenuTypeChoice{true, items.front().id};
+        },
+        openEaterTypes);
     ASSERT_TRUE(copied);
     ASSERT_EQ(offered.size(), 1u);  // the same grouping, the target left out
     EXPECT_EQ(offered.front().id, 1);
@@ -60,6 +68,7 @@ TEST_F(PlanMenuCopyTest, ChosenPlanMenuIsCopiedDayByDay) {
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(
         messages().front().startsWith(QStringLiteral("Добавление (копирование) выполнено.")));
+    EXPECT_EQ(opened, 1);  // answered Yes
 }
 
 TEST_F(PlanMenuCopyTest, LeftOrEmptyChoicesCopyNothing) {
@@ -73,16 +82,18 @@ TEST_F(PlanMenuCopyTest, LeftOrEmptyChoicesCopyNothing) {
     };
     for (const auto& c : cases) {
         const qsizetype before = messages().size();
-        EXPECT_FALSE(
-            CopyPlanMenu(db(), 2, [&](const std::vector<ChoiceListItem>&) { return c.choice; }));
+        EXPECT_FALSE(CopyPlanMenu(
+            db(), 2, [&](const std::vector<ChoiceListItem>&) { return c.choice; }, openEaterTypes));
         EXPECT_EQ(messages().mid(before), c.messages);
     }
     EXPECT_EQ(Count("select * from days"), 3);
+    EXPECT_EQ(opened, 0);
 }
 
 TEST_F(PlanMenuCopyTest, CopiedTypeTakesTheSourceGroupingAndSkipsDaysItHas) {
     Run({"insert into days (id, dname, id_type_menu) values (9, 'День 2', 3)"});
-    ASSERT_TRUE(CopyPlanMenuDays(db(), 1, 3));
+    ASSERT_TRUE(CopyPlanMenuDays(db(), 1, 3, openEaterTypes));
+    EXPECT_EQ(opened, 0);  // the recommendation not taken
     EXPECT_EQ(Value("select * from type_menu where id=3", "status").toInt(), 2);
     EXPECT_EQ(Count("select * from days where id_type_menu=3"), 3);
     EXPECT_EQ(Count("select * from plan_menu where id_day=9"), 0);
@@ -90,16 +101,16 @@ TEST_F(PlanMenuCopyTest, CopiedTypeTakesTheSourceGroupingAndSkipsDaysItHas) {
 
     // Every day is there already: nothing done, no success message.
     const qsizetype before = messages().size();
-    EXPECT_FALSE(CopyPlanMenuDays(db(), 1, 3));
+    EXPECT_FALSE(CopyPlanMenuDays(db(), 1, 3, openEaterTypes));
     EXPECT_EQ(messages().size(), before);
 
-    EXPECT_FALSE(CopyPlanMenuDays(db(), 2, 3));
+    EXPECT_FALSE(CopyPlanMenuDays(db(), 2, 3, openEaterTypes));
     EXPECT_EQ(messages().last(), kNoDays);
 }
 
 TEST_F(PlanMenuCopyTest, FailedCopyKeepsNothingAndSaysSo) {
     Run({"drop table plan_menu"});
-    EXPECT_FALSE(CopyPlanMenuDays(db(), 1, 2));
+    EXPECT_FALSE(CopyPlanMenuDays(db(), 1, 2, openEaterTypes));
     EXPECT_EQ(Count("select * from days where id_type_menu=2"), 0);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(
