@@ -285,3 +285,25 @@ TEST_F(NewDatabaseTest, FillStepsComeFromTheCallerAndTheirFailureUndoesTheMaking
         CloseAppDatabase();
     }
 }
+
+// The version check of a new file finds no INF yet: that is no error, and nothing is logged as
+// passed over, on either road a new file takes.
+TEST_F(NewDatabaseTest, ANewDatabaseLogsNoPassedOverError) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) {
+                warnings << text;
+            }
+        });
+    QString printed;
+    QTextStream out(&printed);
+    const int status = RunNewDatabaseWithoutWindows(scratchPath("script.mdb"), out, ShippedFill());
+    const bool created = OpenAndUpgradeDatabase(scratchPath("created.mdb"), OpenMode::Create);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("Пропущена ошибка")).isEmpty())
+        << warnings.join('\n').toStdString();
+}
