@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStringList>
@@ -24,8 +25,10 @@ namespace {
 
 QStringList passedOver;
 
+// Database errors the pass went on past; other messages of the libraries are no concern here.
 void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type != QtDebugMsg && type != QtInfoMsg) {
+    if (type == QtFatalMsg || type == QtCriticalMsg ||
+        text.startsWith(QStringLiteral("Пропущена ошибка"))) {
         passedOver << text;
     }
 }
@@ -250,9 +253,14 @@ int main(int argc, char** argv) {
         return Fail(QStringLiteral("the upgrade pass told: ") +
                     (presenter.texts() + passedOver).join(QLatin1String(" / ")));
     }
+    // An unchanged layout leaves the file alone, so nothing built from it is built again.
+    const QByteArray source = Source(statements);
+    QFile current(arguments.at(1));
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == source) {
+        return 0;
+    }
     QSaveFile output(arguments.at(1));
-    if (!output.open(QIODevice::WriteOnly) || output.write(Source(statements)) < 0 ||
-        !output.commit()) {
+    if (!output.open(QIODevice::WriteOnly) || output.write(source) < 0 || !output.commit()) {
         return Fail(QStringLiteral("cannot write ") + arguments.at(1));
     }
     return 0;
