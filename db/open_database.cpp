@@ -15,6 +15,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/statistics.h"
+#include "platform/jet/tabledefs.h"
 
 namespace {
 
@@ -28,10 +29,14 @@ double VersionPart(const jet::Recordset& inf, const QString& field) {
 }
 
 // Tells whether the file was last brought up to date by a newer program, and says so. A file
-// whose version cannot be read (no INF table, no row, a missing field) counts as not newer.
+// whose version cannot be read (no INF table, no row, a missing field) counts as not newer; a
+// file without INF (a new one) is not an error to log.
 bool CheckFileVersion(jet::Database& database) {
     bool newer = false;
     SkipErrors([&] {
+        if (!database.tableDefs().exists(QStringLiteral("INF"))) {
+            return;
+        }
         jet::Recordset inf =
             database.OpenRecordset(QStringLiteral("INF"), jet::RecordsetType::Dynaset);
         const double fileVersion = VersionNumber(VersionPart(inf, QStringLiteral("appMajor")),

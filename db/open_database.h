@@ -18,7 +18,7 @@ class Database;
 enum class OpenMode { Create, Open };
 bool OpenAndUpgradeDatabase(const QString& path, OpenMode mode);
 
-// Both modes on a new, empty file the caller holds open (one built under a temporary name):
-// the base tables and INF row of create mode, then everything open mode adds. Failures are
-// told as above.
+// Both modes on a new, empty file the caller holds open: the base tables and INF row of create
+// mode, then everything open mode adds. Failures are told as above. New files no longer take
+// this road at run time: it makes their layout at build time (db/new_database_layout.h).
 bool BuildNewDatabaseFile(jet::Database& database);

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "db/open_database.h"
+#include "db/new_database_layout.h"
 #include "db/schema_messages.h"
 #include "platform/shell/durable_file.h"
 
@@ -21,11 +21,9 @@ std::unique_ptr<jet::Database> PendingDatabaseFile::Build() {
     try {
         database = jet::Database::Create(temporary_);
         database->DeferDiskWrites();
+        WriteNewDatabaseLayout(*database);
     } catch (const std::exception& error) {
         ShowCreationError(error);
-        return nullptr;
-    }
-    if (!BuildNewDatabaseFile(*database)) {
         return nullptr;
     }
     return database;

@@ -17,8 +17,9 @@ public:
 
     const QString& temporaryPath() const { return temporary_; }
 
-    // Creates the temporary file with every table and seed row an open brings, its commits not
-    // waiting for the disk, and returns it open; nothing when that failed (told to the user).
+    // Creates the temporary file with the current layout (every table and seed row an open
+    // brings), its commits not waiting for the disk, and returns it open; nothing when any part
+    // of it failed (told to the user).
     std::unique_ptr<jet::Database> Build();
     // Flushes the closed temporary file to the disk and moves it to the final path, which must
     // not exist. False, with the reason in `error`, when it cannot.

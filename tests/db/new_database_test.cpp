@@ -10,6 +10,7 @@
 #include "packages/shipped_fill.h"
 #include "platform/settings/settings.h"
 #include "tests/db/database_fixture.h"
+#include "tests/db/failing_disk.h"
 
 namespace {
 
@@ -282,6 +283,107 @@ TEST_F(NewDatabaseTest, FillStepsComeFromTheCallerAndTheirFailureUndoesTheMaking
         ASSERT_TRUE(HasAppDatabase());
         EXPECT_EQ(AppDatabase().path(), previous);
         EXPECT_FALSE(QFile::exists(path));
+        CloseAppDatabase();
+    }
+}
+
+// The version check of a new file finds no INF yet: that is no error, and nothing is logged as
+// passed over, on either road a new file takes.
+TEST_F(NewDatabaseTest, ANewDatabaseLogsNoPassedOverError) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) {
+                warnings << text;
+            }
+        });
+    QString printed;
+    QTextStream out(&printed);
+    const int status = RunNewDatabaseWithoutWindows(scratchPath("script.mdb"), out, ShippedFill());
+    const bool created = OpenAndUpgradeDatabase(scratchPath("created.mdb"), OpenMode::Create);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("Пропущена ошибка")).isEmpty())
+        << warnings.join('\n').toStdString();
+}
+
+namespace {
+
+// Notes how many writes the disk had seen when the questionnaire came, right after the build.
+class CountingFrontEnd : public RecordingFrontEnd {
+public:
+    explicit CountingFrontEnd(const FailingDisk& disk) : disk_(disk) {}
+    void AskQuestionnaire() override {
+        RecordingFrontEnd::AskQuestionnaire();
+        writesAtQuestionnaire = disk_.writes();
+    }
+    int writesAtQuestionnaire = -1;
+
+private:
+    const FailingDisk& disk_;
+};
+
+}  // namespace
+
+// A disk that fails while the new file is built, or right after, fails the making: no file,
+// whole or missing its indexes, takes the name, and nothing half-made is left beside it.
+TEST_F(NewDatabaseTest, FailingWritesDuringTheBuildFailTheMakingAndLeaveNoFile) {
+    const QString previous = MakeDatabase("прежняя.mdb");
+    FailingDisk disk;
+    int buildWrites = 0;
+    {
+        SetAppDatabase(Open(previous));
+        const QString trial = scratchPath("проба.mdb");
+        CountingFrontEnd frontEnd(disk);
+        const int start = disk.writes();
+        ASSERT_TRUE(CreateNewDatabase(trial, frontEnd, ShippedFill()));
+        buildWrites = frontEnd.writesAtQuestionnaire - start;
+        CloseAppDatabase();
+        QFile::remove(trial);
+    }
+    ASSERT_GE(buildWrites, 2);
+
+    struct Case {
+        int first;  // counted from the start of the making
+        int last;
+    };
+    // One failing write at ten points through the build, its first and last included; a disk
+    // that fails from the build's last write on; every write of the build; the first write
+    // after it.
+    std::vector<Case> cases;
+    for (int point = 0; point <= 9; ++point) {
+        const int write = 1 + point * (buildWrites - 1) / 9;
+        cases.push_back({write, write});
+    }
+    cases.push_back({buildWrites, INT_MAX});
+    cases.push_back({1, buildWrites});
+    cases.push_back({buildWrites + 1, buildWrites + 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("writes %1 to %2 of %3 fail")
+                         .arg(c.first)
+                         .arg(c.last)
+                         .arg(buildWrites)
+                         .toStdString());
+        const qsizetype told = messages().size();
+        SetAppDatabase(Open(previous));
+        const QString path = scratchPath("новая.mdb");
+        RecordingFrontEnd frontEnd;
+        const int start = disk.writes();
+        disk.FailWrites(start + c.first, c.last == INT_MAX ? INT_MAX : start + c.last);
+
+        EXPECT_FALSE(CreateNewDatabase(path, frontEnd, ShippedFill()));
+        disk.FailWrites(INT_MAX);
+
+        ASSERT_GT(messages().size(), told);
+        EXPECT_TRUE(messages().back().startsWith(
+            "Произошла ошибка при создании файла базы данных. Ошибка: "));
+        ASSERT_TRUE(HasAppDatabase());
+        EXPECT_EQ(AppDatabase().path(), previous);
+        EXPECT_EQ(Count(AppDatabase(), "select * from inf"), 1);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(FilesBeside(path), QStringList{QFileInfo(previous).fileName()});
         CloseAppDatabase();
     }
 }
