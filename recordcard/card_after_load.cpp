@@ -94,10 +94,6 @@ void PrintCardChoices(jet::Database& database, RecordCardState& state) {
     PrintChoicePreset = 0;
 }
 
-QString WithoutStars(QString text) {
-    return text.remove(QLatin1Char('*'));
-}
-
 void SetTitle(jet::Database& database, RecordCardState& state) {
     const int mode = state.mode;
     const auto caption = [](int m) { return RefItemCaption[static_cast<std::size_t>(m)]; };
@@ -106,41 +102,40 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
             state.title = QStringLiteral("Найти: ") + SearchWindowCaption;
             return;
         case ref_mode::RequirementOutputs:
-            state.title =
-                WithoutStars(LookupValue(database,
-                                         QStringLiteral("select * from card_recipes where id=") +
-                                             N(ReqCardId) + QStringLiteral(";"),
-                                         QStringLiteral("cname"))
-                                 .toString());
+            state.title = LookupValue(database,
+                                      QStringLiteral("select * from card_recipes where id=") +
+                                          N(ReqCardId) + QStringLiteral(";"),
+                                      QStringLiteral("cname"))
+                              .toString();
             return;
         case ref_mode::RequirementQuantities:
             state.title =
                 QStringLiteral("Продукт: ") +
-                WithoutStars(LookupValue(database,
-                                         QStringLiteral("select * from products where id=") +
-                                             N(ReqProductId) + QStringLiteral(";"),
-                                         QStringLiteral("pname"))
-                                 .toString());
+                LookupValue(database,
+                            QStringLiteral("select * from products where id=") + N(ReqProductId) +
+                                QStringLiteral(";"),
+                            QStringLiteral("pname"))
+                    .toString();
             return;
         case ref_mode::PrintParameters:
         case ref_mode::RequirementPrintParameters:
-            state.title = WithoutStars(caption(ref_mode::PrintParameters));
+            state.title = caption(ref_mode::PrintParameters);
             return;
         case ref_mode::OutputsCard:
             state.title = QStringLiteral("Выход по категориям блюд");
             return;
         case ref_mode::Organization:
-            state.title = WithoutStars(caption(ref_mode::Organization) + QStringLiteral(": ") +
-                                       state.recordNameText);
+            state.title = caption(ref_mode::Organization) + QStringLiteral(": ") +
+                          state.recordNameText;
             return;
         case ref_mode::VitaminJournal:
             state.title = caption(ref_mode::VitaminJournal) + QStringLiteral(": ") +
-                          (state.has(2) ? WithoutStars(state.fields[2].text) : QString());
+                          (state.has(2) ? state.fields[2].text : QString());
             return;
         default:
-            state.title = WithoutStars(caption(mode) + QStringLiteral(": ") +
-                                       (state.recordId == 0 || state.copy ? QStringLiteral("Новая")
-                                                                          : state.recordNameText));
+            state.title = caption(mode) + QStringLiteral(": ") +
+                          (state.recordId == 0 || state.copy ? QStringLiteral("Новая")
+                                                             : state.recordNameText);
             return;
     }
 }

@@ -239,8 +239,7 @@ LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
         TextOf(state, 5) = CardNumberText(
             jet::RoundHalfEven(CardNumber(TextOf(state, 4)) * CardNumber(TextOf(state, 3)), 3));
     }
-    if (state.mode == ref_mode::RequirementQuantities &&
-        (QLatin1Char(' ') + state.title).contains(QLatin1Char('*'))) {
+    if (state.mode == ref_mode::RequirementQuantities && state.isModified) {
         RecalcRequirementQuantity(database, state, i);
     }
     if (state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts ||

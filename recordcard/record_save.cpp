@@ -223,7 +223,6 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
     run.loadMode = state.mode;
     const int modeAtStart = state.mode;
     const bool modifiedAtStart = state.isModified;
-    const QString titleAtStart = state.title;
     AskBeforeWriting(run);
     jet::Transaction transaction(database);
     // A stopped save leaves the card as it was, its mode and change mark included.
@@ -233,7 +232,6 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
         } else {
             state.mode = modeAtStart;
             state.isModified = modifiedAtStart;
-            state.title = titleAtStart;
         }
         return Stop(stop);
     };
@@ -272,7 +270,7 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
         }
         if (state.mode == ref_mode::RequirementOutputs ||
             state.mode == ref_mode::RequirementQuantities) {
-            run.handBacks.productReplaced = state.title.endsWith(QLatin1Char('*'));
+            run.handBacks.productReplaced = state.isModified;
         }
         ClosingWrites(run);
         ConvertAndFillMenuType(run);
