@@ -309,7 +309,8 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
     auto chooseSource = [&]() -> bool {
         const std::vector<ChoiceListItem> offered = ChoiceListItems(1);
         const EaterTypeSourceChooser& chooser = CurrentEaterTypeSourceChooser();
-        const MenuTypeChoice choice = chooser ? chooser(offered) : MenuTypeChoice{};
+        const MenuTypeChoice choice =
+            chooser ? run.questions.Choose(chooser, offered) : MenuTypeChoice{};
         DialogConfirmed = choice.confirmed ? -1 : 0;
         if (!choice.confirmed) {
             return false;

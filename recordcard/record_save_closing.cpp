@@ -207,7 +207,11 @@ void ConvertAndFillMenuType(SaveRun& run) {
                 ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
             TargetMenuTypeId = menuType;
             const MenuTypeChooser& chooser = CurrentPlanMenuSourceChooser();
-            if (chooser && CopyPlanMenu(db, menuType, chooser)) {
+            const MenuTypeChooser asked = [&run, &chooser](
+                                              const std::vector<ChoiceListItem>& offered) {
+                return run.questions.Choose(chooser, offered);
+            };
+            if (chooser && CopyPlanMenu(db, menuType, asked)) {
                 NewMenuTypeFlag = false;
                 return;
             }
