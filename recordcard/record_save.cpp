@@ -111,7 +111,7 @@ SaveCheck CheckMenuType(SaveRun& run) {
             LookupValue(run.db, QStringLiteral("select * from type_menu where id=?"),
                         {jet::Value(state.recordId)}, QStringLiteral("status"))
                 .toInt();
-        run.menuStatusChanged = run.storedMenuStatus != run.chosenId(2);
+        run.menuStatusChanged = run.storedMenuStatus != run.chosenId(FieldRole::MenuGrouping);
     }
     return std::nullopt;
 }

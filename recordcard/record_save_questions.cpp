@@ -4,7 +4,9 @@
 #include <utility>
 
 ui::Answer SaveQuestions::Show(const ui::Message& message) {
-    const QString key = QStringList{QStringLiteral("message"), message.text, message.title,
+    const QString key = QStringList{QStringLiteral("message"),
+                                    message.text,
+                                    message.title,
                                     QString::number(static_cast<int>(message.icon)),
                                     QString::number(static_cast<int>(message.buttons)),
                                     QString::number(static_cast<int>(message.defaultButton))}
@@ -13,9 +15,9 @@ ui::Answer SaveQuestions::Show(const ui::Message& message) {
 }
 
 QString SaveQuestions::Input(const ui::InputRequest& request) {
-    const QString key = QStringList{QStringLiteral("input"), request.prompt, request.title,
-                                    request.defaultText}
-                            .join(QChar(0));
+    const QString key =
+        QStringList{QStringLiteral("input"), request.prompt, request.title, request.defaultText}
+            .join(QChar(0));
     return std::get<QString>(Ask(key, [this, request] { return Reply(screen_.Input(request)); }));
 }
 

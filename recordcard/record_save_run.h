@@ -70,6 +70,10 @@ struct SaveRun {
     QString text(int i) const;           // the row's text, trimmed
     std::int32_t chosenId(int i) const;  // the id of the chosen item, 0 when none
     bool checked(int i) const;
+    // The same for the row of `role`.
+    QString text(FieldRole role) const { return text(state.fieldWith(role)); }
+    std::int32_t chosenId(FieldRole role) const { return chosenId(state.fieldWith(role)); }
+    bool checked(FieldRole role) const { return checked(state.fieldWith(role)); }
 
     // Writes `text` into `column` of the row, by the trimmed-value rule; a text the column
     // cannot hold exactly refuses the save on row `fieldIndex`.

@@ -1,18 +1,18 @@
 #include "recordcard/record_card_dialog.h"
 
+#include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QKeyEvent>
-#include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QWheelEvent>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include "common/menu_commands.h"
 #include "platform/settings/settings.h"
