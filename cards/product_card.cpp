@@ -28,6 +28,7 @@
 #include "common/skipped_error.h"
 #include "common/table_registry.h"
 #include "common/window_opener.h"
+#include "common/window_title.h"
 
 using namespace cards;
 
@@ -61,15 +62,11 @@ bool FrmProd::Load() {
     productId_ = ProductCardId;
     groupId_ = ProductCardGroupId;
     copy_ = CopyRowFlag && productId_ > 0;
-    // The title ends in Qt's placeholder of the unsaved mark; a "[*]" of the name is doubled so
-    // that it shows as typed.
     if (productId_ == 0 || copy_) {
-        setWindowTitle(CardCaption() + QStringLiteral(": Новый продукт[*]"));
+        setWindowTitle(TitleWithModifiedMark(CardCaption() + QStringLiteral(": Новый продукт")));
     } else {
-        setWindowTitle(CardCaption() + QStringLiteral(": ") +
-                       ProductTitleName(database_, productId_)
-                           .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
-                       QStringLiteral("[*]"));
+        setWindowTitle(TitleWithModifiedMark(CardCaption() + QStringLiteral(": ") +
+                                             ProductTitleName(database_, productId_)));
     }
     loading_ = true;
     DialogConfirmed = 0;

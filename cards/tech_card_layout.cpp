@@ -1,5 +1,7 @@
 #include "cards/tech_card_layout.h"
 
+#include "common/window_title.h"
+
 namespace cards {
 
 std::vector<FormField> TechCardFormFields(const QString& currency) {
@@ -66,14 +68,11 @@ ListColumnLayout OutputListLayout() {
 }
 
 QString NewCardCaption() {
-    return kTechCardTitle + QStringLiteral(": Новая карта[*]");
+    return TitleWithModifiedMark(kTechCardTitle + QStringLiteral(": Новая карта"));
 }
 
 QString StoredCardCaption(const QString& name) {
-    // A "[*]" the name itself holds is doubled, so the title shows it as typed.
-    return kTechCardTitle + QStringLiteral(": ") +
-           QString(name).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
-           QStringLiteral("[*]");
+    return TitleWithModifiedMark(kTechCardTitle + QStringLiteral(": ") + name);
 }
 
 }  // namespace cards

@@ -35,8 +35,10 @@ std::optional<std::int32_t> FrequentId(jet::Database& database, const QString& s
     return value->toInt();
 }
 
-// Chooses by id in list row `i` and runs the click handler, as a choice made by code does.
-void Preselect(jet::Database& database, RecordCardState& state, int i, std::int32_t id) {
+// Chooses by id in the list row of `role` and runs the click handler, as a choice made by code
+// does.
+void Preselect(jet::Database& database, RecordCardState& state, FieldRole role, std::int32_t id) {
+    const int i = state.fieldWith(role);
     if (state.has(i) && SelectListById(state.fields[static_cast<std::size_t>(i)], id)) {
         OnListEvent(database, state, i, ListEvent::Click);
     }
@@ -48,54 +50,53 @@ void NewProductDefaults(jet::Database& database, RecordCardState& state) {
                        QStringLiteral("select count(id),time_period from products "
                                       "group by time_period order by count(id) desc;"),
                        QStringLiteral("time_period"))) {
-        Preselect(database, state, 9, *period);
+        Preselect(database, state, FieldRole::StoragePeriod, *period);
     }
     if (const auto unit =
             FrequentId(database,
                        QStringLiteral("select count(id),id_ed_izmer from products "
                                       "group by id_ed_izmer order by count(id) desc;"),
                        QStringLiteral("id_ed_izmer"))) {
-        Preselect(database, state, 2, *unit);
+        Preselect(database, state, FieldRole::Unit, *unit);
     }
-    Preselect(database, state, 0, state.request.ownerId);
+    Preselect(database, state, FieldRole::ProductGroup, state.request.ownerId);
     if (const auto rule =
             FrequentId(database,
                        QStringLiteral("select count(id),rule_okr from products  where "
                                       "not rule_okr is null group by rule_okr order "
                                       "by count(id) desc;"),
                        QStringLiteral("rule_okr"))) {
-        Preselect(database, state, 10, *rule);
+        Preselect(database, state, FieldRole::Rounding, *rule);
     }
 }
 
 void PrintCardChoices(jet::Database& database, RecordCardState& state) {
     if (PrintChoicePreset == 0) {
         const QString sql = QStringLiteral("select * from inf WHERE idlu=1;");
-        const auto all = FirstRowValue(database, sql, QStringLiteral("allPrint"));
-        if (all && !all->isNull()) {
-            const int i = all->toInt();
-            if (state.has(i) &&
-                state.fields[static_cast<std::size_t>(i)].row.kind == ControlKind::Check) {
-                state.fields[static_cast<std::size_t>(i)].checked = true;
+        // The stored choices are numbered from 1 in the order of their boxes.
+        const auto tick = [&state](const std::optional<jet::Value>& stored,
+                                   std::initializer_list<FieldRole> boxes) {
+            if (!stored || stored->isNull()) {
+                return;
             }
-        }
+            const int choice = stored->toInt();
+            if (choice < 1 || choice > static_cast<int>(boxes.size())) {
+                return;
+            }
+            if (CardField* box = state.fieldOf(*(boxes.begin() + (choice - 1)))) {
+                box->checked = true;
+            }
+        };
+        tick(
+            FirstRowValue(database, sql, QStringLiteral("allPrint")),
+            {FieldRole::PrintChosenCards, FieldRole::PrintCategoryCards, FieldRole::PrintAllCards});
         if (state.mode == ref_mode::PrintParameters) {
-            const auto out = FirstRowValue(database, sql, QStringLiteral("out"));
-            if (out && !out->isNull()) {
-                const int i = out->toInt() + 4;
-                if (state.has(i) &&
-                    state.fields[static_cast<std::size_t>(i)].row.kind == ControlKind::Check) {
-                    state.fields[static_cast<std::size_t>(i)].checked = true;
-                }
-            }
+            tick(FirstRowValue(database, sql, QStringLiteral("out")),
+                 {FieldRole::PerHundredGrams, FieldRole::PerEaterOutputs});
         }
     }
     state.isModified = true;
     PrintChoicePreset = 0;
-}
-
-QString WithoutStars(QString text) {
-    return text.remove(QLatin1Char('*'));
 }
 
 void SetTitle(jet::Database& database, RecordCardState& state) {
@@ -106,41 +107,39 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
             state.title = QStringLiteral("Найти: ") + SearchWindowCaption;
             return;
         case ref_mode::RequirementOutputs:
-            state.title =
-                WithoutStars(LookupValue(database,
-                                         QStringLiteral("select * from card_recipes where id=") +
-                                             N(ReqCardId) + QStringLiteral(";"),
-                                         QStringLiteral("cname"))
-                                 .toString());
+            state.title = LookupValue(database,
+                                      QStringLiteral("select * from card_recipes where id=") +
+                                          N(ReqCardId) + QStringLiteral(";"),
+                                      QStringLiteral("cname"))
+                              .toString();
             return;
         case ref_mode::RequirementQuantities:
-            state.title =
-                QStringLiteral("Продукт: ") +
-                WithoutStars(LookupValue(database,
-                                         QStringLiteral("select * from products where id=") +
-                                             N(ReqProductId) + QStringLiteral(";"),
-                                         QStringLiteral("pname"))
-                                 .toString());
+            state.title = QStringLiteral("Продукт: ") +
+                          LookupValue(database,
+                                      QStringLiteral("select * from products where id=") +
+                                          N(ReqProductId) + QStringLiteral(";"),
+                                      QStringLiteral("pname"))
+                              .toString();
             return;
         case ref_mode::PrintParameters:
         case ref_mode::RequirementPrintParameters:
-            state.title = WithoutStars(caption(ref_mode::PrintParameters));
+            state.title = caption(ref_mode::PrintParameters);
             return;
         case ref_mode::OutputsCard:
             state.title = QStringLiteral("Выход по категориям блюд");
             return;
         case ref_mode::Organization:
-            state.title = WithoutStars(caption(ref_mode::Organization) + QStringLiteral(": ") +
-                                       state.recordNameText);
+            state.title =
+                caption(ref_mode::Organization) + QStringLiteral(": ") + state.recordNameText;
             return;
         case ref_mode::VitaminJournal:
             state.title = caption(ref_mode::VitaminJournal) + QStringLiteral(": ") +
-                          (state.has(2) ? WithoutStars(state.fields[2].text) : QString());
+                          state.textWith(FieldRole::Dish);
             return;
         default:
-            state.title = WithoutStars(caption(mode) + QStringLiteral(": ") +
-                                       (state.recordId == 0 || state.copy ? QStringLiteral("Новая")
-                                                                          : state.recordNameText));
+            state.title = caption(mode) + QStringLiteral(": ") +
+                          (state.recordId == 0 || state.copy ? QStringLiteral("Новая")
+                                                             : state.recordNameText);
             return;
     }
 }
@@ -156,18 +155,20 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
     }
     if ((mode == ref_mode::Stock || mode == ref_mode::Receipts || mode == ref_mode::Orders) &&
         isNew) {
-        for (int i = 2; i <= 4; ++i) {
-            if (state.has(i)) {
-                state.fields[static_cast<std::size_t>(i)].text = QStringLiteral("0");
+        for (const FieldRole role : {FieldRole::Quantity, FieldRole::Price, FieldRole::LineSum}) {
+            if (CardField* field = state.fieldOf(role)) {
+                field->text = QStringLiteral("0");
             }
         }
     }
-    if (mode == ref_mode::Search && state.has(0)) {
-        state.fields[0].text.clear();
+    CardField* sought = state.fieldOf(FieldRole::SearchText);
+    if (mode == ref_mode::Search && sought != nullptr) {
+        sought->text.clear();
         state.okCaption = QStringLiteral("Найти далее");
     }
-    if (mode == ref_mode::PlanMenus && isNew && state.has(2)) {
-        CardField& group = state.fields[2];
+    CardField* meal = state.fieldOf(FieldRole::Meal);
+    if (mode == ref_mode::PlanMenus && isNew && meal != nullptr) {
+        CardField& group = *meal;
         if (PlanMenuGroupId == -1) {
             if (!group.items.empty()) {
                 group.listIndex = 0;
@@ -180,10 +181,10 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
         }
     }
     // The dish category the card's dish lists keep.
-    if (mode == ref_mode::PlanMenus && state.recordId != 0 && state.has(2)) {
-        ListMealTypeId = state.fields[2].selectedId().value_or(ListMealTypeId);
-    } else if (mode == ref_mode::DayMenus && MenuTypeStatus == 1 && state.has(0)) {
-        ListMealTypeId = state.fields[0].selectedId().value_or(ListMealTypeId);
+    if (mode == ref_mode::PlanMenus && state.recordId != 0 && meal != nullptr) {
+        ListMealTypeId = meal->selectedId().value_or(ListMealTypeId);
+    } else if (mode == ref_mode::DayMenus && MenuTypeStatus == 1 && meal != nullptr) {
+        ListMealTypeId = meal->selectedId().value_or(ListMealTypeId);
     } else {
         ListMealTypeId = -1;
     }
@@ -194,43 +195,55 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
         NewProductDefaults(database, state);
     }
     if (mode == ref_mode::Norms) {
+        // The group of a norm is its freely typed row.
+        CardField* group = state.fieldOf(FieldRole::FreeText);
         if (isNew) {
-            Preselect(database, state, 0, state.request.ownerId);
-            if (state.has(1)) {
-                SelectListByText(state.fields[1], CardGroupName);
+            Preselect(database, state, FieldRole::EaterType, state.request.ownerId);
+            if (group != nullptr) {
+                SelectListByText(*group, CardGroupName);
             }
-        } else if (state.has(1)) {
-            state.loadedGroupIndex = state.fields[1].listIndex;
+        } else if (group != nullptr) {
+            state.loadedGroupIndex = group->listIndex;
         }
         ShowGroupNorm(database, state);
     }
-    if (mode == ref_mode::Outputs || mode == ref_mode::PlanDays) {
-        Preselect(database, state, 0, state.request.ownerId);
+    if (mode == ref_mode::Outputs) {
+        Preselect(database, state, FieldRole::Dish, state.request.ownerId);
+    }
+    if (mode == ref_mode::PlanDays) {
+        Preselect(database, state, FieldRole::MenuType, state.request.ownerId);
     }
     if (mode == ref_mode::Stock && isNew) {
-        Preselect(database, state, 0, state.request.masterRowId);
+        Preselect(database, state, FieldRole::Product, state.request.masterRowId);
         // A new lot goes to the store of the calling window.
         if (state.request.ownerId > 0) {
-            Preselect(database, state, 11, state.request.ownerId);
+            Preselect(database, state, FieldRole::Store, state.request.ownerId);
         }
     }
     if (isNew && mode == ref_mode::VitaminContents) {
-        Preselect(database, state, 0, state.request.masterRowId);
+        Preselect(database, state, FieldRole::Product, state.request.masterRowId);
     }
     if (isNew && mode == ref_mode::Recipes) {
-        Preselect(database, state, 1, state.request.masterRowId);
+        Preselect(database, state, FieldRole::Dish, state.request.masterRowId);
     }
-    if (isNew && (mode == ref_mode::Dishes || mode == ref_mode::PlanMenus ||
-                  mode == ref_mode::Replacements)) {
-        Preselect(database, state, 0, state.request.ownerId);
-        Preselect(database, state, 1, state.request.masterRowId);
+    if (isNew && mode == ref_mode::PlanMenus) {
+        Preselect(database, state, FieldRole::MenuType, state.request.ownerId);
+        Preselect(database, state, FieldRole::PlanDay, state.request.masterRowId);
     }
-    if (mode == ref_mode::Recipes && state.has(8)) {
-        state.isVariantLine = state.fields[6].checked;
-        if (const auto main = state.fields[8].selectedId()) {
+    if (isNew && mode == ref_mode::Replacements) {
+        Preselect(database, state, FieldRole::Product, state.request.ownerId);
+        Preselect(database, state, FieldRole::Substitute, state.request.masterRowId);
+    }
+    CardField* variant = state.fieldOf(FieldRole::VariantLine);
+    CardField* comment = state.fieldOf(FieldRole::CommentLine);
+    CardField* mainLine = state.fieldOf(FieldRole::MainLine);
+    if (mode == ref_mode::Recipes && variant != nullptr && comment != nullptr &&
+        mainLine != nullptr) {
+        state.isVariantLine = variant->checked;
+        if (const auto main = mainLine->selectedId()) {
             state.loadedMainItemId = *main;
         }
-        state.fields[8].enabled = state.fields[7].checked || state.isVariantLine;
+        mainLine->enabled = comment->checked || state.isVariantLine;
     }
     SetTitle(database, state);
 }

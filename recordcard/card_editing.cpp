@@ -1,5 +1,7 @@
 #include "recordcard/card_editing.h"
 
+#include <algorithm>
+
 #include "calc/sell_by_date.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
@@ -44,8 +46,9 @@ void ShowEquipmentBrand(jet::Database& database, RecordCardState& state) {
 
 // The product's planned price (modes Receipts and Orders).
 void ShowPlannedPrice(jet::Database& database, RecordCardState& state) {
-    CardField* price = Field(state, 3);
-    const auto product = state.fields[0].selectedId();
+    CardField* price = state.fieldOf(FieldRole::Price);
+    const CardField* productRow = state.fieldOf(FieldRole::Product);
+    const auto product = productRow != nullptr ? productRow->selectedId() : std::nullopt;
     if (price == nullptr || !product) {
         return;
     }
@@ -61,11 +64,12 @@ void ShowPlannedPrice(jet::Database& database, RecordCardState& state) {
 
 // A newly chosen product of a stock lot brings its own unit (mode Stock).
 void ShowNewLotProductUnit(jet::Database& database, RecordCardState& state) {
-    const auto product = state.fields[0].selectedId();
+    CardField* productRow = state.fieldOf(FieldRole::Product);
+    const auto product = productRow != nullptr ? productRow->selectedId() : std::nullopt;
     if (!product) {
         return;
     }
-    state.fields[0].tag = N(*product);
+    productRow->tag = N(*product);
     if (*product == state.lotProductId) {
         return;
     }
@@ -76,7 +80,7 @@ void ShowNewLotProductUnit(jet::Database& database, RecordCardState& state) {
                      QStringLiteral("id_ed_izmer"))
              .toString())
             .toInt();
-    if (CardField* units = Field(state, 1)) {
+    if (CardField* units = state.fieldOf(FieldRole::Unit)) {
         SelectListById(*units, unit);
     }
 }
@@ -102,18 +106,20 @@ void SelectByTypedText(RecordCardState& state, int f) {
 
 // Notes the dish category of a plan-menu or day-menu row.
 void NoteDishCategory(RecordCardState& state) {
-    const CardField* category = Field(state, state.mode == ref_mode::PlanMenus ? 2 : 0);
+    const CardField* category = state.fieldOf(FieldRole::Meal);
     const std::int32_t id = category ? category->selectedId().value_or(0) : 0;
     ListMealTypeId = ListMealTypeId == id ? -1 : id;
 }
 
 void ShowCardCategoryAndMeal(jet::Database& database, RecordCardState& state) {
-    CardField* category = Field(state, 2);
-    CardField* dish = Field(state, 3);
-    if (category == nullptr || dish == nullptr) {
+    CardField* category = state.fieldOf(FieldRole::Meal);
+    CardField* dish = state.fieldOf(FieldRole::Dish);
+    CardField* menuType = state.fieldOf(FieldRole::MenuType);
+    CardField* day = state.fieldOf(FieldRole::PlanDay);
+    if (category == nullptr || dish == nullptr || menuType == nullptr || day == nullptr) {
         return;
     }
-    const int grouping = state.fields[0].listIndex >= 0 ? MenuTypeStatus : 0;
+    const int grouping = menuType->listIndex >= 0 ? MenuTypeStatus : 0;
     state.planDishId = dish->selectedId().value_or(0);
     const bool loading = state.isLoading;
     if (grouping == 1) {
@@ -140,15 +146,18 @@ void ShowCardCategoryAndMeal(jet::Database& database, RecordCardState& state) {
         FillListRow(*category, 9);
     }
     state.isLoading = loading;
-    FillListRow(state.fields[1], 13, state.fields[0].selectedId().value_or(0));
+    FillListRow(*day, 13, menuType->selectedId().value_or(0));
 }
 
 // The grouping of the chosen type of menu (mode PlanMenus).
 void FollowMenuTypeStatus(jet::Database& database, RecordCardState& state, int f, bool click) {
-    const auto menuType = state.fields[0].selectedId();
-    if (!menuType) {
+    CardField* menuTypeRow = state.fieldOf(FieldRole::MenuType);
+    CardField* day = state.fieldOf(FieldRole::PlanDay);
+    const auto menuType = menuTypeRow != nullptr ? menuTypeRow->selectedId() : std::nullopt;
+    if (!menuType || day == nullptr) {
         return;
     }
+    const bool menuTypeChosen = f == state.fieldWith(FieldRole::MenuType);
     const auto status =
         FirstLookupValue(database, QStringLiteral("select * from type_menu where id=?;"),
                          {jet::Value(*menuType)}, QStringLiteral("status"));
@@ -156,23 +165,21 @@ void FollowMenuTypeStatus(jet::Database& database, RecordCardState& state, int f
         return;
     }
     if (status->toInt() == MenuTypeStatus) {
-        if (click && f == 0) {
-            FillListRow(state.fields[1], 13, *menuType);
+        if (click && menuTypeChosen) {
+            FillListRow(*day, 13, *menuType);
         }
         return;
     }
     MenuTypeStatus = status->toInt();
-    if (f == 0) {
+    if (menuTypeChosen) {
         ShowCardCategoryAndMeal(database, state);
     }
 }
 
 // The dishes of the chosen category.
 void RefillDishesOfCategory(RecordCardState& state) {
-    const int c = state.mode == ref_mode::PlanMenus ? 2 : 0;
-    const int d = state.mode == ref_mode::PlanMenus ? 3 : 1;
-    CardField* category = Field(state, c);
-    CardField* dish = Field(state, d);
+    CardField* category = state.fieldOf(FieldRole::Meal);
+    CardField* dish = state.fieldOf(FieldRole::Dish);
     if (category == nullptr || dish == nullptr) {
         return;
     }
@@ -191,18 +198,25 @@ void RefillDishesOfCategory(RecordCardState& state) {
 
 // Whether a choice in row `f` is a dish category whose dishes the dish row lists.
 bool ChoosesDishCategory(const RecordCardState& state, int f) {
-    return (state.mode == ref_mode::PlanMenus && f == 2 && ListMealTypeId > 0 &&
+    const bool category = f >= 0 && f == state.fieldWith(FieldRole::Meal);
+    return (state.mode == ref_mode::PlanMenus && category && ListMealTypeId > 0 &&
             MenuTypeStatus == 1) ||
-           (state.mode == ref_mode::DayMenus && f == 0 && MenuTypeStatus == 1);
+           (state.mode == ref_mode::DayMenus && category && MenuTypeStatus == 1);
 }
 
 // The recipe line's dish was chosen (mode Recipes, field 1).
 void RecipeLineDish(jet::Database& database, RecordCardState& state) {
-    if (const auto dish = state.fields[1].selectedId()) {
-        ListCardId = *dish;
+    const CardField* dish = state.fieldOf(FieldRole::Dish);
+    const CardField* nested = state.fieldOf(FieldRole::NestedDish);
+    const CardField* comment = state.fieldOf(FieldRole::CommentLine);
+    if (dish == nullptr || nested == nullptr || comment == nullptr) {
+        return;
     }
-    state.recipeLineIsCard = state.fields[2].checked;
-    state.recipeLineIsComment = state.fields[7].checked;
+    if (const auto id = dish->selectedId()) {
+        ListCardId = *id;
+    }
+    state.recipeLineIsCard = nested->checked;
+    state.recipeLineIsComment = comment->checked;
     RecipeLineMainProduct(state);
     RecipeLineComment(database, state);
 }
@@ -305,36 +319,48 @@ void OnCheckClicked(jet::Database& database, RecordCardState& state, int i) {
     if (TagNumber(box) != (box.checked ? 1 : 0)) {
         MarkModified(state);
     }
-    const auto clear = [&state](std::initializer_list<int> rows) {
-        for (int r : rows) {
-            if (state.has(r)) {
-                state.fields[static_cast<std::size_t>(r)].checked = false;
+    const auto clear = [&state](std::initializer_list<FieldRole> roles) {
+        for (const FieldRole role : roles) {
+            if (CardField* other = state.fieldOf(role)) {
+                other->checked = false;
             }
         }
     };
     const int mode = state.mode;
+    const FieldRole role = box.row.role;
     if ((mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) &&
         box.checked) {
-        if (i >= 1 && i <= 3) {
-            clear({i == 1 ? 2 : 1, i == 3 ? 2 : 3});
-        } else if (mode == ref_mode::PrintParameters && (i == 5 || i == 6)) {
-            clear({i == 5 ? 6 : 5});
+        // One box of each group is ticked.
+        const std::initializer_list<FieldRole> printed = {
+            FieldRole::PrintChosenCards, FieldRole::PrintCategoryCards, FieldRole::PrintAllCards};
+        const std::initializer_list<FieldRole> computed = {FieldRole::PerHundredGrams,
+                                                           FieldRole::PerEaterOutputs};
+        for (const std::initializer_list<FieldRole>& group : {printed, computed}) {
+            if (std::find(group.begin(), group.end(), role) == group.end()) {
+                continue;
+            }
+            for (const FieldRole other : group) {
+                if (other != role) {
+                    clear({other});
+                }
+            }
         }
     }
-    if (mode == ref_mode::Recipes && state.has(8)) {
+    CardField* comment = state.fieldOf(FieldRole::CommentLine);
+    CardField* nested = state.fieldOf(FieldRole::NestedDish);
+    if (mode == ref_mode::Recipes && state.fieldOf(FieldRole::MainLine) != nullptr &&
+        comment != nullptr && nested != nullptr) {
         if (box.checked) {
-            if (i == 6) {
-                clear({7});
-            } else if (i == 7) {
-                clear({6, 2});
-            } else if (i == 2) {
-                clear({7});
+            if (role == FieldRole::VariantLine || role == FieldRole::NestedDish) {
+                clear({FieldRole::CommentLine});
+            } else if (role == FieldRole::CommentLine) {
+                clear({FieldRole::VariantLine, FieldRole::NestedDish});
             }
         }
         RecipeLineMainProduct(state);
-        state.recipeLineIsCard = state.fields[2].checked;
-        state.recipeLineIsComment = state.fields[7].checked;
-        if (i != 6) {
+        state.recipeLineIsCard = nested->checked;
+        state.recipeLineIsComment = comment->checked;
+        if (role != FieldRole::VariantLine) {
             RecipeLineComment(database, state);
         }
     }
@@ -459,11 +485,13 @@ void RecalcSellByDate(jet::Database& database, RecordCardState& state) {
 
 void RecipeLineComment(jet::Database& database, RecordCardState& state) {
     (void)database;
-    if (!state.has(8)) {
+    const int lineRow = state.fieldWith(FieldRole::FreeText);
+    CardField* mainRow = state.fieldOf(FieldRole::MainLine);
+    if (lineRow < 0 || mainRow == nullptr) {
         return;
     }
-    CardField& line = state.fields[3];
-    CardField& main = state.fields[8];
+    CardField& line = state.fields[static_cast<std::size_t>(lineRow)];
+    CardField& main = *mainRow;
     const bool comment = state.recipeLineIsComment;
     const bool card = state.recipeLineIsCard;
     if (comment) {
@@ -488,19 +516,27 @@ void RecipeLineComment(jet::Database& database, RecordCardState& state) {
     }
     std::vector<FieldRow> rows = state.layoutRows();
     ApplyRecipeLineKind(rows, comment, card, false);
-    line.row = rows[3];
-    // Row 8's requirement is the main product's own (RecipeLineMainProduct).
-    state.fields[4].row.required = rows[4].required;
-    state.fields[4].row.numberKind = rows[4].numberKind;
-    state.fields[5].row.required = rows[5].required;
+    line.row = rows[static_cast<std::size_t>(lineRow)];
+    // The main line's requirement is its own (RecipeLineMainProduct).
+    for (const FieldRole role : {FieldRole::GrossWeight, FieldRole::NetWeight}) {
+        if (const std::optional<int> k = FieldWithRole(rows, role)) {
+            state.fields[static_cast<std::size_t>(*k)].row.required =
+                rows[static_cast<std::size_t>(*k)].required;
+            state.fields[static_cast<std::size_t>(*k)].row.numberKind =
+                rows[static_cast<std::size_t>(*k)].numberKind;
+        }
+    }
 }
 
 void RecipeLineMainProduct(RecordCardState& state) {
-    if (!state.has(8)) {
+    CardField* mainRow = state.fieldOf(FieldRole::MainLine);
+    const CardField* variant = state.fieldOf(FieldRole::VariantLine);
+    const CardField* comment = state.fieldOf(FieldRole::CommentLine);
+    if (mainRow == nullptr || variant == nullptr || comment == nullptr) {
         return;
     }
-    CardField& main = state.fields[8];
-    if (!state.fields[6].checked && !state.fields[7].checked) {
+    CardField& main = *mainRow;
+    if (!variant->checked && !comment->checked) {
         main.enabled = false;
         main.text.clear();
         main.listIndex = -1;
@@ -508,8 +544,8 @@ void RecipeLineMainProduct(RecordCardState& state) {
         return;
     }
     main.enabled = true;
-    if (const auto dish = state.fields[1].selectedId()) {
-        ListCardId = *dish;
+    if (const CardField* dish = state.fieldOf(FieldRole::Dish); dish && dish->selectedId()) {
+        ListCardId = *dish->selectedId();
     }
     if (main.listIndex < 0) {
         FillListRow(main, 23);

@@ -7,8 +7,10 @@
 
 namespace {
 
-CardField* Field(RecordCardState& state, int i) {
-    return state.has(i) ? &state.fields[static_cast<std::size_t>(i)] : nullptr;
+// The id chosen in the list row of `role`; none when nothing is chosen or there is no such row.
+std::optional<std::int32_t> ChosenId(RecordCardState& state, FieldRole role) {
+    const CardField* field = state.fieldOf(role);
+    return field != nullptr ? field->selectedId() : std::nullopt;
 }
 
 }  // namespace
@@ -29,8 +31,8 @@ std::optional<jet::Value> FirstLookupValue(jet::Database& database, const QStrin
 }
 
 void ShowLotStore(jet::Database& database, RecordCardState& state) {
-    CardField* store = Field(state, 4);
-    const auto lot = state.has(0) ? state.fields[0].selectedId() : std::nullopt;
+    CardField* store = state.fieldOf(FieldRole::Store);
+    const auto lot = ChosenId(state, FieldRole::Lot);
     if (store == nullptr || !lot) {
         return;
     }
@@ -44,8 +46,8 @@ void ShowLotStore(jet::Database& database, RecordCardState& state) {
 }
 
 void ShowLotUnit(jet::Database& database, RecordCardState& state) {
-    CardField* unit = Field(state, 1);
-    const auto lot = state.has(0) ? state.fields[0].selectedId() : std::nullopt;
+    CardField* unit = state.fieldOf(FieldRole::Unit);
+    const auto lot = ChosenId(state, FieldRole::Lot);
     if (unit == nullptr || !lot) {
         return;
     }
@@ -59,8 +61,8 @@ void ShowLotUnit(jet::Database& database, RecordCardState& state) {
 }
 
 void ShowEatersQuantity(jet::Database& database, RecordCardState& state) {
-    CardField* quantity = Field(state, 3);
-    const auto type = state.has(2) ? state.fields[2].selectedId() : std::nullopt;
+    CardField* quantity = state.fieldOf(FieldRole::EatersQuantity);
+    const auto type = ChosenId(state, FieldRole::EaterType);
     if (quantity == nullptr) {
         return;
     }
@@ -85,9 +87,9 @@ void ShowEatersQuantity(jet::Database& database, RecordCardState& state) {
 }
 
 void ShowGroupNorm(jet::Database& database, RecordCardState& state) {
-    CardField* types = Field(state, 0);
-    CardField* group = Field(state, 1);
-    CardField* norm = Field(state, 2);
+    CardField* types = state.fieldOf(FieldRole::EaterType);
+    CardField* group = state.fieldOf(FieldRole::FreeText);  // a norm's product group
+    CardField* norm = state.fieldOf(FieldRole::GroupNorm);
     if (types == nullptr || group == nullptr || norm == nullptr) {
         return;
     }
@@ -109,8 +111,8 @@ void ShowGroupNorm(jet::Database& database, RecordCardState& state) {
 }
 
 void ShowProductUnit(jet::Database& database, RecordCardState& state) {
-    CardField* unit = Field(state, 1);
-    const auto product = state.fields[0].selectedId();
+    CardField* unit = state.fieldOf(FieldRole::Unit);
+    const auto product = ChosenId(state, FieldRole::Product);
     if (unit == nullptr || !product || *product <= 0) {
         return;
     }

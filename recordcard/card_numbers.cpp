@@ -37,18 +37,16 @@ std::optional<double> StrictNumber(const QString& text) {
     return number;
 }
 
-QString& TextOf(RecordCardState& state, int i) {
-    return state.fields[static_cast<std::size_t>(i)].text;
-}
-
-bool HasText(const RecordCardState& state, int i) {
-    return state.has(i) &&
-           (state.fields[static_cast<std::size_t>(i)].row.kind == ControlKind::Text);
+// The text of the text row of `role`; none when the layout has no such text row.
+QString* TextRow(RecordCardState& state, FieldRole role) {
+    CardField* field = state.fieldOf(role);
+    return field != nullptr && field->row.kind == ControlKind::Text ? &field->text : nullptr;
 }
 
 // The product's VAT percentage, or the institution's when the product has none.
-double VatPercent(jet::Database& database, const RecordCardState& state) {
-    const std::int32_t product = state.fields[0].selectedId().value_or(0);
+double VatPercent(jet::Database& database, RecordCardState& state) {
+    const CardField* row = state.fieldOf(FieldRole::Product);
+    const std::int32_t product = row != nullptr ? row->selectedId().value_or(0) : 0;
     const jet::Value own = LookupValue(
         database,
         QStringLiteral("select * from products where id=") + N(product) + QStringLiteral(";"),
@@ -61,15 +59,17 @@ double VatPercent(jet::Database& database, const RecordCardState& state) {
 }
 
 void VatFromSum(jet::Database& database, RecordCardState& state) {
-    if (!HasText(state, 5) || state.mode == ref_mode::Orders) {
+    QString* withVat = TextRow(state, FieldRole::SumWithVat);
+    const QString* sumText = TextRow(state, FieldRole::LineSum);
+    if (withVat == nullptr || sumText == nullptr || state.mode == ref_mode::Orders) {
         return;
     }
     if (!VatOn(database)) {
-        TextOf(state, 5) = TextOf(state, 4);
+        *withVat = *sumText;
         return;
     }
-    const double sum = CardNumber(TextOf(state, 4));
-    TextOf(state, 5) = CardNumberText(
+    const double sum = CardNumber(*sumText);
+    *withVat = CardNumberText(
         jet::RoundHalfEven(sum * VatPercent(database, state) / 100 + sum, RoundingDigits));
 }
 
@@ -107,30 +107,36 @@ void SetNumber(CardField& field, double value) {
 }  // namespace
 
 void SumAndVatFromPrice(jet::Database& database, RecordCardState& state) {
-    if (!HasText(state, 4) || !state.has(3) || !state.has(2)) {
+    QString* sum = TextRow(state, FieldRole::LineSum);
+    const CardField* price = state.fieldOf(FieldRole::Price);
+    const CardField* quantity = state.fieldOf(FieldRole::Quantity);
+    if (sum == nullptr || price == nullptr || quantity == nullptr) {
         return;
     }
-    const double quantity = CardNumber(TextOf(state, 2));
-    const double price = CardNumber(TextOf(state, 3));
-    if (price == 0) {
-        if (HasText(state, 5) && state.mode != ref_mode::Orders) {
-            TextOf(state, 5) = QStringLiteral("0");
+    if (CardNumber(price->text) == 0) {
+        QString* withVat = TextRow(state, FieldRole::SumWithVat);
+        if (withVat != nullptr && state.mode != ref_mode::Orders) {
+            *withVat = QStringLiteral("0");
         }
         return;
     }
-    TextOf(state, 4) = CardNumberText(jet::RoundHalfEven(quantity * price, RoundingDigits));
+    *sum = CardNumberText(
+        jet::RoundHalfEven(CardNumber(quantity->text) * CardNumber(price->text), RoundingDigits));
     VatFromSum(database, state);
 }
 
 void PriceAndVatFromSum(jet::Database& database, RecordCardState& state) {
-    if (!HasText(state, 4) || !state.has(3) || !state.has(2)) {
+    const QString* sum = TextRow(state, FieldRole::LineSum);
+    CardField* price = state.fieldOf(FieldRole::Price);
+    const CardField* quantityRow = state.fieldOf(FieldRole::Quantity);
+    if (sum == nullptr || price == nullptr || quantityRow == nullptr) {
         return;
     }
-    const double quantity = CardNumber(TextOf(state, 2));
+    const double quantity = CardNumber(quantityRow->text);
     VatFromSum(database, state);
     if (quantity != 0) {
-        TextOf(state, 3) = CardNumberText(
-            jet::RoundHalfEven(CardNumber(TextOf(state, 4)) / quantity, RoundingDigits));
+        price->text =
+            CardNumberText(jet::RoundHalfEven(CardNumber(*sum) / quantity, RoundingDigits));
     }
 }
 
@@ -201,7 +207,7 @@ void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, 
 }
 
 LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
-    if (!HasText(state, i)) {
+    if (!state.has(i) || state.fields[static_cast<std::size_t>(i)].row.kind != ControlKind::Text) {
         return LeaveResult::Accepted;
     }
     CardField& field = state.fields[static_cast<std::size_t>(i)];
@@ -227,27 +233,34 @@ LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
         ui::MsgBox(QStringLiteral("Введите целое или дробное число. Здесь можно вводить только "
                                   "цифры, а целая часть от дробной отделяется запятой!"),
                    ui::Icon::Warning);
+        QString* sum = TextRow(state, FieldRole::LineSum);
         if ((state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts ||
              state.mode == ref_mode::Orders) &&
-            HasText(state, 4)) {
-            TextOf(state, 4) = QStringLiteral("0");
+            sum != nullptr) {
+            *sum = QStringLiteral("0");
         }
         return LeaveResult::Refused;
     }
     OnTextChanged(state, i);
-    if (state.mode == ref_mode::VitaminJournal && (i == 3 || i == 4) && HasText(state, 5)) {
-        TextOf(state, 5) = CardNumberText(
-            jet::RoundHalfEven(CardNumber(TextOf(state, 4)) * CardNumber(TextOf(state, 3)), 3));
+    const FieldRole role = field.row.role;
+    if (state.mode == ref_mode::VitaminJournal &&
+        (role == FieldRole::EatersQuantity || role == FieldRole::VitaminPerEater)) {
+        QString* total = TextRow(state, FieldRole::VitaminTotal);
+        const QString* eaters = TextRow(state, FieldRole::EatersQuantity);
+        const QString* perEater = TextRow(state, FieldRole::VitaminPerEater);
+        if (total != nullptr && eaters != nullptr && perEater != nullptr) {
+            *total =
+                CardNumberText(jet::RoundHalfEven(CardNumber(*perEater) * CardNumber(*eaters), 3));
+        }
     }
-    if (state.mode == ref_mode::RequirementQuantities &&
-        (QLatin1Char(' ') + state.title).contains(QLatin1Char('*'))) {
+    if (state.mode == ref_mode::RequirementQuantities && state.isModified) {
         RecalcRequirementQuantity(database, state, i);
     }
     if (state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts ||
         state.mode == ref_mode::Orders) {
-        if (i == 2 || i == 3) {
+        if (role == FieldRole::Quantity || role == FieldRole::Price) {
             SumAndVatFromPrice(database, state);
-        } else if (i == 4) {
+        } else if (role == FieldRole::LineSum) {
             PriceAndVatFromSum(database, state);
         }
     }

@@ -86,7 +86,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
                 field.tag = field.text;
             }
         }
-        if (mode == ref_mode::Recipes && i == 0) {
+        if (mode == ref_mode::Recipes && row.role == FieldRole::DishWeight) {
             field.text = QStringLiteral("100");
         }
         if (mode == ref_mode::PhysiologicalNorms && row.role == FieldRole::VitaminAmount) {
@@ -114,14 +114,16 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
             field.tag = field.text;
         }
         // Values that follow the loaded record.
-        if ((mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) && i == 1) {
+        if ((mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) &&
+            row.role == FieldRole::Unit) {
             field.text = CardRowText;
             field.tag = field.text;
         }
-        if ((mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) && i == 4) {
+        if ((mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) &&
+            row.role == FieldRole::Store) {
             ShowLotStore(database, state);
         }
-        if (mode == ref_mode::Recipes && i == 0) {
+        if (mode == ref_mode::Recipes && row.role == FieldRole::DishWeight) {
             const auto weight = RecordValue(state, QStringLiteral("vih_kol"));
             const bool plain = !weight || weight->isNull() || weight->toDouble() == 0;
             field.text = plain ? QStringLiteral("100") : CardValueText(*weight);

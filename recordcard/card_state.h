@@ -105,6 +105,25 @@ struct RecordCardState {
         }
         return rows;
     }
+    // The text of the row of `role`, empty when the layout has none.
+    QString textWith(FieldRole role) const {
+        const int i = fieldWith(role);
+        return i < 0 ? QString() : fields[static_cast<std::size_t>(i)].text;
+    }
+    // The row of `role`, none when the layout has none.
+    CardField* fieldOf(FieldRole role) {
+        const int i = fieldWith(role);
+        return i < 0 ? nullptr : &fields[static_cast<std::size_t>(i)];
+    }
+    // The row of `role`, -1 when the layout has none.
+    int fieldWith(FieldRole role) const {
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (fields[static_cast<std::size_t>(i)].row.role == role) {
+                return i;
+            }
+        }
+        return -1;
+    }
     std::optional<int> fieldByCaption(const QString& caption) const {
         return FieldListItem(layoutRows(), caption);
     }

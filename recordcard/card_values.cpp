@@ -1,13 +1,16 @@
 #include "recordcard/card_values.h"
 
 #include "common/choice_lists.h"
+#include "common/ref_mode.h"
 
 void MarkModified(RecordCardState& state) {
-    // The mark is shown once, at the title's end; a "*" elsewhere in it is not the mark.
-    if (!state.title.endsWith(QStringLiteral(" *"))) {
-        state.title += QStringLiteral(" *");
-    }
     state.isModified = true;
+}
+
+bool HasUnsavedChanges(const RecordCardState& state) {
+    return state.isModified && state.mode != ref_mode::Search &&
+           state.mode != ref_mode::PrintParameters &&
+           state.mode != ref_mode::RequirementPrintParameters;
 }
 
 QString CardNumberText(double value) {

@@ -10,8 +10,11 @@
 // The values of the record card's rows: numbers as the card shows and reads them, list rows
 // filled and chosen, and the change mark of the card.
 
-// Appends " *" to the title once and marks the card modified.
+// Marks the card modified; the window shows the mark beside its title.
 void MarkModified(RecordCardState& state);
+// Whether the card holds changes that closing it asks to save; the search and the print
+// parameters never ask.
+bool HasUnsavedChanges(const RecordCardState& state);
 
 // A number as the card shows it: "," as the decimal point.
 QString CardNumberText(double value);

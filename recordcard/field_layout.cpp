@@ -55,59 +55,64 @@ std::vector<FieldRow> StoreRows(jet::Database& database, int mode) {
     const QString sumVat = QStringLiteral("Сумма с НДС, ") + currency;
     if (mode == ref_mode::Orders) {
         return {
-            R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
-            R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1),
+            R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::Product),
+            R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1, FieldRole::Unit),
             R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity),
             R(price, 2, K::Text, "cost", 0, 0, 2, 1, FieldRole::Price),
             R(sum, 2, K::Text, "sum", 0, 1, 0, 0, FieldRole::LineSum),
-            R("Склад", 2, K::List, "IDSS", 26, 0, 0, 1),
+            R("Склад", 2, K::List, "IDSS", 26, 0, 0, 1, FieldRole::Store),
         };
     }
     return {
-        R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
+        R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::Product),
         R(mode == ref_mode::Receipts ? QStringLiteral("Ед.изм. (фасовка)")
                                      : QStringLiteral("Ед.изм."),
-          2, K::List, "id_ed_izmer", 3, 0, 0, 1),
+          2, K::List, "id_ed_izmer", 3, 0, 0, 1, FieldRole::Unit),
         R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity),
         R(price, 2, K::Text, "cost", 0, 0, 2, 1, FieldRole::Price),
         R(sum, 2, K::Text, "sum", 0, 0, 2, 1, FieldRole::LineSum),
-        R(sumVat, 2, K::Text, "sum_NDS", 0, 1, 0, 0),
+        R(sumVat, 2, K::Text, "sum_NDS", 0, 1, 0, 0, FieldRole::SumWithVat),
         R("Температура хранения, °C", 2, K::Text, "temphr", 0, 0, 2, 0),
         R("Дата выработки", 2, K::Date, "date_izg", 0, 0, 0, 0),
         R("Реализовать до", 2, K::Date, "date_realization", 0, 0, 0, 1),
         R("Изготовитель", 2, K::Text, "izg", 0, 0, 0, 0),
         R("Номер документа о безопасности", 2, K::Text, "nom_sert", 0, 0, 0, 0),
-        R("Склад", 2, K::List, "IDSS", 26, 0, 0, 1),
+        R("Склад", 2, K::List, "IDSS", 26, 0, 0, 1, FieldRole::Store),
     };
 }
 
 std::vector<FieldRow> StockLineRows(int mode) {
     return {
-        R("Продукт", 2, K::List, "id_storage", 15, 0, 0, 1),
-        R("Ед.изм.", 2, K::Text, "", 0, 1, 0, 0),
+        R("Продукт", 2, K::List, "id_storage", 15, 0, 0, 1, FieldRole::Lot),
+        R("Ед.изм.", 2, K::Text, "", 0, 1, 0, 0, FieldRole::Unit),
         R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
-        mode == ref_mode::Expenses
-            ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1)
-            : R("Причина", 2, K::Text, "why", 255, 0, 0, 0),
-        R("Склад", 2, K::Text, "IDSS", 50, 1, 0, 0),
+        mode == ref_mode::Expenses ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0,
+                                       0, 1, FieldRole::EaterType)
+                                   : R("Причина", 2, K::Text, "why", 255, 0, 0, 0),
+        R("Склад", 2, K::Text, "IDSS", 50, 1, 0, 0, FieldRole::Store),
     };
 }
 
 std::vector<FieldRow> PrintRows(bool full) {
     std::vector<FieldRow> rows = {
         R("Печатать:", 1, K::Heading, "", 0, 0, 0, 0),
-        R("выбранные технологические карты", 1, K::Check, "", 0, 0, 0, 0),
-        R("карты выбранной категории блюд", 0, K::Check, "", 0, 0, 0, 0),
-        R("все технологические карты", 1, K::Check, "", 0, 0, 0, 0),
+        R("выбранные технологические карты", 1, K::Check, "", 0, 0, 0, 0,
+          FieldRole::PrintChosenCards),
+        R("карты выбранной категории блюд", 0, K::Check, "", 0, 0, 0, 0,
+          FieldRole::PrintCategoryCards),
+        R("все технологические карты", 1, K::Check, "", 0, 0, 0, 0, FieldRole::PrintAllCards),
     };
     if (full) {
         rows.push_back(R("Рассчитывать:", 1, K::Heading, "", 0, 0, 0, 0));
-        rows.push_back(R("на 100 грамм выхода", 1, K::Check, "", 0, 0, 0, 0));
-        rows.push_back(R("на выходы типов довольствующихся", 1, K::Check, "", 0, 0, 0, 0));
+        rows.push_back(
+            R("на 100 грамм выхода", 1, K::Check, "", 0, 0, 0, 0, FieldRole::PerHundredGrams));
+        rows.push_back(R("на выходы типов довольствующихся", 1, K::Check, "", 0, 0, 0, 0,
+                         FieldRole::PerEaterOutputs));
         rows.push_back(R("Дополнительно:", 1, K::Heading, "", 0, 0, 0, 0));
-        rows.push_back(R("включать рецептуры вложенных блюд", 1, K::Check, "vloj", 0, 0, 0, 0));
+        rows.push_back(R("включать рецептуры вложенных блюд", 1, K::Check, "vloj", 0, 0, 0, 0,
+                         FieldRole::NestedRecipes));
         rows.push_back(R("печатать общий расход продуктов на блюдо с учетом вложенных блюд", 1,
-                         K::Check, "genVloj", 0, 0, 0, 0));
+                         K::Check, "genVloj", 0, 0, 0, 0, FieldRole::NestedTotal));
     }
     return rows;
 }
@@ -145,11 +150,12 @@ std::vector<FieldRow> TechnologyCardRows(jet::Database& database) {
         {
             R("Общая информация:", 2, K::Heading, "", 0, 0, 0, 0),
             R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1),
-            R("Номер", 2, K::Text, "number", 10, 0, 0, 1),
-            R("Наименование", 2, K::Text, "cname", 255, 0, 0, 2),
+            R("Номер", 2, K::Text, "number", 10, 0, 0, 1, FieldRole::CardNumber),
+            R("Наименование", 2, K::Text, "cname", 255, 0, 0, 2, FieldRole::DishName),
             R("Технология приготовления", 2, K::LongText, "description", 0, 0, 0, 0),
             R("Вид обработки", 2, K::List, "id_type_culinary", 4, 0, 0, 1),
-            R("Сборник рецептур", 2, K::List, "id_receptur", 38, 0, 0, 1),
+            R("Сборник рецептур", 2, K::List, "id_receptur", 38, 0, 0, 1,
+              FieldRole::RecipeCollection),
             R(QStringLiteral("Цена, ") + MainCurrencyShortName(database), 2, K::Text, "cost", 0, 0,
               0, 0),
             R("Химический состав:", 2, K::Heading, "", 0, 0, 0, 0),
@@ -181,17 +187,17 @@ std::vector<FieldRow> TechnologyCardRows(jet::Database& database) {
 
 std::vector<FieldRow> ProductRows(jet::Database& database) {
     std::vector<FieldRow> rows = {
-        R("Группа продуктов", 2, K::List, "id_product_group", 2, 0, 0, 1),
+        R("Группа продуктов", 2, K::List, "id_product_group", 2, 0, 0, 1, FieldRole::ProductGroup),
         R("Наименование", 2, K::Text, "pname", 255, 0, 0, 2),
-        R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1),
+        R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1, FieldRole::Unit),
         R("Шифр продукта", 2, K::Text, "schif", 0, 0, 2, 0),
         R("Белки, г", 2, K::Text, "protein", 0, 0, 2, 0),
         R("Жиры, г", 2, K::Text, "fat", 0, 0, 2, 0),
         R("Углеводы, г", 2, K::Text, "carbohyd", 0, 0, 2, 0),
         R("Калорийность, ккал", 2, K::Text, "calories", 0, 0, 2, 0),
         R("Срок хранения", 2, K::Text, "time_storage", 0, 0, 1, 1),
-        R("Период срока хранения", 2, K::List, "time_period", 5, 0, 0, 1),
-        R("Округлять до", 2, K::List, "rule_okr", 25, 0, 0, 1),
+        R("Период срока хранения", 2, K::List, "time_period", 5, 0, 0, 1, FieldRole::StoragePeriod),
+        R("Округлять до", 2, K::List, "rule_okr", 25, 0, 0, 1, FieldRole::Rounding),
         R("% несъедобной части", 2, K::Text, "procNe", 0, 0, 2, 0),
         R(QStringLiteral("Плановая цена, ") + MainCurrencyShortName(database) +
               QStringLiteral(", на ед. измер."),
@@ -206,7 +212,7 @@ std::vector<FieldRow> ProductRows(jet::Database& database) {
 
 std::vector<FieldRow> NormRows(jet::Database& database) {
     std::vector<FieldRow> rows = {
-        R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 2),
+        R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 2, FieldRole::EaterType),
         R("Пищевая ценность:", 2, K::Heading, "", 0, 0, 0, 0),
         R("Белки, г", 2, K::Text, "nprotein", 15, 0, 0, 1),
         R("Жиры, г", 2, K::Text, "nfat", 15, 0, 2, 1),
@@ -239,15 +245,16 @@ void RecipeLine(jet::Database& database, const LayoutContext& context, FieldLayo
                       .toInt() == -1;
     }
     layout.rows = {
-        R("Введите вес блюда для пересчета весов продуктов", 2, K::Text, "vih_kol", 20, 0, 1, 1),
-        R("Блюдо", 2, K::List, "id_card_recipes", 10, 0, 0, 1),
-        R("Вложить блюдо", 2, K::Check, "isCard", 0, 0, 0, 1),
+        R("Введите вес блюда для пересчета весов продуктов", 2, K::Text, "vih_kol", 20, 0, 1, 1,
+          FieldRole::DishWeight),
+        R("Блюдо", 2, K::List, "id_card_recipes", 10, 0, 0, 1, FieldRole::Dish),
+        R("Вложить блюдо", 2, K::Check, "isCard", 0, 0, 0, 1, FieldRole::NestedDish),
         R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::FreeText),
         R("Брутто", 2, K::Text, "brutto", 50, 0, 2, 1, FieldRole::GrossWeight),
         R("Нетто", 2, K::Text, "netto", 50, 0, 2, 1, FieldRole::NetWeight),
-        R("Вариант", 2, K::Check, "isVariant", 0, 0, 0, 0),
-        R("Комментарий", 2, K::Check, "isComment", 0, 0, 0, 0),
-        R("Основной продукт/блюдо", 2, K::List, "id_MainCard", 23, 0, 0, 0),
+        R("Вариант", 2, K::Check, "isVariant", 0, 0, 0, 0, FieldRole::VariantLine),
+        R("Комментарий", 2, K::Check, "isComment", 0, 0, 0, 0, FieldRole::CommentLine),
+        R("Основной продукт/блюдо", 2, K::List, "id_MainCard", 23, 0, 0, 0, FieldRole::MainLine),
     };
     ApplyRecipeLineKind(layout.rows, layout.recipeLineIsComment, layout.recipeLineIsCard, variant);
 }
@@ -275,10 +282,18 @@ void MenuRequirementQuantities(jet::Database& database, const LayoutContext& con
 }  // namespace
 
 void ApplyRecipeLineKind(std::vector<FieldRow>& rows, bool isComment, bool isCard, bool isVariant) {
-    if (rows.size() < 9) {
+    const auto at = [&rows](FieldRole role) -> FieldRow* {
+        const std::optional<int> i = FieldWithRole(rows, role);
+        return i ? &rows[static_cast<std::size_t>(*i)] : nullptr;
+    };
+    FieldRow* item = at(FieldRole::FreeText);
+    FieldRow* gross = at(FieldRole::GrossWeight);
+    FieldRow* net = at(FieldRole::NetWeight);
+    FieldRow* main = at(FieldRole::MainLine);
+    if (item == nullptr || gross == nullptr || net == nullptr || main == nullptr) {
         return;
     }
-    FieldRow& line = rows[3];
+    FieldRow& line = *item;
     if (isComment) {
         line.caption = QStringLiteral("Комментарий");
         line.column = QStringLiteral("comment");
@@ -289,10 +304,10 @@ void ApplyRecipeLineKind(std::vector<FieldRow>& rows, bool isComment, bool isCar
         line.size = isCard ? 28 : 7;
     }
     const bool product = !isComment && !isCard;
-    rows[4].required = product ? 1 : 0;
-    rows[4].numberKind = product ? 2 : 0;
-    rows[5].required = isComment ? 0 : 1;
-    rows[8].required = (isVariant || isComment) ? 1 : 0;
+    gross->required = product ? 1 : 0;
+    gross->numberKind = product ? 2 : 0;
+    net->required = isComment ? 0 : 1;
+    main->required = (isVariant || isComment) ? 1 : 0;
 }
 
 FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutContext& context) {
@@ -309,9 +324,9 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
         case ref_mode::EaterTypes:
             rows = {
                 R("Наименование", 2, K::Text, "ename", 255, 0, 0, 2),
-                R("Краткое наименование", 2, K::Text, "shname", 31, 0, 0, 2),
+                R("Краткое наименование", 2, K::Text, "shname", 31, 0, 0, 2, FieldRole::ShortName),
                 R("Код категории", 2, K::Text, "kod", 10, 0, 0, 0),
-                R("Тип меню", 2, K::List, "id_type_menu", 19, 0, 0, 1),
+                R("Тип меню", 2, K::List, "id_type_menu", 19, 0, 0, 1, FieldRole::MenuType),
                 R("Стоит на довольствии", 1, K::Check, "status", 0, 0, 0, 0),
                 R("Сотрудники", 1, K::Check, "Pes", 0, 0, 0, 0),
             };
@@ -321,20 +336,26 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case ref_mode::Outputs:
             rows = {
-                R("Блюдо", 2, K::List, "id_card_recipe", 10, 0, 0, 1),
-                R("Типы довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1),
-                R("Выход основного блюда, г", 2, K::Text, "output1", 50, 0, 1, 1),
-                R("Выход1 доп. блюда, г", 2, K::Text, "output2", 50, 0, 1, 0),
-                R("Выход2 доп. блюда, г", 2, K::Text, "output3", 50, 0, 1, 0),
+                R("Блюдо", 2, K::List, "id_card_recipe", 10, 0, 0, 1, FieldRole::Dish),
+                R("Типы довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1,
+                  FieldRole::EaterType),
+                R("Выход основного блюда, г", 2, K::Text, "output1", 50, 0, 1, 1,
+                  FieldRole::MainOutput),
+                R("Выход1 доп. блюда, г", 2, K::Text, "output2", 50, 0, 1, 0,
+                  FieldRole::FirstExtraOutput),
+                R("Выход2 доп. блюда, г", 2, K::Text, "output3", 50, 0, 1, 0,
+                  FieldRole::SecondExtraOutput),
             };
             break;
         case ref_mode::PlanMenus:
             rows = {
-                R("Тип меню", 2, K::List, "", 19, 0, 0, 1),
-                R("День", 2, K::List, "id_day", 13, 0, 0, 1),
-                byCategories ? R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1)
-                             : R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 1),
-                R("Блюдо", 2, K::List, "id_card_recipes", byCategories ? 21 : 10, 0, 0, 1),
+                R("Тип меню", 2, K::List, "", 19, 0, 0, 1, FieldRole::MenuType),
+                R("День", 2, K::List, "id_day", 13, 0, 0, 1, FieldRole::PlanDay),
+                byCategories
+                    ? R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1, FieldRole::Meal)
+                    : R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 1, FieldRole::Meal),
+                R("Блюдо", 2, K::List, "id_card_recipes", byCategories ? 21 : 10, 0, 0, 1,
+                  FieldRole::Dish),
             };
             break;
         case ref_mode::Meals:
@@ -345,10 +366,12 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case ref_mode::Norms:
             rows = {
-                R("Тип довольствующихся", 2, K::List, "id_type_eating", 1, 0, 0, 1),
+                R("Тип довольствующихся", 2, K::List, "id_type_eating", 1, 0, 0, 1,
+                  FieldRole::EaterType),
                 R("Группа продуктов", 2, K::List, "gname", 12, 0, 0, 0, FieldRole::FreeText),
-                R("Норма по группе продуктов", 2, K::Text, "norm", 0, 0, 2, 1),
-                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 2),
+                R("Норма по группе продуктов", 2, K::Text, "norm", 0, 0, 2, 1,
+                  FieldRole::GroupNorm),
+                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 2, FieldRole::Product),
             };
             break;
         case ref_mode::ProductGroups:
@@ -357,11 +380,14 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
         case ref_mode::DayMenus:
             rows = {
                 context.menuTypeStatus == 2
-                    ? R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 1)
-                    : R("Категория блюда", 2, K::List, "id_eating", 0, 0, 0, 1),
-                R("Блюдо", 2, K::List, "id_card_recipe", byCategories ? 21 : 10, 0, 0, 1),
-                R("Тип довольствующихся", 2, K::List, "id_type_eating", 60, 0, 0, 1),
-                R("Количество довольствующихся", 2, K::Text, "quantity", 0, 0, 1, 1),
+                    ? R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 1, FieldRole::Meal)
+                    : R("Категория блюда", 2, K::List, "id_eating", 0, 0, 0, 1, FieldRole::Meal),
+                R("Блюдо", 2, K::List, "id_card_recipe", byCategories ? 21 : 10, 0, 0, 1,
+                  FieldRole::Dish),
+                R("Тип довольствующихся", 2, K::List, "id_type_eating", 60, 0, 0, 1,
+                  FieldRole::EaterType),
+                R("Количество довольствующихся", 2, K::Text, "quantity", 0, 0, 1, 1,
+                  FieldRole::EatersQuantity),
             };
             layout.dishCategoryId = static_cast<std::int32_t>(jet::RoundHalfEven(
                 LookupValue(
@@ -385,15 +411,16 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case ref_mode::VitaminContents:
             rows = {
-                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
-                R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 2),
+                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::Product),
+                R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 2, FieldRole::Vitamin),
                 R("Содержание на 100 г", 2, K::Text, "quantity", 0, 0, 2, 1),
             };
             break;
         case ref_mode::Replacements:
             rows = {
-                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
-                R("Продукт-заменитель", 2, K::List, "id_product_replace", 7, 0, 0, 2),
+                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::Product),
+                R("Продукт-заменитель", 2, K::List, "id_product_replace", 7, 0, 0, 2,
+                  FieldRole::Substitute),
                 R("Вес заменителя, г", 2, K::Text, "repl_weight", 0, 0, 2, 1),
                 R("На вес продукта, г", 2, K::Text, "pr_weight", 0, 0, 2, 1),
             };
@@ -401,11 +428,13 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
         case ref_mode::VitaminJournal:
             rows = {
                 R("Дата", 2, K::Date, "vdate", 0, 0, 0, 1),
-                R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 1),
-                R("Блюдо", 2, K::List, "id_cards_recipes", 10, 0, 0, 1),
-                R("Количество питающихся", 2, K::Text, "quantity_eatings", 0, 0, 1, 1),
-                R("Количество витамина, г", 2, K::Text, "quantity_vita", 0, 0, 2, 1),
-                R("Общее количество, г", 2, K::Text, "qv", 0, 1, 0, 0),
+                R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 1, FieldRole::Vitamin),
+                R("Блюдо", 2, K::List, "id_cards_recipes", 10, 0, 0, 1, FieldRole::Dish),
+                R("Количество питающихся", 2, K::Text, "quantity_eatings", 0, 0, 1, 1,
+                  FieldRole::EatersQuantity),
+                R("Количество витамина, г", 2, K::Text, "quantity_vita", 0, 0, 2, 1,
+                  FieldRole::VitaminPerEater),
+                R("Общее количество, г", 2, K::Text, "qv", 0, 1, 0, 0, FieldRole::VitaminTotal),
                 R("Время внесения", 2, K::Time, "time1", 0, 0, 0, 1),
                 R("Время приема", 2, K::Time, "time2", 0, 0, 0, 1),
                 R("Примечание", 2, K::LongText, "notes", 0, 0, 0, 0),
@@ -446,7 +475,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
         case ref_mode::Units:
             rows = {
                 R("Наименование", 2, K::Text, "ename", 50, 0, 0, 2),
-                R("Коэффициент пересчета в граммы", 2, K::Text, "koef", 0, 0, 2, 1),
+                R("Коэффициент пересчета в граммы", 2, K::Text, "koef", 0, 0, 2, 1,
+                  FieldRole::UnitFactor),
             };
             // The unit with id 3 keeps its name; a copy of it may take another.
             if (context.recordId == 3 && !context.copy) {
@@ -455,8 +485,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case ref_mode::PlanDays:
             rows = {
-                R("Тип меню", 2, K::List, "id_type_menu", 19, 0, 0, 1),
-                R("Наименование", 2, K::Text, "dname", 255, 0, 0, 1),
+                R("Тип меню", 2, K::List, "id_type_menu", 19, 0, 0, 1, FieldRole::MenuType),
+                R("Наименование", 2, K::Text, "dname", 255, 0, 0, 1, FieldRole::Name),
             };
             break;
         case ref_mode::TechCards:
@@ -467,9 +497,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case ref_mode::MenuTypes:
             rows = {
-                R("Наименование", 2, K::Text, "tname", 255, 0, 0, 1),
-                R("Сезон", 2, K::List, "sezon", 253, 0, 0, 0),
-                R("Формировать меню по:", 2, K::List, "status", 20, 0, 0, 1),
+                R("Наименование", 2, K::Text, "tname", 255, 0, 0, 1, FieldRole::Name),
+                R("Сезон", 2, K::List, "sezon", 253, 0, 0, 0, FieldRole::Season),
+                R("Формировать меню по:", 2, K::List, "status", 20, 0, 0, 1,
+                  FieldRole::MenuGrouping),
                 R("Сумма долей сут. потребности, %", 2, K::Text, "sumdolpotr", 20, 0, 2, 1),
             };
             if (context.recordId == 0 || context.copy) {
@@ -503,10 +534,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             rows = {
                 R("Найти:", 2, K::List, "", -1, 0, 0, 0, FieldRole::SearchText),
                 R("Параметры:", 1, K::Heading, "", 0, 0, 0, 0),
-                R("Поле", 1, K::List, "", 30, 0, 0, 1),
-                R("Направление", 1, K::List, "", 29, 0, 0, 1),
-                R("Только слово целиком", 2, K::Check, "wordAll", 0, 0, 0, 0),
-                R("Во всех разделах", 2, K::Check, "allrazd", 0, 0, 0, 0),
+                R("Поле", 1, K::List, "", 30, 0, 0, 1, FieldRole::SearchField),
+                R("Направление", 1, K::List, "", 29, 0, 0, 1, FieldRole::SearchDirection),
+                R("Только слово целиком", 2, K::Check, "wordAll", 0, 0, 0, 0, FieldRole::WholeWord),
+                R("Во всех разделах", 2, K::Check, "allrazd", 0, 0, 0, 0, FieldRole::AllSections),
             };
             break;
         case ref_mode::Currencies:
@@ -530,25 +561,28 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case ref_mode::OutputsCard:
             rows = {
-                R("Категория блюда", 2, K::List, "namev", 0, 0, 0, 0),
-                R("Тип довольствующегося", 2, K::List, "shnamev", 18, 0, 0, 0),
-                R("Выход 1", 2, K::Text, "output1", 20, 0, 2, 0),
-                R("Выход 2", 2, K::Text, "output2", 20, 0, 2, 0),
-                R("Выход 3", 2, K::Text, "output3", 20, 0, 2, 0),
+                R("Категория блюда", 2, K::List, "namev", 0, 0, 0, 0, FieldRole::DishCategory),
+                R("Тип довольствующегося", 2, K::List, "shnamev", 18, 0, 0, 0,
+                  FieldRole::EaterType),
+                R("Выход 1", 2, K::Text, "output1", 20, 0, 2, 0, FieldRole::MainOutput),
+                R("Выход 2", 2, K::Text, "output2", 20, 0, 2, 0, FieldRole::FirstExtraOutput),
+                R("Выход 3", 2, K::Text, "output3", 20, 0, 2, 0, FieldRole::SecondExtraOutput),
             };
             break;
         case ref_mode::PlanCosts:
             rows = {
-                R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 1),
-                R("Дата", 2, K::Date, "pldate", 0, 0, 0, 1),
+                R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 1,
+                  FieldRole::EaterType),
+                R("Дата", 2, K::Date, "pldate", 0, 0, 0, 1, FieldRole::CostDate),
                 R(QStringLiteral("Плановая стоимость, ") + MainCurrencyShortName(database), 2,
                   K::Text, "stoim", 0, 0, 2, 1),
             };
             break;
         case ref_mode::DishVolumes:
             rows = {
-                R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 2),
-                R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2),
+                R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 2,
+                  FieldRole::EaterType),
+                R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2, FieldRole::Meal),
                 R("Точно", 2, K::Option, "status", 0, 0, 0, 0),
                 R("Объем блюд, г", 2, K::Text, "objemMin", 0, 0, 1, 0),
                 R("Интервал", 2, K::Option, "status", 0, 0, 0, 0),
@@ -558,13 +592,13 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case ref_mode::SeasonLosses:
             rows = {
-                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1),
+                R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::Product),
                 R("Период с:", 2, K::Heading, "", 0, 0, 0, 0),
-                R("День", 1, K::List, "day_n", 102, 0, 0, 2),
-                R("Месяц", 1, K::List, "mes_n", 103, 0, 0, 2),
+                R("День", 1, K::List, "day_n", 102, 0, 0, 2, FieldRole::PeriodStartDay),
+                R("Месяц", 1, K::List, "mes_n", 103, 0, 0, 2, FieldRole::PeriodStartMonth),
                 R("Период по:", 2, K::Heading, "", 0, 0, 0, 0),
-                R("День", 1, K::List, "day_o", 102, 0, 0, 2),
-                R("Месяц", 1, K::List, "mes_o", 103, 0, 0, 2),
+                R("День", 1, K::List, "day_o", 102, 0, 0, 2, FieldRole::PeriodEndDay),
+                R("Месяц", 1, K::List, "mes_o", 103, 0, 0, 2, FieldRole::PeriodEndMonth),
                 R("Процент потерь (брутто), %", 2, K::Text, "proz", 0, 0, 1, 1),
             };
             break;
@@ -600,7 +634,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             break;
         case ref_mode::NormLines:
             rows = {
-                R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2),
+                R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2, FieldRole::Meal),
                 R("Норма по приему пищи", 2, K::Text, "kol", 255, 0, 2, 1),
             };
             break;

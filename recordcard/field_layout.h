@@ -35,9 +35,62 @@ enum class FieldRole {
     SearchText,       // the search card's text, spanning the caption column
     GrossWeight,      // a recipe line's gross and net quantities, stored per 100 g of the dish
     NetWeight,
-    Quantity,  // a store line's quantity, its price and their sum
+    Quantity,  // a store line's quantity, its price, their sum and the sum with VAT
     Price,
     LineSum,
+    SumWithVat,
+    // Rows the save and its steps look up by what they hold.
+    Dish,          // the dish (technology card) of the row
+    DishCategory,  // the dish category of the row
+    Product,       // the product of the row
+    Substitute,    // a replacement's substitute product
+    ProductGroup,  // a product's group
+    EaterType,     // the type of eaters of the row
+    Meal,          // the meal of the row, or the dish category a menu by categories has instead
+    Vitamin,       // the vitamin of the row
+    MenuType,      // the type of menu of the row
+    PlanDay,       // the planned day of a plan-menu line
+    MenuGrouping,  // a type of menu's grouping: by dish categories or by meals
+    Name,          // the row's name where a check names it (a type of menu, a planned day)
+    ShortName,     // a type of eaters' short name
+    DishName,      // a technology card's name, its number and its collection of recipes
+    CardNumber,
+    RecipeCollection,
+    Season,         // a type of menu's season
+    UnitFactor,     // a unit's factor into grams
+    Unit,           // the unit of a product or a store line
+    Store,          // the store of a store line
+    StoragePeriod,  // a product's period of storage time and its rounding rule
+    Rounding,
+    Lot,              // a lot of the stock an expense or write-off line takes from
+    CostDate,         // a planned cost's date
+    NestedDish,       // a recipe line's "nest a dish" box
+    DishWeight,       // a recipe line's dish weight that its quantities are typed for
+    VariantLine,      // a recipe line's "variant" box
+    CommentLine,      // a recipe line's "comment" box
+    MainLine,         // a recipe line's main product or dish
+    GroupNorm,        // a norm's quantity for its product group
+    EatersQuantity,   // the number of eaters of a day-menu line or of the vitamin journal
+    VitaminPerEater,  // the vitamin journal's amount per eater and its total
+    VitaminTotal,
+    PeriodStartDay,  // a seasonal loss's period: its first day and month, its last ones
+    PeriodStartMonth,
+    PeriodEndDay,
+    PeriodEndMonth,
+    MainOutput,  // the output of the main dish and of the two extra dishes
+    FirstExtraOutput,
+    SecondExtraOutput,
+    PrintChosenCards,  // print options: the chosen cards, the cards of the chosen category
+    PrintCategoryCards,
+    PrintAllCards,
+    PerHundredGrams,  // computed per 100 g of output, or for the types of eaters' outputs
+    PerEaterOutputs,
+    NestedRecipes,  // with the recipes of nested dishes
+    NestedTotal,    // with the products of nested dishes in the total
+    SearchField,    // the search card's field, direction and options
+    SearchDirection,
+    WholeWord,
+    AllSections,
 };
 
 struct FieldRow {
@@ -81,8 +134,9 @@ struct FieldLayout {
 // value (a caption then ends after its fixed part).
 FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutContext& context);
 
-// Rewrites rows 3, 4, 5 and 8 of a recipe-line layout (mode Recipes) for the line's kind: a comment
-// line, a nested dish or a product line; row 8 is required for a variant or a comment.
+// Rewrites the item, the gross and net quantities and the main line of a recipe-line layout (mode
+// Recipes) for the line's kind: a comment line, a nested dish or a product line; the main line is
+// required for a variant or a comment.
 void ApplyRecipeLineKind(std::vector<FieldRow>& rows, bool isComment, bool isCard, bool isVariant);
 
 // The index of the first row of `role`; none when no row has it.

@@ -23,9 +23,11 @@
 #include "common/message_box.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
+#include "common/window_title.h"
 #include "recordcard/card_editing.h"
 #include "recordcard/card_loading.h"
 #include "recordcard/card_numbers.h"
+#include "recordcard/card_values.h"
 #include "recordcard/record_card.h"
 
 namespace {
@@ -271,7 +273,7 @@ void frmSD1::Connect(int i, QWidget* control) {
             }
             state_.fields[static_cast<std::size_t>(i)].text = text;
             OnTextChanged(state_, i);
-            setWindowTitle(state_.title);
+            ShowTitle();
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         combo->lineEdit()->installEventFilter(this);
@@ -324,7 +326,7 @@ void frmSD1::Connect(int i, QWidget* control) {
                 f.dateTime.setDate(value.date());
             }
             OnDateChanged(state_, i);
-            setWindowTitle(state_.title);
+            ShowTitle();
         });
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
         connect(text, &QPlainTextEdit::textChanged, this, [this, i, text] {
@@ -333,7 +335,7 @@ void frmSD1::Connect(int i, QWidget* control) {
             }
             state_.fields[static_cast<std::size_t>(i)].text = text->toPlainText();
             OnTextChanged(state_, i);
-            setWindowTitle(state_.title);
+            ShowTitle();
         });
     }
 }
@@ -389,8 +391,13 @@ void frmSD1::Refresh(int typedField) {
             }
         }
     }
-    setWindowTitle(state_.title);
+    ShowTitle();
     refreshing_ = false;
+}
+
+void frmSD1::ShowTitle() {
+    setWindowTitle(TitleWithModifiedMark(state_.title));
+    setWindowModified(HasUnsavedChanges(state_));
 }
 
 bool frmSD1::IsLockedList(int i) const {
@@ -514,9 +521,7 @@ void frmSD1::Ok_Click() {
 }
 
 void frmSD1::Cancel_Click() {
-    if (!state_.isModified || state_.mode == ref_mode::Search ||
-        state_.mode == ref_mode::PrintParameters ||
-        state_.mode == ref_mode::RequirementPrintParameters) {
+    if (!HasUnsavedChanges(state_)) {
         closing_ = true;
         QDialog::reject();
         return;

@@ -49,6 +49,8 @@ private:
     void Connect(int i, QWidget* control);
     // Shows the state in the controls, silently; `typedField` is left as the user typed it.
     void Refresh(int typedField = -1);
+    // The title with the unsaved mark shown while the card holds changes.
+    void ShowTitle();
     // Leave handling of the row whose control has the focus; false when it refuses.
     bool LeaveFocusedRow();
     bool LeaveRow(int i);

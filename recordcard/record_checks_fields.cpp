@@ -109,19 +109,20 @@ CheckResult CheckProductionDate(jet::Database& database, const RecordCardState& 
 
 // Mode MenuTypes: a new type of menu's name is unique within its season.
 CheckResult CheckMenuTypeName(jet::Database& database, const RecordCardState& state) {
-    const std::optional<std::int32_t> season = IdOf(state, 1);
+    const std::optional<std::int32_t> season = IdOf(state, state.fieldWith(FieldRole::Season));
     if (!season || !IsInsertedRow(state)) {
         return CheckResult::Pass();
     }
-    const QString name = TextOf(state, 0);
+    const int nameRow = state.fieldWith(FieldRole::Name);
+    const QString name = TextOf(state, nameRow);
     if (Count(database, QStringLiteral("select * from type_menu where sezon=? and tname=?"),
               {jet::Value(*season), jet::Value(name)}) == 0) {
         return CheckResult::Pass();
     }
     return Refuse(QStringLiteral("Тип меню с наименованием ") + Quoted(name) +
-                      QStringLiteral(" для сезона ") + Quoted(TextOf(state, 1)) +
+                      QStringLiteral(" для сезона ") + Quoted(state.textWith(FieldRole::Season)) +
                       QStringLiteral(" уже добавлен в справочник."),
-                  0);
+                  nameRow);
 }
 
 // Store lines: a quantity other than 0.
@@ -138,9 +139,10 @@ CheckResult CheckNormMeal(jet::Database& database, const RecordCardState& state)
     if (!IsInsertedRow(state)) {
         return CheckResult::Pass();
     }
-    const std::optional<std::int32_t> meal = IdOf(state, 0);
+    const int mealRow = state.fieldWith(FieldRole::Meal);
+    const std::optional<std::int32_t> meal = IdOf(state, mealRow);
     if (!meal) {
-        return RefuseUnchosen(state, 0);
+        return RefuseUnchosen(state, mealRow);
     }
     if (Count(database,
               QStringLiteral("select * from norms_point where id_eating=? and id_norms=?"),
@@ -151,10 +153,10 @@ CheckResult CheckNormMeal(jet::Database& database, const RecordCardState& state)
         LookupValue(database, QStringLiteral("select gname from norms where id=?"),
                     {jet::Value(CurrentDocumentId)}, QStringLiteral("gname"))
             .toString();
-    return Refuse(QStringLiteral("Норма на прием пищи ") + Quoted(TextOf(state, 0)) +
+    return Refuse(QStringLiteral("Норма на прием пищи ") + Quoted(TextOf(state, mealRow)) +
                       QStringLiteral(" уже добавлена в группу ") + Quoted(group) +
                       QStringLiteral("."),
-                  0);
+                  mealRow);
 }
 
 // Mode Vitamins: the short name forms column names, so its points become "_" (after a warning).
@@ -171,13 +173,15 @@ void ReplaceShortNamePoints(RecordCardState& state) {
 
 // Mode Norms: a product has one norm row per type of eaters.
 CheckResult CheckNormProduct(jet::Database& database, const RecordCardState& state) {
-    const std::optional<std::int32_t> type = IdOf(state, 0);
+    const int typeRow = state.fieldWith(FieldRole::EaterType);
+    const int productRow = state.fieldWith(FieldRole::Product);
+    const std::optional<std::int32_t> type = IdOf(state, typeRow);
     if (!type) {
-        return RefuseUnchosen(state, 0);
+        return RefuseUnchosen(state, typeRow);
     }
-    const std::optional<std::int32_t> product = IdOf(state, 3);
+    const std::optional<std::int32_t> product = IdOf(state, productRow);
     if (!product) {
-        return RefuseUnchosen(state, 3);
+        return RefuseUnchosen(state, productRow);
     }
     QString sql = QStringLiteral("select gname from norms where id_product=? and id_type_eating=?");
     std::vector<jet::Value> parameters{jet::Value(*product), jet::Value(*type)};
@@ -190,21 +194,25 @@ CheckResult CheckNormProduct(jet::Database& database, const RecordCardState& sta
     }
     const QString group =
         LookupValue(database, sql, parameters, QStringLiteral("gname")).toString();
-    QString text = QStringLiteral("Продукт ") + Quoted(TextOf(state, 3)) +
+    QString text = QStringLiteral("Продукт ") + Quoted(TextOf(state, productRow)) +
                    QStringLiteral(" уже добавлен в нормы в группу ") + Quoted(group);
     if (!IsInsertedRow(state)) {
-        text += QStringLiteral(" для типа довольствующихся ") + Quoted(TextOf(state, 0));
+        text += QStringLiteral(" для типа довольствующихся ") + Quoted(TextOf(state, typeRow));
     }
-    return Refuse(text + QStringLiteral("."), 3);
+    return Refuse(text + QStringLiteral("."), productRow);
 }
 
 // Mode VitaminJournal: the journal's total is eaters times the amount per eater.
 void RecomputeVitaminTotal(RecordCardState& state) {
-    if (!state.has(5)) {
+    const int totalRow = state.fieldWith(FieldRole::VitaminTotal);
+    if (!state.has(totalRow)) {
         return;
     }
-    const double total = jet::RoundHalfEven(NumberOf(state, 3) * NumberOf(state, 4), 3);
-    state.fields[5].text = CardNumberText(total);
+    const double total =
+        jet::RoundHalfEven(NumberOf(state, state.fieldWith(FieldRole::EatersQuantity)) *
+                               NumberOf(state, state.fieldWith(FieldRole::VitaminPerEater)),
+                           3);
+    state.fields[static_cast<std::size_t>(totalRow)].text = CardNumberText(total);
 }
 
 // A percentage given and not above 100.
@@ -274,13 +282,15 @@ CheckResult CheckDishVolume(jet::Database& database, const RecordCardState& stat
                           high);
         }
     }
-    const std::optional<std::int32_t> type = IdOf(state, 0);
+    const int typeRow = state.fieldWith(FieldRole::EaterType);
+    const std::optional<std::int32_t> type = IdOf(state, typeRow);
     if (!type) {
-        return RefuseUnchosen(state, 0);
+        return RefuseUnchosen(state, typeRow);
     }
-    const std::optional<std::int32_t> meal = IdOf(state, 1);
+    const int mealRow = state.fieldWith(FieldRole::Meal);
+    const std::optional<std::int32_t> meal = IdOf(state, mealRow);
     if (!meal) {
-        return RefuseUnchosen(state, 1);
+        return RefuseUnchosen(state, mealRow);
     }
     if (CountOthers(database, state,
                     QStringLiteral("select id_eating from SOBBLUD where id_type_eating=? and "
@@ -289,9 +299,9 @@ CheckResult CheckDishVolume(jet::Database& database, const RecordCardState& stat
         return CheckResult::Pass();
     }
     return Refuse(QStringLiteral("Значение суммарного объема блюд для приема пищи ") +
-                      Quoted(TextOf(state, 1)) +
+                      Quoted(TextOf(state, mealRow)) +
                       QStringLiteral(" уже введено. Выберите другой прием пищи."),
-                  RowOf(state, QStringLiteral("Прием пищи")));
+                  mealRow);
 }
 
 // Mode PlanCosts: one fixed planned cost per type of eaters and date.
@@ -299,11 +309,13 @@ CheckResult CheckPlannedCostDate(jet::Database& database, const RecordCardState&
     if (!IsInsertedRow(state)) {
         return CheckResult::Pass();
     }
-    const std::optional<std::int32_t> type = IdOf(state, 0);
+    const int typeRow = state.fieldWith(FieldRole::EaterType);
+    const std::optional<std::int32_t> type = IdOf(state, typeRow);
     if (!type) {
-        return RefuseUnchosen(state, 0);
+        return RefuseUnchosen(state, typeRow);
     }
-    const CardField* date = FieldAt(state, 1);
+    const int dateRow = state.fieldWith(FieldRole::CostDate);
+    const CardField* date = FieldAt(state, dateRow);
     if (date == nullptr || !date->dateTime.isValid()) {
         return CheckResult::Pass();
     }
@@ -317,14 +329,15 @@ CheckResult CheckPlannedCostDate(jet::Database& database, const RecordCardState&
     return Refuse(QStringLiteral("Плановая стоимость на дату ") +
                       day.toString(QStringLiteral("dd.MM.yyyy")) +
                       QStringLiteral(" уже введена. Измените значение даты."),
-                  1);
+                  dateRow);
 }
 
 // Mode PhysiologicalNorms: one set of physiological norms per type of eaters.
 CheckResult CheckPhysiologicalNorms(jet::Database& database, const RecordCardState& state) {
-    const std::optional<std::int32_t> type = IdOf(state, 0);
+    const int typeRow = state.fieldWith(FieldRole::EaterType);
+    const std::optional<std::int32_t> type = IdOf(state, typeRow);
     if (!type) {
-        return RefuseUnchosen(state, 0);
+        return RefuseUnchosen(state, typeRow);
     }
     if (CountOthers(database, state,
                     QStringLiteral("select id_type_eating from fnorms where id_type_eating=?"),
@@ -332,9 +345,9 @@ CheckResult CheckPhysiologicalNorms(jet::Database& database, const RecordCardSta
         return CheckResult::Pass();
     }
     return Refuse(QStringLiteral("Физиологические нормы для типа довольствующегося ") +
-                      Quoted(TextOf(state, 0)) +
+                      Quoted(TextOf(state, typeRow)) +
                       QStringLiteral(" уже введены. Выберите другой тип довольствующегося."),
-                  0);
+                  typeRow);
 }
 
 // Mode EaterTypes: a type of eaters that day menus count keeps its type of menu. The stored row is
@@ -350,10 +363,10 @@ CheckResult CheckEaterTypeMenu(jet::Database& database, const RecordCardState& s
         return CheckResult::Pass();
     }
     const jet::Value stored = row.value(QStringLiteral("id_type_menu"));
-    constexpr int kMenuTypeRow = 3;
-    const std::optional<std::int32_t> menuType = IdOf(state, kMenuTypeRow);
+    const int menuTypeRow = state.fieldWith(FieldRole::MenuType);
+    const std::optional<std::int32_t> menuType = IdOf(state, menuTypeRow);
     if (!menuType) {
-        return RefuseUnchosen(state, kMenuTypeRow);
+        return RefuseUnchosen(state, menuTypeRow);
     }
     if (!stored.isNull() && stored.toInt() == *menuType) {
         return CheckResult::Pass();
@@ -365,22 +378,24 @@ CheckResult CheckEaterTypeMenu(jet::Database& database, const RecordCardState& s
     }
     return Refuse(QStringLiteral("Невозможно изменить поле \"Тип меню\", так как тип "
                                  "довольствующихся ") +
-                      Quoted(TextOf(state, 1)) +
+                      Quoted(state.textWith(FieldRole::ShortName)) +
                       QStringLiteral(" используется в документах меню на день."),
-                  kMenuTypeRow);
+                  menuTypeRow);
 }
 
 // Mode Recipes: the dish weight the products are recalculated for, above 0.
 CheckResult CheckRecipeDishWeight(const RecordCardState& state) {
-    const QString weight = TextOf(state, 0);
+    const int weightRow = state.fieldWith(FieldRole::DishWeight);
+    const QString weight = TextOf(state, weightRow);
     if (weight.isEmpty()) {
         return Refuse(QStringLiteral("Обязательно введите вес блюда для песчета весов продуктов!"),
-                      0);
+                      weightRow);
     }
     double number = 0;
     if (!jet::ParseNumber(weight, &number) || !(number > 0)) {
         return Refuse(
-            QStringLiteral("Вес блюда для песчета весов продуктов должен быть больше нуля!"), 0);
+            QStringLiteral("Вес блюда для песчета весов продуктов должен быть больше нуля!"),
+            weightRow);
     }
     return CheckResult::Pass();
 }

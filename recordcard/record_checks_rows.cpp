@@ -24,13 +24,15 @@ bool IsTicked(const RecordCardState& state, int i) {
     return state.has(i) && state.fields[static_cast<std::size_t>(i)].checked;
 }
 
-// The ids of list rows `a` and `b`, or the refusal of the first with nothing chosen.
+// The ids of the list rows of roles `a` and `b`, or the refusal of the first with nothing chosen.
 struct IdPair {
     std::int32_t first = 0;
     std::int32_t second = 0;
     std::optional<CheckResult> refusal;
 };
-IdPair ChosenPair(const RecordCardState& state, int a, int b) {
+IdPair ChosenPair(const RecordCardState& state, FieldRole roleA, FieldRole roleB) {
+    const int a = state.fieldWith(roleA);
+    const int b = state.fieldWith(roleB);
     IdPair pair;
     const std::optional<std::int32_t> first = IdOf(state, a);
     if (!first) {
@@ -48,56 +50,62 @@ IdPair ChosenPair(const RecordCardState& state, int a, int b) {
 }
 
 CheckResult CheckUnitFactor(const RecordCardState& state) {
-    if (NumberOf(state, 1) == 0) {
-        return Refuse(QStringLiteral("Внимание! Введите ненулевой коэффициент пересчета!"), 1);
+    const int factorRow = state.fieldWith(FieldRole::UnitFactor);
+    if (NumberOf(state, factorRow) == 0) {
+        return Refuse(QStringLiteral("Внимание! Введите ненулевой коэффициент пересчета!"),
+                      factorRow);
     }
     return CheckResult::Pass();
 }
 
 CheckResult CheckPrintChoice(const RecordCardState& state) {
-    if (IsTicked(state, 1) || IsTicked(state, 2) || IsTicked(state, 3)) {
+    if (IsTicked(state, state.fieldWith(FieldRole::PrintChosenCards)) ||
+        IsTicked(state, state.fieldWith(FieldRole::PrintCategoryCards)) ||
+        IsTicked(state, state.fieldWith(FieldRole::PrintAllCards))) {
         return CheckResult::Pass();
     }
     return Refuse(QStringLiteral("Необходимо выбрать параметр печати в разделе \"Печатать:\"!"));
 }
 
 CheckResult CheckReplacement(const RecordCardState& state) {
-    const IdPair ids = ChosenPair(state, 0, 1);
+    const IdPair ids = ChosenPair(state, FieldRole::Product, FieldRole::Substitute);
     if (ids.refusal) {
         return *ids.refusal;
     }
     if (ids.first == ids.second) {
         return Refuse(QStringLiteral("Продукт и продукт-заменитель совпадают. Измените выбранные "
                                      "значения."),
-                      1);
+                      state.fieldWith(FieldRole::Substitute));
     }
     return CheckResult::Pass();
 }
 
 // A planned day's name once per type of menu, letter case aside (blanks count).
 CheckResult CheckPlanDayName(jet::Database& database, const RecordCardState& state) {
-    const std::optional<std::int32_t> menuType = IdOf(state, 0);
+    const int menuTypeRow = state.fieldWith(FieldRole::MenuType);
+    const int nameRow = state.fieldWith(FieldRole::Name);
+    const std::optional<std::int32_t> menuType = IdOf(state, menuTypeRow);
     if (!menuType) {
-        return RefuseUnchosen(state, 0);
+        return RefuseUnchosen(state, menuTypeRow);
     }
-    const QString name = TextOf(state, 1);
+    const QString name = TextOf(state, nameRow);
     if (!Exists(database,
                 QStringLiteral("select * from days where id_type_menu=? and ucase(dname)=? and "
                                "id<>?"),
                 {jet::Value(*menuType), jet::Value(name.toUpper()), jet::Value(OwnRowId(state))})) {
         return CheckResult::Pass();
     }
-    return Refuse(QStringLiteral("Для типа меню ") + Quoted(TextOf(state, 0)) +
+    return Refuse(QStringLiteral("Для типа меню ") + Quoted(TextOf(state, menuTypeRow)) +
                       QStringLiteral(" уже добавлен день ") + Quoted(name) +
                       QStringLiteral(". Измените выбранные значения."),
-                  1);
+                  nameRow);
 }
 
-// A row of `table` for the pair of rows 0 and 1 other than this one.
-CheckResult CheckPairOnce(jet::Database& database, const RecordCardState& state,
-                          const QString& table, const QString& firstColumn,
+// A row of `table` other than this one for the pair of list rows of roles `a` and `b`.
+CheckResult CheckPairOnce(jet::Database& database, const RecordCardState& state, FieldRole a,
+                          FieldRole b, const QString& table, const QString& firstColumn,
                           const QString& secondColumn, const QString& message) {
-    const IdPair ids = ChosenPair(state, 0, 1);
+    const IdPair ids = ChosenPair(state, a, b);
     if (ids.refusal) {
         return *ids.refusal;
     }
@@ -112,19 +120,19 @@ CheckResult CheckPairOnce(jet::Database& database, const RecordCardState& state,
 
 // A recipe line may not nest its own dish, nor a dish that contains it.
 CheckResult CheckNesting(jet::Database& database, const RecordCardState& state) {
-    constexpr int kNestRow = 2;
-    constexpr int kCommentRow = 7;
-    if ((state.recipeLineIsComment && !state.copy) || IsTicked(state, kCommentRow) ||
-        !IsTicked(state, kNestRow)) {
+    if ((state.recipeLineIsComment && !state.copy) ||
+        IsTicked(state, state.fieldWith(FieldRole::CommentLine)) ||
+        !IsTicked(state, state.fieldWith(FieldRole::NestedDish))) {
         return CheckResult::Pass();
     }
-    const IdPair ids = ChosenPair(state, 1, 3);
+    // The line's item is the nested dish.
+    const IdPair ids = ChosenPair(state, FieldRole::Dish, FieldRole::FreeText);
     if (ids.refusal) {
         return *ids.refusal;
     }
     const QString text = QStringLiteral("Нельзя вложить блюдо в себя!");
     if (ids.second == ids.first) {
-        return Refuse(text, 3);
+        return Refuse(text, state.fieldWith(FieldRole::FreeText));
     }
     if (IsDishNestedInCard(database, ids.second, ids.first)) {
         return Refuse(text);
@@ -158,27 +166,27 @@ bool Overlap(int fromA, int toA, int fromB, int toB) {
 }
 
 // A line that stands already in the current document: the query's first two parameters are
-// the document and the row left out.
+// the document and the row left out. The focus goes to the row of `focus`.
 CheckResult CheckDocumentDuplicate(jet::Database& database, const RecordCardState& state,
                                    const QString& sql, std::vector<jet::Value> parameters,
-                                   const QString& message) {
+                                   const QString& message, FieldRole focus) {
     parameters.insert(parameters.begin(),
                       {jet::Value(CurrentDocumentId), jet::Value(OwnRowId(state))});
     if (!Exists(database, sql, parameters)) {
         return CheckResult::Pass();
     }
-    return Refuse(message, 0);
+    return Refuse(message, state.fieldWith(focus));
 }
 
 // Mode Dishes: a card number once within its collection (the user may go on).
 CheckResult CheckCardNumber(jet::Database& database, const RecordCardState& state) {
-    constexpr int kNumberRow = 2;
-    constexpr int kCollectionRow = 6;
-    const std::optional<std::int32_t> collection = IdOf(state, kCollectionRow);
+    const int numberRow = state.fieldWith(FieldRole::CardNumber);
+    const int collectionRow = state.fieldWith(FieldRole::RecipeCollection);
+    const std::optional<std::int32_t> collection = IdOf(state, collectionRow);
     if (!collection) {
-        return RefuseUnchosen(state, kCollectionRow);
+        return RefuseUnchosen(state, collectionRow);
     }
-    const QString number = TextOf(state, kNumberRow);
+    const QString number = TextOf(state, numberRow);
     if (!Exists(database,
                 QStringLiteral("select id from card_recipes where id_receptur=? and id<>? and "
                                "number=?"),
@@ -187,10 +195,10 @@ CheckResult CheckCardNumber(jet::Database& database, const RecordCardState& stat
     }
     const ui::Answer answer = ui::MsgBox(
         QStringLiteral("Технологическая карта с номером ") + Quoted(number) +
-            QStringLiteral(" из сборника рецептур ") + Quoted(TextOf(state, kCollectionRow)) +
+            QStringLiteral(" из сборника рецептур ") + Quoted(TextOf(state, collectionRow)) +
             QStringLiteral(" уже добавлена. Продолжить сохранение?"),
         ui::Icon::None, ui::Buttons::YesNo);
-    return answer == ui::Answer::Yes ? CheckResult::Pass() : CheckResult::Stop(kNumberRow);
+    return answer == ui::Answer::Yes ? CheckResult::Pass() : CheckResult::Stop(numberRow);
 }
 
 // Modes Receipts and Orders: a product line once per unit, price and store in a receipt or an
@@ -198,7 +206,7 @@ CheckResult CheckCardNumber(jet::Database& database, const RecordCardState& stat
 CheckResult CheckStoreLine(jet::Database& database, const RecordCardState& state) {
     const bool receipt = state.mode == ref_mode::Receipts;
     const int storeRow = RowOf(state, QStringLiteral("Склад"));
-    const IdPair productUnit = ChosenPair(state, 0, 1);
+    const IdPair productUnit = ChosenPair(state, FieldRole::Product, FieldRole::Unit);
     if (productUnit.refusal) {
         return *productUnit.refusal;
     }
@@ -206,7 +214,7 @@ CheckResult CheckStoreLine(jet::Database& database, const RecordCardState& state
     if (!store) {
         return RefuseUnchosen(state, storeRow);
     }
-    const QString price = TextOf(state, 3);
+    const QString price = state.textWith(FieldRole::Price);
     const QString sql = QStringLiteral("select id from ") +
                         (receipt ? QStringLiteral("storage where id_receipt")
                                  : QStringLiteral("order_point where id_orders")) +
@@ -217,31 +225,34 @@ CheckResult CheckStoreLine(jet::Database& database, const RecordCardState& state
         database, state, sql,
         {jet::Value(productUnit.first), jet::Value(productUnit.second),
          jet::Value(CardNumber(price)), jet::Value(*store)},
-        QStringLiteral("Продукт ") + Quoted(TextOf(state, 0)) +
-            QStringLiteral(" в единицах измерения ") + Quoted(TextOf(state, 1)) +
+        QStringLiteral("Продукт ") + Quoted(state.textWith(FieldRole::Product)) +
+            QStringLiteral(" в единицах измерения ") + Quoted(state.textWith(FieldRole::Unit)) +
             QStringLiteral(" с ценой за единицу измерения ") + price + QLatin1Char(' ') +
             MainCurrencyShortName(database) + QStringLiteral(" уже добавлен на склад ") +
             Quoted(TextOf(state, storeRow)) + QStringLiteral(" в текущем ") +
             (receipt ? QStringLiteral("приходе") : QStringLiteral("заказе")) +
-            QStringLiteral(". Измените введенное значение."));
+            QStringLiteral(". Измените введенное значение."),
+        FieldRole::Product);
 }
 
 CheckResult CheckWriteOffLine(jet::Database& database, const RecordCardState& state) {
-    const std::optional<std::int32_t> lot = IdOf(state, 0);
+    const int lotRow = state.fieldWith(FieldRole::Lot);
+    const std::optional<std::int32_t> lot = IdOf(state, lotRow);
     if (!lot) {
-        return RefuseUnchosen(state, 0);
+        return RefuseUnchosen(state, lotRow);
     }
     return CheckDocumentDuplicate(
         database, state,
         QStringLiteral("select id from spisanie_point where id_spisanie=? and id<>? and "
                        "id_storage=?"),
         {jet::Value(*lot)},
-        QStringLiteral("Продукт ") + Quoted(TextOf(state, 0)) +
-            QStringLiteral(" уже добавлен в текущем списании. Измените введенное значение."));
+        QStringLiteral("Продукт ") + Quoted(TextOf(state, lotRow)) +
+            QStringLiteral(" уже добавлен в текущем списании. Измените введенное значение."),
+        FieldRole::Lot);
 }
 
 CheckResult CheckExpenseLineOnce(jet::Database& database, const RecordCardState& state) {
-    const IdPair ids = ChosenPair(state, 0, 3);
+    const IdPair ids = ChosenPair(state, FieldRole::Lot, FieldRole::EaterType);
     if (ids.refusal) {
         return *ids.refusal;
     }
@@ -250,9 +261,11 @@ CheckResult CheckExpenseLineOnce(jet::Database& database, const RecordCardState&
         QStringLiteral("select id from expense where id_expence_docum=? and id<>? and "
                        "id_storage=? and id_type_eating=?"),
         {jet::Value(ids.first), jet::Value(ids.second)},
-        QStringLiteral("Продукт ") + Quoted(TextOf(state, 0)) +
-            QStringLiteral(" для типа довольствующихся ") + Quoted(TextOf(state, 3)) +
-            QStringLiteral(" уже добавлен в текущем расходе. Измените введенное значение."));
+        QStringLiteral("Продукт ") + Quoted(state.textWith(FieldRole::Lot)) +
+            QStringLiteral(" для типа довольствующихся ") +
+            Quoted(state.textWith(FieldRole::EaterType)) +
+            QStringLiteral(" уже добавлен в текущем расходе. Измените введенное значение."),
+        FieldRole::Lot);
 }
 
 // Mode Currencies: a main currency takes the mark from every other one. A failure is the caller's.
@@ -286,25 +299,25 @@ bool HasRecipe(jet::Database& database, std::int32_t dish) {
 // Mode PlanMenus: a dish once per planned day (and meal); a dish without outputs or recipe is added
 // after a notice.
 CheckResult CheckPlanMenuDish(jet::Database& database, const RecordCardState& state) {
-    constexpr int kDayRow = 1;
-    constexpr int kGroupRow = 2;
-    constexpr int kDishRow = 3;
-    const std::optional<std::int32_t> day = IdOf(state, kDayRow);
+    const int dayRow = state.fieldWith(FieldRole::PlanDay);
+    const int groupRow = state.fieldWith(FieldRole::Meal);
+    const int dishRow = state.fieldWith(FieldRole::Dish);
+    const std::optional<std::int32_t> day = IdOf(state, dayRow);
     if (!day) {
-        return RefuseUnchosen(state, kDayRow);
+        return RefuseUnchosen(state, dayRow);
     }
-    const std::optional<std::int32_t> group = IdOf(state, kGroupRow);
+    const std::optional<std::int32_t> group = IdOf(state, groupRow);
     if (!group) {
-        return RefuseUnchosen(state, kGroupRow);
+        return RefuseUnchosen(state, groupRow);
     }
-    const std::optional<std::int32_t> dish = IdOf(state, kDishRow);
+    const std::optional<std::int32_t> dish = IdOf(state, dishRow);
     if (!dish) {
-        return RefuseUnchosen(state, kDishRow);
+        return RefuseUnchosen(state, dishRow);
     }
     if (!CanAddDishToPlanDay(database, *day, *dish, *group, MenuTypeStatus)) {
-        return CheckResult::Stop(kGroupRow);
+        return CheckResult::Stop(groupRow);
     }
-    const QString dishName = TextOf(state, kDishRow);
+    const QString dishName = TextOf(state, dishRow);
     if (!Exists(database,
                 QStringLiteral("select id from output where id_card_recipe=? and id_type_eating "
                                "in (select id from type_eating where id_type_menu=?)"),
@@ -319,21 +332,21 @@ CheckResult CheckPlanMenuDish(jet::Database& database, const RecordCardState& st
 
 // Mode DayMenus: a day menu takes only dishes with an output for the type of eaters and a recipe.
 CheckResult CheckDayMenuDish(jet::Database& database, const RecordCardState& state) {
-    constexpr int kDishRow = 1;
-    const IdPair ids = ChosenPair(state, kDishRow, 2);
+    const int dishRow = state.fieldWith(FieldRole::Dish);
+    const IdPair ids = ChosenPair(state, FieldRole::Dish, FieldRole::EaterType);
     if (ids.refusal) {
         return *ids.refusal;
     }
     const QString refused = QStringLiteral("Блюдо не добавлено. ");
-    const QString dishName = TextOf(state, kDishRow);
+    const QString dishName = TextOf(state, dishRow);
     if (!Exists(database,
                 QStringLiteral("select id from output where id_card_recipe=? and "
                                "id_type_eating=?"),
                 {jet::Value(ids.first), jet::Value(ids.second)})) {
-        return Refuse(refused + NoOutputsText(dishName), kDishRow);
+        return Refuse(refused + NoOutputsText(dishName), dishRow);
     }
     if (!HasRecipe(database, ids.first)) {
-        return Refuse(refused + NoRecipeText(dishName), kDishRow);
+        return Refuse(refused + NoRecipeText(dishName), dishRow);
     }
     return CheckResult::Pass();
 }
@@ -351,17 +364,20 @@ CheckResult CheckRowBeforeWriting(jet::Database& database, const RecordCardState
         case ref_mode::PlanDays:
             return CheckPlanDayName(database, state);
         case ref_mode::VitaminContents:
-            return CheckPairOnce(database, state, QStringLiteral("vitamin_quantity"),
-                                 QStringLiteral("id_product"), QStringLiteral("id_vitamin"),
-                                 QStringLiteral("На продукт ") + Quoted(TextOf(state, 0)) +
-                                     QStringLiteral(" уже добавлен витамин ") +
-                                     Quoted(TextOf(state, 1)) + QStringLiteral("."));
+            return CheckPairOnce(
+                database, state, FieldRole::Product, FieldRole::Vitamin,
+                QStringLiteral("vitamin_quantity"), QStringLiteral("id_product"),
+                QStringLiteral("id_vitamin"),
+                QStringLiteral("На продукт ") + Quoted(state.textWith(FieldRole::Product)) +
+                    QStringLiteral(" уже добавлен витамин ") +
+                    Quoted(state.textWith(FieldRole::Vitamin)) + QStringLiteral("."));
         case ref_mode::Outputs:
-            return CheckPairOnce(database, state, QStringLiteral("output"),
-                                 QStringLiteral("id_card_recipe"), QStringLiteral("id_type_eating"),
-                                 QStringLiteral("На блюдо ") + Quoted(TextOf(state, 0)) +
-                                     QStringLiteral(" для типа ") + Quoted(TextOf(state, 1)) +
-                                     QStringLiteral(" уже добавлен выход."));
+            return CheckPairOnce(
+                database, state, FieldRole::Dish, FieldRole::EaterType, QStringLiteral("output"),
+                QStringLiteral("id_card_recipe"), QStringLiteral("id_type_eating"),
+                QStringLiteral("На блюдо ") + Quoted(state.textWith(FieldRole::Dish)) +
+                    QStringLiteral(" для типа ") + Quoted(state.textWith(FieldRole::EaterType)) +
+                    QStringLiteral(" уже добавлен выход."));
         case ref_mode::Recipes:
             return CheckNesting(database, state);
         default:
@@ -374,11 +390,14 @@ CheckResult CheckSeasonalPeriod(jet::Database& database, const RecordCardState& 
         return CheckResult::Pass();
     }
     std::array<std::int32_t, 5> ids{};
-    constexpr std::array<int, 5> kRows{0, 2, 3, 5, 6};  // product, day and month from, to
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
-        const std::optional<std::int32_t> id = IdOf(state, kRows[i]);
+    constexpr std::array<FieldRole, 5> kRoles{FieldRole::Product, FieldRole::PeriodStartDay,
+                                              FieldRole::PeriodStartMonth, FieldRole::PeriodEndDay,
+                                              FieldRole::PeriodEndMonth};
+    for (std::size_t i = 0; i < kRoles.size(); ++i) {
+        const int row = state.fieldWith(kRoles[i]);
+        const std::optional<std::int32_t> id = IdOf(state, row);
         if (!id) {
-            return RefuseUnchosen(state, kRows[i]);
+            return RefuseUnchosen(state, row);
         }
         ids[i] = *id;
     }
@@ -399,10 +418,10 @@ CheckResult CheckSeasonalPeriod(jet::Database& database, const RecordCardState& 
     if (!conflict) {
         return CheckResult::Pass();
     }
-    return Refuse(QStringLiteral("Для продукта ") + Quoted(TextOf(state, 0)) +
+    return Refuse(QStringLiteral("Для продукта ") + Quoted(state.textWith(FieldRole::Product)) +
                       QStringLiteral(" в выбранный период уже введено значение процента потерь. "
                                      "Выберите другой период."),
-                  2);
+                  state.fieldWith(FieldRole::PeriodStartDay));
 }
 
 CheckResult CheckAndPrepareRow(jet::Database& database, const RecordCardState& state) {

@@ -116,9 +116,10 @@ CheckResult CheckExpenseLine(jet::Database& database, const RecordCardState& sta
     if (state.mode != ref_mode::Expenses) {
         return CheckResult::Pass();
     }
-    const std::optional<std::int32_t> lot = IdOf(state, 0);
+    const int lotRow = state.fieldWith(FieldRole::Lot);
+    const std::optional<std::int32_t> lot = IdOf(state, lotRow);
     if (!lot) {
-        return RefuseUnchosen(state, 0);
+        return RefuseUnchosen(state, lotRow);
     }
     LotBalanceQueries chain = LineChain(QStringLiteral("ok"), state, *lot);
     chain.excludedExpenseId = OwnRowId(state);
@@ -136,9 +137,10 @@ CheckResult CheckExpenseLine(jet::Database& database, const RecordCardState& sta
 namespace record_checks {
 
 CheckResult CheckWriteOffStock(jet::Database& database, const RecordCardState& state) {
-    const std::optional<std::int32_t> lot = IdOf(state, 0);
+    const int lotRow = state.fieldWith(FieldRole::Lot);
+    const std::optional<std::int32_t> lot = IdOf(state, lotRow);
     if (!lot) {
-        return RefuseUnchosen(state, 0);
+        return RefuseUnchosen(state, lotRow);
     }
     LotBalanceQueries chain = LineChain(QStringLiteral("s"), state, *lot);
     chain.excludedWriteOffId = OwnRowId(state);

@@ -10,6 +10,7 @@
 #include "platform/jet/error.h"
 #include "recordcard/card_editing.h"
 #include "recordcard/record_checks.h"
+#include "recordcard/record_save_questions.h"
 #include "recordcard/record_save_run.h"
 
 namespace {
@@ -110,7 +111,7 @@ SaveCheck CheckMenuType(SaveRun& run) {
             LookupValue(run.db, QStringLiteral("select * from type_menu where id=?"),
                         {jet::Value(state.recordId)}, QStringLiteral("status"))
                 .toInt();
-        run.menuStatusChanged = run.storedMenuStatus != run.chosenId(2);
+        run.menuStatusChanged = run.storedMenuStatus != run.chosenId(FieldRole::MenuGrouping);
     }
     return std::nullopt;
 }
@@ -218,14 +219,16 @@ void OpenListWindow(int mode) {
     }
 }
 
-SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
-    SaveRun run(database, state);
+namespace {
+
+// One run of the save. A question met while its transaction is open ends the run with
+// QuestionPending; the messages of a stop come after the transaction rolled back.
+SaveOutcome SaveOnce(jet::Database& database, RecordCardState& state, SaveQuestions& questions) {
+    SaveRun run(database, state, questions);
     run.loadMode = state.mode;
     const int modeAtStart = state.mode;
     const bool modifiedAtStart = state.isModified;
-    const QString titleAtStart = state.title;
     AskBeforeWriting(run);
-    jet::Transaction transaction(database);
     // A stopped save leaves the card as it was, its mode and change mark included.
     auto stopped = [&](const SaveStop& stop) {
         if (stop.closeCard) {
@@ -233,11 +236,11 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
         } else {
             state.mode = modeAtStart;
             state.isModified = modifiedAtStart;
-            state.title = titleAtStart;
         }
         return Stop(stop);
     };
     try {
+        SaveTransaction transaction(database, questions);
         MarkUndatedOpeningLot(run);
         CompleteListTexts(state);
         if (!OpenRowForChange(run)) {
@@ -272,7 +275,7 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
         }
         if (state.mode == ref_mode::RequirementOutputs ||
             state.mode == ref_mode::RequirementQuantities) {
-            run.handBacks.productReplaced = state.title.endsWith(QLatin1Char('*'));
+            run.handBacks.productReplaced = state.isModified;
         }
         ClosingWrites(run);
         ConvertAndFillMenuType(run);
@@ -294,5 +297,27 @@ SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
             ShowSaveError(error);
         }
         return stopped(SaveStop{});
+    }
+}
+
+}  // namespace
+
+SaveOutcome SaveRecordCard(jet::Database& database, RecordCardState& state) {
+    SaveQuestions questions(ui::CurrentPresenter());
+    const ui::ScopedPresenter asking(questions);
+    // What a run may change of the card, so that the next run starts from the same values.
+    const int mode = state.mode;
+    const bool modified = state.isModified;
+    const std::vector<CardField> fields = state.fields;
+    for (;;) {
+        questions.Rewind();
+        try {
+            return SaveOnce(database, state, questions);
+        } catch (const QuestionPending&) {
+            state.mode = mode;
+            state.isModified = modified;
+            state.fields = fields;
+            questions.AnswerPending();
+        }
     }
 }

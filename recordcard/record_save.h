@@ -11,8 +11,9 @@
 // The record card's save command: checks the card's values, writes its row into the table of
 // its mode with the mode's effects on related tables, and hands the result back to the window
 // that opened the card. Questions and refusals go through ui::MsgBox, so it runs without a
-// window. All writes of one save commit together; a refusal, a cancel or a failed write keeps
-// none of them.
+// window, and none of them waits while the save's transaction is open (record_save_questions.h).
+// All writes of one save commit together; a refusal, a cancel or a failed write keeps none of
+// them.
 
 // Where a stopped save leaves the focus.
 struct SaveFocus {

@@ -31,21 +31,21 @@ void HandOverIds(SaveRun& run) {
     SaveHandBacks& handBacks = run.handBacks;
     switch (run.state.mode) {
         case ref_mode::Stock:
-            handBacks.masterRowId = run.chosenId(0);
+            handBacks.masterRowId = run.chosenId(FieldRole::Product);
             break;
         case ref_mode::DayMenus:
-            handBacks.ownerId = run.chosenId(2);
+            handBacks.ownerId = run.chosenId(FieldRole::EaterType);
             break;
         case ref_mode::PlanMenus:
-        case ref_mode::Recipes:
-            handBacks.masterRowId = run.chosenId(1);
+            handBacks.masterRowId = run.chosenId(FieldRole::PlanDay);
             break;
+        case ref_mode::Recipes:
         case ref_mode::Outputs:
-            handBacks.masterRowId = run.chosenId(0);
+            handBacks.masterRowId = run.chosenId(FieldRole::Dish);
             break;
         case ref_mode::VitaminContents:
-            handBacks.masterRowId = run.chosenId(0);
-            handBacks.ownerId = run.chosenId(1);
+            handBacks.masterRowId = run.chosenId(FieldRole::Product);
+            handBacks.ownerId = run.chosenId(FieldRole::Vitamin);
             break;
         default:
             break;
@@ -82,17 +82,23 @@ void WriteEatersQuantity(SaveRun& run) {
         rs.Edit();
     }
     rs.setValue(QStringLiteral("id_day_menu_point"), Value(run.savedId()));
+    const int quantity = run.state.fieldWith(FieldRole::EatersQuantity);
     rs.setValue(QStringLiteral("quantity"),
                 TypedColumnValue(run.db, QStringLiteral("quantity_eating"),
-                                 QStringLiteral("quantity"), run.text(3), 3));
-    rs.setValue(QStringLiteral("id_type_eating"), Value(run.chosenId(2)));
+                                 QStringLiteral("quantity"), run.text(quantity), quantity));
+    rs.setValue(QStringLiteral("id_type_eating"), Value(run.chosenId(FieldRole::EaterType)));
     rs.Update();
 }
 
 // An output saved for one type of eaters is copied to the types that have none.
 void CopyOutputToOtherTypes(SaveRun& run) {
-    const std::int32_t dish = run.chosenId(0);
+    const std::int32_t dish = run.chosenId(FieldRole::Dish);
     int added = 0;
+    const auto outputValue = [&run](const QString& column, FieldRole role) {
+        const int i = run.state.fieldWith(role);
+        return std::pair<QString, Value>(
+            column, TypedColumnValue(run.db, QStringLiteral("output"), column, run.text(i), i));
+    };
     std::vector<std::int32_t> types;
     for (jet::Recordset rs = run.db.OpenRecordset(QStringLiteral("select * from type_eating;"));
          !rs.EOF_(); rs.MoveNext()) {
@@ -114,7 +120,7 @@ void CopyOutputToOtherTypes(SaveRun& run) {
                                 "Программа выполнит это автоматически, скопировав введенный "
                                 "Вами выход, и Вы затем сможете при необходимости "
                                 "отредактировать строки.")
-                     .arg(run.state.fields[0].text),
+                     .arg(run.state.textWith(FieldRole::Dish)),
                  ui::Icon::Warning});
         }
         ++added;
@@ -122,15 +128,9 @@ void CopyOutputToOtherTypes(SaveRun& run) {
         AddRow(run.db, QStringLiteral("output"),
                {{QStringLiteral("id_card_recipe"), Value(dish)},
                 {QStringLiteral("id_type_eating"), Value(type)},
-                {QStringLiteral("output1"),
-                 TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output1"),
-                                  run.text(2), 2)},
-                {QStringLiteral("output2"),
-                 TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output2"),
-                                  run.text(3), 3)},
-                {QStringLiteral("output3"),
-                 TypedColumnValue(run.db, QStringLiteral("output"), QStringLiteral("output3"),
-                                  run.text(4), 4)}});
+                outputValue(QStringLiteral("output1"), FieldRole::MainOutput),
+                outputValue(QStringLiteral("output2"), FieldRole::FirstExtraOutput),
+                outputValue(QStringLiteral("output3"), FieldRole::SecondExtraOutput)});
     }
 }
 
@@ -159,7 +159,7 @@ std::vector<std::int32_t> Ids(jet::Database& db, const QString& sql,
 }
 
 void UpdateVariantLinks(SaveRun& run) {
-    const bool variantNow = run.checked(6);
+    const bool variantNow = run.checked(FieldRole::VariantLine);
     const std::int32_t line = run.savedId();
     const std::int32_t formerMain = run.state.loadedMainItemId;
     if (run.state.isVariantLine && !variantNow) {
@@ -228,14 +228,15 @@ void AfterCommit(SaveRun& run) {
         ui::MsgBox(text, icon);
     }
     if (run.offerCardRecalc) {
-        OfferCardRecalc(run.db, run.state.fields[1].text, run.chosenId(1), CardFromTechEditor);
+        OfferCardRecalc(run.db, run.state.textWith(FieldRole::Dish), run.chosenId(FieldRole::Dish),
+                        CardFromTechEditor);
     }
 }
 
 void AskBeforeWriting(SaveRun& run) {
     const RecordCardState& state = run.state;
     if (state.mode == ref_mode::Recipes && state.isModified && state.isVariantLine &&
-        !run.checked(6)) {
+        !run.checked(FieldRole::VariantLine)) {
         const QString what =
             state.recipeLineIsCard ? QStringLiteral("вложенное блюдо") : QStringLiteral("продукт");
         run.makeFormerVariantMain =
@@ -303,13 +304,14 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
     jet::Database& db = run.db;
     const std::int32_t newId = run.row.value(run.rowKey).toInt();
     DeleteEaterTypeDependents(db, newId);
-    const QString shortName = run.text(1);
+    const QString shortName = run.text(FieldRole::ShortName);
     bool outputsCopied = false;
     bool sourceAsked = false;
     auto chooseSource = [&]() -> bool {
         const std::vector<ChoiceListItem> offered = ChoiceListItems(1);
         const EaterTypeSourceChooser& chooser = CurrentEaterTypeSourceChooser();
-        const MenuTypeChoice choice = chooser ? chooser(offered) : MenuTypeChoice{};
+        const MenuTypeChoice choice =
+            chooser ? run.questions.Choose(chooser, offered) : MenuTypeChoice{};
         DialogConfirmed = choice.confirmed ? -1 : 0;
         if (!choice.confirmed) {
             return false;

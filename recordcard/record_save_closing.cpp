@@ -25,8 +25,8 @@ namespace {
 using jet::Value;
 
 // An output row's value: empty is 0; a value the column cannot hold refuses the save.
-Value OutputValue(const SaveRun& run, int i) {
-    const QString column = QStringLiteral("output%1").arg(i - 1);
+Value OutputValue(const SaveRun& run, const QString& column, FieldRole role) {
+    const int i = run.state.fieldWith(role);
     const Value value = TypedColumnValue(run.db, QStringLiteral("output"), column, run.text(i), i);
     return value.isNull() ? Value(0) : value;
 }
@@ -95,30 +95,34 @@ void OpenEaterTypes() {
 }  // namespace
 
 SaveCheck WriteCategoryOutputs(SaveRun& run) {
-    if (run.text(0).isEmpty()) {
+    if (run.text(FieldRole::DishCategory).isEmpty()) {
         ui::MsgBox(QStringLiteral("Необходимо обязательно заполнить категорию блюда."),
                    ui::Icon::Warning);
-        return SaveStop{SaveFocus{0}};
+        return SaveStop{SaveFocus{run.state.fieldWith(FieldRole::DishCategory)}};
     }
-    if (run.text(1).isEmpty()) {
+    if (run.text(FieldRole::EaterType).isEmpty()) {
         ui::MsgBox(QStringLiteral("Необходимо обязательно заполнить тип довольствующихся."),
                    ui::Icon::Warning);
-        return SaveStop{SaveFocus{1}};
+        return SaveStop{SaveFocus{run.state.fieldWith(FieldRole::EaterType)}};
     }
     const ui::Answer answer = ui::MsgBox(
         QStringLiteral("Внимание! Будут изменены выходы для всех блюд категории \"%1\" для типа "
                        "довольствующегося \"%2\". Отменить изменения невозможно! Продолжить?")
-            .arg(run.state.fields[0].text, run.state.fields[1].text),
+            .arg(run.state.textWith(FieldRole::DishCategory),
+                 run.state.textWith(FieldRole::EaterType)),
         ui::Icon::Warning, ui::Buttons::YesNo);
     if (answer != ui::Answer::Yes) {
         return std::nullopt;
     }
-    const Value outputs[3] = {OutputValue(run, 2), OutputValue(run, 3), OutputValue(run, 4)};
-    const std::int32_t type = run.chosenId(1);
+    const Value outputs[3] = {
+        OutputValue(run, QStringLiteral("output1"), FieldRole::MainOutput),
+        OutputValue(run, QStringLiteral("output2"), FieldRole::FirstExtraOutput),
+        OutputValue(run, QStringLiteral("output3"), FieldRole::SecondExtraOutput)};
+    const std::int32_t type = run.chosenId(FieldRole::EaterType);
     std::vector<std::int32_t> dishes;
     for (jet::Recordset rs = run.db.OpenRecordset(
              QStringLiteral("SELECT id from card_recipes where id_type_meal=?"),
-             {Value(run.chosenId(0))});
+             {Value(run.chosenId(FieldRole::DishCategory))});
          !rs.EOF_(); rs.MoveNext()) {
         dishes.push_back(rs.value(0).toInt());
     }
@@ -147,13 +151,17 @@ void ClosingWrites(SaveRun& run) {
         jet::Recordset rs = run.db.OpenRecordset(QStringLiteral("select * from inf where idlu=1"));
         if (!rs.EOF_()) {
             rs.Edit();
-            rs.setValue(QStringLiteral("allPrint"), Value(run.checked(1)   ? 1
-                                                          : run.checked(2) ? 2
+            rs.setValue(QStringLiteral("allPrint"),
+                        Value(run.checked(FieldRole::PrintChosenCards)     ? 1
+                              : run.checked(FieldRole::PrintCategoryCards) ? 2
                                                                            : 3));
             if (mode == ref_mode::PrintParameters) {
-                rs.setValue(QStringLiteral("vloj"), Value(run.checked(8) ? 1 : 0));
-                rs.setValue(QStringLiteral("genVloj"), Value(run.checked(9) ? 1 : 0));
-                rs.setValue(QStringLiteral("out"), Value(run.checked(5) ? 1 : 2));
+                rs.setValue(QStringLiteral("vloj"),
+                            Value(run.checked(FieldRole::NestedRecipes) ? 1 : 0));
+                rs.setValue(QStringLiteral("genVloj"),
+                            Value(run.checked(FieldRole::NestedTotal) ? 1 : 0));
+                rs.setValue(QStringLiteral("out"),
+                            Value(run.checked(FieldRole::PerHundredGrams) ? 1 : 2));
             }
             rs.Update();
         }
@@ -213,7 +221,11 @@ void ConvertAndFillMenuType(SaveRun& run) {
                 ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
             TargetMenuTypeId = menuType;
             const MenuTypeChooser& chooser = CurrentPlanMenuSourceChooser();
-            if (chooser && CopyPlanMenu(db, menuType, chooser, OpenEaterTypes)) {
+            const MenuTypeChooser asked = [&run,
+                                           &chooser](const std::vector<ChoiceListItem>& offered) {
+                return run.questions.Choose(chooser, offered);
+            };
+            if (chooser && CopyPlanMenu(db, menuType, asked, OpenEaterTypes)) {
                 NewMenuTypeFlag = false;
                 return;
             }
@@ -230,12 +242,26 @@ void ConvertAndFillMenuType(SaveRun& run) {
 void HandBack(SaveRun& run) {
     const int mode = run.state.mode;
     run.handBacks.confirmed = true;
-    if (mode == ref_mode::Norms || mode == ref_mode::PlanMenus || mode == ref_mode::Products ||
-        mode == ref_mode::Outputs || mode == ref_mode::PlanDays) {
-        run.handBacks.filterValue = run.chosenId(0);
+    // The row the reference list is filtered by.
+    switch (mode) {
+        case ref_mode::Norms:
+            run.handBacks.filterValue = run.chosenId(FieldRole::EaterType);
+            break;
+        case ref_mode::PlanMenus:
+        case ref_mode::PlanDays:
+            run.handBacks.filterValue = run.chosenId(FieldRole::MenuType);
+            break;
+        case ref_mode::Products:
+            run.handBacks.filterValue = run.chosenId(FieldRole::ProductGroup);
+            break;
+        case ref_mode::Outputs:
+            run.handBacks.filterValue = run.chosenId(FieldRole::Dish);
+            break;
+        default:
+            break;
     }
     if (mode == ref_mode::PlanMenus) {
-        run.handBacks.masterRowId = run.chosenId(1);
+        run.handBacks.masterRowId = run.chosenId(FieldRole::PlanDay);
     }
     run.state.isModified = false;
 }
@@ -278,7 +304,7 @@ void OpenNewDishLists(SaveRun& run) {
 }
 
 void RunSearch(SaveRun& run) {
-    CardField* sought = run.field(0);
+    CardField* sought = run.field(run.state.fieldWith(FieldRole::SearchText));
     if (sought == nullptr) {
         return;
     }
@@ -290,10 +316,10 @@ void RunSearch(SaveRun& run) {
         sought->listIndex = static_cast<int>(sought->items.size()) - 1;
     }
     SearchText = sought->text;
-    SearchFieldId = run.chosenId(2);
-    SearchDirection = run.chosenId(3);
-    SearchAllSections = run.checked(5) ? 1 : 0;
-    SearchWholeValue = run.checked(4) ? 1 : 0;
+    SearchFieldId = run.chosenId(FieldRole::SearchField);
+    SearchDirection = run.chosenId(FieldRole::SearchDirection);
+    SearchAllSections = run.checked(FieldRole::AllSections) ? 1 : 0;
+    SearchWholeValue = run.checked(FieldRole::WholeWord) ? 1 : 0;
     for (QWidget* window : LoadedWindows()) {
         if (window->windowTitle() != SearchWindowCaption) {
             continue;

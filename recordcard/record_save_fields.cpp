@@ -34,25 +34,30 @@ bool Found(SaveRun& run, const QString& sql, const std::vector<jet::Value>& para
 // The duplicate test of a required-unique list row of a new row or copy.
 bool ListRowDuplicate(SaveRun& run, int i) {
     const int mode = run.state.mode;
-    if (mode == ref_mode::Replacements && i == 1) {
+    const FieldRole role = run.state.fields[static_cast<std::size_t>(i)].row.role;
+    if (mode == ref_mode::Replacements && role == FieldRole::Substitute) {
         return Found(
             run,
             QStringLiteral(
                 "SELECT * FROM replace WHERE replace.id_product_replace=? and id_product=?"),
-            {jet::Value(run.chosenId(1)), jet::Value(run.chosenId(0))});
+            {jet::Value(run.chosenId(FieldRole::Substitute)),
+             jet::Value(run.chosenId(FieldRole::Product))});
     }
-    if (mode == ref_mode::Norms && i == 3) {
+    if (mode == ref_mode::Norms && role == FieldRole::Product) {
+        // The norm's product group is its freely typed row.
         return Found(run,
                      QStringLiteral(
                          "SELECT * FROM norms WHERE id_type_eating=? and id_product=? and gname=?"),
-                     {jet::Value(run.chosenId(0)), jet::Value(run.chosenId(3)),
-                      jet::Value(run.state.fields[1].text)});
+                     {jet::Value(run.chosenId(FieldRole::EaterType)),
+                      jet::Value(run.chosenId(FieldRole::Product)),
+                      jet::Value(run.state.textWith(FieldRole::FreeText))});
     }
-    if (mode == ref_mode::DishVolumes && i == 1) {
+    if (mode == ref_mode::DishVolumes && role == FieldRole::Meal) {
         return Found(
             run,
             QStringLiteral("SELECT * FROM sobblud WHERE sobblud.id_type_eating=? and id_eating=?"),
-            {jet::Value(run.chosenId(0)), jet::Value(run.chosenId(1))});
+            {jet::Value(run.chosenId(FieldRole::EaterType)),
+             jet::Value(run.chosenId(FieldRole::Meal))});
     }
     return false;
 }
@@ -67,7 +72,8 @@ SaveCheck CheckListRow(SaveRun& run, int i) {
         }
         return std::nullopt;
     }
-    if (!(commentLine && i == 8) && (field.listIndex < 0 || field.text.trimmed().isEmpty())) {
+    if (!(commentLine && field.row.role == FieldRole::MainLine) &&
+        (field.listIndex < 0 || field.text.trimmed().isEmpty())) {
         return Refuse(QStringLiteral("Необходимо обязательно выбрать строку в списке \"%1\".")
                           .arg(Caption(field)),
                       i);
@@ -85,7 +91,7 @@ bool ZeroAccepted(const SaveRun& run, int i) {
     const int mode = run.state.mode;
     const QString column = run.state.fields[static_cast<std::size_t>(i)].row.column.toLower();
     if (mode == ref_mode::Recipes && IsRecipeWeight(run.state.fields[static_cast<std::size_t>(i)].row)) {
-        return run.checked(7);
+        return run.checked(FieldRole::CommentLine);
     }
     if (mode == ref_mode::Stock || mode == ref_mode::Receipts || mode == ref_mode::Orders) {
         return column == QLatin1String("cost") || column == QLatin1String("sum");
@@ -148,8 +154,8 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
     const RecordCardState& state = run.state;
     const CardField& field = state.fields[static_cast<std::size_t>(i)];
     const QString text = field.text.trimmed();
-    const bool quantityOfComment =
-        state.mode == ref_mode::Recipes && IsRecipeWeight(field.row) && run.checked(7);
+    const bool quantityOfComment = state.mode == ref_mode::Recipes && IsRecipeWeight(field.row) &&
+                                   run.checked(FieldRole::CommentLine);
     if (text.isEmpty() && !quantityOfComment) {
         return Refuse(
             QStringLiteral("Необходимо обязательно заполнить поле \"%1\".").arg(Caption(field)), i);
@@ -160,7 +166,8 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
     if (field.row.required != 2 || !TextDuplicate(run, i, text)) {
         return std::nullopt;
     }
-    if (state.mode == ref_mode::Dishes || i == 3) {
+    // A dish's name may repeat once the user agrees.
+    if (state.mode == ref_mode::Dishes || field.row.role == FieldRole::DishName) {
         const ui::Answer answer = ui::MsgBox(
             PresentElsewhere(text, Caption(field)) + QStringLiteral("Продолжить сохранение?"),
             ui::Icon::None, ui::Buttons::YesNo);

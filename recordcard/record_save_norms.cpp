@@ -32,12 +32,17 @@ void SetGroupColumn(jet::Database& db, const QString& group, std::int32_t type,
 
 // The norm typed into the card.
 double TypedNorm(const SaveRun& run) {
-    QString text = QLatin1Char('0') + run.state.fields[2].text;
+    QString text = QLatin1Char('0') + run.state.textWith(FieldRole::GroupNorm);
     return jet::Val(text.replace(QLatin1Char(','), QLatin1Char('.')));
 }
 
 Value TypedNormValue(const SaveRun& run) {
     return Value(TypedNorm(run));
+}
+
+// A norm's product group: its freely typed row (a new name makes a new group).
+CardField& GroupField(SaveRun& run) {
+    return *run.field(run.state.fieldWith(FieldRole::FreeText));
 }
 
 void ChooseFirst(CardField& groups, const QString& name) {
@@ -59,17 +64,18 @@ SaveCheck AskGroupNorm(SaveRun& run, const QString& named, const QString& group,
         return SaveStop{std::nullopt, true};
     }
     if (answer == ui::Answer::Yes) {
-        SetGroupColumn(run.db, group, run.chosenId(0), QStringLiteral("norm"), TypedNormValue(run));
+        SetGroupColumn(run.db, group, run.chosenId(FieldRole::EaterType), QStringLiteral("norm"),
+                       TypedNormValue(run));
     } else {
-        run.state.fields[2].text = CardNumberText(groupNorm);
+        run.field(run.state.fieldWith(FieldRole::GroupNorm))->text = CardNumberText(groupNorm);
     }
     return std::nullopt;
 }
 
 SaveCheck GroupStep(SaveRun& run) {
     RecordCardState& state = run.state;
-    CardField& groups = state.fields[1];
-    const std::int32_t type = run.chosenId(0);
+    CardField& groups = GroupField(run);
+    const std::int32_t type = run.chosenId(FieldRole::EaterType);
     const QString typed = groups.text;
     if (typed.isEmpty()) {
         ui::MsgBox(
@@ -92,7 +98,7 @@ SaveCheck GroupStep(SaveRun& run) {
                 "\"Отмена\" - не сохранять."),
             ui::Icon::Information, ui::Buttons::YesNoCancel);
         if (answer == ui::Answer::Cancel) {
-            return SaveStop{SaveFocus{1}};
+            return SaveStop{SaveFocus{state.fieldWith(FieldRole::FreeText)}};
         }
         if (answer == ui::Answer::No || !loadedKnown) {
             ChooseFirst(groups, typed);
@@ -142,14 +148,15 @@ SaveCheck GroupStep(SaveRun& run) {
 
 SaveCheck DuplicateStep(SaveRun& run) {
     const RecordCardState& state = run.state;
-    const CardField& groups = state.fields[1];
+    const CardField& groups = GroupField(run);
     const QString group = groups.listIndex >= 0
                               ? groups.items[static_cast<std::size_t>(groups.listIndex)].text
                               : QString();
-    const std::int32_t product = run.chosenId(3);
-    const std::int32_t type = run.chosenId(0);
-    const QString productText = state.fields[3].text;
-    const QString typeText = state.fields[0].text;
+    const std::int32_t product = run.chosenId(FieldRole::Product);
+    const std::int32_t type = run.chosenId(FieldRole::EaterType);
+    const QString productText = state.textWith(FieldRole::Product);
+    const QString typeText = state.textWith(FieldRole::EaterType);
+    const int productRow = state.fieldWith(FieldRole::Product);
     for (jet::Recordset rs = run.db.OpenRecordset(
              QStringLiteral(
                  "select id from norms where gname=? and id_product=? and id_type_eating=?"),
@@ -163,7 +170,7 @@ SaveCheck DuplicateStep(SaveRun& run) {
                     "введенные значения.")
                     .arg(productText, group, typeText),
                 ui::Icon::Warning);
-            return SaveStop{SaveFocus{3}};
+            return SaveStop{SaveFocus{productRow}};
         }
     }
     for (jet::Recordset rs = run.db.OpenRecordset(
@@ -181,7 +188,7 @@ SaveCheck DuplicateStep(SaveRun& run) {
                 .arg(productText, typeText, rs.value(1).toString()),
             ui::Icon::Warning, ui::Buttons::YesNo, {}, ui::DefaultButton::Second);
         if (answer != ui::Answer::Yes) {
-            return SaveStop{SaveFocus{3}};
+            return SaveStop{SaveFocus{productRow}};
         }
         break;
     }
@@ -191,7 +198,9 @@ SaveCheck DuplicateStep(SaveRun& run) {
 }  // namespace
 
 SaveCheck CheckNormGroup(SaveRun& run) {
-    if (run.state.fieldCount() < 4) {
+    const RecordCardState& state = run.state;
+    if (state.fieldWith(FieldRole::FreeText) < 0 || state.fieldWith(FieldRole::GroupNorm) < 0 ||
+        state.fieldWith(FieldRole::Product) < 0) {
         return std::nullopt;
     }
     if (SaveCheck stop = GroupStep(run)) {
@@ -201,11 +210,11 @@ SaveCheck CheckNormGroup(SaveRun& run) {
 }
 
 void CopyEatersOverDay(SaveRun& run) {
-    if (run.state.fieldCount() < 4) {
+    if (run.state.fieldWith(FieldRole::EatersQuantity) < 0) {
         return;
     }
     double typed = 0;
-    if (!jet::ParseNumber(run.text(3), &typed)) {
+    if (!jet::ParseNumber(run.text(FieldRole::EatersQuantity), &typed)) {
         return;  // the number test has refused it already
     }
     const std::int32_t quantity = static_cast<std::int32_t>(jet::RoundHalfEven(typed));
@@ -227,10 +236,10 @@ void CopyEatersOverDay(SaveRun& run) {
         "select q.id from quantity_eating as q,day_menu_point as d where q.id_day_menu_point=d.id "
         "and "
         "d.id_day_menu=? and q.id_type_eating=?");
-    std::vector<Value> parameters{Value(DayMenuId), Value(run.chosenId(2))};
+    std::vector<Value> parameters{Value(DayMenuId), Value(run.chosenId(FieldRole::EaterType))};
     if (answer == ui::Answer::No) {
         sql += QStringLiteral(" and d.id_eating=?");
-        parameters.push_back(Value(run.chosenId(0)));
+        parameters.push_back(Value(run.chosenId(FieldRole::Meal)));
     }
     std::vector<std::int32_t> rows;
     for (jet::Recordset rs = run.db.OpenRecordset(sql, parameters); !rs.EOF_(); rs.MoveNext()) {

@@ -12,6 +12,7 @@
 #include "platform/jet/recordset.h"
 #include "recordcard/card_state.h"
 #include "recordcard/record_save.h"
+#include "recordcard/record_save_questions.h"
 
 // What a save hands back to the window that opened the card. Kept here while the
 // transaction is open and published into the program-wide values only after it committed, so
@@ -30,10 +31,12 @@ void PublishHandBacks(const SaveHandBacks& handBacks);
 
 // The working state of one save, shared by its steps.
 struct SaveRun {
-    SaveRun(jet::Database& database, RecordCardState& card) : db(database), state(card) {}
+    SaveRun(jet::Database& database, RecordCardState& card, SaveQuestions& asked)
+        : db(database), state(card), questions(asked) {}
 
     jet::Database& db;
     RecordCardState& state;
+    SaveQuestions& questions;  // the choices of the steps go through it (messages do by themselves)
     int loadMode = 0;                // the mode the card was loaded in (the checks may change it)
     // Mode MenuTypes: the chosen status differs from the stored one.
     bool menuStatusChanged = false;
@@ -67,6 +70,10 @@ struct SaveRun {
     QString text(int i) const;           // the row's text, trimmed
     std::int32_t chosenId(int i) const;  // the id of the chosen item, 0 when none
     bool checked(int i) const;
+    // The same for the row of `role`.
+    QString text(FieldRole role) const { return text(state.fieldWith(role)); }
+    std::int32_t chosenId(FieldRole role) const { return chosenId(state.fieldWith(role)); }
+    bool checked(FieldRole role) const { return checked(state.fieldWith(role)); }
 
     // Writes `text` into `column` of the row, by the trimmed-value rule; a text the column
     // cannot hold exactly refuses the save on row `fieldIndex`.
@@ -101,8 +108,7 @@ jet::Value TypedColumnValue(jet::Database& database, const QString& table, const
 // The refusal of a value: "Значение "<text>" поля "<caption>" не корректно. ...".
 QString IncorrectValueMessage(const QString& text, const QString& caption);
 
-// Questions the steps need answered, asked before the save's transaction opens so that no
-// message box waits while it is open.
+// Questions the steps need answered, asked before the save's transaction opens.
 void AskBeforeWriting(SaveRun& run);
 
 // Steps of the save, in the order the command runs them.

@@ -207,10 +207,10 @@ void CreateRow(SaveRun& run) {
 
 namespace {
 
-// A recipe quantity typed for the dish weight of row 0, stored per 100 g of output with the
+// A recipe quantity typed for the line's dish weight, stored per 100 g of output with the
 // typed value beside it. A weight that is no positive number keeps the typed value.
 void WriteRecipeQuantity(SaveRun& run, int i, const QString& column) {
-    const QString weightText = run.state.fields[0].text;
+    const QString weightText = run.state.textWith(FieldRole::DishWeight);
     const QString typed = run.text(i);
     if (run.state.recipeLineIsCard && !typed.isEmpty()) {
         double number = 0;
@@ -290,12 +290,13 @@ void WriteListRow(SaveRun& run, int i) {
     }
     if (mode == ref_mode::Norms && field.row.role == FieldRole::FreeText) {
         run.assignText(column, field.items[static_cast<std::size_t>(field.listIndex)].text, i);
-    } else if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
+    } else if (mode == ref_mode::DayMenus && field.row.role == FieldRole::Meal &&
+               MenuTypeStatus == 1) {
         return;
     } else if (mode == ref_mode::DayMenus &&
                column.compare(QLatin1String("id_type_eating"), Qt::CaseInsensitive) == 0) {
         return;
-    } else if (mode == ref_mode::VitaminJournal && i == 1) {
+    } else if (mode == ref_mode::VitaminJournal && field.row.role == FieldRole::Vitamin) {
         run.assign(column, jet::Value(*id));
         // The list holds the vitamins, then the vitamin products.
         const int vitamins = CountRecords(run.db, QStringLiteral("select id,shname from vitamin;"));

@@ -1,17 +1,18 @@
 #include "recordcard/record_card_dialog.h"
 
+#include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QKeyEvent>
-#include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
+#include <QWindow>
 
 #include "common/menu_commands.h"
 #include "platform/settings/settings.h"
@@ -52,12 +53,17 @@ protected:
     }
 };
 
+// The title as the window shows it, the unsaved mark resolved.
+QString ShownTitle(const QWidget& window) {
+    return window.windowHandle() != nullptr ? window.windowHandle()->title() : QString();
+}
+
 TEST_F(RecordCardDialogTest, BuildsItsRowsFromTheLayout) {
     Run({"insert into products (id, pname) values (1, 'Рис')",
          "insert into sezon (idSEZ, id_product, day_n, mes_n, day_o, mes_o, proz) "
          "values (2, 1, 1, 0, 28, 1, 5)"});
     auto card = Open(57, 2);
-    EXPECT_EQ(card->windowTitle(), RefItemCaption[57] + ": Рис");
+    EXPECT_EQ(ShownTitle(*card), RefItemCaption[57] + ": Рис");
     auto* product = qobject_cast<QComboBox*>(card->FieldControl(0));
     ASSERT_NE(product, nullptr);
     EXPECT_EQ(product->currentText(), "Рис");
@@ -82,18 +88,20 @@ TEST_F(RecordCardDialogTest, BuildsItsRowsFromTheLayout) {
 }
 
 TEST_F(RecordCardDialogTest, EditingMarksTheTitleAndLeavingAsksToSave) {
-    Run({"insert into ed_izmer (id, ename, koef) values (9, 'л', 1000)"});
+    Run({"insert into ed_izmer (id, ename, koef) values (9, 'л[*]', 1000)"});
     auto card = Open(30, 9);
+    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[*]") << "the name is shown as stored";
     auto* name = qobject_cast<QLineEdit*>(card->FieldControl(0));
     name->setFocus();
     name->setText(QStringLiteral("литр"));
-    EXPECT_EQ(card->windowTitle(), RefItemCaption[30] + ": л *");
+    EXPECT_TRUE(card->isWindowModified());
+    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[*]*");
 
     presenter().QueueAnswer(ui::Answer::Cancel);
     KeyClick(name, Qt::Key_Escape);
     EXPECT_EQ(messages().last(), "Сохранить изменения?");
     EXPECT_TRUE(card->isVisible());
-    EXPECT_EQ(card->windowTitle().count('*'), 1);
+    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[*]*");
 
     presenter().QueueAnswer(ui::Answer::No);
     card->close();
@@ -104,6 +112,7 @@ TEST_F(RecordCardDialogTest, EditingMarksTheTitleAndLeavingAsksToSave) {
 TEST_F(RecordCardDialogTest, CopiesAskAtOnceAndSearchAndPrintCardsNever) {
     Run({"insert into ed_izmer (id, ename, koef) values (9, 'л', 1000)"});
     auto copy = Open(30, 9, true);
+    EXPECT_TRUE(copy->isWindowModified());
     presenter().QueueAnswer(ui::Answer::No);
     KeyClick(copy->FieldControl(0), Qt::Key_Escape);
     EXPECT_EQ(messages(), QStringList{"Сохранить изменения?"});
@@ -111,6 +120,7 @@ TEST_F(RecordCardDialogTest, CopiesAskAtOnceAndSearchAndPrintCardsNever) {
 
     auto print = Open(39);
     EXPECT_TRUE(print->state().isModified);
+    EXPECT_FALSE(print->isWindowModified()) << "a card that never asks shows no unsaved mark";
     print->close();
     EXPECT_FALSE(print->isVisible());
     EXPECT_EQ(messages().size(), 1);

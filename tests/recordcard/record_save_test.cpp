@@ -16,6 +16,23 @@
 
 namespace {
 
+// Answers as the fixture's presenter does and counts the messages shown while a transaction
+// of the working database is open.
+struct TransactionWatch : ui::MessagePresenter {
+    explicit TransactionWatch(ui::RecordingPresenter& answers) : inner(answers), scope(*this) {}
+    ui::Answer Show(const ui::Message& message) override {
+        askedInTransaction += AppDatabase().inTransaction() ? 1 : 0;
+        return inner.Show(message);
+    }
+    QString Input(const ui::InputRequest& request) override {
+        askedInTransaction += AppDatabase().inTransaction() ? 1 : 0;
+        return inner.Input(request);
+    }
+    ui::RecordingPresenter& inner;
+    ui::ScopedPresenter scope;
+    int askedInTransaction = 0;
+};
+
 class RecordSaveTest : public CardTest {
 protected:
     void SetUp() override {
@@ -320,7 +337,9 @@ TEST_F(NormSaveTest, DroppedSaveUndoesTheGroupRename) {
     Type(norm, 2, QStringLiteral("130"));
     presenter().QueueAnswer(ui::Answer::Yes);     // rename the group
     presenter().QueueAnswer(ui::Answer::Cancel);  // ... but not its norm: nothing is saved
+    TransactionWatch watch(presenter());
     EXPECT_EQ(Save(norm).result, SaveResult::Closed);
+    EXPECT_EQ(watch.askedInTransaction, 0) << "no question waits while the save writes";
     ASSERT_EQ(presenter().messages().size(), 2u) << presenter().texts().join('\n').toStdString();
     EXPECT_TRUE(presenter().messages()[1].text.startsWith(
         "Вы изменили норму для группы продуктов \"Корнеплоды\"!"));
@@ -446,6 +465,7 @@ protected:
              "insert into fnorms_vit (idf, id_vitamin, kol) values (7, 1, 1.5)"});
         SetEaterTypeSourceChooser([this](const std::vector<ChoiceListItem>& offered) {
             ++choices;
+            choicesInTransaction += AppDatabase().inTransaction() ? 1 : 0;
             return offered.empty() ? MenuTypeChoice{true, -1}
                                    : MenuTypeChoice{true, offered.front().id};
         });
@@ -462,15 +482,19 @@ protected:
         return type;
     }
     int choices = 0;
+    int choicesInTransaction = 0;
 };
 
 TEST_F(EaterTypeSaveTest, NewTypeTakesOutputsAndNormsOfTheChosenType) {
     RecordCardState type = NewType();
     presenter().QueueAnswer(ui::Answer::Yes);
     presenter().QueueAnswer(ui::Answer::Yes);
+    TransactionWatch watch(presenter());
     ASSERT_EQ(Save(type).result, SaveResult::Closed)
         << presenter().texts().join('\n').toStdString();
     EXPECT_EQ(choices, 1) << "one choice serves both copies";
+    EXPECT_EQ(watch.askedInTransaction + choicesInTransaction, 0)
+        << "no question waits while the save writes";
     const int id = CurrentRecordId;
     ASSERT_NE(id, 0);
     EXPECT_EQ(
@@ -559,8 +583,10 @@ TEST_F(RecordSaveTest, NewTechnologyCardGetsOutputsForEveryTypeAndOpensItsLists)
     ASSERT_TRUE(name);
     Type(card, *name, QStringLiteral("Суп"));
     presenter().QueueInput(QStringLiteral("150"));
+    TransactionWatch watch(presenter());
     ASSERT_EQ(Save(card).result, SaveResult::Closed)
         << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(watch.askedInTransaction, 0) << "no question waits while the save writes";
     const int id = CurrentRecordId;
     EXPECT_EQ(
         Value(QStringLiteral("select * from card_recipes where id=%1").arg(id), "cname").toString(),
@@ -700,8 +726,14 @@ TEST_F(RecordSaveTest, MenuTypeGetsItsDaysOrConvertsItsPlanMenu) {
 
     NewMenuTypeFlag = true;
     Type(refused, 4, QStringLiteral("5"));
-    ASSERT_EQ(Save(refused).result, SaveResult::Closed)
-        << presenter().texts().join('\n').toStdString();
+    const std::size_t shownBefore = presenter().messages().size();
+    {
+        TransactionWatch watch(presenter());
+        ASSERT_EQ(Save(refused).result, SaveResult::Closed)
+            << presenter().texts().join('\n').toStdString();
+        EXPECT_EQ(watch.askedInTransaction, 0) << "no question waits while the save writes";
+    }
+    EXPECT_EQ(presenter().messages().size(), shownBefore + 1) << "the question is asked once";
     const int id = CurrentRecordId;
     EXPECT_EQ(presenter().messages().back().text,
               "Заполнить новый план-меню \"Летнее\" содержимым другого плана-меню?");
@@ -1059,23 +1091,6 @@ TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
 }  // namespace
 
 namespace {
-
-// Answers as the fixture's presenter does and counts the messages shown while a transaction
-// of the working database is open.
-struct TransactionWatch : ui::MessagePresenter {
-    explicit TransactionWatch(ui::RecordingPresenter& answers) : inner(answers), scope(*this) {}
-    ui::Answer Show(const ui::Message& message) override {
-        askedInTransaction += AppDatabase().inTransaction() ? 1 : 0;
-        return inner.Show(message);
-    }
-    QString Input(const ui::InputRequest& request) override {
-        askedInTransaction += AppDatabase().inTransaction() ? 1 : 0;
-        return inner.Input(request);
-    }
-    ui::RecordingPresenter& inner;
-    ui::ScopedPresenter scope;
-    int askedInTransaction = 0;
-};
 
 TEST_F(RecordSaveTest, VariantLineMadeSeparateOrMainForItsGroup) {
     AddRecipes();
