@@ -85,7 +85,7 @@ std::vector<FieldRow> StockLineRows(int mode) {
     return {
         R("Продукт", 2, K::List, "id_storage", 15, 0, 0, 1, FieldRole::Lot),
         R("Ед.изм.", 2, K::Text, "", 0, 1, 0, 0, FieldRole::Unit),
-        R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1),
+        R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity),
         mode == ref_mode::Expenses ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0,
                                        0, 1, FieldRole::EaterType)
                                    : R("Причина", 2, K::Text, "why", 255, 0, 0, 0),

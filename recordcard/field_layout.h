@@ -35,7 +35,7 @@ enum class FieldRole {
     SearchText,       // the search card's text, spanning the caption column
     GrossWeight,      // a recipe line's gross and net quantities, stored per 100 g of the dish
     NetWeight,
-    Quantity,  // a store line's quantity, its price, their sum and the sum with VAT
+    Quantity,  // a line's quantity; a store line's price, their sum and the sum with VAT
     Price,
     LineSum,
     SumWithVat,

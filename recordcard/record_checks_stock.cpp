@@ -13,8 +13,6 @@ using namespace record_checks;
 
 namespace {
 
-constexpr int kQuantityRow = 2;
-
 // The balance of `lot` on the chain's date, none when the lot does not count on that date or
 // the balance cannot be computed (the error is logged).
 std::optional<double> LotBalance(jet::Database& database, const LotBalanceQueries& chain) {
@@ -44,7 +42,8 @@ CheckResult RefuseLotMissing(const QDate& date) {
 // default and selects the quantity.
 CheckResult AskShortage(const RecordCardState& state, double available) {
     const double rounded = jet::RoundHalfEven(available, 3);
-    if (NumberOf(state, kQuantityRow) <= rounded) {
+    const int quantityRow = state.fieldWith(FieldRole::Quantity);
+    if (NumberOf(state, quantityRow) <= rounded) {
         return CheckResult::Pass();
     }
     const ui::Answer answer = ui::MsgBox(
@@ -55,7 +54,7 @@ CheckResult AskShortage(const RecordCardState& state, double available) {
     if (answer == ui::Answer::Yes) {
         return CheckResult::Pass();
     }
-    return CheckResult::Stop(kQuantityRow, true);
+    return CheckResult::Stop(quantityRow, true);
 }
 
 LotBalanceQueries LineChain(const QString& suffix, const RecordCardState& state, std::int32_t lot) {
@@ -92,10 +91,10 @@ std::optional<double> OtherLinesOfDocument(jet::Database& database, const Record
 }
 
 CheckResult CheckAllowance(jet::Database& database, const RecordCardState& state) {
-    constexpr int kEaterTypeRow = 3;
-    const std::optional<std::int32_t> type = IdOf(state, kEaterTypeRow);
+    const int eaterTypeRow = state.fieldWith(FieldRole::EaterType);
+    const std::optional<std::int32_t> type = IdOf(state, eaterTypeRow);
     if (!type) {
-        return RefuseUnchosen(state, kEaterTypeRow);
+        return RefuseUnchosen(state, eaterTypeRow);
     }
     const jet::Value status =
         LookupValue(database, QStringLiteral("select status from type_eating where id=?"),
@@ -104,7 +103,7 @@ CheckResult CheckAllowance(jet::Database& database, const RecordCardState& state
         return CheckResult::Pass();
     }
     const ui::Answer answer =
-        ui::MsgBox(QStringLiteral("Выбранный тип ") + Quoted(TextOf(state, kEaterTypeRow)) +
+        ui::MsgBox(QStringLiteral("Выбранный тип ") + Quoted(TextOf(state, eaterTypeRow)) +
                        QStringLiteral(" не стоит на довольствии! Продолжить?"),
                    ui::Icon::Warning, ui::Buttons::YesNo);
     return answer == ui::Answer::Yes ? CheckResult::Pass() : CheckResult::Stop();
