@@ -68,6 +68,7 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
         state.rowDocumentDate = WriteOffDocumentDate;
     }
     state.isLoading = true;
+    state.vitaminAmounts.reset();
     DialogConfirmed = 0;
     state.isModified = state.copy;
     if (state.recordId == 0) {

@@ -1,6 +1,8 @@
 #include "recordcard/card_load_steps.h"
 
 #include <QStringList>
+#include <cmath>
+#include <limits>
 
 #include "common/program_switches.h"
 #include "common/program_values.h"
@@ -32,26 +34,54 @@ QString DayNeedsShare(jet::Database& database) {
     return s > 0 && s < 100 ? CardNumberText(s) : QStringLiteral("100");
 }
 
-void LoadVitaminValue(jet::Database& database, RecordCardState& state, CardField& field) {
+// A stored id: a whole number (a row whose id is empty or broken belongs to no vitamin).
+std::optional<std::int32_t> StoredId(const jet::Value& value) {
+    if (!value.isNumeric()) {
+        return std::nullopt;
+    }
+    const double id = value.number();
+    if (id != std::trunc(id) || std::fabs(id) > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(id);
+}
+
+// Every vitamin row of the record in one query; where a vitamin has more than one row the
+// first stored counts. No amounts when they cannot be read: every vitamin then shows 0.
+QHash<std::int32_t, jet::Value> ReadVitaminAmounts(jet::Database& database,
+                                                   const RecordCardState& state) {
     const bool norm = state.mode == ref_mode::PhysiologicalNorms;
     const QString sql =
-        norm ? QStringLiteral("select kol as v from fnorms_vit where idf=? and id_vitamin=?;")
-             : QStringLiteral(
-                   "select quantity as v from vitamin_quantity where id_product=? and "
-                   "id_vitamin=?;");
+        norm ? QStringLiteral("select id_vitamin, kol as v from fnorms_vit where idf=? order by "
+                              "idfv;")
+             : QStringLiteral("select id_vitamin, quantity as v from vitamin_quantity where "
+                              "id_product=? order by id;");
+    QHash<std::int32_t, jet::Value> amounts;
     try {
-        jet::Recordset rs = database.OpenRecordset(
-            sql, {jet::Value(state.recordId), jet::Value(field.row.vitaminId)});
-        if (!rs.EOF_()) {
-            const jet::Value value = rs.value(QStringLiteral("v"));
-            field.text = value.isNull() ? QStringLiteral("0") : CardValueText(value);
-            field.tag = field.text;
-        } else {
-            field.text = QStringLiteral("0");
+        jet::Recordset rs = database.OpenRecordset(sql, {jet::Value(state.recordId)});
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const std::optional<std::int32_t> vitamin = StoredId(rs.value(0));
+            if (vitamin && !amounts.contains(*vitamin)) {
+                amounts.insert(*vitamin, rs.value(1));
+            }
         }
     } catch (const jet::Error&) {
-        field.text = QStringLiteral("0");
+        amounts.clear();
     }
+    return amounts;
+}
+
+void LoadVitaminValue(jet::Database& database, RecordCardState& state, CardField& field) {
+    if (!state.vitaminAmounts) {
+        state.vitaminAmounts = ReadVitaminAmounts(database, state);
+    }
+    const auto found = state.vitaminAmounts->constFind(field.row.vitaminId);
+    if (found == state.vitaminAmounts->constEnd()) {
+        field.text = QStringLiteral("0");
+        return;
+    }
+    field.text = found->isNull() ? QStringLiteral("0") : CardValueText(*found);
+    field.tag = field.text;
 }
 
 void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {

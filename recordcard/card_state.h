@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -87,6 +88,9 @@ struct RecordCardState {
     bool initialEatersQuantityTaken = false;
     // Mode PlanMenus: the dish kept while the lists are rebuilt.
     std::int32_t planDishId = 0;
+    // Modes Products and PhysiologicalNorms: the stored amount of each vitamin of the row by
+    // vitamin id, read in one query by the first vitamin row of a load.
+    std::optional<QHash<std::int32_t, jet::Value>> vitaminAmounts;
 
     // Depth of the first column (last row slot) and the column of the last row.
     int firstColumnDepth = 0;

@@ -1,6 +1,8 @@
 #include "reference/master_rows.h"
 
 #include <QHash>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -11,8 +13,24 @@
 
 namespace {
 
+// A record id as a key: ids are whole numbers; any other value is no id.
+std::optional<std::int64_t> OwnerKey(const jet::Value& owner) {
+    switch (owner.type()) {
+        case jet::ValueType::Integer:
+            return owner.integer();
+        case jet::ValueType::Double:
+            if (owner.number() == std::trunc(owner.number()) && std::fabs(owner.number()) < 9.2e18) {
+                return owner.integer();
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 // Vitamin values of the rows of one list, read in one query per list: by record id and the
-// vitamin's case-folded short name. A missing pair shows "0".
+// vitamin's case-folded short name, the name numbered once so that a cell looks up two
+// numbers. A missing pair shows "0".
 class VitaminCells {
 public:
     VitaminCells(jet::Database& database, int mode) : mode_(mode) {
@@ -54,9 +72,12 @@ public:
         }
     }
 
-    QString Cell(const jet::Value& owner, const QString& field) const {
-        const bool loss = field.startsWith(QLatin1Char('#'));
-        const auto found = values_.find({owner.toString(), field.mid(1).toCaseFolded()});
+    // The number of the vitamin a "$name"/"#name" column shows; -1 when no row names it.
+    int nameNumber(const QString& field) const { return names_.value(field.mid(1).toCaseFolded(), -1); }
+
+    QString Cell(const jet::Value& owner, int nameNumber, bool loss) const {
+        const std::optional<std::int64_t> key = OwnerKey(owner);
+        const auto found = key ? values_.find({*key, nameNumber}) : values_.end();
         if (found == values_.end()) {
             return QStringLiteral("0");
         }
@@ -64,50 +85,57 @@ public:
     }
 
 private:
-    using Key = std::pair<QString, QString>;
+    using Key = std::pair<std::int64_t, int>;
+
+    int NumberOf(const QString& foldedName) {
+        return names_.emplace(foldedName, static_cast<int>(names_.size())).value();
+    }
+
+    void Keep(const jet::Value& owner, int nameNumber, const jet::Value& amount,
+              const jet::Value& loss) {
+        const std::optional<std::int64_t> key = OwnerKey(owner);
+        if (key && !values_.contains({*key, nameNumber})) {  // the first row of a pair counts
+            values_.insert({*key, nameNumber}, {amount, loss});
+        }
+    }
 
     void Read(jet::Database& database, const QString& sql) {
         jet::Recordset rows = database.OpenRecordset(sql, jet::RecordsetType::Snapshot);
+        const int owner = rows.fieldIndex(QStringLiteral("owner"));
+        const int name = rows.fieldIndex(QStringLiteral("name"));
+        const int amount = rows.fieldIndex(QStringLiteral("amount"));
+        const int loss = rows.fieldIndex(QStringLiteral("loss"));
         for (; !rows.EOF_(); rows.MoveNext()) {
-            const Key key{rows.value(QStringLiteral("owner")).toString(),
-                          rows.value(QStringLiteral("name")).toString().toCaseFolded()};
-            if (!values_.contains(key)) {  // the first row of a pair counts
-                values_.insert(key, {rows.value(QStringLiteral("amount")),
-                                     rows.value(QStringLiteral("loss"))});
-            }
+            Keep(rows.value(owner), NumberOf(rows.value(name).toString().toCaseFolded()),
+                 rows.value(amount), rows.value(loss));
         }
     }
 
     // A norm's vitamin is the first vitamin of the short name.
     void ReadNorms(jet::Database& database) {
-        QHash<QString, QString> vitaminIds;  // id -> case-folded short name
-        QHash<QString, bool> seenNames;
+        QHash<QString, int> vitaminNames;  // id -> number of the case-folded short name
         jet::Recordset vitamins = database.OpenRecordset(
             QStringLiteral("select id, shname from vitamin"), jet::RecordsetType::Snapshot);
         for (; !vitamins.EOF_(); vitamins.MoveNext()) {
             const QString name = vitamins.value(QStringLiteral("shname")).toString().toCaseFolded();
-            if (!seenNames.contains(name)) {
-                seenNames.insert(name, true);
-                vitaminIds.insert(vitamins.value(QStringLiteral("id")).toString(), name);
+            if (!names_.contains(name)) {
+                vitaminNames.insert(vitamins.value(QStringLiteral("id")).toString(), NumberOf(name));
             }
         }
         jet::Recordset rows = database.OpenRecordset(
             QStringLiteral("select idf, id_vitamin, kol from fnorms_vit"),
             jet::RecordsetType::Snapshot);
         for (; !rows.EOF_(); rows.MoveNext()) {
-            const auto name = vitaminIds.find(rows.value(QStringLiteral("id_vitamin")).toString());
-            if (name == vitaminIds.end()) {
-                continue;
-            }
-            const Key key{rows.value(QStringLiteral("idf")).toString(), *name};
-            if (!values_.contains(key)) {
+            const auto name = vitaminNames.find(rows.value(QStringLiteral("id_vitamin")).toString());
+            if (name != vitaminNames.end()) {
                 const jet::Value kol = rows.value(QStringLiteral("kol"));
-                values_.insert(key, {kol, kol});
+                Keep(rows.value(QStringLiteral("idf")), *name, kol, kol);
             }
         }
     }
 
     int mode_;
+    QHash<QString, int> names_;  // case-folded short name -> its number
     QHash<Key, std::pair<jet::Value, jet::Value>> values_;
 };
 
@@ -157,31 +185,63 @@ std::optional<jet::Value> FieldValue(const jet::Recordset& rows, const QString& 
     }
 }
 
-QString MasterCell(jet::Database& database, int mode, const jet::Recordset& rows,
-                   const QString& field, const VitaminCells& vitamins) {
-    if (IsVitaminField(mode, field)) {
-        const std::optional<jet::Value> owner = FieldValue(rows, vitamins.ownerField());
-        return owner ? vitamins.Cell(*owner, field) : QString();
-    }
-    const std::optional<jet::Value> value = FieldValue(rows, field);
-    if (!value) {
-        return {};
-    }
+// A column of a master list as found once in the rows of the list.
+struct MasterColumn {
+    QString field;
+    int index = -1;  // the field, or for a vitamin the owner's key field; -1: the cell stays empty
+    bool vitamin = false;
+    int vitaminName = -1;
+    bool loss = false;
+    bool documentSum = false;  // an empty sum shows 0
+    bool menuTypes = false;    // the day-menu journal's menu types and days
+};
+
+std::vector<MasterColumn> MasterColumns(int mode, const jet::Recordset& rows,
+                                        const ListColumnLayout& layout,
+                                        const VitaminCells& vitamins) {
     const bool ownLayoutMode = mode == ref_mode::Products || mode == ref_mode::TechCards ||
                                mode == ref_mode::PhysiologicalNorms;
-    if (!ownLayoutMode && field.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0 &&
-        value->isNull()) {
+    std::vector<MasterColumn> columns;
+    for (std::size_t j = 1; j < layout.size(); ++j) {
+        MasterColumn column;
+        column.field = layout[j].field;
+        column.vitamin = IsVitaminField(mode, column.field);
+        if (column.vitamin) {
+            column.index = rows.fieldIndex(vitamins.ownerField());
+            column.vitaminName = vitamins.nameNumber(column.field);
+            column.loss = column.field.startsWith(QLatin1Char('#'));
+        } else {
+            column.index = rows.fieldIndex(column.field);
+            column.documentSum =
+                !ownLayoutMode && column.field.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0;
+            column.menuTypes = mode == ref_mode::DayMenus &&
+                               column.field.compare(QLatin1String("idd_tm"), Qt::CaseInsensitive) == 0;
+        }
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+QString MasterCell(jet::Database& database, const jet::Recordset& rows, const MasterColumn& column,
+                   int menuTypeNameIndex, const VitaminCells& vitamins) {
+    if (column.index < 0) {
+        return {};
+    }
+    const jet::Value value = rows.value(column.index);
+    if (column.vitamin) {
+        return vitamins.Cell(value, column.vitaminName, column.loss);
+    }
+    if (column.documentSum && value.isNull()) {
         return QStringLiteral("0");
     }
-    if (mode == ref_mode::DayMenus && field.compare(QLatin1String("idd_tm"), Qt::CaseInsensitive) == 0) {
-        if (value->isNull()) {
-            const std::optional<jet::Value> name = FieldValue(rows, QStringLiteral("ttname"));
-            return name ? CellText(*name) : QString();
+    if (column.menuTypes) {
+        if (value.isNull()) {
+            return menuTypeNameIndex < 0 ? QString() : CellText(rows.value(menuTypeNameIndex));
         }
-        const QString pairs = value->toString();
+        const QString pairs = value.toString();
         return pairs.isEmpty() ? QString() : CellText(MenuTypesAndDays(database, pairs));
     }
-    return CellText(*value);
+    return CellText(value);
 }
 
 }  // namespace
@@ -198,13 +258,16 @@ std::vector<ListRowCells> ReadMasterRows(jet::Database& database, int mode, cons
                                          const ListColumnLayout& layout) {
     jet::Recordset rows = database.OpenRecordset(source, jet::RecordsetType::Snapshot);
     const VitaminCells vitamins(database, mode);
+    const std::vector<MasterColumn> columns = MasterColumns(mode, rows, layout, vitamins);
+    const int menuTypeName = rows.fieldIndex(QStringLiteral("ttname"));
     std::vector<ListRowCells> result;
+    result.reserve(static_cast<std::size_t>(rows.RecordCount()));
     for (; !rows.EOF_(); rows.MoveNext()) {
         ListRowCells row;
         row.cells.reserve(static_cast<qsizetype>(layout.size()));
         row.cells.append(QString());
-        for (std::size_t j = 1; j < layout.size(); ++j) {
-            row.cells.append(MasterCell(database, mode, rows, layout[j].field, vitamins));
+        for (const MasterColumn& column : columns) {
+            row.cells.append(MasterCell(database, rows, column, menuTypeName, vitamins));
         }
         result.push_back(std::move(row));
     }

@@ -103,7 +103,7 @@ QString FilteredSql(jet::Database& database, int mode, std::optional<std::int32_
     // The products list takes its full text only while there are products at all.
     const bool usable = chosenId.has_value() &&
                         (mode != ref_mode::Products ||
-                         CountRecords(database, QStringLiteral("select * from products")) > 0);
+                         CountRecords(database, QStringLiteral("select top 1 id from products")) > 0);
     return usable ? texts.head + QString::number(*chosenId) + texts.tail : texts.nothingChosen;
 }
 

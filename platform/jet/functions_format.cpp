@@ -229,24 +229,25 @@ QString Padded(int number, int count) {
     return QString::number(number).rightJustified(count >= 2 ? 2 : 1, u'0');
 }
 
-QString ShortDate(const QDate& date) {
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
 QString LongDate(const QDate& date) {
     return QString::number(date.day()) + u' ' + Russian().monthName(date.month()) + u' ' +
            QString::number(date.year()) + QStringLiteral(" г.");
 }
 
 QString FormatDate(double serial, const QString& pattern) {
-    QDateTime dateTime = SerialToDateTime(serial);
-    if (!dateTime.isValid()) {
+    QDate date;
+    QTime exact;
+    if (!SplitSerial(serial, &date, &exact)) {
         return GeneralNumber(serial);
     }
     // Whole seconds, so that 10:00 stored inexactly does not print as 09:59:59.
-    dateTime = dateTime.addMSecs(500);
-    const QDate date = dateTime.date();
-    const QTime time = dateTime.time();
+    constexpr int kMsecsPerDay = 86400000;
+    int msecs = exact.msecsSinceStartOfDay() + 500;
+    if (msecs >= kMsecsPerDay) {
+        date = date.addDays(1);
+        msecs -= kMsecsPerDay;
+    }
+    const QTime time = QTime::fromMSecsSinceStartOfDay(msecs);
     std::vector<DateToken> tokens = DateTokens(pattern);
     bool dayShown = false;
     for (const DateToken& token : tokens) {
@@ -275,7 +276,7 @@ QString FormatDate(double serial, const QString& pattern) {
                     out += Russian().dayName(date.dayOfWeek(),
                                              n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
                 } else {
-                    out += n == 5 ? ShortDate(date) : LongDate(date);
+                    out += n == 5 ? DateText(date) : LongDate(date);
                 }
                 break;
             case u'm':
@@ -382,7 +383,10 @@ QString FormatValue(const Value& value, const QString& pattern) {
         }
         // A time without a day (a serial between 0 and 1) shows as the time alone.
         if (number > 0 && number < 1) {
-            return SerialToDateTime(number).time().toString(QStringLiteral("H:mm:ss"));
+            QDate day;
+            QTime time;
+            SplitSerial(number, &day, &time);
+            return time.toString(QStringLiteral("H:mm:ss"));
         }
         return Value::Date(number).toString();
     }

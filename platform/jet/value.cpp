@@ -216,6 +216,14 @@ bool ParseTimePart(QStringView text, double* fraction) {
     return true;
 }
 
+// `value` (not negative) as exactly `width` decimal digits.
+void PutDigits(QChar* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
 [[noreturn]] void ThrowTypeMismatch() {
     throw detail::MakeError(kTypeMismatch);
 }
@@ -241,9 +249,9 @@ QDate SerialToDate(double serial) {
     return kEpoch.addDays(static_cast<qint64>(std::floor(serial)));
 }
 
-QDateTime SerialToDateTime(double serial) {
+bool SplitSerial(double serial, QDate* date, QTime* time) {
     if (!std::isfinite(serial) || std::fabs(serial) > kMaxSerial) {
-        return {};
+        return false;
     }
     double day = std::floor(serial);
     qint64 msecs = std::llround((serial - day) * kMsecsPerDay);
@@ -251,8 +259,47 @@ QDateTime SerialToDateTime(double serial) {
         day += 1;
         msecs -= kMsecsPerDay;
     }
-    return QDateTime(kEpoch.addDays(static_cast<qint64>(day)),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+    *date = kEpoch.addDays(static_cast<qint64>(day));
+    *time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs));
+    return true;
+}
+
+QDateTime SerialToDateTime(double serial) {
+    QDate date;
+    QTime time;
+    if (!SplitSerial(serial, &date, &time)) {
+        return {};
+    }
+    return QDateTime(date, time);
+}
+
+QString DateText(const QDate& date) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) {
+        return date.toString(QStringLiteral("dd.MM.yyyy"));  // the rare years keep Qt's form
+    }
+    QString text(10, Qt::Uninitialized);
+    QChar* out = text.data();
+    PutDigits(out, day, 2);
+    out[2] = u'.';
+    PutDigits(out + 3, month, 2);
+    out[5] = u'.';
+    PutDigits(out + 6, year, 4);
+    return text;
+}
+
+QString TimeText(const QTime& time) {
+    QString text(8, Qt::Uninitialized);
+    QChar* out = text.data();
+    PutDigits(out, time.hour(), 2);
+    out[2] = u':';
+    PutDigits(out + 3, time.minute(), 2);
+    out[5] = u':';
+    PutDigits(out + 6, time.second(), 2);
+    return text;
 }
 
 double Val(const QString& text) {
@@ -399,21 +446,20 @@ QString Value::toString() const {
         case ValueType::Text:
             return std::get<QString>(data_);
         case ValueType::Date: {
-            double serial = std::get<DateSerial>(data_).serial;
-            QDateTime dateTime = SerialToDateTime(serial);
-            if (!dateTime.isValid()) {
+            const double serial = std::get<DateSerial>(data_).serial;
+            QDate date;
+            QTime time;
+            if (!SplitSerial(serial, &date, &time)) {
                 return NumberToText(serial);
             }
-            QTime time = dateTime.time();
-            bool hasTime = time.msecsSinceStartOfDay() >= 1000;
-            if (hasTime && std::floor(serial) == 0) {
-                return time.toString(QStringLiteral("hh:mm:ss"));
+            const bool hasTime = time.msecsSinceStartOfDay() >= 1000;
+            if (!hasTime) {
+                return DateText(date);
             }
-            QString text = dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
-            if (hasTime) {
-                text += u' ' + time.toString(QStringLiteral("hh:mm:ss"));
+            if (std::floor(serial) == 0) {
+                return TimeText(time);
             }
-            return text;
+            return DateText(date) + u' ' + TimeText(time);
         }
     }
     return {};

@@ -14,6 +14,13 @@ double DateToSerial(const QDate& date);
 double DateTimeToSerial(const QDateTime& dateTime);
 QDate SerialToDate(double serial);
 QDateTime SerialToDateTime(double serial);
+// The calendar day and time of day a serial names, with no time zone involved: a serial is a
+// wall-clock date and time, not an instant. The time is rounded to the millisecond (a time
+// that rounds to midnight moves to the next day). False for serials beyond the dates it holds.
+bool SplitSerial(double serial, QDate* date, QTime* time);
+// dd.MM.yyyy and hh:mm:ss, written directly: the texts of dates and times in every list.
+QString DateText(const QDate& date);
+QString TimeText(const QTime& time);
 
 enum class ValueType { Null, Boolean, Integer, Double, Text, Date };
 

@@ -1,6 +1,7 @@
 #include "recordcard/card_loading.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "common/table_registry.h"
 #include "recordcard/card_editing.h"
@@ -107,6 +108,78 @@ TEST_F(CardLoadingTest, ComputedTextValues) {
     EXPECT_EQ(F(product, 14).tag, "2,5");
     EXPECT_EQ(F(product, 15).text, "0");
     EXPECT_EQ(F(product, 15).tag, "");
+}
+
+// The first row SQLite stores for the pair, as the card shows it ("0" for none or Null).
+QString StoredVitaminText(sqlite3* handle, const char* sql, int owner, int vitamin) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr);
+    sqlite3_bind_int(statement, 1, owner);
+    sqlite3_bind_int(statement, 2, vitamin);
+    QString text = QStringLiteral("0");
+    if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL) {
+        text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    return text;
+}
+
+TEST_F(CardLoadingTest, VitaminRowsShowTheFirstStoredAmountOfTheirVitamin) {
+    Run({"delete from vitamin", "insert into products (id, pname) values (1, 'Рис')",
+         "insert into products (id, pname) values (2, 'Гречка')",
+         "insert into type_eating (id, ename, shname, status) values (1, 'Ясли', 'Я', -1)",
+         "insert into fnorms (IDF, id_type_eating) values (7, 1)"});
+    for (int v = 1; v <= 6; ++v) {
+        db().Execute(QStringLiteral("insert into vitamin (id, vname, shname, ispCard) values "
+                                    "(?, ?, ?, -1)"),
+                     {v, QStringLiteral("Вещество %1").arg(v), QStringLiteral("V%1").arg(v)});
+    }
+    // Vitamin 2 twice (the first counts), 3 empty, 4 only for the other product, 5 and 6 none.
+    Run({"insert into vitamin_quantity (id_product, id_vitamin, quantity) values (1, 2, 0.25)",
+         "insert into vitamin_quantity (id_product, id_vitamin, quantity) values (1, 1, 2.5)",
+         "insert into vitamin_quantity (id_product, id_vitamin, quantity) values (1, 2, 7.5)",
+         "insert into vitamin_quantity (id_product, id_vitamin, quantity) values (1, 3, null)",
+         "insert into vitamin_quantity (id_product, id_vitamin, quantity) values (2, 4, 1.5)",
+         "insert into fnorms_vit (idf, id_vitamin, kol) values (7, 5, 12.5)",
+         "insert into fnorms_vit (idf, id_vitamin, kol) values (7, 5, 3.5)",
+         "insert into fnorms_vit (idf, id_vitamin, kol) values (7, 6, 0.5)"});
+    const struct {
+        int mode;
+        int id;
+        const char* sql;
+    } cards[] = {
+        {12, 1,
+         "select replace(printf('%g', quantity), '.', ',') from vitamin_quantity where "
+         "id_product=?1 and id_vitamin=?2 order by rowid limit 1"},
+        {38, 7,
+         "select replace(printf('%g', kol), '.', ',') from fnorms_vit where idf=?1 and "
+         "id_vitamin=?2 order by rowid limit 1"},
+    };
+    for (const auto& card : cards) {
+        const RecordCardState state = Load(card.mode, card.id);
+        int vitamins = 0;
+        for (const CardField& field : state.fields) {
+            if (field.row.role != FieldRole::VitaminAmount) {
+                continue;
+            }
+            ++vitamins;
+            EXPECT_EQ(field.text, StoredVitaminText(db().handle(), card.sql, card.id, field.row.vitaminId))
+                << card.mode << " vitamin " << field.row.vitaminId;
+        }
+        EXPECT_EQ(vitamins, 6) << card.mode;
+    }
+    const RecordCardState product = Load(12, 1);
+    const auto shown = [&](int vitamin) {
+        for (const CardField& field : product.fields) {
+            if (field.row.role == FieldRole::VitaminAmount && field.row.vitaminId == vitamin) {
+                return field.text;
+            }
+        }
+        return QStringLiteral("missing");
+    };
+    EXPECT_EQ(shown(2), "0,25");
+    EXPECT_EQ(shown(3), "0");
+    EXPECT_EQ(shown(4), "0");
 }
 
 TEST_F(CardLoadingTest, ListRowsChooseTheStoredValueByTheirOwnRule) {
