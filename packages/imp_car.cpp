@@ -13,10 +13,14 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <limits>
+
 #include "common/action_log.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "packages/xml_package.h"
+#include "platform/jet/error.h"
 
 namespace {
 
@@ -41,7 +45,15 @@ int ChoiceData(const QComboBox* list) {
 }  // namespace
 
 double ReadTypedOutput(const QString& text) {
-    return packages::ReadNumber(text, true);
+    try {
+        return packages::ReadNumber(text, true);
+    } catch (const jet::Error& error) {
+        // A typed number past the range of a double is no output; OK refuses it.
+        if (error.number() != jet::kOverflow) {
+            throw;
+        }
+        return std::numeric_limits<double>::quiet_NaN();
+    }
 }
 
 ImpCar::ImpCar(CardImportParams& params, const Setup& setup, QWidget* parent)
@@ -234,7 +246,11 @@ void ImpCar::Ok_Click() {
     }
     // Every tab, the last one included, needs a positive output.
     for (std::size_t i = 0; i < tabRows_.size(); ++i) {
-        if (ReadTypedOutput(tabRows_[i].output1->text()) <= 0) {
+        const TabRow& row = tabRows_[i];
+        const double first = ReadTypedOutput(row.output1->text());
+        if (!(first > 0) || !std::isfinite(first) ||
+            !std::isfinite(ReadTypedOutput(row.output2->text())) ||
+            !std::isfinite(ReadTypedOutput(row.output3->text()))) {
             ui::MsgBox(QStringLiteral("Выход блюда должен быть больше нуля."), ui::Icon::Warning);
             tabs_->setCurrentIndex(static_cast<int>(i));
             return;

@@ -115,5 +115,6 @@ private:
     int dietColumn_ = 0;
 };
 
-// An output as typed: the number the text begins with, "," taken for "."; 0 when none.
+// An output as typed: the number the text begins with, "," taken for "."; 0 when none, NaN
+// when it is past the range of a double.
 double ReadTypedOutput(const QString& text);

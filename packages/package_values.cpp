@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/jet/error.h"
+
 namespace packages {
 
 namespace {
@@ -72,7 +74,16 @@ double PackageNumber(const pugi::xml_node& element, jet::DataType type, bool com
     if (!StartsWithNumber(text, commaIsPoint)) {
         RefuseElement(element, text, QStringLiteral("это не число."));
     }
-    const double value = ReadNumber(text, commaIsPoint);
+    double value = 0;
+    try {
+        value = ReadNumber(text, commaIsPoint);
+    } catch (const jet::Error& error) {
+        // A number past the range of a double is an overflow of the reader.
+        if (error.number() != jet::kOverflow) {
+            throw;
+        }
+        RefuseElement(element, text, QStringLiteral("число вне допустимого диапазона."));
+    }
     if (!std::isfinite(value) || !Holds(type, value)) {
         RefuseElement(element, text, QStringLiteral("число вне допустимого диапазона."));
     }
