@@ -91,7 +91,8 @@ void SelectByTypedText(RecordCardState& state, int f) {
         return;
     }
     CardField& field = state.fields[static_cast<std::size_t>(f)];
-    if (state.mode == ref_mode::Norms && f == 1 && field.listIndex < 0 && !field.text.isEmpty()) {
+    if (state.mode == ref_mode::Norms && field.row.role == FieldRole::FreeText &&
+        field.listIndex < 0 && !field.text.isEmpty()) {
         return;  // a new product-group name stays
     }
     for (std::size_t k = 0; k < field.items.size(); ++k) {
@@ -242,20 +243,22 @@ void OnListEvent(jet::Database& database, RecordCardState& state, int f, ListEve
     const bool key = event == ListEvent::KeyDown;
     const bool leave = event == ListEvent::LostFocus;
     const bool storeLine = mode == ref_mode::Expenses || mode == ref_mode::WriteOffs;
+    const FieldRole role = field.row.role;
+    const bool product = role == FieldRole::Product;
 
     if (leave && mode == ref_mode::Search) {
         return;
     }
     if (click || leave) {
-        if (mode == ref_mode::RoomEquipment && f == 1) {
+        if (role == FieldRole::Equipment) {
             ShowEquipmentBrand(database, state);
         }
     }
     if (click) {
-        if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) && f == 0) {
+        if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) && product) {
             ShowPlannedPrice(database, state);
         }
-        if (mode == ref_mode::Stock && f == 0) {
+        if (mode == ref_mode::Stock && product) {
             ShowNewLotProductUnit(database, state);
         }
     }
@@ -279,7 +282,7 @@ void OnListEvent(jet::Database& database, RecordCardState& state, int f, ListEve
         ShowLotUnit(database, state);
         ShowLotStore(database, state);
     }
-    if ((click || change) && mode == ref_mode::Recipes && f == 1) {
+    if ((click || change) && mode == ref_mode::Recipes && role == FieldRole::Dish) {
         RecipeLineDish(database, state);
     }
     if ((click || change || key) && (mode == ref_mode::PlanMenus || mode == ref_mode::DayMenus)) {
@@ -291,22 +294,22 @@ void OnListEvent(jet::Database& database, RecordCardState& state, int f, ListEve
     if (ChoosesDishCategory(state, f) && (!leave || mode == ref_mode::PlanMenus)) {
         RefillDishesOfCategory(state);
     }
-    if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) && f == 0) {
+    if ((mode == ref_mode::Receipts || mode == ref_mode::Orders) && product) {
         ShowProductUnit(database, state);
     }
-    if (leave && f == 0 && (mode == ref_mode::Receipts || mode == ref_mode::Stock)) {
+    if (leave && product && (mode == ref_mode::Receipts || mode == ref_mode::Stock)) {
         RecalcSellByDate(database, state);
     }
     if ((change || key || leave) && storeLine) {
         ShowLotUnit(database, state);  // the unit only
     }
-    if (mode == ref_mode::DayMenus && f == 2) {
+    if (mode == ref_mode::DayMenus && role == FieldRole::EaterType) {
         ShowEatersQuantity(database, state);
     }
-    if (mode == ref_mode::Norms && (f == 0 || f == 1)) {
+    if (mode == ref_mode::Norms && (role == FieldRole::EaterType || role == FieldRole::FreeText)) {
         ShowGroupNorm(database, state);
     }
-    if (change && mode == ref_mode::Stock && f == 0) {
+    if (change && mode == ref_mode::Stock && product) {
         ShowNewLotProductUnit(database, state);  // a typed product too
     }
 }
@@ -441,10 +444,11 @@ void RecalcSellByDate(jet::Database& database, RecordCardState& state) {
     }
     const auto sellBy = state.fieldByCaption(QStringLiteral("Реализовать до"));
     const auto made = state.fieldByCaption(QStringLiteral("Дата выработки"));
-    if (!sellBy || !made || !state.has(0)) {
+    const int productRow = state.fieldWith(FieldRole::Product);
+    if (!sellBy || !made || productRow < 0) {
         return;
     }
-    const CardField& product = state.fields[0];
+    const CardField& product = state.fields[static_cast<std::size_t>(productRow)];
     // With no product there is neither a question nor a shelf life: the date stays.
     if (product.text.isEmpty()) {
         return;

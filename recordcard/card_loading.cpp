@@ -69,6 +69,7 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
     }
     state.isLoading = true;
     state.vitaminAmounts.reset();
+    state.vitaminsUnread = false;
     DialogConfirmed = 0;
     state.isModified = state.copy;
     if (state.recordId == 0) {
@@ -160,11 +161,20 @@ std::optional<int> FirstFocusField(const RecordCardState& state) {
             return 3;
         case ref_mode::VitaminContents:
             return editing ? 2 : 1;
-        case ref_mode::Norms:
-            if (!state.has(2) || state.fields[1].listIndex < 0) {
-                return 1;
+        case ref_mode::Norms: {
+            // The group name first, then its norm, then the product.
+            const int group = state.fieldWith(FieldRole::FreeText);
+            const int norm = state.fieldWith(FieldRole::GroupNorm);
+            if (group < 0 || norm < 0) {
+                return std::nullopt;
             }
-            return state.fields[2].text.isEmpty() ? 2 : 3;
+            if (state.fields[static_cast<std::size_t>(group)].listIndex < 0) {
+                return group;
+            }
+            return state.fields[static_cast<std::size_t>(norm)].text.isEmpty()
+                       ? norm
+                       : state.fieldWith(FieldRole::Product);
+        }
         case ref_mode::DayMenus:
             if (state.recordId != 0) {
                 return 3;

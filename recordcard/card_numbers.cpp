@@ -1,6 +1,8 @@
 #include "recordcard/card_numbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "common/message_box.h"
 #include "common/program_switches.h"
@@ -140,14 +142,37 @@ void PriceAndVatFromSum(jet::Database& database, RecordCardState& state) {
     }
 }
 
+// A menu-requirement cell's amounts in pairs: an amount per eater recomputes the total and
+// back; `shares` is the amount's entry in the eater shares of the opened cell.
+struct RequirementAmount {
+    FieldRole role;
+    FieldRole partner;
+    bool perEater;
+    std::size_t shares;
+};
+
+constexpr RequirementAmount kRequirementAmounts[] = {
+    {FieldRole::GrossPerEater, FieldRole::GrossTotal, true, 0},
+    {FieldRole::GrossTotal, FieldRole::GrossPerEater, false, 1},
+    {FieldRole::NetPerEater, FieldRole::NetTotal, true, 2},
+    {FieldRole::NetTotal, FieldRole::NetPerEater, false, 3},
+};
+
 void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, int i) {
-    if (i != 1 && i != 2 && i != 4 && i != 5) {
+    if (!state.has(i)) {
+        return;
+    }
+    const FieldRole role = state.fields[static_cast<std::size_t>(i)].row.role;
+    const auto amount = std::find_if(std::begin(kRequirementAmounts), std::end(kRequirementAmounts),
+                                     [role](const RequirementAmount& a) { return a.role == role; });
+    const int targetIndex =
+        amount == std::end(kRequirementAmounts) ? -1 : state.fieldWith(amount->partner);
+    if (targetIndex < 0) {
         return;
     }
     CardField& source = state.fields[static_cast<std::size_t>(i)];
-    CardField& target = state.fields[static_cast<std::size_t>(i == 1 || i == 4 ? i + 1 : i - 1)];
-    const int targetIndex = i == 1 || i == 4 ? i + 1 : i - 1;
-    const bool perEater = i == 1 || i == 4;
+    CardField& target = state.fields[static_cast<std::size_t>(targetIndex)];
+    const bool perEater = amount->perEater;
     const double value = CardNumber(source.text);
     if (source.text == source.tag) {
         return;
@@ -175,8 +200,7 @@ void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, 
         source.tag = source.text;
         return;
     }
-    static const int kShareList[6] = {-1, 0, 1, -1, 2, 3};
-    const std::vector<double>& shares = ReqEaterShares[static_cast<std::size_t>(kShareList[i])];
+    const std::vector<double>& shares = ReqEaterShares[amount->shares];
     // A total of 0 when the card opened has no shares: the partner stays.
     if (!shares.empty()) {
         try {

@@ -47,9 +47,9 @@ std::optional<std::int32_t> StoredId(const jet::Value& value) {
 }
 
 // Every vitamin row of the record in one query; where a vitamin has more than one row the
-// first stored counts. No amounts when they cannot be read: every vitamin then shows 0.
-QHash<std::int32_t, jet::Value> ReadVitaminAmounts(jet::Database& database,
-                                                   const RecordCardState& state) {
+// first stored counts. None when they cannot be read.
+std::optional<QHash<std::int32_t, jet::Value>> ReadVitaminAmounts(jet::Database& database,
+                                                                  const RecordCardState& state) {
     const bool norm = state.mode == ref_mode::PhysiologicalNorms;
     const QString sql =
         norm ? QStringLiteral("select id_vitamin, kol as v from fnorms_vit where idf=? order by "
@@ -65,15 +65,22 @@ QHash<std::int32_t, jet::Value> ReadVitaminAmounts(jet::Database& database,
                 amounts.insert(*vitamin, rs.value(1));
             }
         }
-    } catch (const jet::Error&) {
-        amounts.clear();
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
+        return std::nullopt;
     }
     return amounts;
 }
 
 void LoadVitaminValue(jet::Database& database, RecordCardState& state, CardField& field) {
-    if (!state.vitaminAmounts) {
+    if (!state.vitaminAmounts && !state.vitaminsUnread) {
         state.vitaminAmounts = ReadVitaminAmounts(database, state);
+        state.vitaminsUnread = !state.vitaminAmounts;
+    }
+    if (state.vitaminsUnread) {
+        field.text.clear();
+        field.enabled = false;
+        return;
     }
     const auto found = state.vitaminAmounts->constFind(field.row.vitaminId);
     if (found == state.vitaminAmounts->constEnd()) {
@@ -104,7 +111,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
         if (row.numberKind > 0) {
             field.text = QStringLiteral("0");
         }
-        if (mode == ref_mode::MenuTypes && i == 4) {
+        if (row.role == FieldRole::DayCount) {
             field.text = QStringLiteral("10");
         }
         if (mode == ref_mode::TechCards && row.role == FieldRole::CardComposition) {
@@ -159,8 +166,8 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
             field.text = plain ? QStringLiteral("100") : CardValueText(*weight);
             field.tag = field.text;
         }
-        if (mode == ref_mode::Recipes && IsRecipeWeight(row) && state.has(0)) {
-            const bool hundred = state.fields[0].text == QStringLiteral("100");
+        if (mode == ref_mode::Recipes && IsRecipeWeight(row)) {
+            const bool hundred = state.textWith(FieldRole::DishWeight) == QStringLiteral("100");
             const QString column = row.column + (hundred ? QString() : QStringLiteral("2"));
             const auto weight = RecordValue(state, column);
             field.text =
@@ -216,27 +223,32 @@ QString DayMenuTypeFilter() {
 void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
     CardField& field = state.fields[static_cast<std::size_t>(i)];
     const int mode = state.mode;
+    const FieldRole role = field.row.role;
+    // Rows whose choice comes from the opening window rather than from the record.
+    const bool planMenuType = mode == ref_mode::PlanMenus && role == FieldRole::MenuType;
+    const bool normGroup = mode == ref_mode::Norms && role == FieldRole::FreeText;
+    const bool dayMenuCategory =
+        mode == ref_mode::DayMenus && role == FieldRole::Meal && MenuTypeStatus == 1;
     const auto value = RecordValue(state, field.row.column);
     const std::int32_t stored =
         value ? (QStringLiteral("0") + value->toString()).toInt() : 0;  // Null counts as 0
     field.tag = QStringLiteral("-1");
     bool matched = stored > 0 || mode == ref_mode::Users || mode == ref_mode::SeasonLosses ||
-                   (mode == ref_mode::PlanMenus && i == 0) ||
-                   (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1);
-    if (mode == ref_mode::Norms && i == 1) {
+                   planMenuType || dayMenuCategory;
+    if (normGroup) {
         matched = !EditedNormGroupName.isEmpty();
     }
     if (matched) {
         for (std::size_t k = 0; k < field.items.size(); ++k) {
             const ChoiceListItem& item = field.items[k];
             bool fits = false;
-            if (mode == ref_mode::PlanMenus && i == 0) {
+            if (planMenuType) {
                 fits = item.id == state.request.ownerId;
-            } else if (mode == ref_mode::Norms && i == 1) {
+            } else if (normGroup) {
                 fits = item.text == EditedNormGroupName;
-            } else if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
+            } else if (dayMenuCategory) {
                 fits = item.id == ListMealTypeId;
-            } else if (mode == ref_mode::Expenses && i == 0) {
+            } else if (mode == ref_mode::Expenses && role == FieldRole::Lot) {
                 fits = item.id == CardRowRefId;
             } else {
                 fits = item.id == stored;
@@ -251,18 +263,18 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
                 break;
             }
         }
-        if (mode == ref_mode::Stock && i == 0) {
+        if (mode == ref_mode::Stock && role == FieldRole::Product) {
             state.lotProductId = stored;
-            state.fields[0].tag = N(stored);
+            field.tag = N(stored);
         }
     }
-    if (mode == ref_mode::DayMenus && i == 2) {
+    if (mode == ref_mode::DayMenus && role == FieldRole::EaterType) {
         field.tag = QStringLiteral("-1");
         if (state.request.ownerId > 0) {
             SelectListById(field, state.request.ownerId);
         }
     }
-    if (mode == ref_mode::DayMenus && i == 0 && MenuTypeStatus == 1) {
+    if (dayMenuCategory) {
         field.tag = QStringLiteral("-1");
         if (!CardRowText.isEmpty()) {
             try {
@@ -284,65 +296,75 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     CardField& field = state.fields[static_cast<std::size_t>(i)];
     const int mode = state.mode;
     const int kind = field.row.size;
-    field.readOnly =
-        field.row.locked || (CardFromTechEditor && ((mode == ref_mode::Recipes && i == 1) ||
-                                                    (mode == ref_mode::Outputs && i == 0)));
-    if (mode == ref_mode::Recipes && i == 8) {
+    const FieldRole role = field.row.role;
+    // A card opened from the technology card editor keeps that card as its dish.
+    field.readOnly = field.row.locked ||
+                     (CardFromTechEditor &&
+                      (mode == ref_mode::Recipes || mode == ref_mode::Outputs) &&
+                      role == FieldRole::Dish);
+    if (mode == ref_mode::Recipes && role == FieldRole::MainLine) {
         // The main product or dish lists the lines of the line's own card.
-        const auto dish = state.has(1) ? state.fields[1].selectedId() : std::nullopt;
+        const CardField* dishRow = state.fieldOf(FieldRole::Dish);
+        const auto dish = dishRow ? dishRow->selectedId() : std::nullopt;
         ListCardId = dish.value_or(state.request.masterRowId);
     }
-    if (mode == ref_mode::PlanMenus && i == 1) {
+    if (mode == ref_mode::PlanMenus && role == FieldRole::PlanDay) {
         FillListRow(field, kind, state.request.ownerId);
     } else if (mode == ref_mode::DayMenus && field.row.column == QStringLiteral("id_type_eating")) {
         FillListRow(field, kind, 0, true, DayMenuTypeFilter());
     } else {
         FillListRow(field, kind);
     }
-    if (mode == ref_mode::Search && (i == 2 || i == 3) && !field.items.empty()) {
+    if (mode == ref_mode::Search &&
+        (role == FieldRole::SearchField || role == FieldRole::SearchDirection) &&
+        !field.items.empty()) {
         field.listIndex = 0;
         field.text = field.items.front().text;
     }
     // Preparations after filling.
-    if (mode == ref_mode::Replacements && i == 0) {
+    if (mode == ref_mode::Replacements && role == FieldRole::Product) {
         FillListRow(field, kind, state.request.ownerId);
     }
-    if (mode == ref_mode::TechCards && i == 1 && state.request.filterValue >= 0 &&
+    if (mode == ref_mode::TechCards && role == FieldRole::DishCategory &&
+        state.request.filterValue >= 0 &&
         state.request.filterValue < static_cast<int>(field.items.size())) {
         field.listIndex = state.request.filterValue;
         field.text = field.items[static_cast<std::size_t>(state.request.filterValue)].text;
     }
-    if (mode == ref_mode::TechCards && i == 6 && !field.items.empty()) {
+    if (mode == ref_mode::TechCards && role == FieldRole::RecipeCollection &&
+        !field.items.empty()) {
         field.listIndex = 0;
         field.text = field.items.front().text;
     }
-    if (mode == ref_mode::PlanCosts || (mode == ref_mode::DishVolumes && i == 0)) {
+    if (mode == ref_mode::PlanCosts ||
+        (mode == ref_mode::DishVolumes && role == FieldRole::EaterType)) {
         SelectListById(field, state.request.filterValue);
     }
-    if (mode == ref_mode::Recipes && i == 8) {
+    if (mode == ref_mode::Recipes && role == FieldRole::MainLine) {
         NumberDuplicateNames(field.items);
     }
     if (IsLoaded(state)) {
         ChooseStoredValue(database, state, i);
     }
     // The dish category handed to the next row's dish list.
-    if (mode == ref_mode::PlanMenus && i == 2) {
+    if (mode == ref_mode::PlanMenus && role == FieldRole::Meal) {
         if (field.listIndex < 0 && !field.items.empty()) {
             field.listIndex = 0;
             field.text = field.items.front().text;
         }
         ListMealTypeId = field.selectedId().value_or(ListMealTypeId);
-    } else if (mode == ref_mode::DayMenus && i == 0) {
+    } else if (mode == ref_mode::DayMenus && role == FieldRole::Meal) {
         ListMealTypeId = field.selectedId().value_or(ListMealTypeId);
     } else {
         ListMealTypeId = -1;
     }
     // Choices taken from the opening window.
-    if (mode == ref_mode::SeasonLosses && i == 0) {
+    if (mode == ref_mode::SeasonLosses && role == FieldRole::Product) {
         SelectListById(field, state.request.filterValue);
     } else if (mode == ref_mode::OutputsCard) {
-        SelectListById(field, i == 0 ? OutputCategoryId : OutputEaterTypeId);
-    } else if (mode == ref_mode::Outputs && i == 0) {
+        SelectListById(field, role == FieldRole::DishCategory ? OutputCategoryId
+                                                              : OutputEaterTypeId);
+    } else if (mode == ref_mode::Outputs && role == FieldRole::Dish) {
         SelectListById(field, state.request.filterId);
     }
     if (i == RefNameFieldIndex[static_cast<std::size_t>(mode)]) {
@@ -388,10 +410,12 @@ void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
     }
     field.dateTime = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     if (!loaded) {
-        if (mode == ref_mode::VitaminJournal && (i == 6 || i == 7)) {
-            const auto frequent = FrequentJournalTime(
-                database, i == 6 ? QStringLiteral("time1") : QStringLiteral("time2"));
-            field.dateTime.setTime(frequent.value_or(i == 6 ? QTime(8, 0) : QTime(8, 5)));
+        const FieldRole role = field.row.role;
+        if (role == FieldRole::EntryTime || role == FieldRole::IntakeTime) {
+            // The journal's usual times, else 8:00 and 8:05.
+            const bool entry = role == FieldRole::EntryTime;
+            const auto frequent = FrequentJournalTime(database, field.row.column);
+            field.dateTime.setTime(frequent.value_or(entry ? QTime(8, 0) : QTime(8, 5)));
         } else {
             field.dateTime.setTime(QTime::currentTime());
         }

@@ -91,6 +91,9 @@ struct RecordCardState {
     // Modes Products and PhysiologicalNorms: the stored amount of each vitamin of the row by
     // vitamin id, read in one query by the first vitamin row of a load.
     std::optional<QHash<std::int32_t, jet::Value>> vitaminAmounts;
+    // The stored amounts could not be read: the vitamin rows show nothing, take no input, and
+    // the save leaves the stored rows as they are instead of writing the blanks over them.
+    bool vitaminsUnread = false;
 
     // Depth of the first column (last row slot) and the column of the last row.
     int firstColumnDepth = 0;

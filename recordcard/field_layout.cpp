@@ -149,7 +149,7 @@ std::vector<FieldRow> TechnologyCardRows(jet::Database& database) {
     return WithRoleFrom(
         {
             R("Общая информация:", 2, K::Heading, "", 0, 0, 0, 0),
-            R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1),
+            R("Категория блюда", 2, K::List, "id_type_meal", 0, 0, 0, 1, FieldRole::DishCategory),
             R("Номер", 2, K::Text, "number", 10, 0, 0, 1, FieldRole::CardNumber),
             R("Наименование", 2, K::Text, "cname", 255, 0, 0, 2, FieldRole::DishName),
             R("Технология приготовления", 2, K::LongText, "description", 0, 0, 0, 0),
@@ -271,11 +271,11 @@ void MenuRequirementQuantities(jet::Database& database, const LayoutContext& con
     const QString total = QStringLiteral("Общее кол-во (") + unit + QStringLiteral(")");
     layout.rows = {
         R("Брутто", 2, K::Heading, "", 0, 0, 0, 0),
-        R("Кол-во на 1 (г.)", 2, K::Text, "k", 100, 0, 2, 0),
-        R(total, 2, K::Text, "kv", 100, 0, 2, 0),
+        R("Кол-во на 1 (г.)", 2, K::Text, "k", 100, 0, 2, 0, FieldRole::GrossPerEater),
+        R(total, 2, K::Text, "kv", 100, 0, 2, 0, FieldRole::GrossTotal),
         R("Нетто", 2, K::Heading, "", 0, 0, 0, 0),
-        R("Кол-во на 1 (г.)", 2, K::Text, "n", 100, 0, 2, 0),
-        R(total, 2, K::Text, "nv", 100, 0, 2, 0),
+        R("Кол-во на 1 (г.)", 2, K::Text, "n", 100, 0, 2, 0, FieldRole::NetPerEater),
+        R(total, 2, K::Text, "nv", 100, 0, 2, 0, FieldRole::NetTotal),
     };
 }
 
@@ -435,8 +435,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Количество витамина, г", 2, K::Text, "quantity_vita", 0, 0, 2, 1,
                   FieldRole::VitaminPerEater),
                 R("Общее количество, г", 2, K::Text, "qv", 0, 1, 0, 0, FieldRole::VitaminTotal),
-                R("Время внесения", 2, K::Time, "time1", 0, 0, 0, 1),
-                R("Время приема", 2, K::Time, "time2", 0, 0, 0, 1),
+                R("Время внесения", 2, K::Time, "time1", 0, 0, 0, 1, FieldRole::EntryTime),
+                R("Время приема", 2, K::Time, "time2", 0, 0, 0, 1, FieldRole::IntakeTime),
                 R("Примечание", 2, K::LongText, "notes", 0, 0, 0, 0),
             };
             break;
@@ -504,7 +504,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Сумма долей сут. потребности, %", 2, K::Text, "sumdolpotr", 20, 0, 2, 1),
             };
             if (context.recordId == 0 || context.copy) {
-                rows.push_back(R("Количество дней", 2, K::Text, "", 2, 0, 1, 1));
+                rows.push_back(R("Количество дней", 2, K::Text, "", 2, 0, 1, 1, FieldRole::DayCount));
             }
             break;
         case ref_mode::Users: {
@@ -621,7 +621,7 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
         case ref_mode::RoomEquipment:
             rows = {
                 R("Помещение", 2, K::List, "idRoom", 58, 0, 0, 1),
-                R("Оборудование", 2, K::List, "idObor", 59, 0, 0, 1),
+                R("Оборудование", 2, K::List, "idObor", 59, 0, 0, 1, FieldRole::Equipment),
                 R("Марка", 2, K::Text, "", 255, 1, 0, 0),
                 R("Примечание", 2, K::LongText, "Prim", 0, 0, 0, 0),
             };

@@ -91,6 +91,14 @@ enum class FieldRole {
     SearchDirection,
     WholeWord,
     AllSections,
+    DayCount,     // the number of days a new type of menu starts with
+    EntryTime,    // the vitamin journal's time of entry and time of intake
+    IntakeTime,
+    Equipment,    // a room's piece of equipment, whose brand the card shows
+    GrossPerEater,  // a menu-requirement cell's gross and net amounts, per eater and in all
+    GrossTotal,
+    NetPerEater,
+    NetTotal,
 };
 
 struct FieldRow {

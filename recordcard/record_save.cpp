@@ -97,13 +97,12 @@ SaveCheck CheckMenuType(SaveRun& run) {
         return std::nullopt;
     }
     if (run.addsRow()) {
-        const std::optional<int> days = state.fieldByCaption(QStringLiteral("Количество дней"));
+        const int days = state.fieldWith(FieldRole::DayCount);
         double count = 0;
-        const QString text =
-            days ? state.fields[static_cast<std::size_t>(*days)].text.trimmed() : QString();
-        if (!days || !jet::ParseNumber(text, &count) || count == 0) {
+        const QString text = state.textWith(FieldRole::DayCount).trimmed();
+        if (days < 0 || !jet::ParseNumber(text, &count) || count == 0) {
             ui::MsgBox(QStringLiteral("Введите количество дней план-меню."), ui::Icon::Warning);
-            return SaveStop{SaveFocus{days.value_or(-1)}};
+            return SaveStop{SaveFocus{days}};
         }
     }
     if (run.isChange()) {
@@ -283,7 +282,7 @@ SaveOutcome SaveOnce(jet::Database& database, RecordCardState& state, SaveQuesti
         NewDishOutputs(run);
         transaction.Commit();
         AfterCommit(run);
-        OpenNewDishLists(run);
+        OpenListsAfterCommit(run);
         return SaveOutcome{SaveResult::Closed, std::nullopt};
     } catch (const FieldRefused& refused) {
         const QString caption =

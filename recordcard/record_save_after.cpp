@@ -56,6 +56,9 @@ void HandOverIds(SaveRun& run) {
 // with no quantity.
 void WriteVitaminRows(SaveRun& run, const QString& table, const QString& owner,
                       const QString& amount) {
+    if (run.state.vitaminsUnread) {
+        return;
+    }
     run.db.Execute(QStringLiteral("DELETE * from %1 where %2=?").arg(table, owner),
                    {Value(run.savedId())});
     for (int i = 0; i < run.state.fieldCount(); ++i) {

@@ -31,13 +31,12 @@ Value OutputValue(const SaveRun& run, const QString& column, FieldRole role) {
     return value.isNull() ? Value(0) : value;
 }
 
-// The number of days of a new menu type: the leading number of "Количество дней".
+// The number of days of a new menu type: the leading number of its day count.
 int PlanDayCount(const SaveRun& run) {
-    const std::optional<int> row = run.state.fieldByCaption(QStringLiteral("Количество дней"));
-    if (!row) {
+    if (run.state.fieldWith(FieldRole::DayCount) < 0) {
         return 0;
     }
-    const double days = jet::ValLocal(run.text(*row));
+    const double days = jet::ValLocal(run.text(FieldRole::DayCount));
     return days >= 1 && days <= 32767 ? static_cast<int>(days) : 0;
 }
 
@@ -84,12 +83,6 @@ void ConvertPlanMenu(SaveRun& run, std::int32_t menuType) {
     }
     CurrentMainWindowPort().SetStatusText(
         QStringLiteral("Преобразование плана-меню успешно выполненно."));
-}
-
-// The reference a copied plan menu needs filled next.
-void OpenEaterTypes() {
-    RefKind = ref_mode::EaterTypes;
-    OpenTableWindow();
 }
 
 }  // namespace
@@ -178,6 +171,8 @@ void ConvertAndFillMenuType(SaveRun& run) {
     }
     jet::Database& db = run.db;
     const std::int32_t menuType = run.savedId();
+    // The types of eaters a copied plan menu needs open once the copy is committed.
+    const EaterTypesOpener wantEaterTypes = [&run] { run.openEaterTypes = true; };
     if (run.menuStatusChanged) {
         ConvertPlanMenu(run, menuType);
     }
@@ -202,7 +197,7 @@ void ConvertAndFillMenuType(SaveRun& run) {
             ui::Icon::Question, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
             TargetMenuTypeId = menuType;
-            if (CopyPlanMenuDays(db, CopySourceMenuTypeId, menuType, OpenEaterTypes)) {
+            if (CopyPlanMenuDays(db, CopySourceMenuTypeId, menuType, wantEaterTypes)) {
                 return;
             }
         }
@@ -225,7 +220,7 @@ void ConvertAndFillMenuType(SaveRun& run) {
                                            &chooser](const std::vector<ChoiceListItem>& offered) {
                 return run.questions.Choose(chooser, offered);
             };
-            if (chooser && CopyPlanMenu(db, menuType, asked, OpenEaterTypes)) {
+            if (chooser && CopyPlanMenu(db, menuType, asked, wantEaterTypes)) {
                 NewMenuTypeFlag = false;
                 return;
             }
@@ -287,7 +282,10 @@ void NewDishOutputs(SaveRun& run) {
         {Value(run.savedId()), Value(output)});
 }
 
-void OpenNewDishLists(SaveRun& run) {
+void OpenListsAfterCommit(SaveRun& run) {
+    if (run.openEaterTypes) {
+        OpenListWindow(ref_mode::EaterTypes);
+    }
     if (!run.newDishSaved) {
         return;
     }

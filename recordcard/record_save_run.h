@@ -49,6 +49,7 @@ struct SaveRun {
     // Shown, and offered, once the transaction committed.
     std::vector<std::pair<QString, ui::Icon>> noticesAfterCommit;
     bool offerCardRecalc = false;  // a recipe line changed
+    bool openEaterTypes = false;   // a plan menu was copied and the user asked for its eaters
 
     // The row saved (the id the card opened with until the row is written), and the owner row
     // of a new row, as the save's own steps see them before they are published.
@@ -128,7 +129,7 @@ void ClosingWrites(SaveRun& run);                // print options, main currency
 void HandBack(SaveRun& run);                     // values for the opening window
 void NewDishOutputs(SaveRun& run);               // outputs of a new technology card
 void AfterCommit(SaveRun& run);                  // hand-backs, notices and offers
-void OpenNewDishLists(SaveRun& run);             // after the commit
+void OpenListsAfterCommit(SaveRun& run);         // the lists the saved row asks to fill next
 void RunSearch(SaveRun& run);                    // mode Search
 
 // The installed seams.

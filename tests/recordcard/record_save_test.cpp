@@ -8,6 +8,7 @@
 #include "calc/calc_state.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
+#include "common/ref_mode.h"
 #include "common/shell_state.h"
 #include "platform/jet/tabledefs.h"
 #include "platform/settings/settings.h"
@@ -769,6 +770,35 @@ TEST_F(RecordSaveTest, MenuTypeGetsItsDaysOrConvertsItsPlanMenu) {
     EXPECT_EQ(Count("select * from plan_menu where id_eating=0 and id_type_meal=7"), 1);
 }
 
+TEST_F(RecordSaveTest, CopiedMenuTypeOpensItsTypesOfEatersOnlyAfterTheCopyIsStored) {
+    AddRecipes();
+    Run({"insert into days (id, dname, id_type_menu) values (100, 'День 1', 1)",
+         "insert into plan_menu (id_day, id_card_recipes, id_type_meal, id_eating) values (100, "
+         "10, 0, 0)"});
+    CopySourceMenuTypeId = 1;
+    RecordCardState copy = Load(35, 1, true);
+    Type(copy, 0, QStringLiteral("Копия"));
+    Type(copy, 3, QStringLiteral("100"));
+    Type(copy, 4, QStringLiteral("3"));
+    // The window must find the copied day stored and no transaction left open.
+    bool openedInTransaction = true;
+    int daysSeen = -1;
+    SetListWindowOpener([&](int mode) {
+        openedLists.push_back(mode);
+        openedInTransaction = AppDatabase().inTransaction();
+        daysSeen = Count("select * from days where dname='День 1'");
+    });
+    presenter().QueueAnswer(ui::Answer::Yes);  // copy the source's dishes and days
+    presenter().QueueAnswer(ui::Answer::Yes);  // open the types of eaters
+    ASSERT_EQ(Save(copy).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(openedLists, std::vector<int>{ref_mode::EaterTypes});
+    EXPECT_FALSE(openedInTransaction);
+    EXPECT_EQ(daysSeen, 2);
+    EXPECT_TRUE(presenter().messages().back().text.startsWith("Копирование выполнено."));
+    CopySourceMenuTypeId = 0;
+}
+
 TEST_F(RecordSaveTest, SearchKeepsItsParametersAndItsTexts) {
     SearchWindowCaption = QStringLiteral("Нет такого окна");
     RecordCardState search = Load(40);
@@ -1166,6 +1196,41 @@ TEST_F(RecordSaveTest, PhysiologicalNormRewritesItsVitaminRows) {
                         .arg(norm.fields[static_cast<std::size_t>(vitamins[1])].row.vitaminId)),
               1)
         << "an emptied vitamin row stays, with no quantity";
+}
+
+// Denies every read of the vitamin amounts of products, as a damaged or locked table would.
+int DenyVitaminAmounts(void*, int action, const char* table, const char*, const char*,
+                       const char*) {
+    return action == SQLITE_READ && table != nullptr &&
+                   QString::fromUtf8(table).compare("vitamin_quantity", Qt::CaseInsensitive) == 0
+               ? SQLITE_DENY
+               : SQLITE_OK;
+}
+
+TEST_F(RecordSaveTest, UnreadVitaminAmountsAreNotWrittenOverBySavingTheProduct) {
+    AddRecipes();
+    Run({"delete from vitamin",
+         "insert into vitamin (id, vname, shname, ispCard) values (4, 'Витамин С', 'C', -1)",
+         "insert into vitamin_quantity (id_product, id_vitamin, quantity) values (1, 4, 2.5)",
+         "insert into product_group (id, pname) values (1, 'Овощи')",
+         "update products set id_product_group=1 where id=1"});
+    sqlite3_set_authorizer(db().handle(), DenyVitaminAmounts, nullptr);
+    RecordCardState product = Load(12, 1);
+    sqlite3_set_authorizer(db().handle(), nullptr, nullptr);
+    const int vitamin = product.fieldWith(FieldRole::VitaminAmount);
+    ASSERT_GE(vitamin, 0);
+    EXPECT_EQ(F(product, vitamin).text, "") << "no plausible 0 for an amount that was not read";
+    EXPECT_FALSE(F(product, vitamin).enabled);
+
+    FillRequired(product);
+    Type(product, 1, QStringLiteral("Картофель молодой"));
+    ASSERT_EQ(Save(product).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Count("select * from products where id=1 and pname='Картофель молодой'"), 1);
+    EXPECT_EQ(Count("select * from vitamin_quantity where id_product=1 and id_vitamin=4 and "
+                    "quantity=2.5"),
+              1);
+    EXPECT_EQ(Count("select * from vitamin_quantity where id_product=1"), 1);
 }
 
 }  // namespace
