@@ -52,10 +52,12 @@ std::optional<QHash<std::int32_t, jet::Value>> ReadVitaminAmounts(jet::Database&
                                                                   const RecordCardState& state) {
     const bool norm = state.mode == ref_mode::PhysiologicalNorms;
     const QString sql =
-        norm ? QStringLiteral("select id_vitamin, kol as v from fnorms_vit where idf=? order by "
-                              "idfv;")
-             : QStringLiteral("select id_vitamin, quantity as v from vitamin_quantity where "
-                              "id_product=? order by id;");
+        norm ? QStringLiteral(
+                   "select id_vitamin, kol as v from fnorms_vit where idf=? order by "
+                   "idfv;")
+             : QStringLiteral(
+                   "select id_vitamin, quantity as v from vitamin_quantity where "
+                   "id_product=? order by id;");
     QHash<std::int32_t, jet::Value> amounts;
     try {
         jet::Recordset rs = database.OpenRecordset(sql, {jet::Value(state.recordId)});
@@ -298,10 +300,10 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     const int kind = field.row.size;
     const FieldRole role = field.row.role;
     // A card opened from the technology card editor keeps that card as its dish.
-    field.readOnly = field.row.locked ||
-                     (CardFromTechEditor &&
-                      (mode == ref_mode::Recipes || mode == ref_mode::Outputs) &&
-                      role == FieldRole::Dish);
+    field.readOnly =
+        field.row.locked ||
+        (CardFromTechEditor && (mode == ref_mode::Recipes || mode == ref_mode::Outputs) &&
+         role == FieldRole::Dish);
     if (mode == ref_mode::Recipes && role == FieldRole::MainLine) {
         // The main product or dish lists the lines of the line's own card.
         const CardField* dishRow = state.fieldOf(FieldRole::Dish);
@@ -362,8 +364,8 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     if (mode == ref_mode::SeasonLosses && role == FieldRole::Product) {
         SelectListById(field, state.request.filterValue);
     } else if (mode == ref_mode::OutputsCard) {
-        SelectListById(field, role == FieldRole::DishCategory ? OutputCategoryId
-                                                              : OutputEaterTypeId);
+        SelectListById(field,
+                       role == FieldRole::DishCategory ? OutputCategoryId : OutputEaterTypeId);
     } else if (mode == ref_mode::Outputs && role == FieldRole::Dish) {
         SelectListById(field, state.request.filterId);
     }

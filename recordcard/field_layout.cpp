@@ -504,7 +504,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Сумма долей сут. потребности, %", 2, K::Text, "sumdolpotr", 20, 0, 2, 1),
             };
             if (context.recordId == 0 || context.copy) {
-                rows.push_back(R("Количество дней", 2, K::Text, "", 2, 0, 1, 1, FieldRole::DayCount));
+                rows.push_back(
+                    R("Количество дней", 2, K::Text, "", 2, 0, 1, 1, FieldRole::DayCount));
             }
             break;
         case ref_mode::Users: {

@@ -12,17 +12,17 @@
 // it. Rows are found by their caption, so captions are exact texts.
 
 enum class ControlKind {
-    Text = 0,       // one-line text or number
-    List = 1,       // choice from a list (list kind in `size`)
-    Check = 2,      // check box
-    Date = 3,       // date, "dd.MM.yyyy"
-    LongText = 4,   // several lines; takes two row slots
-    Password = 5,   // caption only: no Part stores a password through the card
-    Time = 6,       // time of day
-    TextList = 7,   // list that stores its text (no layout uses it)
-    Spinner = 8,    // text with a spinner (no layout uses it)
-    Heading = 10,   // a bold label and no control
-    Option = 11,    // one of a pair of option buttons
+    Text = 0,      // one-line text or number
+    List = 1,      // choice from a list (list kind in `size`)
+    Check = 2,     // check box
+    Date = 3,      // date, "dd.MM.yyyy"
+    LongText = 4,  // several lines; takes two row slots
+    Password = 5,  // caption only: no Part stores a password through the card
+    Time = 6,      // time of day
+    TextList = 7,  // list that stores its text (no layout uses it)
+    Spinner = 8,   // text with a spinner (no layout uses it)
+    Heading = 10,  // a bold label and no control
+    Option = 11,   // one of a pair of option buttons
 };
 
 // What the card does with a row beyond showing and storing its column. The loading, the
@@ -91,10 +91,10 @@ enum class FieldRole {
     SearchDirection,
     WholeWord,
     AllSections,
-    DayCount,     // the number of days a new type of menu starts with
-    EntryTime,    // the vitamin journal's time of entry and time of intake
+    DayCount,   // the number of days a new type of menu starts with
+    EntryTime,  // the vitamin journal's time of entry and time of intake
     IntakeTime,
-    Equipment,    // a room's piece of equipment, whose brand the card shows
+    Equipment,      // a room's piece of equipment, whose brand the card shows
     GrossPerEater,  // a menu-requirement cell's gross and net amounts, per eater and in all
     GrossTotal,
     NetPerEater,
@@ -108,8 +108,8 @@ struct FieldRow {
     QString column;  // "" binds no column; "$" + short name on a vitamin row
     int size = 0;    // maximum text length (0 none), or the list kind of a list row
     bool locked = false;
-    int numberKind = 0;  // 0 text, 1 whole number, 2 decimal number
-    int required = 0;    // 0 optional, 1 required, 2 required and unique
+    int numberKind = 0;          // 0 text, 1 whole number, 2 decimal number
+    int required = 0;            // 0 optional, 1 required, 2 required and unique
     std::int32_t vitaminId = 0;  // the vitamin of a vitamin row
     FieldRole role = FieldRole::Plain;
 

@@ -37,14 +37,14 @@ struct SaveRun {
     jet::Database& db;
     RecordCardState& state;
     SaveQuestions& questions;  // the choices of the steps go through it (messages do by themselves)
-    int loadMode = 0;                // the mode the card was loaded in (the checks may change it)
+    int loadMode = 0;          // the mode the card was loaded in (the checks may change it)
     // Mode MenuTypes: the chosen status differs from the stored one.
     bool menuStatusChanged = false;
     int storedMenuStatus = 0;
     bool newDishSaved = false;  // a new technology card was written
     SaveHandBacks handBacks;
-    // Recipe lines: the answer to whether a line that stops being a variant becomes the main line of
-    // its group, asked before the transaction opened.
+    // Recipe lines: the answer to whether a line that stops being a variant becomes the main line
+    // of its group, asked before the transaction opened.
     std::optional<bool> makeFormerVariantMain;
     // Shown, and offered, once the transaction committed.
     std::vector<std::pair<QString, ui::Icon>> noticesAfterCommit;

@@ -627,9 +627,9 @@ protected:
             QStringLiteral(
                 "insert into menutr_point1 (idm1, id_card, id_type_eating, id_eating, id_product, "
                 "output, kol, kolv, kolN, kolNv) values (?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
-            {jet::Value(working), jet::Value(card), jet::Value(type),
-                                    jet::Value(product), jet::Value(output), jet::Value(kol),
-                                    jet::Value(kolv), jet::Value(kolN), jet::Value(kolNv)});
+            {jet::Value(working), jet::Value(card), jet::Value(type), jet::Value(product),
+             jet::Value(output), jet::Value(kol), jet::Value(kolv), jet::Value(kolN),
+             jet::Value(kolNv)});
     }
     static QString Lines() {
         QStringList rows;
@@ -873,12 +873,13 @@ TEST_F(RecordSaveTest, FailedCommitHandsNothingBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordCardState state = c.card();
-        const QByteArray sql =
-            QByteArray("create table if not exists parent (id integer primary key);"
-                       "create table if not exists orphan (parent integer references "
-                       "parent(id) deferrable initially deferred);"
-                       "create trigger orphan_on_save after ") +
-            c.event + " on " + c.table + " begin insert into orphan values (-5); end;";
+        const QByteArray sql = QByteArray(
+                                   "create table if not exists parent (id integer primary key);"
+                                   "create table if not exists orphan (parent integer references "
+                                   "parent(id) deferrable initially deferred);"
+                                   "create trigger orphan_on_save after ") +
+                               c.event + " on " + c.table +
+                               " begin insert into orphan values (-5); end;";
         ASSERT_EQ(sqlite3_exec(db().handle(), sql.constData(), nullptr, nullptr, nullptr),
                   SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db().handle(), "pragma foreign_keys=on", nullptr, nullptr, nullptr),
@@ -906,9 +907,9 @@ TEST_F(RecordSaveTest, FailedCommitHandsNothingBack) {
         EXPECT_EQ(DialogConfirmed, 0);
         EXPECT_TRUE(state.isModified);
         EXPECT_EQ(Count("select * from ed_izmer where ename='ящик'"), 0);
-        EXPECT_EQ(Value("select * from recipes where id=" + QString::number(line), "brutto")
-                      .toString(),
-                  recipeBefore);
+        EXPECT_EQ(
+            Value("select * from recipes where id=" + QString::number(line), "brutto").toString(),
+            recipeBefore);
         EXPECT_EQ(Count("select * from orphan"), 0);
     }
 }
@@ -945,9 +946,9 @@ TEST_F(RecordSaveTest, RoleChangeNeedsAnAdministratorsLogin) {
         SaveResult result;
         int storedRole;
     };
-    for (const Case& c : {Case{"Кладовщик", SaveResult::Stopped, 0},
-                          Case{"Повар", SaveResult::Stopped, 0},
-                          Case{"Администратор", SaveResult::Closed, 1}}) {
+    for (const Case& c :
+         {Case{"Кладовщик", SaveResult::Stopped, 0}, Case{"Повар", SaveResult::Stopped, 0},
+          Case{"Администратор", SaveResult::Closed, 1}}) {
         SCOPED_TRACE(c.login);
         settings::WriteSetting(QStringLiteral("User"), QStringLiteral("Login"),
                                QString::fromUtf8(c.login));
@@ -965,7 +966,8 @@ TEST_F(RecordSaveTest, RoleChangeNeedsAnAdministratorsLogin) {
                            QStringLiteral("Кладовщик"));
     RecordCardState user = Load(36, 10);
     Type(user, 4, QStringLiteral("заметка"));
-    EXPECT_EQ(Save(user).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Save(user).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
     EXPECT_EQ(Value("select * from USERS where IDU=10", "MEMO").toString(), "заметка");
 
     // Nor does such a login make a new user an administrator; another role it may give.
@@ -974,16 +976,16 @@ TEST_F(RecordSaveTest, RoleChangeNeedsAnAdministratorsLogin) {
                           .arg(QString::fromUtf8(name)),
                       "n");
     };
-    for (const auto& [role, result] : {std::pair{0, SaveResult::Stopped},
-                                       std::pair{2, SaveResult::Closed}}) {
+    for (const auto& [role, result] :
+         {std::pair{0, SaveResult::Stopped}, std::pair{2, SaveResult::Closed}}) {
         SCOPED_TRACE(role);
         RecordCardState added = Load(36);
         Type(added, 0, QStringLiteral("Новый"));
         Choose(added, 1, role);
         EXPECT_EQ(Save(added).result, result) << presenter().texts().join('\n').toStdString();
     }
-    EXPECT_TRUE(presenter().texts().contains(
-        "Назначить роль администратора может только администратор."));
+    EXPECT_TRUE(
+        presenter().texts().contains("Назначить роль администратора может только администратор."));
     EXPECT_EQ(usersNamed("Новый"), 1);
     settings::DeleteSetting(QStringLiteral("User"), QStringLiteral("Login"));
 }
