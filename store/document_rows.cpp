@@ -14,16 +14,18 @@ namespace {
 QString RowsSql(int kind, int menuTypeStatus) {
     switch (kind) {
         case ref_mode::Expenses:
-            // One level of joins, so that the fields the tables share keep their tables' names.
+            // One level of joins, so that the fields the tables share keep their tables' names,
+            // and only the fields the list shows.
             return QStringLiteral(
-                "SELECT *, (cost*ex.quantity) as summ, shname as tt, iif((r.№docum) is "
-                "null,\"Без № поставки\",r.№docum) as docum FROM ((((((expense as ex inner join "
-                "expence_docum as ed on ex.id_expence_docum = ed.ID) inner join storage as s on "
-                "ex.id_storage = s.ID) inner join storages on s.idss = storages.idss) inner join "
-                "products as p on p.ID = s.id_product) inner join ed_izmer as e on e.ID = "
-                "s.id_ed_izmer) inner join type_eating as t on t.ID = ex.id_type_eating) left "
-                "join receipt as r on r.id = s.id_receipt WHERE ed.ID = ? And ex.quantity > 0 "
-                "ORDER BY pname");
+                "SELECT pname, ex.quantity as [ex.quantity], e.ename as [e.ename], cost, "
+                "(cost*ex.quantity) as summ, shname as "
+                "tt, iif((r.№docum) is null,\"Без № поставки\",r.№docum) as docum, name, s.id, "
+                "ed.id, ex.id FROM ((((((expense as ex inner join expence_docum as ed on "
+                "ex.id_expence_docum = ed.ID) inner join storage as s on ex.id_storage = s.ID) "
+                "inner join storages on s.idss = storages.idss) inner join products as p on p.ID "
+                "= s.id_product) inner join ed_izmer as e on e.ID = s.id_ed_izmer) inner join "
+                "type_eating as t on t.ID = ex.id_type_eating) left join receipt as r on r.id = "
+                "s.id_receipt WHERE ed.ID = ? And ex.quantity > 0 ORDER BY pname");
         case ref_mode::Receipts:
             return QStringLiteral(
                 "SELECT s.temphr,name,s.id,r.id, pname,quantity, cost,ename,FORMAT("
