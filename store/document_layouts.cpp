@@ -58,7 +58,7 @@ void LayOutNorm(StoreDocumentLayout& layout) {
 
 void LayOutDayMenu(StoreDocumentLayout& layout, const LayoutContext& context) {
     const QString& cur = context.currency;
-    const bool byMeals = context.menuTypeStatus == 2;
+    const bool byMeals = context.menuTypeStatus != 1;
     layout.caption = QStringLiteral("Меню на день");
     layout.headerTable = QStringLiteral("day_menu");
     layout.rowsTable = QStringLiteral("day_menu_point");

@@ -87,7 +87,7 @@ struct StoreDocumentLayout {
 // What a layout depends on besides the kind.
 struct LayoutContext {
     QString currency;        // the main currency's short name (empty when none)
-    int menuTypeStatus = 0;  // a day menu's grouping: 2 by meals, any other by dish categories
+    int menuTypeStatus = 0;  // a day menu's grouping: 1 by dish categories, any other by meals
     QString costBasisText;   // a day menu's price basis as the list shows it
 };
 

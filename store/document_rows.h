@@ -26,7 +26,7 @@ enum class CostBasis {
 std::optional<CostBasis> CostBasisAt(int position, bool storeKept);
 
 // The grouping of a day menu's type of menu (type_menu.status; 0 when the day menu or its type
-// is missing): 2 groups by meals, any other value by dish categories.
+// is missing): 1 groups by dish categories, any other value by meals.
 int DayMenuTypeStatus(jet::Database& database, std::int32_t dayMenuId);
 
 struct RowsRequest {

@@ -70,16 +70,19 @@ TEST(DocumentLayoutTest, CaptionsCarryTheCurrencyAndTheDayMenuGrouping) {
     // No main currency: the caption ends after the comma.
     EXPECT_EQ(DocumentLayout(22, {}).columns[4].caption, "Цена, ");
 
+    // Only a type of menu grouped by dish categories (1) lists categories; any other, meals.
+    for (int status : {0, 2, 3}) {
+        const StoreDocumentLayout byMeals =
+            DocumentLayout(11, {"руб.", status, "По последней поставке"});
+        EXPECT_EQ(byMeals.columns[3].caption, "Прием пищи");
+        EXPECT_EQ(byMeals.columns[3].field, "ename");
+    }
     const StoreDocumentLayout byMeals = DocumentLayout(11, {"руб.", 2, "По последней поставке"});
-    EXPECT_EQ(byMeals.columns[3].caption, "Прием пищи");
-    EXPECT_EQ(byMeals.columns[3].field, "ename");
     EXPECT_EQ(byMeals.columns[6].caption, "Стоимость по последней поставке, руб.");
     EXPECT_EQ(byMeals.columns[6].role, ColumnRole::Cost);
-    for (int status : {0, 1, 3}) {
-        const StoreDocumentLayout byCategories = DocumentLayout(11, {"руб.", status, {}});
-        EXPECT_EQ(byCategories.columns[3].caption, "Категория блюда");
-        EXPECT_EQ(byCategories.columns[3].field, "tname");
-    }
+    const StoreDocumentLayout byCategories = DocumentLayout(11, {"руб.", 1, {}});
+    EXPECT_EQ(byCategories.columns[3].caption, "Категория блюда");
+    EXPECT_EQ(byCategories.columns[3].field, "tname");
     EXPECT_TRUE(byMeals.header[2].locked);
     EXPECT_EQ(byMeals.header[2].control, HeaderControl::TwoRowText);
 }

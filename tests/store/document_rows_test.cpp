@@ -148,6 +148,20 @@ TEST_F(StoreRowsTest, WriteOffAndOrderRows) {
     EXPECT_DOUBLE_EQ(order.total, 6.38);
 }
 
+TEST_F(StoreRowsTest, NormListsItsNormsPerMealInMealOrder) {
+    Run({"insert into eating (id, ename) values (1, 'Завтрак')",
+         "insert into eating (id, ename) values (2, 'Обед')",
+         "insert into norms (id, id_type_eating, norm, id_product, gname) values (3, 1, 40, 1, "
+         "'Крупы')",
+         "insert into NORMS_POINT (IDNP, id_norms, id_eating, kol) values (8, 3, 2, 25)",
+         "insert into NORMS_POINT (IDNP, id_norms, id_eating, kol) values (9, 3, 1, 15.5)",
+         "insert into NORMS_POINT (IDNP, id_norms, id_eating, kol) values (10, 4, 1, 99)"});
+    const DocumentRows rows = List(8, 3);
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0], (QStringList{"Завтрак", "15,5", "9"}));
+    EXPECT_EQ(rows.rows[1], (QStringList{"Обед", "25", "8"}));
+}
+
 TEST_F(StoreRowsTest, UnsavedDocumentsListNothing) {
     for (int kind : {11, 22, 24, 25, 28}) {
         EXPECT_TRUE(List(kind, 0).rows.empty());
