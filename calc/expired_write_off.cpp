@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <vector>
 
 #include "calc/calc_state.h"
 #include "calc/document_sum.h"
@@ -15,15 +14,19 @@
 
 namespace {
 
-struct ExpiredLot {
-    jet::Value lotId;
-    double balance = 0;
-};
-
 const QString kBalanceJoins = QStringLiteral(
-    " FROM ((((ostatokStorA  left join storage  on ostatokStorA.id = storage.id) left join  "
+    " FROM ((((%1  left join storage  on %1.id = storage.id) left join  "
     "products  on products.id = storage.id_product ) left join ed_izmer on storage.id_ed_izmer =  "
     "ed_izmer.id) left join receipt  on  storage.id_receipt=receipt.id)");
+
+LotBalanceQueries ExpiredChain(const QString& suffix, const QDate& today,
+                               LotBalanceQueries::Form form) {
+    LotBalanceQueries chain;
+    chain.suffix = suffix;
+    chain.date = today;
+    chain.form = form;
+    return chain;
+}
 
 }  // namespace
 
@@ -31,31 +34,57 @@ bool ExpiredWriteOffEnabled(jet::Database& database) {
     return AutomaticWriteOffOn(database);
 }
 
+bool AnyExpiredLot(jet::Database& database, const QDate& today) {
+    jet::Recordset expired = database.OpenRecordset(
+        QStringLiteral(
+            "SELECT s.* from storage as s left join receipt as r on r.id=s.id_receipt where "
+            "iif(s.status=-1,s.status,r.status)=-1 and date_realization < ") +
+            SqlDate(today) + QStringLiteral(" and quantity>0;"),
+        jet::RecordsetType::Snapshot);
+    return !expired.EOF_();
+}
+
+double ExpiredBalanceTotal(jet::Database& database, const QString& suffix, const QDate& today) {
+    const LotBalanceQueries chain = ExpiredChain(suffix, today, LotBalanceQueries::Form::Plain);
+    chain.Build(database);
+    return LookupValue(database,
+                       QStringLiteral("SELECT  sum(ostatok) as ost") +
+                           kBalanceJoins.arg(chain.balanceName()) +
+                           QStringLiteral(" where date_realization<Date() and ostatok>0"),
+                       QStringLiteral("ost"))
+        .toDouble();
+}
+
+std::vector<ExpiredLot> SelectExpiredLots(jet::Database& database, const QString& suffix,
+                                          const QDate& today) {
+    const LotBalanceQueries chain =
+        ExpiredChain(suffix, today, LotBalanceQueries::Form::StoreRestricted);
+    chain.Build(database);
+    std::vector<ExpiredLot> lots;
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("SELECT storage.id as lot, storage.id_product as product, pname, "
+                       "products.rule_okr as okr, sum(ostatok) as ost") +
+            kBalanceJoins.arg(chain.balanceName()) +
+            QStringLiteral(" where round(ostatok,3)>0 and date_realization") + SqlUpToEndOf(today) +
+            QStringLiteral(" GROUP BY storage.id, storage.id_product, pname, products.rule_okr "
+                           "order by pname;"),
+        jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        lots.push_back({rows.value(QStringLiteral("lot")).toInt(),
+                        rows.value(QStringLiteral("product")).toInt(),
+                        rows.value(QStringLiteral("ost")).toDouble(),
+                        rows.value(QStringLiteral("okr"))});
+    }
+    return lots;
+}
+
 bool WriteOffExpiredBatches(jet::Database& database) {
     const QDate today = QDate::currentDate();
-    {
-        jet::Recordset expired = database.OpenRecordset(
-            QStringLiteral(
-                "SELECT s.* from storage as s left join receipt as r on r.id=s.id_receipt where "
-                "iif(s.status=-1,s.status,r.status)=-1 and date_realization < ") +
-                SqlDate(today) + QStringLiteral(" and quantity>0;"),
-            jet::RecordsetType::Snapshot);
-        if (expired.EOF_()) {
-            return false;
-        }
+    if (!AnyExpiredLot(database, today)) {
+        return false;
     }
-    LotBalanceQueries chain;
-    chain.suffix = QStringLiteral("A");
-    chain.date = today;
-    chain.Build(database);
-    const double total = jet::RoundHalfEven(
-        LookupValue(database,
-                    QStringLiteral("SELECT  sum(ostatok) as ost") + kBalanceJoins +
-                        QStringLiteral(" where date_realization<Date() and ostatok>0"),
-                    QStringLiteral("ost"))
-            .toDouble(),
-        3);
-    if (!(total > 0)) {
+    const QString suffix = QStringLiteral("A");
+    if (!(jet::RoundHalfEven(ExpiredBalanceTotal(database, suffix, today), 3) > 0)) {
         return false;
     }
     if (ui::MsgBox(QStringLiteral(
@@ -65,27 +94,7 @@ bool WriteOffExpiredBatches(jet::Database& database) {
                    ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
         return false;
     }
-    chain.form = LotBalanceQueries::Form::StoreRestricted;
-    chain.Build(database);
-
-    std::vector<ExpiredLot> lots;
-    {
-        jet::Recordset rows = database.OpenRecordset(
-            QStringLiteral(
-                "select * from (SELECT pname, ename, round(iif(sum(ostatok)<>0,sum(ostatok),0),3)  "
-                "as ost,storage.quantity,storage.cost,storage.id,storage.IDSS") +
-                kBalanceJoins + QStringLiteral(" where ostatok>0 and date_realization") +
-                SqlUpToEndOf(today) +
-                QStringLiteral(
-                    " GROUP BY ed_izmer.id, products.id, pname, ename,storage.quantity,"
-                    "storage.cost,date_realization,rdate,№docum,rdate,storage.id_receipt,"
-                    "storage.id,storage.IDSS order by pname) where ost>0;"),
-            jet::RecordsetType::Snapshot);
-        for (; !rows.EOF_(); rows.MoveNext()) {
-            lots.push_back(
-                {rows.value(QStringLiteral("id")), rows.value(QStringLiteral("ost")).toDouble()});
-        }
-    }
+    const std::vector<ExpiredLot> lots = SelectExpiredLots(database, suffix, today);
     if (lots.empty()) {
         return false;
     }
@@ -108,7 +117,7 @@ bool WriteOffExpiredBatches(jet::Database& database) {
     for (const ExpiredLot& lot : lots) {
         lines.AddNew();
         lines.setValue(QStringLiteral("id_storage"), lot.lotId);
-        lines.setValue(QStringLiteral("quantity"), lot.balance);
+        lines.setValue(QStringLiteral("quantity"), jet::RoundHalfEven(lot.balance, 3));
         lines.setValue(QStringLiteral("id_spisanie"), documentId);
         lines.setValue(QStringLiteral("why"), QStringLiteral("Истек срок реализации"));
         lines.Update();

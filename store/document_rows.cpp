@@ -1,0 +1,227 @@
+#include "store/document_rows.h"
+
+#include "calc/calc_state.h"
+#include "calc/requirement_plan_cost.h"
+#include "calc/requirement_receipt_cost.h"
+#include "common/list_view_helpers.h"
+#include "common/program_values.h"
+#include "common/query_helpers.h"
+#include "common/ref_mode.h"
+
+namespace {
+
+// The rows query of a stored document of each kind; "?" is the header's id.
+QString RowsSql(int kind, int menuTypeStatus) {
+    switch (kind) {
+        case ref_mode::Expenses:
+            // One level of joins, so that the fields the tables share keep their tables' names,
+            // and only the fields the list shows.
+            return QStringLiteral(
+                "SELECT pname, ex.quantity as [ex.quantity], e.ename as [e.ename], cost, "
+                "(cost*ex.quantity) as summ, shname as "
+                "tt, iif((r.№docum) is null,\"Без № поставки\",r.№docum) as docum, name, s.id, "
+                "ed.id, ex.id FROM ((((((expense as ex inner join expence_docum as ed on "
+                "ex.id_expence_docum = ed.ID) inner join storage as s on ex.id_storage = s.ID) "
+                "inner join storages on s.idss = storages.idss) inner join products as p on p.ID "
+                "= s.id_product) inner join ed_izmer as e on e.ID = s.id_ed_izmer) inner join "
+                "type_eating as t on t.ID = ex.id_type_eating) left join receipt as r on r.id = "
+                "s.id_receipt WHERE ed.ID = ? And ex.quantity > 0 ORDER BY pname");
+        case ref_mode::Receipts:
+            return QStringLiteral(
+                "SELECT s.temphr,name,s.id,r.id, pname,quantity, cost,ename,FORMAT("
+                "date_realization, 'dd.mm.yyyy') as date_realization1, cost*quantity as sum, "
+                "sum_NDS, date_izg,izg,nom_sert FROM storages as st,ed_izmer as e,storage as "
+                "s,products as p,receipt as r WHERE st.IDSS=s.IDSS and  s.id_ed_izmer=e.id and "
+                "p.id=s.id_product and s.id_receipt=r.id and r.id=? ORDER BY pname;");
+        case ref_mode::WriteOffs:
+            return QStringLiteral(
+                "SELECT *,(cost*spp.quantity) as summ FROM storages as ss,ed_izmer as e,storage "
+                "as s,products as p,spisanie_point as spp,spisanie as sp WHERE ss.IDSS=s.IDSS "
+                "and e.id=s.id_ed_izmer and p.id=s.id_product and sp.id=spp.id_spisanie and "
+                "spp.id_storage=s.id and sp.id=? ORDER BY pname;");
+        case ref_mode::Orders:
+            return QStringLiteral(
+                "SELECT o.id,op.id, pname,op.quantity, op.cost,ename, op.cost*op.quantity as "
+                "sum,name FROM ed_izmer as e,order_point as op,products as p,orders as "
+                "o,storages WHERE op.IDSS=storages.IDSS and e.id=op.id_ed_izmer and "
+                "p.id=op.id_product and op.id_orders=o.id and o.id=? ORDER BY pname;");
+        case ref_mode::Norms:
+            return QStringLiteral(
+                "SELECT e.ename, np.kol, np.IDNP FROM NORMS_POINT as np left join eating as e on "
+                "e.id=np.id_eating WHERE np.id_norms=? ORDER BY e.id;");
+        default:
+            break;
+    }
+    // The day menu: one row per dish and type of eaters with both a number of eaters and an
+    // output of the dish.
+    const bool byCategories = menuTypeStatus == 1;
+    return QStringLiteral(
+               "SELECT c.nacenka, c.cost,c.id,c.cname & iif((c.number) is null,\"\", \" №\" & "
+               "c.number) & iif((c.numrec) is null,\"\", \"/\" & c.numrec) as ccname, quantity, "
+               "output1,") +
+           (byCategories ? QStringLiteral("tmm.tname") : QStringLiteral("ee.ename")) +
+           QStringLiteral(
+               ", o.id_card_recipe AS card, IIf(output3>0,output1 & \"/\" & output2 & \"/\" & "
+               "output3,IIf(output2>0,output1 & \" / \" & output2,IIf(output1>0,output1))) AS "
+               "out, round(c.fat*output1/100,2) AS fatt, round(c.protein*output1/100,2) AS "
+               "proteinn, round(c.carbohyd*output1/100,2) AS carbohydd, "
+               "round(c.calories*output1/100,2) AS caloriess, round(c.b1*output1/100,3) AS b11, "
+               "round(c.b2*output1/100,3) AS b22, round(c.c*output1/100,3) AS ccc, "
+               "round(c.ca*output1/100,3) AS caa, round(c.fe*output1/100,3) AS fee, o.id, "
+               "o.id_type_eating, te.shname as tt, te.id, dmp.id,") +
+           (byCategories ? QStringLiteral("tmm.id as eid") : QStringLiteral("ee.id as eid")) +
+           QStringLiteral(" FROM output AS o, day_menu_point AS dmp, card_recipes AS c,") +
+           (byCategories ? QStringLiteral("type_meal as tmm") : QStringLiteral("eating AS ee")) +
+           QStringLiteral(
+               ", quantity_eating AS qe, type_eating AS te Where  dmp.id_card_recipe = "
+               "o.id_card_recipe And dmp.id_day_menu = ? And c.id = o.id_card_recipe And ") +
+           (byCategories ? QStringLiteral("tmm.id=c.id_type_meal")
+                         : QStringLiteral("ee.id = dmp.id_eating")) +
+           QStringLiteral(
+               " And qe.id_day_menu_point = dmp.id And te.id = qe.id_type_eating And "
+               "o.id_type_eating = te.id ORDER BY ") +
+           (byCategories ? QStringLiteral("dmp.id, tmm.id") : QStringLiteral("ee.id, dmp.id")) +
+           QStringLiteral(" ;");
+}
+
+// The fields whose cells are money: rounded.
+bool IsMoneyField(int kind, const QString& field) {
+    const auto is = [&](const char* name) {
+        return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (kind == ref_mode::Receipts || kind == ref_mode::Orders) {
+        return is("cost") || is("sum");
+    }
+    return is("cost") || is("summ");
+}
+
+double Rounded(double value) {
+    return jet::RoundHalfEven(value, RoundingDigits);
+}
+
+// The cost of one portion by `basis`, or the reason it has none.
+struct PortionCost {
+    std::optional<double> cost;
+    QString failure;
+};
+
+PortionCost PriceOfPortion(jet::Database& database, const jet::Recordset& row, CostBasis basis,
+                           const QDate& costDate) {
+    const std::int32_t cardId = row.value(QStringLiteral("c.id")).toInt();
+    const double output = row.value(QStringLiteral("output1")).toDouble();
+    CardExpansionSql.clear();
+    try {
+        std::optional<double> cost;
+        switch (basis) {
+            case CostBasis::LastReceipt:
+                cost = CalcRequirementReceiptCost(database, 0, cardId, static_cast<float>(output),
+                                                  costDate);
+                break;
+            case CostBasis::PlanProductPrices:
+                cost = CalcRequirementPlanCost(database, cardId, static_cast<float>(output), true,
+                                               costDate);
+                break;
+            case CostBasis::PlanCardCost:
+                cost = static_cast<double>(static_cast<float>(
+                    row.value(QStringLiteral("cost")).toDouble() * output / 100));
+                break;
+        }
+        if (!cost) {
+            return {std::nullopt, QStringLiteral("вложенность технологических карт слишком "
+                                                 "велика или замкнута")};
+        }
+        return {cost, {}};
+    } catch (const jet::Error& error) {
+        return {std::nullopt,
+                QString::number(error.number()) + QLatin1Char(' ') + error.description()};
+    }
+}
+
+}  // namespace
+
+std::optional<CostBasis> CostBasisAt(int position, bool storeKept) {
+    const int first = storeKept ? 0 : 1;
+    switch (position + first) {
+        case 0:
+            return CostBasis::LastReceipt;
+        case 1:
+            return CostBasis::PlanProductPrices;
+        case 2:
+            return CostBasis::PlanCardCost;
+        default:
+            return std::nullopt;
+    }
+}
+
+int DayMenuTypeStatus(jet::Database& database, std::int32_t dayMenuId) {
+    return LookupValue(database,
+                       QStringLiteral("select t.status from type_menu as t, day_menu as d where "
+                                      "d.id_type_menu=t.id and d.id=?"),
+                       {jet::Value(dayMenuId)}, QStringLiteral("status"))
+        .toInt();
+}
+
+DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout& layout,
+                              const RowsRequest& request) {
+    DocumentRows result;
+    if (request.documentId < 1 || layout.columns.empty()) {
+        return result;
+    }
+    const int kind = layout.kind;
+    const bool dayMenu = kind == ref_mode::DayMenus;
+    const int sumColumn = layout.ColumnOfRole(ColumnRole::Sum);
+    jet::Recordset rows = database.OpenRecordset(
+        RowsSql(kind, dayMenu ? DayMenuTypeStatus(database, request.documentId) : 0),
+        {jet::Value(request.documentId)}, jet::RecordsetType::Snapshot);
+    // Each query field's position, found once.
+    std::vector<int> fields;
+    for (std::size_t i = 1; i < layout.columns.size(); ++i) {
+        fields.push_back(rows.fieldIndex(layout.columns[i].field));
+    }
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        QStringList cells;
+        std::optional<double> portion;
+        for (std::size_t i = 1; i < layout.columns.size(); ++i) {
+            const RowColumn& column = layout.columns[i];
+            const int field = fields[i - 1];
+            const jet::Value value = field < 0 ? jet::Value() : rows.value(field);
+            std::optional<double> money;
+            QString cell;
+            if (dayMenu && column.role == ColumnRole::Cost) {
+                const PortionCost priced =
+                    PriceOfPortion(database, rows, request.basis, request.costDate);
+                portion = priced.cost;
+                if (!portion && result.costFailure.isEmpty()) {
+                    result.costFailure =
+                        QStringLiteral("Не удалось рассчитать стоимость блюда \"") +
+                        rows.value(QStringLiteral("ccname")).toString() + QStringLiteral("\": ") +
+                        priced.failure + QLatin1Char('.');
+                }
+                if (portion) {
+                    money = Rounded(*portion);
+                }
+            } else if (dayMenu && column.role == ColumnRole::Sum) {
+                if (portion) {
+                    money = Rounded(rows.value(QStringLiteral("quantity")).toDouble() * *portion);
+                }
+            } else if (!dayMenu && IsMoneyField(kind, column.field) && !value.isNull()) {
+                money = Rounded(value.toDouble());
+            } else if ((column.field.compare(QLatin1String("sum_NDS"), Qt::CaseInsensitive) == 0 ||
+                        column.field.compare(QLatin1String("temphr"), Qt::CaseInsensitive) == 0) &&
+                       value.isNull()) {
+                cell = QStringLiteral(" ");
+            } else {
+                cell = CellText(value);
+            }
+            if (money) {
+                cell = CellText(jet::Value(*money));
+                if (static_cast<int>(i) == sumColumn) {
+                    result.total += *money;
+                }
+            }
+            cells << cell;
+        }
+        result.rows.push_back(cells);
+    }
+    return result;
+}

@@ -1,0 +1,24 @@
+#include "store/document_totals.h"
+
+#include "common/list_view_helpers.h"
+#include "common/program_switches.h"
+#include "common/sql_identifier.h"
+
+QString TotalLabel(double total, const QString& currency, bool roundedPerDish) {
+    return (roundedPerDish ? QStringLiteral("Итого (c учетом округлений по каждому блюду): ")
+                           : QStringLiteral("Итого: ")) +
+           CellText(jet::Value(total)) + QLatin1Char(' ') + currency;
+}
+
+void StoreDayMenuTotal(jet::Database& database, std::int32_t dayMenuId, double total,
+                       int basisPosition) {
+    database.Execute(QStringLiteral("update day_menu set sum=?, filtr=? where id=?"),
+                     {total, basisPosition, dayMenuId});
+}
+
+void StoreDocumentTotal(jet::Database& database, const StoreDocumentLayout& layout,
+                        std::int32_t documentId, double total) {
+    database.Execute(QStringLiteral("update ") + SqlIdentifier(layout.headerTable) +
+                         QStringLiteral(" set sum=? where id=?"),
+                     {jet::RoundHalfEven(total, StoredRoundingDigits()), documentId});
+}

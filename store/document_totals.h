@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "platform/jet/database.h"
+#include "store/document_layouts.h"
+
+// The total under a document's rows and where it is kept.
+
+// "Итого: " + the total + " " + the currency; for a day menu priced by the last receipts, whose
+// portions are rounded dish by dish, "Итого (c учетом округлений по каждому блюду): " instead.
+QString TotalLabel(double total, const QString& currency, bool roundedPerDish = false);
+
+// Keeps a day menu's total as listed, unrounded, with the position of its price basis.
+// Errors go to the caller.
+void StoreDayMenuTotal(jet::Database& database, std::int32_t dayMenuId, double total,
+                       int basisPosition);
+
+// Keeps a store document's total in its header, rounded half to even to the stored rounding
+// setting. Errors go to the caller.
+void StoreDocumentTotal(jet::Database& database, const StoreDocumentLayout& layout,
+                        std::int32_t documentId, double total);
