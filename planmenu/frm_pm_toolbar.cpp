@@ -16,7 +16,7 @@
 const std::vector<PlanMenuToolbarButton>& PlanMenuToolbarButtons() {
     using K = PlanMenuButtonKind;
     static const std::vector<PlanMenuToolbarButton> buttons = {
-        {"keyTable", K::Check, "view-list-details", "Режим таблицы", true, true},
+        {"keyTable", K::Check, "format-justify-fill", "Режим таблицы", true, true},
         {"keyMap", K::Check, "view-grid", "Режим планшета", true, true},
         {"keyPm", K::Separator, {}, {}, true, true},
         {"keyAdd", K::Button, "document-new", "Новая запись", true, true},
@@ -38,7 +38,7 @@ const std::vector<PlanMenuToolbarButton>& PlanMenuToolbarButtons() {
         {"PrintV", K::DropDown, "document-print", "Печать", true, true},
         {"PrintV1", K::Button, "document-print", "Печать", false, true},
         {"keySep", K::Separator, {}, {}, true, true},
-        {"keyAn", K::DropDown, "office-chart-bar",
+        {"keyAn", K::DropDown, "dialog-information",
          "Анализ плана-меню на соответствие нормам питания", false, true},
         {"keySepP1", K::Separator, {}, {}, false, true},
         {"keySepAll", K::Placeholder, {}, {}, true, true},
