@@ -31,6 +31,7 @@
 #include "reference/register_reference_window.h"
 #include "app/frm_input.h"
 #include "reference/record_commands.h"
+#include "refedit/register_reference_editing.h"
 #include "reference/record_seams.h"
 #include "app/plan_menu_choosers.h"
 #include "planmenu/frm_day_menu.h"
@@ -137,6 +138,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
     FirstPhaseStep([] { RegisterRecordCommands(); });
+    FirstPhaseStep([] { RegisterReferenceEditing(); });
     FirstPhaseStep([] {
         ReferenceRecordSeams().MakeInputDialog = [](QWidget* parent) -> QDialog* {
             return new frmInput(parent);

@@ -1,0 +1,9 @@
+#include "refedit/register_reference_editing.h"
+
+#include "reference/reference_seams.h"
+#include "refedit/row_deletion.h"
+
+void RegisterReferenceEditing() {
+    ReferenceSeams& seams = ReferenceWindowSeams();
+    seams.DeleteRows = DeleteRows;
+}
