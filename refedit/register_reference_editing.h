@@ -1,4 +1,4 @@
 #pragma once
 
-// Puts the row deletion into the reference window's seams.
+// Puts the row deletion and the bulk deletion of norms into the reference window's seams.
 void RegisterReferenceEditing();

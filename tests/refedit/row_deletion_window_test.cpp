@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTreeWidget>
 #include <memory>
+#include <sqlite3.h>
 
 #include "common/ref_mode.h"
 #include "platform/jet/recordset.h"
 #include "reference/frm_sprav.h"
+#include "refedit/norms_bulk_deletion.h"
 #include "refedit/register_reference_editing.h"
 #include "tests/reference/reference_fixture.h"
 
@@ -105,6 +108,55 @@ TEST_F(RowDeletionWindowTest, DetailModesWithoutRealRowsOrAnEmptyListAskNothing)
     row->setSelected(true);
     ReferenceWindowSeams().DeleteRows(window, window.MasterList());
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Нет строк для удаления.")});
+}
+
+TEST_F(RowDeletionWindowTest, AllNormsOfTheChosenTypeGoWithTheirPoints) {
+    Run({"insert into type_menu (id, tname, status) values (1, 'Основное', 1)",
+         "insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'Сад', -1, 1)",
+         "insert into type_eating (id, ename, shname, status, id_type_menu) values (3, 'Ясли', 'Ясли', -1, 1)",
+         "insert into products (id, pname) values (1, 'Рис')",
+         "insert into norms (id, id_type_eating, gname, id_product) values (5, 2, 'Крупы', 1)",
+         "insert into norms (id, id_type_eating, gname, id_product) values (6, 2, 'Овощи', 1)",
+         "insert into norms (id, id_type_eating, gname, id_product) values (7, 3, 'Крупы', 1)",
+         "insert into NORMS_POINT (id_norms) values (5)",
+         "insert into NORMS_POINT (id_norms) values (5)",
+         "insert into NORMS_POINT (id_norms) values (7)"});
+    frmSprav& window = Open(ref_mode::Norms);
+    QComboBox* filter = window.FilterCombo();
+    filter->setCurrentIndex(filter->findData(2));
+    ASSERT_EQ(window.FilterValue(), 2);
+
+    presenter().QueueAnswer(ui::Answer::Cancel);
+    ReferenceWindowSeams().DeleteAllNormsOfEaterType(window);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from norms")), 3);
+
+    ReferenceWindowSeams().DeleteAllNormsOfEaterType(window);
+    EXPECT_EQ(messages().back(),
+              QStringLiteral("Удалить нормы для типа довольствующего  \"Сад\" полностью? "
+                             "Внимание: отменить удаление будет невозможно, все данные придется "
+                             "вводить заново. Продолжить?"));
+    EXPECT_EQ(port_.status, QStringLiteral("Идет удаление норм питания..."));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from norms")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from NORMS_POINT")), 1);
+    EXPECT_EQ(window.MasterList()->topLevelItemCount(), 0);
+
+    filter->setCurrentIndex(-1);
+    ReferenceWindowSeams().DeleteAllNormsOfEaterType(window);
+    EXPECT_EQ(messages().back(), QStringLiteral("Не выбран тип довольствующихся."));
+}
+
+TEST_F(RowDeletionWindowTest, AFailedBulkDeletionChangesNothing) {
+    Run({"insert into norms (id, id_type_eating, gname) values (5, 2, 'Крупы')",
+         "insert into NORMS_POINT (id_norms) values (5)"});
+    // The norms refuse to go after their points went.
+    ASSERT_EQ(sqlite3_exec(db().handle(),
+                           "create temp trigger keep_norms before delete on norms begin "
+                           "select raise(abort, 'kept'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_THROW(DeleteNormsOfEaterType(db(), 2), jet::Error);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from norms")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from NORMS_POINT")), 1);
 }
 
 }  // namespace
