@@ -1,6 +1,7 @@
 #include "refedit/register_reference_editing.h"
 
 #include "reference/reference_seams.h"
+#include "refedit/frm_import.h"
 #include "refedit/norms_bulk_deletion.h"
 #include "refedit/row_deletion.h"
 
@@ -8,4 +9,5 @@ void RegisterReferenceEditing() {
     ReferenceSeams& seams = ReferenceWindowSeams();
     seams.DeleteRows = DeleteRows;
     seams.DeleteAllNormsOfEaterType = DeleteAllNormsOfEaterType;
+    seams.ShowImportWindow = ShowImportWindow;
 }
