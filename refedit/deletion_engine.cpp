@@ -135,9 +135,10 @@ RowOutcome RunRule(const Rule& rule, RuleContext& context, DeletionRunState& sta
     return {RowResult::Skipped, {}};
 }
 
-RunEnd RunDeletionLoop(jet::Database& database, const DeletionInput& input,
-                       const std::vector<SelectedRow>& rows, DeletionRunState& state) {
-    state.confirmed = false;
+namespace {
+
+RunEnd WalkRows(jet::Database& database, const DeletionInput& input,
+                const std::vector<SelectedRow>& rows, DeletionRunState& state) {
     for (const SelectedRow& row : rows) {
         if (input.mode == ref_mode::Outputs && row.facts.id == 0) {
             continue;
@@ -183,6 +184,28 @@ RunEnd RunDeletionLoop(jet::Database& database, const DeletionInput& input,
         }
     }
     return RunEnd::Finished;
+}
+
+}  // namespace
+
+RunEnd RunDeletionLoop(jet::Database& database, const DeletionInput& input,
+                       const std::vector<SelectedRow>& rows, DeletionRunState& state) {
+    state.confirmed = false;
+    // Each row's deletes are a savepoint of their own, all or nothing; the run's rows are
+    // written to the file once, when the walk ends.
+    try {
+        jet::Transaction run(database);
+        const RunEnd end = WalkRows(database, input, rows, state);
+        run.Commit();
+        return end;
+    } catch (const jet::Error& error) {
+        state.deleted = 0;
+        state.somethingDeleted = false;
+        ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка: ") +
+                       QString::number(error.number()) + QStringLiteral(" ") + error.description(),
+                   ui::Icon::Critical);
+        return RunEnd::Finished;
+    }
 }
 
 }  // namespace refedit

@@ -40,8 +40,10 @@ enum class RunEnd { Finished, Abandoned };
 
 // The walk over the selected rows, top to bottom: each row through the mode's rule, a refused
 // row through the refusal protocol (its text, and while more than one row is selected the
-// offer to go on with the others). Fills the counters of `state`; Abandoned means the run is
-// to end without its end part.
+// offer to go on with the others). Each row's deletes are all or nothing; the run's deletes
+// reach the file together when the walk ends, and when that fails the user is told and
+// nothing counts as deleted. Fills the counters of `state`; Abandoned means the run is to end
+// without its end part.
 RunEnd RunDeletionLoop(jet::Database& database, const DeletionInput& input,
                        const std::vector<SelectedRow>& rows, DeletionRunState& state);
 

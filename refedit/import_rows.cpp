@@ -1,5 +1,7 @@
 #include "refedit/import_rows.h"
 
+#include <QHash>
+#include <QPair>
 #include <optional>
 #include <utility>
 
@@ -13,6 +15,9 @@ namespace refedit {
 namespace {
 
 using Assignments = std::vector<std::pair<QString, jet::Value>>;
+// Keys found in one pass, by layout column and cell text: the passes never write the look-up
+// tables, and names such as units repeat on most rows.
+using LookupCache = QHash<QPair<std::size_t, QString>, std::int32_t>;
 
 // Text as the field's type takes it; Null when it does not convert (the field stays unset).
 jet::Value Converted(const QString& text, int type) {
@@ -68,7 +73,7 @@ bool Stored(jet::Database& database, const ImportTarget& target, const QString& 
 // The fields of a row that passes every test; none when a test fails. A look-up or unique
 // test that cannot be made fails the row.
 std::optional<Assignments> TestRow(jet::Database& database, const ImportTarget& target,
-                                   const QStringList& cells) {
+                                   const QStringList& cells, LookupCache& lookups) {
     Assignments fields;
     bool passed = true;
     for (std::size_t j = 0; j < target.layout.size(); ++j) {
@@ -81,12 +86,18 @@ std::optional<Assignments> TestRow(jet::Database& database, const ImportTarget& 
                 continue;
             }
             if (!column.lookupField.isEmpty()) {
-                const std::int32_t key =
-                    First(database,
-                          QStringLiteral("select id from ") + column.lookupTable +
-                              QStringLiteral(" where ") + column.lookupField + QStringLiteral("=?"),
-                          {jet::Value(value)})
-                        .toInt();
+                const QPair<std::size_t, QString> cacheKey(j, value);
+                auto cached = lookups.constFind(cacheKey);
+                if (cached == lookups.constEnd()) {
+                    cached = lookups.insert(
+                        cacheKey, First(database,
+                                        QStringLiteral("select id from ") + column.lookupTable +
+                                            QStringLiteral(" where ") + column.lookupField +
+                                            QStringLiteral("=?"),
+                                        {jet::Value(value)})
+                                      .toInt());
+                }
+                const std::int32_t key = *cached;
                 fields.emplace_back(column.field, jet::Value(key));
                 passed = passed && key != 0;
             } else if (type == jet::dbBoolean) {
@@ -142,8 +153,9 @@ bool SameName(const QString& a, const QString& b) {
 
 int CheckImportRows(jet::Database& database, const ImportTarget& target,
                     std::vector<ImportListRow>& rows) {
+    LookupCache lookups;
     for (ImportListRow& row : rows) {
-        if (!TestRow(database, target, row.cells)) {
+        if (!TestRow(database, target, row.cells, lookups)) {
             row.mark = kRemoveMark;
         }
     }
@@ -171,12 +183,13 @@ ImportOutcome AppendImportRows(jet::Database& database, const ImportTarget& targ
     const bool selectedOnly =
         std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row.selected; }) >= 2;
     ImportOutcome outcome;
+    LookupCache lookups;
     jet::Transaction transaction(database);
     for (const ImportListRow& row : rows) {
         if (selectedOnly && !row.selected) {
             continue;
         }
-        const std::optional<Assignments> fields = TestRow(database, target, row.cells);
+        const std::optional<Assignments> fields = TestRow(database, target, row.cells, lookups);
         if (!fields) {
             continue;
         }
