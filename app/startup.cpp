@@ -31,6 +31,9 @@
 #include "reference/register_reference_window.h"
 #include "app/frm_input.h"
 #include "reference/record_commands.h"
+#include "app/file_dialogs.h"
+#include "refedit/frm_import.h"
+#include "refedit/register_reference_editing.h"
 #include "reference/record_seams.h"
 #include "app/plan_menu_choosers.h"
 #include "planmenu/frm_day_menu.h"
@@ -137,6 +140,15 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
     FirstPhaseStep([] { RegisterRecordCommands(); });
+    FirstPhaseStep([] { RegisterReferenceEditing(); });
+    FirstPhaseStep([] {
+        ImportSeams().ChooseFile = [](QWidget* owner, const QString& folder,
+                                      const QString& filter, int&) -> std::optional<QString> {
+            const QString path =
+                ChooseFileToOpen(owner, QStringLiteral("Импорт"), folder, filter);
+            return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+        };
+    });
     FirstPhaseStep([] {
         ReferenceRecordSeams().MakeInputDialog = [](QWidget* parent) -> QDialog* {
             return new frmInput(parent);

@@ -52,7 +52,11 @@ public:
     // Item data of the filter's choice; none when nothing is chosen.
     std::optional<std::int32_t> FilterValue() const;
     const ModeLayouts& Layouts() const { return layouts_; }
+    bool MasterSortDescending() const { return masterSortDescending_; }
     bool DetailSortDescending() const { return detailSortDescending_; }
+    // Sorts `list` again by its own sort column, direction and column kind, as a click on that
+    // header last sorted it; a list without a sorted column keeps its order.
+    void SortAgain(QTreeWidget* list);
     QString MasterSource;
     QString DetailSource;
     std::int32_t CopySourceId = 0;

@@ -218,6 +218,19 @@ void frmSprav::SortMasterByColumn(int column) {
     }
 }
 
+void frmSprav::SortAgain(QTreeWidget* list) {
+    const bool master = list == master_;
+    const ListColumnLayout& layout = master ? layouts_.master : layouts_.detail;
+    const int column = master ? layouts_.masterSortColumn : layouts_.detailSortColumn;
+    if (column <= 1 || column > static_cast<int>(layout.size())) {
+        return;
+    }
+    if (const auto kind = layout[column - 1].sort) {
+        SortListViewByColumn(list, column, master ? masterSortDescending_ : detailSortDescending_,
+                             *kind, 0);
+    }
+}
+
 void frmSprav::SortDetailByColumn(int column) {
     if (windowMode_ == ref_mode::Dishes || windowMode_ == ref_mode::Recipes ||
         windowMode_ == ref_mode::Outputs || column <= 1) {

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "common/ref_mode.h"
+#include "common/table_registry.h"
+#include "platform/jet/recordset.h"
+#include "platform/sheet/workbook.h"
+#include "refedit/import_rows.h"
+#include "refedit/import_sheet.h"
+#include "tests/reference/reference_fixture.h"
+
+namespace {
+
+using refedit::ImportListRow;
+using refedit::ImportSheet;
+using sheet::CellValue;
+
+class ImportTest : public ReferenceTest {
+protected:
+    // A workbook of one sheet whose cells are given row by row; a text cell stays text.
+    QString Workbook(const std::vector<std::vector<CellValue>>& rows,
+                     const QString& sheetName = {}, const QString& name = QStringLiteral("in.xlsx")) {
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        if (!sheetName.isEmpty()) {
+            book.AddSheet(QStringLiteral("Итоги"));
+            ws.setName(sheetName);
+        }
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                sheet::Range cell = ws.Cells(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
+                cell.setCellValue(rows[r][c]);
+                if (rows[r][c].isDate()) {
+                    cell.setNumberFormat(QStringLiteral("dd.mm.yyyy"));
+                }
+            }
+        }
+        const QString path = scratchPath(name);
+        EXPECT_TRUE(book.SaveAs(path)) << book.lastError().toStdString();
+        return path;
+    }
+
+    static CellValue T(const char* text) { return CellValue::Text(QString::fromUtf8(text)); }
+    static CellValue N(double number) { return CellValue::Number(number); }
+
+    static ImportSheet Read(const QString& path, int mode) {
+        const refedit::ImportLayout layout = refedit::ImportLayoutOf(db(), mode);
+        return refedit::ReadImportSheet(
+            path, mode, layout, refedit::ImportFields(db(), RefTableName[mode], layout));
+    }
+
+    static refedit::ImportTarget Target(int mode) {
+        refedit::ImportTarget target;
+        target.mode = mode;
+        target.table = RefTableName[mode];
+        target.layout = refedit::ImportLayoutOf(db(), mode);
+        target.fields = refedit::ImportFields(db(), target.table, target.layout);
+        return target;
+    }
+
+    static std::vector<ImportListRow> ListRows(const std::vector<QStringList>& cells) {
+        std::vector<ImportListRow> rows;
+        for (const QStringList& row : cells) {
+            rows.push_back({{}, row, false});
+        }
+        return rows;
+    }
+
+    static QStringList Column(const std::vector<ImportListRow>& rows, int column) {
+        QStringList texts;
+        for (const ImportListRow& row : rows) {
+            texts << row.cells.value(column);
+        }
+        return texts;
+    }
+
+    static int Scalar(const QString& sql) {
+        return db().OpenRecordset(sql, jet::RecordsetType::Snapshot).value(0).toInt();
+    }
+};
+
+TEST_F(ImportTest, TheHeaderRowIsTheFirstRowWithACaptionInAnyOrder) {
+    const QString path = Workbook({
+        {T("Список поставщиков")},
+        {T("Телефон"), T("Код"), T(" Наименование "), T("адрес")},
+        {T("22-33"), N(7), T("Хлебозавод")},
+        {},
+        {T("44-55"), N(8), T("Молокозавод")},
+    });
+    const ImportSheet sheet = Read(path, ref_mode::Suppliers);
+    ASSERT_EQ(sheet.status, ImportSheet::Status::Read);
+    ASSERT_EQ(sheet.rows.size(), 3u);
+    // Наименование, Контактное лицо, Телефон, Адрес ("адрес" does not match), ...
+    EXPECT_EQ(sheet.rows[0], (QStringList{"Хлебозавод", "", "22-33", "", "", ""}));
+    EXPECT_EQ(sheet.rows[1], QStringList(6));
+    EXPECT_EQ(sheet.rows[2][0], QStringLiteral("Молокозавод"));
+    EXPECT_TRUE(sheet.missingCaptions.isEmpty());
+
+    // Without any caption every used row is a row, the first included.
+    const ImportSheet bare = Read(Workbook({{T("Хлебозавод")}, {T("Молокозавод")}},
+                                           {}, QStringLiteral("bare.xlsx")),
+                                  ref_mode::Suppliers);
+    EXPECT_EQ(bare.rows.size(), 2u);
+    EXPECT_EQ(bare.missingCaptions, QStringList{QStringLiteral("Наименование")});
+}
+
+TEST_F(ImportTest, CellsGiveTheirStoredValuesCutToTheirTextField) {
+    const QString longName = QString(60, QChar(u'Щ'));
+    const QString path = Workbook({
+        {T("Наименование"), T("Краткое наименование"), T("Стоит на довольствии")},
+        {T("Сад"), CellValue::Text(longName), N(1.23456789)},
+        {T("Ясли"), T("Я"), CellValue::Boolean(true)},
+    });
+    const ImportSheet sheet = Read(path, ref_mode::EaterTypes);
+    ASSERT_EQ(sheet.rows.size(), 2u);
+    EXPECT_EQ(sheet.rows[0][1], longName.left(50));
+    EXPECT_EQ(sheet.rows[0][2], QStringLiteral("1,23456789"));  // a yes/no field is not cut
+    EXPECT_EQ(sheet.rows[1][2], QStringLiteral("TRUE"));
+}
+
+TEST_F(ImportTest, StockReadsItsOwnSheetAndLeadingNumbers) {
+    Run({"insert into valuta (IDVAL, shnamev, status) values (1, 'руб.', -1)"});
+    const std::vector<std::vector<CellValue>> rows{
+        {T("Продукт"), T("Ед.изм."), T("Количество"), T("Цена, руб."), T("Реализовать до"),
+         T("Дата поставки")},
+        {T("Молоко"), T("л"), N(1.5), N(52.456), CellValue::Date(sheet::DateToSerial(QDate(2026, 12, 20))),
+         T("01.12.2026")},
+        {T("Молоко"), T("л"), T("1,5")},
+        {T("Молоко"), T("л"), T("1.5")},
+        {T("Молоко"), T("л"), T("1,5 кг")},
+        {T("Молоко"), T("л"), T("кг 1,5")},
+        {T("Молоко"), T("л"), N(2.125)},
+    };
+    const ImportSheet sheet = Read(Workbook(rows, QStringLiteral("По приходам")), ref_mode::Stock);
+    ASSERT_EQ(sheet.status, ImportSheet::Status::Read);
+    ASSERT_EQ(sheet.rows.size(), 6u);
+    EXPECT_EQ(sheet.rows[0],
+              (QStringList{"Молоко", "л", "1,5", "52,46", "20.12.2026", "01.12.2026"}));
+    QStringList quantities;
+    for (const QStringList& row : sheet.rows) {
+        quantities << row[2];
+    }
+    EXPECT_EQ(quantities, (QStringList{"1,5", "1,5", "1,5", "1,5", "0", "2,12"}));
+    EXPECT_EQ(sheet.rows[1][3], QStringLiteral("0"));  // an empty price cell
+
+    // Another currency: the price column is not found, reads empty and is named.
+    Run({"update valuta set shnamev='EUR'"});
+    const ImportSheet euro = Read(Workbook(rows, QStringLiteral("По приходам"),
+                                           QStringLiteral("euro.xlsx")),
+                                  ref_mode::Stock);
+    EXPECT_EQ(euro.rows[0][3], QString());
+    EXPECT_EQ(euro.missingCaptions, QStringList{QStringLiteral("Цена, EUR")});
+
+    EXPECT_EQ(Read(Workbook(rows, QStringLiteral("по приходам"), QStringLiteral("small.xlsx")),
+                   ref_mode::Stock)
+                  .status,
+              ImportSheet::Status::NoStockSheet);
+}
+
+TEST_F(ImportTest, LegacyWorkbooksAndUnreadableFiles) {
+    const ImportSheet legacy =
+        Read(SourcePath(QStringLiteral("tests/data/sheet/import.xls")), ref_mode::ProductGroups);
+    ASSERT_EQ(legacy.status, ImportSheet::Status::Read);
+    ASSERT_EQ(legacy.rows.size(), 1u);
+    EXPECT_EQ(legacy.rows[0], QStringList{QStringLiteral("Молоко")});
+
+    QFile junk(scratchPath(QStringLiteral("junk.xlsx")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a workbook");
+    junk.close();
+    const ImportSheet unreadable = Read(junk.fileName(), ref_mode::ProductGroups);
+    EXPECT_EQ(unreadable.status, ImportSheet::Status::Unreadable);
+    EXPECT_FALSE(unreadable.error.isEmpty());
+}
+
+TEST_F(ImportTest, TheCheckPassDropsFailedRowsAndRepeats) {
+    Run({"insert into type_eating (id, ename, shname) values (1, 'Ясли', 'Я')"});
+    std::vector<ImportListRow> rows = ListRows({
+        {"Сад", "С", " да "},
+        {" сад ", "С2", "1"},         // repeats the first name
+        {"ясли", "Я2", "1"},          // stored already, in another letter case
+        {"", "", ""},                 // an empty sheet row
+        {"Группа \"Звездочка\"", "З", "нет"},
+        {"Средняя", "  ", "true"},    // spaces only in a column of level 2
+    });
+    EXPECT_EQ(refedit::CheckImportRows(db(), Target(ref_mode::EaterTypes), rows), 2);
+    EXPECT_EQ(Column(rows, 0), (QStringList{"Сад", "Группа \"Звездочка\""}));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from type_eating")), 1);  // nothing written
+}
+
+TEST_F(ImportTest, TheImportPassStoresPassingRowsOfTheSelection) {
+    std::vector<ImportListRow> rows = ListRows({
+        {"Сад", "С", "да"}, {"Сад", "С", "1"}, {"Ясли", "Я", "yes"}, {"Группа", "Г", "-1"}});
+    // One selected row: every row goes; the repeat of a row stored in this pass fails.
+    rows[2].selected = true;
+    const refedit::ImportOutcome all = refedit::AppendImportRows(db(), Target(ref_mode::EaterTypes), rows);
+    EXPECT_EQ(all.stored, 3);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from type_eating where status<>0")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from type_eating where ename='Сад'")), 1);
+
+    std::vector<ImportListRow> more = ListRows({{"А", "а", ""}, {"Б", "б", "да"}, {"В", "в", "да"}});
+    more[1].selected = more[2].selected = true;
+    // The database refuses one of them.
+    ASSERT_EQ(sqlite3_exec(db().handle(),
+                           "create temp trigger refuse_v before insert on type_eating when "
+                           "new.ename='В' begin select raise(abort, 'refused'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const refedit::ImportOutcome chosen =
+        refedit::AppendImportRows(db(), Target(ref_mode::EaterTypes), more);
+    EXPECT_EQ(chosen.stored, 1);
+    EXPECT_EQ(chosen.refused, 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from type_eating")), 4);
+}
+
+TEST_F(ImportTest, StockRowsFindTheirProductsAndGoToTheStore) {
+    Run({"insert into ed_izmer (id, ename, koef) values (5, 'л', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (7, 'Сок \"Яблочный\"', 5)",
+         "insert into storages (IDSS, name) values (3, 'Основной')"});
+    refedit::ImportTarget target = Target(ref_mode::Stock);
+    target.storeId = 3;
+    const std::vector<ImportListRow> rows = ListRows({
+        {"сок \"яблочный\"", "Л", "2,5", "80", "20.12.2026", "01.12.26"},
+        {"Квас", "л", "1", "50", "20.12.2026", "01.12.2026"},
+        {"Сок \"Яблочный\"", "л", "1", "", "20.12.2026", "01.12.2026"},
+    });
+    const refedit::ImportOutcome outcome = refedit::AppendImportRows(db(), target, rows);
+    EXPECT_EQ(outcome.stored, 1);
+    jet::Recordset lot = db().OpenRecordset(QStringLiteral("select * from storage"),
+                                            jet::RecordsetType::Snapshot);
+    ASSERT_FALSE(lot.EOF_());
+    EXPECT_EQ(lot.value(QStringLiteral("id_product")).toInt(), 7);
+    EXPECT_EQ(lot.value(QStringLiteral("id_ed_izmer")).toInt(), 5);
+    EXPECT_DOUBLE_EQ(lot.value(QStringLiteral("quantity")).toDouble(), 2.5);
+    EXPECT_EQ(lot.value(QStringLiteral("rddate")).toDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(lot.value(QStringLiteral("status")).toInt(), -1);
+    EXPECT_EQ(lot.value(QStringLiteral("IDSS")).toInt(), 3);
+}
+
+TEST_F(ImportTest, PlannedDaysAreUniqueWithinTheirMenuType) {
+    Run({"insert into days (id, dname, id_type_menu) values (1, 'Понедельник', 1)"});
+    refedit::ImportTarget target = Target(ref_mode::PlanDays);
+    target.menuTypeId = 2;
+    std::vector<ImportListRow> rows = ListRows({{"Понедельник"}, {"Вторник"}});
+    EXPECT_EQ(refedit::AppendImportRows(db(), target, rows).stored, 2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from days where id_type_menu=2")), 2);
+}
+
+}  // namespace
