@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <cmath>
 
 #include "calc/calc_state.h"
 #include "cards/frm_edit_tech.h"
@@ -321,7 +322,14 @@ void FrmSprav2::OnBoxLeft(NutrientPanel* panel, int index) {
 
 void FrmSprav2::OnGramsLeft() {
     const QString text = grams_->text().trimmed();
-    const double grams = jet::ValLocal(text);
+    double grams = 0;
+    try {
+        grams = jet::ValLocal(text);
+    } catch (const jet::Error& error) {
+        ui::MsgBox(error.description(), ui::Icon::Warning);  // past the range of a double
+        RefocusLater(grams_, false);
+        return;
+    }
     if (grams < 0) {
         ui::MsgBox(QStringLiteral("Вы ввели отрицательное значение!"), ui::Icon::Information);
         RefocusLater(grams_, true);
@@ -329,7 +337,7 @@ void FrmSprav2::OnGramsLeft() {
     }
     // The grams are whole: a fraction is refused as 0 is.
     double whole = 0;
-    if (grams == 0 || !jet::ParseNumber(text, &whole) || whole != static_cast<double>(static_cast<long long>(whole))) {
+    if (grams == 0 || !jet::ParseNumber(text, &whole) || whole != std::trunc(whole)) {
         ui::MsgBox(QStringLiteral("Введите целое число. Здесь можно вводить только цифры!"),
                    ui::Icon::Warning);
         RefocusLater(grams_, false);

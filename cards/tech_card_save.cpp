@@ -371,7 +371,14 @@ TechCardSaveResult SaveTechCard(jet::Database& database, const std::vector<FormF
                                 const TechCardInput& input, TechCardState& state,
                                 std::int32_t pickerEaterTypeId) {
     TechCardSaveResult result;
-    const double grams = SavedGrams(input.grams);
+    double grams = 0;
+    try {
+        grams = SavedGrams(input.grams);
+    } catch (const jet::Error& error) {
+        Warn(error.description());  // past the range of a double
+        result.focus = TechFocusTarget{TechFocus::Grams, 0};
+        return result;
+    }
     if (grams == 0) {
         Warn(QStringLiteral("Укажите количество грамм отличное от нуля в поле \"Химический состав "
                             "на:\"!"));

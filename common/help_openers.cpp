@@ -9,7 +9,7 @@
 #include "common/application_title.h"
 #include "common/message_box.h"
 #include "common/update_service.h"
-#include "platform/jet/value.h"
+#include "common/setting_number.h"
 #include "platform/net/http_client.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
@@ -90,7 +90,7 @@ void OpenAssistant(bool forced) {
         choice = QStringLiteral("1");
         settings::WriteSetting(section, key, choice);
     }
-    const bool enabled = jet::Val(QStringLiteral("0") + choice) > 0;
+    const bool enabled = SettingNumber(QStringLiteral("0") + choice).value_or(1) > 0;
     if (!forced && !enabled) {
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "common/app_database.h"
 #include "common/query_helpers.h"
+#include "common/setting_number.h"
 #include "platform/jet/value.h"
 #include "platform/settings/settings.h"
 
@@ -30,7 +31,12 @@ std::optional<int> DigitsSetting(const QString& section) {
     if (!match.hasMatch()) {
         return std::nullopt;
     }
-    const double digits = jet::RoundHalfEven(jet::ValLocal(match.captured(0)));
+    const std::optional<double> number =
+        SettingNumber(match.captured(0).replace(QLatin1Char(','), QLatin1Char('.')));
+    if (!number) {
+        return std::nullopt;
+    }
+    const double digits = jet::RoundHalfEven(*number);
     return digits >= 0 && digits <= 10 ? std::optional<int>(int(digits)) : std::nullopt;
 }
 

@@ -99,11 +99,14 @@ bool UpdateReferencesForEdition(jet::Database& database, const PackageCommandHos
         return false;
     }
     ExtractToTempp(archive);
-    const QString package = FindXmlPackage(QStringLiteral("СанПиН"), caption);
+    std::vector<XmlError> unread;
+    const QString package = FindXmlPackage(QStringLiteral("СанПиН"), caption, {}, &unread);
     if (package.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Среди справочных пакетов нет санитарных норм «%1». Общие "
-                                  "справочники не обновлены, резервная копия базы данных: %2")
-                       .arg(caption, backup),
+        ui::MsgBox(MissingNormsMessage(caption,
+                                       QStringLiteral("Общие справочники не обновлены, резервная "
+                                                      "копия базы данных: ") +
+                                           backup,
+                                       unread),
                    ui::Icon::Warning);
         return false;
     }

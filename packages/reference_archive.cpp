@@ -96,19 +96,27 @@ QString ListRecipeCollections(bool findMain, bool checkIdealMenu) {
     return findMain ? QString() : titles.join(QStringLiteral("***/"));
 }
 
-QString FindXmlPackage(const QString& keyword, const QString& edition, const QString& time) {
+QString FindXmlPackage(const QString& keyword, const QString& edition, const QString& time,
+                       std::vector<packages::XmlError>* unread) {
     for (const QString& path : ListFolderFiles(TemppFolder(), QStringLiteral(".xml"), 1)) {
         if (!QFileInfo(path).fileName().contains(keyword)) {
             continue;
         }
+        bool reported = false;
         const auto marks = [&](const char* element, const QString& wanted) {
             if (wanted.isEmpty()) {
                 return true;
             }
             pugi::xml_document document;
             packages::XmlError error;
-            return packages::LoadXmlFile(path, document, error) &&
-                   packages::Text(packages::FirstDescendant(document, element)) == wanted;
+            if (!packages::LoadXmlFile(path, document, error)) {
+                if (unread != nullptr && !reported) {
+                    unread->push_back(error);
+                }
+                reported = true;
+                return false;
+            }
+            return packages::Text(packages::FirstDescendant(document, element)) == wanted;
         };
         // A package of another edition is never taken for the one asked.
         if (marks("sanpin", edition) && marks("time", time)) {
@@ -116,6 +124,16 @@ QString FindXmlPackage(const QString& keyword, const QString& edition, const QSt
         }
     }
     return {};
+}
+
+QString MissingNormsMessage(const QString& edition, const QString& consequence,
+                            const std::vector<packages::XmlError>& unread) {
+    QString message =
+        QStringLiteral("Среди справочных пакетов нет санитарных норм «%1».").arg(edition);
+    for (const packages::XmlError& error : unread) {
+        message += QStringLiteral(" Не прочитан пакет «%1»: %2").arg(error.file, error.reason);
+    }
+    return message + u' ' + consequence;
 }
 
 bool HasCollectionPlans(const QString& archivePath) {
@@ -152,11 +170,13 @@ bool ImportXmlReferencePackages(const QString& archivePath, const QString& editi
     if (!products.isEmpty() && !packages::ImportProductsPackage(database, products, progress)) {
         return false;
     }
-    const QString norms = FindXmlPackage(QStringLiteral("СанПиН"), editionCaption);
+    std::vector<packages::XmlError> unread;
+    const QString norms = FindXmlPackage(QStringLiteral("СанПиН"), editionCaption, {}, &unread);
     if (norms.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Среди справочных пакетов нет санитарных норм «%1». Типы "
-                                  "довольствующихся и их нормы этой редакции не заполнены.")
-                       .arg(editionCaption),
+        ui::MsgBox(MissingNormsMessage(
+                       editionCaption,
+                       QStringLiteral("Типы довольствующихся и их нормы этой редакции не заполнены."),
+                       unread),
                    ui::Icon::Warning);
     } else {
         packages::SanPinOptions options;

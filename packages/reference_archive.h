@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "packages/import_progress.h"
+#include "packages/xml_package.h"
 
 // The reference archives a new database is filled from: ZIP archives in the examples folder
 // "Примеры" of the program folder, each holding the products package ("Продукты" in its file
@@ -25,8 +26,15 @@ QString ReadCollectionName(const QString& archivePath, bool second, bool checkId
 
 // The first unpacked package in Tempp whose file name holds `keyword` and, when `edition` is
 // given, whose "sanpin" element names exactly that edition; empty text when no file passes.
+// `unread`, when given, gains each package with the keyword whose edition could not be read.
 QString FindXmlPackage(const QString& keyword, const QString& edition = {},
-                       const QString& time = {});
+                       const QString& time = {},
+                       std::vector<packages::XmlError>* unread = nullptr);
+
+// "Среди справочных пакетов нет санитарных норм «<edition>». <consequence>", naming each
+// package of norms that could not be read and why.
+QString MissingNormsMessage(const QString& edition, const QString& consequence,
+                            const std::vector<packages::XmlError>& unread);
 
 // Whether the archive's collection holds ready plan menus. Empty text or a missing file:
 // says "Файл не был найден." and answers false.

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <limits>
 
 #include "common/action_log.h"
 #include "common/child_activation.h"
@@ -21,6 +22,7 @@
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/setting_number.h"
 #include "common/reference_state.h"
 #include "common/skipped_error.h"
 #include "common/shared_state.h"
@@ -65,8 +67,15 @@ int frmPM::DotsPerInch() const {
 }
 
 int frmPM::UserNumber(const QString& key, const QString& defaultText) {
-    return static_cast<int>(jet::ValLocal(
-        QLatin1Char('0') + settings::ReadSettingText(settings::kUserSection, key, defaultText)));
+    const QString stored = settings::ReadSettingText(settings::kUserSection, key, defaultText);
+    // "," counts as the decimal point too. A hand-edited number past the range of an int gives
+    // the default, as one past the range of a double does.
+    const std::optional<double> number = SettingNumber(
+        QLatin1Char('0') + QString(stored).replace(QLatin1Char(','), QLatin1Char('.')));
+    if (!number || *number > std::numeric_limits<int>::max()) {
+        return static_cast<int>(jet::ValLocal(QLatin1Char('0') + defaultText));
+    }
+    return static_cast<int>(*number);
 }
 
 frmPM::frmPM(QWidget* parent) : QWidget(parent) {

@@ -69,7 +69,7 @@ private:
     // The window's logical resolution (96 when the screen gives none).
     int DotsPerInch() const;
     // A number the user section keeps as text, read after a leading "0" so that an empty value
-    // reads as 0.
+    // reads as 0; one past the range of an int gives the default.
     static int UserNumber(const QString& key, const QString& defaultText);
     // Loading and layout.
     void BuildControls();

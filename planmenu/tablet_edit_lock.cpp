@@ -1,9 +1,10 @@
 #include "planmenu/tablet_edit_lock.h"
 
-#include "platform/jet/value.h"
+#include "common/setting_number.h"
 #include "platform/settings/settings.h"
 
 bool PlanMenuEditLocked() {
     const QString text = settings::ReadSettingText(settings::kUserSection, "zapretPlM", "0");
-    return jet::ValLocal(QLatin1Char('0') + text) == 1;
+    return SettingNumber(QLatin1Char('0') + QString(text).replace(QLatin1Char(','), QLatin1Char('.')))
+               .value_or(0) == 1;
 }

@@ -236,6 +236,17 @@ LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
     }
     CardField& field = state.fields[static_cast<std::size_t>(i)];
     const int kind = field.row.numberKind;
+    if (kind == 1 || kind == 2) {
+        // A number past the range of a double is the engine's overflow, told and refused
+        // before any reckoning reads it.
+        try {
+            static_cast<void>(CardNumber(field.text));
+            static_cast<void>(LeadingValue(field.text));
+        } catch (const jet::Error& error) {
+            ui::MsgBox(error.description(), ui::Icon::Warning);
+            return LeaveResult::Refused;
+        }
+    }
     if (kind == 2 && LeadingValue(field.text) < 0) {
         ui::MsgBox(QStringLiteral("Вы ввели отрицательное значение!"), ui::Icon::Information);
     }

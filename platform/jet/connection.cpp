@@ -139,10 +139,15 @@ const Connection::Translation& Connection::translation(const QString& jetSql) {
         return found.value();
     }
     auto reads = std::make_shared<SchemaReads>();
-    Statement statement =
-        detail::Translate(jetSql, [this, &reads](const QString& source, const QString& field) {
+    Statement statement = detail::Translate(
+        jetSql,
+        [this, &reads](const QString& source, const QString& field) {
             reads->AddName(source);
             return fieldType(source, field);
+        },
+        [this, &reads](const QString& table) {
+            reads->AddName(table);
+            return FieldDataTypes(*this, table);
         });
     reads->AddSql(statement.sql);
     reads->AddSql(statement.skippingSql);

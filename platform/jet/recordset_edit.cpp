@@ -146,6 +146,47 @@ void Recordset::Update() {
         throw detail::MakeError(kUpdateWithoutEdit);
     }
     detail::Connection& connection = impl.live();
+    if (impl.editMode == Impl::EditMode::AddNew) {
+        if (impl.insertSql.isEmpty() || impl.changed != impl.insertChanged) {
+            QStringList names;
+            QStringList placeholders;
+            impl.insertColumns.clear();
+            for (int i = 0; i < impl.columnCount(); ++i) {
+                const QString& column = impl.column(i).column;
+                if (impl.changed[i] && !names.contains(detail::QuoteIdentifier(column),
+                                                       Qt::CaseInsensitive)) {
+                    names << detail::QuoteIdentifier(column);
+                    placeholders << QStringLiteral("?%1").arg(names.size());
+                    impl.insertColumns.push_back(i);
+                }
+            }
+            const QString table = detail::QuoteIdentifier(impl.editTable);
+            impl.insertSql = names.isEmpty()
+                                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(table, names.join(QLatin1String(", ")),
+                                            placeholders.join(QLatin1String(", ")));
+            impl.insertChanged = impl.changed;
+        }
+        std::vector<Value> values;
+        values.reserve(impl.insertColumns.size());
+        for (const int i : impl.insertColumns) {
+            values.push_back(impl.buffer[static_cast<std::size_t>(i)]);
+        }
+        RunWrite(connection, impl.insertSql, values);
+        const int oldCount = impl.rowCount();
+        impl.cells.insert(impl.cells.end(), std::make_move_iterator(impl.buffer.begin()),
+                          std::make_move_iterator(impl.buffer.end()));
+        impl.rowids.push_back(sqlite3_last_insert_rowid(connection.handle()));
+        // The row that was current before AddNew stays current; from past the end it stays past
+        // the end.
+        impl.position =
+            impl.positionBeforeAdd >= oldCount ? impl.rowCount() : impl.positionBeforeAdd;
+        impl.currentDeleted = false;
+        impl.dropEdit();
+        impl.rowsChanged();
+        return;
+    }
     QStringList names;
     std::vector<Value> values;
     int rowidColumn = -1;
@@ -160,26 +201,7 @@ void Recordset::Update() {
         }
     }
     const QString table = detail::QuoteIdentifier(impl.editTable);
-    if (impl.editMode == Impl::EditMode::AddNew) {
-        QStringList placeholders;
-        for (int i = 1; i <= names.size(); ++i) {
-            placeholders << QStringLiteral("?%1").arg(i);
-        }
-        RunWrite(connection,
-                 names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(table, names.join(QLatin1String(", ")),
-                                            placeholders.join(QLatin1String(", "))),
-                 values);
-        const int oldCount = impl.rowCount();
-        impl.cells.insert(impl.cells.end(), impl.buffer.begin(), impl.buffer.end());
-        impl.rowids.push_back(sqlite3_last_insert_rowid(connection.handle()));
-        // The row that was current before AddNew stays current; from past the end it stays past
-        // the end.
-        impl.position =
-            impl.positionBeforeAdd >= oldCount ? impl.rowCount() : impl.positionBeforeAdd;
-        impl.currentDeleted = false;
-    } else if (!names.isEmpty()) {
+    if (!names.isEmpty()) {
         QStringList assignments;
         for (int i = 0; i < names.size(); ++i) {
             assignments << QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1);

@@ -28,6 +28,12 @@ struct RecordsetState {
     std::vector<int> findMatches;
 
     std::vector<std::pair<QString, bool>> seekFields;  // the index set for Seek
+
+    // The INSERT of the last added row and the buffer positions it writes, kept while added
+    // rows set the same fields: a table filled row by row builds its statement once.
+    std::vector<bool> insertChanged;
+    std::vector<int> insertColumns;
+    QString insertSql;
 };
 
 }  // namespace detail

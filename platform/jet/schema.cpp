@@ -160,6 +160,17 @@ int FieldDataType(Connection& connection, const QString& source, const QString& 
     return FieldFromDeclaration(field, rows.cells[0].text(), false).type;
 }
 
+std::vector<int> FieldDataTypes(Connection& connection, const QString& source) {
+    const ResultRows rows = Select(
+        connection, QStringLiteral("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"),
+        {Value(source)});
+    std::vector<int> types;
+    for (std::size_t i = 0; i + 1 < rows.cells.size(); i += 2) {
+        types.push_back(FieldFromDeclaration(rows.cells[i].text(), rows.cells[i + 1].text(), false).type);
+    }
+    return types;
+}
+
 QStringList TableNames(Connection& connection) {
     return ObjectNames(connection, "table");
 }

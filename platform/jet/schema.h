@@ -34,6 +34,8 @@ QString RequireTable(Connection& connection, const QString& name);
 
 // The DataType of a field of a table or saved query, 0 when either is unknown.
 int FieldDataType(Connection& connection, const QString& source, const QString& field);
+// The DataTypes of the fields of a table or saved query in their order; empty when unknown.
+std::vector<int> FieldDataTypes(Connection& connection, const QString& source);
 
 QStringList TableNames(Connection& connection);
 QStringList ViewNames(Connection& connection);

@@ -32,6 +32,9 @@ Statement SqlParser::ParseInsert() {
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
         columns = " (" + columns + ")";
+    } else if (fieldOrder_) {
+        // Without a field list the values fill the table's fields in order.
+        types = fieldOrder_(table);
     }
     const bool ranged = std::any_of(types.begin(), types.end(), HasRange);
     Statement statement;

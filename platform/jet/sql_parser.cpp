@@ -48,8 +48,9 @@ std::string SqlNumber(double value) {
     return QString::number(value, 'g', 17).toStdString();
 }
 
-SqlParser::SqlParser(const QString& sql, const FieldTypeLookup& fieldTypes)
-    : sql_(sql), fieldTypes_(fieldTypes), tokens_(Tokenize(sql)) {}
+SqlParser::SqlParser(const QString& sql, const FieldTypeLookup& fieldTypes,
+                     const FieldOrderLookup& fieldOrder)
+    : sql_(sql), fieldTypes_(fieldTypes), fieldOrder_(fieldOrder), tokens_(Tokenize(sql)) {}
 
 const Token& SqlParser::Peek(int ahead) const {
     const std::size_t at = pos_ + ahead;

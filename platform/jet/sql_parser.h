@@ -85,7 +85,8 @@ struct SelectQuery {
 // Recursive-descent translation of one statement of the engine's dialect.
 class SqlParser {
 public:
-    SqlParser(const QString& sql, const FieldTypeLookup& fieldTypes);
+    SqlParser(const QString& sql, const FieldTypeLookup& fieldTypes,
+              const FieldOrderLookup& fieldOrder);
 
     Statement ParseStatement();
 
@@ -175,6 +176,7 @@ private:
 
     const QString& sql_;
     const FieldTypeLookup& fieldTypes_;
+    const FieldOrderLookup& fieldOrder_;
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
     int parameterCount_ = 0;

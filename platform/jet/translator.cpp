@@ -4,8 +4,9 @@
 
 namespace jet::detail {
 
-Statement Translate(const QString& jetSql, const FieldTypeLookup& fieldTypes) {
-    return SqlParser(jetSql, fieldTypes).ParseStatement();
+Statement Translate(const QString& jetSql, const FieldTypeLookup& fieldTypes,
+                    const FieldOrderLookup& fieldOrder) {
+    return SqlParser(jetSql, fieldTypes, fieldOrder).ParseStatement();
 }
 
 }  // namespace jet::detail

@@ -85,10 +85,14 @@ inline constexpr int kStarColumnType = -1;
 // The DataType of a field of a table or saved query, 0 when unknown. Given to Translate, it
 // lets "&" write date fields as the engine's date text rather than as day numbers.
 using FieldTypeLookup = std::function<int(const QString& source, const QString& field)>;
+// The DataTypes of a table's fields in their order, empty when the table is unknown. Given to
+// Translate, it lets an INSERT without a field list keep each value within its field's range.
+using FieldOrderLookup = std::function<std::vector<int>(const QString& table)>;
 
 // Translates one statement. Throws Error(kSyntaxError or kSyntaxErrorInStatement) with a
 // description that quotes the place where the text cannot be understood. Nothing is kept:
 // a connection keeps its own translations, made with its own field types (Connection::Translate).
-Statement Translate(const QString& jetSql, const FieldTypeLookup& fieldTypes = {});
+Statement Translate(const QString& jetSql, const FieldTypeLookup& fieldTypes = {},
+                    const FieldOrderLookup& fieldOrder = {});
 
 }  // namespace jet::detail

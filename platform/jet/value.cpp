@@ -109,7 +109,8 @@ qsizetype ReadDecimal(QStringView text, bool allowComma, double* number) {
     return i;
 }
 
-double ValImpl(const QString& text, bool allowComma) {
+// Val's reading, infinite past the range of a double.
+double ReadLeadingNumber(const QString& text, bool allowComma) {
     QString compact;
     compact.reserve(text.size());
     for (QChar c : text) {
@@ -123,6 +124,11 @@ double ValImpl(const QString& text, bool allowComma) {
     }
     double number = 0;
     ReadDecimal(compact, allowComma, &number);
+    return number;
+}
+
+double ValImpl(const QString& text, bool allowComma) {
+    const double number = ReadLeadingNumber(text, allowComma);
     if (std::isinf(number)) {
         throw detail::MakeError(kOverflow);
     }
@@ -512,7 +518,10 @@ std::int32_t Value::clng() const {
 }
 
 std::int32_t Value::toInt() const {
-    double number = std::trunc(toDouble());
+    // Text past the range of a double is clamped as a number past the range of an int is.
+    double number = std::trunc(type() == ValueType::Text
+                                   ? ReadLeadingNumber(std::get<QString>(data_), false)
+                                   : this->number());
     if (!(number >= std::numeric_limits<std::int32_t>::min())) {
         return std::isnan(number) ? 0 : std::numeric_limits<std::int32_t>::min();
     }

@@ -119,6 +119,7 @@ TEST_F(TechSaveTest, ChecksStopInOrderWithTheirMessageAndWriteNothing) {
         {[](TechCardInput& in) { in.grams = "0"; },
          "Укажите количество грамм отличное от нуля в поле \"Химический состав на:\"!",
          TechFocus::Grams, 0},
+        {[](TechCardInput& in) { in.grams = "1e400"; }, "Переполнение.", TechFocus::Grams, 0},
         {[](TechCardInput& in) { in.fields[1] = {"", false, 0}; in.fields[2].text = ""; },
          "Необходимо обязательно выбрать строку в списке \"Категория блюда\".", TechFocus::Field, 1},
         {[](TechCardInput& in) { in.fields[2].text = "  "; },

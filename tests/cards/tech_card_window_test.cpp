@@ -229,6 +229,17 @@ TEST_F(TechWindowTest, LeavingBoxesTurnsPointsIntoCommasOnlyInNumbers) {
     f->focusField(kTechName);
     EXPECT_EQ(answers().texts().back(), "Введите целое число. Здесь можно вводить только цифры!");
     QApplication::processEvents();
+    editor->gramsBox()->setFocus();
+    editor->gramsBox()->setText("1e400");
+    f->focusField(kTechName);
+    EXPECT_EQ(answers().texts().back(), "Переполнение.");
+    QApplication::processEvents();
+    // A whole number past any integer is checked without a cast out of range.
+    editor->gramsBox()->setFocus();
+    editor->gramsBox()->setText("1e300");
+    f->focusField(kTechName);
+    EXPECT_EQ(editor->compositionFrame()->title(), "Химический состав на 1e300 г:");
+    editor->gramsBox()->setFocus();
     editor->gramsBox()->setText("250");
     f->focusField(kTechName);
     EXPECT_EQ(editor->compositionFrame()->title(), "Химический состав на 250 г:");

@@ -159,6 +159,12 @@ TEST_F(HelpOpenersTest, AssistantOpensByTheUsersChoiceOrOnRequest) {
     OpenAssistant(true);
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(presenter_.messages().empty());
+
+    // A hand-edited number past any double opens it as the default does, and is logged.
+    settings::WriteSetting(section, QStringLiteral("IsOurHelp"), QStringLiteral("1e400"));
+    OpenAssistant(false);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(logCount(QStringLiteral("Пропущено значение настройки «01e400»: Переполнение. Взято значение по умолчанию.")), 1);
 }
 
 TEST_F(HelpOpenersTest, MissingAssistantPageIsReportedOnlyOnRequest) {

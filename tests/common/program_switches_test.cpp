@@ -22,6 +22,9 @@ TEST_F(ProgramSwitchesTest, RoundingDigitsAreReadByOneRule) {
         ASSERT_TRUE(settings::WriteSetting("Settings", "tochOkrugl", stored));
         EXPECT_EQ(StoredRoundingDigits(), digits) << stored;
     }
+    // A number past the range of a double, as a hand-edited file may hold, counts as none.
+    ASSERT_TRUE(settings::WriteSetting("Settings", "tochOkrugl", QString(400, u'9')));
+    EXPECT_EQ(StoredRoundingDigits(), 3);
 }
 
 // The journals' per-user copy of the precision follows the same rule, and says when it has

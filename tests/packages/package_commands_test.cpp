@@ -130,8 +130,17 @@ TEST_F(PackageCommandsTest, UpdateWithoutThePackageOrTheCopyChangesNoNorms) {
     database_->Execute("INSERT INTO type_eating (shname) VALUES ('сад')");
     ShipArchive(kCollection, {{"СанПиН старый.xml", Norms("СанПиН 2.3/2.4.3590-20", "1")}});
     EXPECT_FALSE(UpdateReferencesForEdition(*database_, host_, false));
-    EXPECT_TRUE(messages().back().startsWith(
-        "Среди справочных пакетов нет санитарных норм «СанПиН 2.3/2.4.3590-20 (ред. 23г)»."));
+    EXPECT_EQ(messages().back(),
+              "Среди справочных пакетов нет санитарных норм «СанПиН 2.3/2.4.3590-20 (ред. 23г)». "
+              "Общие справочники не обновлены, резервная копия базы данных: /архив/копия.zip");
+    // A package that does not read is named with its reason, not passed over in silence.
+    ShipArchive(kCollection, {{"СанПиН новый.xml", "<entities><sanpin>СанПиН</entities>"}});
+    EXPECT_FALSE(UpdateReferencesForEdition(*database_, host_, false));
+    EXPECT_EQ(messages().back(),
+              "Среди справочных пакетов нет санитарных норм «СанПиН 2.3/2.4.3590-20 (ред. 23г)». "
+              "Не прочитан пакет «СанПиН новый.xml»: Закрывающий тег не соответствует "
+              "открывающему. Позиция 32. Общие справочники не обновлены, резервная копия базы "
+              "данных: /архив/копия.zip");
     backupPath_.clear();
     EXPECT_FALSE(UpdateReferencesForEdition(*database_, host_, true));
     EXPECT_EQ(messages().back(),

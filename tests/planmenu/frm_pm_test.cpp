@@ -332,6 +332,16 @@ TEST_F(FrmPmTest, EditLockOfOneLocksTheEditingCommandsAndTheirKeys) {
     EXPECT_TRUE(window->Button("keyAdd")->isEnabled());
 }
 
+// Hand-edited settings past any int or double open the window as their defaults would.
+TEST_F(FrmPmTest, SettingsPastTheirRangeOpenTheWindowWithTheirDefaults) {
+    settings::WriteSetting("User", "zapretPlM", "1e400");
+    settings::WriteSetting("User", "PMPB", "1e400");
+    settings::WriteSetting("User", "minWidthRows", "99999999999");
+    const auto window = Open("1e400");
+    EXPECT_EQ(window->windowTitle(), "План-меню");
+    EXPECT_TRUE(window->Button("keyAdd")->isEnabled());
+}
+
 TEST_F(FrmPmTest, PrintButtonHandsTheDayAndMenuTypeToThePrintoutOfTheAnswer) {
     QStringList printed;
     for (const char* caption : {"План-меню по категориям блюд", "План-меню по продуктам"}) {

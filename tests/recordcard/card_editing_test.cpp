@@ -141,6 +141,8 @@ TEST_F(CardEditingTest, TextRowsCheckTheirNumbersOnLeaving) {
         {2, 0, " ", LeaveResult::Accepted, "0"},      {1, 1, "1,5", LeaveResult::Accepted, "1,5"},
         {1, 1, "12abc", LeaveResult::Accepted, "12abc"}, {1, 1, "abc", LeaveResult::Refused, "abc"},
         {1, 1, "0,0", LeaveResult::Accepted, "0,0"},  {0, 1, "abc", LeaveResult::Accepted, "abc"},
+        {2, 1, "1e400", LeaveResult::Refused, "1e400"}, {1, 1, "1,5e400", LeaveResult::Refused, "1,5e400"},
+        {0, 1, "1e400", LeaveResult::Accepted, "1e400"},
     };
     for (const Case& c : cases) {
         RecordCardState card = Load(30);
@@ -152,6 +154,9 @@ TEST_F(CardEditingTest, TextRowsCheckTheirNumbersOnLeaving) {
     RecordCardState card = Load(30);
     Type(card, 1, QStringLiteral("-1,5"));
     EXPECT_EQ(messages().last(), "Вы ввели отрицательное значение!");
+    card.fields[1].row.numberKind = 2;
+    Type(card, 1, QStringLiteral("1e400"));
+    EXPECT_EQ(messages().last(), "Переполнение.");
 
     // The vitamin journal's total follows both factors.
     RecordCardState journal = Load(16);

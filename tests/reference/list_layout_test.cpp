@@ -185,8 +185,10 @@ TEST(FilterPosition, StoredPositionIsClampedToTheItems) {
         int items;
         int expected;
     };
+    // A hand-edited number past an int or past a double chooses an item all the same.
     for (const Case& c : {Case{"5", 10, 5}, Case{"12", 4, 3}, Case{"-1", 4, 0}, Case{"", 4, 0},
-                          Case{"abc", 4, 0}, Case{"2", 0, -1}, Case{"0", 0, -1}}) {
+                          Case{"abc", 4, 0}, Case{"2", 0, -1}, Case{"0", 0, -1},
+                          Case{"99999999999", 4, 3}, Case{"1e400", 4, 0}, Case{"1e400", 0, -1}}) {
         EXPECT_EQ(StoredFilterPosition(QString::fromUtf8(c.stored), c.items), c.expected)
             << c.stored << " of " << c.items;
     }

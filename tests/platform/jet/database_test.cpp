@@ -703,6 +703,17 @@ TEST_F(DatabaseTest, EveryWriteKeepsEachNumericTypeWithinItsRange) {
                                   " FROM incoming",
                               ExecuteOption::FailOnError);
         }));
+        // Without a field list the value goes into its field by position.
+        QStringList row(8, QStringLiteral("Null"));
+        row[QStringLiteral("bilcsdt").indexOf(field) + 1] = literal;
+        refusedAndUnchanged("insert without fields", ErrorNumberOf([&] {
+            database->Execute("INSERT INTO ranges VALUES (" + row.join(", ") + ")",
+                              ExecuteOption::FailOnError);
+        }));
+        refusedAndUnchanged("insert select without fields", ErrorNumberOf([&] {
+            database->Execute("INSERT INTO ranges SELECT " + row.join(", ") + " FROM incoming",
+                              ExecuteOption::FailOnError);
+        }));
         // Not failing on errors, the refused row is left out as a repeated key would be.
         database->Execute("INSERT INTO ranges (" + field + ") SELECT " + literal + " FROM incoming");
         EXPECT_EQ(database->RecordsAffected(), c.fits ? 1 : 0);

@@ -39,6 +39,9 @@ TEST(ValTest, ANumberPastTheRangeOfADoubleIsAnOverflow) {
         EXPECT_THROW(ValLocal(QString::fromUtf8(text)), Error);
         EXPECT_THROW(Value(QString::fromUtf8(text)).toDouble(), Error);
     }
+    // The lenient whole number never throws: it is clamped as a large number is.
+    EXPECT_EQ(Value("1e309").toInt(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Value("-1e309").toInt(), std::numeric_limits<std::int32_t>::min());
     // As a whole number it is no number a caller could take: not read, and CDbl overflows.
     double number = 7;
     EXPECT_FALSE(ParseNumber("1e309", &number));
