@@ -1,6 +1,6 @@
 # One static library per folder; every C++ target shares one precompiled header of Qt and the
-# standard library, so a full build stays fast on two cores.
-set(CMAKE_AUTOMOC ON)
+# standard library, so a full build stays fast on two cores. Only the window libraries and the
+# test programs run moc: elsewhere it would only compile an empty file per target.
 
 function(nutricon_use_pch target)
   target_precompile_headers(${target} REUSE_FROM nutricon_pch)
@@ -9,10 +9,18 @@ endfunction()
 function(nutricon_use_core_pch target)
   target_precompile_headers(${target} REUSE_FROM nutricon_pch_core)
 endfunction()
+# Test code: no optimization, and the precompiled header with GoogleTest made the same way.
+# Joined into units, a test file's fixture reads to the compiler as a header's, whose fields of
+# the file's own types it would warn about.
+function(nutricon_test_code target)
+  target_compile_options(${target} PRIVATE -O0 -Wno-subobject-linkage)
+  target_precompile_headers(${target} REUSE_FROM nutricon_pch_test)
+endfunction()
 
 # nutricon_library(<name> [QT Core|Gui] SOURCES ... [DEPENDS ...]): QT Core for logic that
 # reaches the user only through common/'s message interface, QT Gui for a layer that needs
-# fonts or the desktop inside but offers a Core interface; windows otherwise (Widgets).
+# fonts or the desktop inside but offers a Core interface; windows otherwise (Widgets), the
+# only libraries whose classes may declare Q_OBJECT.
 function(nutricon_library name)
   cmake_parse_arguments(ARG "" "QT" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -27,16 +35,21 @@ function(nutricon_library name)
   else()
     target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPENDS})
     nutricon_use_pch(${name})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
 endfunction()
 
 # nutricon_test(<name> SOURCES ... DEPENDS ...): a GoogleTest executable run by ctest,
 # windows on Qt's offscreen platform.
+# The code under test keeps the build's optimization; the test code itself is compiled
+# without it and a few files to a unit (it is mostly assertions, which optimizing only slows
+# down), over a precompiled header that holds GoogleTest as well (tests/CMakeLists.txt).
 function(nutricon_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE nutricon_test_support ${ARG_DEPENDS})
-  nutricon_use_pch(${name})
+  nutricon_test_code(${name})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

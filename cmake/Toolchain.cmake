@@ -10,6 +10,12 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# mold links the programs several times faster than the default linker (tools/setup installs it).
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=mold NUTRICON_LINKER_MOLD)
+if(NUTRICON_LINKER_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
 # A separate build that finds reads of freed memory and undefined behaviour (tools/test --sanitize).
 option(NUTRICON_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(NUTRICON_SANITIZE)

@@ -1,4 +1,8 @@
 #include "platform/jet/functions.h"
+
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/jet/functions_sqlite.h"
 #include "platform/jet/functions_text_fold.h"
 
@@ -13,6 +17,21 @@ int CompareText(void*, int sizeA, const void* a, int sizeB, const void* b) {
     const auto* q = static_cast<const unsigned char*>(b);
     const unsigned char* endP = p + sizeA;
     const unsigned char* endQ = q + sizeB;
+    // Equal bytes are equal letters: the common start of two texts (names of one kind often
+    // share a long one) is passed by bytes, back to where its last letter begins.
+    std::ptrdiff_t common = 0;
+    const std::ptrdiff_t shorter = std::min(sizeA, sizeB);
+    while (common < shorter && p[common] == q[common]) {
+        ++common;
+    }
+    const auto inLetter = [&](std::ptrdiff_t at) {
+        return (at < sizeA && (p[at] & 0xC0) == 0x80) || (at < sizeB && (q[at] & 0xC0) == 0x80);
+    };
+    while (common > 0 && inLetter(common)) {
+        --common;
+    }
+    p += common;
+    q += common;
     int tie = 0;
     while (p < endP && q < endQ) {
         if (*p < 0x80 && *q < 0x80) {

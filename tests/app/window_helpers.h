@@ -6,9 +6,7 @@
 #include <functional>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "tests/support/text_printer.h"
 
 // Acts on the first visible window of class T once it appears, from inside the event loop that
 // a modal window runs; polls until then.

@@ -11,6 +11,7 @@
 #include "cards/field_form.h"
 #include "cards/nutrient_panel.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/support/key_click.h"
 
 using cards::FieldForm;
 using cards::FieldKind;
@@ -36,13 +37,6 @@ std::vector<NutrientEntry> Entries(int count) {
         entries.push_back({QStringLiteral("N%1").arg(i), {}, i, 0});
     }
     return entries;
-}
-
-void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &release);
 }
 
 }  // namespace

@@ -12,17 +12,11 @@
 
 #include "calc/calc_state.h"
 #include "tests/cards/product_fixture.h"
+#include "tests/support/key_click.h"
 
 using namespace cards;
 
 namespace {
-
-void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &release);
-}
 
 class ProductCardTest : public ProductTest {
 protected:

@@ -19,17 +19,11 @@
 #include "common/main_window_port.h"
 #include "common/reference_state.h"
 #include "tests/cards/tech_card_fixture.h"
+#include "tests/support/key_click.h"
 
 using namespace cards;
 
 namespace {
-
-void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &release);
-}
 
 QWidget* Focused() {
     return QApplication::focusWidget();

@@ -7,11 +7,7 @@
 #include "common/app_database.h"
 #include "platform/jet/database.h"
 #include "tests/support/test_environment.h"
-
-// Test messages show texts as they read.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << text.toStdString();
-}
+#include "tests/support/text_printer.h"
 
 // A fresh working database file in the test's program folder, holding only the tables a
 // test creates with Run().

@@ -14,11 +14,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/tabledefs.h"
 #include "tests/support/test_environment.h"
-
-// Texts print readably in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "tests/support/text_printer.h"
 
 // Each test answers the program's messages itself and starts from the program-wide values a
 // fresh run has.

@@ -16,7 +16,7 @@ using namespace packages;
 
 namespace {
 
-const QByteArray kCollection = R"(<?xml version="1.0" encoding="UTF-8"?>
+const QByteArray kShippedCollection = R"(<?xml version="1.0" encoding="UTF-8"?>
 <entities>
   <name>Блюда детского сада: 52 технологические карты и меню на 10 дней</name>
   <type_eating><shname>сад</shname><type_menu><tname>Основное</tname><status>2</status></type_menu></type_eating>
@@ -109,7 +109,7 @@ TEST_F(PackageCommandsTest, UpdateAppliesThePackageOfTheEditionInForceToThePaire
     database_->Execute("INSERT INTO type_eating (shname, ename) VALUES ('сад', 'Сад')");
     database_->Execute("INSERT INTO fnorms (id_type_eating, ncalories) SELECT id, 1000 FROM type_eating");
     // Only the package of the edition in force is taken, not one of another edition.
-    ShipArchive(kCollection, {{"СанПиН старый.xml", Norms("СанПиН 2.3/2.4.3590-20", "1")},
+    ShipArchive(kShippedCollection, {{"СанПиН старый.xml", Norms("СанПиН 2.3/2.4.3590-20", "1")},
                               {"СанПиН новый.xml", Norms("СанПиН 2.3/2.4.3590-20 (ред. 23г)", "1800")}});
     today_ = QDate(2023, 8, 1);
     presenter().QueueAnswer(ui::Answer::Yes);
@@ -128,7 +128,7 @@ TEST_F(PackageCommandsTest, UpdateAppliesThePackageOfTheEditionInForceToThePaire
 
 TEST_F(PackageCommandsTest, UpdateWithoutThePackageOrTheCopyChangesNoNorms) {
     database_->Execute("INSERT INTO type_eating (shname) VALUES ('сад')");
-    ShipArchive(kCollection, {{"СанПиН старый.xml", Norms("СанПиН 2.3/2.4.3590-20", "1")}});
+    ShipArchive(kShippedCollection, {{"СанПиН старый.xml", Norms("СанПиН 2.3/2.4.3590-20", "1")}});
     EXPECT_FALSE(UpdateReferencesForEdition(*database_, host_, false));
     EXPECT_EQ(messages().back(),
               "Среди справочных пакетов нет санитарных норм «СанПиН 2.3/2.4.3590-20 (ред. 23г)». "
@@ -165,14 +165,14 @@ TEST_F(PackageCommandsTest, IdealMenuIsImportedOncePerDatabase) {
 
     // A collection whose root carries no attribute is no ideal menu.
     const QString plain = scratchPath("меню/обычное.zip");
-    WriteArchive(plain, {{"Сборник.xml", kCollection}});
+    WriteArchive(plain, {{"Сборник.xml", kShippedCollection}});
     chosen = plain;
     ImportIdealMenuCommand(*database_, host_);
     EXPECT_TRUE(messages().back().startsWith("Структура выбранного файла не соответствует"));
     EXPECT_EQ(Count("select * from card_recipes"), 0);
     EXPECT_EQ(settings::ReadSettingText("User", "frmEXPFile", ""), scratchPath("меню"));
 
-    QByteArray ideal = kCollection;
+    QByteArray ideal = kShippedCollection;
     ideal.replace("<entities>", "<entities kind=\"ideal\">");
     const QString archive = scratchPath("меню/идеальное.zip");
     WriteArchive(archive, {{"Сборник.xml", ideal}});

@@ -18,15 +18,9 @@
 #include "platform/settings/settings.h"
 #include "recordcard/record_card.h"
 #include "tests/recordcard/card_fixture.h"
+#include "tests/support/key_click.h"
 
 namespace {
-
-void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &release);
-}
 
 class RecordCardDialogTest : public CardTest {
 protected:

@@ -366,6 +366,28 @@ TEST_F(FunctionsTest, TextColumnsSortAndCompareInRussianOrderIgnoringCase) {
     sqlite3_free(message);
 }
 
+// Texts that share a start, parting inside a letter, at a letter's case or "ё", or where one
+// ends; broken byte sequences too.
+TEST_F(FunctionsTest, TextsSharingAStartCompareByWhereTheyPart) {
+    exec("CREATE TABLE pairs (a TEXT COLLATE JETTEXT, b TEXT, sign INTEGER)");
+    exec(
+        "INSERT INTO pairs VALUES ('Продукт 00001', 'Продукт 00002', -1), ('Продукт а', "
+        "'Продукт б', -1), ('Продукт б', 'Продукт А', 1), ('Продукт я', 'Продукт Я', 0), "
+        "('Продукт Я', 'Продукт я', 0), ('Продукт е', 'Продукт ё', -1), ('ёлка', 'Елка', 1), "
+        "('Продукт', 'Продукт 1', -1), ('Продукт 1', 'Продукт', 1), ('Продукт', 'Продукт', 0), "
+        "('Продукт', 'ПРОДУКТ', 0), ('Сок ж', 'Сок Жук', -1), ('Сок Ж', 'Сок з', -1), "
+        "(CAST(X'D0BFD0' AS TEXT), CAST(X'D0BFD1' AS TEXT), -1), "
+        "(CAST(X'D0BF80' AS TEXT), CAST(X'D0BF81' AS TEXT), -1)");
+    const auto joined = [&](const char* column) {
+        return texts(QStringLiteral("SELECT group_concat(%1, ' ') FROM (SELECT * FROM pairs "
+                                    "ORDER BY rowid)")
+                         .arg(QLatin1String(column)))
+            .join(QLatin1Char('|'))
+            .toStdString();
+    };
+    EXPECT_EQ(joined("CASE WHEN a < b THEN -1 WHEN a > b THEN 1 ELSE 0 END"), joined("sign"));
+}
+
 TEST_F(FunctionsTest, LikeWithTheEnginePatterns) {
     struct LikeCase {
         const char* text;
