@@ -134,7 +134,7 @@ TEST_F(PackageCommandsTest, UpdateWithoutThePackageOrTheCopyChangesNoNorms) {
               "Среди справочных пакетов нет санитарных норм «СанПиН 2.3/2.4.3590-20 (ред. 23г)». "
               "Общие справочники не обновлены, резервная копия базы данных: /архив/копия.zip");
     // A package that does not read is named with its reason, not passed over in silence.
-    ShipArchive(kCollection, {{"СанПиН новый.xml", "<entities><sanpin>СанПиН</entities>"}});
+    ShipArchive(kShippedCollection, {{"СанПиН новый.xml", "<entities><sanpin>СанПиН</entities>"}});
     EXPECT_FALSE(UpdateReferencesForEdition(*database_, host_, false));
     EXPECT_EQ(messages().back(),
               "Среди справочных пакетов нет санитарных норм «СанПиН 2.3/2.4.3590-20 (ред. 23г)». "
