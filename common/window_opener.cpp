@@ -108,8 +108,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* frame = static_cast<QMdiSubWindow*>(watched);
-        if (event->type() == QEvent::Close && frame->widget() != nullptr &&
+        // Events keep coming while the frame is destroyed, when it is no longer a frame.
+        if (event->type() != QEvent::Close) {
+            return false;
+        }
+        auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+        if (frame != nullptr && frame->widget() != nullptr &&
             !(frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
             RememberDocumentWindowSize(mode_, frame->widget()->size(),
                                        frame->widget()->logicalDpiX());
