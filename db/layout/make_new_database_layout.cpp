@@ -1,7 +1,8 @@
 // Makes the layout of a new database at build time: runs the base tables and the upgrade pass on
-// an empty file, as every earlier version made new files, and writes the SQLite statements that
-// reproduce that file (objects, rows, the layer's records, sequences and statistics) as a C++
-// source. Refuses when the pass showed a message or passed over an error.
+// an empty file, as every earlier version made new files, opens it once as the program does
+// next, and writes the SQLite statements that reproduce that file (objects, rows, the layer's
+// records, sequences and statistics) as a C++ source. Refuses when the pass showed a message or
+// passed over an error.
 //
 //   make_new_database_layout OUTPUT.cpp
 
@@ -238,14 +239,23 @@ int main(int argc, char** argv) {
 
     QStringList statements;
     try {
-        std::unique_ptr<jet::Database> database =
-            jet::Database::Create(scratch.filePath(QStringLiteral("layout.mdb")));
-        database->DeferDiskWrites();
-        if (!BuildNewDatabaseFile(*database)) {
-            return Fail(QStringLiteral("the upgrade pass failed: ") +
+        const QString path = scratch.filePath(QStringLiteral("layout.mdb"));
+        {
+            std::unique_ptr<jet::Database> database = jet::Database::Create(path);
+            database->DeferDiskWrites();
+            if (!BuildNewDatabaseFile(*database)) {
+                return Fail(QStringLiteral("the upgrade pass failed: ") +
+                            presenter.texts().join(QLatin1String(" / ")));
+            }
+        }
+        // The pass reaches its settled layout only at a file's second run: two items rename a
+        // field the base tables lack only when the first run has made it. Laying out the file
+        // as its first open leaves it spares every new file that open's table rebuilds.
+        if (!OpenAndUpgradeDatabase(path, OpenMode::Open)) {
+            return Fail(QStringLiteral("the first open failed: ") +
                         presenter.texts().join(QLatin1String(" / ")));
         }
-        statements = LayoutStatements(database->handle());
+        statements = LayoutStatements(jet::Database::Open(path)->handle());
     } catch (const std::exception& error) {
         return Fail(QString::fromUtf8(error.what()));
     }

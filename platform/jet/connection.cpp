@@ -199,6 +199,7 @@ std::shared_ptr<PreparedQuery> Connection::Query(const QString& jetSql) {
 
 void Connection::SchemaChanged() {
     cache_.clear();
+    tableInfos.clear();
     fieldTypes_.clear();
     translations_.clear();
     temporaryTexts_.clear();
@@ -247,6 +248,7 @@ QStringList Connection::temporaryQueryNames() {
 void Connection::SetTemporaryQuery(const TemporaryQuery& query) {
     LoadTemporaryQueries();
     const QString key = query.name.toCaseFolded();
+    tableInfos.forget(key);
     temporaryQueryOrder_.removeAll(key);
     temporaryQueryOrder_ << key;
     temporaryQueries_.insert(key, query);
@@ -255,6 +257,7 @@ void Connection::SetTemporaryQuery(const TemporaryQuery& query) {
 void Connection::ForgetTemporaryQuery(const QString& name) {
     LoadTemporaryQueries();
     const QString key = name.toCaseFolded();
+    tableInfos.forget(key);
     temporaryQueryOrder_.removeAll(key);
     temporaryQueries_.remove(key);
 }
@@ -371,6 +374,7 @@ QSet<QString> Connection::ReadersOf(const QString& name) {
 }
 
 void Connection::ObjectChanged(const QString& name) {
+    tableInfos.forget(name);
     const QSet<QString> changed = ReadersOf(name);
     cache_.EraseReading(changed);
     for (auto entry = translations_.begin(); entry != translations_.end();) {
@@ -532,6 +536,14 @@ ResultRows Connection::ReadCrosstab(const PreparedQuery& query, std::span<const 
     ReadRowsInto(connection_, *SqliteSelect(sql, query.statement.columnTypes), parameters, false,
                  rows);
     return rows;
+}
+
+SchemaVersions Connection::schemaVersions() {
+    const auto version = [this](const char* sql) {
+        const ResultRows rows = ReadRows(connection_, *SqliteSelect(QLatin1String(sql)), {});
+        return rows.cells.empty() ? qint64(-1) : rows.cells.front().integer();
+    };
+    return {version("PRAGMA main.schema_version"), version("PRAGMA temp.schema_version")};
 }
 
 }  // namespace jet::detail

@@ -11,6 +11,7 @@
 #include "platform/jet/prepared_query.h"
 #include "platform/jet/schema_reads.h"
 #include "platform/jet/statement_cache.h"
+#include "platform/jet/table_info_cache.h"
 
 struct sqlite3;
 
@@ -93,6 +94,11 @@ public:
     // PRAGMA optimize (the tables this connection's queries found them missing or stale for).
     // Both read a sample of each index, so they stay quick on a large file.
     void UpdateStatistics();
+
+    // The schema versions of the file and of the temporary schema, as they are now.
+    SchemaVersions schemaVersions();
+    // Definitions read from the catalogue; emptied with the other caches on a schema change.
+    TableInfoCache tableInfos;
 
     int recordsAffected = 0;
     int transactionDepth = 0;

@@ -172,13 +172,21 @@ std::vector<int> FieldDataTypes(Connection& connection, const QString& source) {
 }
 
 QStringList TableNames(Connection& connection) {
-    return ObjectNames(connection, "table");
+    const SchemaVersions versions = connection.schemaVersions();
+    if (const QStringList* kept = connection.tableInfos.names(versions)) {
+        return *kept;
+    }
+    QStringList names = ObjectNames(connection, "table");
+    connection.tableInfos.setNames(versions, names);
+    return names;
 }
 QStringList ViewNames(Connection& connection) {
     return ObjectNames(connection, "view");
 }
 
-std::optional<TableInfo> ReadTable(Connection& connection, const QString& name) {
+namespace {
+
+std::optional<TableInfo> ReadTableFromCatalogue(Connection& connection, const QString& name) {
     const std::optional<SchemaObject> object = FindObject(connection, name);
     if (!object || object->isView) {
         return std::nullopt;
@@ -247,6 +255,18 @@ std::optional<TableInfo> ReadTable(Connection& connection, const QString& name) 
         table.indexes.push_back(index);
         info.indexes.push_back(IndexInfo{index, sqliteName});
     }
+    return info;
+}
+
+}  // namespace
+
+std::optional<TableInfo> ReadTable(Connection& connection, const QString& name) {
+    const SchemaVersions versions = connection.schemaVersions();
+    if (const std::optional<TableInfo>* kept = connection.tableInfos.find(name, versions)) {
+        return *kept;
+    }
+    std::optional<TableInfo> info = ReadTableFromCatalogue(connection, name);
+    connection.tableInfos.insert(name, versions, info);
     return info;
 }
 

@@ -90,6 +90,14 @@ QStringList Content(jet::Database& database) {
     return lines;
 }
 
+bool HasField(jet::Database& database, const QString& table, const QString& field) {
+    const jet::TableDef definition = database.tableDefs().find(table).value();
+    return std::any_of(definition.fields.begin(), definition.fields.end(),
+                       [&](const jet::FieldDef& each) {
+                           return each.name.compare(field, Qt::CaseInsensitive) == 0;
+                       });
+}
+
 // The lines of one content missing from the other, for a readable failure.
 QString Difference(const QStringList& expected, const QStringList& actual) {
     QString text;
@@ -110,9 +118,9 @@ QString Difference(const QStringList& expected, const QStringList& actual) {
 
 class NewDatabaseLayoutTest : public DatabaseTest {};
 
-// The layout a new file is given directly is the file the base tables and the upgrade pass
-// make, down to the rows of the layer's own tables and the statistics; and the next open treats
-// both alike.
+// The layout a new file is given directly is the file the base tables, the upgrade pass and
+// the first open make, down to the rows of the layer's own tables and the statistics; its own
+// first open changes nothing, and later opens treat both alike.
 TEST_F(NewDatabaseLayoutTest, NewFileEqualsTheFileTheUpgradePassMakes) {
     const QString passPath = scratchPath("pass.mdb");
     const QString directPath = scratchPath("direct.mdb");
@@ -120,24 +128,31 @@ TEST_F(NewDatabaseLayoutTest, NewFileEqualsTheFileTheUpgradePassMakes) {
         std::unique_ptr<jet::Database> byPass = jet::Database::Create(passPath);
         byPass->DeferDiskWrites();
         ASSERT_TRUE(BuildNewDatabaseFile(*byPass));
-        std::unique_ptr<jet::Database> direct = jet::Database::Create(directPath);
-        direct->DeferDiskWrites();
-        WriteNewDatabaseLayout(*direct);
-
+    }
+    ASSERT_TRUE(OpenAndUpgradeDatabase(passPath, OpenMode::Open));
+    QStringList direct;
+    {
+        std::unique_ptr<jet::Database> byPass = Open(passPath);
+        std::unique_ptr<jet::Database> made = jet::Database::Create(directPath);
+        made->DeferDiskWrites();
+        WriteNewDatabaseLayout(*made);
         const QStringList expected = Content(*byPass);
-        const QStringList actual = Content(*direct);
-        EXPECT_EQ(expected, actual) << Difference(expected, actual).toStdString();
+        direct = Content(*made);
+        EXPECT_EQ(expected, direct) << Difference(expected, direct).toStdString();
         // The layout is the whole schema, not a part of it.
         EXPECT_GE(byPass->tableDefs().names().size(), 70);
-        EXPECT_EQ(Count(*direct, "select * from inf"), 1);
+        EXPECT_EQ(Count(*made, "select * from inf"), 1);
+        // Both renamed fields are there from the start, so no open rebuilds their tables.
+        EXPECT_TRUE(HasField(*made, "order_point", "quantity1"));
+        EXPECT_TRUE(HasField(*made, "card_recipes", "number1"));
     }
     EXPECT_EQ(messages(), QStringList());
-
-    ASSERT_TRUE(OpenAndUpgradeDatabase(passPath, OpenMode::Open));
     ASSERT_TRUE(OpenAndUpgradeDatabase(directPath, OpenMode::Open));
+    const QStringList opened = Content(*Open(directPath));
+    EXPECT_EQ(direct, opened) << Difference(direct, opened).toStdString();
+    ASSERT_TRUE(OpenAndUpgradeDatabase(passPath, OpenMode::Open));
     const QStringList expected = Content(*Open(passPath));
-    const QStringList actual = Content(*Open(directPath));
-    EXPECT_EQ(expected, actual) << Difference(expected, actual).toStdString();
+    EXPECT_EQ(expected, opened) << Difference(expected, opened).toStdString();
 }
 
 // A file that already holds tables is refused whole: the layout is for new files only.

@@ -353,4 +353,36 @@ TEST_F(TableDefsTest, DroppingTables) {
     EXPECT_EQ(ErrorNumberOf([&] { db().Execute("DROP TABLE ccTable"); }), 3376);
 }
 
+// Definitions are kept between reads; whatever changes a table, by the layer or past it, or
+// hides it, is seen by the next read.
+TEST_F(TableDefsTest, DefinitionsFollowEveryChange) {
+    db().Execute("CREATE TABLE ccTable ([x] INTEGER)");
+    const auto fieldNames = [&] {
+        QStringList names;
+        for (const FieldDef& field : table("cctable").fields) {
+            names << field.name;
+        }
+        return names;
+    };
+    EXPECT_EQ(fieldNames(), QStringList({"x"}));
+    ASSERT_EQ(sqlite3_exec(db().handle(), "ALTER TABLE ccTable ADD COLUMN y INTEGER; CREATE TABLE "
+                                          "ddTable (z INTEGER)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(fieldNames(), QStringList({"x", "y"}));
+    EXPECT_TRUE(db().tableDefs().names().contains("ddTable"));
+
+    db().BeginTrans();
+    db().tableDefs().AppendField("ccTable", FieldDef{"w", dbLong, 4});
+    EXPECT_EQ(fieldNames(), QStringList({"x", "y", "w"}));
+    db().Rollback();
+    EXPECT_EQ(fieldNames(), QStringList({"x", "y"}));
+
+    // A work table of the connection hides the stored one while it lives.
+    db().tableDefs().SelectIntoTemporary("SELECT 1 AS a INTO ccTable");
+    EXPECT_EQ(fieldNames(), QStringList({"a"}));
+    db().tableDefs().Drop("ccTable");
+    EXPECT_EQ(fieldNames(), QStringList({"x", "y"}));
+}
+
 }  // namespace
