@@ -34,6 +34,8 @@ QString DateColumn(int kind) {
     }
 }
 
+// The day menu whose menu-requirement the expense executed, found through the requirement's
+// menutm link; 0 when no menu-requirement names the expense.
 std::int32_t DayMenuOfExpense(jet::Database& database, std::int32_t expenseId) {
     jet::Recordset link = database.OpenRecordset(
         QStringLiteral("select menutm.id_day_menu from menutr, menutm where menutr.idm=menutm.idm "
@@ -85,11 +87,6 @@ std::optional<DocumentOkChoice> AskDocumentOk(int kind) {
     }
 }
 
-std::int32_t ExpenseDayMenuId(jet::Database& database, int kind, std::int32_t documentId) {
-    return kind == ref_mode::Expenses && documentId > 0 ? DayMenuOfExpense(database, documentId)
-                                                        : 0;
-}
-
 bool WriteDocumentOk(jet::Database& database, int kind, std::int32_t documentId,
                      DocumentOkChoice choice, const QDate& date) {
     if (!IsApprovable(kind) || documentId <= 0) {
@@ -99,7 +96,7 @@ bool WriteDocumentOk(jet::Database& database, int kind, std::int32_t documentId,
     const int status = choice == DocumentOkChoice::Execute ? -1 : 0;
     try {
         jet::Transaction transaction(database);
-        RequirementDayMenuId = ExpenseDayMenuId(database, kind, documentId);
+        RequirementDayMenuId = expense ? DayMenuOfExpense(database, documentId) : 0;
         const QString header = SqlIdentifier(HeaderTable(kind));
         database.Execute(
             QStringLiteral("update ") + header + QStringLiteral(" set status=? where id=?"),

@@ -18,17 +18,13 @@ enum class DocumentOkChoice { Execute, Draft };
 // The question OK asks for a document of `kind`: nothing for Cancel.
 std::optional<DocumentOkChoice> AskDocumentOk(int kind);
 
-// The day menu whose menu-requirement the expense `documentId` executed, found through the
-// requirement's menutm link; 0 for another kind or when no menu-requirement names the expense.
-std::int32_t ExpenseDayMenuId(jet::Database& database, int kind, std::int32_t documentId);
-
 // Writes the choice in one transaction. Execute: status -1, an expense also dated `date`; the
 // other menu-requirements of the expense's day menu and their expenses become drafts, the
 // menu-requirement of this expense and the day menu are approved. Draft: status 0; for an
 // expense its menu-requirement and that requirement's day menu become drafts. Leaves the
-// expense's day menu (or 0) in RequirementDayMenuId, which the recalculation reads. False when
-// the document is not stored or a write failed: then the save error was shown and nothing is
-// written.
+// expense's day menu (or 0) in RequirementDayMenuId, which the recalculation reads. False
+// without a message when the document is not stored (id 0, or its row is gone); false after a
+// failed write, with the save error shown. Either way nothing is written.
 bool WriteDocumentOk(jet::Database& database, int kind, std::int32_t documentId,
                      DocumentOkChoice choice, const QDate& date);
 
