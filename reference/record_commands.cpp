@@ -545,7 +545,7 @@ void DeriveDocument(frmSprav& window) {
         RequirementDayMenuId = document;
         CurrentRecordId = 0;
         // The day menu counts as used once its requirement is computed or loaded and shown.
-        if (OpenDayMenuRequirement(window)) {
+        if (OpenDayMenuRequirement(&window)) {
             SkipAndLogErrors([&] {
                 database.Execute(QStringLiteral("update day_menu set status=0 where id=?"),
                                  {jet::Value(document)});

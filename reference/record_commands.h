@@ -30,8 +30,8 @@ void MoveRowUpDown(frmSprav& window, int direction);
 // editor with the window in mode 25 meanwhile; `mode` is the window's own mode.
 void OfferExpiredWriteOff(frmSprav& window, int mode, bool keepRecordId);
 // Opens the menu-requirement of day menu RequirementDayMenuId: the stored one CurrentRecordId,
-// a new one, or one the user picks. False when nothing was opened.
-bool OpenDayMenuRequirement(frmSprav& window);
+// a new one, or one the user picks in a dialog over `parent`. False when nothing was opened.
+bool OpenDayMenuRequirement(QWidget* parent);
 
 // Helpers the commands share.
 namespace record_rows {

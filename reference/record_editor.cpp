@@ -263,7 +263,7 @@ void OfferExpiredWriteOff(frmSprav& window, int mode, bool keepRecordId) {
     }
 }
 
-bool OpenDayMenuRequirement(frmSprav& window) {
+bool OpenDayMenuRequirement(QWidget* parent) {
     const RecordSeams& seams = ReferenceRecordSeams();
     jet::Database& database = AppDatabase();
     const auto load = [&] {
@@ -288,7 +288,7 @@ bool OpenDayMenuRequirement(frmSprav& window) {
             ready = calc();
         } else if (stored > 1) {
             const ListChoice choice = ListChoiceDialog(
-                &window, QStringLiteral("Выберите меню-требование"),
+                parent, QStringLiteral("Выберите меню-требование"),
                 QStringLiteral("Меню-требования"),
                 ChoiceListItems(42, RequirementDayMenuId), false, 1);
             if (choice.outcome == ListChoice::Outcome::NotConfirmed) {
@@ -382,7 +382,7 @@ void OpenRecordEditor(frmSprav& window, QTreeWidget* list) {
             return;
         case ref_mode::Requirements:
             OfferExpiredWriteOff(window, mode, true);
-            OpenDayMenuRequirement(window);
+            OpenDayMenuRequirement(&window);
             return;
         case ref_mode::DayMenus:
         case ref_mode::Expenses:
