@@ -1,9 +1,12 @@
 #include "store/document_printout_rows.h"
 
+#include <QHash>
+
 #include "common/list_view_helpers.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"
+#include "common/skipped_error.h"
 #include "platform/jet/value.h"
 
 namespace {
@@ -24,16 +27,38 @@ const QString& Cell(const QStringList& row, int column) {
     return column >= 1 && column <= row.size() ? row[column - 1] : kEmpty;
 }
 
-}  // namespace
+// The rounding rules of the products by name, read in one pass rather than searched for once
+// per printed line: a name finds the first product of that name, letter case aside, as the
+// database compares names. When the products cannot be read every quantity takes the default
+// decimals.
+class ProductRules {
+public:
+    explicit ProductRules(jet::Database& database) {
+        SkipAndLogErrors([&] {
+            jet::Recordset products =
+                database.OpenRecordset(QStringLiteral("select pname, rule_okr from products"),
+                                       jet::RecordsetType::Snapshot);
+            for (; !products.EOF_(); products.MoveNext()) {
+                const QString name = products.value(0).toString().toCaseFolded();
+                if (!rules_.contains(name)) {
+                    rules_.insert(name, DecimalsOfRule(products.value(1)));
+                }
+            }
+        });
+    }
+    int decimals(const QString& name) const {
+        return rules_.value(name.toCaseFolded(), kDecimalsWithoutRule);
+    }
 
-int PrintDecimals(jet::Database& database, const QString& productName) {
-    return DecimalsOfRule(LookupValue(database,
-                                      QStringLiteral("select rule_okr from products where pname=?"),
-                                      {productName}, QStringLiteral("rule_okr")));
-}
+private:
+    QHash<QString, int> rules_;
+};
+
+}  // namespace
 
 std::vector<PrintedRow> GroupListRows(jet::Database& database,
                                       const std::vector<QStringList>& listRows, int sumColumn) {
+    const ProductRules rules(database);
     std::vector<PrintedRow> printed;
     QString priceText;
     for (const QStringList& item : listRows) {
@@ -46,7 +71,7 @@ std::vector<PrintedRow> GroupListRows(jet::Database& database,
             priceText = price;
         }
         PrintedRow& row = printed.back();
-        row.quantity += RoundByRule(CellNumber(Cell(item, 2)), PrintDecimals(database, name));
+        row.quantity += RoundByRule(CellNumber(Cell(item, 2)), rules.decimals(name));
         row.sum += CellNumber(Cell(item, sumColumn));
     }
     return printed;

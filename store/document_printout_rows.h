@@ -18,12 +18,10 @@ struct PrintedRow {
     QString reason;  // a write-off's reason; empty for the other kinds
 };
 
-// The decimals a product's quantities print with: its rounding rule less one, or 3 when the
-// product has no rule (null or 0) or cannot be read.
-int PrintDecimals(jet::Database& database, const QString& productName);
-
 // The printed rows of an expense, receipt or order from its rows list as the editor shows it
 // (cells of columns 1 to n: 1 product, 2 quantity, 3 unit, 4 price, `sumColumn` the sum).
+// Quantities print with the decimals of the product's rounding rule less one, or 3 when the
+// product has no rule (null or 0) or cannot be found.
 // Consecutive list rows of one product, unit and price (as texts, letter case included) make
 // one printed row whose quantity adds the rounded quantities and whose sum adds the sums;
 // equal rows apart from each other stay apart.
