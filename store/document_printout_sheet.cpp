@@ -2,6 +2,7 @@
 
 #include "common/amount_in_words.h"
 #include "common/list_view_helpers.h"
+#include "common/program_values.h"
 #include "common/ref_mode.h"
 #include "common/sheet_helpers.h"
 #include "platform/sheet/workbook.h"
@@ -158,8 +159,10 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     }
     const QString words = AmountInWords(jet::RoundHalfEven(totalSum, 4), true, currency);
     if (writeOff) {
-        SetText(ws.Cells(last + 5, 18),
-                CellText(jet::Value(totalSum)) + QLatin1Char(' ') + currency);
+        // The rows' sums are rounded to the money decimals: so is their total as text, which
+        // would otherwise show the binary remainder of the additions.
+        const jet::Value total(jet::RoundHalfEven(totalSum, RoundingDigits));
+        SetText(ws.Cells(last + 5, 18), CellText(total) + QLatin1Char(' ') + currency);
         SetText(ws.Cells(last + 5, 29), words);
     } else {
         SetText(ws.Cells(last + 9, 7), words);

@@ -15,8 +15,8 @@
 namespace {
 
 using sheet::BorderLine;
-using sheet::CellRect;
 using sheet::CellEdge;
+using sheet::CellRect;
 
 // The status line of the main window, as the printout leaves it.
 class StatusLine : public MainWindowPort {
@@ -378,6 +378,15 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
     EXPECT_EQ(ws.Cells(last + 5, 2).text(), QStringLiteral("Всего на сумму:"));
     EXPECT_EQ(ws.Cells(last + 5, 18).text(), QStringLiteral("189,73 руб."));
     EXPECT_EQ(ws.Cells(last + 5, 29).text(), QStringLiteral("Сто восемьдесят девять руб. 73 коп."));
+
+    // Sums that add up with a binary remainder still print as the user counts them.
+    Run({"insert into spisanie (id, wdate, [№docum], status) values (3, #12/02/2023#, 'С-2', 0)"});
+    AddLot(4, 1, 1, 1, 0.1);
+    AddLot(5, 1, 2, 1, 0.2);
+    line(3, 4, 1, "Истек срок");
+    line(3, 5, 1, "Истек срок");
+    const sheet::Workbook small = Read(Print(25, 3).path);
+    EXPECT_EQ(small.ActiveSheet().Cells(top + 2 + 5, 18).text(), QStringLiteral("0,3 руб."));
 }
 
 TEST_F(DocumentPrintoutTest, OrderPrintsItsSupplierAfterTheCaptionAndItsTableFromRow30) {
