@@ -399,32 +399,24 @@ void WriteSelection(lxw_worksheet* worksheet, const SheetData& sheet) {
 }
 
 // Makes the default font (font 0, which every cell without a font of its own shows) the
-// workbook's standard font instead of the writer's fixed Calibri 11 of the theme.
-bool SetDefaultFont(QByteArray& styles, const CellStyle& standard) {
-    const qsizetype fonts = styles.indexOf("<fonts");
-    const qsizetype begin = fonts < 0 ? -1 : styles.indexOf("<font>", fonts);
-    const qsizetype end = begin < 0 ? -1 : styles.indexOf("</font>", begin);
-    if (end < 0) {
-        return false;
+// workbook's standard font instead of the writer's fixed Calibri 11 of the theme, on the
+// writer's default format (the first it holds), so that the written file needs no second pass.
+void SetDefaultFont(lxw_workbook* workbook, const CellStyle& standard) {
+    if (standard.fontName == CellStyle().fontName && standard.fontSize == CellStyle().fontSize) {
+        return;
     }
-    const QByteArray font = "<font><sz val=\"" + QByteArray::number(standard.fontSize) +
-                            "\"/><color theme=\"1\"/><name val=\"" +
-                            standard.fontName.toHtmlEscaped().toUtf8() + "\"/><family val=\"2\"/>";
-    styles.replace(begin, end - begin, font);
-    return true;
+    lxw_format* defaultFormat = STAILQ_FIRST(workbook->formats);
+    format_set_font_name(defaultFormat, Utf8(standard.fontName).constData());
+    format_set_font_size(defaultFormat, standard.fontSize);
 }
 
-// What the writer cannot say itself, set in the written parts: error cells, the default font
-// and the content type of a template.
-bool FinishParts(const QString& path, const WorkbookData& book,
-                 const std::vector<std::vector<ErrorCell>>& errors, bool asTemplate,
-                 QString* error) {
-    const CellStyle& standard = book.styles->at(0);
-    const bool ownFont =
-        standard.fontName != CellStyle().fontName || standard.fontSize != CellStyle().fontSize;
+// What the writer cannot say itself, set in the written parts: error cells and the content type
+// of a template.
+bool FinishParts(const QString& path, const std::vector<std::vector<ErrorCell>>& errors,
+                 bool asTemplate, QString* error) {
     const bool anyError =
         std::any_of(errors.begin(), errors.end(), [](const auto& cells) { return !cells.empty(); });
-    if (!ownFont && !anyError && !asTemplate) {
+    if (!anyError && !asTemplate) {
         return true;
     }
     std::map<QString, QByteArray> entries;
@@ -445,9 +437,6 @@ bool FinishParts(const QString& path, const WorkbookData& book,
             return fail(name);
         }
     }
-    if (ownFont && !SetDefaultFont(entries[QStringLiteral("xl/styles.xml")], standard)) {
-        return fail(QStringLiteral("xl/styles.xml"));
-    }
     if (asTemplate) {
         // A template differs from a workbook only in the content type of its main part.
         QByteArray& types = entries[QStringLiteral("[Content_Types].xml")];
@@ -463,6 +452,7 @@ bool WriteFile(const WorkbookData& book, const QString& path, bool asTemplate, Q
         *error = QStringLiteral("Не удалось создать файл ") + path;
         return false;
     }
+    SetDefaultFont(workbook, book.styles->at(0));
     Formats formats(workbook, *book.styles);
     lxw_error status = LXW_NO_ERROR;
     std::vector<std::vector<ErrorCell>> errors(book.sheets.size());
@@ -491,7 +481,7 @@ bool WriteFile(const WorkbookData& book, const QString& path, bool asTemplate, Q
             QStringLiteral("Не удалось записать книгу: ") + QString::fromUtf8(lxw_strerror(status));
         return false;
     }
-    return FinishParts(path, book, errors, asTemplate, error);
+    return FinishParts(path, errors, asTemplate, error);
 }
 
 }  // namespace

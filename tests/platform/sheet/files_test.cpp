@@ -243,6 +243,27 @@ TEST_F(SheetFilesTest, TemplateIsMarkedAsATemplateAndOpensAsAWorkbook) {
     EXPECT_EQ(ws.pageSetup().footer, QStringLiteral("&CЛист &P из &N"));
 }
 
+// A printout filled from a template keeps the template's standard font for its plain cells,
+// also when saved as a workbook.
+TEST_F(SheetFilesTest, StandardFontIsTheFontOfPlainCellsInASavedWorkbook) {
+    sheet::Workbook written;
+    ASSERT_TRUE(written.setStandardFont(QStringLiteral("Arial"), 9));
+    written.ActiveSheet().Cells(2, 2).setValue(QStringLiteral("текст"));
+    const QString path = scratchPath(QStringLiteral("шрифт.xlsx"));
+    ASSERT_TRUE(written.SaveAs(path)) << written.lastError().toStdString();
+    const QByteArray styles = Parts(path)[QStringLiteral("xl/styles.xml")];
+    EXPECT_TRUE(styles.contains(R"(<fonts count="1"><font><sz val="9"/>)")) << styles.toStdString();
+    EXPECT_FALSE(styles.contains("Calibri")) << styles.toStdString();
+
+    sheet::Workbook read;
+    ASSERT_TRUE(read.open(path));
+    for (const sheet::Range& cell :
+         {read.ActiveSheet().Cells(2, 2), read.ActiveSheet().Cells(5, 5)}) {
+        EXPECT_EQ(cell.style().fontName, QStringLiteral("Arial"));
+        EXPECT_DOUBLE_EQ(cell.style().fontSize, 9.0);
+    }
+}
+
 TEST_F(SheetFilesTest, MistypedTemplateDescriptionIsRefused) {
     const char* descriptions[] = {
         R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A1", "colour": "red"}]}]})j",

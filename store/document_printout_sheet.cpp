@@ -1,0 +1,171 @@
+#include "store/document_printout_sheet.h"
+
+#include "common/amount_in_words.h"
+#include "common/list_view_helpers.h"
+#include "common/program_values.h"
+#include "common/ref_mode.h"
+#include "common/sheet_helpers.h"
+#include "platform/sheet/workbook.h"
+
+namespace {
+
+constexpr int kLastColumn = 49;      // AW
+constexpr int kNameColumn = 2;       // B
+constexpr int kUnitColumn = 19;      // S
+constexpr int kTextColumn = 30;      // AD: a write-off's quantity, kept as the text format
+constexpr int kQuantityColumn = 34;  // AH: the quantity, a write-off's reason, the totals
+constexpr int kPriceColumn = 42;     // AP
+constexpr int kSumColumn = 46;       // AT
+// A name this long takes two lines.
+constexpr int kLongName = 13;
+constexpr double kOneLine = 12;
+constexpr double kTwoLines = 24;
+
+struct Span {
+    int first;
+    int last;
+};
+// The merged ranges of a printed row: B:M, N:O, P:R, S:V, W:Y, Z:AC, AD:AG, then AH:AK and
+// AL:AO (a write-off: AH:AO for the reason), AP:AS and AT:AW.
+constexpr Span kLeadSpans[] = {{2, 13}, {14, 15}, {16, 18}, {19, 22}, {23, 25}, {26, 29}, {30, 33}};
+constexpr Span kQuantitySpans[] = {{34, 37}, {38, 41}};
+constexpr Span kReasonSpan = {34, 41};
+constexpr Span kMoneySpans[] = {{42, 45}, {46, kLastColumn}};
+
+void SetText(sheet::Range cell, const QString& text) {
+    cell.setCellValue(sheet::CellValue::Text(text));
+}
+
+void MergeRow(const sheet::Worksheet& ws, int r, bool writeOff) {
+    for (const Span& span : kLeadSpans) {
+        ws.Range(r, span.first, r, span.last).Merge();
+    }
+    if (writeOff) {
+        ws.Range(r, kReasonSpan.first, r, kReasonSpan.last).Merge();
+    } else {
+        for (const Span& span : kQuantitySpans) {
+            ws.Range(r, span.first, r, span.last).Merge();
+        }
+    }
+    for (const Span& span : kMoneySpans) {
+        ws.Range(r, span.first, r, span.last).Merge();
+    }
+}
+
+// Inserts the next printed row under the ones already printed, pushing the template's rows
+// below down, and gives it its merges, name and height.
+void InsertRow(sheet::Workbook& book, int r, const PrintedRow& row, bool writeOff) {
+    const sheet::Worksheet ws = book.ActiveSheet();
+    ws.Cells(r, kNameColumn).Select();
+    book.Selection().EntireRow().Insert();
+    MergeRow(ws, r, writeOff);
+    sheet::Range name = ws.Cells(r, kNameColumn);
+    SetText(name, row.name);
+    if (!writeOff) {
+        name.setHorizontalAlignment(sheet::HAlign::Left);
+        name.setVerticalAlignment(sheet::VAlign::Center);
+    }
+    ws.Rows(r).setRowHeight(row.name.size() >= kLongName ? kTwoLines : kOneLine);
+    ws.Cells(r, kTextColumn).setNumberFormat(QStringLiteral("@"));
+}
+
+void WriteHeader(const sheet::Worksheet& ws, int kind, const PrintedHeader& header) {
+    const bool order = kind == ref_mode::Orders;
+    const int numberRow = order ? 13 : 18;
+    if (header.institution) {
+        SetText(ws.Cells(order ? 5 : 10, 2), *header.institution);
+    }
+    if (header.director && (kind == ref_mode::Receipts || kind == ref_mode::WriteOffs)) {
+        SetText(ws.Cells(3, 30), *header.director);
+    }
+    if (header.date) {
+        ws.Cells(numberRow, 31).setValue(*header.date);
+    }
+    if (header.number) {
+        SetText(ws.Cells(numberRow, 21), *header.number);
+    }
+    if (header.supplier && kind == ref_mode::Receipts) {
+        SetText(ws.Cells(20, 9), *header.supplier);
+    } else if (header.supplier && order) {
+        // The template's caption stays in front of the name.
+        sheet::Range caption = ws.Cells(15, 2);
+        SetText(caption, caption.text() + *header.supplier);
+    }
+}
+
+}  // namespace
+
+int TableTopRow(int kind) {
+    switch (kind) {
+        case ref_mode::Expenses:
+        case ref_mode::Receipts:
+            return 34;
+        case ref_mode::WriteOffs:
+            return 41;
+        case ref_mode::Orders:
+            return 29;
+        default:
+            return 0;
+    }
+}
+
+void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& header,
+                       const std::vector<PrintedRow>& rows, const QString& currency) {
+    const sheet::Worksheet ws = book.ActiveSheet();
+    const bool writeOff = kind == ref_mode::WriteOffs;
+    const int top = TableTopRow(kind);
+    WriteHeader(ws, kind, header);
+
+    double totalSum = 0;
+    double totalQuantity = 0;
+    int r = top;
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const PrintedRow& row = rows[n];
+        ++r;
+        InsertRow(book, r, row, writeOff);
+        if (writeOff) {
+            ws.Cells(r, kTextColumn).setValue(row.quantity);
+            SetText(ws.Cells(r, kUnitColumn), row.unit);
+            ws.Cells(r, kPriceColumn).setValue(row.price);
+            SetText(ws.Cells(r, kQuantityColumn), row.reason);
+            ws.Cells(r, kSumColumn).setValue(row.sum);
+        } else {
+            // Every row but the last wraps its figures, as the form always printed them.
+            const bool wrap = n + 1 < rows.size();
+            sheet::Range cells[] = {ws.Cells(r, kQuantityColumn), ws.Cells(r, kUnitColumn),
+                                    ws.Cells(r, kPriceColumn), ws.Cells(r, kSumColumn)};
+            cells[0].setValue(row.quantity);
+            SetText(cells[1], row.unit);
+            cells[2].setValue(row.price);
+            cells[3].setValue(row.sum);
+            if (wrap) {
+                for (sheet::Range& cell : cells) {
+                    cell.setWrapText(true);
+                }
+            }
+        }
+        totalSum += row.sum;
+        totalQuantity += row.quantity;
+    }
+
+    if (!rows.empty()) {
+        ws.Range(top + 1, kNameColumn, r, kLastColumn).Select();
+        SetExcelBorders(book, false);
+    }
+    const int last = r;
+    for (int totalRow : {last + 1, last + 2}) {
+        ws.Cells(totalRow, kSumColumn).setValue(totalSum);
+        ws.Cells(totalRow, kQuantityColumn).setValue(totalQuantity);
+    }
+    const QString words = AmountInWords(jet::RoundHalfEven(totalSum, 4), true, currency);
+    if (writeOff) {
+        // The rows' sums are rounded to the money decimals: so is their total as text, which
+        // would otherwise show the binary remainder of the additions.
+        const jet::Value total(jet::RoundHalfEven(totalSum, RoundingDigits));
+        SetText(ws.Cells(last + 5, 18), CellText(total) + QLatin1Char(' ') + currency);
+        SetText(ws.Cells(last + 5, 29), words);
+    } else {
+        SetText(ws.Cells(last + 9, 7), words);
+    }
+    ws.Cells(1, 1).Select();
+}
