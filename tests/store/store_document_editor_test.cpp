@@ -101,6 +101,21 @@ TEST_F(StoreDocumentEditorTest, EachKindLoadsItsHeaderRowsAndTotal) {
     EXPECT_EQ(dayMenu.RowsList()->headerItem()->text(3), "Прием пищи");
 }
 
+TEST_F(StoreDocumentEditorTest, ChosenCostBasisRelabelsTheCostColumnAndIsKept) {
+    frmPFSch window(db(), Request(11, 1));
+    QComboBox* basis = window.CostBasisCombo();
+    ASSERT_GE(basis->count(), 2);
+    basis->setCurrentIndex(basis->count() - 1);
+    emit basis->activated(basis->count() - 1);
+    EXPECT_EQ(window.RowsList()->headerItem()->text(6),
+              "Стоимость по плановой цене тех.карт, " + currency_);
+    EXPECT_EQ(Number("select * from day_menu where id=1", "filtr"), basis->count() - 1);
+    // The card cost of 100 g is 50: 20 portions of 200 g of the soup for Ясли.
+    EXPECT_EQ(window.RowsList()->topLevelItem(0)->text(7), "2000");
+    frmPFSch reopened(db(), Request(11, 1));
+    EXPECT_EQ(reopened.CostBasisCombo()->currentIndex(), basis->count() - 1);
+}
+
 TEST_F(StoreDocumentEditorTest, MissingDocumentIsToldAndGivesNoWindow) {
     EXPECT_FALSE(frmPFSch(db(), Request(24, 99)).loaded());
     EXPECT_EQ(OpenStoreDocumentEditor(db(), Request(22, 99, true), nullptr, true), nullptr);
