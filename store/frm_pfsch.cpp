@@ -34,24 +34,25 @@
 
 namespace {
 
-// The toolbar's buttons, in order, with their tool tips; an empty key is a separator.
+// The toolbar's buttons, in order, with their tool tips and images; a separator has no tip.
 struct ToolButton {
     const char* key;
     const char* tip;
+    const char* icon;
 };
 constexpr ToolButton kToolButtons[] = {
-    {"keyAdd", "Новая строка (Insert)"},
-    {"keyEdit", "Изменить (открыть) (Enter)"},
-    {"keyCopy", "Копировать строку (F9)"},
-    {"keyDel", "Удалить строку (Delete)"},
-    {"keyAllDay", "Удалить все строки"},
-    {"keySep", nullptr},
-    {"keyUp", "Переместить строку вверх"},
-    {"keyDown", "Переместить строку вниз"},
-    {"keySepUD", nullptr},
-    {"keyPrint", "Печать"},
-    {"keySepUpdate", nullptr},
-    {"keyUpdateSumma", "Пересчитывать стоимость меню на дату документа"},
+    {"keyAdd", "Новая строка (Insert)", "document-new"},
+    {"keyEdit", "Изменить (открыть) (Enter)", "document-open"},
+    {"keyCopy", "Копировать строку (F9)", "edit-copy"},
+    {"keyDel", "Удалить строку (Delete)", "edit-delete"},
+    {"keyAllDay", "Удалить все строки", "edit-clear"},
+    {"keySep", nullptr, nullptr},
+    {"keyUp", "Переместить строку вверх", "go-up"},
+    {"keyDown", "Переместить строку вниз", "go-down"},
+    {"keySepUD", nullptr, nullptr},
+    {"keyPrint", "Печать", "document-print"},
+    {"keySepUpdate", nullptr, nullptr},
+    {"keyUpdateSumma", "Пересчитывать стоимость меню на дату документа", "view-refresh"},
 };
 
 QString MissingDocumentMessage(bool copy) {
@@ -156,7 +157,8 @@ void frmPFSch::BuildWindow() {
     list_->setAllColumnsShowFocus(true);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->installEventFilter(this);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { RowsDoubleClicked(); });
+    // A double click on an empty list adds a row, so it is taken from the list's area.
+    list_->viewport()->installEventFilter(this);
     inside->addWidget(list_, 1);
 
     summa_ = new QLabel(frame_);
@@ -198,9 +200,11 @@ void frmPFSch::BuildToolbar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     for (const ToolButton& button : kToolButtons) {
-        QAction* action = button.tip == nullptr
-                              ? toolbar_->addSeparator()
-                              : toolbar_->addAction(QString::fromUtf8(button.tip));
+        QAction* action =
+            button.tip == nullptr
+                ? toolbar_->addSeparator()
+                : toolbar_->addAction(QIcon::fromTheme(QString::fromLatin1(button.icon)),
+                                      QString());
         action->setObjectName(QString::fromLatin1(button.key));
         if (button.tip != nullptr) {
             action->setToolTip(QString::fromUtf8(button.tip));
@@ -210,7 +214,6 @@ void frmPFSch::BuildToolbar() {
     }
     updateSumma_ = ToolAction(QStringLiteral("keyUpdateSumma"));
     updateSumma_->setCheckable(true);
-    updateSumma_->setText(QStringLiteral("На дату документа"));
     connect(updateSumma_, &QAction::toggled, this, [this] { ref(); });
     cms_ = new QComboBox(toolbar_);
     cms_->setObjectName(QStringLiteral("CmS"));

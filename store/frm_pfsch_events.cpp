@@ -331,6 +331,10 @@ bool frmPFSch::RowsMayChange() const {
 }
 
 bool frmPFSch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == list_->viewport()) {
+        RowsDoubleClicked();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) {
         return QDialog::eventFilter(watched, event);
     }
