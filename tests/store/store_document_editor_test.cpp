@@ -1,6 +1,9 @@
 #include "store/store_document_editor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -11,6 +14,7 @@
 
 #include "common/message_box.h"
 #include "common/program_variables.h"
+#include "recordcard/record_card_dialog.h"
 #include "store/frm_pfsch.h"
 #include "store/store_handovers.h"
 #include "tests/store/day_menu_fixture.h"
@@ -280,6 +284,34 @@ TEST_F(StoreDocumentEditorTest, ExpenseOfARequirementKeepsItsDateAndRows) {
     }
     frmPFSch other(db(), Request(24, 1));
     EXPECT_TRUE(other.FieldControl(1)->isEnabled());
+}
+
+TEST_F(StoreDocumentEditorTest, DoubleClickOpensTheRowCardOfTheDocument) {
+    // A stored write-off without rows: the double click anywhere in the list adds a row.
+    Run({"insert into spisanie (id, wdate, [№docum]) values (1, " + Day(0) + ", '1')"});
+    frmPFSch window(db(), Request(25, 1));
+    window.show();
+    struct Card {
+        int mode = -1;
+        std::int32_t record = -1;
+        QDate date;
+    } card;
+    QTimer::singleShot(0, [&card] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* opened = qobject_cast<frmSD1*>(widget); opened && opened->isVisible()) {
+                card = {opened->state().mode, opened->state().recordId,
+                        opened->state().rowDocumentDate};
+                opened->Cancel_Click();
+            }
+        }
+    });
+    QWidget* area = window.RowsList()->viewport();
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), area->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &click);
+    EXPECT_EQ(card.mode, 25);
+    EXPECT_EQ(card.record, 0);
+    EXPECT_EQ(card.date, QDate::currentDate());
 }
 
 TEST_F(StoreDocumentEditorTest, DoubleClickOnANewDocumentAsksToSaveFirst) {
