@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QComboBox>
@@ -284,6 +285,23 @@ TEST_F(StoreDocumentEditorTest, ExpenseOfARequirementKeepsItsDateAndRows) {
     }
     frmPFSch other(db(), Request(24, 1));
     EXPECT_TRUE(other.FieldControl(1)->isEnabled());
+}
+
+TEST_F(StoreDocumentEditorTest, EnterWalksTheHeaderUpToTheCheckBoxAndEscAsks) {
+    frmPFSch window(db(), Request(28, 0));
+    window.show();
+    window.activateWindow();
+    const auto press = [](QWidget* target, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    for (int i = 0; i < 3; ++i) {
+        press(window.FieldControl(i), Qt::Key_Return);
+        EXPECT_EQ(window.focusWidget(), window.FieldControl(i + 1)) << i;
+    }
+    press(window.FieldControl(0), Qt::Key_Escape);
+    EXPECT_EQ(presenter().texts().last(), "Сохранить изменения?");
+    EXPECT_TRUE(window.isVisible());  // the fixture's answer is neither Yes nor No
 }
 
 TEST_F(StoreDocumentEditorTest, DoubleClickOpensTheRowCardOfTheDocument) {
