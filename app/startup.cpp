@@ -38,6 +38,7 @@
 #include "app/plan_menu_choosers.h"
 #include "planmenu/frm_day_menu.h"
 #include "planmenu/register_plan_menu_window.h"
+#include "store/store_document_editor.h"
 #include "cards/product_card.h"
 #include "cards/frm_sprav2.h"
 
@@ -160,6 +161,9 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] {
         ReferenceRecordSeams().ShowDayMenuDialog = [](QWidget* parent) {
             return ShowDayMenuDialog(AppDatabase(), parent);
+        };
+        ReferenceRecordSeams().ShowDocumentEditor = [](QWidget* parent) {
+            ShowStoreDocumentEditorForHandOvers(parent);
         };
     });
     FirstPhaseStep([] { RegisterProductCard(); });

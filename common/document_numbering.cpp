@@ -13,14 +13,6 @@ bool IsDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Rows dated in the current year, the whole of 31 December included.
-QString CurrentYear(const QString& dateField) {
-    const int year = QDate::currentDate().year();
-    return dateField + QStringLiteral(" >= #01/01/") + QString::number(year) +
-           QStringLiteral("# and ") + dateField + QStringLiteral(" < #01/01/") +
-           QString::number(year + 1) + QStringLiteral("#");
-}
-
 // The next number of `table`: the last one given this year, increased past every number
 // already taken this year. Candidates only grow, so the search ends after at most one step
 // more than the year has documents.
@@ -28,7 +20,7 @@ QString NextNumber(jet::Database& database, const QString& table, const QString&
                    const QString& dateField) {
     const QString quotedTable = SqlIdentifier(table);
     const QString quotedNumber = SqlIdentifier(numberField);
-    const QString year = CurrentYear(SqlIdentifier(dateField));
+    const QString year = DatedInYearOf(SqlIdentifier(dateField), QDate::currentDate());
     QString last =
         LookupValue(database, QStringLiteral("SELECT ") + quotedNumber + QStringLiteral(",id From ") +
                         quotedTable + QStringLiteral(" where ") + year +
@@ -70,6 +62,13 @@ QString DocumentDateField(int kind) {
 }
 
 }  // namespace
+
+QString DatedInYearOf(const QString& dateField, const QDate& date) {
+    const int year = date.year();
+    return dateField + QStringLiteral(" >= #01/01/") + QString::number(year) +
+           QStringLiteral("# and ") + dateField + QStringLiteral(" < #01/01/") +
+           QString::number(year + 1) + QStringLiteral("#");
+}
 
 QString NextDayMenuNumber() {
     return NextNumber(AppDatabase(), QStringLiteral("day_menu"), QStringLiteral("nom"),

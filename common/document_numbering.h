@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include "platform/jet/database.h"
@@ -8,6 +9,10 @@
 // same kind created last in the current year, increased by one in its own form (leading
 // zeros and a suffix kept), skipping numbers already taken that year. Numbers restart every
 // year. Nothing is reserved: two documents proposed before either is saved get one number.
+
+// The SQL condition that `dateField` (a quoted column) lies in the year of `date`, the whole of
+// 31 December included: the documents a number must differ from.
+QString DatedInYearOf(const QString& dateField, const QDate& date);
 
 // The proposed number of a new day menu.
 QString NextDayMenuNumber();

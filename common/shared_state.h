@@ -188,6 +188,9 @@ inline std::vector<std::pair<std::int32_t, std::int32_t>> ChosenPlanDays;
 inline QString PlanDayList;
 // Mode of the window that opens the menu-requirement window (50 from the record operations).
 inline int RequirementCallerKind = 0;
+// Set from the user's confirmation of approval or expense in the menu-requirement window
+// until the store-document editor or the lot-consumption recalculation clears it.
+inline bool RequirementExpenseRunning = false;
 // The technology-card editor was opened by the dish picker's "Новая карта", for the type of
 // eaters chosen in the plan-menu window.
 inline bool NewCardFromDishPicker = false;

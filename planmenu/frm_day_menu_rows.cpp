@@ -1,15 +1,14 @@
 #include "planmenu/frm_day_menu_rows.h"
 
+#include "common/menu_type_names.h"
 #include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 
 namespace {
 
-const QString kDisplayName = QStringLiteral(
-    "type_menu.tname & iif(isnull(sezon) or sezon=0,\"\", iif(sezon=1,\" (осенне-зимний)\","
-    "iif(sezon=2,\" (весенне-летний)\",iif(sezon=3,\" (весенний)\", iif(sezon=4,\" (летний)\", "
-    "iif(sezon=5,\" (зимний)\", iif(sezon=6,\" (осенний)\", iif(sezon=7,\" (зимне-весенний)\",\" "
-    "(летне-осенний)\")))))))) & iif(status=2,\" по приемам пищи\",\" по категориям блюд\")");
+const QString kDisplayName =
+    MenuTypeNameSql(QStringLiteral("type_menu.tname")) +
+    QStringLiteral(" & iif(status=2,\" по приемам пищи\",\" по категориям блюд\")");
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "common/choice_lists.h"
 #include "common/help_openers.h"
 #include "common/menu_commands.h"
+#include "common/menu_type_names.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
@@ -210,11 +211,8 @@ void frmSD1Map::Form_Load() {
     QString caption =
         LookupValue(
             database_,
-            QStringLiteral("select *, tname & iif(isnull(sezon) or sezon=0,\"\", "
-                           "iif(sezon=1,\" (осенне-зимний)\",iif(sezon=2,\" (весенне-летний)\","
-                           "iif(sezon=3,\" (весенний)\", iif(sezon=4,\" (летний)\", iif(sezon=5,\" "
-                           "(зимний)\", iif(sezon=6,\" (осенний)\", iif(sezon=7,\" (зимне-весенний)"
-                           "\",\" (летне-осенний)\")))))))) as ttname from type_menu where id=?;"),
+            QStringLiteral("select *, ") + MenuTypeNameSql() +
+                QStringLiteral(" as ttname from type_menu where id=?;"),
             {jet::Value(CurrentMenuTypeId)}, QStringLiteral("ttname"))
             .toString();
     setWindowTitle(caption.remove(QLatin1Char('*')));

@@ -7,17 +7,14 @@
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/table_registry.h"
+#include "common/menu_type_names.h"
 #include "reference/reference_modes.h"
 
 namespace {
 
 using namespace layout_parts;
 
-const QString kSeasonSuffix = QStringLiteral(
-    "tname & iif(isnull(sezon) or sezon=0,\"\", iif(sezon=1,\" (осенне-зимний)\",iif(sezon=2,\" "
-    "(весенне-летний)\",iif(sezon=3,\" (весенний)\", iif(sezon=4,\" (летний)\", iif(sezon=5,\" "
-    "(зимний)\", iif(sezon=6,\" (осенний)\", iif(sezon=7,\" (зимне-весенний)\",\" "
-    "(летне-осенний)\"))))))))");
+const QString kSeasonSuffix = MenuTypeNameSql();
 
 }  // namespace
 

@@ -56,7 +56,7 @@ void LayOutNorm(StoreDocumentLayout& layout) {
                       Col("Норма по приему пищи", "kol", A::Center, 4, 800), Id("IDNP", K::RowId)};
 }
 
-void LayOutDayMenu(StoreDocumentLayout& layout, const LayoutContext& context) {
+void LayOutDayMenu(StoreDocumentLayout& layout, const DocumentLayoutContext& context) {
     const QString& cur = context.currency;
     const bool byMeals = context.menuTypeStatus != 1;
     layout.caption = QStringLiteral("Меню на день");
@@ -230,7 +230,7 @@ bool IsStoreDocumentKind(int kind) {
     }
 }
 
-StoreDocumentLayout DocumentLayout(int kind, const LayoutContext& context) {
+StoreDocumentLayout DocumentLayout(int kind, const DocumentLayoutContext& context) {
     StoreDocumentLayout layout;
     if (!IsStoreDocumentKind(kind)) {
         return layout;

@@ -85,7 +85,7 @@ struct StoreDocumentLayout {
 };
 
 // What a layout depends on besides the kind.
-struct LayoutContext {
+struct DocumentLayoutContext {
     QString currency;        // the main currency's short name (empty when none)
     int menuTypeStatus = 0;  // a day menu's grouping: 1 by dish categories, any other by meals
     QString costBasisText;   // a day menu's price basis as the list shows it
@@ -96,7 +96,7 @@ bool IsStoreDocumentKind(int kind);
 
 // The layout of `kind`; an empty layout (kind 0, no fields) for a kind the editor does not
 // serve.
-StoreDocumentLayout DocumentLayout(int kind, const LayoutContext& context);
+StoreDocumentLayout DocumentLayout(int kind, const DocumentLayoutContext& context);
 
 // "Стоимость " + the price basis in lower case + ", " + the currency.
 QString DayMenuCostCaption(const QString& costBasisText, const QString& currency);

@@ -1,0 +1,475 @@
+#include "store/frm_pfsch.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "calc/document_sum.h"
+#include "common/choice_lists.h"
+#include "common/combo_box_helpers.h"
+#include "common/document_numbering.h"
+#include "common/list_view_helpers.h"
+#include "common/message_box.h"
+#include "common/program_switches.h"
+#include "common/query_helpers.h"
+#include "common/ref_mode.h"
+#include "common/skipped_error.h"
+#include "store/document_copies.h"
+#include "store/document_totals.h"
+#include "store/expired_write_off_fill.h"
+#include "store/header_values.h"
+#include "store/store_handovers.h"
+
+namespace {
+
+// The toolbar's buttons, in order, with their tool tips and images; a separator has no tip.
+struct ToolButton {
+    const char* key;
+    const char* tip;
+    const char* icon;
+};
+constexpr ToolButton kToolButtons[] = {
+    {"keyAdd", "Новая строка (Insert)", "document-new"},
+    {"keyEdit", "Изменить (открыть) (Enter)", "document-open"},
+    {"keyCopy", "Копировать строку (F9)", "edit-copy"},
+    {"keyDel", "Удалить строку (Delete)", "edit-delete"},
+    {"keyAllDay", "Удалить все строки", "edit-clear"},
+    {"keySep", nullptr, nullptr},
+    {"keyUp", "Переместить строку вверх", "go-up"},
+    {"keyDown", "Переместить строку вниз", "go-down"},
+    {"keySepUD", nullptr, nullptr},
+    {"keyPrint", "Печать", "document-print"},
+    {"keySepUpdate", nullptr, nullptr},
+    {"keyUpdateSumma", "Пересчитывать стоимость меню на дату документа", "view-refresh"},
+};
+
+QString MissingDocumentMessage(bool copy) {
+    return QStringLiteral("Не найдена ") +
+           (copy ? QStringLiteral("копируемая") : QStringLiteral("редактируемая")) +
+           QStringLiteral(" запись. Обновите окно (F5), выделите другую строку.");
+}
+
+}  // namespace
+
+frmPFSch::frmPFSch(jet::Database& database, const StoreDocumentRequest& request, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinMaxButtonsHint),
+      database_(database) {
+    setObjectName(QStringLiteral("frmPFSch"));
+    loaded_ = LoadDocument(request);
+}
+
+bool frmPFSch::LoadDocument(const StoreDocumentRequest& request) {
+    CopiedWithRows = false;
+    copy_ = request.copy;
+    copySourceId_ = request.copy ? request.documentId : 0;
+    documentId_ = request.copy ? 0 : request.documentId;
+    autoExpense_ = request.autoExpense;
+    dayMenuTypeId_ = request.dayMenuTypeId;
+    hasUnsavedChanges_ = copy_ || request.documentId == 0;
+    SkipAndLogErrors([&] { RemoveRecipeLinesWithoutProduct(database_); });
+
+    const bool dayMenu = request.kind == ref_mode::DayMenus;
+    menuTypeStatus_ = dayMenu && request.documentId > 0
+                          ? DayMenuTypeStatus(database_, request.documentId)
+                          : request.menuTypeStatus;
+    currency_ = MainCurrencyShortName(database_);
+    layout_ = DocumentLayout(request.kind, {currency_, menuTypeStatus_, QString()});
+    kindCaption_ = layout_.caption;
+
+    LoadedHeader header;
+    if (request.documentId > 0) {
+        SkipAndLogErrors(
+            [&] { header = LoadStoredHeader(database_, layout_, request.documentId); });
+        if (!header.found) {
+            ui::MsgBox(MissingDocumentMessage(request.copy), ui::Icon::Warning);
+            return false;
+        }
+    } else {
+        header = NewHeader(layout_, {request.autoExpense && request.autoExpenseDate.isValid()
+                                         ? request.autoExpenseDate
+                                         : QDate::currentDate(),
+                                     request.planDayList, menuTypeStatus_});
+    }
+    expenseOfRequirement_ = request.kind == ref_mode::Expenses &&
+                            ExpenseOfRequirement(database_, documentId_);
+
+    BuildWindow();
+    if (dayMenu) {
+        FillList(cms_, 252);
+        const int stored = static_cast<int>(
+            LookupValue(database_, QStringLiteral("select * from day_menu where id=?"),
+                        {jet::Value(documentId_)}, QStringLiteral("filtr"))
+                .toDouble());
+        cms_->setCurrentIndex(stored >= 0 && stored < cms_->count() ? stored : 0);
+        layout_ = DocumentLayout(request.kind, {currency_, menuTypeStatus_, cms_->currentText()});
+    }
+    LayOutColumns();
+    ShowHeader(header.fields, request.documentId > 0);
+    summa_->setText(TotalLabel(documentId_ > 0 ? header.sum : 0, currency_));
+    if (copy_ || documentId_ == 0) {
+        FillNextNumber();
+    }
+    comment_->setText(header.comment);
+    commentTag_ = comment_->text();
+
+    if (request.kind == ref_mode::WriteOffs && documentId_ == 0 && !copy_) {
+        OfferExpiredWriteOff();
+    }
+    CompleteCopy();
+    ShowTitle();
+    if (request.derived && documentId_ > 0 &&
+        (request.kind == ref_mode::Orders || request.kind == ref_mode::Receipts)) {
+        UpdateDocumentSum(database_, request.kind, documentId_, false);
+    }
+    formLoading_ = false;
+    ApplyToolbarOfKind();
+    ref();
+    return true;
+}
+
+void frmPFSch::BuildWindow() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    BuildToolbar();
+    outer->addWidget(toolbar_);
+
+    frame_ = new QGroupBox(QStringLiteral("Данные по документу:"), this);
+    outer->addWidget(frame_, 1);
+    auto* inside = new QVBoxLayout(frame_);
+    BuildHeader();
+
+    list_ = new QTreeWidget(frame_);
+    list_->setObjectName(QStringLiteral("Спр"));
+    list_->setRootIsDecorated(false);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->installEventFilter(this);
+    // A double click on an empty list adds a row, so it is taken from the list's area.
+    list_->viewport()->installEventFilter(this);
+    inside->addWidget(list_, 1);
+
+    summa_ = new QLabel(frame_);
+    summa_->setObjectName(QStringLiteral("Summa"));
+    summa_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    inside->addWidget(summa_);
+
+    auto* commentRow = new QHBoxLayout;
+    commentRow->addWidget(new QLabel(QStringLiteral("Комментарий:"), frame_));
+    comment_ = new QLineEdit(frame_);
+    comment_->setObjectName(QStringLiteral("Text4"));
+    connect(comment_, &QLineEdit::textChanged, this, [this] {
+        if (!formLoading_ && comment_->text() != commentTag_) {
+            MarkModified();
+        }
+    });
+    commentRow->addWidget(comment_, 1);
+    inside->addLayout(commentRow);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    ok_ = new QPushButton(QStringLiteral("OK"), frame_);
+    cancel_ = new QPushButton(QStringLiteral("Отмена"), frame_);
+    print_ = new QPushButton(QStringLiteral("Печать"), frame_);
+    for (QPushButton* button : {ok_, cancel_, print_}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    // Approving and printing come with their own commands; until then only the save of the
+    // closing question stores the document.
+    ok_->setEnabled(false);
+    print_->setVisible(false);
+    connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
+    inside->addLayout(buttons);
+    resize(900, 600);
+}
+
+void frmPFSch::BuildToolbar() {
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    for (const ToolButton& button : kToolButtons) {
+        QAction* action =
+            button.tip == nullptr
+                ? toolbar_->addSeparator()
+                : toolbar_->addAction(QIcon::fromTheme(QString::fromLatin1(button.icon)),
+                                      QString());
+        action->setObjectName(QString::fromLatin1(button.key));
+        if (button.tip != nullptr) {
+            action->setToolTip(QString::fromUtf8(button.tip));
+            // The row commands, the moves and the print come with their own commands.
+            action->setEnabled(false);
+        }
+    }
+    updateSumma_ = ToolAction(QStringLiteral("keyUpdateSumma"));
+    updateSumma_->setCheckable(true);
+    connect(updateSumma_, &QAction::toggled, this, [this] { ref(); });
+    cms_ = new QComboBox(toolbar_);
+    cms_->setObjectName(QStringLiteral("CmS"));
+    cms_->setMinimumContentsLength(24);
+    QAction* holder = toolbar_->addWidget(cms_);
+    holder->setObjectName(QStringLiteral("keySSSS"));
+    holder->setVisible(false);
+    connect(cms_, &QComboBox::activated, this, [this] { CostBasisChosen(); });
+}
+
+QAction* frmPFSch::ToolAction(const QString& key) const {
+    for (QAction* action : toolbar_->actions()) {
+        if (action->objectName() == key) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void frmPFSch::BuildHeader() {
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(2, 1);
+    const int count = static_cast<int>(layout_.header.size());
+    for (int i = 0; i < count; ++i) {
+        const HeaderField& field = layout_.header[i];
+        auto* label = new QLabel(field.caption, frame_);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QWidget* control = BuildControl(field);
+        control->setObjectName(QStringLiteral("Field%1").arg(i));
+        control->installEventFilter(this);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(control, i, 1);
+        labels_.push_back(label);
+        controls_.push_back(control);
+    }
+    tags_.assign(count, std::nullopt);
+    for (int i = 0; i < count; ++i) {
+        QWidget* control = controls_[i];
+        if (auto* text = qobject_cast<QLineEdit*>(control)) {
+            connect(text, &QLineEdit::textChanged, this, [this, i] { FieldChanged(i); });
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            connect(combo, &QComboBox::currentIndexChanged, this, [this, i] { FieldChanged(i); });
+            connect(combo, &QComboBox::editTextChanged, this, [this] {
+                if (!formLoading_) {
+                    MarkModified();
+                }
+            });
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            connect(check, &QCheckBox::toggled, this, [this, i] { FieldChanged(i); });
+        } else if (auto* picker = qobject_cast<QDateTimeEdit*>(control)) {
+            connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
+                if (!formLoading_) {
+                    MarkModified();
+                }
+            });
+            connect(picker, &QDateTimeEdit::editingFinished, this, [this, i, picker] {
+                if (formLoading_ || tags_[i] == picker->text()) {
+                    return;
+                }
+                tags_[i] = picker->text();
+                if (layout_.kind == ref_mode::DayMenus && updateSumma_->isChecked()) {
+                    ref();
+                }
+            });
+        }
+    }
+    static_cast<QVBoxLayout*>(frame_->layout())->addLayout(grid);
+}
+
+QWidget* frmPFSch::BuildControl(const HeaderField& field) {
+    switch (field.control) {
+        case HeaderControl::Text: {
+            auto* text = new QLineEdit(frame_);
+            if (field.sizeOrList > 0) {
+                text->setMaxLength(field.sizeOrList);
+            }
+            text->setReadOnly(field.locked);
+            return text;
+        }
+        case HeaderControl::TwoRowText: {
+            auto* text = new QPlainTextEdit(frame_);
+            text->setReadOnly(field.locked);
+            text->setFixedHeight(2 * text->fontMetrics().lineSpacing() + 12);
+            return text;
+        }
+        case HeaderControl::Combo: {
+            auto* combo = new QComboBox(frame_);
+            combo->setEditable(true);
+            FillList(combo, field.sizeOrList);
+            InstallComboCompletion(combo);
+            combo->setCurrentIndex(-1);
+            return combo;
+        }
+        case HeaderControl::Check:
+            return new QCheckBox(frame_);
+        case HeaderControl::Date: {
+            auto* date = new QDateEdit(frame_);
+            date->setCalendarPopup(true);
+            date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+            return date;
+        }
+        case HeaderControl::Time: {
+            auto* time = new QTimeEdit(frame_);
+            time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+            return time;
+        }
+    }
+    return new QWidget(frame_);
+}
+
+void frmPFSch::ShowHeader(const std::vector<HeaderFieldValue>& values, bool stored) {
+    const bool fixedDate =
+        layout_.kind == ref_mode::Expenses && (expenseOfRequirement_ || autoExpense_);
+    for (std::size_t i = 0; i < layout_.header.size(); ++i) {
+        const HeaderField& field = layout_.header[i];
+        const HeaderFieldValue& value = values[i];
+        QWidget* control = controls_[i];
+        if (auto* text = qobject_cast<QLineEdit*>(control)) {
+            text->setText(value.text);
+            if (stored) {
+                tags_[i] = text->text();
+            }
+        } else if (auto* twoRows = qobject_cast<QPlainTextEdit*>(control)) {
+            planDayList_ = value.text;
+            twoRows->setPlainText(field.role == HeaderRole::MenuType
+                                      ? PlanDayLines(database_, value.text)
+                                      : value.text);
+            tags_[i] = value.text;
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            combo->setCurrentIndex(value.choiceId ? combo->findData(*value.choiceId) : -1);
+            if (stored) {
+                tags_[i] = QString::number(combo->currentIndex());
+            }
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            check->setChecked(value.checked);
+            if (stored) {
+                tags_[i] = value.checked ? QStringLiteral("1") : QStringLiteral("0");
+            }
+        } else if (auto* date = qobject_cast<QDateEdit*>(control)) {
+            if (value.date.isValid()) {
+                date->setDate(value.date);
+                if (stored) {
+                    tags_[i] = date->text();
+                }
+            }
+            date->setEnabled(!fixedDate);
+        } else if (auto* time = qobject_cast<QTimeEdit*>(control)) {
+            if (value.time.isValid()) {
+                time->setTime(value.time);
+                if (stored) {
+                    tags_[i] = time->text();
+                }
+            }
+            time->setEnabled(!fixedDate);
+        }
+    }
+}
+
+void frmPFSch::FillNextNumber() {
+    const int i = layout_.FieldOfRole(HeaderRole::Number);
+    auto* number = i >= 0 ? qobject_cast<QLineEdit*>(controls_[i]) : nullptr;
+    if (number == nullptr || (!number->text().trimmed().isEmpty() && !copy_)) {
+        return;
+    }
+    SkipAndLogErrors([&] {
+        number->setText(layout_.kind == ref_mode::DayMenus
+                            ? NextDayMenuNumber()
+                            : NextDocumentNumber(database_, layout_.kind));
+    });
+}
+
+void frmPFSch::OfferExpiredWriteOff() {
+    const ExpiredFill fill =
+        FillExpiredWriteOff(database_, [this] { return StoreHeaderInOpenTransaction(); });
+    if (fill.result == ExpiredFillResult::Filled && pendingSave_) {
+        ShowSavedHeader(*pendingSave_, fill.documentId);
+    }
+    pendingSave_.reset();
+}
+
+void frmPFSch::CompleteCopy() {
+    if (!copy_) {
+        return;
+    }
+    const bool dayMenu = layout_.kind == ref_mode::DayMenus;
+    bool hasRows = false;
+    SkipAndLogErrors([&] { hasRows = SourceHasRows(database_, layout_, copySourceId_); });
+    if (dayMenu) {
+        // A day menu copied with no rows is stored when the user saves it.
+        CopiedWithRows = true;
+        if (!hasRows) {
+            return;
+        }
+    }
+    const bool withRows =
+        hasRows && ui::MsgBox(CopyRowsQuestion(layout_.kind), ui::Icon::Question,
+                              ui::Buttons::YesNo) == ui::Answer::Yes;
+    const DocumentCopy copy = CopyDocument(database_, layout_, copySourceId_, withRows,
+                                           [this] { return StoreHeaderInOpenTransaction(); });
+    if (copy.result == CopyResult::Copied && pendingSave_) {
+        ShowSavedHeader(*pendingSave_, copy.documentId);
+        if (!dayMenu) {
+            CopiedWithRows = copy.rowsCopied;
+        }
+    } else if (!dayMenu) {
+        // The copy is still not stored: it stays a copy the user may save.
+        CopiedWithRows = true;
+    }
+    pendingSave_.reset();
+}
+
+void frmPFSch::ShowTitle() {
+    QString title = kindCaption_;
+    if (layout_.kind == ref_mode::DayMenus) {
+        // An unstored copy shows the day menu it was copied from until it is saved.
+        const std::int32_t shown = documentId_ > 0 ? documentId_ : copySourceId_;
+        QString number =
+            shown > 0
+                ? LookupValue(database_,
+                              QStringLiteral("select nom & \" от \" & ddate as n from day_menu "
+                                             "where id=?"),
+                              {jet::Value(shown)}, QStringLiteral("n"))
+                      .toString()
+                : static_cast<QLineEdit*>(controls_[layout_.FieldOfRole(HeaderRole::Number)])
+                      ->text();
+        title += QStringLiteral(" №") + number.remove(QLatin1Char('*'));
+    } else if (documentId_ == 0 || copy_) {
+        title += QStringLiteral(": Новое");
+    } else {
+        title += QStringLiteral(": ") + static_cast<QLineEdit*>(controls_[0])->text();
+    }
+    setWindowTitle(starred_ ? title + QStringLiteral(" *") : title);
+}
+
+void frmPFSch::ApplyToolbarOfKind() {
+    const bool dayMenu = layout_.kind == ref_mode::DayMenus;
+    for (const char* key : {"keyUpdateSumma", "keySepUpdate", "keyUp", "keyDown"}) {
+        ToolAction(QString::fromLatin1(key))->setVisible(dayMenu);
+    }
+    updateSumma_->setEnabled(dayMenu);
+    ToolAction(QStringLiteral("keySSSS"))->setVisible(dayMenu);
+    if (expenseOfRequirement_) {
+        for (const char* key : {"keyAdd", "keyCopy", "keyDel", "keyAllDay"}) {
+            ToolAction(QString::fromLatin1(key))->setVisible(false);
+        }
+    }
+}
+
+void frmPFSch::LayOutColumns() {
+    QVariantList captions;
+    QVariantList alignments;
+    for (const RowColumn& column : layout_.columns) {
+        captions << column.caption;
+        alignments << static_cast<int>(column.align);
+    }
+    SetListViewColumns(list_, captions, alignments);
+    list_->show();
+    resizeEvent(nullptr);
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/child_window.h"
+#include "platform/jet/database.h"
+#include "store/document_layouts.h"
+#include "store/document_rows.h"
+#include "store/header_save.h"
+#include "store/store_document_editor.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The store document editor: the header of one document as a column of labelled fields built
+// from its kind's layout, the rows list under it with the total, and the comment. One window
+// per document; the kind never changes while it is open.
+class frmPFSch : public QDialog, public ChildWindow {
+    Q_OBJECT
+
+public:
+    frmPFSch(jet::Database& database, const StoreDocumentRequest& request,
+             QWidget* parent = nullptr);
+
+    // The document was found and the window is ready (else the user was told and it is empty).
+    bool loaded() const { return loaded_; }
+    StoreDocumentResult result() const;
+    int kind() const { return layout_.kind; }
+    // The stored header's id; 0 while the document is new or an unstored copy.
+    std::int32_t documentId() const { return documentId_; }
+    bool hasUnsavedChanges() const { return hasUnsavedChanges_; }
+
+    // The control of header field `i`, and its caption.
+    QWidget* FieldControl(int i) const;
+    QLabel* FieldLabel(int i) const;
+    QTreeWidget* RowsList() const { return list_; }
+    QLabel* TotalLabelControl() const { return summa_; }
+    QLineEdit* CommentBox() const { return comment_; }
+    QComboBox* CostBasisCombo() const { return cms_; }
+    QToolBar* ToolBar() const { return toolbar_; }
+    QAction* ToolAction(const QString& key) const;
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
+
+    // Lists the rows again and shows and keeps the total.
+    void ref() override;
+    void Form_Activate() override;
+    // Stores the header from the controls; true when it is stored (or was unchanged).
+    bool SaveHeaderNow();
+    // Esc: the save question when something is unsaved, else closing.
+    void AskSaveChanges();
+    // The rows list's double click: the header saved first when it is not, then the row card.
+    void RowsDoubleClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Loading, in the order the window opens.
+    bool LoadDocument(const StoreDocumentRequest& request);
+    void BuildWindow();
+    void BuildToolbar();
+    void BuildHeader();
+    QWidget* BuildControl(const HeaderField& field);
+    void ShowHeader(const std::vector<HeaderFieldValue>& values, bool stored);
+    void FillNextNumber();
+    void OfferExpiredWriteOff();
+    void CompleteCopy();
+    void ShowTitle();
+    void ApplyToolbarOfKind();
+    void LayOutColumns();
+
+    // Header state.
+    HeaderSaveRequest CollectHeader() const;
+    std::optional<std::int32_t> StoreHeaderInOpenTransaction();
+    void ShowSavedHeader(const HeaderSaveRequest& request, std::int32_t id);
+    void MarkModified();
+    void FieldChanged(int i);
+    void FocusNextField(int i);
+    void CostBasisChosen();
+    CostBasis ChosenCostBasis() const;
+    int ChosenCostBasisPosition() const;
+    QDate DocumentDate() const;
+
+    // Rows.
+    void OpenRowCard(bool newRow);
+    void SelectRowWithId(std::int32_t id);
+    bool RowsMayChange() const;
+
+    jet::Database& database_;
+    StoreDocumentLayout layout_;
+    QString currency_;
+    QString kindCaption_;
+    std::int32_t documentId_ = 0;
+    std::int32_t copySourceId_ = 0;
+    std::int32_t dayMenuTypeId_ = 0;
+    bool autoExpense_ = false;
+    std::optional<HeaderSaveRequest> pendingSave_;  // written inside an open transaction
+    bool copy_ = false;
+    bool loaded_ = false;
+    bool hasUnsavedChanges_ = false;
+    bool starred_ = false;  // the title shows the unsaved mark
+    bool headerSaved_ = false;
+    bool formLoading_ = true;
+    bool hintShown_ = false;
+    bool activated_ = false;
+    bool closingAllowed_ = false;
+    bool expenseOfRequirement_ = false;
+    int menuTypeStatus_ = 0;
+
+    std::vector<QWidget*> controls_;
+    std::vector<QLabel*> labels_;
+    std::vector<std::optional<QString>> tags_;
+    QString planDayList_;  // a day menu's plan days, as stored
+
+    QToolBar* toolbar_ = nullptr;
+    QComboBox* cms_ = nullptr;
+    QAction* updateSumma_ = nullptr;
+    QGroupBox* frame_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QLabel* summa_ = nullptr;
+    QLineEdit* comment_ = nullptr;
+    QString commentTag_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* print_ = nullptr;
+};

@@ -1,0 +1,473 @@
+#include <QAction>
+#include <algorithm>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+#include "common/combo_box_helpers.h"
+#include "common/list_column_layout.h"
+#include "common/list_view_helpers.h"
+#include "common/main_window_port.h"
+#include "common/message_box.h"
+#include "common/program_switches.h"
+#include "common/program_variables.h"
+#include "common/query_helpers.h"
+#include "common/ref_mode.h"
+#include "common/shared_state.h"
+#include "common/skipped_error.h"
+#include "platform/settings/settings.h"
+#include "recordcard/record_card.h"
+#include "store/document_totals.h"
+#include "store/frm_pfsch.h"
+
+namespace {
+
+const QString kDayMenuHint = QStringLiteral(
+    "Меню на день создано. Вам необходимо ввести количество порций по каждому типу "
+    "довольствующихся, для этого дважды щелкните по строке с наименованием блюда и заполните "
+    "количество. Показывать это сообщение в дальнейшем?");
+
+int TagNumber(const std::optional<QString>& tag) {
+    return tag ? static_cast<int>(jet::Val(*tag)) : 0;
+}
+
+// The whole number a list cell holds, or 0.
+std::int32_t CellId(const QTreeWidgetItem* item, int column) {
+    if (item == nullptr || column < 0) {
+        return 0;
+    }
+    bool parsed = false;
+    const int id = item->text(column).trimmed().toInt(&parsed);
+    return parsed ? id : 0;
+}
+
+}  // namespace
+
+StoreDocumentResult frmPFSch::result() const {
+    return {loaded_, headerSaved_, documentId_};
+}
+
+QWidget* frmPFSch::FieldControl(int i) const {
+    return i >= 0 && i < static_cast<int>(controls_.size()) ? controls_[i] : nullptr;
+}
+
+QLabel* frmPFSch::FieldLabel(int i) const {
+    return i >= 0 && i < static_cast<int>(labels_.size()) ? labels_[i] : nullptr;
+}
+
+// --- The rows list and the total ---
+
+void frmPFSch::ref() {
+    const bool dayMenu = layout_.kind == ref_mode::DayMenus;
+    const CostBasis basis = ChosenCostBasis();
+    RowsRequest request{documentId_, basis,
+                        dayMenu && updateSumma_->isChecked() ? DocumentDate()
+                                                             : QDate::currentDate()};
+    DocumentRows rows;
+    try {
+        rows = ListDocumentRows(database_, layout_, request);
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
+        list_->clear();
+        ui::MsgBox(QStringLiteral("Не удалось прочитать строки документа: ") + error.description(),
+                   ui::Icon::Warning);
+        return;
+    }
+    list_->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const QStringList& cells : rows.rows) {
+        auto* item = new QTreeWidgetItem;
+        for (int c = 0; c < cells.size(); ++c) {
+            item->setText(c + 1, cells[c]);
+            item->setTextAlignment(c + 1, Qt::Alignment(list_->headerItem()->textAlignment(c + 1)));
+        }
+        items << item;
+    }
+    list_->addTopLevelItems(items);
+    if (!rows.costFailure.isEmpty()) {
+        ui::MsgBox(rows.costFailure, ui::Icon::Warning);
+    } else if (documentId_ > 0) {
+        SkipAndLogErrors([&] {
+            if (dayMenu) {
+                StoreDayMenuTotal(database_, documentId_, rows.total, ChosenCostBasisPosition());
+            } else {
+                StoreDocumentTotal(database_, layout_, documentId_, rows.total);
+            }
+        });
+    }
+    summa_->setText(
+        TotalLabel(rows.total, currency_, dayMenu && basis == CostBasis::LastReceipt));
+}
+
+CostBasis frmPFSch::ChosenCostBasis() const {
+    return CostBasisAt(ChosenCostBasisPosition(), InfSwitch(database_, QStringLiteral("VestSkl")))
+        .value_or(CostBasis::PlanProductPrices);
+}
+
+int frmPFSch::ChosenCostBasisPosition() const {
+    return std::max(0, cms_->currentIndex());
+}
+
+void frmPFSch::CostBasisChosen() {
+    layout_ = DocumentLayout(layout_.kind, {currency_, menuTypeStatus_, cms_->currentText()});
+    LayOutColumns();
+    ref();
+}
+
+void frmPFSch::SelectRowWithId(std::int32_t id) {
+    const int last = list_->columnCount() - 1;
+    for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list_->topLevelItem(row);
+        if (CellNumber(item->text(last)) == id) {
+            list_->clearSelection();
+            list_->setCurrentItem(item);
+            item->setSelected(true);
+            list_->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void frmPFSch::resizeEvent(QResizeEvent* event) {
+    if (event != nullptr) {
+        QDialog::resizeEvent(event);
+    }
+    if (list_ == nullptr) {
+        return;
+    }
+    ListColumnLayout columns;
+    for (const RowColumn& column : layout_.columns) {
+        ListColumn shown;
+        shown.caption = column.caption;
+        shown.divisor = column.divisor;
+        shown.minTwips = column.minWidth;
+        shown.alignment = static_cast<ListColumnAlignment>(column.align);
+        shown.field = column.field;
+        columns.push_back(shown);
+    }
+    ApplyListColumnWidths(list_, columns, PixelsToTwips(list_->width(), logicalDpiX()));
+}
+
+// --- The header ---
+
+QDate frmPFSch::DocumentDate() const {
+    const int i = layout_.FieldOfRole(HeaderRole::Date);
+    auto* date = i >= 0 ? qobject_cast<QDateEdit*>(controls_[i]) : nullptr;
+    return date != nullptr ? date->date() : QDate::currentDate();
+}
+
+HeaderSaveRequest frmPFSch::CollectHeader() const {
+    HeaderSaveRequest request;
+    request.documentId = documentId_;
+    request.copy = copy_;
+    request.copySourceId = copySourceId_;
+    request.autoExpense = autoExpense_;
+    request.modified = hasUnsavedChanges_;
+    request.dayMenuTypeId = dayMenuTypeId_;
+    request.comment = comment_->text();
+    for (QWidget* control : controls_) {
+        HeaderFieldValue value;
+        if (auto* text = qobject_cast<QLineEdit*>(control)) {
+            value.text = text->text();
+        } else if (qobject_cast<QPlainTextEdit*>(control) != nullptr) {
+            value.text = planDayList_;
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            if (combo->currentIndex() >= 0) {
+                value.choiceId = combo->currentData().toInt();
+            }
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            value.checked = check->isChecked();
+        } else if (auto* date = qobject_cast<QDateEdit*>(control)) {
+            value.date = date->date();
+        } else if (auto* time = qobject_cast<QTimeEdit*>(control)) {
+            value.time = time->time();
+        }
+        request.fields.push_back(value);
+    }
+    return request;
+}
+
+std::optional<std::int32_t> frmPFSch::StoreHeaderInOpenTransaction() {
+    HeaderSaveRequest request = CollectHeader();
+    request.modified = true;
+    const HeaderSaveResult saved = SaveHeader(database_, layout_, request);
+    const int number = layout_.FieldOfRole(HeaderRole::Number);
+    static_cast<QLineEdit*>(controls_[number])->setText(request.fields[number].text);
+    if (saved.outcome != HeaderSaveOutcome::Saved) {
+        return std::nullopt;
+    }
+    pendingSave_ = request;
+    return saved.documentId;
+}
+
+bool frmPFSch::SaveHeaderNow() {
+    DialogConfirmed = 0;
+    HeaderSaveRequest request = CollectHeader();
+    const HeaderSaveResult saved = SaveHeader(database_, layout_, request);
+    const int number = layout_.FieldOfRole(HeaderRole::Number);
+    static_cast<QLineEdit*>(controls_[number])->setText(request.fields[number].text);
+    if (!saved.stored()) {
+        if (QWidget* control = FieldControl(saved.focusField)) {
+            control->setFocus();
+        }
+        return false;
+    }
+    if (saved.outcome == HeaderSaveOutcome::Saved) {
+        ShowSavedHeader(request, saved.documentId);
+    }
+    DialogConfirmed = -1;
+    return true;
+}
+
+void frmPFSch::ShowSavedHeader(const HeaderSaveRequest& request, std::int32_t id) {
+    documentId_ = id;
+    copy_ = false;
+    copySourceId_ = 0;
+    hasUnsavedChanges_ = false;
+    starred_ = false;
+    headerSaved_ = true;
+    CurrentDocumentId = id;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        QWidget* control = controls_[i];
+        if (auto* text = qobject_cast<QLineEdit*>(control)) {
+            text->setText(request.fields[i].text);
+            tags_[i] = text->text();
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            tags_[i] = QString::number(combo->currentIndex());
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            tags_[i] = check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (auto* picker = qobject_cast<QDateTimeEdit*>(control)) {
+            tags_[i] = picker->text();
+        }
+    }
+    commentTag_ = comment_->text();
+    ShowTitle();
+}
+
+void frmPFSch::MarkModified() {
+    if (starred_ && hasUnsavedChanges_) {
+        return;
+    }
+    starred_ = true;
+    hasUnsavedChanges_ = true;
+    ShowTitle();
+}
+
+void frmPFSch::FieldChanged(int i) {
+    if (formLoading_) {
+        return;
+    }
+    QWidget* control = controls_[i];
+    bool changed = false;
+    if (auto* text = qobject_cast<QLineEdit*>(control)) {
+        changed = text->text() != tags_[i].value_or(QString());
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        changed = TagNumber(tags_[i]) != combo->currentIndex();
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        changed = TagNumber(tags_[i]) != (check->isChecked() ? 1 : 0);
+    }
+    if (changed) {
+        MarkModified();
+    }
+}
+
+void frmPFSch::FocusNextField(int i) {
+    const int next = i + 1;
+    if (next >= static_cast<int>(controls_.size())) {
+        ok_->setFocus();
+    } else {
+        controls_[next]->setFocus();
+    }
+}
+
+// --- Activation, keys and the rows list ---
+
+void frmPFSch::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Form_Activate();
+    }
+}
+
+void frmPFSch::Form_Activate() {
+    MainWindowPort& port = CurrentMainWindowPort();
+    port.SetMenuItemVisible(QStringLiteral("mnuDeySpr"), true);
+    port.SetMenuItemEnabled(QStringLiteral("mnuPoisk"), true);
+    port.SetMenuItemEnabled(QStringLiteral("mnuPoiskd"), true);
+    if (layout_.kind == ref_mode::DayMenus && !hintShown_) {
+        const QString shown = settings::ReadSettingText(settings::kUserSection,
+                                                        QStringLiteral("vopr"),
+                                                        QStringLiteral("1"));
+        if (shown == QStringLiteral("1")) {
+            hintShown_ = true;
+            const bool again = ui::MsgBox(kDayMenuHint, ui::Icon::Question, ui::Buttons::YesNo) ==
+                               ui::Answer::Yes;
+            settings::WriteSetting(settings::kUserSection, QStringLiteral("vopr"),
+                                   again ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    }
+    if (!activated_) {
+        activated_ = true;
+        const int date = layout_.FieldOfRole(HeaderRole::Date);
+        if (documentId_ != 0 || date < 0) {
+            list_->setFocus();
+        } else {
+            controls_[date]->setFocus();
+        }
+    }
+}
+
+bool frmPFSch::RowsMayChange() const {
+    QAction* del = ToolAction(QStringLiteral("keyDel"));
+    return del != nullptr && del->isVisible();
+}
+
+bool frmPFSch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == list_->viewport()) {
+        RowsDoubleClicked();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (watched == list_) {
+        if (modifiers != Qt::NoModifier) {
+            return false;
+        }
+        if (key->key() == Qt::Key_Insert) {
+            OpenRowCard(true);
+            return true;
+        }
+        if (enter && RowsMayChange() && list_->topLevelItemCount() > 0) {
+            OpenRowCard(false);
+            return true;
+        }
+        return false;
+    }
+    const auto field = std::find(controls_.begin(), controls_.end(), watched);
+    if (field == controls_.end() || !enter || modifiers != Qt::NoModifier ||
+        qobject_cast<QPlainTextEdit*>(*field) != nullptr) {
+        return QDialog::eventFilter(watched, event);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(*field)) {
+        ComboSelectByText(combo, 0);
+    }
+    FocusNextField(static_cast<int>(field - controls_.begin()));
+    return true;
+}
+
+void frmPFSch::RowsDoubleClicked() {
+    OpenRowCard(list_->topLevelItemCount() == 0);
+}
+
+void frmPFSch::OpenRowCard(bool newRow) {
+    if ((documentId_ == 0 || copy_) && !headerSaved_) {
+        if (ui::MsgBox(QStringLiteral("Для продолжения необходимо сохранить документ. Сохранить?"),
+                       ui::Icon::Question, ui::Buttons::OkCancel) != ui::Answer::Ok) {
+            return;
+        }
+        hasUnsavedChanges_ = true;
+        if (!SaveHeaderNow()) {
+            return;
+        }
+    }
+    QTreeWidgetItem* selected = list_->currentItem();
+    const int last = list_->columnCount() - 1;
+    RecordCardRequest card;
+    card.mode = static_cast<RefMode>(layout_.kind);
+    card.action = newRow ? RecordCardAction::Add : RecordCardAction::Edit;
+    card.recordId = newRow ? 0 : CellId(selected, last);
+    card.documentId = documentId_;
+    if (!newRow && card.recordId <= 0) {
+        return;
+    }
+    const bool dayMenu = layout_.kind == ref_mode::DayMenus;
+    if (!newRow) {
+        card.ownerId = CellId(selected, last - 1);
+        CardRowText = selected->text(3);
+    } else {
+        CardRowText.clear();
+    }
+    CardRowRefId = CellId(selected, dayMenu ? last - 1 : last - 2);
+    StoreDocumentDate = DocumentDate();
+    WriteOffDocumentDate = DocumentDate();
+    if (dayMenu) {
+        DayMenuTypeList = planDayList_;
+        const std::int32_t eaterType = CardRowRefId != 0 ? CardRowRefId : dayMenuTypeId_;
+        const QString sql = QStringLiteral(
+            "select tm.id as tmid, tm.status as tmstatus from type_eating as te, type_menu as tm "
+            "where te.id_type_menu=tm.id and te.id=?");
+        ListMenuTypeId = LookupValue(database_, sql, {jet::Value(eaterType)},
+                                     QStringLiteral("tmid"))
+                             .toInt();
+        MenuTypeStatus =
+            LookupValue(database_, sql, {jet::Value(eaterType)}, QStringLiteral("tmstatus"))
+                .toInt();
+    }
+    const RecordCardResult opened = OpenRecordCard(database_, card);
+    ref();
+    if (opened.confirmed) {
+        SelectRowWithId(opened.savedId);
+    }
+}
+
+// --- Closing ---
+
+void frmPFSch::AskSaveChanges() {
+    if (hasUnsavedChanges_) {
+        switch (ui::MsgBox(QStringLiteral("Сохранить изменения?"), ui::Icon::Warning,
+                           ui::Buttons::YesNoCancel)) {
+            case ui::Answer::Yes:
+                if (!SaveHeaderNow()) {
+                    return;
+                }
+                break;
+            case ui::Answer::No:
+                hasUnsavedChanges_ = false;
+                break;
+            default:
+                return;
+        }
+    }
+    closingAllowed_ = true;
+    close();
+}
+
+void frmPFSch::reject() {
+    AskSaveChanges();
+}
+
+void frmPFSch::closeEvent(QCloseEvent* event) {
+    if (!closingAllowed_ && hasUnsavedChanges_) {
+        switch (ui::MsgBox(QStringLiteral("Сохранить изменения?"), ui::Icon::Warning,
+                           ui::Buttons::YesNoCancel)) {
+            case ui::Answer::Yes:
+                // The window closes only once its document is stored.
+                if (!SaveHeaderNow()) {
+                    event->ignore();
+                    return;
+                }
+                break;
+            case ui::Answer::No:
+                hasUnsavedChanges_ = false;
+                break;
+            default:
+                event->ignore();
+                return;
+        }
+    }
+    closingAllowed_ = false;
+    event->accept();
+    QDialog::done(headerSaved_ ? QDialog::Accepted : QDialog::Rejected);
+}

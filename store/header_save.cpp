@@ -1,0 +1,279 @@
+#include "store/header_save.h"
+
+#include "common/document_numbering.h"
+#include "common/message_box.h"
+#include "common/ref_mode.h"
+#include "common/sql_identifier.h"
+#include "store/save_error.h"
+
+namespace {
+
+QString Quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+void Refuse(const QString& text) {
+    ui::MsgBox(text, ui::Icon::Warning);
+}
+
+QString BlankMessage(const QString& caption) {
+    return QStringLiteral("Необходимо обязательно заполнить поле ") + Quoted(caption) +
+           QLatin1Char('.');
+}
+
+QString TakenPrefix(const QString& number, const QString& caption) {
+    return QStringLiteral("Значение ") + Quoted(number) + QStringLiteral(" поля ") +
+           Quoted(caption) + QStringLiteral(" уже имеется в другом документе.");
+}
+
+QString DuplicateMessage(const QString& number, const QString& caption) {
+    return TakenPrefix(number, caption) + QStringLiteral(" Измените введенное значение.");
+}
+
+QString OfferMessage(const QString& number, const QString& caption, const QString& next) {
+    return TakenPrefix(number, caption) + QStringLiteral(" Следующий номер документа ") +
+           Quoted(next) +
+           QStringLiteral("? \"Да\" - заменить автоматически, \"Нет\" - изменить вручную.");
+}
+
+// The numbers a header's number must differ from: those of its kind dated in its year.
+class YearNumbers {
+public:
+    YearNumbers(jet::Database& database, const StoreDocumentLayout& layout, const QString& field,
+                const QDate& date)
+        : database_(database),
+          table_(SqlIdentifier(layout.headerTable)),
+          field_(SqlIdentifier(field)),
+          year_(DatedInYearOf(SqlIdentifier(DateField(layout)), date)) {}
+
+    bool Taken(const QString& number, std::int32_t excludedId) {
+        QString sql = QStringLiteral("select id from ") + table_ + QStringLiteral(" where ucase(") +
+                      field_ + QStringLiteral(")=ucase(?) and ") + year_;
+        std::vector<jet::Value> parameters{jet::Value(number)};
+        if (excludedId > 0) {
+            sql += QStringLiteral(" and id<>?");
+            parameters.emplace_back(excludedId);
+        }
+        return !database_.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot).EOF_();
+    }
+
+    // The year's largest number by value, increased.
+    QString Next() {
+        jet::Recordset largest = database_.OpenRecordset(
+            QStringLiteral("select ") + field_ + QStringLiteral(" as n from ") + table_ +
+                QStringLiteral(" where ") + year_ + QStringLiteral(" order by val(") + field_ +
+                QStringLiteral(") desc"),
+            jet::RecordsetType::Snapshot);
+        QString text = largest.EOF_() ? QString() : largest.value(QStringLiteral("n")).toString();
+        if (text.trimmed().isEmpty()) {
+            text = QStringLiteral("0");
+        }
+        return IncrementNumberText(text);
+    }
+
+private:
+    static QString DateField(const StoreDocumentLayout& layout) {
+        const int index = layout.FieldOfRole(HeaderRole::Date);
+        return index < 0 ? QStringLiteral("id") : layout.header[index].field;
+    }
+
+    jet::Database& database_;
+    QString table_;
+    QString field_;
+    QString year_;
+};
+
+QDate DocumentDate(const StoreDocumentLayout& layout, const HeaderSaveRequest& request) {
+    const int index = layout.FieldOfRole(HeaderRole::Date);
+    const QDate date = index >= 0 ? request.fields[index].date : QDate();
+    return date.isValid() ? date : QDate::currentDate();
+}
+
+QTime DocumentTime(const StoreDocumentLayout& layout, const HeaderSaveRequest& request) {
+    const int index = layout.FieldOfRole(HeaderRole::Time);
+    return index >= 0 ? request.fields[index].time : QTime();
+}
+
+jet::Value TimeValue(const QTime& time) {
+    return time.isValid() ? jet::Value::Date(time.msecsSinceStartOfDay() / 86400000.0)
+                          : jet::Value();
+}
+
+jet::Value TrimmedOrNull(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? jet::Value() : jet::Value(trimmed);
+}
+
+bool ReplacesSilently(const StoreDocumentLayout& layout, const HeaderSaveRequest& request) {
+    return (request.copy && layout.kind != ref_mode::DayMenus) ||
+           (layout.kind == ref_mode::Expenses && request.autoExpense) ||
+           (layout.kind == ref_mode::WriteOffs && request.documentId == 0);
+}
+
+// The number check of field `i`; false when it refused (and told the user).
+bool NumberIsFree(jet::Database& database, const StoreDocumentLayout& layout,
+                  HeaderSaveRequest& request, int i) {
+    const HeaderField& field = layout.header[i];
+    YearNumbers numbers(database, layout, field.field, DocumentDate(layout, request));
+    const std::int32_t excluded = request.copy ? 0 : request.documentId;
+    for (int attempt = 0; attempt < kNumberTries; ++attempt) {
+        const QString number = request.fields[i].text.trimmed();
+        if (!numbers.Taken(number, excluded)) {
+            return true;
+        }
+        if (i != layout.FieldOfRole(HeaderRole::Number)) {
+            Refuse(DuplicateMessage(number, field.caption));
+            return false;
+        }
+        const QString next = numbers.Next();
+        if (!ReplacesSilently(layout, request) &&
+            ui::MsgBox(OfferMessage(number, field.caption, next), ui::Icon::Warning,
+                       ui::Buttons::YesNo) != ui::Answer::Yes) {
+            return false;
+        }
+        request.fields[i].text = next;
+    }
+    Refuse(DuplicateMessage(request.fields[i].text.trimmed(), field.caption));
+    return false;
+}
+
+// The field that refuses the header, or -1 when every check passed.
+int RefusedField(jet::Database& database, const StoreDocumentLayout& layout,
+                 HeaderSaveRequest& request) {
+    for (int i = 0; i < static_cast<int>(layout.header.size()); ++i) {
+        const HeaderField& field = layout.header[i];
+        const bool textBox =
+            field.control == HeaderControl::Text || field.control == HeaderControl::TwoRowText;
+        if (field.required == 0 || !textBox) {
+            continue;
+        }
+        if (request.fields[i].text.trimmed().isEmpty()) {
+            Refuse(BlankMessage(field.caption));
+            return i;
+        }
+        if (field.required == 2 && !NumberIsFree(database, layout, request, i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+jet::Value FieldValue(const HeaderField& field, const HeaderFieldValue& value) {
+    switch (field.control) {
+        case HeaderControl::Text:
+        case HeaderControl::TwoRowText:
+            return TrimmedOrNull(value.text);
+        case HeaderControl::Combo:
+            return jet::Value(value.choiceId.value_or(0));
+        case HeaderControl::Check:
+            return jet::Value(value.checked);
+        case HeaderControl::Date:
+            return value.date.isValid() ? jet::Value::Date(value.date) : jet::Value();
+        case HeaderControl::Time:
+            return TimeValue(value.time);
+    }
+    return {};
+}
+
+// The type of menu of a new day menu: that of the first plan day of its list, else the given.
+std::int32_t NewDayMenuType(const StoreDocumentLayout& layout, const HeaderSaveRequest& request) {
+    const int index = layout.FieldOfRole(HeaderRole::MenuType);
+    if (index >= 0) {
+        const QString first = request.fields[index].text.section(QLatin1Char('/'), 0, 0);
+        bool parsed = false;
+        const int type = first.section(QLatin1Char('*'), 0, 0).trimmed().toInt(&parsed);
+        if (parsed && first.contains(QLatin1Char('*')) && type > 0) {
+            return type;
+        }
+    }
+    return request.dayMenuTypeId;
+}
+
+jet::Value SourceValue(jet::Database& database, const StoreDocumentLayout& layout,
+                       std::int32_t sourceId, const QString& field) {
+    jet::Recordset source =
+        database.OpenRecordset(QStringLiteral("select * from ") +
+                                   SqlIdentifier(layout.headerTable) +
+                                   QStringLiteral(" where id=?"),
+                               {jet::Value(sourceId)}, jet::RecordsetType::Snapshot);
+    return source.EOF_() ? jet::Value() : source.value(field);
+}
+
+// A stored receipt whose date changed takes its lots along to the new date and time.
+void RedateReceiptLots(jet::Database& database, const StoreDocumentLayout& layout,
+                       const HeaderSaveRequest& request) {
+    const QDate date = DocumentDate(layout, request);
+    const QDate stored =
+        SourceValue(database, layout, request.documentId, QStringLiteral("rdate")).toDate();
+    if (stored == date) {
+        return;
+    }
+    database.Execute(QStringLiteral("update storage set rddate=?, rdtime=? where id_receipt=?"),
+                     {jet::Value::Date(date), TimeValue(DocumentTime(layout, request)),
+                      jet::Value(request.documentId)});
+}
+
+std::int32_t WriteHeader(jet::Database& database, const StoreDocumentLayout& layout,
+                         const HeaderSaveRequest& request) {
+    const bool creates = request.documentId == 0 || request.copy;
+    const QString table = SqlIdentifier(layout.headerTable);
+    jet::Transaction transaction(database);
+    if (layout.kind == ref_mode::Receipts && !creates) {
+        RedateReceiptLots(database, layout, request);
+    }
+    jet::Recordset header;
+    if (creates) {
+        header = database.OpenRecordset(QStringLiteral("select * from ") + table +
+                                        QStringLiteral(" where id=0"));
+        header.AddNew();
+    } else {
+        header = database.OpenRecordset(
+            QStringLiteral("select * from ") + table + QStringLiteral(" where id=?"),
+            {jet::Value(request.documentId)});
+        header.Edit();
+    }
+    const std::int32_t id = header.value(QStringLiteral("id")).toInt();
+    for (std::size_t i = 0; i < layout.header.size(); ++i) {
+        const HeaderField& field = layout.header[i];
+        // A day menu's grouping is shown from its type of menu, not kept in the header.
+        if (header.fieldIndex(field.field) >= 0) {
+            header.setValue(field.field, FieldValue(field, request.fields[i]));
+        }
+    }
+    if (layout.kind == ref_mode::DayMenus && creates) {
+        header.setValue(QStringLiteral("id_type_menu"),
+                        request.copy ? SourceValue(database, layout, request.copySourceId,
+                                                   QStringLiteral("id_type_menu"))
+                                     : jet::Value(NewDayMenuType(layout, request)));
+    }
+    if (request.copy) {
+        header.setValue(QStringLiteral("sum"),
+                        SourceValue(database, layout, request.copySourceId, QStringLiteral("sum")));
+    } else if (creates) {
+        header.setValue(QStringLiteral("sum"), 0);
+    }
+    header.setValue(QStringLiteral("comment"), TrimmedOrNull(request.comment));
+    header.Update();
+    header.Close();
+    transaction.Commit();
+    return id;
+}
+
+}  // namespace
+
+HeaderSaveResult SaveHeader(jet::Database& database, const StoreDocumentLayout& layout,
+                            HeaderSaveRequest& request) {
+    if (!request.modified) {
+        return {HeaderSaveOutcome::Unchanged, request.documentId, -1};
+    }
+    try {
+        const int refused = RefusedField(database, layout, request);
+        if (refused >= 0) {
+            return {HeaderSaveOutcome::Refused, request.copy ? 0 : request.documentId, refused};
+        }
+        return {HeaderSaveOutcome::Saved, WriteHeader(database, layout, request), -1};
+    } catch (const jet::Error& error) {
+        ShowDocumentSaveError(error);
+        return {HeaderSaveOutcome::Failed, request.copy ? 0 : request.documentId, -1};
+    }
+}

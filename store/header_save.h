@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/jet/database.h"
+#include "store/document_layouts.h"
+
+// The checks and the write of a store document's header (day menus, expenses, receipts,
+// write-offs and orders), from what its header controls hold.
+
+// What the control of one header field holds.
+struct HeaderFieldValue {
+    QString text;                         // text boxes; a day menu's plan-day list its text
+    std::optional<std::int32_t> choiceId; // a combo box's selected item, nothing when none
+    bool checked = false;                 // check boxes
+    QDate date;                           // date pickers
+    QTime time;                           // time pickers
+};
+
+struct HeaderSaveRequest {
+    std::int32_t documentId = 0;  // the stored header; 0 while the document is new
+    bool copy = false;            // a new copy of `copySourceId`, not stored yet
+    std::int32_t copySourceId = 0;
+    bool autoExpense = false;  // an expense the program writes without the user
+    bool modified = true;      // an unchanged header is not written
+    // The type of menu a new day menu gets when its plan-day list names none.
+    std::int32_t dayMenuTypeId = 0;
+    std::vector<HeaderFieldValue> fields;  // one per header field of the layout
+    QString comment;
+};
+
+enum class HeaderSaveOutcome {
+    Unchanged,  // nothing had changed: nothing written
+    Saved,
+    Refused,  // a check refused and told the user why: nothing written
+    Failed,   // the write failed and the save error was shown: nothing written
+};
+
+struct HeaderSaveResult {
+    HeaderSaveOutcome outcome = HeaderSaveOutcome::Refused;
+    std::int32_t documentId = 0;  // the header's id when it is stored
+    int focusField = -1;          // the field a refusal points at
+
+    bool stored() const {
+        return outcome == HeaderSaveOutcome::Saved || outcome == HeaderSaveOutcome::Unchanged;
+    }
+};
+
+// The largest attempts at a free number before a duplicate is refused.
+inline constexpr int kNumberTries = 1000;
+
+// Checks the header and writes it: a new row for a new document or a copy, else the stored
+// row. A blank required field is refused; the number must not repeat (letter case ignored)
+// among the documents of the kind dated in the year of this document's date, its own stored
+// row excluded unless it is a copy. A repeated number is replaced by the next one (the year's
+// largest by value, increased) without a question for a copy (not of a day menu), an automatic
+// expense or a new write-off, else after asking; the replacement is left in the request. A
+// receipt's lots follow a changed receipt date. Everything is one transaction, inside the
+// caller's when one is open.
+HeaderSaveResult SaveHeader(jet::Database& database, const StoreDocumentLayout& layout,
+                            HeaderSaveRequest& request);
