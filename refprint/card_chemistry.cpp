@@ -17,8 +17,9 @@
 CardRecalcTally RecalcAllCardChemistry(jet::Database& database,
                                        const std::function<void(int)>& progress) {
     std::vector<std::int32_t> cards;
-    for (jet::Recordset rows = database.OpenRecordset(
-             QStringLiteral("select id from card_recipes order by id"), jet::RecordsetType::Snapshot);
+    for (jet::Recordset rows =
+             database.OpenRecordset(QStringLiteral("select id from card_recipes order by id"),
+                                    jet::RecordsetType::Snapshot);
          !rows.EOF_(); rows.MoveNext()) {
         cards.push_back(rows.value(0).toInt());
     }
@@ -72,8 +73,7 @@ void sper(frmSprav& window) {
     }
     QString done = QStringLiteral("Расчет химического состава завершен.");
     if (mode == ref_mode::Recipes) {
-        done += QStringLiteral(
-            " Данные можно посмотреть в справочнике \"Технологические карты\".");
+        done += QStringLiteral(" Данные можно посмотреть в справочнике \"Технологические карты\".");
     }
     if (tally.failed > 0) {
         done += QStringLiteral(" Не пересчитано карт: ") + QString::number(tally.failed) +

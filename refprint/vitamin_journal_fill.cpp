@@ -20,7 +20,8 @@ struct Requirement {
 std::vector<std::int32_t> Ids(jet::Database& database, const QString& sql,
                               const std::vector<jet::Value>& parameters) {
     std::vector<std::int32_t> ids;
-    for (jet::Recordset rows = database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
+    for (jet::Recordset rows =
+             database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
          !rows.EOF_(); rows.MoveNext()) {
         ids.push_back(rows.value(0).toInt());
     }
@@ -53,17 +54,17 @@ jet::Value Eaters(jet::Database& database, std::int32_t requirement, std::int32_
             .toInt() == 0) {
         return {};
     }
-    const jet::Value sum = LookupValue(
-        database,
-        QStringLiteral("select sum(quantity) as kol from quantity_eating where "
-                       "id_day_menu_point in (select id") +
-            lines + QStringLiteral(")"),
-        keys, QStringLiteral("kol"));
+    const jet::Value sum =
+        LookupValue(database,
+                    QStringLiteral("select sum(quantity) as kol from quantity_eating where "
+                                   "id_day_menu_point in (select id") +
+                        lines + QStringLiteral(")"),
+                    keys, QStringLiteral("kol"));
     return sum.isNull() ? jet::Value(0) : jet::Value(sum.toInt());
 }
 
-void WriteJournalRow(jet::Database& database, const Requirement& requirement,
-                     std::int32_t product, std::int32_t meal, std::int32_t dish) {
+void WriteJournalRow(jet::Database& database, const Requirement& requirement, std::int32_t product,
+                     std::int32_t meal, std::int32_t dish) {
     jet::Recordset row = database.OpenRecordset(
         QStringLiteral("select * from vitamin_report where PRO=-1 and id_cards_recipes=? and "
                        "id_vitamin=? and vdate=? order by id"),
@@ -87,9 +88,9 @@ void WriteJournalRow(jet::Database& database, const Requirement& requirement,
         {requirement.id, dish, meal, product}, QStringLiteral("s"));
     // The journal keeps the total in single precision, and the share per eater is taken from
     // the total as kept.
-    const jet::Value total = issued.isNull() ? jet::Value()
-                                             : jet::Value(static_cast<double>(
-                                                   static_cast<float>(issued.toDouble())));
+    const jet::Value total =
+        issued.isNull() ? jet::Value()
+                        : jet::Value(static_cast<double>(static_cast<float>(issued.toDouble())));
     row.setValue(QStringLiteral("qv"), total);
     const bool shared = !total.isNull() && !eaters.isNull() && eaters.toInt() != 0;
     row.setValue(QStringLiteral("quantity_vita"),
@@ -109,10 +110,9 @@ void WriteJournalRow(jet::Database& database, const Requirement& requirement,
 
 JournalFillOutcome FillVitaminJournal(jet::Database& database, const QDate& start,
                                       const QDate& end) {
-    const jet::Value group =
-        LookupValue(database,
-                    QStringLiteral("select id from product_group where pname like ? order by id"),
-                    {QStringLiteral("*Витамин*")}, QStringLiteral("id"));
+    const jet::Value group = LookupValue(
+        database, QStringLiteral("select id from product_group where pname like ? order by id"),
+        {QStringLiteral("*Витамин*")}, QStringLiteral("id"));
     if (group.isNull() || group.toString().isEmpty()) {
         return JournalFillOutcome::NoVitaminGroup;
     }
@@ -120,10 +120,9 @@ JournalFillOutcome FillVitaminJournal(jet::Database& database, const QDate& star
     if (requirements.empty()) {
         return JournalFillOutcome::NoApprovedRequirements;
     }
-    const std::vector<std::int32_t> products =
-        Ids(database,
-            QStringLiteral("select id from products where id_product_group=? order by id"),
-            {group.toInt()});
+    const std::vector<std::int32_t> products = Ids(
+        database, QStringLiteral("select id from products where id_product_group=? order by id"),
+        {group.toInt()});
     if (products.empty()) {
         return JournalFillOutcome::NoVitaminProducts;
     }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <QComboBox>
 #include <QTreeWidget>
 #include <memory>
-#include <sqlite3.h>
 
 #include "common/ref_mode.h"
 #include "common/shared_state.h"

@@ -65,7 +65,8 @@ protected:
                      {requirement, product, meal, dish, quantity});
     }
 
-    static JournalFillOutcome Fill(QDate start = QDate(2023, 9, 1), QDate end = QDate(2023, 9, 30)) {
+    static JournalFillOutcome Fill(QDate start = QDate(2023, 9, 1),
+                                   QDate end = QDate(2023, 9, 30)) {
         return FillVitaminJournal(db(), start, end);
     }
 
@@ -85,11 +86,12 @@ protected:
                 return value.isNull() ? QStringLiteral("-")
                                       : QString::number(value.toDouble(), 'g', 6);
             };
-            rows.append(r.value(QStringLiteral("id_cards_recipes")).toString() + u'/' +
-                        r.value(QStringLiteral("id_vitamin")).toString() + u'/' +
-                        r.value(QStringLiteral("vdate")).toDate().toString(QStringLiteral("dd.MM")) +
-                        u' ' + number("quantity_eatings") + u' ' + number("qv") + u' ' +
-                        number("quantity_vita") + u' ' + time("time1") + u'-' + time("time2"));
+            rows.append(
+                r.value(QStringLiteral("id_cards_recipes")).toString() + u'/' +
+                r.value(QStringLiteral("id_vitamin")).toString() + u'/' +
+                r.value(QStringLiteral("vdate")).toDate().toString(QStringLiteral("dd.MM")) + u' ' +
+                number("quantity_eatings") + u' ' + number("qv") + u' ' + number("quantity_vita") +
+                u' ' + time("time1") + u'-' + time("time2"));
         }
         return rows;
     }
@@ -113,7 +115,8 @@ TEST_F(VitaminJournalFillTest, ApprovedRequirementsOfThePeriodGiveOneRowPerDishP
 
 TEST_F(VitaminJournalFillTest, ASecondFillChangesTheSameRowsAndKeepsTheirNotes) {
     // A typed row naming vitamin 100 of the vitamin table is no row of preparation 100.
-    Run({"insert into vitamin_report (id_vitamin, id_cards_recipes, vdate, PRO, qv, notes) "
+    Run(
+        {"insert into vitamin_report (id_vitamin, id_cards_recipes, vdate, PRO, qv, notes) "
          "values (100, 10, #09/01/2023#, 0, 7, 'вручную')"});
     ASSERT_EQ(Fill(), JournalFillOutcome::Filled);
     Run({"update vitamin_report set notes='проверено' where PRO=-1",
