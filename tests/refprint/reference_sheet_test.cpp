@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ref_mode.h"
+#include "common/table_registry.h"
 #include "platform/settings/settings.h"
 #include "platform/sheet/workbook.h"
 #include "refprint/reference_sheet.h"
@@ -175,6 +176,95 @@ TEST_F(ReferenceSheetTest, JournalTotalsSumTheCopiedRowsInTheStoredPrecision) {
     EXPECT_EQ(ws.Cells(4, 1).text(), QStringLiteral("ИТОГО"));
     EXPECT_FALSE(ws.Cells(4, 5).hasFormula());
     EXPECT_EQ(ws.Cells(4, 5).value(), sheet::CellValue::Number(0));
+}
+
+TEST_F(ReferenceSheetTest, SpecialLayoutsOfNormsDistributionAndDeepFryingFats) {
+    // The norms: one heading per vitamin of the calculations from column 7, under one merged
+    // heading in row 2; without vitamins the template's vitamin column goes.
+    Run({"delete from vitamin",
+         "insert into vitamin (id, vname, shname, ispCard) values (1, 'Витамин C', 'C', -1)",
+         "insert into vitamin (id, vname, shname, ispCard) values (2, 'Железо', 'Fe', -1)"});
+    const auto norms = [](int vitamins) {
+        PrintContext c = Context(ref_mode::PhysiologicalNorms, {}, 5);
+        PrintedRow row{{"", "Ясли", "1", "2", "3", "4"}, true};
+        for (int v = 0; v < vitamins; ++v) {
+            row.cells.append(QString::number(10 + v));
+        }
+        row.cells.append(QStringLiteral("77"));
+        c.rows = {row};
+        c.selectionCount = 1;
+        c.lastColumn = static_cast<int>(row.cells.size()) - 1;
+        return c;
+    };
+    sheet::Workbook book;
+    FillReferenceSheet(db(), book, norms(2));
+    sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(Column(ws, 7, 3, 4), QStringList({"C, мг", "10"}));
+    EXPECT_EQ(Column(ws, 8, 3, 4), QStringList({"Fe, мг", "11"}));
+    EXPECT_EQ(ws.Cells(2, 7).MergeArea().rect(), (CellRect{2, 7, 2, 8}));
+
+    Run({"update vitamin set ispCard=0"});
+    sheet::Workbook bare;
+    bare.ActiveSheet().Cells(3, 7).setValue(QStringLiteral("Витамин"));
+    bare.ActiveSheet().Cells(3, 8).setValue(QStringLiteral("после"));
+    FillReferenceSheet(db(), bare, norms(0));
+    ws = bare.ActiveSheet();
+    EXPECT_EQ(Column(ws, 7, 3, 3), QStringList({"после"}));
+    EXPECT_EQ(ws.Cells(2, 7).MergeArea().rect(), (CellRect{2, 7, 2, 7}));
+
+    // The distribution: every column over two merged cells, written by the text rule.
+    PrintContext distribution = Context(ref_mode::EnergyDistribution, {}, 2);
+    distribution.rows = {{{"", "Завтрак", "007"}, true}};
+    distribution.selectionCount = 1;
+    distribution.lastColumn = 3;
+    sheet::Workbook shared;
+    FillReferenceSheet(db(), shared, distribution);
+    ws = shared.ActiveSheet();
+    EXPECT_EQ(ws.Cells(4, 2).MergeArea().rect(), (CellRect{4, 2, 4, 3}));
+    EXPECT_EQ(ws.Cells(4, 4).MergeArea().rect(), (CellRect{4, 4, 4, 5}));
+    EXPECT_EQ(ws.Cells(4, 4).value(), sheet::CellValue::Text("007"));
+    EXPECT_TRUE(ws.Cells(4, 5).style().border(CellEdge::Right) != sheet::BorderLine::None);
+
+    // The deep-frying fats: below the template's column numbers in row 5, as text; without the
+    // template the ordinary layout.
+    for (const bool withoutTemplate : {false, true}) {
+        SCOPED_TRACE(withoutTemplate);
+        PrintContext fats = Context(ref_mode::FryingFatUse, List(1, {1}), 4);
+        fats.withoutTemplate = withoutTemplate;
+        sheet::Workbook fried;
+        FillReferenceSheet(db(), fried, fats);
+        ws = fried.ActiveSheet();
+        if (withoutTemplate) {
+            EXPECT_EQ(ws.Cells(4, 2).value(), sheet::CellValue::Number(1));
+            EXPECT_EQ(ws.Cells(5, 1).text(), QString());
+        } else {
+            EXPECT_EQ(Column(ws, 1, 5, 6), QStringList({"1", "Имя 1"}));
+            EXPECT_EQ(ws.Cells(5, 4).value(), sheet::CellValue::Number(4));
+            EXPECT_EQ(ws.Cells(6, 2).value(), sheet::CellValue::Text("01"));
+        }
+    }
+}
+
+TEST_F(ReferenceSheetTest, TitlesOfTheNarrowReferencesStandLeftOverFiveColumns) {
+    struct Case {
+        int mode;
+        double size;
+        sheet::HAlign alignment;
+        int width;
+    };
+    for (const Case& c : {Case{ref_mode::CulinaryKinds, 14, sheet::HAlign::Left, 5},
+                          Case{ref_mode::PlanCosts, 11, sheet::HAlign::Left, 5},
+                          Case{ref_mode::Units, 14, sheet::HAlign::Center, 3}}) {
+        SCOPED_TRACE(c.mode);
+        sheet::Workbook book;
+        FillReferenceSheet(db(), book, Context(c.mode, List(1, {1}), 2));
+        const sheet::Worksheet ws = book.ActiveSheet();
+        EXPECT_EQ(ws.Cells(1, 1).text(), QString(RefWindowCaption[c.mode]).remove(u':'));
+        EXPECT_EQ(ws.Cells(1, 1).style().fontSize, c.size);
+        EXPECT_EQ(ws.Cells(1, 1).style().horizontal, c.alignment);
+        EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (CellRect{1, 1, 1, c.width}));
+        EXPECT_EQ(ws.Rows(1).rowHeight(), 50);
+    }
 }
 
 }  // namespace
