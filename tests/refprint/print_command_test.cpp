@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "common/menu_commands.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "platform/settings/program_folder.h"
@@ -13,6 +14,7 @@
 #include "platform/sheet/template_description.h"
 #include "platform/sheet/workbook.h"
 #include "platform/shell/open_document.h"
+#include "reference/detail_lists.h"
 #include "reference/frm_sprav.h"
 #include "refprint/register_reference_printouts.h"
 #include "refprint/shell_hand_overs.h"
@@ -301,6 +303,92 @@ TEST_F(OwnPrintoutCommandTest, DishVolumesOfEveryTypeNeedVolumesAtAll) {
     EXPECT_EQ(ws.Cells(2, 3).text(), QStringLiteral("Ясли"));
     EXPECT_EQ(ws.Cells(3, 1).text(), QStringLiteral("Прием пищи"));
     EXPECT_EQ(ws.Cells(4, 2).text(), QStringLiteral("150 - 200"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintCommandTest, PrintoutsDesignedElsewhereAreRunByTheirCaptions) {
+    QStringList ran;
+    const QStringList captions = {"Перечень тех.оборудования",
+                                  "Нормы питания",
+                                  "Калькуляционная карточка",
+                                  "Технологические карты",
+                                  "Журнал учета движения товаров на складе",
+                                  "Остатки продуктов на выбранную дату"};
+    for (const QString& caption : captions) {
+        RegisterMenuCommand(caption, [&ran, caption](int argument) {
+            ran.append(caption + u' ' + QString::number(argument));
+        });
+    }
+    QDate keptStart;
+    SetReportPeriodSink([&](const QDate& start, const std::optional<QDate>& end) {
+        keptStart = start;
+        EXPECT_FALSE(end.has_value());
+    });
+    Run({"insert into storages (IDSS, name) values (4, 'Основной')"});
+    struct Case {
+        int mode;
+        ui::Answer answer;
+        QString ran;
+    };
+    const Case cases[] = {
+        {ref_mode::RoomEquipment, ui::Answer::Ok, "Перечень тех.оборудования 0"},
+        {ref_mode::Norms, ui::Answer::Ok, "Нормы питания 0"},
+        {ref_mode::TechCards, ui::Answer::No, "Калькуляционная карточка 1"},
+        {ref_mode::Dishes, ui::Answer::Ok, "Технологические карты 2"},
+        {ref_mode::Stock, ui::Answer::Yes, "Журнал учета движения товаров на складе 0"},
+        {ref_mode::Stock, ui::Answer::No, "Остатки продуктов на выбранную дату 0"},
+        {ref_mode::Stock, ui::Answer::Cancel, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ran.clear();
+        InputChoiceId = 0;
+        if (c.answer != ui::Answer::Ok) {  // Ok: nothing asked
+            presenter().QueueAnswer(c.answer);
+        }
+        Open(c.mode).bPrint_Click();
+        EXPECT_EQ(ran.join(u';'), c.ran);
+        if (c.mode == ref_mode::Stock && c.answer != ui::Answer::Cancel) {
+            EXPECT_EQ(InputChoiceId, 4);
+        }
+    }
+    EXPECT_EQ(keptStart, window_->PeriodStart());
+    for (const QString& caption : captions) {
+        RegisterMenuCommand(caption, {});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintCommandTest, AProductsDetailListIsHeadedByTheProduct) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into product_group (id, pname) values (1, 'Овощи')",
+         "insert into products (id, pname, id_product_group, id_ed_izmer) values (1, 'Морковь', "
+         "1, 1)",
+         "insert into products (id, pname, id_product_group, id_ed_izmer) values (2, 'Свекла', "
+         "1, 1)",
+         "insert into replace (id_product, id_product_replace, pr_weight, repl_weight) values "
+         "(1, 2, 100, 120)"});
+    RegisterDetailLists();
+    frmSprav& window = Open(ref_mode::Replacements);
+    SelectRow(window, 1);
+    window.FillDetailList();
+    ASSERT_EQ(window.DetailList()->topLevelItemCount(), 1);
+    frmSprav::SelectOnly(window.DetailList(), window.DetailList()->topLevelItem(0));
+    presenter().QueueAnswer(ui::Answer::Yes);  // without the template
+    window.bPrint_Click();
+    sheet::Workbook book;
+    const sheet::Worksheet ws = Saved(book, QStringLiteral("Справочник Замена.xlsx"));
+    EXPECT_EQ(ws.Cells(2, 1).text(), QStringLiteral("Продукт: Морковь"));
+    EXPECT_EQ(ws.Cells(4, 2).text(), QStringLiteral("Свекла"));
+    EXPECT_EQ(ws.Cells(4, 4).value(), sheet::CellValue::Number(100));
+    EXPECT_EQ(chooserCalls_, QStringList({"15Spr:Продукт-заменитель|Вес заменителя, г|На вес "
+                                          "продукта, г"}));
 }
 
 }  // namespace
