@@ -8,6 +8,7 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/record_save_choosers.h"
+#include "app/reference_printouts_install.h"
 #include "app/shipped_packages_fill.h"
 #include "app/package_command_host.h"
 #include "app/program_password.h"
@@ -142,6 +143,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterReferenceWindow(); });
     FirstPhaseStep([] { RegisterRecordCommands(); });
     FirstPhaseStep([] { RegisterReferenceEditing(); });
+    FirstPhaseStep([] { InstallReferencePrintouts(); });
     FirstPhaseStep([] {
         ImportSeams().ChooseFile = [](QWidget* owner, const QString& folder,
                                       const QString& filter, int&) -> std::optional<QString> {

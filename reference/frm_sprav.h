@@ -76,6 +76,8 @@ public:
     static std::int32_t RowId(const QTreeWidgetItem* row);
     // Selects one row the way the program does: alone, current and scrolled into view.
     static void SelectOnly(QTreeWidget* list, QTreeWidgetItem* row);
+    // The technology-card printout's layout for the sanitary-norm edition in force.
+    int TechCardEditionArgument() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -108,7 +110,6 @@ private:
     void PrintButton();
     void PrintPlainButton();
     void RunPrintout(const QString& caption, int argument = 0);
-    int TechCardEditionArgument() const;
     void RecalculateComposition();
     void AnalysePlanMenu();
     void Import();

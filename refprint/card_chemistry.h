@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/jet/database.h"
+
+class frmSprav;
+
+struct CardRecalcTally {
+    int recalculated = 0;
+    int failed = 0;
+};
+
+// Recalculates the nutritive value of every technology card of the table, each card in its own
+// transaction; `progress` gets the number recalculated so far after each card that succeeded.
+CardRecalcTally RecalcAllCardChemistry(jet::Database& database,
+                                       const std::function<void(int)>& progress);
+
+// Puts every vitamin of the table into the calculations.
+void IncludeEveryVitamin(jet::Database& database);
+
+// The dishes windows' command: recalculates all cards or the selected one after the question,
+// tells how it went and refreshes the window. Other windows: nothing.
+void sper(frmSprav& window);
+
+// The vitamins window's command: every vitamin into the calculations, or those of the norms
+// edition in force, then the window refreshed.
+void IncludeAllVitamins(frmSprav& window);

@@ -1,0 +1,149 @@
+#include "refprint/product_sheet.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "common/sheet_helpers.h"
+#include "platform/sheet/workbook.h"
+
+namespace {
+
+const QString kProductColumns = QStringLiteral(
+    "select p.id as pid, pg.id as gid, pg.pname as gname, p.pname as name, e.ename, p.schif, "
+    "p.protein, p.fat, p.carbohyd, p.calories, (p.time_storage & \" \" & "
+    "IIf([time_period]=1,\"час.\",IIf([time_period]=2,\"сут.\",IIf([time_period]=3,\"нед.\","
+    "IIf([time_period]=4,\"мес.\",IIf([time_period]=5,\"г.\",\"\")))))) AS t_storage, "
+    "IIf([rule_okr]=1,\"целых (1)\",IIf([rule_okr]=2,\"десятых (1,5)\",IIf([rule_okr]=3,"
+    "\"сотых (1,55)\",IIf([rule_okr]=4,\"тысячных (1,555)\",\"\")))) as rul, p.procNe, "
+    "p.plpris from products as p, product_group as pg, ed_izmer as e where "
+    "e.id=p.id_ed_izmer and pg.id=p.id_product_group");
+
+// The printed values after the name, in their column order.
+constexpr const char* kValueFields[] = {"ename",    "schif",     "protein", "fat",    "carbohyd",
+                                        "calories", "t_storage", "rul",     "procNe", "plpris"};
+constexpr int kValueCount = static_cast<int>(std::size(kValueFields));
+
+struct Vitamin {
+    std::int32_t id;
+    QString shortName;
+};
+
+std::vector<Vitamin> CalculationVitamins(jet::Database& database) {
+    std::vector<Vitamin> vitamins;
+    for (jet::Recordset rows = database.OpenRecordset(
+             QStringLiteral("select id, shname from vitamin where ispcard=-1 order by id"),
+             jet::RecordsetType::Snapshot);
+         !rows.EOF_(); rows.MoveNext()) {
+        vitamins.push_back({rows.value(0).toInt(), rows.value(1).toString()});
+    }
+    return vitamins;
+}
+
+// Vitamin contents by product and vitamin, read as the lists show them ("," as the point).
+std::map<std::pair<std::int32_t, std::int32_t>, double> VitaminContents(jet::Database& database) {
+    std::map<std::pair<std::int32_t, std::int32_t>, double> contents;
+    for (jet::Recordset rows = database.OpenRecordset(
+             QStringLiteral("select id_product, id_vitamin, quantity from vitamin_quantity "
+                            "order by id"),
+             jet::RecordsetType::Snapshot);
+         !rows.EOF_(); rows.MoveNext()) {
+        contents.emplace(std::make_pair(rows.value(0).toInt(), rows.value(1).toInt()),
+                         jet::ValLocal(rows.value(2).toString()));
+    }
+    return contents;
+}
+
+// A number stays a number; any other value goes in as the text the query gives.
+void WriteQueryValue(sheet::Range cell, const jet::Value& value) {
+    if (value.isNull()) {
+        return;
+    }
+    if (value.type() == jet::ValueType::Integer || value.type() == jet::ValueType::Double) {
+        cell.setValue(value.toDouble());
+    } else {
+        cell.setCellValue(sheet::CellValue::Text(value.toString()));
+    }
+}
+
+}  // namespace
+
+int FillProductSheet(jet::Database& database, sheet::Workbook& book,
+                     std::optional<std::int32_t> group,
+                     const std::function<void(int printed, int total)>& progress) {
+    sheet::Worksheet ws = book.ActiveSheet();
+    const bool allGroups = !group.has_value();
+    if (allGroups) {
+        ws.Cells(1, 1).setValue(QStringLiteral("Продукты"));
+    }
+    jet::Recordset rows =
+        allGroups ? database.OpenRecordset(
+                        kProductColumns + QStringLiteral(" order by pg.pname, pg.id, p.pname"),
+                        jet::RecordsetType::Snapshot)
+                  : database.OpenRecordset(
+                        kProductColumns +
+                            QStringLiteral(" and p.id_product_group=? order by pg.id, p.pname"),
+                        {*group}, jet::RecordsetType::Snapshot);
+    const int total = rows.RecordCount();
+    const int numberColumn = allGroups ? 2 : 1;
+    const int firstVitaminColumn = numberColumn + 2 + kValueCount;
+    const std::vector<Vitamin> vitamins = CalculationVitamins(database);
+    const auto contents = VitaminContents(database);
+    const int lastColumn = firstVitaminColumn + static_cast<int>(vitamins.size()) - 1;
+
+    int printed = 0;
+    std::int32_t currentGroup = -1;
+    int groupFirstRow = 0;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        ++printed;
+        const int r = printed + 3;
+        if (allGroups) {
+            const std::int32_t gid = rows.value(QStringLiteral("gid")).toInt();
+            if (gid != currentGroup) {
+                ws.Cells(r, 1).setCellValue(
+                    sheet::CellValue::Text(rows.value(QStringLiteral("gname")).toString()));
+                currentGroup = gid;
+                groupFirstRow = r;
+            } else {
+                ws.Range(groupFirstRow, 1, r, 1).Merge();
+            }
+        }
+        ws.Cells(r, numberColumn).setValue(printed);
+        WriteQueryValue(ws.Cells(r, numberColumn + 1), rows.value(QStringLiteral("name")));
+        for (int v = 0; v < kValueCount; ++v) {
+            WriteQueryValue(ws.Cells(r, numberColumn + 2 + v),
+                            rows.value(QLatin1String(kValueFields[v])));
+        }
+        if (printed == 1) {
+            for (std::size_t v = 0; v < vitamins.size(); ++v) {
+                ws.Cells(3, firstVitaminColumn + static_cast<int>(v))
+                    .setCellValue(
+                        sheet::CellValue::Text(vitamins[v].shortName + QStringLiteral(", мг")));
+            }
+        }
+        const std::int32_t product = rows.value(QStringLiteral("pid")).toInt();
+        for (std::size_t v = 0; v < vitamins.size(); ++v) {
+            const auto found = contents.find({product, vitamins[v].id});
+            ws.Cells(r, firstVitaminColumn + static_cast<int>(v))
+                .setValue(found == contents.end() ? 0.0 : found->second);
+        }
+        progress(printed, total);
+    }
+
+    sheet::Range title = ws.Cells(1, 1);
+    title.font().setBold(true);
+    title.font().setSize(allGroups ? 14 : 12);
+    if (printed == 0) {
+        return 0;
+    }
+    ws.Range(3, 1, 3, lastColumn).Select();
+    SetExcelBorders(book, false);
+    ws.Range(4, 1, printed + 3, lastColumn).Select();
+    SetExcelBorders(book, false);
+    ws.Columns(1, allGroups ? 3 : lastColumn).AutoFit();
+    ws.Range(1, 1, 1, lastColumn).Merge();
+    title.setHorizontalAlignment(sheet::HAlign::Center);
+    title.setVerticalAlignment(sheet::VAlign::Center);
+    title.Select();
+    return printed;
+}

@@ -1,0 +1,14 @@
+#include "refprint/register_reference_printouts.h"
+
+#include "reference/reference_seams.h"
+#include "refprint/card_chemistry.h"
+#include "refprint/print_command.h"
+#include "refprint/vitamin_journal_fill.h"
+
+void RegisterReferencePrintouts() {
+    ReferenceSeams& seams = ReferenceWindowSeams();
+    seams.bPrint_Click = PrintReferenceList;
+    seams.sper = sper;
+    seams.IncludeAllVitamins = IncludeAllVitamins;
+    seams.FillVitaminJournal = [](frmSprav& window) { FillVitaminJournal(window); };
+}

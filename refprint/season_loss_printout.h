@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/jet/database.h"
+
+class frmSprav;
+namespace sheet {
+class Workbook;
+}
+
+// Fills the table of seasonal losses from row 5: for every product (`product` none) a heading
+// line with the name over its periods, or the periods of one product; each line numbered, the
+// period's first and last day as "dd.mm" and the percentage. Tables of two lines or more are
+// framed. Returns the number of lines written.
+int FillSeasonLossTable(jet::Database& database, sheet::Workbook& book,
+                        std::optional<std::int32_t> product);
+
+// The seasonal-loss window's printout, with its questions, of every product or the chosen one.
+void PrintSeasonLosses(frmSprav& window);
