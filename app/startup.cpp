@@ -25,6 +25,7 @@
 #include "packages/reference_archive.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
+#include "services/service_commands.h"
 #include "platform/shell/durable_file.h"
 #include "recordcard/record_card.h"
 #include "reference/detail_lists.h"
@@ -138,6 +139,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { InstallRecordSaveChoosers(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
+    FirstPhaseStep([] { services::RegisterServiceCommands(); });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
     FirstPhaseStep([] { RegisterRecordCommands(); });
     FirstPhaseStep([] { RegisterReferenceEditing(); });

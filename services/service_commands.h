@@ -1,0 +1,9 @@
+#pragma once
+
+// Registers the outside services under the names of the main-menu items that run them:
+// "mnuObnova" (update information), "mnuAnyDesk", "mnuAA" and "mnuSpravUD" (remote access).
+namespace services {
+
+void RegisterServiceCommands();
+
+}  // namespace services
