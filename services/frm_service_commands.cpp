@@ -1,11 +1,13 @@
 #include <QApplication>
 
+#include "common/action_log.h"
 #include "common/menu_commands.h"
 #include "common/program_values.h"
 #include "common/program_variables.h"
 #include "common/update_service.h"
 #include "platform/shell/open_document.h"
 #include "services/frm_obnova.h"
+#include "services/frm_tpmail.h"
 #include "services/remote_access.h"
 #include "services/service_commands.h"
 #include "services/update_changes.h"
@@ -35,6 +37,11 @@ void RegisterServiceCommands() {
     RegisterMenuCommand(QStringLiteral("mnuAnyDesk"), [](int) { RunRemoteTool(); });
     RegisterMenuCommand(QStringLiteral("mnuAA"), [](int) { OpenRemoteAccessPage(); });
     RegisterMenuCommand(QStringLiteral("mnuSpravUD"), [](int) { OpenRemoteHelpPage(); });
+    RegisterMenuCommand(QStringLiteral("mnuTPemail"), [](int) {
+        LogAction(QStringLiteral("Письмо в ТП"));
+        frmTPmail letter(QApplication::activeWindow());
+        letter.exec();
+    });
 }
 
 }  // namespace services

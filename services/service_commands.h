@@ -1,7 +1,8 @@
 #pragma once
 
 // Registers the outside services under the names of the main-menu items that run them:
-// "mnuObnova" (update information), "mnuAnyDesk", "mnuAA" and "mnuSpravUD" (remote access).
+// "mnuObnova" (update information), "mnuAnyDesk", "mnuAA" and "mnuSpravUD" (remote access),
+// "mnuTPemail" (the letter to technical support).
 namespace services {
 
 void RegisterServiceCommands();
