@@ -6,6 +6,7 @@
 #include "common/program_variables.h"
 #include "common/update_service.h"
 #include "platform/shell/open_document.h"
+#include "services/frm_hassp.h"
 #include "services/frm_obnova.h"
 #include "services/frm_tpmail.h"
 #include "services/remote_access.h"
@@ -41,6 +42,10 @@ void RegisterServiceCommands() {
         LogAction(QStringLiteral("Письмо в ТП"));
         frmTPmail letter(QApplication::activeWindow());
         letter.exec();
+    });
+    RegisterMenuCommand(QStringLiteral("keyHass"), [](int) {
+        frmHASSP documents(QApplication::activeWindow());
+        documents.exec();
     });
 }
 

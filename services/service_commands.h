@@ -2,7 +2,7 @@
 
 // Registers the outside services under the names of the main-menu items that run them:
 // "mnuObnova" (update information), "mnuAnyDesk", "mnuAA" and "mnuSpravUD" (remote access),
-// "mnuTPemail" (the letter to technical support).
+// "mnuTPemail" (the letter to technical support), "keyHass" (the HACCP documents).
 namespace services {
 
 void RegisterServiceCommands();
