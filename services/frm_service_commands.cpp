@@ -1,11 +1,18 @@
 #include <QApplication>
+#include <QFileInfo>
 
 #include "common/action_log.h"
+#include "common/app_database.h"
 #include "common/menu_commands.h"
+#include "common/message_box.h"
+#include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/program_variables.h"
 #include "common/update_service.h"
+#include "platform/settings/program_folder.h"
 #include "platform/shell/open_document.h"
+#include "services/export_1c.h"
+#include "services/frm_1c.h"
 #include "services/frm_hassp.h"
 #include "services/frm_obnova.h"
 #include "services/frm_tpmail.h"
@@ -31,6 +38,27 @@ void ShowProgramChanges() {
     }
 }
 
+// The parameters first; after OK the file, and its name told.
+void ExportTo1C() {
+    DialogConfirmed = 0;
+    Frm1c parameters(StoreAccountingOn(), QApplication::activeWindow());
+    parameters.exec();
+    if (DialogConfirmed != -1) {
+        return;
+    }
+    QString error;
+    const QString path =
+        WriteExportTo1C(AppDatabase(), StoredExportParameters(QDate::currentDate()),
+                        settings::ProgramPath(QStringLiteral("Экспорт")), &error);
+    if (path.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Не удалось выгрузить данные: ") + error, ui::Icon::Warning);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Данные выгружены в файл \"") + QFileInfo(path).fileName() +
+                   QStringLiteral("\"."),
+               ui::Icon::Information);
+}
+
 }  // namespace
 
 void RegisterServiceCommands() {
@@ -43,6 +71,7 @@ void RegisterServiceCommands() {
         frmTPmail letter(QApplication::activeWindow());
         letter.exec();
     });
+    RegisterMenuCommand(QStringLiteral("mnu1C"), [](int) { ExportTo1C(); });
     RegisterMenuCommand(QStringLiteral("keyHass"), [](int) {
         frmHASSP documents(QApplication::activeWindow());
         documents.exec();
