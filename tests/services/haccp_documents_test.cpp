@@ -1,14 +1,20 @@
 #include "services/haccp_documents.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 
 #include "common/action_log.h"
 #include "common/message_box.h"
+#include "common/ref_mode.h"
+#include "common/shared_state.h"
+#include "common/window_opener.h"
 #include "platform/archive/zip_entries.h"
 #include "platform/settings/program_folder.h"
 #include "platform/shell/open_document.h"
 #include "platform/worddoc/word_document.h"
+#include "services/frm_hassp.h"
 #include "tests/common/working_database_fixture.h"
 
 namespace {
@@ -160,6 +166,36 @@ TEST_F(HaccpDocumentsTest, NoInstitutionRowOrNoTemplateMakesNothing) {
               QStringLiteral("Шаблон документа по ХАССП не найден. Без шаблона документ не может "
                              "быть распечатан."));
     EXPECT_TRUE(opened_.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HaccpDocumentsTest, TheEquipmentButtonOpensItsListAndClosesTheWindow) {
+    QStringList opened;
+    RegisterWindowClass(ref_mode::RoomEquipment, [&opened] {
+        opened.append(QStringLiteral("ROOM_JUR"));
+        return new QWidget;
+    });
+    frmHASSP window;
+    window.show();
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 9);
+    EXPECT_EQ(buttons.first()->text(), QStringLiteral("Все документы по ХАССП"));
+
+    window.findChild<QPushButton*>(QStringLiteral("Command1_5"))->click();
+
+    EXPECT_EQ(opened, QStringList{QStringLiteral("ROOM_JUR")});
+    EXPECT_EQ(RefKind, ref_mode::RoomEquipment);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(presenter_.texts().isEmpty());
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (TableWindowMode(other) == ref_mode::RoomEquipment) {
+            delete other;
+        }
+    }
+    RegisterWindowClass(ref_mode::RoomEquipment, nullptr);
 }
 
 }  // namespace
