@@ -158,6 +158,21 @@ TEST_F(RemoteAccessTest, ADownloadThatFailsOrDiffersIsNotKept) {
     EXPECT_FALSE(QFile::exists(marker()));
 }
 
+TEST_F(RemoteAccessTest, AToolFolderThatIsALinkIsNotUsed) {
+    const QString elsewhere = scratchPath(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QFile::link(elsewhere, programFolder() + QStringLiteral("/Нутрикон")));
+    offerDownload(toolScript(), toolScript());
+    presenter_.QueueAnswer(ui::Answer::Yes);
+
+    services::RunRemoteTool();
+
+    EXPECT_EQ(presenter_.texts().last(),
+              QStringLiteral("Не удалось скачать программу удаленного доступа."));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::Files | QDir::Hidden));
+    EXPECT_TRUE(server_.requests().isEmpty());
+}
+
 TEST_F(RemoteAccessTest, WithoutAPinnedDownloadTheToolsPageOpens) {
     presenter_.QueueAnswer(ui::Answer::Yes);
     services::RunRemoteTool();
