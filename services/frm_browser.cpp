@@ -71,7 +71,10 @@ frmBrowser::frmBrowser(const QString& pagePath) : pageFileName_(QFileInfo(pagePa
 
 void frmBrowser::Show(QMdiArea* host) {
     if (QMdiSubWindow* open = OpenAssistantFrame(host)) {
-        open->showNormal();
+        // A minimised window comes back; a maximised one stays so.
+        if (open->isMinimized()) {
+            open->showNormal();
+        }
         host->setActiveSubWindow(open);
         return;
     }

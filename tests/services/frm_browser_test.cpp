@@ -85,9 +85,16 @@ TEST_F(FrmBrowserTest, LinksRunItemsAndThePageStays) {
     EXPECT_EQ(opened_, QStringList{QStringLiteral("https://example.org/news")});
     EXPECT_EQ(browser->source(), page);
 
-    // A second opening brings the same window forward.
+    // A second opening brings the same window forward: a minimised one back, a maximised one
+    // as it is.
+    QMdiSubWindow* frame = host_.subWindowList().first();
+    frame->showMinimized();
     frmBrowser::Show(&host_);
     EXPECT_EQ(host_.subWindowList().size(), 1);
+    EXPECT_FALSE(frame->isMinimized());
+    frame->showMaximized();
+    frmBrowser::Show(&host_);
+    EXPECT_TRUE(frame->isMaximized());
 }
 
 TEST_F(FrmBrowserTest, ClearingTheBoxWarnsOnceAndTickingIsSilent) {
