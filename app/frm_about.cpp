@@ -13,14 +13,6 @@
 #include "common/message_box.h"
 #include "common/program_values.h"
 
-namespace {
-
-QString ProgramVersion() {
-    return QStringLiteral("%1.%2.%3").arg(kProgramMajor).arg(kProgramMinor).arg(kProgramRevision);
-}
-
-}  // namespace
-
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("О программе"));
@@ -32,7 +24,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     QFont font = title->font();
     font.setPointSize(10);
     title->setFont(font);
-    auto* version = new QLabel(QStringLiteral("Версия ") + ProgramVersion());
+    auto* version = new QLabel(QStringLiteral("Версия ") + ProgramVersionText());
     version->setObjectName(QStringLiteral("lblVersion"));
     auto* description = new QLabel(QStringLiteral(
         "Программа для организации питания и учета продуктов в дошкольных образовательных "
@@ -71,7 +63,7 @@ QString SystemInformationText() {
     return QStringLiteral(
                "%1, версия %2\nБиблиотека Qt: версия %3\nОперационная система: %4\n"
                "Версия ядра: %5, архитектура %6")
-        .arg(kApplicationTitle, ProgramVersion(), QString::fromLatin1(qVersion()),
+        .arg(kApplicationTitle, ProgramVersionText(), QString::fromLatin1(qVersion()),
              QSysInfo::prettyProductName(), QSysInfo::kernelVersion(),
              QSysInfo::currentCpuArchitecture());
 }

@@ -40,6 +40,8 @@
 #include "common/window_opener.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
+#include "services/frm_browser.h"
+#include "services/main_menu_runner.h"
 
 namespace {
 
@@ -165,6 +167,15 @@ frmMain::frmMain(QWidget* parent)
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     SetWindowHost(mdiArea_);
+    // The assistant page opens in the document area; its links run this window's items.
+    SetAssistantWindowOpener([area = QPointer<QMdiArea>(mdiArea_)] {
+        if (area) {
+            frmBrowser::Show(area);
+        }
+    });
+    services::SetMainMenuRunner([window = QPointer<frmMain>(this)](const QString& item) {
+        return window && window->RunCommand(item);
+    });
 
     BuildMainMenu(menuBar());
     EnsureIconTheme();

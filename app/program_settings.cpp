@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/credentials.h"
+#include "common/credentials.h"
 #include "common/app_database.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"

@@ -26,6 +26,8 @@
 #include "packages/reference_archive.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
+#include "services/frm_tpmail.h"
+#include "services/service_commands.h"
 #include "platform/shell/durable_file.h"
 #include "recordcard/record_card.h"
 #include "reference/detail_lists.h"
@@ -140,6 +142,16 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { InstallRecordSaveChoosers(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
+    FirstPhaseStep([] { services::RegisterServiceCommands(); });
+    FirstPhaseStep([] {
+        LetterSeams().ChooseFile = [](QWidget* owner,
+                                      const QString& folder) -> std::optional<QString> {
+            const QString path =
+                ChooseFileToOpen(owner, QStringLiteral("Письмо в техническую поддержку"), folder,
+                                 QStringLiteral("Все файлы (*)"));
+            return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+        };
+    });
     FirstPhaseStep([] { RegisterReferenceWindow(); });
     FirstPhaseStep([] { RegisterRecordCommands(); });
     FirstPhaseStep([] { RegisterReferenceEditing(); });

@@ -12,6 +12,10 @@
 inline constexpr int kProgramMajor = 13;
 inline constexpr int kProgramMinor = 0;
 inline constexpr int kProgramRevision = 8;
+// "major.minor.revision", as the update service and the about window name it.
+inline QString ProgramVersionText() {
+    return QStringLiteral("%1.%2.%3").arg(kProgramMajor).arg(kProgramMinor).arg(kProgramRevision);
+}
 inline constexpr double VersionNumber(double major, double minor, double revision) {
     return major * 1000000.0 + minor * 1000.0 + revision;
 }

@@ -27,4 +27,8 @@ std::optional<int> ShellAndWait(const QString& program, const QStringList& argum
     return process.exitCode();
 }
 
+bool StartProgram(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}
+
 }  // namespace shell

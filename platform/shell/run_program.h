@@ -11,4 +11,8 @@ namespace shell {
 // input. Returns its exit code; nothing when it could not be started or did not end normally.
 std::optional<int> ShellAndWait(const QString& program, const QStringList& arguments);
 
+// Starts `program` with `arguments` handed over one by one and returns at once; the program
+// runs on by itself. False when it could not be started.
+bool StartProgram(const QString& program, const QStringList& arguments);
+
 }  // namespace shell

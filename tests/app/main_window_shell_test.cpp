@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <optional>
 
@@ -465,4 +466,34 @@ TEST_F(MainShellTest, PlannedDaysAreMadeOnceForTheFirstTypeOfMenu) {
     window.RunCommand("mnuDays");
     EXPECT_EQ(presenter_.inputs().size(), 3u);
     EXPECT_EQ(opened, QList<int>{31});
+}
+
+TEST_F(MainShellTest, AssistantOpensInTheWorkAreaAndItsLinksRunMenuItems) {
+    AssistantPagePath = settings::ProgramPath(QStringLiteral("Помощник/index.htm"));
+    QDir().mkpath(QFileInfo(AssistantPagePath).path());
+    QFile page(AssistantPagePath);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><a href=\"ДокументыХАССП\">ХАССП</a></body></html>");
+    page.close();
+    QStringList ran;
+    RegisterMenuCommand(QStringLiteral("keyHass"), [&ran](int) { ran.append("keyHass"); });
+
+    MainWindow().show();
+    const auto assistant = [] {
+        for (QMdiSubWindow* sub : MainWindow().mdiArea()->subWindowList()) {
+            if (sub->widget()->inherits("frmBrowser")) {
+                return sub->widget();
+            }
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_NE(assistant(), nullptr);
+    EXPECT_TRUE(Visible("mnuBrowser"));
+    emit assistant()->findChild<QTextBrowser*>()->anchorClicked(
+        QUrl(QStringLiteral("ДокументыХАССП")));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("keyHass")});
+    // Closing the child windows leaves the assistant.
+    MainWindow().CloseChildWindowsExceptAssistant();
+    EXPECT_NE(assistant(), nullptr);
+    RegisterMenuCommand(QStringLiteral("keyHass"), nullptr);
 }

@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QToolBar>
 
-#include "app/credentials.h"
+#include "common/credentials.h"
 #include "app/frm_main.h"
 #include "app/frm_parameters.h"
 #include "app/program_settings.h"

@@ -1,4 +1,4 @@
-#include "app/credentials.h"
+#include "common/credentials.h"
 
 #include "platform/crypto/credential_crypto.h"
 #include "platform/settings/settings.h"

@@ -3,9 +3,10 @@
 #include <QString>
 #include <optional>
 
-// The web-service password kept encrypted in the settings (Settings/Пароль). The key comes
-// from a pass phrase kept in the settings too (Settings/CredentialPassPhrase), so a site can
-// change it; the program's own phrase is the default.
+// Passwords of outside services kept encrypted in the settings (the web service's
+// Settings/Пароль, the mail sender's Settings/SenderPassword). The key comes from a pass phrase
+// kept in the settings too (Settings/CredentialPassPhrase), so a site can change it; the
+// program's own phrase is the default.
 
 QString CredentialPassPhrase();
 // The stored form of `clear`; nullopt when it could not be encrypted.
