@@ -21,7 +21,9 @@ frmHASSP::frmHASSP(QWidget* parent) : QDialog(parent) {
         auto* button = new QPushButton(QString::fromUtf8(entry.caption));
         button->setObjectName(QStringLiteral("Command1_%1").arg(entry.index));
         button->setAutoDefault(false);
-        button->setFixedSize(TwipsToPixels(1695, dpi), TwipsToPixels(555, dpi));
+        // At least the original size; wider where the caption needs it, as a button cannot
+        // wrap its caption onto a second line.
+        button->setMinimumSize(TwipsToPixels(1695, dpi), TwipsToPixels(555, dpi));
         connect(button, &QPushButton::clicked, this,
                 [this, index = entry.index] { Command1_Click(index); });
         // Down each column first, as the tab order goes.
