@@ -1,8 +1,12 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 
 #include "app/frm_ur_dial.h"
+#include "app/reference_printouts_install.h"
 #include "common/program_variables.h"
 #include "platform/settings/settings.h"
+#include "refprint/shell_hand_overs.h"
 #include "tests/support/test_environment.h"
 
 class ChoiceDialogTest : public ProgramFolderTest {
@@ -98,4 +102,31 @@ TEST_F(ChoiceDialogTest, PagesMoveByOneColumn) {
     dialog.Cmd1_Click(0);
     EXPECT_EQ(dialog.page(), 0);
     EXPECT_EQ(Visible(dialog).first(), "Графа 1");
+}
+
+// The printouts' column choice is this dialog, as the program installs it at start-up: the
+// list's own columns offered, the choice stored under the printout's key, Cancel confirming
+// nothing.
+TEST_F(ChoiceDialogTest, PrintoutsChooseTheirColumnsInThisDialog) {
+    InstallReferencePrintouts();
+    const QStringList captions{QString(), "Наименование", "Цена", "id"};
+    const auto answer = [](bool confirm) {
+        QTimer::singleShot(0, [confirm] {
+            auto* dialog = qobject_cast<frmUrDial*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->captions(), QVariantList({"Наименование", "Цена"}));
+            if (confirm) {
+                dialog->boxes()[1]->setChecked(false);
+                dialog->OKButton_Click();
+            } else {
+                dialog->reject();
+            }
+        });
+    };
+    answer(true);
+    EXPECT_TRUE(ChoosePrintColumns(captions, "12Spr"));
+    EXPECT_EQ(settings::ReadSettingText("User", "12Spr"), "10");
+    answer(false);
+    EXPECT_FALSE(ChoosePrintColumns(captions, "12Spr"));
+    EXPECT_EQ(settings::ReadSettingText("User", "12Spr"), "10");
 }
