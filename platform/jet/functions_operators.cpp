@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "platform/jet/error_texts.h"
 #include "platform/jet/functions_sqlite.h"
@@ -43,11 +44,36 @@ QString ConcatOperand(sqlite3_value* argument) {
     return text;
 }
 
+// Null, text and whole numbers join as the UTF-8 bytes SQLite holds, as ConcatOperand would
+// give them: the captions list queries build row by row need no trip through QString. False
+// for an operand that needs the engine's number or date form.
+bool AppendPlainOperand(sqlite3_value* argument, std::string& joined) {
+    switch (sqlite3_value_type(argument)) {
+        case SQLITE_NULL:
+            return true;
+        case SQLITE_INTEGER:
+            joined += std::to_string(sqlite3_value_int64(argument));
+            return true;
+        case SQLITE_TEXT:
+            joined.append(reinterpret_cast<const char*>(sqlite3_value_text(argument)),
+                          static_cast<std::size_t>(sqlite3_value_bytes(argument)));
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Null & Null is Null.
 void Concat(sqlite3_context* context, int, sqlite3_value** arguments) {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL &&
         sqlite3_value_type(arguments[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
+        return;
+    }
+    std::string joined;
+    if (AppendPlainOperand(arguments[0], joined) && AppendPlainOperand(arguments[1], joined)) {
+        sqlite3_result_text(context, joined.data(), static_cast<int>(joined.size()),
+                            SQLITE_TRANSIENT);
         return;
     }
     SetResult(context, Value(ConcatOperand(arguments[0]) + ConcatOperand(arguments[1])));
