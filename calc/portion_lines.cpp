@@ -1,6 +1,7 @@
 #include "calc/portion_lines.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "calc/calc_state.h"
@@ -28,6 +29,7 @@ ExpandedPortions ExpandPortions(jet::Database& database, const std::vector<Porti
     ExpandedPortions result;
     // Each expansion's lines, found once per card and grams.
     std::map<std::pair<std::int32_t, float>, std::size_t> seen;
+    std::set<std::int32_t> cards;
     QString allMembers;
     for (const Portion& portion : portions) {
         const auto known = seen.find({portion.cardId, portion.output});
@@ -48,7 +50,10 @@ ExpandedPortions ExpandPortions(jet::Database& database, const std::vector<Porti
             continue;
         }
         result.lines.push_back(LinesOf(database, expansion->mid(separator.size())));
-        allMembers += *expansion;
+        // Other grams of a card read the same products: cc2 stays as short as it can.
+        if (cards.insert(portion.cardId).second) {
+            allMembers += *expansion;
+        }
     }
     if (!allMembers.isEmpty()) {
         CreateQuery(database, QStringLiteral("cc2"), allMembers.mid(separator.size()));

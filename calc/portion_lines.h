@@ -31,6 +31,6 @@ struct ExpandedPortions {
 };
 
 // Expands each distinct portion through its nested cards and rebuilds the saved query cc2 as
-// all of their lines, for the statements that read every product involved at once. A failing
-// statement is thrown as jet::Error.
+// the lines of each card at the first grams asked: every product involved, for the statements
+// that read their prices at once. A failing statement is thrown as jet::Error.
 ExpandedPortions ExpandPortions(jet::Database& database, const std::vector<Portion>& portions);

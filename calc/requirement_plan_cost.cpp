@@ -1,15 +1,18 @@
 #include "calc/requirement_plan_cost.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 #include "calc/season_loss.h"
+#include "calc/sql_values.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
 
 namespace {
 
-// A product of cc2 with a unit: its planned price and the unit's grams as stored, and its
+// A product with a unit: its planned price and the unit's grams as stored, and its
 // place in the order of product names.
 struct PlannedProduct {
     jet::Value price;
@@ -17,12 +20,27 @@ struct PlannedProduct {
     std::size_t order = 0;
 };
 
-std::unordered_map<std::int32_t, PlannedProduct> PlannedProducts(jet::Database& database) {
+// The products of `lines` that have a unit, read together.
+std::unordered_map<std::int32_t, PlannedProduct> PlannedProducts(
+    jet::Database& database, const std::vector<std::optional<std::vector<PortionLine>>>& lines) {
+    std::set<std::int32_t> ids;
+    for (const std::optional<std::vector<PortionLine>>& portion : lines) {
+        for (const PortionLine& line : portion.value_or(std::vector<PortionLine>{})) {
+            ids.insert(line.product);
+        }
+    }
     std::unordered_map<std::int32_t, PlannedProduct> products;
+    if (ids.empty()) {
+        return products;
+    }
+    QStringList list;
+    for (const std::int32_t id : ids) {
+        list << SqlId(id);
+    }
     jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select distinct products.id as product, plpris, koef, pname FROM "
-                       "products, cc2, ed_izmer where products.id=cc2.id_product and "
-                       "ed_izmer.id=products.id_ed_izmer order by pname"),
+        QStringLiteral("select products.id as product, plpris, koef FROM products, ed_izmer "
+                       "where ed_izmer.id=products.id_ed_izmer and products.id in (") +
+            list.join(QLatin1Char(',')) + QStringLiteral(") order by pname"),
         jet::RecordsetType::Snapshot);
     for (; !rows.EOF_(); rows.MoveNext()) {
         products.emplace(rows.value(QStringLiteral("product")).toInt(),
@@ -87,7 +105,7 @@ std::vector<std::optional<double>> CalcRequirementPlanCosts(jet::Database& datab
     std::unordered_map<std::int32_t, PlannedProduct> products;
     bool seasonal = false;
     if (expanded.expansionQuery) {
-        products = PlannedProducts(database);
+        products = PlannedProducts(database, expanded.lines);
         seasonal = applySeasonLoss && SeasonalLossesOn(database);
     }
     std::vector<std::optional<double>> costs;

@@ -21,8 +21,8 @@ std::optional<double> CalcRequirementPlanCost(jet::Database& database, std::int3
                                               const QDate& onDate);
 
 // The same for many portions on one date, each in the order asked: every distinct card and
-// grams is expanded once and the products' prices are read together; cc2 then holds all their
-// lines. A portion whose expansion ran out of visits has nothing.
+// grams is expanded once and the products' prices are read together; cc2 then holds the lines
+// of each card once. A portion whose expansion ran out of visits has nothing.
 std::vector<std::optional<double>> CalcRequirementPlanCosts(jet::Database& database,
                                                             const std::vector<Portion>& portions,
                                                             bool applySeasonLoss,

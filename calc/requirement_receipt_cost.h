@@ -24,7 +24,7 @@ std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::i
 
 // The same for many portions on one date, each in the order asked: every distinct card and
 // grams is expanded once and the prices of all their products are read together; cc2 then
-// holds all their lines. A portion whose expansion ran out of visits has nothing.
+// holds the lines of each card once. A portion whose expansion ran out of visits has nothing.
 std::vector<std::optional<double>> CalcRequirementReceiptCosts(
     jet::Database& database, std::int32_t storeId, const std::vector<Portion>& portions,
     const QDate& onDate);
