@@ -25,8 +25,10 @@ std::unordered_map<std::int32_t, PlannedProduct> PlannedProducts(
     jet::Database& database, const std::vector<std::optional<std::vector<PortionLine>>>& lines) {
     std::set<std::int32_t> ids;
     for (const std::optional<std::vector<PortionLine>>& portion : lines) {
-        for (const PortionLine& line : portion.value_or(std::vector<PortionLine>{})) {
-            ids.insert(line.product);
+        if (portion) {
+            for (const PortionLine& line : *portion) {
+                ids.insert(line.product);
+            }
         }
     }
     std::unordered_map<std::int32_t, PlannedProduct> products;

@@ -1,6 +1,5 @@
 #include "store/document_rows.h"
 
-#include "calc/calc_state.h"
 #include "calc/requirement_plan_cost.h"
 #include "calc/requirement_receipt_cost.h"
 #include "common/list_view_helpers.h"
