@@ -12,6 +12,7 @@
 #include "common/program_values.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
+#include "platform/jet/statistics.h"
 #include "platform/jet/value.h"
 #include "store/document_layouts.h"
 #include "store/document_rows.h"
@@ -176,6 +177,9 @@ jet::Database& Store() {
             }
         }
         db.CommitTrans();
+        // The figures the program gathers at every open of a file, so the planner sees these
+        // rows as it would in a file opened with them.
+        jet::UpdateStatistics(db);
         return true;
     }();
     (void)ready;

@@ -1,59 +1,132 @@
 #include "calc/requirement_plan_cost.h"
 
-#include "calc/calc_state.h"
-#include "calc/card_expansion.h"
+#include <QStringList>
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
 #include "calc/season_loss.h"
 #include "calc/sql_values.h"
-#include "calc/work_queries.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
 
-std::optional<double> CalcRequirementPlanCost(jet::Database& database, std::int32_t cardId,
-                                              float portionOutput, bool applySeasonLoss,
-                                              const QDate& onDate) {
-    CardExpansionSql.clear();
-    ExpansionVisitCount = 0;
-    ExpansionBudgetExceeded = false;
-    const std::optional<QString> expansion =
-        ExpandNestedCard(database, cardId, SqlSingle(portionOutput).toDouble(), cardId);
-    if (!expansion || ExpansionBudgetExceeded) {
-        return std::nullopt;
-    }
-    CreateQuery(database, QStringLiteral("cc2"),
-                expansion->mid(QStringLiteral("union all ").size()));
+namespace {
 
-    if (!applySeasonLoss || !SeasonalLossesOn(database)) {
-        const QString digits = QString::number(RoundingDigits);
-        jet::Recordset sum = database.OpenRecordset(
-            QStringLiteral("SELECT round(sum(iif(not (plpris*(cc2.bruttto/koef)) is "
-                           "null,round((plpris/koef)*cc2.bruttto, ") +
-                digits + QStringLiteral("),0)),") + digits +
-                QStringLiteral(") AS stoim FROM cc2, products,ed_izmer where "
-                               "products.id=cc2.id_product and ed_izmer.id=products.id_ed_izmer;"),
-            jet::RecordsetType::Snapshot);
-        return sum.EOF_() ? 0.0
-                          : static_cast<double>(
-                                static_cast<float>(sum.value(QStringLiteral("stoim")).toDouble()));
+// A product with a unit: its planned price and the unit's grams as stored, and its
+// place in the order of product names.
+struct PlannedProduct {
+    jet::Value price;
+    jet::Value unitGrams;
+    std::size_t order = 0;
+};
+
+// The products of `lines` that have a unit, read together.
+std::unordered_map<std::int32_t, PlannedProduct> PlannedProducts(
+    jet::Database& database, const std::vector<std::optional<std::vector<PortionLine>>>& lines) {
+    std::set<std::int32_t> ids;
+    for (const std::optional<std::vector<PortionLine>>& portion : lines) {
+        if (portion) {
+            for (const PortionLine& line : *portion) {
+                ids.insert(line.product);
+            }
+        }
     }
-    float result = 0;
+    std::unordered_map<std::int32_t, PlannedProduct> products;
+    if (ids.empty()) {
+        return products;
+    }
+    QStringList list;
+    for (const std::int32_t id : ids) {
+        list << SqlId(id);
+    }
     jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select plpris, koef, cc2.id_product as product, cc2.bruttto as gross "
-                       "FROM products, cc2,ed_izmer where products.id=cc2.id_product and "
-                       "ed_izmer.id=products.id_ed_izmer order by pname"),
+        QStringLiteral("select products.id as product, plpris, koef FROM products, ed_izmer "
+                       "where ed_izmer.id=products.id_ed_izmer and products.id in (") +
+            list.join(QLatin1Char(',')) + QStringLiteral(") order by pname"),
         jet::RecordsetType::Snapshot);
     for (; !rows.EOF_(); rows.MoveNext()) {
-        const jet::Value price = rows.value(QStringLiteral("plpris"));
-        const double unitGrams = rows.value(QStringLiteral("koef")).toDouble();
-        // As in the unrounded sum: no price, or a unit without grams, costs nothing.
-        if (price.isNull() || unitGrams == 0) {
+        products.emplace(rows.value(QStringLiteral("product")).toInt(),
+                         PlannedProduct{rows.value(QStringLiteral("plpris")),
+                                        rows.value(QStringLiteral("koef")), products.size()});
+    }
+    return products;
+}
+
+// Each line and the sum rounded to RoundingDigits; a line without a price or grams, or of a
+// unit without grams, costs nothing.
+double RoundedCost(const std::vector<PortionLine>& lines,
+                   const std::unordered_map<std::int32_t, PlannedProduct>& products) {
+    double sum = 0;
+    for (const PortionLine& line : lines) {
+        const auto product = products.find(line.product);
+        if (product == products.end()) {
+            continue;
+        }
+        const double unitGrams = product->second.unitGrams.toDouble();
+        if (product->second.price.isNull() || unitGrams == 0) {
+            continue;
+        }
+        sum += jet::RoundHalfEven(product->second.price.toDouble() / unitGrams * line.gross,
+                                  RoundingDigits);
+    }
+    return static_cast<double>(static_cast<float>(jet::RoundHalfEven(sum, RoundingDigits)));
+}
+
+// Each line's grams raised by the product's seasonal loss, the lines added unrounded in the
+// order of product names.
+double SeasonalCost(jet::Database& database, const QDate& onDate,
+                    std::vector<PortionLine> lines,
+                    const std::unordered_map<std::int32_t, PlannedProduct>& products) {
+    std::erase_if(lines, [&](const PortionLine& line) { return !products.contains(line.product); });
+    std::stable_sort(lines.begin(), lines.end(), [&](const PortionLine& a, const PortionLine& b) {
+        return products.at(a.product).order < products.at(b.product).order;
+    });
+    float result = 0;
+    for (const PortionLine& line : lines) {
+        const PlannedProduct& product = products.at(line.product);
+        const double unitGrams = product.unitGrams.toDouble();
+        // As in the rounded sum: no price, or a unit without grams, costs nothing.
+        if (product.price.isNull() || unitGrams == 0) {
             continue;
         }
         // The loss is applied to the grams, as the loss routine rounds to two decimals: on
         // a quantity in kilograms it would move 75 g to 80 g.
-        const double grams =
-            ApplySeasonLoss(database, onDate, rows.value(QStringLiteral("product")).toInt(),
-                            rows.value(QStringLiteral("gross")).toDouble());
-        result += static_cast<float>(price.toDouble() * grams / unitGrams);
+        const double grams = ApplySeasonLoss(database, onDate, line.product, line.gross);
+        result += static_cast<float>(product.price.toDouble() * grams / unitGrams);
     }
     return static_cast<double>(result);
+}
+
+}  // namespace
+
+std::vector<std::optional<double>> CalcRequirementPlanCosts(jet::Database& database,
+                                                            const std::vector<Portion>& portions,
+                                                            bool applySeasonLoss,
+                                                            const QDate& onDate) {
+    const ExpandedPortions expanded = ExpandPortions(database, portions);
+    std::unordered_map<std::int32_t, PlannedProduct> products;
+    bool seasonal = false;
+    if (expanded.expansionQuery) {
+        products = PlannedProducts(database, expanded.lines);
+        seasonal = applySeasonLoss && SeasonalLossesOn(database);
+    }
+    std::vector<std::optional<double>> costs;
+    costs.reserve(portions.size());
+    for (const std::optional<std::vector<PortionLine>>& lines : expanded.lines) {
+        if (!lines) {
+            costs.emplace_back();
+        } else if (seasonal) {
+            costs.push_back(SeasonalCost(database, onDate, *lines, products));
+        } else {
+            costs.push_back(RoundedCost(*lines, products));
+        }
+    }
+    return costs;
+}
+
+std::optional<double> CalcRequirementPlanCost(jet::Database& database, std::int32_t cardId,
+                                              float portionOutput, bool applySeasonLoss,
+                                              const QDate& onDate) {
+    return CalcRequirementPlanCosts(database, {{cardId, portionOutput}}, applySeasonLoss, onDate)
+        .front();
 }

@@ -3,7 +3,9 @@
 #include <QDate>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "calc/portion_lines.h"
 #include "platform/jet/database.h"
 
 // Cost of one portion of a dish by the products' planned prices: the card is expanded into its
@@ -17,3 +19,11 @@
 std::optional<double> CalcRequirementPlanCost(jet::Database& database, std::int32_t cardId,
                                               float portionOutput, bool applySeasonLoss,
                                               const QDate& onDate);
+
+// The same for many portions on one date, each in the order asked: every distinct card and
+// grams is expanded once and the products' prices are read together; cc2 then holds the lines
+// of each card once. A portion whose expansion ran out of visits has nothing.
+std::vector<std::optional<double>> CalcRequirementPlanCosts(jet::Database& database,
+                                                            const std::vector<Portion>& portions,
+                                                            bool applySeasonLoss,
+                                                            const QDate& onDate);

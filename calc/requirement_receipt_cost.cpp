@@ -1,29 +1,21 @@
 #include "calc/requirement_receipt_cost.h"
 
-#include "calc/calc_state.h"
-#include "calc/card_expansion.h"
+#include <unordered_map>
+
+#include "calc/portion_lines.h"
 #include "calc/season_loss.h"
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
-#include "platform/jet/querydefs.h"
 
-std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
-                                                 std::int32_t cardId, float portionOutput,
-                                                 const QDate& onDate) {
-    CardExpansionSql.clear();
-    ExpansionVisitCount = 0;
-    ExpansionBudgetExceeded = false;
-    // The grams as the single-precision value reads when written out.
-    const std::optional<QString> expansion =
-        ExpandNestedCard(database, cardId, SqlSingle(portionOutput).toDouble(), cardId);
-    if (!expansion || ExpansionBudgetExceeded) {
-        return std::nullopt;
-    }
-    const QString lines = expansion->mid(QStringLiteral("union all ").size());
+namespace {
 
-    CreateQuery(database, QStringLiteral("cc2"), lines);
+// The price per gram of every product of cc2 that has one, through the saved queries
+// dateMax2 and dateCost2.
+std::unordered_map<std::int32_t, double> LastReceiptPrices(jet::Database& database,
+                                                           std::int32_t storeId,
+                                                           const QDate& onDate) {
     const QString store =
         storeId != 0 ? QStringLiteral(" and s.idss = ") + SqlId(storeId) : QString();
     CreateQuery(database, QStringLiteral("dateMax2"),
@@ -44,24 +36,59 @@ std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::i
                     "(s.cost / koef) is Null and IIf(s.Status = -1, s.Status, r.Status) = -1 and ") +
                     kLotDateSql + QStringLiteral("=dd") + store +
                     QStringLiteral(" GROUP BY s.id_product, s.cost, koef) group by pid"));
-    const bool seasonal = SeasonalLossesOn(database);
-
-    float result = 0;
-    jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select * FROM cc2 LEFT JOIN dateCost2 ON cc2.id_product=dateCost2.pid"),
-        jet::RecordsetType::Snapshot);
+    std::unordered_map<std::int32_t, double> prices;
+    jet::Recordset rows =
+        database.OpenRecordset(QStringLiteral("select pid, st from dateCost2"),
+                               jet::RecordsetType::Snapshot);
     for (; !rows.EOF_(); rows.MoveNext()) {
+        const jet::Value product = rows.value(QStringLiteral("pid"));
         const jet::Value price = rows.value(QStringLiteral("st"));
-        if (price.isNull()) {
+        if (!product.isNull() && !price.isNull()) {
+            prices.emplace(product.toInt(), price.toDouble());
+        }
+    }
+    return prices;
+}
+
+}  // namespace
+
+std::vector<std::optional<double>> CalcRequirementReceiptCosts(
+    jet::Database& database, std::int32_t storeId, const std::vector<Portion>& portions,
+    const QDate& onDate) {
+    const ExpandedPortions expanded = ExpandPortions(database, portions);
+    std::unordered_map<std::int32_t, double> prices;
+    if (expanded.expansionQuery) {
+        prices = LastReceiptPrices(database, storeId, onDate);
+    }
+    const bool seasonal = SeasonalLossesOn(database);
+    std::vector<std::optional<double>> costs;
+    costs.reserve(portions.size());
+    for (const std::optional<std::vector<PortionLine>>& lines : expanded.lines) {
+        if (!lines) {
+            costs.emplace_back();
             continue;
         }
-        double quantity = rows.value(QStringLiteral("bruttto")).toDouble();
-        if (seasonal) {
-            quantity = ApplySeasonLoss(database, onDate,
-                                       rows.value(QStringLiteral("id_product")).toInt(), quantity);
+        float result = 0;
+        for (const PortionLine& line : *lines) {
+            const auto price = prices.find(line.product);
+            if (price == prices.end()) {
+                continue;
+            }
+            double quantity = line.gross;
+            if (seasonal) {
+                quantity = ApplySeasonLoss(database, onDate, line.product, quantity);
+            }
+            result +=
+                static_cast<float>(jet::RoundHalfEven(price->second * quantity, RoundingDigits));
         }
-        result += static_cast<float>(
-            jet::RoundHalfEven(price.toDouble() * quantity, RoundingDigits));
+        costs.push_back(static_cast<double>(result));
     }
-    return static_cast<double>(result);
+    return costs;
+}
+
+std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
+                                                 std::int32_t cardId, float portionOutput,
+                                                 const QDate& onDate) {
+    return CalcRequirementReceiptCosts(database, storeId, {{cardId, portionOutput}}, onDate)
+        .front();
 }

@@ -3,7 +3,9 @@
 #include <QDate>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "calc/portion_lines.h"
 #include "platform/jet/database.h"
 
 // Cost of one portion of a dish by the last receipt prices: the card is expanded into its
@@ -19,3 +21,10 @@
 std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
                                                  std::int32_t cardId, float portionOutput,
                                                  const QDate& onDate);
+
+// The same for many portions on one date, each in the order asked: every distinct card and
+// grams is expanded once and the prices of all their products are read together; cc2 then
+// holds the lines of each card once. A portion whose expansion ran out of visits has nothing.
+std::vector<std::optional<double>> CalcRequirementReceiptCosts(
+    jet::Database& database, std::int32_t storeId, const std::vector<Portion>& portions,
+    const QDate& onDate);

@@ -1,6 +1,5 @@
 #include "store/document_rows.h"
 
-#include "calc/calc_state.h"
 #include "calc/requirement_plan_cost.h"
 #include "calc/requirement_receipt_cost.h"
 #include "common/list_view_helpers.h"
@@ -99,41 +98,69 @@ double Rounded(double value) {
     return jet::RoundHalfEven(value, RoundingDigits);
 }
 
-// The cost of one portion by `basis`, or the reason it has none.
-struct PortionCost {
-    std::optional<double> cost;
+// A day-menu row's portion: its cost and sum cells wait for the costs of all portions.
+struct PricedRow {
+    std::size_t row = 0;
+    int costCell = -1;
+    int sumCell = -1;
+    double eaters = 0;
+    QString dish;
+};
+
+// The cost of every portion by `basis`, or the reason there is none. Portions by the card's
+// planned cost are priced from their rows.
+struct PortionCosts {
+    std::vector<std::optional<double>> costs;
     QString failure;
 };
 
-PortionCost PriceOfPortion(jet::Database& database, const jet::Recordset& row, CostBasis basis,
-                           const QDate& costDate) {
-    const std::int32_t cardId = row.value(QStringLiteral("c.id")).toInt();
-    const double output = row.value(QStringLiteral("output1")).toDouble();
-    CardExpansionSql.clear();
+PortionCosts PriceOfPortions(jet::Database& database, const std::vector<Portion>& portions,
+                             CostBasis basis, const QDate& costDate) {
     try {
-        std::optional<double> cost;
-        switch (basis) {
-            case CostBasis::LastReceipt:
-                cost = CalcRequirementReceiptCost(database, 0, cardId, static_cast<float>(output),
-                                                  costDate);
-                break;
-            case CostBasis::PlanProductPrices:
-                cost = CalcRequirementPlanCost(database, cardId, static_cast<float>(output), true,
-                                               costDate);
-                break;
-            case CostBasis::PlanCardCost:
-                cost = static_cast<double>(static_cast<float>(
-                    row.value(QStringLiteral("cost")).toDouble() * output / 100));
-                break;
+        PortionCosts result;
+        if (basis == CostBasis::LastReceipt) {
+            result.costs = CalcRequirementReceiptCosts(database, 0, portions, costDate);
+        } else {
+            result.costs = CalcRequirementPlanCosts(database, portions, true, costDate);
         }
-        if (!cost) {
-            return {std::nullopt, QStringLiteral("вложенность технологических карт слишком "
-                                                 "велика или замкнута")};
-        }
-        return {cost, {}};
+        result.failure =
+            QStringLiteral("вложенность технологических карт слишком велика или замкнута");
+        return result;
     } catch (const jet::Error& error) {
-        return {std::nullopt,
+        return {std::vector<std::optional<double>>(portions.size()),
                 QString::number(error.number()) + QLatin1Char(' ') + error.description()};
+    }
+}
+
+// Fills the cost and sum cells of the day-menu rows, adding the sums to the total in row order.
+void FillPortionCells(DocumentRows& result, const std::vector<PricedRow>& priced,
+                      const std::vector<std::optional<double>>& costs, const QString& failure,
+                      int sumColumn) {
+    for (std::size_t i = 0; i < priced.size(); ++i) {
+        const PricedRow& row = priced[i];
+        const std::optional<double>& portion = costs[i];
+        if (!portion) {
+            if (result.costFailure.isEmpty()) {
+                result.costFailure = QStringLiteral("Не удалось рассчитать стоимость блюда \"") +
+                                     row.dish + QStringLiteral("\": ") + failure +
+                                     QLatin1Char('.');
+            }
+            continue;
+        }
+        QStringList& cells = result.rows[row.row];
+        if (row.costCell >= 0) {
+            cells[row.costCell] = CellText(jet::Value(Rounded(*portion)));
+            if (row.costCell + 1 == sumColumn) {
+                result.total += Rounded(*portion);
+            }
+        }
+        if (row.sumCell >= 0) {
+            const double sum = Rounded(row.eaters * *portion);
+            cells[row.sumCell] = CellText(jet::Value(sum));
+            if (row.sumCell + 1 == sumColumn) {
+                result.total += sum;
+            }
+        }
     }
 }
 
@@ -169,6 +196,7 @@ DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout
     }
     const int kind = layout.kind;
     const bool dayMenu = kind == ref_mode::DayMenus;
+    const bool byProducts = dayMenu && request.basis != CostBasis::PlanCardCost;
     const int sumColumn = layout.ColumnOfRole(ColumnRole::Sum);
     jet::Recordset rows = database.OpenRecordset(
         RowsSql(kind, dayMenu ? DayMenuTypeStatus(database, request.documentId) : 0),
@@ -178,34 +206,33 @@ DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout
     for (std::size_t i = 1; i < layout.columns.size(); ++i) {
         fields.push_back(rows.fieldIndex(layout.columns[i].field));
     }
+    const int cardField = rows.fieldIndex(QStringLiteral("c.id"));
+    const int outputField = rows.fieldIndex(QStringLiteral("output1"));
+    const int cardCostField = rows.fieldIndex(QStringLiteral("cost"));
+    const int eatersField = rows.fieldIndex(QStringLiteral("quantity"));
+    const int dishField = rows.fieldIndex(QStringLiteral("ccname"));
+    // The day menu's portions, priced together once every row is read.
+    std::vector<PricedRow> priced;
+    std::vector<Portion> portions;
+    std::vector<std::optional<double>> cardCosts;
     for (; !rows.EOF_(); rows.MoveNext()) {
         QStringList cells;
-        std::optional<double> portion;
+        PricedRow portion;
         for (std::size_t i = 1; i < layout.columns.size(); ++i) {
             const RowColumn& column = layout.columns[i];
             const int field = fields[i - 1];
             const jet::Value value = field < 0 ? jet::Value() : rows.value(field);
-            std::optional<double> money;
             QString cell;
             if (dayMenu && column.role == ColumnRole::Cost) {
-                const PortionCost priced =
-                    PriceOfPortion(database, rows, request.basis, request.costDate);
-                portion = priced.cost;
-                if (!portion && result.costFailure.isEmpty()) {
-                    result.costFailure =
-                        QStringLiteral("Не удалось рассчитать стоимость блюда \"") +
-                        rows.value(QStringLiteral("ccname")).toString() + QStringLiteral("\": ") +
-                        priced.failure + QLatin1Char('.');
-                }
-                if (portion) {
-                    money = Rounded(*portion);
-                }
+                portion.costCell = static_cast<int>(cells.size());
             } else if (dayMenu && column.role == ColumnRole::Sum) {
-                if (portion) {
-                    money = Rounded(rows.value(QStringLiteral("quantity")).toDouble() * *portion);
-                }
+                portion.sumCell = static_cast<int>(cells.size());
             } else if (!dayMenu && IsMoneyField(kind, column.field) && !value.isNull()) {
-                money = Rounded(value.toDouble());
+                const double money = Rounded(value.toDouble());
+                cell = CellText(jet::Value(money));
+                if (static_cast<int>(i) == sumColumn) {
+                    result.total += money;
+                }
             } else if ((column.field.compare(QLatin1String("sum_NDS"), Qt::CaseInsensitive) == 0 ||
                         column.field.compare(QLatin1String("temphr"), Qt::CaseInsensitive) == 0) &&
                        value.isNull()) {
@@ -213,15 +240,29 @@ DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout
             } else {
                 cell = CellText(value);
             }
-            if (money) {
-                cell = CellText(jet::Value(*money));
-                if (static_cast<int>(i) == sumColumn) {
-                    result.total += *money;
-                }
-            }
             cells << cell;
         }
+        if (dayMenu) {
+            const double output = rows.value(outputField).toDouble();
+            portion.row = result.rows.size();
+            portion.eaters = rows.value(eatersField).toDouble();
+            portion.dish = rows.value(dishField).toString();
+            if (byProducts) {
+                portions.push_back({rows.value(cardField).toInt(), static_cast<float>(output)});
+            } else {
+                cardCosts.push_back(static_cast<double>(
+                    static_cast<float>(rows.value(cardCostField).toDouble() * output / 100)));
+            }
+            priced.push_back(portion);
+        }
         result.rows.push_back(cells);
+    }
+    if (byProducts && !portions.empty()) {
+        const PortionCosts costs =
+            PriceOfPortions(database, portions, request.basis, request.costDate);
+        FillPortionCells(result, priced, costs.costs, costs.failure, sumColumn);
+    } else if (dayMenu) {
+        FillPortionCells(result, priced, cardCosts, {}, sumColumn);
     }
     return result;
 }

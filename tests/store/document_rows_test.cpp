@@ -1,3 +1,6 @@
+#include "calc/requirement_plan_cost.h"
+#include "calc/requirement_receipt_cost.h"
+#include "common/list_view_helpers.h"
 #include "store/document_rows.h"
 #include "tests/store/day_menu_fixture.h"
 
@@ -65,6 +68,103 @@ TEST_F(DayMenuRowsTest, PortionsPricedByProductsAndFailuresLeaveCellsEmpty) {
         rows.costFailure.startsWith("Не удалось рассчитать стоимость блюда \"Суп №7/12\": "))
         << rows.costFailure.toStdString();
     EXPECT_EQ(rows.rows.size(), 8u);
+}
+
+// The listing prices every portion with the routines that price one portion: on a day where a
+// dish repeats, outputs differ per type of eaters, cards nest two deep and seasonal losses
+// count, each cost and sum cell is what the single-portion routine gives for its dish and output.
+TEST_F(DayMenuRowsTest, EveryPortionCostsWhatTheSinglePortionRoutinesGive) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer, plpris) values (1, 'Картофель', 1, 91)",
+         "insert into products (id, pname, id_ed_izmer, plpris) values (2, 'Масло', 1, 800.5)",
+         "insert into products (id, pname, id_ed_izmer, plpris) values (3, 'Морковь', 1, 43)",
+         "insert into products (id, pname, id_ed_izmer) values (4, 'Соль', 1)",
+         "insert into card_recipes (id, cname) values (50, 'Соус')",
+         "insert into card_recipes (id, cname) values (51, 'Основа')",
+         "insert into receipt (id, rdate, status) values (1, " + Day(-9) + ", -1)",
+         "insert into receipt (id, rdate, status) values (2, " + Day(-2) + ", -1)",
+         "insert into storage (id, id_product, id_ed_izmer, cost, quantity, id_receipt, status, "
+         "IDSS) values (1, 1, 1, 87.3, 10, 1, 0, 1)",
+         "insert into storage (id, id_product, id_ed_izmer, cost, quantity, id_receipt, status, "
+         "IDSS) values (2, 1, 1, 95.7, 10, 2, 0, 1)",
+         "insert into storage (id, id_product, id_ed_izmer, cost, quantity, id_receipt, status, "
+         "IDSS) values (3, 2, 1, 790.1, 10, 1, 0, 1)",
+         "insert into storage (id, id_product, id_ed_izmer, cost, quantity, id_receipt, status, "
+         "IDSS) values (4, 3, 1, 41.9, 10, 2, 0, 1)",
+         // Dish 40 appears again at lunch; the third type of eaters gets another output.
+         "insert into day_menu_point (id, id_card_recipe, id_day_menu, id_eating) values "
+         "(4, 40, 1, 2)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values "
+         "(4, 1, 7)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values "
+         "(4, 3, 3)",
+         "update output set output1=175 where id_card_recipe=42 and id_type_eating=3",
+         "insert into sezon (id_product, mes_n, mes_o, proz) values (1, 0, 11, 36)",
+         "insert into sezon (id_product, mes_n, mes_o, proz) values (3, 0, 11, 17)"});
+    // Each loss raises grams written for the product's lowest loss, of another month.
+    const QString otherMonth = QString::number((QDate::currentDate().month() - 1 + 6) % 12);
+    Run({"insert into sezon (id_product, mes_n, mes_o, proz) values (1, " + otherMonth + ", " +
+             otherMonth + ", 20)",
+         "insert into sezon (id_product, mes_n, mes_o, proz) values (3, " + otherMonth + ", " +
+             otherMonth + ", 9)"});
+    const auto line = [](int card, int product, int isCard, double brutto, double netto) {
+        db().Execute(QStringLiteral("insert into recipes (id_card_recipes, id_product, iscard, "
+                                    "brutto, netto, iscomment, isvariant) values (?,?,?,?,?,0,0)"),
+                     {card, product, isCard, brutto, netto});
+    };
+    // Суп: potato, salt and the sauce; the sauce holds butter and its base of carrot.
+    line(40, 1, 0, 43.3, 33);
+    line(40, 4, 0, 1, 1);
+    line(40, 50, -1, 37, 37);
+    line(50, 2, 0, 11.7, 11.7);
+    line(50, 51, -1, 41, 39);
+    line(51, 3, 0, 57.1, 50);
+    line(41, 3, 0, 23.9, 20);
+    line(41, 1, 0, 31, 25);
+    line(42, 2, 0, 4.9, 4.9);
+    line(42, 50, -1, 29, 29);
+    RoundingDigits = 2;
+
+    const QDate today = QDate::currentDate();
+    for (const bool seasonal : {false, true}) {
+        Run({QStringLiteral("update INF set Sezonnost=") + (seasonal ? "-1" : "0")});
+        for (const CostBasis basis : {CostBasis::LastReceipt, CostBasis::PlanProductPrices}) {
+            SCOPED_TRACE(QStringLiteral("basis %1, seasonal %2")
+                             .arg(static_cast<int>(basis))
+                             .arg(seasonal)
+                             .toStdString());
+            const DocumentRows rows = List(2, basis);
+            ASSERT_EQ(rows.rows.size(), 10u);
+            EXPECT_EQ(rows.costFailure.toStdString(), "");
+            QStringList costs;
+            double total = 0;
+            for (const QStringList& row : rows.rows) {
+                const int card = static_cast<int>(Number("select id_card_recipe from day_menu_point where id=" +
+                                            row[17],
+                                        "id_card_recipe"));
+                const float output = static_cast<float>(
+                    Number("select output1 from output where id_card_recipe=" +
+                               QString::number(card) + " and id_type_eating=" + row[16],
+                           "output1"));
+                const std::optional<double> portion =
+                    basis == CostBasis::LastReceipt
+                        ? CalcRequirementReceiptCost(db(), 0, card, output, today)
+                        : CalcRequirementPlanCost(db(), card, output, true, today);
+                ASSERT_TRUE(portion.has_value());
+                const double cost = jet::RoundHalfEven(*portion, RoundingDigits);
+                const double sum = jet::RoundHalfEven(row[1].toDouble() * *portion, RoundingDigits);
+                EXPECT_EQ(row.mid(5, 2), (QStringList{CellText(jet::Value(cost)),
+                                                      CellText(jet::Value(sum))}))
+                    << "dish " << card << ", output " << output;
+                costs << row[5];
+                total += sum;
+            }
+            EXPECT_NEAR(rows.total, total, 1e-9);
+            // The portions are priced, and differ with the output.
+            EXPECT_NE(costs[0], "0");
+            EXPECT_NE(costs[0], costs[1]);
+        }
+    }
 }
 
 // The rows of the store documents, on one lot of an approved receipt and one opening lot.
