@@ -191,6 +191,9 @@ inline int RequirementCallerKind = 0;
 // Set from the user's confirmation of approval or expense in the menu-requirement window
 // until the store-document editor or the lot-consumption recalculation clears it.
 inline bool RequirementExpenseRunning = false;
+// How the parents' menu of a day menu is printed: 0 with its calculation, -1 without. The last
+// choice holds for the rest of the run.
+inline int MenuPrintWithoutCalculation = 0;
 // The technology-card editor was opened by the dish picker's "Новая карта", for the type of
 // eaters chosen in the plan-menu window.
 inline bool NewCardFromDishPicker = false;

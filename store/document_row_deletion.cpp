@@ -93,3 +93,17 @@ bool DeleteAllDocumentRows(jet::Database& database, int kind, std::int32_t docum
         return false;
     }
 }
+
+bool DeleteNormCopy(jet::Database& database, std::int32_t normId) {
+    try {
+        jet::Transaction transaction(database);
+        database.Execute(QStringLiteral("delete from norms_point where id_norms=?"),
+                         {jet::Value(normId)});
+        database.Execute(QStringLiteral("delete from norms where id=?"), {jet::Value(normId)});
+        transaction.Commit();
+        return true;
+    } catch (const jet::Error& error) {
+        ShowNotDeleted(error);
+        return false;
+    }
+}

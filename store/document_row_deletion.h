@@ -32,3 +32,7 @@ RowDeletion DeleteDocumentRows(jet::Database& database, int kind, std::int32_t d
 // the sum updated with them. Nothing happens for a document not stored (id 0). False after a
 // failure, told as for the selected rows: nothing was deleted.
 bool DeleteAllDocumentRows(jet::Database& database, int kind, std::int32_t documentId);
+
+// Deletes the nutrition norm `normId` with its per-meal rows: a copy the user left without
+// confirming it. False after a failure, told as for the rows: nothing was deleted.
+bool DeleteNormCopy(jet::Database& database, std::int32_t normId);

@@ -187,11 +187,10 @@ void frmPFSch::BuildWindow() {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
-    // Approving and printing come with their own commands; until then only the save of the
-    // closing question stores the document.
-    ok_->setEnabled(false);
-    print_->setVisible(false);
+    print_->setObjectName(QStringLiteral("bPrint"));
+    connect(ok_, &QPushButton::clicked, this, &frmPFSch::OkClicked);
     connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
+    connect(print_, &QPushButton::clicked, this, &frmPFSch::bPrint_Click);
     inside->addLayout(buttons);
     resize(900, 600);
 }
@@ -208,8 +207,8 @@ void frmPFSch::BuildToolbar() {
         action->setObjectName(QString::fromLatin1(button.key));
         if (button.tip != nullptr) {
             action->setToolTip(QString::fromUtf8(button.tip));
-            // The row commands, the moves and the print come with their own commands.
-            action->setEnabled(false);
+            const QString key = action->objectName();
+            connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
         }
     }
     updateSumma_ = ToolAction(QStringLiteral("keyUpdateSumma"));
@@ -443,7 +442,11 @@ void frmPFSch::ShowTitle() {
     } else if (documentId_ == 0 || copy_) {
         title += QStringLiteral(": Новое");
     } else {
-        title += QStringLiteral(": ") + static_cast<QLineEdit*>(controls_[0])->text();
+        // A norm's first field is its type of eaters.
+        auto* combo = qobject_cast<QComboBox*>(controls_[0]);
+        title += QStringLiteral(": ") + (combo != nullptr
+                                             ? combo->currentText()
+                                             : static_cast<QLineEdit*>(controls_[0])->text());
     }
     setWindowTitle(starred_ ? title + QStringLiteral(" *") : title);
 }

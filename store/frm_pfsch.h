@@ -8,6 +8,7 @@
 
 #include "common/child_window.h"
 #include "platform/jet/database.h"
+#include "recordcard/record_card_request.h"
 #include "store/document_layouts.h"
 #include "store/document_rows.h"
 #include "store/header_save.h"
@@ -63,6 +64,18 @@ public:
     // The rows list's double click: the header saved first when it is not, then the row card.
     void RowsDoubleClicked();
 
+    // OK (and Ctrl+Enter): the header saved, then per kind the question, the write, the closing
+    // and the recalculation.
+    void OkClicked();
+    // A toolbar button by its key: logged, the header saved first for a new document, then run.
+    void Toolbar1_ButtonClick(const QString& key) override;
+    void AddRow();
+    void EditRow();
+    void CopyRow();
+    void DeleteSelectedRows();
+    void DeleteAllRows();
+    void bPrint_Click() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +101,8 @@ private:
     // Header state.
     HeaderSaveRequest CollectHeader() const;
     std::optional<std::int32_t> StoreHeaderInOpenTransaction();
+    // The number the save replaced a taken one with.
+    void ShowProposedNumber(const HeaderSaveRequest& request);
     void ShowSavedHeader(const HeaderSaveRequest& request, std::int32_t id);
     void MarkModified();
     void FieldChanged(int i);
@@ -97,8 +112,21 @@ private:
     int ChosenCostBasisPosition() const;
     QDate DocumentDate() const;
 
+    // OK per kind; each closes the window through CloseAfterOk when it went through.
+    void DocumentOk();
+    void DayMenuOk();
+    void CloseAfterOk();
+    // Closing without saving: a norm copied and not confirmed goes again.
+    void DropPendingNormCopy();
+
     // Rows.
-    void OpenRowCard(bool newRow);
+    // A new or copied document is stored before its rows change; false when it was not.
+    bool SaveBeforeContinue();
+    void OpenRowEditor(RecordCardAction action);
+    QStringList SelectedRowTexts() const;
+    void ShowNormSum(bool rounded);
+    void MoveRow(bool down);
+    void PrintParentsMenu();
     void SelectRowWithId(std::int32_t id);
     bool RowsMayChange() const;
 
@@ -120,6 +148,9 @@ private:
     bool hintShown_ = false;
     bool activated_ = false;
     bool closingAllowed_ = false;
+    bool confirmed_ = false;     // OK went through
+    bool inCloseEvent_ = false;  // OK runs for the close box's Yes
+    bool okClosed_ = false;
     bool expenseOfRequirement_ = false;
     int menuTypeStatus_ = 0;
 

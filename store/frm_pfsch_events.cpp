@@ -24,7 +24,6 @@
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "platform/settings/settings.h"
-#include "recordcard/record_card.h"
 #include "store/document_totals.h"
 #include "store/frm_pfsch.h"
 
@@ -39,20 +38,10 @@ int TagNumber(const std::optional<QString>& tag) {
     return tag ? static_cast<int>(jet::Val(*tag)) : 0;
 }
 
-// The whole number a list cell holds, or 0.
-std::int32_t CellId(const QTreeWidgetItem* item, int column) {
-    if (item == nullptr || column < 0) {
-        return 0;
-    }
-    bool parsed = false;
-    const int id = item->text(column).trimmed().toInt(&parsed);
-    return parsed ? id : 0;
-}
-
 }  // namespace
 
 StoreDocumentResult frmPFSch::result() const {
-    return {loaded_, headerSaved_, documentId_};
+    return {loaded_, headerSaved_ || confirmed_, documentId_};
 }
 
 QWidget* frmPFSch::FieldControl(int i) const {
@@ -199,8 +188,7 @@ std::optional<std::int32_t> frmPFSch::StoreHeaderInOpenTransaction() {
     HeaderSaveRequest request = CollectHeader();
     request.modified = true;
     const HeaderSaveResult saved = SaveHeader(database_, layout_, request);
-    const int number = layout_.FieldOfRole(HeaderRole::Number);
-    static_cast<QLineEdit*>(controls_[number])->setText(request.fields[number].text);
+    ShowProposedNumber(request);
     if (saved.outcome != HeaderSaveOutcome::Saved) {
         return std::nullopt;
     }
@@ -208,12 +196,19 @@ std::optional<std::int32_t> frmPFSch::StoreHeaderInOpenTransaction() {
     return saved.documentId;
 }
 
+void frmPFSch::ShowProposedNumber(const HeaderSaveRequest& request) {
+    // A norm has no number.
+    const int number = layout_.FieldOfRole(HeaderRole::Number);
+    if (number >= 0) {
+        static_cast<QLineEdit*>(controls_[number])->setText(request.fields[number].text);
+    }
+}
+
 bool frmPFSch::SaveHeaderNow() {
     DialogConfirmed = 0;
     HeaderSaveRequest request = CollectHeader();
     const HeaderSaveResult saved = SaveHeader(database_, layout_, request);
-    const int number = layout_.FieldOfRole(HeaderRole::Number);
-    static_cast<QLineEdit*>(controls_[number])->setText(request.fields[number].text);
+    ShowProposedNumber(request);
     if (!saved.stored()) {
         if (QWidget* control = FieldControl(saved.focusField)) {
             control->setFocus();
@@ -341,21 +336,38 @@ bool frmPFSch::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const auto field = std::find(controls_.begin(), controls_.end(), watched);
+    if (enter && modifiers == Qt::ControlModifier && watched != comment_) {
+        if (field != controls_.end()) {
+            if (auto* combo = qobject_cast<QComboBox*>(*field)) {
+                ComboSelectByText(combo, 0);
+            }
+        }
+        OkClicked();
+        return true;
+    }
     if (watched == list_) {
         if (modifiers != Qt::NoModifier) {
             return false;
         }
         if (key->key() == Qt::Key_Insert) {
-            OpenRowCard(true);
+            AddRow();
             return true;
         }
-        if (enter && RowsMayChange() && list_->topLevelItemCount() > 0) {
-            OpenRowCard(false);
-            return true;
+        if (!RowsMayChange()) {
+            return false;
         }
-        return false;
+        if (enter) {
+            EditRow();
+        } else if (key->key() == Qt::Key_F9) {
+            CopyRow();
+        } else if (key->key() == Qt::Key_Delete) {
+            DeleteSelectedRows();
+        } else {
+            return false;
+        }
+        return true;
     }
-    const auto field = std::find(controls_.begin(), controls_.end(), watched);
     if (field == controls_.end() || !enter || modifiers != Qt::NoModifier ||
         qobject_cast<QPlainTextEdit*>(*field) != nullptr) {
         return QDialog::eventFilter(watched, event);
@@ -368,57 +380,13 @@ bool frmPFSch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPFSch::RowsDoubleClicked() {
-    OpenRowCard(list_->topLevelItemCount() == 0);
-}
-
-void frmPFSch::OpenRowCard(bool newRow) {
-    if ((documentId_ == 0 || copy_) && !headerSaved_) {
-        if (ui::MsgBox(QStringLiteral("Для продолжения необходимо сохранить документ. Сохранить?"),
-                       ui::Icon::Question, ui::Buttons::OkCancel) != ui::Answer::Ok) {
-            return;
-        }
-        hasUnsavedChanges_ = true;
-        if (!SaveHeaderNow()) {
-            return;
-        }
-    }
-    QTreeWidgetItem* selected = list_->currentItem();
-    const int last = list_->columnCount() - 1;
-    RecordCardRequest card;
-    card.mode = static_cast<RefMode>(layout_.kind);
-    card.action = newRow ? RecordCardAction::Add : RecordCardAction::Edit;
-    card.recordId = newRow ? 0 : CellId(selected, last);
-    card.documentId = documentId_;
-    if (!newRow && card.recordId <= 0) {
+    if (!SaveBeforeContinue()) {
         return;
     }
-    const bool dayMenu = layout_.kind == ref_mode::DayMenus;
-    if (!newRow) {
-        card.ownerId = CellId(selected, last - 1);
-        CardRowText = selected->text(3);
+    if (list_->topLevelItemCount() > 0) {
+        EditRow();
     } else {
-        CardRowText.clear();
-    }
-    CardRowRefId = CellId(selected, dayMenu ? last - 1 : last - 2);
-    StoreDocumentDate = DocumentDate();
-    WriteOffDocumentDate = DocumentDate();
-    if (dayMenu) {
-        DayMenuTypeList = planDayList_;
-        const std::int32_t eaterType = CardRowRefId != 0 ? CardRowRefId : dayMenuTypeId_;
-        const QString sql = QStringLiteral(
-            "select tm.id as tmid, tm.status as tmstatus from type_eating as te, type_menu as tm "
-            "where te.id_type_menu=tm.id and te.id=?");
-        ListMenuTypeId = LookupValue(database_, sql, {jet::Value(eaterType)},
-                                     QStringLiteral("tmid"))
-                             .toInt();
-        MenuTypeStatus =
-            LookupValue(database_, sql, {jet::Value(eaterType)}, QStringLiteral("tmstatus"))
-                .toInt();
-    }
-    const RecordCardResult opened = OpenRecordCard(database_, card);
-    ref();
-    if (opened.confirmed) {
-        SelectRowWithId(opened.savedId);
+        AddRow();
     }
 }
 
@@ -429,12 +397,12 @@ void frmPFSch::AskSaveChanges() {
         switch (ui::MsgBox(QStringLiteral("Сохранить изменения?"), ui::Icon::Warning,
                            ui::Buttons::YesNoCancel)) {
             case ui::Answer::Yes:
-                if (!SaveHeaderNow()) {
-                    return;
-                }
-                break;
+                // OK closes the window when it goes through.
+                OkClicked();
+                return;
             case ui::Answer::No:
                 hasUnsavedChanges_ = false;
+                DropPendingNormCopy();
                 break;
             default:
                 return;
@@ -453,14 +421,19 @@ void frmPFSch::closeEvent(QCloseEvent* event) {
         switch (ui::MsgBox(QStringLiteral("Сохранить изменения?"), ui::Icon::Warning,
                            ui::Buttons::YesNoCancel)) {
             case ui::Answer::Yes:
-                // The window closes only once its document is stored.
-                if (!SaveHeaderNow()) {
+                // The window closes only once OK went through.
+                inCloseEvent_ = true;
+                okClosed_ = false;
+                OkClicked();
+                inCloseEvent_ = false;
+                if (!okClosed_) {
                     event->ignore();
                     return;
                 }
                 break;
             case ui::Answer::No:
                 hasUnsavedChanges_ = false;
+                DropPendingNormCopy();
                 break;
             default:
                 event->ignore();
@@ -469,5 +442,5 @@ void frmPFSch::closeEvent(QCloseEvent* event) {
     }
     closingAllowed_ = false;
     event->accept();
-    QDialog::done(headerSaved_ ? QDialog::Accepted : QDialog::Rejected);
+    QDialog::done(headerSaved_ || confirmed_ ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -6,6 +6,7 @@
 
 #include "common/menu_type_names.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/sql_identifier.h"
 #include "store/document_rows.h"
 
@@ -92,8 +93,10 @@ LoadedHeader LoadStoredHeader(jet::Database& database, const StoreDocumentLayout
         }
         loaded.fields.push_back(value);
     }
-    loaded.comment = header.value(QStringLiteral("comment")).toString();
-    loaded.sum = std::max(0.0, header.value(QStringLiteral("sum")).toDouble());
+    if (layout.kind != ref_mode::Norms) {  // a norm has neither
+        loaded.comment = header.value(QStringLiteral("comment")).toString();
+        loaded.sum = std::max(0.0, header.value(QStringLiteral("sum")).toDouble());
+    }
     return loaded;
 }
 

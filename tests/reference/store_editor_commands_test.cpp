@@ -138,7 +138,11 @@ TEST_F(StoreEditorCommandsTest, NewDayMenuFromPlanDaysIsSavedOnClosing) {
     ui::RecordingPresenter presenter(ui::Answer::Yes);
     ui::ScopedPresenter scope(presenter);
     presenter.QueueAnswer(ui::Answer::No);  // not filled from the plan menu
-    WhenEditorShows();
+    WhenEditorShows([&presenter](frmPFSch&) {
+        // Saved on closing, and OK keeps the day menu as a draft, so the window closes.
+        presenter.QueueAnswer(ui::Answer::Yes);
+        presenter.QueueAnswer(ui::Answer::No);
+    });
     journal.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
 
     ASSERT_EQ(shown_.size(), 1u);

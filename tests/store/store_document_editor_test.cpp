@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
+#include "recordcard/record_card.h"
 #include "recordcard/record_card_dialog.h"
 #include "store/frm_pfsch.h"
 #include "store/store_handovers.h"
@@ -165,7 +167,9 @@ TEST_F(StoreDocumentEditorTest, NewDocumentClosings) {
         EXPECT_EQ(Text(window, 0), "5");  // the number after the year's last
         window.show();
         window.close();
-        EXPECT_EQ(answers.texts(), QStringList{"Сохранить изменения?"});
+        // Yes runs OK, which asks how the receipt is kept.
+        EXPECT_EQ(answers.texts().first(), "Сохранить изменения?");
+        EXPECT_EQ(answers.texts().size(), c.answer == ui::Answer::Yes ? 2 : 1);
         EXPECT_EQ(window.isVisible(), !c.closes);
         EXPECT_EQ(Count("select * from receipt"), c.receipts);
         EXPECT_EQ(window.result().confirmed, c.receipts == 2);
@@ -191,8 +195,10 @@ TEST_F(StoreDocumentEditorTest, ChangesMarkTheTitleOnceAndEscAsksBeforeClosing) 
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(presenter().texts().last(), "Необходимо обязательно заполнить поле \"Номер\".");
 
-    // The Cancel button asks as well; Yes now stores and closes, the mark gone.
+    // The Cancel button asks as well; Yes now stores and, once the receipt is executed,
+    // closes, the mark gone.
     qobject_cast<QLineEdit*>(window.FieldControl(0))->setText("П-4");
+    presenter().QueueAnswer(ui::Answer::Yes);
     presenter().QueueAnswer(ui::Answer::Yes);
     window.CancelButton()->click();
     EXPECT_FALSE(window.isVisible());
@@ -309,6 +315,7 @@ TEST_F(StoreDocumentEditorTest, DoubleClickOpensTheRowCardOfTheDocument) {
     Run({"insert into spisanie (id, wdate, [№docum]) values (1, " + Day(0) + ", '1')"});
     frmPFSch window(db(), Request(25, 1));
     window.show();
+    RegisterRecordCard();
     struct Card {
         int mode = -1;
         std::int32_t record = -1;
@@ -330,6 +337,7 @@ TEST_F(StoreDocumentEditorTest, DoubleClickOpensTheRowCardOfTheDocument) {
     EXPECT_EQ(card.mode, 25);
     EXPECT_EQ(card.record, 0);
     EXPECT_EQ(card.date, QDate::currentDate());
+    RegisterMenuCommand(QStringLiteral("frmSD1"), {});
 }
 
 TEST_F(StoreDocumentEditorTest, DoubleClickOnANewDocumentAsksToSaveFirst) {
