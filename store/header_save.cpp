@@ -5,6 +5,7 @@
 #include "common/ref_mode.h"
 #include "common/sql_identifier.h"
 #include "store/save_error.h"
+#include "store/store_handovers.h"
 
 namespace {
 
@@ -159,6 +160,13 @@ int RefusedField(jet::Database& database, const StoreDocumentLayout& layout,
 }
 
 jet::Value FieldValue(const HeaderField& field, const HeaderFieldValue& value) {
+    // A norm's group is kept by name, typed or chosen, and its norm as a number.
+    if (field.role == HeaderRole::ProductGroup) {
+        return TrimmedOrNull(value.text);
+    }
+    if (field.role == HeaderRole::GroupNorm) {
+        return jet::Value(NormValue(value.text));
+    }
     switch (field.control) {
         case HeaderControl::Text:
         case HeaderControl::TwoRowText:
@@ -191,11 +199,10 @@ std::int32_t NewDayMenuType(const StoreDocumentLayout& layout, const HeaderSaveR
 
 jet::Value SourceValue(jet::Database& database, const StoreDocumentLayout& layout,
                        std::int32_t sourceId, const QString& field) {
-    jet::Recordset source =
-        database.OpenRecordset(QStringLiteral("select * from ") +
-                                   SqlIdentifier(layout.headerTable) +
-                                   QStringLiteral(" where id=?"),
-                               {jet::Value(sourceId)}, jet::RecordsetType::Snapshot);
+    jet::Recordset source = database.OpenRecordset(
+        QStringLiteral("select * from ") + SqlIdentifier(layout.headerTable) +
+            QStringLiteral(" where id=?"),
+        {jet::Value(sourceId)}, jet::RecordsetType::Snapshot);
     return source.EOF_() ? jet::Value() : source.value(field);
 }
 
@@ -246,17 +253,53 @@ std::int32_t WriteHeader(jet::Database& database, const StoreDocumentLayout& lay
                                                    QStringLiteral("id_type_menu"))
                                      : jet::Value(NewDayMenuType(layout, request)));
     }
-    if (request.copy) {
+    if (layout.kind == ref_mode::Norms) {
+        // A norm has neither sum nor comment.
+    } else if (request.copy) {
         header.setValue(QStringLiteral("sum"),
                         SourceValue(database, layout, request.copySourceId, QStringLiteral("sum")));
     } else if (creates) {
         header.setValue(QStringLiteral("sum"), 0);
     }
-    header.setValue(QStringLiteral("comment"), TrimmedOrNull(request.comment));
+    if (layout.kind != ref_mode::Norms) {
+        header.setValue(QStringLiteral("comment"), TrimmedOrNull(request.comment));
+    }
     header.Update();
     header.Close();
     transaction.Commit();
     return id;
+}
+
+HeaderSaveResult Outcome(HeaderSaveOutcome outcome, std::int32_t documentId, int focusField) {
+    HeaderSaveResult result;
+    result.outcome = outcome;
+    result.documentId = documentId;
+    result.focusField = focusField;
+    return result;
+}
+
+// A norm's group steps and its write, all or nothing.
+HeaderSaveResult SaveNorm(jet::Database& database, const StoreDocumentLayout& layout,
+                          HeaderSaveRequest& request) {
+    HeaderSaveResult result =
+        Outcome(HeaderSaveOutcome::Refused, request.copy ? 0 : request.documentId, -1);
+    jet::Transaction transaction(database);
+    NormStepsResult steps =
+        RunNormGroupSteps(database, layout, request.documentId, request.fields, request.norm);
+    request.fields[layout.FieldOfRole(HeaderRole::GroupNorm)].text = steps.normText;
+    result.focusField = steps.focusField;
+    result.closeEditor = steps.outcome == NormStepsOutcome::CloseEditor;
+    const bool proceed = steps.outcome == NormStepsOutcome::Proceed;
+    result.norm = std::move(steps);
+    if (!proceed) {
+        return result;
+    }
+    result.documentId = WriteHeader(database, layout, request);
+    transaction.Commit();
+    result.outcome = HeaderSaveOutcome::Saved;
+    const int eaterField = layout.FieldOfRole(HeaderRole::EaterType);
+    ListFilterId = request.fields[eaterField].choiceId.value_or(0);
+    return result;
 }
 
 }  // namespace
@@ -264,16 +307,20 @@ std::int32_t WriteHeader(jet::Database& database, const StoreDocumentLayout& lay
 HeaderSaveResult SaveHeader(jet::Database& database, const StoreDocumentLayout& layout,
                             HeaderSaveRequest& request) {
     if (!request.modified) {
-        return {HeaderSaveOutcome::Unchanged, request.documentId, -1};
+        return Outcome(HeaderSaveOutcome::Unchanged, request.documentId, -1);
     }
     try {
         const int refused = RefusedField(database, layout, request);
         if (refused >= 0) {
-            return {HeaderSaveOutcome::Refused, request.copy ? 0 : request.documentId, refused};
+            return Outcome(HeaderSaveOutcome::Refused, request.copy ? 0 : request.documentId,
+                           refused);
         }
-        return {HeaderSaveOutcome::Saved, WriteHeader(database, layout, request), -1};
+        if (layout.kind == ref_mode::Norms) {
+            return SaveNorm(database, layout, request);
+        }
+        return Outcome(HeaderSaveOutcome::Saved, WriteHeader(database, layout, request), -1);
     } catch (const jet::Error& error) {
-        ShowDocumentSaveError(error);
-        return {HeaderSaveOutcome::Failed, request.copy ? 0 : request.documentId, -1};
+        ShowDocumentSaveError(error, layout.kind == ref_mode::Norms);
+        return Outcome(HeaderSaveOutcome::Failed, request.copy ? 0 : request.documentId, -1);
     }
 }

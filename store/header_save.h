@@ -9,17 +9,18 @@
 
 #include "platform/jet/database.h"
 #include "store/document_layouts.h"
+#include "store/norm_header_steps.h"
 
 // The checks and the write of a store document's header (day menus, expenses, receipts,
 // write-offs and orders), from what its header controls hold.
 
 // What the control of one header field holds.
 struct HeaderFieldValue {
-    QString text;                         // text boxes; a day menu's plan-day list its text
-    std::optional<std::int32_t> choiceId; // a combo box's selected item, nothing when none
-    bool checked = false;                 // check boxes
-    QDate date;                           // date pickers
-    QTime time;                           // time pickers
+    QString text;  // text boxes, a combo box's text; a day menu's plan-day list its text
+    std::optional<std::int32_t> choiceId;  // a combo box's selected item, nothing when none
+    bool checked = false;                  // check boxes
+    QDate date;                            // date pickers
+    QTime time;                            // time pickers
 };
 
 struct HeaderSaveRequest {
@@ -32,6 +33,7 @@ struct HeaderSaveRequest {
     std::int32_t dayMenuTypeId = 0;
     std::vector<HeaderFieldValue> fields;  // one per header field of the layout
     QString comment;
+    NormGroupState norm;  // a nutrition norm's group list and editor state
 };
 
 enum class HeaderSaveOutcome {
@@ -45,6 +47,9 @@ struct HeaderSaveResult {
     HeaderSaveOutcome outcome = HeaderSaveOutcome::Refused;
     std::int32_t documentId = 0;  // the header's id when it is stored
     int focusField = -1;          // the field a refusal points at
+    bool closeEditor = false;     // a norm's save was cancelled with its editor
+    // A norm's group list, its selection and the norm as the editor must show them.
+    std::optional<NormStepsResult> norm;
 
     bool stored() const {
         return outcome == HeaderSaveOutcome::Saved || outcome == HeaderSaveOutcome::Unchanged;
@@ -61,6 +66,7 @@ inline constexpr int kNumberTries = 1000;
 // largest by value, increased) without a question for a copy (not of a day menu), an automatic
 // expense or a new write-off, else after asking; the replacement is left in the request. A
 // receipt's lots follow a changed receipt date. Everything is one transaction, inside the
-// caller's when one is open.
+// caller's when one is open. A nutrition norm has no number; its group steps run before its
+// write, in the same transaction, and a saved norm sets ListFilterId to its type of eaters.
 HeaderSaveResult SaveHeader(jet::Database& database, const StoreDocumentLayout& layout,
                             HeaderSaveRequest& request);
