@@ -103,6 +103,8 @@ private:
     std::optional<std::int32_t> StoreHeaderInOpenTransaction();
     // The number the save replaced a taken one with.
     void ShowProposedNumber(const HeaderSaveRequest& request);
+    // A norm's group list, selection and norm as its save left them; closes when it asked to.
+    void ShowNormSteps(const HeaderSaveResult& saved);
     void ShowSavedHeader(const HeaderSaveRequest& request, std::int32_t id);
     void MarkModified();
     void FieldChanged(int i);

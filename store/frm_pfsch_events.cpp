@@ -26,6 +26,7 @@
 #include "platform/settings/settings.h"
 #include "store/document_totals.h"
 #include "store/frm_pfsch.h"
+#include "store/store_handovers.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ HeaderSaveRequest frmPFSch::CollectHeader() const {
         } else if (qobject_cast<QPlainTextEdit*>(control) != nullptr) {
             value.text = planDayList_;
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            value.text = combo->currentText();
             if (combo->currentIndex() >= 0) {
                 value.choiceId = combo->currentData().toInt();
             }
@@ -181,7 +183,40 @@ HeaderSaveRequest frmPFSch::CollectHeader() const {
         }
         request.fields.push_back(value);
     }
+    const int group = layout_.FieldOfRole(HeaderRole::ProductGroup);
+    if (auto* combo = group >= 0 ? qobject_cast<QComboBox*>(controls_[group]) : nullptr) {
+        // A typed name selects nothing, even while the combo keeps its last item current.
+        request.norm.groupSelected = combo->currentIndex() >= 0 &&
+                                     combo->itemText(combo->currentIndex()) == combo->currentText();
+        for (int i = 0; i < combo->count(); ++i) {
+            request.norm.groupNames << combo->itemText(i);
+        }
+        request.norm.currentDocumentId = copy_ ? 0 : documentId_;
+        request.norm.copyPending = NormCopyPending;
+    }
     return request;
+}
+
+void frmPFSch::ShowNormSteps(const HeaderSaveResult& saved) {
+    if (!saved.norm) {
+        return;
+    }
+    auto* combo = static_cast<QComboBox*>(controls_[layout_.FieldOfRole(HeaderRole::ProductGroup)]);
+    const QStringList& names = saved.norm->groupNames;
+    if (names.size() > combo->count()) {
+        combo->insertItem(0, names.front());
+    }
+    for (int i = 0; i < names.size() && i < combo->count(); ++i) {
+        combo->setItemText(i, names[i]);
+    }
+    if (saved.norm->selectedGroup >= 0) {
+        combo->setCurrentIndex(saved.norm->selectedGroup);
+    }
+    static_cast<QLineEdit*>(controls_[layout_.FieldOfRole(HeaderRole::GroupNorm)])
+        ->setText(saved.norm->normText);
+    if (saved.closeEditor) {
+        close();
+    }
 }
 
 std::optional<std::int32_t> frmPFSch::StoreHeaderInOpenTransaction() {
@@ -189,6 +224,7 @@ std::optional<std::int32_t> frmPFSch::StoreHeaderInOpenTransaction() {
     request.modified = true;
     const HeaderSaveResult saved = SaveHeader(database_, layout_, request);
     ShowProposedNumber(request);
+    ShowNormSteps(saved);
     if (saved.outcome != HeaderSaveOutcome::Saved) {
         return std::nullopt;
     }
@@ -209,6 +245,7 @@ bool frmPFSch::SaveHeaderNow() {
     HeaderSaveRequest request = CollectHeader();
     const HeaderSaveResult saved = SaveHeader(database_, layout_, request);
     ShowProposedNumber(request);
+    ShowNormSteps(saved);
     if (!saved.stored()) {
         if (QWidget* control = FieldControl(saved.focusField)) {
             control->setFocus();
