@@ -72,7 +72,6 @@ frmPFSch::frmPFSch(jet::Database& database, const StoreDocumentRequest& request,
 }
 
 bool frmPFSch::LoadDocument(const StoreDocumentRequest& request) {
-    CopiedWithRows = false;
     copy_ = request.copy;
     copySourceId_ = request.copy ? request.documentId : 0;
     documentId_ = request.copy ? 0 : request.documentId;
@@ -400,26 +399,18 @@ void frmPFSch::CompleteCopy() {
     const bool dayMenu = layout_.kind == ref_mode::DayMenus;
     bool hasRows = false;
     SkipAndLogErrors([&] { hasRows = SourceHasRows(database_, layout_, copySourceId_); });
-    if (dayMenu) {
-        // A day menu copied with no rows is stored when the user saves it.
-        CopiedWithRows = true;
-        if (!hasRows) {
-            return;
-        }
+    // A day menu copied with no rows is stored when the user saves it.
+    if (dayMenu && !hasRows) {
+        return;
     }
     const bool withRows =
         hasRows && ui::MsgBox(CopyRowsQuestion(layout_.kind), ui::Icon::Question,
                               ui::Buttons::YesNo) == ui::Answer::Yes;
     const DocumentCopy copy = CopyDocument(database_, layout_, copySourceId_, withRows,
                                            [this] { return StoreHeaderInOpenTransaction(); });
+    // Otherwise the copy is still not stored: it stays a copy the user may save.
     if (copy.result == CopyResult::Copied && pendingSave_) {
         ShowSavedHeader(*pendingSave_, copy.documentId);
-        if (!dayMenu) {
-            CopiedWithRows = copy.rowsCopied;
-        }
-    } else if (!dayMenu) {
-        // The copy is still not stored: it stays a copy the user may save.
-        CopiedWithRows = true;
     }
     pendingSave_.reset();
 }

@@ -198,6 +198,9 @@ HeaderSaveRequest frmPFSch::CollectHeader() const {
 }
 
 void frmPFSch::ShowNormSteps(const HeaderSaveResult& saved) {
+    if (saved.listFilterId) {
+        ListFilterId = *saved.listFilterId;
+    }
     if (!saved.norm) {
         return;
     }

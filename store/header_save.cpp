@@ -298,7 +298,7 @@ HeaderSaveResult SaveNorm(jet::Database& database, const StoreDocumentLayout& la
     transaction.Commit();
     result.outcome = HeaderSaveOutcome::Saved;
     const int eaterField = layout.FieldOfRole(HeaderRole::EaterType);
-    ListFilterId = request.fields[eaterField].choiceId.value_or(0);
+    result.listFilterId = request.fields[eaterField].choiceId.value_or(0);
     return result;
 }
 

@@ -50,6 +50,8 @@ struct HeaderSaveResult {
     bool closeEditor = false;     // a norm's save was cancelled with its editor
     // A norm's group list, its selection and the norm as the editor must show them.
     std::optional<NormStepsResult> norm;
+    // A saved norm's type of eaters, which the norms list shows next.
+    std::optional<std::int32_t> listFilterId;
 
     bool stored() const {
         return outcome == HeaderSaveOutcome::Saved || outcome == HeaderSaveOutcome::Unchanged;
@@ -67,6 +69,6 @@ inline constexpr int kNumberTries = 1000;
 // expense or a new write-off, else after asking; the replacement is left in the request. A
 // receipt's lots follow a changed receipt date. Everything is one transaction, inside the
 // caller's when one is open. A nutrition norm has no number; its group steps run before its
-// write, in the same transaction, and a saved norm sets ListFilterId to its type of eaters.
+// write, in the same transaction, and a saved norm names its type of eaters for the norms list.
 HeaderSaveResult SaveHeader(jet::Database& database, const StoreDocumentLayout& layout,
                             HeaderSaveRequest& request);

@@ -11,8 +11,6 @@
 // AutoExpenseDate at once and stays hidden.
 inline bool AutoExpenseFlag = false;
 inline QDate AutoExpenseDate;
-// Set when a copied document has received the rows of its source.
-inline bool CopiedWithRows = false;
 // Set while a nutrition norm the editor made by copying, with its rows, is not confirmed.
 inline bool NormCopyPending = false;
 // The id the reference window selects again in its filter after a norm was saved.

@@ -331,7 +331,6 @@ TEST_F(NormHeaderStepsTest, GroupAndProductCases) {
                 {"insert into norms (id, id_type_eating, id_product, gname, norm) "
                  "values (5, 1, 10, 'Мясо', 100)"});
         }
-        ListFilterId = 0;
         HeaderSaveRequest request;
         request.documentId = c.documentId;
         request.fields.resize(norm.header.size());
@@ -355,7 +354,8 @@ TEST_F(NormHeaderStepsTest, GroupAndProductCases) {
         EXPECT_EQ(result.norm->groupNames, c.listAfter);
         EXPECT_EQ(result.norm->normText, c.normAfter);
         EXPECT_EQ(result.closeEditor, QString(c.name).contains("closes"));
-        EXPECT_EQ(ListFilterId, c.outcome == HeaderSaveOutcome::Saved ? c.eaterType : 0);
+        EXPECT_EQ(result.listFilterId.value_or(0),
+                  c.outcome == HeaderSaveOutcome::Saved ? c.eaterType : 0);
         if (QString(c.name).startsWith("product") || QString(c.name).contains("pending")) {
             EXPECT_EQ(result.focusField, 3);
         }

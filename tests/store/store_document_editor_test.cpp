@@ -43,7 +43,6 @@ protected:
              "insert into expense (id, id_storage, quantity, id_expence_docum, id_type_eating) "
              "values (1, 1, 1.5, 1, 1)"});
         currency_ = MainCurrencyShortName(db());
-        CopiedWithRows = false;
         DialogConfirmed = 0;
     }
 
@@ -224,7 +223,6 @@ TEST_F(StoreDocumentEditorTest, CopyIsStoredAtOnceWithTheRowsWhenAsked) {
                           "Копировать список продуктов?"});
     const std::int32_t id = copy.documentId();
     ASSERT_GT(id, 1);
-    EXPECT_TRUE(CopiedWithRows);
     EXPECT_EQ(Count("select * from storage where id_receipt=" + QString::number(id)), 2);
     // The copy has a number of its own, also in its title.
     EXPECT_EQ(Text(copy, 0), "5");
