@@ -7,6 +7,7 @@
 
 #include "calc/season_loss.h"
 #include "calc/sql_values.h"
+#include "calc/work_queries.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
 
@@ -69,19 +70,18 @@ double RoundedCost(const std::vector<PortionLine>& lines,
         sum += jet::RoundHalfEven(product->second.price.toDouble() / unitGrams * line.gross,
                                   RoundingDigits);
     }
-    return static_cast<double>(static_cast<float>(jet::RoundHalfEven(sum, RoundingDigits)));
+    return jet::RoundHalfEven(sum, RoundingDigits);
 }
 
 // Each line's grams raised by the product's seasonal loss, the lines added unrounded in the
 // order of product names.
-double SeasonalCost(jet::Database& database, const QDate& onDate,
-                    std::vector<PortionLine> lines,
+double SeasonalCost(jet::Database& database, const QDate& onDate, std::vector<PortionLine> lines,
                     const std::unordered_map<std::int32_t, PlannedProduct>& products) {
     std::erase_if(lines, [&](const PortionLine& line) { return !products.contains(line.product); });
     std::stable_sort(lines.begin(), lines.end(), [&](const PortionLine& a, const PortionLine& b) {
         return products.at(a.product).order < products.at(b.product).order;
     });
-    float result = 0;
+    double result = 0;
     for (const PortionLine& line : lines) {
         const PlannedProduct& product = products.at(line.product);
         const double unitGrams = product.unitGrams.toDouble();
@@ -92,9 +92,9 @@ double SeasonalCost(jet::Database& database, const QDate& onDate,
         // The loss is applied to the grams, as the loss routine rounds to two decimals: on
         // a quantity in kilograms it would move 75 g to 80 g.
         const double grams = ApplySeasonLoss(database, onDate, line.product, line.gross);
-        result += static_cast<float>(product.price.toDouble() * grams / unitGrams);
+        result += product.price.toDouble() * grams / unitGrams;
     }
-    return static_cast<double>(result);
+    return result;
 }
 
 }  // namespace
@@ -129,4 +129,23 @@ std::optional<double> CalcRequirementPlanCost(jet::Database& database, std::int3
                                               const QDate& onDate) {
     return CalcRequirementPlanCosts(database, {{cardId, portionOutput}}, applySeasonLoss, onDate)
         .front();
+}
+
+double CalcRequirementPlanCost(jet::Database& database, const RequirementDishLines& lines,
+                               std::int32_t mealId) {
+    CreateQuery(database, QStringLiteral("cc2"),
+                QStringLiteral("select distinct id_product ,id_type_eating,id_card,output, kol as "
+                               "bruttto from ") +
+                    RequirementDishLinesSql(lines) + QStringLiteral(" and (id_eating=") +
+                    SqlId(mealId) + QStringLiteral(" or id_eating is null);"));
+    const QString digits = QString::number(RoundingDigits);
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("SELECT round(sum(iif(not (plpris*(cc2.bruttto/koef)) is null,"
+                       "round((plpris/koef)*cc2.bruttto, ") +
+            digits + QStringLiteral("),0)),") + digits +
+            QStringLiteral(") AS stoim FROM cc2, products,ed_izmer where "
+                           "products.id=cc2.id_product and ed_izmer.id=products.id_ed_izmer;"),
+        jet::RecordsetType::Snapshot);
+    // No line gives one row with an empty sum.
+    return rows.EOF_() ? 0 : rows.value(QStringLiteral("stoim")).toDouble();
 }

@@ -2,44 +2,27 @@
 
 #include <unordered_map>
 
+#include "calc/last_receipt_price.h"
 #include "calc/portion_lines.h"
 #include "calc/season_loss.h"
-#include "calc/sql_values.h"
 #include "calc/work_queries.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
 
 namespace {
 
-// The price per gram of every product of cc2 that has one, through the saved queries
-// dateMax2 and dateCost2.
+const LastReceiptPriceQueries kPriceQueries{QStringLiteral("cc2"), QStringLiteral("dateMax2"),
+                                            QStringLiteral("dateCost2")};
+
+// The price per gram of every product of cc2 that has one.
 std::unordered_map<std::int32_t, double> LastReceiptPrices(jet::Database& database,
                                                            std::int32_t storeId,
                                                            const QDate& onDate) {
-    const QString store =
-        storeId != 0 ? QStringLiteral(" and s.idss = ") + SqlId(storeId) : QString();
-    CreateQuery(database, QStringLiteral("dateMax2"),
-                QStringLiteral("SELECT s.id_product, max(") + kLotDateSql +
-                    QStringLiteral(
-                        ") AS dd FROM ((cc2 LEFT JOIN storage AS s ON "
-                        "cc2.[id_product]=s.id_product) LEFT JOIN receipt AS r ON "
-                        "r.id=s.id_receipt) LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer Where "
-                        "IIf(s.Status = -1, s.Status, r.Status) = -1 and ") +
-                    kLotDateSql + SqlUpToEndOf(onDate) + QStringLiteral(" and iscard<>-1") + store +
-                    QStringLiteral(" GROUP BY cc2.[id_product], s.id_product;"));
-    CreateQuery(database, QStringLiteral("dateCost2"),
-                QStringLiteral(
-                    "select max(st1) as st,pid from (SELECT distinct s.id_product AS pid,"
-                    "(s.cost/koef) AS st1 FROM ((dateMax2 LEFT JOIN storage AS s ON "
-                    "dateMax2.[id_product]=s.id_product) LEFT JOIN ed_izmer AS e ON "
-                    "e.id=s.id_ed_izmer) left join receipt as r on r.id=s.id_receipt Where not "
-                    "(s.cost / koef) is Null and IIf(s.Status = -1, s.Status, r.Status) = -1 and ") +
-                    kLotDateSql + QStringLiteral("=dd") + store +
-                    QStringLiteral(" GROUP BY s.id_product, s.cost, koef) group by pid"));
+    BuildLastReceiptPriceQueries(database,
+                                 {kPriceQueries, storeId, onDate, ReceiptPriceUnit::Gram, true});
     std::unordered_map<std::int32_t, double> prices;
-    jet::Recordset rows =
-        database.OpenRecordset(QStringLiteral("select pid, st from dateCost2"),
-                               jet::RecordsetType::Snapshot);
+    jet::Recordset rows = database.OpenRecordset(QStringLiteral("select pid, st from dateCost2"),
+                                                 jet::RecordsetType::Snapshot);
     for (; !rows.EOF_(); rows.MoveNext()) {
         const jet::Value product = rows.value(QStringLiteral("pid"));
         const jet::Value price = rows.value(QStringLiteral("st"));
@@ -52,9 +35,10 @@ std::unordered_map<std::int32_t, double> LastReceiptPrices(jet::Database& databa
 
 }  // namespace
 
-std::vector<std::optional<double>> CalcRequirementReceiptCosts(
-    jet::Database& database, std::int32_t storeId, const std::vector<Portion>& portions,
-    const QDate& onDate) {
+std::vector<std::optional<double>> CalcRequirementReceiptCosts(jet::Database& database,
+                                                               std::int32_t storeId,
+                                                               const std::vector<Portion>& portions,
+                                                               const QDate& onDate) {
     const ExpandedPortions expanded = ExpandPortions(database, portions);
     std::unordered_map<std::int32_t, double> prices;
     if (expanded.expansionQuery) {
@@ -91,4 +75,35 @@ std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::i
                                                  const QDate& onDate) {
     return CalcRequirementReceiptCosts(database, storeId, {{cardId, portionOutput}}, onDate)
         .front();
+}
+
+double CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
+                                  const RequirementDishLines& lines, const QDate& onDate) {
+    CreateQuery(database, QStringLiteral("cc2"),
+                QStringLiteral("select * from ") + RequirementDishLinesSql(lines) +
+                    QStringLiteral(" order by id_eating;"));
+    BuildLastReceiptPriceQueries(database,
+                                 {kPriceQueries, storeId, onDate, ReceiptPriceUnit::Gram, false});
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("select cc2.id_eating, cc2.kol, dateCost2.st FROM cc2 LEFT JOIN "
+                       "dateCost2 ON cc2.id_product=dateCost2.pid order by cc2.id_eating, ") +
+            (lines.workingCopy ? QStringLiteral("cc2.idmp1") : QStringLiteral("cc2.idmp")),
+        jet::RecordsetType::Snapshot);
+    std::optional<std::int32_t> meal;
+    float result = 0;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const jet::Value lineMeal = rows.value(QStringLiteral("id_eating"));
+        if (meal && (lineMeal.isNull() || lineMeal.toInt() != *meal)) {
+            continue;
+        }
+        if (!lineMeal.isNull()) {
+            meal = lineMeal.toInt();
+        }
+        const jet::Value price = rows.value(QStringLiteral("st"));
+        if (!price.isNull()) {
+            result += static_cast<float>(jet::RoundHalfEven(
+                price.toDouble() * rows.value(QStringLiteral("kol")).toDouble(), RoundingDigits));
+        }
+    }
+    return static_cast<double>(result);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/portion_lines.h"
+#include "calc/requirement_lines.h"
 #include "platform/jet/database.h"
 
 // Cost of one portion of a dish by the last receipt prices: the card is expanded into its
@@ -25,6 +26,17 @@ std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::i
 // The same for many portions on one date, each in the order asked: every distinct card and
 // grams is expanded once and the prices of all their products are read together; cc2 then
 // holds the lines of each card once. A portion whose expansion ran out of visits has nothing.
-std::vector<std::optional<double>> CalcRequirementReceiptCosts(
-    jet::Database& database, std::int32_t storeId, const std::vector<Portion>& portions,
-    const QDate& onDate);
+std::vector<std::optional<double>> CalcRequirementReceiptCosts(jet::Database& database,
+                                                               std::int32_t storeId,
+                                                               const std::vector<Portion>& portions,
+                                                               const QDate& onDate);
+
+// Cost of one eater's portion of a dish by the last receipt prices (the same prices, in store
+// `storeId` or every store for 0), from the lines of a menu-requirement, rebuilt as cc2. The
+// lines are read by meal, those without a meal first: a line counts while its meal is the
+// first meal read (or it has none), so a dish in several meals is priced once. A counted line
+// costs its gross grams (kol, seasonal losses already in it) times the price per gram, rounded
+// to RoundingDigits; a product without a price adds nothing. The sum is kept in single
+// precision. A failing statement is thrown as jet::Error.
+double CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
+                                  const RequirementDishLines& lines, const QDate& onDate);

@@ -86,6 +86,10 @@ bool StoreAccountingOn() {
     return InfSwitch(QStringLiteral("VestSkl"));
 }
 
+bool StoreAccountingOn(jet::Database& database) {
+    return InfSwitch(database, QStringLiteral("VestSkl"));
+}
+
 bool NormsReferenceOn() {
     return InfSwitch(QStringLiteral("norms"));
 }

@@ -23,6 +23,7 @@ int InfNumber(jet::Database& database, const QString& field, int fallback);
 // read the working one.
 // Store accounting is kept (VestSkl).
 bool StoreAccountingOn();
+bool StoreAccountingOn(jet::Database& database);
 // The reference "Нормы питания" is used (norms).
 bool NormsReferenceOn();
 bool NormsReferenceOn(jet::Database& database);

@@ -1,0 +1,215 @@
+#include "requirement/requirement_cost.h"
+
+#include "calc/requirement_plan_cost.h"
+#include "common/program_switches.h"
+#include "common/program_values.h"
+#include "requirement/category_cost.h"
+
+namespace {
+
+enum class CostMethod { LotPrices, PlannedProductPrices, PlannedDishCosts };
+
+const QString kNoDayMenu = QStringLiteral("Меню на день не найдено.");
+const QString kNoMethod = QStringLiteral("для меню на день не выбран способ расчета стоимости.");
+const QString kNoDate = QStringLiteral("у меню на день не указана дата.");
+
+// The day menu's date and the cost method its filtr chooses.
+struct DayMenuCosting {
+    QDate date;
+    std::optional<CostMethod> method;
+};
+
+// filtr is the item of a choice list that offers the last receipt prices only while store
+// accounting is kept; any other value chooses no method.
+std::optional<CostMethod> MethodOf(const jet::Value& filtr, bool storeAccounting) {
+    if (filtr.isNull()) {
+        return std::nullopt;
+    }
+    const int item = filtr.toInt();
+    if (storeAccounting) {
+        switch (item) {
+            case 0:
+                return CostMethod::LotPrices;
+            case 1:
+                return CostMethod::PlannedProductPrices;
+            case 2:
+                return CostMethod::PlannedDishCosts;
+            default:
+                return std::nullopt;
+        }
+    }
+    switch (item) {
+        case 0:
+            return CostMethod::PlannedProductPrices;
+        case 1:
+            return CostMethod::PlannedDishCosts;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Nothing when the day menu is not there.
+std::optional<DayMenuCosting> ReadDayMenuCosting(jet::Database& database, std::int32_t dayMenuId) {
+    jet::Recordset row =
+        database.OpenRecordset(QStringLiteral("select ddate, filtr from day_menu where id=?"),
+                               {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
+    if (row.EOF_()) {
+        return std::nullopt;
+    }
+    return DayMenuCosting{
+        row.value(QStringLiteral("ddate")).toDate(),
+        MethodOf(row.value(QStringLiteral("filtr")), StoreAccountingOn(database))};
+}
+
+// One eater's cost of a dish line by planned prices: the dish's lines of the line's meal
+// (0 for none) and those without a meal.
+double DishLineCost(jet::Database& database, CostMethod method, const RequirementDishLines& lines,
+                    std::int32_t mealId) {
+    if (method == CostMethod::PlannedProductPrices) {
+        return CalcRequirementPlanCost(database, lines, mealId);
+    }
+    const QString table =
+        lines.workingCopy ? QStringLiteral("menutr_point1") : QStringLiteral("menutr_point");
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("select distinct output, cost from ") + table +
+            QStringLiteral(", card_recipes where ") +
+            (lines.workingCopy ? QStringLiteral("idm1") : QStringLiteral("idm")) +
+            QStringLiteral("=? and ") + table +
+            QStringLiteral(".id_card=card_recipes.id and id_card=? and id_type_eating=? and "
+                           "(id_eating=? or id_eating is null)"),
+        {jet::Value(lines.requirementId), jet::Value(lines.cardId), jet::Value(lines.typeEatingId),
+         jet::Value(mealId)},
+        jet::RecordsetType::Snapshot);
+    double cost = 0;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const jet::Value output = rows.value(QStringLiteral("output"));
+        const jet::Value cardCost = rows.value(QStringLiteral("cost"));
+        // A line without output, or a card without cost, adds nothing.
+        if (!output.isNull() && !cardCost.isNull()) {
+            cost += output.toDouble() * cardCost.toDouble() / 100;
+        }
+    }
+    return cost;
+}
+
+std::int32_t MealOf(const jet::Value& meal) {
+    return meal.isNull() ? 0 : meal.toInt();
+}
+
+RequirementCost Failed(const QString& failure) {
+    return {std::nullopt, failure};
+}
+
+double CostByCategory(jet::Database& database, std::int32_t dayMenuId, std::int32_t workId,
+                      std::int32_t storeId, const QDate& date) {
+    jet::Recordset types = database.OpenRecordset(
+        QStringLiteral("select t.id from type_eating as t, quantity_eating as qe, "
+                       "day_menu_point as dmp where qe.id_type_eating=t.id and dmp.id_day_menu=? "
+                       "and dmp.id=qe.id_day_menu_point group by t.id order by t.id"),
+        {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
+    double total = 0;
+    for (; !types.EOF_(); types.MoveNext()) {
+        total += CalcCategoryCostConv(
+            database, {types.value(QStringLiteral("id")).toInt(), workId, true}, date, storeId);
+    }
+    return jet::RoundHalfEven(total, RoundingDigits);
+}
+
+}  // namespace
+
+RequirementCost CalcCostByCategory(jet::Database& database, std::int32_t dayMenuId,
+                                   std::int32_t workId, std::int32_t storeId) {
+    try {
+        const std::optional<DayMenuCosting> costing = ReadDayMenuCosting(database, dayMenuId);
+        if (!costing) {
+            return Failed(kNoDayMenu);
+        }
+        if (!costing->date.isValid()) {
+            return Failed(kNoDate);
+        }
+        return {CostByCategory(database, dayMenuId, workId, storeId, costing->date), {}};
+    } catch (const jet::Error& error) {
+        return Failed(error.description());
+    }
+}
+
+RequirementCost CalcEaterCost(jet::Database& database, std::int32_t dayMenuId,
+                              std::int32_t typeEatingId, const QDate& onDate,
+                              std::int32_t requirementId, std::int32_t storeId) {
+    try {
+        const std::optional<DayMenuCosting> costing = ReadDayMenuCosting(database, dayMenuId);
+        if (!costing) {
+            return Failed(kNoDayMenu);
+        }
+        if (!costing->method) {
+            return Failed(kNoMethod);
+        }
+        if (*costing->method == CostMethod::LotPrices) {
+            if (!onDate.isValid()) {
+                return Failed(kNoDate);
+            }
+            return {
+                jet::RoundHalfEven(CalcCategoryCost(database, {typeEatingId, requirementId, false},
+                                                    onDate, storeId),
+                                   RoundingDigits),
+                {}};
+        }
+        jet::Recordset dishes = database.OpenRecordset(
+            QStringLiteral("select dmp.id_eating, dmp.id_card_recipe from menutm, "
+                           "day_menu_point as dmp where menutm.id_day_menu=dmp.id_day_menu and "
+                           "menutm.idm=?"),
+            {jet::Value(requirementId)}, jet::RecordsetType::Snapshot);
+        double total = 0;
+        for (; !dishes.EOF_(); dishes.MoveNext()) {
+            total +=
+                DishLineCost(database, *costing->method,
+                             {requirementId, false,
+                              dishes.value(QStringLiteral("id_card_recipe")).toInt(), typeEatingId},
+                             MealOf(dishes.value(QStringLiteral("id_eating"))));
+        }
+        return {total, {}};
+    } catch (const jet::Error& error) {
+        return Failed(error.description());
+    }
+}
+
+RequirementCost CalcRequirementSum(jet::Database& database, std::int32_t dayMenuId,
+                                   std::int32_t workId, std::int32_t storeId) {
+    try {
+        const std::optional<DayMenuCosting> costing = ReadDayMenuCosting(database, dayMenuId);
+        if (!costing) {
+            return Failed(kNoDayMenu);
+        }
+        if (!costing->method) {
+            return Failed(kNoMethod);
+        }
+        if (*costing->method == CostMethod::LotPrices) {
+            if (!costing->date.isValid()) {
+                return Failed(kNoDate);
+            }
+            return {CostByCategory(database, dayMenuId, workId, storeId, costing->date), {}};
+        }
+        // Each dish line of the day menu with its own eaters of each type.
+        jet::Recordset eaters = database.OpenRecordset(
+            QStringLiteral("select dmp.id_eating, dmp.id_card_recipe, qe.id_type_eating, "
+                           "qe.quantity from menutm1, day_menu_point as dmp, quantity_eating as "
+                           "qe where menutm1.id_day_menu=dmp.id_day_menu and "
+                           "qe.id_day_menu_point=dmp.id and menutm1.idm1=?"),
+            {jet::Value(workId)}, jet::RecordsetType::Snapshot);
+        double total = 0;
+        for (; !eaters.EOF_(); eaters.MoveNext()) {
+            const double count = eaters.value(QStringLiteral("quantity")).toDouble();
+            if (count == 0) {
+                continue;
+            }
+            total += count * DishLineCost(database, *costing->method,
+                                          {workId, true,
+                                           eaters.value(QStringLiteral("id_card_recipe")).toInt(),
+                                           eaters.value(QStringLiteral("id_type_eating")).toInt()},
+                                          MealOf(eaters.value(QStringLiteral("id_eating"))));
+        }
+        return {jet::RoundHalfEven(total, RoundingDigits), {}};
+    } catch (const jet::Error& error) {
+        return Failed(error.description());
+    }
+}
