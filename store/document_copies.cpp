@@ -116,3 +116,27 @@ DocumentCopy CopyDocument(jet::Database& database, const StoreDocumentLayout& la
         return {CopyResult::Failed, 0, false};
     }
 }
+
+std::optional<std::int32_t> StoreNormCopy(jet::Database& database, std::int32_t sourceId) {
+    jet::Transaction transaction(database);
+    jet::Recordset source =
+        database.OpenRecordset(QStringLiteral("select * from norms where id=?"),
+                               {jet::Value(sourceId)}, jet::RecordsetType::Snapshot);
+    if (source.EOF_()) {
+        return std::nullopt;
+    }
+    jet::Recordset target =
+        database.OpenRecordset(QStringLiteral("select * from norms where id=0"));
+    target.AddNew();
+    const std::int32_t copyId = target.value(QStringLiteral("id")).toInt();
+    for (const char* field : {"id_type_eating", "gname", "norm", "id_product"}) {
+        target.setValue(QString::fromLatin1(field), source.value(QString::fromLatin1(field)));
+    }
+    target.Update();
+    database.Execute(
+        QStringLiteral("insert into norms_point (id_norms, id_eating, kol) select ?, "
+                       "id_eating, kol from norms_point where id_norms=? order by idnp"),
+        {jet::Value(copyId), jet::Value(sourceId)});
+    transaction.Commit();
+    return copyId;
+}

@@ -38,3 +38,9 @@ struct DocumentCopy {
 DocumentCopy CopyDocument(jet::Database& database, const StoreDocumentLayout& layout,
                           std::int32_t sourceId, bool withRows,
                           const std::function<std::optional<std::int32_t>()>& storeHeader);
+
+// Stores a copy of nutrition norm `sourceId` with its norms per meal at once, in one
+// transaction, so that the editor can change both before the copy is confirmed; the copy keeps
+// the source's type of eaters, group, norm and product until then. The copy's id, or nothing
+// when the source is not there. A failing statement is thrown as jet::Error and writes nothing.
+std::optional<std::int32_t> StoreNormCopy(jet::Database& database, std::int32_t sourceId);

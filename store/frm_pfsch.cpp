@@ -25,11 +25,13 @@
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "store/document_copies.h"
 #include "store/document_totals.h"
 #include "store/expired_write_off_fill.h"
 #include "store/header_values.h"
+#include "store/save_error.h"
 #include "store/store_handovers.h"
 
 namespace {
@@ -341,7 +343,9 @@ void frmPFSch::ShowHeader(const std::vector<HeaderFieldValue>& values, bool stor
                                       : value.text);
             tags_[i] = value.text;
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            combo->setCurrentIndex(value.choiceId ? combo->findData(*value.choiceId) : -1);
+            combo->setCurrentIndex(value.choiceId      ? combo->findData(*value.choiceId)
+                                   : value.text.isEmpty() ? -1
+                                                          : combo->findText(value.text));
             if (stored) {
                 tags_[i] = QString::number(combo->currentIndex());
             }
@@ -396,6 +400,10 @@ void frmPFSch::CompleteCopy() {
     if (!copy_) {
         return;
     }
+    if (layout_.kind == ref_mode::Norms) {
+        StoreNormCopyAtOnce();
+        return;
+    }
     const bool dayMenu = layout_.kind == ref_mode::DayMenus;
     bool hasRows = false;
     SkipAndLogErrors([&] { hasRows = SourceHasRows(database_, layout_, copySourceId_); });
@@ -413,6 +421,27 @@ void frmPFSch::CompleteCopy() {
         ShowSavedHeader(*pendingSave_, copy.documentId);
     }
     pendingSave_.reset();
+}
+
+void frmPFSch::StoreNormCopyAtOnce() {
+    std::optional<std::int32_t> copyId;
+    try {
+        copyId = StoreNormCopy(database_, copySourceId_);
+    } catch (const jet::Error& error) {
+        // The copy stays unstored, for the user to save as a new norm.
+        ShowDocumentSaveError(error, true);
+        return;
+    }
+    if (!copyId) {
+        return;
+    }
+    // Pending until OK: closing with No removes it again.
+    documentId_ = *copyId;
+    copy_ = false;
+    copySourceId_ = 0;
+    CopyRowFlag = false;
+    NormCopyPending = true;
+    CurrentDocumentId = documentId_;
 }
 
 void frmPFSch::ShowTitle() {

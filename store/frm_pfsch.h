@@ -94,11 +94,15 @@ private:
     void FillNextNumber();
     void OfferExpiredWriteOff();
     void CompleteCopy();
+    void StoreNormCopyAtOnce();
     void ShowTitle();
     void ApplyToolbarOfKind();
     void LayOutColumns();
 
     // Header state.
+    // Each required list whose text is not its chosen item selects the item of that text or
+    // is emptied, as on leaving it.
+    void SelectTypedItems();
     HeaderSaveRequest CollectHeader() const;
     std::optional<std::int32_t> StoreHeaderInOpenTransaction();
     // The number the save replaced a taken one with.

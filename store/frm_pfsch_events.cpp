@@ -154,6 +154,19 @@ QDate frmPFSch::DocumentDate() const {
     return date != nullptr ? date->date() : QDate::currentDate();
 }
 
+void frmPFSch::SelectTypedItems() {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        auto* combo = qobject_cast<QComboBox*>(controls_[i]);
+        if (combo == nullptr || layout_.header[i].required == 0) {
+            continue;
+        }
+        if (combo->currentIndex() < 0 ||
+            combo->itemText(combo->currentIndex()) != combo->currentText()) {
+            ComboSelectByText(combo, 0);
+        }
+    }
+}
+
 HeaderSaveRequest frmPFSch::CollectHeader() const {
     HeaderSaveRequest request;
     request.documentId = documentId_;
@@ -223,6 +236,7 @@ void frmPFSch::ShowNormSteps(const HeaderSaveResult& saved) {
 }
 
 std::optional<std::int32_t> frmPFSch::StoreHeaderInOpenTransaction() {
+    SelectTypedItems();
     HeaderSaveRequest request = CollectHeader();
     request.modified = true;
     const HeaderSaveResult saved = SaveHeader(database_, layout_, request);
@@ -245,6 +259,7 @@ void frmPFSch::ShowProposedNumber(const HeaderSaveRequest& request) {
 
 bool frmPFSch::SaveHeaderNow() {
     DialogConfirmed = 0;
+    SelectTypedItems();
     HeaderSaveRequest request = CollectHeader();
     const HeaderSaveResult saved = SaveHeader(database_, layout_, request);
     ShowProposedNumber(request);

@@ -22,6 +22,11 @@ QString BlankMessage(const QString& caption) {
            QLatin1Char('.');
 }
 
+QString UnchosenMessage(const QString& caption) {
+    return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + Quoted(caption) +
+           QLatin1Char('.');
+}
+
 QString TakenPrefix(const QString& number, const QString& caption) {
     return QStringLiteral("Значение ") + Quoted(number) + QStringLiteral(" поля ") +
            Quoted(caption) + QStringLiteral(" уже имеется в другом документе.");
@@ -143,6 +148,12 @@ int RefusedField(jet::Database& database, const StoreDocumentLayout& layout,
                  HeaderSaveRequest& request) {
     for (int i = 0; i < static_cast<int>(layout.header.size()); ++i) {
         const HeaderField& field = layout.header[i];
+        // The window has selected the item a typed text names, or emptied the text.
+        if (field.required != 0 && field.control == HeaderControl::Combo &&
+            !request.fields[i].choiceId && request.fields[i].text.trimmed().isEmpty()) {
+            Refuse(UnchosenMessage(field.caption));
+            return i;
+        }
         const bool textBox =
             field.control == HeaderControl::Text || field.control == HeaderControl::TwoRowText;
         if (field.required == 0 || !textBox) {

@@ -62,13 +62,14 @@ struct HeaderSaveResult {
 inline constexpr int kNumberTries = 1000;
 
 // Checks the header and writes it: a new row for a new document or a copy, else the stored
-// row. A blank required field is refused; the number must not repeat (letter case ignored)
-// among the documents of the kind dated in the year of this document's date, its own stored
-// row excluded unless it is a copy. A repeated number is replaced by the next one (the year's
-// largest by value, increased) without a question for a copy (not of a day menu), an automatic
-// expense or a new write-off, else after asking; the replacement is left in the request. A
-// receipt's lots follow a changed receipt date. Everything is one transaction, inside the
-// caller's when one is open. A nutrition norm has no number; its group steps run before its
-// write, in the same transaction, and a saved norm names its type of eaters for the norms list.
+// row. A blank required field, or a required list with no item chosen and no text, is
+// refused; the number must not repeat (letter case ignored) among the documents of the kind
+// dated in the year of this document's date, its own stored row excluded unless it is a copy. A
+// repeated number is replaced by the next one (the year's largest by value, increased) without a
+// question for a copy (not of a day menu), an automatic expense or a new write-off, else after
+// asking; the replacement is left in the request. A receipt's lots follow a changed receipt date.
+// Everything is one transaction, inside the caller's when one is open. A nutrition norm has no
+// number; its group steps run before its write, in the same transaction, and a saved norm names its
+// type of eaters for the norms list.
 HeaderSaveResult SaveHeader(jet::Database& database, const StoreDocumentLayout& layout,
                             HeaderSaveRequest& request);

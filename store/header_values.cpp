@@ -77,7 +77,10 @@ LoadedHeader LoadStoredHeader(jet::Database& database, const StoreDocumentLayout
                 value.text = stored.toString();
                 break;
             case HeaderControl::Combo:
-                if (const std::int32_t id = stored.toInt(); id > 0) {
+                // A norm's group is kept by its name, not by an id.
+                if (field.role == HeaderRole::ProductGroup) {
+                    value.text = stored.toString();
+                } else if (const std::int32_t id = stored.toInt(); id > 0) {
                     value.choiceId = id;
                 }
                 break;

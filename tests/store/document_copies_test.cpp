@@ -98,4 +98,33 @@ TEST_F(DocumentCopiesTest, RefusedHeaderOrFailingRowLeavesNothing) {
     EXPECT_TRUE(messages()[0].startsWith("Возникла ошибка при сохранении данных."));
 }
 
+// The editor shows a norm's copy stored with its meals; a failing meal stores nothing.
+TEST_F(DocumentCopiesTest, NormCopyTakesItsMealsOrNothing) {
+    Run(
+        {"insert into norms (id, id_type_eating, norm, id_product, gname) values (7, 1, 30, 1, "
+         "'Молочные')",
+         "insert into norms_point (id_norms, id_eating, kol) values (7, 1, 10)",
+         "insert into norms_point (id_norms, id_eating, kol) values (7, 2, 20)"});
+    EXPECT_EQ(StoreNormCopy(db(), 9), std::nullopt);
+    EXPECT_EQ(Count("select * from norms"), 1);
+
+    const std::optional<std::int32_t> copy = StoreNormCopy(db(), 7);
+    ASSERT_TRUE(copy.has_value());
+    const QString id = QString::number(*copy);
+    EXPECT_EQ(Count("select * from norms where id_type_eating=1 and norm=30 and id_product=1 and "
+                    "gname='Молочные' and id=" +
+                    id),
+              1);
+    EXPECT_EQ(Count("select * from norms_point where id_norms=" + id +
+                    " and ((id_eating=1 and kol=10) or (id_eating=2 and kol=20))"),
+              2);
+
+    InstallRefusal(
+        "create trigger refuse before insert on norms_point when new.kol=20 begin "
+        "select raise(abort, 'refused'); end");
+    EXPECT_THROW(StoreNormCopy(db(), 7), jet::Error);
+    EXPECT_EQ(Count("select * from norms"), 2);
+    EXPECT_EQ(Count("select * from norms_point"), 4);
+}
+
 }  // namespace

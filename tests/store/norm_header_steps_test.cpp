@@ -363,6 +363,44 @@ TEST_F(NormHeaderStepsTest, GroupAndProductCases) {
     }
 }
 
+TEST_F(NormHeaderStepsTest, ARequiredListWithNothingChosenIsRefused) {
+    const QString prefix = "Необходимо обязательно выбрать строку в списке ";
+    struct Case {
+        const char* name;
+        std::optional<std::int32_t> eaterType;
+        QString eaterText;
+        std::optional<std::int32_t> product;
+        int focus;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no type of eaters", std::nullopt, "", 13, 0, prefix + "\"Тип довольствующихся\"."},
+        {"blank type of eaters", std::nullopt, "  ", 13, 0, prefix + "\"Тип довольствующихся\"."},
+        {"no product", 1, "Дети", std::nullopt, 3, prefix + "\"Продукт\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::RecordingPresenter answers{ui::Answer::Ok};
+        ui::ScopedPresenter scope{answers};
+        HeaderSaveRequest request;
+        request.fields.resize(norm.header.size());
+        request.fields[0].choiceId = c.eaterType;
+        request.fields[0].text = c.eaterText;
+        request.fields[1].text = "Мясо";
+        request.fields[2].text = "100";
+        request.fields[3].choiceId = c.product;
+        request.norm.groupSelected = true;
+        request.norm.groupNames = {"Мясо", "Рыба \"Х\""};
+
+        const HeaderSaveResult result = SaveHeader(db(), norm, request);
+
+        EXPECT_EQ(result.outcome, HeaderSaveOutcome::Refused);
+        EXPECT_EQ(result.focusField, c.focus);
+        EXPECT_EQ(answers.texts(), QStringList{c.message});
+        EXPECT_EQ(Rows(), kStored);
+    }
+}
+
 TEST(NormValueTest, ReadsTheLeadingNumber) {
     const std::vector<std::pair<QString, double>> cases = {
         {"12,5", 12.5}, {"12.5 г", 12.5}, {"", 0}, {"abc", 0}, {" 7", 7}, {"-3", 0}, {",5", 0.5}};
