@@ -100,6 +100,14 @@ TEST_F(Form1Test, CancelAsksWhetherToSave) {
         EXPECT_EQ(Rows().front().startsWith(QLatin1Char('2')), c.written);
         EXPECT_EQ(ProductReplaced, c.replaced);
     }
+
+    // Escape and the window's close button ask the same.
+    ResetLine();
+    Form1 form;
+    presenter().QueueAnswer(ui::Answer::No);
+    form.reject();
+    EXPECT_EQ(presenter().texts().last(), QStringLiteral("Сохранить изменения?"));
+    EXPECT_FALSE(ProductReplaced);
 }
 
 TEST_F(Form1Test, PartialReplacementArithmetic) {
