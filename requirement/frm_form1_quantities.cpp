@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <numeric>
@@ -56,7 +56,14 @@ void Form1::Check1_Click() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !leaving_) {
+    // Only the user moving on within the dialog leaves a box: not a message box or another
+    // window taking the focus, nor the dialog closing.
+    const auto leaves = [&] {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+               !leaving_ && !closing_;
+    };
+    if (event->type() == QEvent::FocusOut && leaves()) {
         if (watched == Text2) {
             Text2_LostFocus();
         } else if (watched == Text6) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -124,9 +125,13 @@ TEST_F(Form1Test, PartialReplacementArithmetic) {
     };
     EXPECT_EQ(boxes(), (QStringList{"2,5", "2", "0", "0", "0"}));
 
-    // Margarine, both in kilograms: 1 of 2.5 kept leaves 1.5, 50 g for each of 30 eaters.
+    // Margarine, both in kilograms: 1 of 2.5 kept leaves 1.5, 50 g for each of 30 eaters;
+    // the user moves on to the next box.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Text2->setFocus();
     form.Text2->setText(QStringLiteral("1"));
-    form.Text2_LostFocus();
+    form.Text6->setFocus();
     EXPECT_EQ(boxes(), (QStringList{"1", "2", "50", "1,5", "1,5"}));
     // Once the substitute's part is set, the kept quantity no longer moves it.
     form.Text2->setText(QStringLiteral("2"));
