@@ -100,6 +100,10 @@ QString LotBalanceQueries::ExpenseSql(bool fromKeptTotals) const {
     if (excludedExpenseId) {
         sql += QStringLiteral(" and expense.id<>") + SqlId(*excludedExpenseId);
     }
+    if (excludedExpenseDocumentId) {
+        sql +=
+            QStringLiteral(" and expense.id_expence_docum<>") + SqlId(*excludedExpenseDocumentId);
+    }
     return sql + QStringLiteral(" GROUP BY expense.id_storage;");
 }
 
@@ -156,9 +160,9 @@ void LotBalanceQueries::Build(jet::Database& database) const {
     queries.ReplaceTemporary(lotsName(), LotsSql());
     // A lot or a product reads its own few lines faster; a line left out is not in the totals.
     const bool everyLot = !lotId && !productId;
-    queries.ReplaceTemporary(expenseName(),
-                             ExpenseSql(everyLot && !excludedExpenseId &&
-                                        jet::KeptSumsPresent(database, LotExpenseTotals())));
+    queries.ReplaceTemporary(
+        expenseName(), ExpenseSql(everyLot && !excludedExpenseId && !excludedExpenseDocumentId &&
+                                  jet::KeptSumsPresent(database, LotExpenseTotals())));
     queries.ReplaceTemporary(writeOffName(),
                              WriteOffSql(everyLot && !excludedWriteOffId &&
                                          jet::KeptSumsPresent(database, LotWriteOffTotals())));

@@ -99,6 +99,12 @@ TEST_F(LotBalanceTest, VariationsKeepTheCountingRules) {
     editing.excludedWriteOffId = 1;
     EXPECT_EQ(Balances(editing), (std::map<int, double>{{1, 10}, {3, -2}}));
 
+    // Every lot, with the kept totals in the file: a whole document left out still counts.
+    LotBalanceQueries ownExpense = Chain(QStringLiteral("Own"), 0);
+    ownExpense.form = LotBalanceQueries::Form::StoreRestricted;
+    ownExpense.excludedExpenseDocumentId = 1;
+    EXPECT_EQ(Balances(ownExpense), (std::map<int, double>{{1, 9.5}, {3, 6}}));
+
     LotBalanceQueries ordering = Chain(QStringLiteral("AvtoZ"), 0);
     ordering.form = LotBalanceQueries::Form::StoreRestricted;
     ordering.storeColumnLast = true;
