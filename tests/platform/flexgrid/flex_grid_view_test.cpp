@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include "tests/support/key_click.h"
 
@@ -123,6 +124,54 @@ TEST_F(FlexGridViewTest, ReportsClicksAndKeysWithTheirCell) {
     EXPECT_EQ(events_, expected);
     view_.SetCurrentCell(1, 2);
     EXPECT_EQ(view_.Col(), 2);
+}
+
+TEST(FlexGridFrozenTest, FixedRowsAndColumnsStayWhileTheCellsScroll) {
+    FlexGrid grid;
+    grid.SetRows(40);
+    grid.SetCols(30);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    for (int r = 0; r < grid.Rows(); ++r) {
+        for (int c = 0; c < grid.Cols(); ++c) {
+            grid.SetText(r, c, QString("%1:%2").arg(r).arg(c));
+        }
+    }
+    FlexGridView view;
+    view.resize(400, 300);
+    view.SetGrid(grid);
+    view.show();
+    QApplication::processEvents();
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(view.horizontalScrollBar()->value(), 0);
+    ASSERT_GT(view.verticalScrollBar()->value(), 0);
+
+    // The part showing only the fixed column and the part showing only the fixed row.
+    QTableView* left = nullptr;
+    QTableView* top = nullptr;
+    for (QTableView* part : view.findChildren<QTableView*>()) {
+        const bool onlyCol0 = !part->isColumnHidden(0) && part->isColumnHidden(1);
+        const bool onlyRow0 = !part->isRowHidden(0) && part->isRowHidden(1);
+        if (onlyCol0 && !onlyRow0) {
+            left = part;
+        } else if (onlyRow0 && !onlyCol0) {
+            top = part;
+        }
+    }
+    ASSERT_TRUE(left && top);
+    EXPECT_TRUE(left->isVisible() && top->isVisible());
+    EXPECT_EQ(left->width(), view.columnWidth(0));
+    EXPECT_EQ(top->height(), view.rowHeight(0));
+    // The fixed column still starts at the left edge, scrolled down with the cells.
+    EXPECT_EQ(left->visualRect(view.model()->index(20, 0)).left(), 0);
+    EXPECT_EQ(left->visualRect(view.model()->index(20, 0)).top(),
+              view.visualRect(view.model()->index(20, 5)).top());
+    // The fixed row still starts at the top edge, scrolled along with the cells.
+    EXPECT_EQ(top->visualRect(view.model()->index(0, 20)).top(), 0);
+    EXPECT_EQ(top->visualRect(view.model()->index(0, 20)).left(),
+              view.visualRect(view.model()->index(5, 20)).left());
 }
 
 }  // namespace
