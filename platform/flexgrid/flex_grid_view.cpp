@@ -187,6 +187,22 @@ void FlexGridView::resizeEvent(QResizeEvent* event) {
     PlaceFrozen();
 }
 
+void FlexGridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid()) {
+        return;
+    }
+    const QRect rect = visualRect(index);
+    const int frozenWidth = left_->isVisible() ? left_->width() : 0;
+    if (index.column() >= Grid().FixedCols() && rect.left() < frozenWidth) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + rect.left() - frozenWidth);
+    }
+    const int frozenHeight = top_->isVisible() ? top_->height() : 0;
+    if (index.row() >= Grid().FixedRows() && rect.top() < frozenHeight) {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + rect.top() - frozenHeight);
+    }
+}
+
 void FlexGridView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:

@@ -172,6 +172,12 @@ TEST(FlexGridFrozenTest, FixedRowsAndColumnsStayWhileTheCellsScroll) {
     EXPECT_EQ(top->visualRect(view.model()->index(0, 20)).top(), 0);
     EXPECT_EQ(top->visualRect(view.model()->index(0, 20)).left(),
               view.visualRect(view.model()->index(5, 20)).left());
+
+    // A cell made current comes out from under the frozen parts, not behind them.
+    view.SetCurrentCell(1, 1);
+    QApplication::processEvents();
+    EXPECT_GE(view.visualRect(view.model()->index(1, 1)).left(), left->width());
+    EXPECT_GE(view.visualRect(view.model()->index(1, 1)).top(), top->height());
 }
 
 }  // namespace
