@@ -36,6 +36,8 @@ struct LotBalanceQueries {
     std::optional<std::int32_t> lotId;
     // One expense row or one write-off row left out of its sum.
     std::optional<std::int32_t> excludedExpenseId;
+    // Every line of one expense document (expence_docum.id) left out of the expense sums.
+    std::optional<std::int32_t> excludedExpenseDocumentId;
     std::optional<std::int32_t> excludedWriteOffId;
     // Store-restricted form with the store as the last lots column, carried as idss.
     bool storeColumnLast = false;
