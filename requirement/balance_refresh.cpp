@@ -17,24 +17,21 @@ RequirementOutcome RefreshRequirementBalances(jet::Database& database,
         const std::unordered_map<std::int32_t, double> balances = RequirementBalances(
             database, {QStringLiteral("Hpos"), day.value(QStringLiteral("ddate")).toDate(),
                        refresh.storeId, refresh.excludedExpenseDocumentId, true});
-        std::vector<std::int32_t> products;
+        // Each line by its key: the lines of a copy have no index of their own.
+        std::vector<std::pair<std::int32_t, double>> lines;
         jet::Recordset rows = database.OpenRecordset(
-            QStringLiteral("select distinct id_product from menutr_point1 where idm1=?"),
+            QStringLiteral("select idmp1, id_product from menutr_point1 where idm1=?"),
             {jet::Value(refresh.copyId)}, jet::RecordsetType::Snapshot);
         for (; !rows.EOF_(); rows.MoveNext()) {
-            products.push_back(rows.value(QStringLiteral("id_product")).toInt());
+            const auto balance = balances.find(rows.value(QStringLiteral("id_product")).toInt());
+            lines.emplace_back(rows.value(QStringLiteral("idmp1")).toInt(),
+                               balance == balances.end() ? 0.0 : balance->second);
         }
         jet::Transaction transaction(database);
-        database.Execute(QStringLiteral("update menutr_point1 set ost=0 where idm1=?"),
-                         {jet::Value(refresh.copyId)}, jet::ExecuteOption::FailOnError);
-        for (const std::int32_t product : products) {
-            const auto balance = balances.find(product);
-            if (balance != balances.end()) {
-                database.Execute(
-                    QStringLiteral("update menutr_point1 set ost=? where idm1=? and id_product=?"),
-                    {jet::Value(balance->second), jet::Value(refresh.copyId), jet::Value(product)},
-                    jet::ExecuteOption::FailOnError);
-            }
+        for (const auto& [line, balance] : lines) {
+            database.Execute(QStringLiteral("update menutr_point1 set ost=? where idmp1=?"),
+                             {jet::Value(balance), jet::Value(line)},
+                             jet::ExecuteOption::FailOnError);
         }
         transaction.Commit();
         return RequirementOutcome::Done();
