@@ -34,6 +34,11 @@ struct PortionProduct {
     double netto = 0;
 };
 
+// A product whose unit weighs no whole gram: no quantity in the unit can be computed.
+struct UnitWithoutGrams {
+    QString description;
+};
+
 struct Line {
     std::int32_t productId = 0;
     std::int32_t eaterTypeId = 0;
@@ -52,7 +57,7 @@ public:
     explicit Computation(jet::Database& database) : database_(database) {}
 
     // The rule's decimals and the whole-number factor of the product's unit. A factor that
-    // rounds to 0 cannot divide: thrown with the text the user is shown.
+    // rounds to 0 cannot divide: thrown as UnitWithoutGrams.
     const ProductUnit& Unit(std::int32_t productId) {
         const auto known = units_.find(productId);
         if (known != units_.end()) {
@@ -69,11 +74,11 @@ public:
             unit.factor = static_cast<std::int32_t>(
                 jet::RoundHalfEven(row.value(QStringLiteral("koef")).toDouble()));
             if (unit.factor == 0) {
-                throw jet::Error(0, QStringLiteral("у единицы измерения \"") +
-                                        row.value(QStringLiteral("ename")).toString() +
-                                        QStringLiteral("\" продукта \"") +
-                                        row.value(QStringLiteral("pname")).toString() +
-                                        QStringLiteral("\" не задан вес в граммах."));
+                throw UnitWithoutGrams{QStringLiteral("у единицы измерения \"") +
+                                       row.value(QStringLiteral("ename")).toString() +
+                                       QStringLiteral("\" продукта \"") +
+                                       row.value(QStringLiteral("pname")).toString() +
+                                       QStringLiteral("\" не задан вес в граммах.")};
             }
         }
         return units_.emplace(productId, unit).first->second;
@@ -245,5 +250,7 @@ RequirementOutcome CalcMenuRequirement(jet::Database& database) {
         return RequirementOutcome::Done();
     } catch (const jet::Error& error) {
         return RequirementOutcome::Failed(error.description());
+    } catch (const UnitWithoutGrams& unit) {
+        return RequirementOutcome::Failed(unit.description);
     }
 }
