@@ -12,18 +12,36 @@ const QString kLotCounts = QStringLiteral(
 
 // Each lot's approved sum up to the end of `date` from the kept totals: a lot whose counted
 // documents all lie before that takes its total, any other one sums its own lines as the whole
-// chain would.
+// chain would. The lines of `excludedDocument` are taken off the total, or left out of the sum.
 QString KeptSumSql(const jet::KeptSumsDefinition& kept, const QString& column, const QDate& date,
-                   std::optional<std::int32_t> storeId) {
+                   std::optional<std::int32_t> storeId,
+                   std::optional<std::int32_t> excludedDocument) {
     const QString upTo = SqlUpToEndOf(date);
+    QString total = QStringLiteral("t.total");
+    QString otherDocuments;
+    QString documentLines;
+    if (excludedDocument) {
+        const QString document = SqlId(*excludedDocument);
+        total = QStringLiteral("t.total-iif(x.q is null,0,x.q)");
+        otherDocuments = QStringLiteral(" and d.id<>") + document;
+        // The kept totals count a line whose document is approved and dated.
+        documentLines =
+            QStringLiteral(
+                " LEFT JOIN (SELECT l.%1, sum(l.%2) AS q FROM [%3] AS l LEFT JOIN [%4] AS d ON "
+                "l.%5=d.id WHERE d.id=%6 and d.%7 = -1 and not d.%8 is null GROUP BY l.%1) AS x "
+                "ON x.%1=t.%1")
+                .arg(kept.key, kept.amount, kept.lines, kept.documents, kept.lineDocument,
+                     document, kept.approved, kept.date);
+    }
     QString sql =
         QStringLiteral(
-            "SELECT t.%1, iif(t.last_date %2, t.total, (SELECT sum(l.%3) FROM [%4] AS l LEFT "
-            "JOIN [%5] AS d ON l.%6=d.id Where d.%7 = -1 and d.%8 %2 and l.%1=t.%1)) AS %9 FROM "
-            "[%10] AS t WHERE t.first_date %2")
-            .arg(kept.key, upTo, kept.amount, kept.lines, kept.documents, kept.lineDocument,
-                 kept.approved, kept.date, column)
-            .arg(kept.table);
+            "SELECT t.%1, iif(t.last_date %2, %3, (SELECT sum(l.%4) FROM [%5] AS l LEFT "
+            "JOIN [%6] AS d ON l.%7=d.id Where d.%8 = -1 and d.%9 %2%10 and l.%1=t.%1)) AS %11 "
+            "FROM [%12] AS t")
+            .arg(kept.key, upTo, total, kept.amount, kept.lines, kept.documents, kept.lineDocument,
+                 kept.approved, kept.date)
+            .arg(otherDocuments, column, kept.table) +
+        documentLines + QStringLiteral(" WHERE t.first_date ") + upTo;
     if (storeId) {
         sql += QStringLiteral(" and exists (select 1 from storage where storage.id=t.%1 and "
                               "storage.IDSS=%2)")
@@ -72,7 +90,8 @@ std::optional<std::int32_t> LotBalanceQueries::keptSumsStore() const {
 
 QString LotBalanceQueries::ExpenseSql(bool fromKeptTotals) const {
     if (fromKeptTotals) {
-        return KeptSumSql(LotExpenseTotals(), QStringLiteral("r"), date, keptSumsStore());
+        return KeptSumSql(LotExpenseTotals(), QStringLiteral("r"), date, keptSumsStore(),
+                          excludedExpenseDocumentId);
     }
     QString sql;
     if (form == Form::Plain && !storeId && !productId) {
@@ -101,15 +120,15 @@ QString LotBalanceQueries::ExpenseSql(bool fromKeptTotals) const {
         sql += QStringLiteral(" and expense.id<>") + SqlId(*excludedExpenseId);
     }
     if (excludedExpenseDocumentId) {
-        sql +=
-            QStringLiteral(" and expense.id_expence_docum<>") + SqlId(*excludedExpenseDocumentId);
+        sql += QStringLiteral(" and expence_docum.id<>") + SqlId(*excludedExpenseDocumentId);
     }
     return sql + QStringLiteral(" GROUP BY expense.id_storage;");
 }
 
 QString LotBalanceQueries::WriteOffSql(bool fromKeptTotals) const {
     if (fromKeptTotals) {
-        return KeptSumSql(LotWriteOffTotals(), QStringLiteral("s"), date, keptSumsStore());
+        return KeptSumSql(LotWriteOffTotals(), QStringLiteral("s"), date, keptSumsStore(),
+                          std::nullopt);
     }
     QString sql;
     if (form == Form::Plain && !storeId && !productId) {
@@ -160,9 +179,9 @@ void LotBalanceQueries::Build(jet::Database& database) const {
     queries.ReplaceTemporary(lotsName(), LotsSql());
     // A lot or a product reads its own few lines faster; a line left out is not in the totals.
     const bool everyLot = !lotId && !productId;
-    queries.ReplaceTemporary(
-        expenseName(), ExpenseSql(everyLot && !excludedExpenseId && !excludedExpenseDocumentId &&
-                                  jet::KeptSumsPresent(database, LotExpenseTotals())));
+    queries.ReplaceTemporary(expenseName(),
+                             ExpenseSql(everyLot && !excludedExpenseId &&
+                                        jet::KeptSumsPresent(database, LotExpenseTotals())));
     queries.ReplaceTemporary(writeOffName(),
                              WriteOffSql(everyLot && !excludedWriteOffId &&
                                          jet::KeptSumsPresent(database, LotWriteOffTotals())));

@@ -36,10 +36,9 @@ struct LotBalanceQueries {
     std::optional<std::int32_t> lotId;
     // One expense row or one write-off row left out of its sum.
     std::optional<std::int32_t> excludedExpenseId;
-    std::optional<std::int32_t> excludedWriteOffId;
-    // The lines of one expense document left out of the expense sums (a requirement's own
-    // expense, which its balances must not count against it).
+    // Every line of one expense document (expence_docum.id) left out of the expense sums.
     std::optional<std::int32_t> excludedExpenseDocumentId;
+    std::optional<std::int32_t> excludedWriteOffId;
     // Store-restricted form with the store as the last lots column, carried as idss.
     bool storeColumnLast = false;
 

@@ -37,8 +37,9 @@ QString WindowCaption(int mode) {
     return mode >= 0 && mode <= kLastMode ? RefWindowCaption[mode] : QString();
 }
 
+// Several menu-requirement windows (50) stand side by side, each on its own working copy.
 bool AlwaysNewWindow(int mode) {
-    return mode == 51 || mode == 60 || mode == 61 || mode == 70;
+    return mode == 50 || mode == 51 || mode == 60 || mode == 61 || mode == 70;
 }
 
 bool PickMode(int mode) {

@@ -209,6 +209,42 @@ TEST_F(LotBalanceTest, KeptTotalsGiveTheFiguresOfTheLines) {
     }
 }
 
+// A whole expense document left out (document 1: 3 of lot 1 today at 18:00, 8 of lot 3): the
+// kept totals less the document's own lines give the figures of the chain that reads every
+// line, on days whose lots take their totals and on days whose lots sum their lines.
+TEST_F(LotBalanceTest, ADocumentLeftOutGivesTheFiguresOfEveryLine) {
+    const struct {
+        int day;
+        std::map<int, double> balances;
+    } cases[] = {
+        {-1, {{1, 9.5}, {3, 6}, {5, 7}}},
+        {0, {{1, 9.5}, {3, 6}, {5, 7}}},
+        {1, {{1, 8.5}, {3, 6}, {4, 5}, {5, 7}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto form :
+             {LotBalanceQueries::Form::Plain, LotBalanceQueries::Form::StoreRestricted}) {
+            LotBalanceQueries chain = Chain(QStringLiteral("A"), c.day);
+            chain.form = form;
+            if (form == LotBalanceQueries::Form::StoreRestricted) {
+                chain.storeId = 1;
+            }
+            chain.excludedExpenseDocumentId = 1;
+            const std::map<int, double> kept = Balances(chain);
+            EXPECT_TRUE(db().queryDefs().sql(QStringLiteral("rashodA")).contains(
+                LotExpenseTotals().table));
+            if (form == LotBalanceQueries::Form::Plain) {
+                EXPECT_EQ(kept, c.balances) << c.day;
+            }
+            ASSERT_EQ(sqlite3_exec(db().handle(), "drop trigger __lot_expense_totals_line_added",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            EXPECT_EQ(Balances(chain), kept) << c.day << ", form " << static_cast<int>(form);
+            jet::EnsureKeptSums(db(), LotExpenseTotals());
+        }
+    }
+}
+
 // Rebuilding the chain is no change of the file: its schema stays as it was.
 TEST_F(LotBalanceTest, RebuildingWritesNothingIntoTheFile) {
     auto schemaVersion = [] {

@@ -164,6 +164,22 @@ TEST_F(WindowOpenerTest, RequirementWindowMayBeKeptHiddenAndDocumentWindowsClose
     EXPECT_NE(ListOf(12), nullptr);
 }
 
+TEST_F(WindowOpenerTest, EveryRequirementOpeningMakesAWindowOfItsOwn) {
+    Open(50);
+    Open(50);
+    ASSERT_EQ(area_->subWindowList().size(), 2);
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        EXPECT_TRUE(sub->isVisible());
+    }
+    // A hidden one for a batch run beside the visible ones, which stay as they are.
+    Open(50, true);
+    ASSERT_TRUE(HiddenRequirementForm);
+    EXPECT_FALSE(HiddenRequirementForm->isVisible());
+    EXPECT_EQ(area_->subWindowList().size(), 2);
+    EXPECT_NE(area_->subWindowList().front()->widget(), HiddenRequirementForm.data());
+    EXPECT_NE(area_->subWindowList().back()->widget(), HiddenRequirementForm.data());
+}
+
 TEST_F(WindowOpenerTest, CardEditorIsModalAndFoundByItsCard) {
     Run({QStringLiteral("CREATE TABLE card_recipes (id COUNTER, cname TEXT(50))"),
          QStringLiteral("INSERT INTO card_recipes (cname) VALUES ('Борщ')")});

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/jet/database.h"
+#include "requirement/requirement_outcome.h"
+
+// How a working copy is stored.
+struct RequirementCommit {
+    std::int32_t dayMenuId = 0;
+    // The stored requirement (MENUTR.IDM) to update; one not stored (0) gets a new header.
+    std::int32_t requirementId = 0;
+    double sum = 0;
+    bool approve = false;
+    // The day menu's approval brought into line with the requirement's.
+    bool updateDayMenu = false;
+    // No status written anywhere: only the header's fields, the link and the lines.
+    bool keepStatuses = false;
+};
+
+// Writes the working copy WorkingCopyId into the stored requirement: the header (a new one
+// keeps the working copy's date, an existing one its own), the link with the store
+// RequirementStoreId (0 for a negative one), and the lines, each working line as its own
+// stored line (a meal only while MenuTypeStatus groups by meals). Unless statuses are kept,
+// an approval withdraws the approval of the day menu's other requirements and their expense
+// documents, a requirement stored unapproved takes its own expense document with it, and the
+// day menu follows as the commit asks. All in one transaction.
+// Done: `commit.requirementId` holds the stored header's id. Failed: nothing is written.
+RequirementOutcome CommitMenuRequirement(jet::Database& database, RequirementCommit& commit);

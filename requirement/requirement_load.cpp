@@ -1,0 +1,81 @@
+#include "requirement/requirement_load.h"
+
+#include <unordered_map>
+
+#include "common/main_window_port.h"
+#include "common/shared_state.h"
+#include "requirement/approved_requirement.h"
+#include "requirement/requirement_balances.h"
+#include "requirement/requirement_state.h"
+#include "requirement/working_copy_allocation.h"
+
+namespace {
+
+jet::Value ZeroIfEmpty(const jet::Value& value) {
+    return value.isNull() ? jet::Value(0) : value;
+}
+
+}  // namespace
+
+RequirementOutcome LoadMenuRequirement(jet::Database& database) {
+    const std::int32_t dayMenuId = RequirementDayMenuId;
+    const std::int32_t requirementId = CurrentRecordId;
+    CurrentMainWindowPort().SetStatusText(QStringLiteral("Идет заполнение меню-требования..."));
+    try {
+        jet::Recordset day =
+            database.OpenRecordset(QStringLiteral("select ddate from day_menu where id=?"),
+                                   {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
+        if (day.EOF_()) {
+            return RequirementOutcome::Failed(kDayMenuNotFound);
+        }
+        jet::Recordset stored = database.OpenRecordset(
+            QStringLiteral("select menutr.stoim, menutr.status, menutr.id_ex, menutr.nom_m, "
+                           "menutm.idskl from menutr, menutm where menutr.idm=menutm.idm and "
+                           "menutm.id_day_menu=? and menutr.idm=?"),
+            {jet::Value(dayMenuId), jet::Value(requirementId)}, jet::RecordsetType::Snapshot);
+        if (stored.EOF_()) {
+            return RequirementOutcome::Failed(kRequirementNotFound);
+        }
+        WorkingCopyHeader header;
+        header.date = day.value(QStringLiteral("ddate")).toDate();
+        header.cost = stored.value(QStringLiteral("stoim"));
+        header.approved = stored.value(QStringLiteral("status")).toBool();
+        header.expenseDocumentId = stored.value(QStringLiteral("id_ex")).toInt();
+        header.requirementDate = header.date;
+        header.number = stored.value(QStringLiteral("nom_m"));
+        const std::int32_t storeId = stored.value(QStringLiteral("idskl")).toInt();
+        const std::int32_t excluded = ApprovedRequirementExpense(database, dayMenuId);
+        const std::unordered_map<std::int32_t, double> balances =
+            RequirementBalances(database, {QString(), header.date, storeId, excluded, true});
+
+        jet::Recordset lines = database.OpenRecordset(
+            QStringLiteral("select * from menutr_point where idm=? order by idmp"),
+            {jet::Value(requirementId)}, jet::RecordsetType::Snapshot);
+        jet::Transaction transaction(database);
+        const std::int32_t copyId = AllocateWorkingCopy(database, header, dayMenuId, storeId);
+        const QString insert = QStringLiteral(
+            "insert into menutr_point1 (idm1, id_product, id_type_eating, id_eating, id_card, "
+            "kol, kolv, output, kolN, kolNv, ost) values (?,?,?,?,?,?,?,?,?,?,?)");
+        for (; !lines.EOF_(); lines.MoveNext()) {
+            const jet::Value product = lines.value(QStringLiteral("id_product"));
+            const auto balance = balances.find(product.toInt());
+            database.Execute(
+                insert,
+                {jet::Value(copyId), product, lines.value(QStringLiteral("id_type_eating")),
+                 lines.value(QStringLiteral("id_eating")), lines.value(QStringLiteral("id_card")),
+                 lines.value(QStringLiteral("kol")), lines.value(QStringLiteral("kolv")),
+                 lines.value(QStringLiteral("output")),
+                 ZeroIfEmpty(lines.value(QStringLiteral("kolN"))),
+                 ZeroIfEmpty(lines.value(QStringLiteral("kolNv"))),
+                 jet::Value(balance == balances.end() ? 0.0 : balance->second)},
+                jet::ExecuteOption::FailOnError);
+        }
+        transaction.Commit();
+        WorkingCopyId = copyId;
+        RequirementIsNew = false;
+        ExcludedExpenseId = excluded;
+        return RequirementOutcome::Done();
+    } catch (const jet::Error& error) {
+        return RequirementOutcome::Failed(error.description());
+    }
+}
