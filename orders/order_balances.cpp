@@ -1,5 +1,7 @@
 #include "orders/order_balances.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "calc/lot_balance.h"
@@ -59,23 +61,29 @@ void SetNeedsAgainstBalances(jet::Database& database, std::int32_t storeId) {
                              rows.value(3).toDouble(), rows.value(4)});
         }
     }
-    const QString storeTest = storeId == 0 ? QString() : QStringLiteral(" and idss=?");
-    for (const Need& need : needs) {
-        std::vector<jet::Value> parameters{jet::Value(need.productId)};
+    // The rows not yet used up, per product in row order, read once for all needs.
+    std::map<std::int32_t, std::vector<std::pair<std::int32_t, double>>> balances;
+    {
+        std::vector<jet::Value> parameters;
         if (storeId != 0) {
             parameters.emplace_back(storeId);
         }
-        std::vector<std::int32_t> rows;
+        jet::Recordset rows = database.OpenRecordset(
+            QStringLiteral("select pid, IDosvrem, osted from VREM_OS where (bolll=0 or bolll is "
+                           "null)") +
+                (storeId == 0 ? QString() : QStringLiteral(" and idss=?")) +
+                QStringLiteral(" order by IDosvrem"),
+            parameters, jet::RecordsetType::Snapshot);
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            balances[rows.value(0).toInt()].emplace_back(rows.value(1).toInt(),
+                                                         rows.value(2).toDouble());
+        }
+    }
+    for (const Need& need : needs) {
+        const std::vector<std::pair<std::int32_t, double>>& rows = balances[need.productId];
         double grams = 0;
-        {
-            jet::Recordset balances = database.OpenRecordset(
-                QStringLiteral("select IDosvrem, osted from VREM_OS where pid=? and not bolll") +
-                    storeTest + QStringLiteral(" order by IDosvrem"),
-                parameters, jet::RecordsetType::Snapshot);
-            for (; !balances.EOF_(); balances.MoveNext()) {
-                rows.push_back(balances.value(0).toInt());
-                grams += balances.value(1).toDouble();
-            }
+        for (const auto& row : rows) {
+            grams += row.second;
         }
         const double difference = grams / need.factor - need.quantity;
         const bool short_ = difference < 0;
@@ -87,7 +95,7 @@ void SetNeedsAgainstBalances(jet::Database& database, std::int32_t storeId) {
         const double remainder = RoundByRule(difference * need.factor, RuleDecimals(need.rule));
         for (std::size_t i = 0; i < rows.size(); ++i) {
             database.Execute(QStringLiteral("UPDATE VREM_OS SET osted=?, bolll=? WHERE IDosvrem=?"),
-                             {i == 0 ? remainder : 0.0, jet::Value(short_), rows[i]});
+                             {i == 0 ? remainder : 0.0, jet::Value(short_), rows[i].first});
         }
     }
 }

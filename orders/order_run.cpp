@@ -62,9 +62,9 @@ OrderRunResult RunAutoOrder(jet::Database& database, const OrderRunPorts& ports,
     OrderRunResult result;
     QStringList leftOut;
     try {
-        ClearRunTables(database);
         {
             jet::Transaction transaction(database);
+            ClearRunTables(database);
             FillOrderBalances(database, today);
             transaction.Commit();
         }

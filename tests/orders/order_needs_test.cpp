@@ -73,15 +73,21 @@ TEST_F(OrderNeedsTest, DemandOfTheDaysBecomesOneNeedPerProductInItsUnit) {
          "insert into plan_menu (id_day, id_card_recipes) values (41, 11)",
          "insert into plan_menu (id_day, id_card_recipes) values (42, 11)"});
     AddLine(11, 4, 0, 0.3, 0.3);
+    // A nested sauce: 20 g of it per eater holds 8 g potatoes, 0.008 kg rounded to 0.01.
+    Run({"insert into card_recipes (id, cname) values (12, 'Соус')"});
+    AddLine(11, 12, -1, 20, 20);
+    AddLine(12, 1, 0, 40, 40);
     AddSettings(1, 1, 2, 2, {{1, 1}, {2, 3}});
     CollectOrderDemand(db(), 1, 1, " pm.id_day = 41 or pm.id_day = 42");
-    // Per eater: type 1 200 g potatoes, type 2 400 g, on each of two days.
-    EXPECT_EQ(Count("select * from VREMAUTOZ where id=1"), 4);
+    // Per eater: type 1 200 g potatoes, type 2 400 g, on each of two days, and type 1 also
+    // through the sauce.
+    EXPECT_EQ(Count("select * from VREMAUTOZ where id=1"), 6);
     EXPECT_EQ(Count("select * from VREMAUTOZ where id=4 and koltip=1"), 2);
 
     const QStringList leftOut = ComputeOrderNeeds(db(), 2, QDate::currentDate());
     EXPECT_EQ(leftOut, QStringList{"Соль"});
-    EXPECT_DOUBLE_EQ(Number("select kol from VREM_TAB_KOL where pid=1", "kol"), 2 * 0.2 + 2 * 1.2);
+    EXPECT_NEAR(Number("select kol from VREM_TAB_KOL where pid=1", "kol"),
+                2 * 0.2 + 2 * 1.2 + 2 * 0.01, 1e-6);
     EXPECT_EQ(Number("select kol from VREM_TAB_KOL where pid=4", "kol"), 2);
     EXPECT_EQ(Number("select idss_verm from VREM_TAB_KOL where pid=1", "idss_verm"), 2);
     EXPECT_EQ(Number("select koef from VREM_TAB_KOL where pid=1", "koef"), 1000);
@@ -95,7 +101,7 @@ TEST_F(OrderNeedsTest, DemandOfTheDaysBecomesOneNeedPerProductInItsUnit) {
     db().Execute("insert into sezon (id_product, mes_n, mes_o, proz) values (1, ?, ?, 0)",
                  {(month + 6) % 12, (month + 6) % 12});
     ComputeOrderNeeds(db(), 0, QDate::currentDate());
-    EXPECT_NEAR(Number("select kol from VREM_TAB_KOL where pid=1", "kol"), 2.8 / 0.8, 1e-6);
+    EXPECT_NEAR(Number("select kol from VREM_TAB_KOL where pid=1", "kol"), 3.5 + 2 * 0.01, 1e-6);
 }
 
 TEST_F(OrderNeedsTest, BalancesCarryOverFromOneMenuTypeToTheNext) {
