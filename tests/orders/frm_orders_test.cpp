@@ -10,9 +10,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "common/menu_commands.h"
 #include "orders/frm_a.h"
 #include "orders/frm_avt_prich.h"
 #include "orders/frm_day.h"
+#include "orders/frm_order_commands.h"
 #include "tests/orders/orders_fixture.h"
 
 namespace {
@@ -110,8 +112,9 @@ TEST_F(FrmOrdersTest, DayDialogPreselectsTheRecommendationAndInsistsOnADay) {
 
 TEST_F(FrmOrdersTest, SettingsWindowWithoutMenuTypesInUseIsNotShown) {
     Run({"update type_eating set status=0", "insert into AVTZAK1 (kol) values (1)"});
-    frmAvtPrich window(db());
-    EXPECT_FALSE(window.loaded());
+    // The main menu's item opens it.
+    RegisterOrderCommands();
+    EXPECT_TRUE(RunMenuCommand("mnuAvtPrich"));
     EXPECT_EQ(messages(), QStringList{"Для создания параметров автоматического заказа "
                                       "необходимо сначала внести данные о плане-меню."});
     EXPECT_EQ(Count("select * from AVTZAK1"), 0);
