@@ -29,6 +29,7 @@
 #include "platform/settings/settings.h"
 #include "services/frm_tpmail.h"
 #include "services/service_commands.h"
+#include "orders/frm_order_commands.h"
 #include "platform/shell/durable_file.h"
 #include "recordcard/record_card.h"
 #include "reference/detail_lists.h"
@@ -144,6 +145,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { InstallRecordSaveChoosers(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
     FirstPhaseStep([] { services::RegisterServiceCommands(); });
+    FirstPhaseStep([] { RegisterOrderCommands(); });
     FirstPhaseStep([] {
         LetterSeams().ChooseFile = [](QWidget* owner,
                                       const QString& folder) -> std::optional<QString> {

@@ -70,7 +70,7 @@ void CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count)
 }
 
 std::int32_t PlanDayAfter(jet::Database& database, std::int32_t dayId, std::int32_t places,
-                          std::int32_t menuTypeId) {
+                          std::int32_t menuTypeId, PastLastDay pastLast) {
     if (places < 0) {
         return 0;
     }
@@ -89,7 +89,10 @@ std::int32_t PlanDayAfter(jet::Database& database, std::int32_t dayId, std::int3
     }
     for (std::size_t i = 0; i < cycle.size(); ++i) {
         if (cycle[i] == dayId) {
-            const std::size_t target = i + static_cast<std::size_t>(places);
+            std::size_t target = i + static_cast<std::size_t>(places);
+            if (pastLast == PastLastDay::Wrap) {
+                target %= cycle.size();
+            }
             return target < cycle.size() ? cycle[target] : 0;
         }
     }

@@ -10,7 +10,14 @@
 // number from 1 to 32767 makes no days; 0 gets the warning "Не введено количество дней!".
 void CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count);
 
+// What counting past the last planned day of a cycle gives.
+enum class PastLastDay {
+    None,  // no day: 0
+    Wrap,  // the count goes on from the first day, by position
+};
+
 // The planned day `places` places after `dayId` in the cycle of `menuTypeId` (days in
-// ascending id, no wrap); 0 when there is none.
+// ascending id); 0 when `dayId` is not among them, `places` is negative or, without the wrap,
+// the days run out.
 std::int32_t PlanDayAfter(jet::Database& database, std::int32_t dayId, std::int32_t places,
-                          std::int32_t menuTypeId);
+                          std::int32_t menuTypeId, PastLastDay pastLast = PastLastDay::None);

@@ -77,6 +77,12 @@ TEST_F(PlanDaysTest, DayAfterCountsPlacesWithoutWrapping) {
     EXPECT_EQ(PlanDayAfter(db(), d[4], 0, 1), d[4]);
     EXPECT_EQ(PlanDayAfter(db(), d[0], -1, 1), 0);
     EXPECT_EQ(PlanDayAfter(db(), other, 0, 1), 0);
+
+    // Wrapping goes on from the first day by position, also round more than once.
+    EXPECT_EQ(PlanDayAfter(db(), d[3], 2, 1, PastLastDay::Wrap), d[0]);
+    EXPECT_EQ(PlanDayAfter(db(), d[4], 11, 1, PastLastDay::Wrap), d[0]);
+    EXPECT_EQ(PlanDayAfter(db(), d[1], 2, 1, PastLastDay::Wrap), d[3]);
+    EXPECT_EQ(PlanDayAfter(db(), other, 1, 1, PastLastDay::Wrap), 0);
 }
 
 }  // namespace
