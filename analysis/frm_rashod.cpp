@@ -9,6 +9,7 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/analysis_period.h"
+#include "analysis/analysis_printout.h"
 #include "analysis/energy_analysis.h"
 #include "analysis/frm_par_analiz.h"
 #include "analysis/norms_analysis.h"
@@ -93,6 +94,34 @@ void ShowRows(QTreeWidget* list, const AnalysisRows& rows) {
         items << item;
     }
     list->addTopLevelItems(items);
+}
+
+// The rows a list shows, read back for the printout.
+AnalysisRows ShownRows(const QTreeWidget* list) {
+    AnalysisRows rows;
+    const QColor red(255, 0, 0);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        AnalysisRow row(list->columnCount() - 1);
+        for (int column = 1; column < list->columnCount(); ++column) {
+            AnalysisCell& cell = row.cells[static_cast<std::size_t>(column)];
+            cell.text = item->text(column);
+            cell.bold = item->font(column).bold();
+            if (item->foreground(column).color() == red) {
+                cell.colour = CellColour::Red;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QStringList CaptionTexts(const ListColumnLayout& layout) {
+    QStringList captions;
+    for (std::size_t i = 1; i < layout.size(); ++i) {
+        captions << layout[i].caption;
+    }
+    return captions;
 }
 
 QString LastColumnText(const QTreeWidgetItem* item) {
@@ -300,6 +329,37 @@ void frmRashod::ref() {
         RefreshProducts();
     }
     SelectFirstRow();
+}
+
+void frmRashod::bPrint_Click() {
+    QString templateName;
+    if (mode_ == kNormsAnalysisMode) {
+        if (ui::MsgBox(QStringLiteral("Печатать Анализ \"План-меню\"?"), ui::Icon::Question,
+                       ui::Buttons::YesNo) != ui::Answer::Yes) {
+            return;
+        }
+        templateName = QStringLiteral("Анализ плана-меню на соответствие нормам питания");
+    } else if (mode_ == kEnergyAnalysisMode) {
+        templateName = QStringLiteral("Анализ распределения пищевых веществ и энергии");
+    } else {
+        return;
+    }
+    AnalysisPrintout printout;
+    printout.templateName = templateName;
+    printout.title = windowTitle();
+    printout.period = period_->text();
+    printout.mainCaptions = CaptionTexts(mainColumns_);
+    printout.main = ShownRows(list_);
+    printout.detailHeading = choice_->currentText();
+    printout.detailCaptions = CaptionTexts(detailColumns_);
+    printout.detail = ShownRows(detail_);
+    QString error;
+    const QString path = WriteAnalysisPrintout(printout, &error);
+    if (path.isEmpty()) {
+        ui::MsgBox(error, ui::Icon::Warning);
+        return;
+    }
+    CurrentMainWindowPort().SetStatusText(QStringLiteral("Печатная форма анализа выполнена."));
 }
 
 void frmRashod::RefreshNorms() {

@@ -23,6 +23,7 @@ public:
     explicit frmRashod(QWidget* parent = nullptr);
 
     void ref() override;
+    void bPrint_Click() override;
     void Form_Activate() override;
     // A click on a row of the main list.
     void MainListItemClick(QTreeWidgetItem* item);

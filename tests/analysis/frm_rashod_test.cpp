@@ -1,6 +1,8 @@
 #include "analysis/frm_rashod.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -9,6 +11,9 @@
 #include "common/menu_commands.h"
 #include "common/window_opener.h"
 #include "platform/jet/tabledefs.h"
+#include "platform/settings/program_folder.h"
+#include "platform/sheet/template_description.h"
+#include "platform/sheet/workbook.h"
 #include "tests/analysis/analysis_fixture.h"
 
 namespace {
@@ -97,22 +102,24 @@ TEST_F(FrmRashodTest, NormsWindowListsTheAnalysisAndTheChosenDay) {
     EXPECT_FALSE(db().tableDefs().exists(QStringLiteral("jjj")));
 }
 
-// The activation that comes within the second of the last one computes nothing; a later one
-// computes anew.
+// The activation that comes within the second of the last one computes nothing.
 TEST_F(FrmRashodTest, ActivationWithinTheSameSecondComputesNothing) {
     const auto window = Open(kRepeatsAnalysisMode);
-    ASSERT_EQ(window->mainList()->topLevelItemCount(), 1);
-    AddCard(11, QStringLiteral("Каша"));
-    AddPlan(101, 11);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const QTime before = QTime::currentTime();
+    const auto second = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000; };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int started = second();
         window->Form_Activate();
-        if (QTime::currentTime().second() == before.second()) {
-            EXPECT_EQ(window->mainList()->topLevelItemCount(), 1);
+        const int activated = second();
+        const int shown = window->mainList()->topLevelItemCount();
+        AddCard(11 + attempt, QStringLiteral("Каша %1").arg(attempt));
+        AddPlan(101, 11 + attempt);
+        window->Form_Activate();
+        if (started == activated && second() == activated) {
+            EXPECT_EQ(window->mainList()->topLevelItemCount(), shown);
             return;
         }
-        window->Form_Activate();  // the second changed: start over in the new one
     }
+    ADD_FAILURE() << "no two activations within one second";
 }
 
 TEST_F(FrmRashodTest, ProductsWindowShowsTheDishesOfTheClickedProduct) {
@@ -128,6 +135,64 @@ TEST_F(FrmRashodTest, ProductsWindowShowsTheDishesOfTheClickedProduct) {
     EXPECT_EQ(Texts(window->detailList(), 1), QStringList{"День 1"});
     window->close();
     EXPECT_TRUE(db().tableDefs().exists(QStringLiteral("jjj")));
+}
+
+// The template as the build makes it from its description, in the program folder.
+void InstallTemplate(const QString& name) {
+    QFile description(SourcePath(QStringLiteral("tools/sheet_templates/forms/") + name +
+                                 QStringLiteral(".json")));
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly)) << name.toStdString();
+    sheet::Workbook book;
+    QString error;
+    ASSERT_TRUE(sheet::BuildFromDescription(description.readAll(), &book, &error))
+        << error.toStdString();
+    QDir().mkpath(settings::ProgramPath(QStringLiteral("Шаблоны")));
+    ASSERT_TRUE(book.SaveAs(
+        settings::ProgramPath(QStringLiteral("Шаблоны/") + name + QStringLiteral(".xltx"))));
+}
+
+QStringList SavedWorkbooks() {
+    QStringList found;
+    QDirIterator files(settings::ProgramFolder(), {QStringLiteral("*.xlsx")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        found << files.next();
+    }
+    return found;
+}
+
+TEST_F(FrmRashodTest, NormsPrintoutKeepsTheListsLook) {
+    InstallTemplate(QStringLiteral("Анализ плана-меню на соответствие нормам питания"));
+    const auto window = Open(kNormsAnalysisMode);
+    presenter().QueueAnswer(ui::Answer::No);
+    window->bPrint_Click();
+    EXPECT_EQ(presenter().messages().back().text, QStringLiteral("Печатать Анализ \"План-меню\"?"));
+    EXPECT_TRUE(SavedWorkbooks().isEmpty());
+
+    presenter().QueueAnswer(ui::Answer::Yes);
+    window->bPrint_Click();
+    const QStringList saved = SavedWorkbooks();
+    ASSERT_EQ(saved.size(), 1);
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(saved[0]));
+    const sheet::Worksheet sheet = book.Worksheets(1);
+    EXPECT_EQ(sheet.Cells(1, 1).text(), window->windowTitle());
+    EXPECT_EQ(sheet.Cells(1, 1).MergeArea().address(), QStringLiteral("A1:E1"));
+    EXPECT_EQ(sheet.Cells(2, 1).text(), QStringLiteral("План-меню проанализирован по всем дням"));
+    EXPECT_EQ(sheet.Cells(4, 2).text(), QStringLiteral("План, г"));
+    // Итог, Ясли, then the red group Крупы at 20 of 50 g.
+    EXPECT_EQ(sheet.Cells(7, 1).text(), QStringLiteral("Крупы"));
+    EXPECT_EQ(sheet.Cells(7, 2).value().number(), 20);
+    EXPECT_TRUE(sheet.Cells(7, 1).style().bold);
+    EXPECT_EQ(sheet.Cells(7, 1).style().fontColor, 0xFF0000);
+    EXPECT_EQ(sheet.Cells(8, 1).style().fontColor, sheet::kAutomaticFontColor);
+    EXPECT_EQ(sheet.Cells(8, 5).style().border(sheet::CellEdge::Right), sheet::BorderLine::Thin);
+    // The day list under the day it shows.
+    EXPECT_EQ(sheet.Cells(13, 1).text(), QStringLiteral("День 1"));
+    EXPECT_EQ(sheet.Cells(14, 1).text(), QStringLiteral("Продукт"));
+    EXPECT_EQ(sheet.Cells(16, 2).value().number(), 40);
+    EXPECT_EQ(sheet.Cells(1, 1).style().fontName, QStringLiteral("Arial"));
+    EXPECT_EQ(sheet.pageSetup().footer, QStringLiteral("&CЛист &P из &N"));
 }
 
 TEST_F(FrmRashodTest, CommandsOpenAWindowAndClearTheKnownFlag) {
