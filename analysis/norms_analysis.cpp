@@ -23,6 +23,8 @@ NormsOutcome CalcNormsAnalysis(jet::Database& database, std::int32_t menuTypeId)
     if (days <= 0) {
         return NormsOutcome::NoDays;
     }
+    // The work tables change together, and their many rows are written at one commit.
+    jet::Transaction transaction(database);
     database.Execute(QStringLiteral("DELETE FROM vremTablAnaliz"));
     DropTableIfPresent(database, QStringLiteral("jjj"));
 
@@ -64,6 +66,7 @@ NormsOutcome CalcNormsAnalysis(jet::Database& database, std::int32_t menuTypeId)
             QStringLiteral(" and t.status=-1 group by t.shname, t.id, cc.shname, cc.pname, "
                            "p.pname, n.norm, n.gname, n.id_product, t.id_type_menu"));
     database.Execute(QStringLiteral("select zads1.* into jjj from zads1"));
+    transaction.Commit();
     return NormsOutcome::Done;
 }
 

@@ -24,10 +24,14 @@ AnalysisRows NormsDayRows(jet::Database& database, std::int32_t menuTypeId, std:
                     "where t.id_type_menu=") +
                     QString::number(menuTypeId) +
                     QStringLiteral(" and t.status=-1 and not n.norm is null and sumpm.plan>0"));
-    if (database.tableDefs().exists(QStringLiteral("ref2"))) {
-        database.Execute(QStringLiteral("DROP TABLE ref2"));
+    {
+        jet::Transaction transaction(database);
+        if (database.tableDefs().exists(QStringLiteral("ref2"))) {
+            database.Execute(QStringLiteral("DROP TABLE ref2"));
+        }
+        database.Execute(QStringLiteral("select zads.* into ref2 from zads"));
+        transaction.Commit();
     }
-    database.Execute(QStringLiteral("select zads.* into ref2 from zads"));
 
     std::vector<NormLine> lines;
     {

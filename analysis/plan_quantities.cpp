@@ -21,41 +21,27 @@ QString DayCondition(const QString& dayFilter) {
     return dayFilter.isEmpty() ? QString() : QStringLiteral(" and ") + dayFilter;
 }
 
-struct NestedPlanLine {
+// A nested card line of a planned dish with its weight in one portion for the type of eaters.
+struct NestedDishLine {
+    std::int32_t dishId = 0;
     std::int32_t cardId = 0;
     float grams = 0;
-    jet::Value dayName;
-    jet::Value eaterTypeName;
-    jet::Value mealId;
-    jet::Value menuTypeName;
-    jet::Value dayId;
-    std::int32_t dishId = 0;
 };
 
-std::vector<NestedPlanLine> NestedPlanLines(jet::Database& database, std::int32_t menuTypeId,
+std::vector<NestedDishLine> NestedDishLines(jet::Database& database, std::int32_t menuTypeId,
                                             std::int32_t eaterTypeId, const QString& dayFilter) {
-    std::vector<NestedPlanLine> lines;
+    std::vector<NestedDishLine> lines;
     jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select r.id_product, round((r.netto*o.output1/100),4) as w, d.dname, "
-                       "t.shname, pm.id_eating, type_menu.tname, d.id as did, pm.id_card_recipes "
-                       "as dish FROM card_recipes AS p, recipes AS r, plan_menu AS pm, "
-                       "type_eating AS t, card_recipes AS c, days AS d, [output] AS o, type_menu "
-                       "Where r.iscard=-1 and r.id_product = p.id and") +
-            kPlanRowsWhere + DayCondition(dayFilter) +
-            QStringLiteral(" order by d.id, pm.id_eating, r.id"),
+        QStringLiteral("select distinct r.id, pm.id_card_recipes as dish, r.id_product, "
+                       "round((r.netto*o.output1/100),4) as w FROM card_recipes AS p, recipes AS "
+                       "r, plan_menu AS pm, type_eating AS t, card_recipes AS c, days AS d, "
+                       "[output] AS o, type_menu Where r.iscard=-1 and r.id_product = p.id and") +
+            kPlanRowsWhere + DayCondition(dayFilter) + QStringLiteral(" order by 2, 1"),
         {jet::Value(eaterTypeId), jet::Value(menuTypeId)}, jet::RecordsetType::Snapshot);
     for (; !rows.EOF_(); rows.MoveNext()) {
-        NestedPlanLine line;
-        line.cardId = rows.value(QStringLiteral("id_product")).toInt();
-        line.grams = static_cast<float>(rows.value(QStringLiteral("w")).toDouble());
-        line.dayName = rows.value(QStringLiteral("dname"));
-        line.eaterTypeName = rows.value(QStringLiteral("shname"));
-        // A plan row without a meal counts as meal 0 in the rows of its nested cards.
-        line.mealId = jet::Value(rows.value(QStringLiteral("id_eating")).toInt());
-        line.menuTypeName = rows.value(QStringLiteral("tname"));
-        line.dayId = rows.value(QStringLiteral("did"));
-        line.dishId = rows.value(QStringLiteral("dish")).toInt();
-        lines.push_back(std::move(line));
+        lines.push_back({rows.value(QStringLiteral("dish")).toInt(),
+                         rows.value(QStringLiteral("id_product")).toInt(),
+                         static_cast<float>(rows.value(QStringLiteral("w")).toDouble())});
     }
     return lines;
 }
@@ -70,38 +56,53 @@ void AddPlanQuantities(jet::Database& database, std::int32_t menuTypeId,
                        "round((r.netto*o.output1/100),") +
             kDigits +
             QStringLiteral("), d.dname, t.shname, pm.id_eating, type_menu.tname, d.id FROM "
-                           "products AS p, recipes AS r, plan_menu AS pm, type_eating AS t, "
-                           "card_recipes AS c, days AS d, [output] AS o, type_menu Where "
-                           "r.iscard=0 and r.id_product = p.id and") +
-            kPlanRowsWhere + DayCondition(dayFilter),
+                           "((((((type_menu INNER JOIN days AS d ON d.id_type_menu = type_menu.id) "
+                           "INNER JOIN plan_menu AS pm ON pm.id_day = d.id) INNER JOIN "
+                           "card_recipes AS c ON c.id = pm.id_card_recipes) INNER JOIN [output] "
+                           "AS o ON o.id_card_recipe = pm.id_card_recipes) INNER JOIN type_eating "
+                           "AS t ON t.id = o.id_type_eating) INNER JOIN recipes AS r ON "
+                           "r.id_card_recipes = pm.id_card_recipes) INNER JOIN products AS p ON "
+                           "p.id = r.id_product Where r.iscard=0 and r.iscomment<>-1 and "
+                           "r.isvariant<>-1 and t.status=-1 and type_menu.id = t.id_type_menu "
+                           "and t.id = ? and type_menu.id = ?") +
+            DayCondition(dayFilter),
         {jet::Value(eaterTypeId), jet::Value(menuTypeId)});
 
+    // The products of a card reached from a dish line, on every plan row of the dish: a nested
+    // card's rows carry meal 0 for a plan row without a meal.
     const QString insertNested =
         QStringLiteral("INSERT INTO vremTablAnaliz (tid, pid, pname, plano, dname, shname, "
-                       "id_eating, tname, did) SELECT ?, p.id, p.pname, round(round(r.netto/100,") +
+                       "id_eating, tname, did) SELECT t.id, p.id, p.pname, "
+                       "round(round(r.netto/100,") +
         kDigits + QStringLiteral(")*?,") + kDigits +
-        QStringLiteral("), ?, ?, ?, ?, ? FROM products AS p, recipes AS r Where r.iscomment<>-1 "
-                       "and r.iscard=0 and r.isvariant<>-1 and r.id_product = p.id and "
-                       "r.id_card_recipes=?");
+        QStringLiteral("), d.dname, t.shname, iif(pm.id_eating is null, 0, pm.id_eating), "
+                       "type_menu.tname, d.id FROM products AS p, recipes AS r, plan_menu AS pm, "
+                       "type_eating AS t, days AS d, type_menu Where r.iscomment<>-1 and "
+                       "r.iscard=0 and r.isvariant<>-1 and r.id_product = p.id and "
+                       "r.id_card_recipes=? and pm.id_card_recipes=? and pm.id_day = d.id and "
+                       "d.id_type_menu = type_menu.id and type_menu.id = t.id_type_menu and "
+                       "t.id = ? and type_menu.id = ?") +
+        DayCondition(dayFilter);
     const QString deeper = QStringLiteral(
         "SELECT id_product, round(round(netto/100,4)*?,4) as nettto FROM recipes Where "
         "id_card_recipes = ? and iscard=-1 and iscomment=0 and isvariant=0 order by id");
-    for (const NestedPlanLine& line :
-         NestedPlanLines(database, menuTypeId, eaterTypeId, dayFilter)) {
+    for (const NestedDishLine& line :
+         NestedDishLines(database, menuTypeId, eaterTypeId, dayFilter)) {
         ExpansionPath path;
         path.Enter(line.dishId);
         WalkNestedCards(database, line.cardId, line.grams, deeper, path,
                         [&](std::int32_t cardId, float grams) {
                             database.Execute(insertNested,
-                                             {jet::Value(eaterTypeId),
-                                              jet::Value(SqlSingle(grams).toDouble()),
-                                              line.dayName, line.eaterTypeName, line.mealId,
-                                              line.menuTypeName, line.dayId, jet::Value(cardId)});
+                                             {jet::Value(SqlSingle(grams).toDouble()),
+                                              jet::Value(cardId), jet::Value(line.dishId),
+                                              jet::Value(eaterTypeId), jet::Value(menuTypeId)});
                         });
     }
 }
 
 void FillPlanDishProducts(jet::Database& database, std::int32_t menuTypeId) {
+    // The rows are replaced together, and written at one commit.
+    jet::Transaction transaction(database);
     database.Execute(QStringLiteral("DELETE FROM VREMANPROD"));
     database.Execute(
         QStringLiteral("INSERT INTO VREMANPROD (pid, pname, did, cid, cidpr) SELECT DISTINCT "
@@ -147,4 +148,5 @@ void FillPlanDishProducts(jet::Database& database, std::int32_t menuTypeId) {
         database.Execute(insertNested, {jet::Value(cardId), jet::Value(dishId), jet::Value(cardId),
                                         jet::Value(dishId), jet::Value(menuTypeId)});
     }
+    transaction.Commit();
 }
