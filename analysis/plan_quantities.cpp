@@ -106,11 +106,11 @@ void FillPlanDishProducts(jet::Database& database, std::int32_t menuTypeId) {
     database.Execute(QStringLiteral("DELETE FROM VREMANPROD"));
     database.Execute(
         QStringLiteral("INSERT INTO VREMANPROD (pid, pname, did, cid, cidpr) SELECT DISTINCT "
-                       "p.id, p.pname, d.id, c.id, 0 FROM products AS p, recipes AS r, plan_menu "
-                       "AS pm, card_recipes AS c, days AS d Where r.iscomment<>-1 and r.iscard=0 "
-                       "and r.isvariant<>-1 and r.id_product = p.id and r.id_card_recipes = "
-                       "pm.id_card_recipes and pm.id_card_recipes = c.id and pm.id_day = d.id "
-                       "and d.id_type_menu = ?"),
+                       "p.id, p.pname, d.id, c.id, 0 FROM (((days AS d INNER JOIN plan_menu AS "
+                       "pm ON pm.id_day = d.id) INNER JOIN card_recipes AS c ON c.id = "
+                       "pm.id_card_recipes) INNER JOIN recipes AS r ON r.id_card_recipes = c.id) "
+                       "INNER JOIN products AS p ON p.id = r.id_product Where r.iscomment<>-1 "
+                       "and r.iscard=0 and r.isvariant<>-1 and d.id_type_menu = ?"),
         {jet::Value(menuTypeId)});
 
     std::vector<std::pair<std::int32_t, std::int32_t>> dishLines;  // dish, nested card
@@ -140,9 +140,9 @@ void FillPlanDishProducts(jet::Database& database, std::int32_t menuTypeId) {
     }
     const QString insertNested = QStringLiteral(
         "INSERT INTO VREMANPROD (pid, pname, did, cid, cidpr) SELECT DISTINCT p.id, p.pname, "
-        "d.id, ?, ? FROM products AS p, recipes AS r, plan_menu AS pm, days AS d Where "
-        "r.iscomment<>-1 and r.iscard=0 and r.isvariant<>-1 and r.id_product = p.id and "
-        "r.id_card_recipes = ? and pm.id_card_recipes = ? and pm.id_day = d.id and "
+        "d.id, ?, ? FROM ((days AS d INNER JOIN plan_menu AS pm ON pm.id_day = d.id) INNER JOIN "
+        "recipes AS r ON r.id_card_recipes = ?) INNER JOIN products AS p ON p.id = r.id_product "
+        "Where r.iscomment<>-1 and r.iscard=0 and r.isvariant<>-1 and pm.id_card_recipes = ? and "
         "d.id_type_menu = ?");
     for (const auto& [dishId, cardId] : reached) {
         database.Execute(insertNested, {jet::Value(cardId), jet::Value(dishId), jet::Value(cardId),
