@@ -162,6 +162,13 @@ void frmMain::BuildCommands() {
             RunMenuCommand(name);
         };
     }
+    // The analyses of the main menu let the user choose the plan menu.
+    for (const char* item : {"mnuPMPovtor", "mnuAnKall", "mnuPM"}) {
+        commands_[QString::fromUtf8(item)] = [name = QString::fromUtf8(item)] {
+            AnalysisMenuTypeKnown = false;
+            RunMenuCommand(name);
+        };
+    }
     for (const auto& [item, logLine] : kSeparateJournals) {
         commands_[QString::fromUtf8(item)] = [line = QString::fromUtf8(logLine)] {
             ui::MsgBox(QStringLiteral("Этот журнал ведется в отдельной программе. О ее "
@@ -190,6 +197,7 @@ void frmMain::BuildCommands() {
     }
     commands_[QStringLiteral("mnuAnProdCard")] = [this] {
         statusPanel1()->setText(QStringLiteral("Идет анализ плана-меню..."));
+        AnalysisMenuTypeKnown = false;
         RunMenuCommand(QStringLiteral("mnuAnProdCard"));
     };
 

@@ -41,6 +41,7 @@
 #include "refedit/register_reference_editing.h"
 #include "reference/record_seams.h"
 #include "app/plan_menu_choosers.h"
+#include "app/analysis_chooser.h"
 #include "planmenu/frm_day_menu.h"
 #include "planmenu/register_plan_menu_window.h"
 #include "store/store_document_editor.h"
@@ -175,6 +176,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterDetailLists(); });
     FirstPhaseStep([] { RegisterPlanMenuWindow(); });
     FirstPhaseStep([] { InstallPlanMenuDayCopyChoosers(); });
+    FirstPhaseStep([] { InstallPlanMenuAnalyses(); });
     FirstPhaseStep([] {
         ReferenceRecordSeams().ShowDayMenuDialog = [](QWidget* parent) {
             return ShowDayMenuDialog(AppDatabase(), parent);

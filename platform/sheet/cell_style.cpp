@@ -86,6 +86,7 @@ std::size_t CellStyleHash::operator()(const CellStyle& style) const {
     mix(std::hash<double>()(style.fontSize));
     mix((style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.underline ? 4 : 0) |
         (style.wrapText ? 8 : 0));
+    mix(static_cast<std::size_t>(style.fontColor + 1));
     mix(static_cast<std::size_t>(static_cast<int>(style.horizontal) + 5000));
     mix(static_cast<std::size_t>(static_cast<int>(style.vertical) + 5000));
     mix(static_cast<std::size_t>(style.rotation + 180));

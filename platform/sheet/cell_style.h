@@ -51,6 +51,8 @@ enum class BorderIndex : int {
     InsideVertical = 11,
     InsideHorizontal = 12,
 };
+// The automatic font colour of CellStyle::fontColor.
+constexpr std::int32_t kAutomaticFontColor = -1;
 // The only border colour kept: the automatic one.
 constexpr int kAutomaticColorIndex = -4105;
 
@@ -86,6 +88,8 @@ struct CellStyle {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    // The font's colour as 0xRRGGBB; kAutomaticFontColor for the automatic one.
+    std::int32_t fontColor = -1;
     HAlign horizontal = HAlign::General;
     VAlign vertical = VAlign::Bottom;
     bool wrapText = false;

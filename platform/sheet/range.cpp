@@ -529,6 +529,13 @@ bool Font::setBold(bool bold) {
     return range_.restyle([bold](CellStyle& style) { style.bold = bold; });
 }
 
+bool Font::setColor(std::int32_t rgb) {
+    if (rgb != kAutomaticFontColor && (rgb < 0 || rgb > 0xFFFFFF)) {
+        return false;
+    }
+    return range_.restyle([rgb](CellStyle& style) { style.fontColor = rgb; });
+}
+
 bool Font::setItalic(bool italic) {
     return range_.restyle([italic](CellStyle& style) { style.italic = italic; });
 }

@@ -161,6 +161,8 @@ public:
     bool setBold(bool bold);
     bool setItalic(bool italic);
     bool setUnderline(bool underline);
+    // A colour 0xRRGGBB, or kAutomaticFontColor.
+    bool setColor(std::int32_t rgb);
 
 private:
     Range range_;

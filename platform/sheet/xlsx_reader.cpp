@@ -265,6 +265,14 @@ std::vector<std::uint32_t> ReadStyles(const Entries& entries, const QString& par
         font.italic = ElementFlag(node, "i");
         const pugi::xml_node underline = Child(node, "u");
         font.underline = underline && std::strcmp(underline.attribute("val").value(), "none") != 0;
+        // An "AARRGGBB" colour; theme and indexed colours read as the automatic one.
+        if (const pugi::xml_node color = Child(node, "color")) {
+            bool ok = false;
+            const unsigned argb = Text(color.attribute("rgb")).toUInt(&ok, 16);
+            if (ok) {
+                font.fontColor = static_cast<std::int32_t>(argb & 0xFFFFFFU);
+            }
+        }
         fonts.push_back(font);
     });
     std::vector<std::array<BorderLine, kCellEdgeCount>> borders;
@@ -298,6 +306,7 @@ std::vector<std::uint32_t> ReadStyles(const Entries& entries, const QString& par
             style.bold = fonts[font].bold;
             style.italic = fonts[font].italic;
             style.underline = fonts[font].underline;
+            style.fontColor = fonts[font].fontColor;
         }
         const std::size_t border = node.attribute("borderId").as_uint();
         if (border < borders.size()) {

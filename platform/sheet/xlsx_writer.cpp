@@ -94,6 +94,9 @@ private:
         if (style.italic) {
             format_set_italic(format);
         }
+        if (style.fontColor != kAutomaticFontColor) {
+            format_set_font_color(format, static_cast<lxw_color_t>(style.fontColor));
+        }
         if (style.underline) {
             format_set_underline(format, LXW_UNDERLINE_SINGLE);
         }

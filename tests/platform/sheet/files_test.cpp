@@ -21,7 +21,7 @@ namespace sheet {
 // Readable failure messages.
 void PrintTo(const CellStyle& style, std::ostream* out) {
     *out << style.fontName.toStdString() << ' ' << style.fontSize << (style.bold ? " bold" : "")
-         << (style.italic ? " italic" : "") << (style.underline ? " underline" : "") << " h"
+         << (style.italic ? " italic" : "") << (style.underline ? " underline" : "") << " colour" << style.fontColor << " h"
          << static_cast<int>(style.horizontal) << " v" << static_cast<int>(style.vertical)
          << (style.wrapText ? " wrap" : "") << " rot" << style.rotation << " borders";
     for (BorderLine line : style.borders) {
@@ -61,6 +61,7 @@ protected:
         first.Cells(3, 4).setWrapText(true);
         first.Cells(3, 4).font().setItalic(true);
         first.Cells(3, 4).font().setUnderline(true);
+        first.Cells(3, 4).font().setColor(0xFF0000);
         first.Cells(4, 2).setValue(2.75);
         first.Cells(5, 2).setFormulaLocal(QStringLiteral("=СУММ(R3C2:R4C2)"));
         first.Cells(5, 3).setFormulaLocal(QStringLiteral("=R5C2*2"));

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QTime>
+#include <QWidget>
+#include <cstdint>
+
+#include "analysis/analysis_rows.h"
+#include "common/child_window.h"
+#include "common/list_column_layout.h"
+
+class ChildActivation;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The analysis window of a plan menu, in the mode RefKind had when it was made: the norms
+// (51), energy by meals (60), repeated dishes (61) or products by dishes (70) of the plan menu
+// CurrentMenuTypeId, which it reads each time it computes.
+class frmRashod : public QWidget, public ChildWindow {
+public:
+    explicit frmRashod(QWidget* parent = nullptr);
+
+    void ref() override;
+    void bPrint_Click() override;
+    void Form_Activate() override;
+    // A click on a row of the main list.
+    void MainListItemClick(QTreeWidgetItem* item);
+
+    int mode() const { return mode_; }
+    QTreeWidget* mainList() const { return list_; }
+    QTreeWidget* detailList() const { return detail_; }
+    QComboBox* choiceBox() const { return choice_; }
+    QLabel* periodLabel() const { return period_; }
+    QPushButton* parametersButton() const { return parameters_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void ApplyColumnWidths();
+    void FillAnalysisDayCombo();
+    void ShowAnalysisPeriod();
+    void RefreshNorms();
+    void ShowNormsForDay();
+    void CalcEnergyDistribution();
+    void ListDishRepeats();
+    void ListDishDays(QTreeWidgetItem* item);
+    void RefreshProducts();
+    void SelectFirstRow();
+    void ShowRowStatus();
+    void OpenParameters();
+    void ChoiceClicked();
+    // Runs a computation; a failure is logged and the user told that the analysis failed.
+    template <typename Computation>
+    bool Compute(Computation&& computation);
+
+    int mode_ = 0;
+    QTime lastActivation_{0, 0};
+    std::int32_t chosenProductId_ = 0;
+    AnalysisRows productRows_;
+    ListColumnLayout mainColumns_;
+    ListColumnLayout detailColumns_;
+    ChildActivation* activation_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QTreeWidget* detail_ = nullptr;
+    QWidget* choiceFrame_ = nullptr;
+    QComboBox* choice_ = nullptr;
+    QLabel* period_ = nullptr;
+    QPushButton* parameters_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+// Registers the window for the analysis modes and the four analysis commands.
+void RegisterAnalysisWindows();
