@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/analysis_rows.h"
+#include "calc/plan_days.h"
 #include "common/query_helpers.h"
 #include "platform/jet/value.h"
 
@@ -70,21 +71,17 @@ int AnalysedDayCount(jet::Database& database, std::int32_t menuTypeId) {
         .toInt();
 }
 
-std::vector<DayItem> MenuTypeDays(jet::Database& database, std::int32_t menuTypeId) {
+std::vector<DayItem> AnalysisStartDays(jet::Database& database, std::int32_t menuTypeId) {
     std::vector<DayItem> items;
-    jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select id, dname from days where id_type_menu=? order by id"),
-        {jet::Value(menuTypeId)}, jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        items.push_back({AnalysisText(rows.value(QStringLiteral("dname")).toString()),
-                         rows.value(QStringLiteral("id")).toInt()});
+    for (const PlanDay& day : MenuTypeDays(database, menuTypeId)) {
+        items.push_back({AnalysisText(day.name), day.id});
     }
     return items;
 }
 
 std::vector<DayItem> AnalysisDayItems(jet::Database& database, std::int32_t menuTypeId) {
     const std::vector<std::int32_t> run = AnalysisRunDays(database, menuTypeId);
-    std::vector<DayItem> items = MenuTypeDays(database, menuTypeId);
+    std::vector<DayItem> items = AnalysisStartDays(database, menuTypeId);
     if (!run.empty()) {
         std::erase_if(items, [&](const DayItem& item) {
             return std::find(run.begin(), run.end(), item.id) == run.end();

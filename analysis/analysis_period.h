@@ -46,7 +46,7 @@ std::vector<DayItem> AnalysisDayItems(jet::Database& database, std::int32_t menu
 std::optional<QString> AnalysisPeriodText(jet::Database& database, std::int32_t menuTypeId);
 
 // The parameters dialog: the days it offers as the first day, in id order.
-std::vector<DayItem> MenuTypeDays(jet::Database& database, std::int32_t menuTypeId);
+std::vector<DayItem> AnalysisStartDays(jet::Database& database, std::int32_t menuTypeId);
 
 // How many days may follow the day at `index` of `dayCount` days (at least 1).
 int MaxDaysFrom(int dayCount, int index);

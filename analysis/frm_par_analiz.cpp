@@ -60,7 +60,7 @@ FrmParAnaliz::FrmParAnaliz(QWidget* parent) : QDialog(parent) {
     SkipAndLogErrors([&] {
         stored = ReadAnalysisParameters(AppDatabase(), CurrentMenuTypeId);
         if (stored) {
-            days_ = MenuTypeDays(AppDatabase(), CurrentMenuTypeId);
+            days_ = AnalysisStartDays(AppDatabase(), CurrentMenuTypeId);
         }
     });
     if (!stored) {

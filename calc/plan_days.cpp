@@ -98,3 +98,14 @@ std::int32_t PlanDayAfter(jet::Database& database, std::int32_t dayId, std::int3
     }
     return 0;
 }
+
+std::vector<PlanDay> MenuTypeDays(jet::Database& database, std::int32_t menuTypeId) {
+    std::vector<PlanDay> days;
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("select id, dname from days where id_type_menu=? order by id"),
+        {jet::Value(menuTypeId)}, jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        days.push_back({rows.value(0).toInt(), rows.value(1).toString()});
+    }
+    return days;
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "platform/jet/database.h"
 
@@ -21,3 +22,11 @@ enum class PastLastDay {
 // the days run out.
 std::int32_t PlanDayAfter(jet::Database& database, std::int32_t dayId, std::int32_t places,
                           std::int32_t menuTypeId, PastLastDay pastLast = PastLastDay::None);
+
+struct PlanDay {
+    std::int32_t id = 0;
+    QString name;
+};
+
+// The planned days of a menu type, in ascending id.
+std::vector<PlanDay> MenuTypeDays(jet::Database& database, std::int32_t menuTypeId);

@@ -19,7 +19,7 @@ FrmDay::FrmDay(const OrderDayChoice& choice, QWidget* parent) : QDialog(parent) 
     Label1 = new QLabel(QStringLiteral("День:"));
     Combo1 = new QComboBox;
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    for (const PlannedDay& day : choice.days) {
+    for (const PlanDay& day : choice.days) {
         Combo1->addItem(day.name, day.id);
     }
     const int recommended = Combo1->findData(choice.preselectedDayId);

@@ -5,17 +5,6 @@
 #include "calc/plan_days.h"
 #include "common/query_helpers.h"
 
-std::vector<PlannedDay> MenuTypeDays(jet::Database& database, std::int32_t menuTypeId) {
-    std::vector<PlannedDay> days;
-    jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select id, dname from days where id_type_menu=? order by id"),
-        {jet::Value(menuTypeId)}, jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        days.push_back({rows.value(0).toInt(), rows.value(1).toString()});
-    }
-    return days;
-}
-
 std::vector<std::int32_t> OrderedDays(jet::Database& database, std::int32_t menuTypeId,
                                       std::int32_t firstDayId, int dayCount) {
     std::vector<std::int32_t> days;

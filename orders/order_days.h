@@ -10,14 +10,6 @@
 // one in the menu type's days by ascending id, going on from its first day after its last one
 // (by position, whatever gaps the ids have). A count below 1 counts as 1.
 
-struct PlannedDay {
-    std::int32_t id = 0;
-    QString name;
-};
-
-// The days of the menu type in ascending id.
-std::vector<PlannedDay> MenuTypeDays(jet::Database& database, std::int32_t menuTypeId);
-
 // The days covered, first day first; empty when the first day is not one of the menu type's.
 std::vector<std::int32_t> OrderedDays(jet::Database& database, std::int32_t menuTypeId,
                                       std::int32_t firstDayId, int dayCount);

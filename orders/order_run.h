@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "calc/plan_days.h"
 #include "orders/order_days.h"
 #include "orders/order_document.h"
 #include "platform/jet/database.h"
@@ -20,7 +21,7 @@
 struct OrderDayChoice {
     std::int32_t menuTypeId = 0;
     QString caption;  // the menu type's name
-    std::vector<PlannedDay> days;
+    std::vector<PlanDay> days;
     std::int32_t preselectedDayId = 0;  // the recommended day; 0: the first day
     QString note;                       // empty: no note
 };
