@@ -53,22 +53,6 @@ ListColumnLayout EnergyColumns() {
             Column("Норма, %", 5, 1000, kAlignCenter, "norma")};
 }
 
-QVariantList Captions(const ListColumnLayout& layout) {
-    QVariantList captions;
-    for (const ListColumn& column : layout) {
-        captions << column.caption;
-    }
-    return captions;
-}
-
-QVariantList Alignments(const ListColumnLayout& layout) {
-    QVariantList alignments;
-    for (const ListColumn& column : layout) {
-        alignments << static_cast<int>(column.alignment);
-    }
-    return alignments;
-}
-
 void ShowRows(QTreeWidget* list, const AnalysisRows& rows) {
     list->clear();
     const QBrush red(QColor(255, 0, 0));
@@ -192,8 +176,8 @@ frmRashod::frmRashod(QWidget* parent) : QWidget(parent) {
         choice_->setCurrentIndex(0);
         choice_->setToolTip(QStringLiteral("Выберите по какому фактору выполнить расчет"));
     }
-    SetListViewColumns(list_, Captions(mainColumns_), Alignments(mainColumns_));
-    SetListViewColumns(detail_, Captions(detailColumns_), Alignments(detailColumns_));
+    SetListViewColumns(list_, mainColumns_);
+    SetListViewColumns(detail_, detailColumns_);
     list_->show();
     detail_->show();
     resize(TwipsToPixels(12000, logicalDpiX()), TwipsToPixels(8500, logicalDpiY()));

@@ -39,6 +39,16 @@ int PixelsToTwips(int pixels, int dotsPerInch) {
     return dotsPerInch > 0 ? static_cast<int>(std::lround(pixels * 1440.0 / dotsPerInch)) : 0;
 }
 
+void SetListViewColumns(QTreeWidget* list, const ListColumnLayout& layout) {
+    QVariantList captions;
+    QVariantList alignments;
+    for (const ListColumn& column : layout) {
+        captions << column.caption;
+        alignments << static_cast<int>(column.alignment);
+    }
+    SetListViewColumns(list, captions, alignments);
+}
+
 void ApplyListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int listTwips) {
     const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
     QHeaderView* header = list->header();

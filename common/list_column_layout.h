@@ -28,6 +28,9 @@ struct ListColumn {
 
 using ListColumnLayout = std::vector<ListColumn>;
 
+// Gives `list` the captions and alignments of the layout's columns.
+void SetListViewColumns(QTreeWidget* list, const ListColumnLayout& layout);
+
 // Column widths of a list of `listTwips` width: 1/divisor of it rounded to whole twips (a half
 // to the even neighbour), or 0 without a divisor, and never below the column's minimum.
 std::vector<int> ColumnWidthsTwips(const ListColumnLayout& layout, int listTwips);

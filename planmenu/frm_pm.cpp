@@ -36,22 +36,6 @@
 
 namespace {
 
-QVariantList Captions(const ListColumnLayout& layout) {
-    QVariantList captions;
-    for (const ListColumn& column : layout) {
-        captions << column.caption;
-    }
-    return captions;
-}
-
-QVariantList Alignments(const ListColumnLayout& layout) {
-    QVariantList alignments;
-    for (const ListColumn& column : layout) {
-        alignments << static_cast<int>(column.alignment);
-    }
-    return alignments;
-}
-
 QString DgKey(int mode) { return QStringLiteral("DG") + QString::number(mode); }
 
 const QStringList kLockedButtons = {
@@ -102,8 +86,8 @@ frmPM::frmPM(QWidget* parent) : QWidget(parent) {
     dayLayout_ = PlanDayListLayout();
     dishLayout_ = DayDishListLayout(MenuTypeStatus);
     BuildControls();
-    SetListViewColumns(days_, Captions(dayLayout_), Alignments(dayLayout_));
-    SetListViewColumns(dishes_, Captions(dishLayout_), Alignments(dishLayout_));
+    SetListViewColumns(days_, dayLayout_);
+    SetListViewColumns(dishes_, dishLayout_);
     SetupPlanMenuToolbar(true);
     Form_Activate();
     check4_->setChecked(UserNumber(QStringLiteral("PMPB"), QStringLiteral("1")) != 0);

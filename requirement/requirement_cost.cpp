@@ -48,6 +48,17 @@ std::optional<CostMethod> MethodOf(const jet::Value& filtr, bool storeAccounting
     }
 }
 
+// Why the day menu cannot be costed by its method; empty when it can.
+QString CostingProblem(const std::optional<DayMenuCosting>& costing) {
+    if (!costing) {
+        return kNoDayMenu;
+    }
+    if (!costing->method) {
+        return kNoMethod;
+    }
+    return {};
+}
+
 // Nothing when the day menu is not there.
 std::optional<DayMenuCosting> ReadDayMenuCosting(jet::Database& database, std::int32_t dayMenuId) {
     jet::Recordset row =
@@ -138,11 +149,8 @@ RequirementCost CalcEaterCost(jet::Database& database, std::int32_t dayMenuId,
                               std::int32_t requirementId, std::int32_t storeId) {
     try {
         const std::optional<DayMenuCosting> costing = ReadDayMenuCosting(database, dayMenuId);
-        if (!costing) {
-            return Failed(kNoDayMenu);
-        }
-        if (!costing->method) {
-            return Failed(kNoMethod);
+        if (const QString problem = CostingProblem(costing); !problem.isEmpty()) {
+            return Failed(problem);
         }
         if (*costing->method == CostMethod::LotPrices) {
             if (!onDate.isValid()) {
@@ -177,11 +185,8 @@ RequirementCost CalcRequirementSum(jet::Database& database, std::int32_t dayMenu
                                    std::int32_t workId, std::int32_t storeId) {
     try {
         const std::optional<DayMenuCosting> costing = ReadDayMenuCosting(database, dayMenuId);
-        if (!costing) {
-            return Failed(kNoDayMenu);
-        }
-        if (!costing->method) {
-            return Failed(kNoMethod);
+        if (const QString problem = CostingProblem(costing); !problem.isEmpty()) {
+            return Failed(problem);
         }
         if (*costing->method == CostMethod::LotPrices) {
             if (!costing->date.isValid()) {
