@@ -45,6 +45,7 @@ const char* SqliteType(const jet::FieldDef& field) {
     }
 }
 
+// The sample documents sit above the database layer: the fill measured here makes none.
 NewDatabaseFill ShippedFill() {
     return {FillReferencesFromShippedPackages, {}, ShippedCollectionHasPlans};
 }

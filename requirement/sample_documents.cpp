@@ -161,11 +161,16 @@ void AddEaters(jet::Database& database, std::int32_t dayMenuId, const jet::Value
 // requirement and removes that working copy again.
 void CopyComputedLines(jet::Database& database, std::int32_t dayMenuId,
                        std::int32_t requirementId) {
-    const bool quiet = QuietRequirementCalc;
     RequirementDayMenuId = dayMenuId;
-    QuietRequirementCalc = true;
-    const RequirementOutcome outcome = CalcMenuRequirement(database);
-    QuietRequirementCalc = quiet;
+    const RequirementOutcome outcome = [&] {
+        // Nobody watches a new database being filled; the setting comes back however the
+        // computation ends.
+        struct Quiet {
+            bool before = std::exchange(QuietRequirementCalc, true);
+            ~Quiet() { QuietRequirementCalc = before; }
+        } quiet;
+        return CalcMenuRequirement(database);
+    }();
     if (!outcome.done()) {
         throw RequirementNotComputed{outcome.failure};
     }

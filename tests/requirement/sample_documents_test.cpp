@@ -130,9 +130,12 @@ protected:
         EXPECT_EQ(Count("select * from menutr_point where idm<>" + QString::number(requirement)),
                   0);
         EXPECT_GT(Count("select * from menutr_point"), 0);
+        // Its own working copy is gone; another one, 50, is not its to remove.
         for (const char* copy : {"menutr1", "menutm1", "menutr_point1"}) {
-            EXPECT_EQ(Count(QStringLiteral("select * from ") + copy), 0) << copy;
+            EXPECT_EQ(Count(QStringLiteral("select * from ") + copy + " where idm1<>50"), 0)
+                << copy;
         }
+        EXPECT_FALSE(QuietRequirementCalc);
 
         EXPECT_EQ(Ids("select id_product from order_point"), orderedProducts);
         EXPECT_EQ(Count("select * from order_point where id_orders<>" + QString::number(order)), 0);
@@ -241,7 +244,10 @@ TEST_F(SampleDocumentsTest, PlanBranchTakesTheFirstPlannedDayAndItsEaters) {
         AddReferences();
         AddPlan();
         // Nobody needs the soup's potato either: its lot, the first, keeps what it received.
-        Run({"delete from output where id_card_recipe=30"});
+        Run({"delete from output where id_card_recipe=30",
+             "insert into menutr1 (idm1, nom_m, nk) values (50, '9', 1)",
+             "insert into menutm1 (idm1, id_day_menu) values (50, 0)",
+             "insert into menutr_point1 (idm1, id_product, kolv) values (50, 1, 2)"});
     }));
     EXPECT_EQ(messages(), QStringList());
     ASSERT_EQ(db().path(), path_);
@@ -258,6 +264,8 @@ TEST_F(SampleDocumentsTest, PlanBranchTakesTheFirstPlannedDayAndItsEaters) {
     EXPECT_EQ(Ids("select s.id_product from expense as e, storage as s where e.id_storage=s.id"),
               (std::set<int>{2, 3, 4}));
     EXPECT_EQ(Number("select quantity from spisanie_point", "quantity"), 5);
+    EXPECT_EQ(Count("select * from menutr_point1 where idm1=50"), 1);
+    EXPECT_EQ(Count("select * from menutm1 where idm1=50"), 1);
 
     EXPECT_EQ(Count("select * from vitamin_report"), 1);
     EXPECT_EQ(Number("select id_vitamin from vitamin_report", "id_vitamin"),
