@@ -7,7 +7,6 @@
 #include <QTextStream>
 
 #include "db/new_database_without_windows.h"
-#include "packages/reference_archive.h"
 #include "packages/shipped_fill.h"
 #include "platform/jet/database.h"
 #include "platform/jet/tabledefs.h"
@@ -46,8 +45,9 @@ const char* SqliteType(const jet::FieldDef& field) {
     }
 }
 
+// The sample documents sit above the database layer: the fill measured here makes none.
 NewDatabaseFill ShippedFill() {
-    return {FillReferencesFromShippedPackages, SeedSampleDocuments, ShippedCollectionHasPlans};
+    return {FillReferencesFromShippedPackages, {}, ShippedCollectionHasPlans};
 }
 
 // The tables and indexes of a new database, written as one plain SQLite script.

@@ -195,7 +195,7 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
         progress.Advance();
 
         AppDatabase().Execute(QStringLiteral("UPDATE type_menu SET alldays = True"));
-        if (!fill.sampleDocuments()) {
+        if (fill.sampleDocuments && !fill.sampleDocuments(AppDatabase())) {
             CloseAppDatabase();
             return false;
         }

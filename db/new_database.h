@@ -28,8 +28,9 @@ struct NewDatabaseFill {
     // The reference tables for the edition the questionnaire chose, telling `progress` each
     // step; database errors are thrown.
     std::function<bool(const std::function<void(int step)>& progress)> references;
-    // The sample documents.
-    std::function<bool()> sampleDocuments;
+    // The sample documents, written into the database handed over; false when they could not
+    // be (told to the user). Left empty, a new database gets none.
+    std::function<bool(jet::Database& database)> sampleDocuments;
     // Whether the main collection brings ready plan menus (the questionnaire's first answer).
     std::function<bool()> collectionHasPlans;
 };

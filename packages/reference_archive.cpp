@@ -199,7 +199,3 @@ bool ImportXmlReferencePackages(const QString& archivePath, const QString& editi
     SkipAndLogErrors([&] { jet::UpdateStatistics(database); });
     return true;
 }
-
-bool SeedSampleDocuments() {
-    return true;
-}

@@ -49,6 +49,3 @@ bool HasCollectionPlans(const QString& archivePath);
 bool ImportXmlReferencePackages(const QString& archivePath, const QString& editionCaption,
                                 bool keepPackageValues,
                                 const packages::ProgressListener& progress = {});
-
-// The sample documents of a new database; false after its own message on failure.
-bool SeedSampleDocuments();

@@ -6,7 +6,6 @@
 
 #include "db/new_database.h"
 #include "db/new_database_without_windows.h"
-#include "packages/reference_archive.h"
 #include "packages/shipped_fill.h"
 #include "platform/settings/settings.h"
 #include "tests/db/database_fixture.h"
@@ -37,8 +36,9 @@ public:
     std::vector<int> steps;
 };
 
+// The sample documents sit above this folder: a fill without them.
 NewDatabaseFill ShippedFill() {
-    return {FillReferencesFromShippedPackages, SeedSampleDocuments, ShippedCollectionHasPlans};
+    return {FillReferencesFromShippedPackages, {}, ShippedCollectionHasPlans};
 }
 
 // The files in the folder of `path`, without the rollback journals an open database keeps.
@@ -271,7 +271,7 @@ TEST_F(NewDatabaseTest, FillStepsComeFromTheCallerAndTheirFailureUndoesTheMaking
                 progress(7);
                 return !referencesFail;
             },
-            [&] { return false; },
+            [&](jet::Database&) { return false; },
             [] { return false; },
         };
 

@@ -55,4 +55,16 @@ TEST_F(ShippedDatabaseTest, ToolMakesANewDatabaseFilledFromTheShippedArchive) {
               1);
     EXPECT_EQ(count("select * from plan_menu"), static_cast<int>(ReadSource("menu_cycle.csv").size()));
     EXPECT_EQ(count("select * from days"), 10);
+
+    // The sample documents: the first planned day's dishes, an executed requirement and an
+    // expense that leaves no lot below 0.
+    EXPECT_EQ(count("select * from day_menu_point"),
+              count("select * from plan_menu where id_day = (select min(id) from days)"));
+    EXPECT_GT(count("select * from menutr_point"), 0);
+    EXPECT_GT(count("select * from expense"), 0);
+    EXPECT_EQ(count("select s.id from storage as s where s.quantity - nz((select sum(quantity) "
+                    "from expense where id_storage = s.id), 0) - nz((select sum(quantity) from "
+                    "spisanie_point where id_storage = s.id), 0) < -0.00001"),
+              0);
+    EXPECT_EQ(count("select * from menutr_point1"), 0);
 }
