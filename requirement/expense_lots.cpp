@@ -58,7 +58,6 @@ ExpenseLots BuildExpenseLots(jet::Database& database, const QDate& date, std::in
                        "ed_izmer AS e ON e.id=p.id_ed_izmer ORDER BY l.pid, l.date_realization, "
                        "l.rdate1, l.sid;"),
         jet::RecordsetType::Snapshot);
-    database.Execute(QStringLiteral("DELETE FROM VREM_TAB_KOL"));
     for (; !rows.EOF_(); rows.MoveNext()) {
         const double lotFactor = rows.value(QStringLiteral("koef")).toDouble();
         const double productFactor = rows.value(QStringLiteral("pkoef")).toDouble();
@@ -79,13 +78,20 @@ ExpenseLots BuildExpenseLots(jet::Database& database, const QDate& date, std::in
                         lotFactor, productFactor);
         lot.balance =
             jet::RoundHalfEven(rows.value(QStringLiteral("ostat")).toDouble(), lot.decimals);
-        database.Execute(
-            QStringLiteral("INSERT INTO VREM_TAB_KOL (pid, pname, kol, koef, eid) VALUES "
-                           "(?,?,?,?,?)"),
-            {jet::Value(lot.productId), jet::Value(name), jet::Value(lot.balance),
-             jet::Value(lotFactor), jet::Value(lot.lotId)},
-            jet::ExecuteOption::FailOnError);
+        lot.productName = name;
         result.lots.push_back(lot);
     }
     return result;
+}
+
+void WriteWorkBalances(jet::Database& database, const std::vector<ExpenseLot>& lots) {
+    database.Execute(QStringLiteral("DELETE FROM VREM_TAB_KOL"));
+    for (const ExpenseLot& lot : lots) {
+        database.Execute(
+            QStringLiteral("INSERT INTO VREM_TAB_KOL (pid, pname, kol, koef, eid) VALUES "
+                           "(?,?,?,?,?)"),
+            {jet::Value(lot.productId), jet::Value(lot.productName), jet::Value(lot.balance),
+             jet::Value(lot.lotFactor), jet::Value(lot.lotId)},
+            jet::ExecuteOption::FailOnError);
+    }
 }

@@ -18,6 +18,7 @@ struct ExpenseLot {
     int decimals = 0;
     // Balance in the lot's unit, lowered as the expense takes from the lot.
     double balance = 0;
+    QString productName;
 };
 
 // The product's decimals (rule_okr - 1; the rounding setting without a rule) moved to a unit
@@ -29,12 +30,15 @@ int LotDecimals(int productDecimals, double lotFactor, double productFactor);
 // `storeId` (0: every store) by the balance rule, in the order the expense consumes them:
 // product, lots without a sale-by date first, sale-by date, lot date, lot id. Lots whose
 // balance is 0 or below stay in the list. The balance queries are rebuilt under the suffix
-// "VipR" and the work table VREM_TAB_KOL is refilled with one row per lot. A failing statement
-// is thrown; a lot or product whose unit has no factor cannot be taken from and is named in
-// `failure` (the work table is then left part-filled for the caller to roll back).
+// "VipR". A failing statement is thrown; a lot or product whose unit has no factor cannot be
+// taken from and is named in `failure`.
 struct ExpenseLots {
     std::vector<ExpenseLot> lots;
     QString failure;
 };
 ExpenseLots BuildExpenseLots(jet::Database& database, const QDate& date, std::int32_t storeId,
                              std::int32_t workId);
+
+// Refills the work table VREM_TAB_KOL with each lot's working balance, one row per lot, once
+// the expense has taken what it needs (a row per take would scan the table each time).
+void WriteWorkBalances(jet::Database& database, const std::vector<ExpenseLot>& lots);

@@ -136,15 +136,6 @@ void WriteLines(jet::Database& database, const std::vector<ExpenseLine>& lines,
     }
 }
 
-void SaveWorkBalances(jet::Database& database, const std::vector<ExpenseLot>& lots) {
-    for (const ExpenseLot& lot : lots) {
-        database.Execute(
-            QStringLiteral("UPDATE VREM_TAB_KOL SET kol=? WHERE eid=? AND pid=?"),
-            {jet::Value(lot.balance), jet::Value(lot.lotId), jet::Value(lot.productId)},
-            jet::ExecuteOption::FailOnError);
-    }
-}
-
 }  // namespace
 
 RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
@@ -206,7 +197,7 @@ RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
             }
             WriteLines(database, lines, *document, category);
         }
-        SaveWorkBalances(database, lots.lots);
+        WriteWorkBalances(database, lots.lots);
         WriteDocumentSum(database, kExpenseKind, *document);
 
         RequirementDayMenuId = expense.dayMenuId;

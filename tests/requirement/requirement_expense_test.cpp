@@ -70,6 +70,7 @@ protected:
         expense.dayMenuId = 1;
         expense.workId = 7;
         expense.requirementId = storedId;
+        expense.storeId = store;
         expense.quiet = quiet;
         expense.backdated = backdated;
         const RequirementExpenseOutcome outcome = RunRequirementExpense(db(), expense);
@@ -77,6 +78,7 @@ protected:
         return outcome;
     }
     std::int32_t storedId = 0;
+    std::int32_t store = 0;
 
     // The document's lines in order: "type/lot: quantity".
     static QStringList Lines(int document) {
@@ -241,6 +243,21 @@ TEST_F(RequirementExpenseTest, CategoriesShareTheLotsAndTheDocumentIsReused) {
     EXPECT_EQ(Lines(second.documentId), expected);
     EXPECT_EQ(Count("select * from expence_docum"), 1);
     EXPECT_EQ(Count("select * from menutr"), 1);
+}
+
+// With a store chosen the lots of other stores are not there; with none every store counts.
+TEST_F(RequirementExpenseTest, TakesOnlyFromTheChosenStore) {
+    Product(1, 1, 3);
+    Need(1, 1, 5);
+    Lot(1, 1, 1, 3, 1, -2);
+    Lot(2, 1, 1, 10, 1, -1);
+    Run({"update storage set idss=2 where id=2"});
+    store = 1;
+    const RequirementExpenseOutcome own = Execute();
+    ASSERT_EQ(own.result, RequirementExpenseOutcome::Result::Done) << own.failure.toStdString();
+    EXPECT_EQ(Lines(own.documentId), (QStringList{"1/1: 5"}));
+    store = 0;
+    EXPECT_EQ(Lines(Execute().documentId), (QStringList{"1/1: 3", "1/2: 2"}));
 }
 
 // A backdated re-run of an approved expense keeps it approved with new lines, and the totals
