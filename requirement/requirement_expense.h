@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "platform/jet/database.h"
+
+// One run of a menu-requirement's expense from the store's lots.
+struct RequirementExpense {
+    std::int32_t dayMenuId = 0;
+    // The working copy (idm1) the products are taken for.
+    std::int32_t workId = 0;
+    // The stored requirement the working copy belongs to (0: none yet); a done run leaves the
+    // stored header's id here.
+    std::int32_t requirementId = 0;
+    // Store whose lots are taken (0: every store).
+    std::int32_t storeId = 0;
+    // Without the user: no shortage question; a reused document is marked executed.
+    bool quiet = false;
+    // A re-run of a past day: no status is written anywhere, the stored ones are kept.
+    bool backdated = false;
+    // Asked when a product's balance falls short of its need (not in a quiet run); false
+    // stops the run before anything is written.
+    std::function<bool()> confirmShortage;
+};
+
+struct RequirementExpenseOutcome {
+    enum class Result { Done, Declined, Failed };
+    Result result = Result::Failed;
+    // The expense document the lines went into.
+    std::int32_t documentId = 0;
+    // Why nothing was written: put after "Расход не выполнен: ".
+    QString failure;
+};
+
+inline const QString kExpenseFailedPrefix = QStringLiteral("Расход не выполнен: ");
+
+// Takes every product the working copy needs from the lots, category of eaters by category (in
+// the order of their ids, each taking what the ones before left), into the requirement's
+// expense document: the one the copy names, its lines deleted first, or a new header dated the
+// day menu's date. One line per lot taken, in the lot's unit; a need the lots cannot cover
+// lands on the product's last lot. Then the document's sum, and the working copy stored again
+// with the requirement's sum. All in one transaction: a failure writes nothing.
+RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
+                                                RequirementExpense& expense);
