@@ -10,6 +10,8 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/analysis_period.h"
 #include "analysis/analysis_printout.h"
+#include "analysis/day_menu_expense.h"
+#include "analysis/day_menu_expense_document.h"
 #include "analysis/energy_analysis.h"
 #include "analysis/frm_par_analiz.h"
 #include "analysis/norms_analysis.h"
@@ -17,6 +19,7 @@
 #include "analysis/plan_quantities.h"
 #include "analysis/product_dishes.h"
 #include "analysis/repeat_lists.h"
+#include "calc/calc_state.h"
 #include "common/app_database.h"
 #include "common/child_activation.h"
 #include "common/main_window_port.h"
@@ -24,9 +27,11 @@
 #include "common/menu_type_names.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "common/window_opener.h"
+#include "store/store_document_editor.h"
 
 namespace {
 
@@ -45,6 +50,15 @@ ListColumnLayout NormsColumns() {
             Column("Норма, г", 8, 1000, kAlignCenter, "norm"),
             Column("Отклонение, +/-", 8, 900, kAlignCenter, "otklRazn"),
             Column("План к норме, %", 8, 1000, kAlignCenter, "otkl")};
+}
+
+ListColumnLayout DayMenuExpenseColumns() {
+    return {kItemColumn, Column("Продукт", 4, 2000, kAlignLeft, "pname"),
+            Column("Тип довольствующихся", 8, 1000, kAlignLeft, "shname"),
+            Column("Необходимое количество по типу", 5, 1000, kAlignLeft, "kolgr"),
+            Column("Необходимое количество, всего", 5, 1000, kAlignLeft, "kol"),
+            Column("Остаток на складе", 6, 1000, kAlignLeft, "os"),
+            Column("id", 0, 0, kAlignRight, "id")};
 }
 
 ListColumnLayout EnergyColumns() {
@@ -150,6 +164,11 @@ frmRashod::frmRashod(QWidget* parent) : QWidget(parent) {
                             Column("id", 0, 0, kAlignLeft, "id")};
             detailColumns_ = {kItemColumn, Column("Дни подачи", 4, 2000, kAlignLeft, "dname")};
             break;
+        case kDayMenuExpenseMode:
+            setWindowTitle(QStringLiteral("Расход продуктов питания"));
+            mainColumns_ = DayMenuExpenseColumns();
+            documentId_ = CurrentDocumentId;
+            break;
         default:
             setWindowTitle(QStringLiteral("Анализ продуктов в разрезе блюд плана-меню ") + quoted);
             mainColumns_ = {kItemColumn, Column("Продукт", 1, 2000, kAlignLeft, "pname"),
@@ -179,7 +198,7 @@ frmRashod::frmRashod(QWidget* parent) : QWidget(parent) {
     SetListViewColumns(list_, mainColumns_);
     SetListViewColumns(detail_, detailColumns_);
     list_->show();
-    detail_->show();
+    detail_->setVisible(mode_ != kDayMenuExpenseMode);
     resize(TwipsToPixels(12000, logicalDpiX()), TwipsToPixels(8500, logicalDpiY()));
     Form_Activate();
 }
@@ -225,7 +244,13 @@ void frmRashod::BuildControls() {
     layout->addWidget(detail_, 6);
     layout->addLayout(buttons);
 
-    connect(ok_, &QPushButton::clicked, this, &QWidget::close);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        if (mode_ == kDayMenuExpenseMode) {
+            OkDayMenuExpense();
+        } else {
+            close();
+        }
+    });
     connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
     connect(parameters_, &QPushButton::clicked, this, [this] { OpenParameters(); });
     connect(choice_, &QComboBox::currentIndexChanged, this, [this] { ChoiceClicked(); });
@@ -309,6 +334,9 @@ void frmRashod::ref() {
         CalcEnergyDistribution();
     }
     PickFromListFlag = false;
+    if (mode_ == kDayMenuExpenseMode) {
+        RefreshDayMenuExpense();
+    }
     if (mode_ == kProductsAnalysisMode) {
         RefreshProducts();
     }
@@ -422,6 +450,38 @@ void frmRashod::RefreshProducts() {
     ShowNormsForDay();
 }
 
+void frmRashod::RefreshDayMenuExpense() {
+    Compute([&] {
+        const DayMenuExpenseList list = DayMenuExpenseRows(AppDatabase(), documentId_);
+        documentDate_ = list.date;
+        ShowRows(list_, list.rows);
+        PickFromListFlag = list.missingStock;
+    });
+}
+
+void frmRashod::OkDayMenuExpense() {
+    DayMenuExpenseOk ok;
+    ok.dayMenuId = documentId_;
+    ok.menuTypeId = SelectedMenuTypeId;
+    ok.date = documentDate_;
+    ok.listRows = list_->topLevelItemCount();
+    ok.missingStock = PickFromListFlag;
+    ok.openWindow = [](int mode) {
+        RefKind = mode;
+        OpenTableWindow();
+    };
+    ok.showEditor = [this](std::int32_t documentId) {
+        documentId_ = documentId;
+        StoreDocumentRequest request;
+        request.kind = ref_mode::Expenses;
+        request.documentId = documentId;
+        ShowStoreDocumentEditor(AppDatabase(), request, this);
+    };
+    if (RunDayMenuExpenseOk(AppDatabase(), ok)) {
+        close();
+    }
+}
+
 void frmRashod::MainListItemClick(QTreeWidgetItem* item) {
     if (mode_ == kRepeatsAnalysisMode) {
         ListDishDays(item);
@@ -495,8 +555,8 @@ void frmRashod::OpenParameters() {
 }
 
 void RegisterAnalysisWindows() {
-    for (const int mode : {kNormsAnalysisMode, kEnergyAnalysisMode, kRepeatsAnalysisMode,
-                           kProductsAnalysisMode}) {
+    for (const int mode : {kDayMenuExpenseMode, kNormsAnalysisMode, kEnergyAnalysisMode,
+                           kRepeatsAnalysisMode, kProductsAnalysisMode}) {
         RegisterWindowClass(mode, [] { return new frmRashod; });
     }
     const std::pair<const char*, int> commands[] = {{"mnuPM", kNormsAnalysisMode},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QTime>
 #include <QWidget>
 #include <cstdint>
@@ -17,7 +18,9 @@ class QTreeWidgetItem;
 
 // The analysis window of a plan menu, in the mode RefKind had when it was made: the norms
 // (51), energy by meals (60), repeated dishes (61) or products by dishes (70) of the plan menu
-// CurrentMenuTypeId, which it reads each time it computes.
+// CurrentMenuTypeId, which it reads each time it computes; or the products that the day menu
+// CurrentDocumentId (of menu type SelectedMenuTypeId) needs against the store (33), whose OK
+// writes the day menu's expense document.
 class frmRashod : public QWidget, public ChildWindow {
 public:
     explicit frmRashod(QWidget* parent = nullptr);
@@ -51,6 +54,8 @@ private:
     void ListDishRepeats();
     void ListDishDays(QTreeWidgetItem* item);
     void RefreshProducts();
+    void RefreshDayMenuExpense();
+    void OkDayMenuExpense();
     void SelectFirstRow();
     void ShowRowStatus();
     void OpenParameters();
@@ -63,6 +68,9 @@ private:
     QTime lastActivation_{0, 0};
     std::int32_t chosenProductId_ = 0;
     AnalysisRows productRows_;
+    // Mode 33: the day menu until OK replaces it by the expense document written from it.
+    std::int32_t documentId_ = 0;
+    QDate documentDate_;
     ListColumnLayout mainColumns_;
     ListColumnLayout detailColumns_;
     ChildActivation* activation_ = nullptr;
