@@ -451,6 +451,8 @@ void frmRashod::RefreshProducts() {
 }
 
 void frmRashod::RefreshDayMenuExpense() {
+    // A failed computation leaves no rows of an earlier one for OK to write from.
+    list_->clear();
     Compute([&] {
         const DayMenuExpenseList list = DayMenuExpenseRows(AppDatabase(), documentId_);
         documentDate_ = list.date;
