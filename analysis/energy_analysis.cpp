@@ -126,8 +126,8 @@ EnergyLists CalcEnergyDistribution(jet::Database& database, std::int32_t menuTyp
                 amount + QStringLiteral(" as calf from (plan_menu as pl inner join card_recipes "
                                         "as c on pl.id_card_recipes=c.id) inner join [output] as "
                                         "o on c.id=o.id_card_recipe group by pl.id_day, "
-                                        "o.id_type_eating) as dt on dt.tday=days.id and "
-                                        "dt.ttype=t.id) left join rasps_call as w on "
+                                        "o.id_type_eating) as dt on dt.tday=pl.id_day and "
+                                        "dt.ttype=o.id_type_eating) left join rasps_call as w on "
                                         "w.id_eating=eating.id where "
                                         "t.id_type_menu=days.id_type_menu and not t.status=0 and "
                                         "days.id_type_menu=") +
