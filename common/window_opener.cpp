@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
 #include <map>
 
 #include "common/table_registry.h"
@@ -138,6 +139,11 @@ void ShowWithoutWaiting(QWidget* window, int mode) {
                     frame);
         new DocumentWindowSizeKeeper(sub, mode);
         sub->show();
+        // The area places a new window beside the others, past its edge when they fill it;
+        // the window moves back so that all of it shows.
+        const QSize room = host->viewport()->size() - sub->size();
+        sub->move(std::clamp(sub->x(), 0, std::max(room.width(), 0)),
+                  std::clamp(sub->y(), 0, std::max(room.height(), 0)));
         window->show();
         host->setActiveSubWindow(sub);
     } else {

@@ -143,6 +143,23 @@ TEST_F(WindowOpenerTest, AnalysisModesAlwaysOpenANewWindow) {
     EXPECT_EQ(Log().count(QStringLiteral("Открытие окна  (51)")), 2);
 }
 
+// However the area places a new window beside the others, all of it stays inside the area.
+TEST_F(WindowOpenerTest, NewWindowsStayWholeInsideTheArea) {
+    main_->resize(1000, 700);
+    RegisterWindowClass(51, [] {
+        auto* window = new ListWindow;
+        window->resize(600, 400);
+        return window;
+    });
+    for (int i = 0; i < 5; ++i) {
+        Open(51);
+    }
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
+        EXPECT_TRUE(area_->viewport()->rect().contains(sub->geometry())) << sub->geometry().x()
+                                                                          << "," << sub->geometry().y();
+    }
+}
+
 TEST_F(WindowOpenerTest, RequirementWindowMayBeKeptHiddenAndDocumentWindowsClose) {
     Open(50, true);
     ASSERT_TRUE(HiddenRequirementForm);
