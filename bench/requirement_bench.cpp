@@ -374,8 +374,7 @@ void Compare(benchmark::State& state, const Figures& program, const Figures& han
 
 int ProgramCompute() {
     RequirementDayMenuId = 1;
-    QuietRequirementCalc = true;
-    if (!CalcMenuRequirement(AppDatabase()).done()) {
+    if (!CalcMenuRequirement(AppDatabase(), true).done()) {
         return 0;
     }
     return WorkingCopyId;

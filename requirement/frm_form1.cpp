@@ -217,7 +217,7 @@ void Form1::Form_Load() {
     Label10->setText(LineNeedBruttoText);
     Label33->setText(LineNeedNettoText);
     const QString need = LineNeedBruttoText.trimmed();
-    LineNeedUnit = need.contains(QLatin1Char(' '))
+    needUnit_ = need.contains(QLatin1Char(' '))
                        ? need.mid(need.lastIndexOf(QLatin1Char(' ')) + 1)
                        : QStringLiteral("г");
     OfferSources();

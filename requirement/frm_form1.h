@@ -89,6 +89,9 @@ public:
     // Escape and the close button run Cancel_Click.
     void reject() override;
 
+    // The unit word of the line's need text ("г" when it has none).
+    QString needUnit() const { return needUnit_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -131,6 +134,7 @@ private:
     // The texts the dialog last put in the substitute's boxes for all (their tags); the kept
     // boxes have none.
     QString tag3_, tag5_;
+    QString needUnit_;
     // Set while a kept-quantity handler runs the substitute handler of its column.
     bool mainQuantityRecalc_ = false;
     bool leaving_ = false;

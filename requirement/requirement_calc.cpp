@@ -165,9 +165,8 @@ void WriteLines(jet::Database& database, std::int32_t copyId, const std::vector<
 
 }  // namespace
 
-RequirementOutcome CalcMenuRequirement(jet::Database& database) {
+RequirementOutcome CalcMenuRequirement(jet::Database& database, bool quiet) {
     const std::int32_t dayMenuId = RequirementDayMenuId;
-    const bool quiet = QuietRequirementCalc;
     const auto show = [quiet](const QString& text) {
         if (!quiet) {
             CurrentMainWindowPort().SetStatusText(text);

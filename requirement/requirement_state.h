@@ -15,13 +15,10 @@ inline bool RequirementIsNew = false;
 // Expense document (expence_docum.id) whose lines the balances leave out: the one the
 // requirement itself was written off by; 0 for none.
 inline std::int32_t ExcludedExpenseId = 0;
-// Set by a caller that computes without the user watching: no status texts.
-inline bool QuietRequirementCalc = false;
 // Store whose lots the balances count (STORAGES.idss); 0: all stores.
 inline std::int32_t RequirementStoreId = 0;
 // Product a requirement window selects again in its shortage list after a change; 0: none.
 inline std::int32_t FocusProductId = 0;
-inline QString FocusProductName;
 
 // One requirement line handed to the replacement dialog.
 inline std::int32_t LineWorkId = 0;
@@ -34,5 +31,4 @@ inline std::int16_t LineEaterCount = 0;
 inline QString LineStoreBalanceText;
 inline QString LineNeedBruttoText;
 inline QString LineNeedNettoText;
-inline QString LineNeedUnit;
 inline QDate LineDate;

@@ -162,15 +162,8 @@ void AddEaters(jet::Database& database, std::int32_t dayMenuId, const jet::Value
 void CopyComputedLines(jet::Database& database, std::int32_t dayMenuId,
                        std::int32_t requirementId) {
     RequirementDayMenuId = dayMenuId;
-    const RequirementOutcome outcome = [&] {
-        // Nobody watches a new database being filled; the setting comes back however the
-        // computation ends.
-        struct Quiet {
-            bool before = std::exchange(QuietRequirementCalc, true);
-            ~Quiet() { QuietRequirementCalc = before; }
-        } quiet;
-        return CalcMenuRequirement(database);
-    }();
+    // Nobody watches a new database being filled.
+    const RequirementOutcome outcome = CalcMenuRequirement(database, true);
     if (!outcome.done()) {
         throw RequirementNotComputed{outcome.failure};
     }

@@ -30,7 +30,7 @@ TEST_F(Form1Test, OpensOnTheLineWithTheVariantsChosen) {
                             form.Label12->text(), form.Label13->text(), form.Label9->text(),
                             form.Label10->text(), form.Label33->text()};
     EXPECT_EQ(shown, (QStringList{"Прием пищи:", "Обед", "Суп", "Ясли", "30", "0", "0,6", "0,54"}));
-    EXPECT_EQ(LineNeedUnit, QStringLiteral("г"));
+    EXPECT_EQ(form.needUnit(), QStringLiteral("г"));
     EXPECT_TRUE(form.Option1->isChecked());
     EXPECT_FALSE(form.Option2->isEnabled());
     EXPECT_FALSE(form.Option3->isEnabled());  // store accounting off

@@ -84,8 +84,7 @@ TEST_F(RequirementCalcTest, SeasonalLossRaisesTheGrossQuantitiesOnly) {
          "insert into sezon (id_product, mes_n, mes_o, proz) values (1, " +
              QString::number((month + 6) % 12) + ", " + QString::number((month + 6) % 12) + ", 20)",
          "insert into sezon (id_product, mes_n, mes_o, proz) values (1, 0, 11, 40)"});
-    QuietRequirementCalc = true;
-    ASSERT_TRUE(CalcMenuRequirement(db()).done());
+    ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
     EXPECT_EQ(Lines(WorkingCopyId).front(), "10/1//1: 80 45 1.6 0.9 150 2.75");
     EXPECT_TRUE(status_.texts.isEmpty());
 }

@@ -11,8 +11,7 @@ class RequirementCommitTest : public RequirementTest {
 protected:
     void SetUp() override {
         RequirementTest::SetUp();
-        QuietRequirementCalc = true;
-        ASSERT_TRUE(CalcMenuRequirement(db()).done());
+        ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
         Run({"insert into expence_docum (id, ddate, status) values (5, " + Day(0) + ", -1)",
              "insert into expence_docum (id, ddate, status) values (6, " + Day(0) + ", -1)",
              "insert into menutr (idm, status, id_ex) values (1, -1, 5)",

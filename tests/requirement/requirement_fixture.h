@@ -45,7 +45,6 @@ protected:
         WorkingCopyId = 0;
         RequirementIsNew = false;
         ExcludedExpenseId = 0;
-        QuietRequirementCalc = false;
         RequirementStoreId = 0;
         MenuTypeStatus = 0;
     }

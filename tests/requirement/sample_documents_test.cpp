@@ -135,7 +135,6 @@ protected:
             EXPECT_EQ(Count(QStringLiteral("select * from ") + copy + " where idm1<>50"), 0)
                 << copy;
         }
-        EXPECT_FALSE(QuietRequirementCalc);
 
         EXPECT_EQ(Ids("select id_product from order_point"), orderedProducts);
         EXPECT_EQ(Count("select * from order_point where id_orders<>" + QString::number(order)), 0);
