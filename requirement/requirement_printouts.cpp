@@ -1,0 +1,6 @@
+#include "requirement/requirement_printouts.h"
+
+RequirementPrintouts& RequirementPrintSlots() {
+    static RequirementPrintouts slots;
+    return slots;
+}
