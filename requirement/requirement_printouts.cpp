@@ -1,6 +1,6 @@
 #include "requirement/requirement_printouts.h"
 
 RequirementPrintouts& RequirementPrintSlots() {
-    static RequirementPrintouts slots;
-    return slots;
+    static RequirementPrintouts printouts;
+    return printouts;
 }
