@@ -31,7 +31,9 @@ std::pair<std::int32_t, bool> WriteHeader(jet::Database& database, const jet::Re
         }
     }
     const std::int32_t id = header.value(QStringLiteral("idm")).toInt();
-    header.setValue(QStringLiteral("stoim"), commit.sum);
+    if (commit.sum) {
+        header.setValue(QStringLiteral("stoim"), *commit.sum);
+    }
     if (!commit.keepStatuses) {
         header.setValue(QStringLiteral("status"), Status(commit.approve));
     }

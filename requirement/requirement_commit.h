@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/jet/database.h"
 #include "requirement/requirement_outcome.h"
@@ -10,7 +11,8 @@ struct RequirementCommit {
     std::int32_t dayMenuId = 0;
     // The stored requirement (MENUTR.IDM) to update; one not stored (0) gets a new header.
     std::int32_t requirementId = 0;
-    double sum = 0;
+    // The requirement's sum; none (it could not be computed): the stored one is kept.
+    std::optional<double> sum;
     bool approve = false;
     // The day menu's approval brought into line with the requirement's.
     bool updateDayMenu = false;
