@@ -34,6 +34,7 @@
 #include "recordcard/record_card.h"
 #include "reference/detail_lists.h"
 #include "reference/register_reference_window.h"
+#include "requirement/frm_hpos.h"
 #include "app/frm_input.h"
 #include "reference/record_commands.h"
 #include "app/file_dialogs.h"
@@ -186,6 +187,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
         };
     });
     FirstPhaseStep([] { InstallRequirementSlots(); });
+    FirstPhaseStep([] { RegisterRequirementWindow(); });
     FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { RegisterTechCardEditor(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });

@@ -1,0 +1,491 @@
+// The menu-requirement window's commands: toolbar, saving and closing, the expense, the
+// replacement, the cell edit and printing.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "common/action_log.h"
+#include "common/app_database.h"
+#include "common/menu_commands.h"
+#include "common/message_box.h"
+#include "common/program_switches.h"
+#include "common/query_helpers.h"
+#include "common/ref_mode.h"
+#include "common/shared_state.h"
+#include "common/skipped_error.h"
+#include "common/window_opener.h"
+#include "platform/flexgrid/flex_grid_view.h"
+#include "platform/jet/value.h"
+#include "platform/settings/settings.h"
+#include "requirement/approved_requirement.h"
+#include "requirement/frm_form1.h"
+#include "requirement/frm_hpos.h"
+#include "requirement/requirement_calc.h"
+#include "requirement/requirement_commit.h"
+#include "requirement/requirement_expense.h"
+#include "requirement/requirement_state.h"
+#include "requirement/requirement_window_values.h"
+#include "requirement/working_copy.h"
+#include "store/store_document_editor.h"
+
+namespace {
+
+constexpr int kPerCategoryView = 1;
+
+const QString kNotComputed = QStringLiteral("Меню-требование не рассчитано: ");
+const QString kNotStored = QStringLiteral("Меню-требование не сохранено: ");
+
+bool AskYes(const QString& question) {
+    return ui::MsgBox(question, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
+}
+
+// Discards the working copy WorkingCopyId; a copy that cannot be deleted stays behind
+// unused, which the log records.
+void DiscardWorkingCopy(jet::Database& database) {
+    try {
+        ClearTempRequirement(database);
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
+    }
+}
+
+}  // namespace
+
+void frmHPos::Toolbar1_ButtonClick(const QString& key) {
+    const QAction* button = Button(key);
+    LogAction(QStringLiteral("Кнопка тулбара ") + (button ? button->toolTip() : key) +
+              QStringLiteral(" (") + windowTitle() + QLatin1Char(')'));
+    HandOverIds();
+    if (key == QLatin1String("keyOtm")) {
+        keyOtm();
+    } else if (key == QLatin1String("keySav")) {
+        keySav();
+    } else if (key == QLatin1String("Den")) {
+        bPrint_Click(0, false, false);
+    }
+}
+
+void frmHPos::Toolbar1_ButtonMenuClick(const QString& key) {
+    const QAction* item = MenuItem(key);
+    LogAction(QStringLiteral("Кнопка тулбара ") + (item ? item->text() : key) +
+              QStringLiteral(" (") + windowTitle() + QLatin1Char(')'));
+    if (item == nullptr || !item->isVisible()) {
+        return;
+    }
+    if (key == QLatin1String("keyTreb")) {
+        PrintDayMenuCommand(3, true, false, true);
+    } else if (key == QLatin1String("keyDen")) {
+        bPrint_Click(0, false, false);
+    } else if (key == QLatin1String("keyPrintPovar")) {
+        bPrint_Click(1, false, false);
+    } else if (key == QLatin1String("keyMTopit")) {
+        PrintDayMenuCommand(5, true, false, false);
+    } else if (key == QLatin1String("keyDenBrut")) {
+        bPrint_Click(0, false, true);
+    } else if (key == QLatin1String("keyPrintPovarBrut")) {
+        bPrint_Click(1, false, true);
+    } else if (key == QLatin1String("keyMTopitBrut")) {
+        PrintDayMenuCommand(5, true, false, true);
+    } else if (key == QLatin1String("keyRodM")) {
+        MenuPrintWithoutCalculation = 0;
+        PrintDayMenuCommand(0, true, false, false);
+    } else if (key == QLatin1String("keyRodM1")) {
+        MenuPrintWithoutCalculation = -1;
+        PrintDayMenuCommand(0, AskYes(QStringLiteral("Печатать меню со стоимостью блюд?")), false,
+                            false);
+    }
+}
+
+void frmHPos::bPrint_Click() { bPrint_Click(0, false, false); }
+
+void frmHPos::bPrint_Click(int paramm, bool notMsg, bool printBrut) {
+    HandOverIds();
+    const RequirementPrintouts& printouts = RequirementPrintSlots();
+    jet::Database& database = AppDatabase();
+    const RequirementPrintTarget target = PrintTarget();
+    if (paramm == 1) {
+        if (printouts.PrintMenuReqCook) {
+            printouts.PrintMenuReqCook(database, this, target, notMsg, printBrut);
+        }
+        return;
+    }
+    switch (InfNumber(database, QStringLiteral("schab"), 0)) {
+        case 0:
+            if (printouts.PrintMenuReqProducts) {
+                printouts.PrintMenuReqProducts(database, this, target, printBrut);
+            }
+            break;
+        case 1:
+            if (printouts.PrintMenuReqNewTemplate) {
+                printouts.PrintMenuReqNewTemplate(database, this, target, notMsg, printBrut);
+            }
+            break;
+        case 2:
+            if (printouts.PrintMenuReqOkud) {
+                printouts.PrintMenuReqOkud(database, this, target, notMsg, printBrut);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void frmHPos::PrintDayMenuCommand(int kind, bool withCosts, bool option, bool brutto) {
+    HandOverIds();
+    const RequirementPrintouts& printouts = RequirementPrintSlots();
+    jet::Database& database = AppDatabase();
+    const RequirementPrintTarget target = PrintTarget();
+    if (kind == 5) {
+        if (printouts.PrintMenuFormOpit) {
+            printouts.PrintMenuFormOpit(database, this, target, brutto);
+        }
+    } else if (kind == 3) {
+        if (printouts.PrintIssueRequirement) {
+            printouts.PrintIssueRequirement(database, this, target, false, option);
+        }
+    } else if (printouts.PrintDayMenuSheet) {
+        printouts.PrintDayMenuSheet(database, this, target, withCosts, option);
+    }
+}
+
+void frmHPos::keyOtm() {
+    if (!AskYes(QStringLiteral("Создать заново меню-требование по меню на день?"))) {
+        return;
+    }
+    jet::Database& database = AppDatabase();
+    // The old copy goes only once the new one exists, so a failed computation loses nothing.
+    const std::int32_t oldCopy = ownCopyId_;
+    const RequirementOutcome outcome = CalcMenuRequirement(database);
+    if (!outcome.done()) {
+        WorkingCopyId = oldCopy;
+        ui::MsgBox(kNotComputed + outcome.failure, ui::Icon::Warning);
+        return;
+    }
+    const std::int32_t newCopy = WorkingCopyId;
+    WorkingCopyId = oldCopy;
+    DiscardWorkingCopy(database);
+    WorkingCopyId = newCopy;
+    ownCopyId_ = newCopy;
+    ownExcludedExpenseId_ = ExcludedExpenseId;
+    // The new copy's balances count every store; the window's store is counted again.
+    Form_Activate();
+    if (!windowTitle().contains(QLatin1Char('*'))) {
+        Mark();
+    }
+}
+
+void frmHPos::SaveQuantitySetting() const {
+    settings::WriteSetting(settings::kUserSection, QStringLiteral("ParamMT_BN"),
+                           QString::number(std::max(cmPar_->currentIndex(), 0)));
+}
+
+bool frmHPos::Commit(bool approve, bool updateDayMenu) {
+    HandOverIds();
+    RequirementCommit commit;
+    commit.dayMenuId = ownDayMenuId_;
+    commit.requirementId = storedRequirementId_;
+    // A sum the window could not compute leaves the stored one as it is.
+    if (!summText_->text().isEmpty()) {
+        commit.sum = SumFromText(summText_->text());
+    }
+    commit.approve = approve;
+    commit.updateDayMenu = updateDayMenu;
+    const RequirementOutcome outcome = CommitMenuRequirement(AppDatabase(), commit);
+    if (!outcome.done()) {
+        ui::MsgBox(kNotStored + outcome.failure, ui::Icon::Warning);
+        return false;
+    }
+    storedRequirementId_ = commit.requirementId;
+    return true;
+}
+
+bool frmHPos::RunExpense() {
+    HandOverIds();
+    ExpenseFromJournalFlag = false;
+    RequirementExpense expense;
+    expense.dayMenuId = ownDayMenuId_;
+    expense.workId = ownCopyId_;
+    expense.requirementId = storedRequirementId_;
+    expense.storeId = RequirementStoreId;
+    expense.confirmShortage = [] {
+        return AskYes(QStringLiteral(
+            "В меню-требовании используются продукты, которых либо нет на складе, либо нет "
+            "необходимого количества. Выполнить расход?"));
+    };
+    jet::Database& database = AppDatabase();
+    const RequirementExpenseOutcome outcome = RunRequirementExpense(database, expense);
+    if (outcome.result == RequirementExpenseOutcome::Result::Failed) {
+        ui::MsgBox(kExpenseFailedPrefix + outcome.failure, ui::Icon::Warning);
+    }
+    if (outcome.result != RequirementExpenseOutcome::Result::Done) {
+        return false;
+    }
+    storedRequirementId_ = expense.requirementId;
+    ExpenseFromJournalFlag = true;
+    RefKind = ref_mode::Expenses;
+    StoreDocumentRequest request;
+    request.kind = ref_mode::Expenses;
+    request.documentId = outcome.documentId;
+    // The editor outlives this window, which closes next.
+    QWidget* host = window() == this ? nullptr : window();
+    OpenStoreDocumentEditor(database, request, host, true);
+    return true;
+}
+
+void frmHPos::ReturnToJournal() {
+    RefKind = ref_mode::Requirements;
+    OpenTableWindow();
+    RefKind = ref_mode::Expenses;
+}
+
+void frmHPos::keySav() {
+    const bool wasNew = RequirementIsNew;
+    const bool wasMarked = Marked();
+    RequirementIsNew = false;
+    SaveQuantitySetting();
+    Unmark();
+    HandOverIds();
+    const auto restore = [&] {
+        RequirementIsNew = wasNew;
+        if (wasMarked) {
+            Mark();
+        }
+    };
+    if (StoreAccountingOn(AppDatabase())) {
+        if (AskYes(QStringLiteral("Выполнить расход?"))) {
+            RequirementExpenseRunning = true;
+            if (!Commit(false, true)) {
+                RequirementExpenseRunning = false;
+                restore();
+                return;
+            }
+            if (RunExpense()) {
+                close();
+                ReturnToJournal();
+            } else {
+                RequirementExpenseRunning = false;
+            }
+        } else if (!Commit(false, true)) {
+            restore();
+        }
+        return;
+    }
+    // Without store accounting an approval is stored at once: no expense follows it.
+    if (!Commit(AskYes(QStringLiteral("Утвердить меню-требование?")), true)) {
+        restore();
+    }
+}
+
+void frmHPos::Command1_Click() {
+    const bool wasNew = RequirementIsNew;
+    const bool wasMarked = Marked();
+    RequirementIsNew = false;
+    closingByCommand_ = true;
+    Unmark();
+    HandOverIds();
+    bool closing = false;
+    if (StoreAccountingOn(AppDatabase())) {
+        if (AskYes(QStringLiteral("Выполнить расход?"))) {
+            RequirementExpenseRunning = true;
+            if (RunExpense()) {
+                close();
+                ReturnToJournal();
+            } else {
+                // Nothing was stored: the window stays open with its changes marked.
+                RequirementExpenseRunning = false;
+                RequirementIsNew = wasNew;
+                if (wasMarked) {
+                    Mark();
+                }
+            }
+            closingByCommand_ = false;
+            return;
+        }
+        closing = Commit(false, true);
+    } else {
+        closing = Commit(AskYes(QStringLiteral("Утвердить меню-требование?")), true);
+        SaveQuantitySetting();
+    }
+    if (closing) {
+        close();
+    } else {
+        RequirementIsNew = wasNew;
+        if (wasMarked) {
+            Mark();
+        }
+    }
+    closingByCommand_ = false;
+}
+
+bool frmHPos::Form_Unload() {
+    HandOverIds();
+    if (RequirementExpenseRunning) {
+        return true;
+    }
+    jet::Database& database = AppDatabase();
+    const bool storeAccounting = StoreAccountingOn(database);
+    const bool wasNew = RequirementIsNew;
+    bool expense = false;
+    bool saved = true;
+    if (Marked()) {
+        RequirementIsNew = false;
+        Unmark();
+        if (storeAccounting) {
+            const ui::Answer answer = ui::MsgBox(
+                QStringLiteral("Были внесены изменения в меню-требование. Выполнить расход и "
+                               "сохранить меню-требование? \"Да\" - сохранить меню-требование "
+                               "и выполнить расход, \"Нет\" - сохранить изменения в "
+                               "меню-требовании, \"Отмена\" - не сохранять изменения."),
+                ui::Icon::Question, ui::Buttons::YesNoCancel);
+            if (answer == ui::Answer::Yes) {
+                // The changes are stored before the expense, which may yet be declined.
+                saved = Commit(false, true);
+                expense = saved;
+            } else if (answer == ui::Answer::No) {
+                saved = Commit(false, false);
+            }
+        } else {
+            // The "C" of "Cохранить" is the Latin letter.
+            const ui::Answer answer = ui::MsgBox(
+                QStringLiteral("Были внесены изменения в меню-требование. Cохранить и утвердить "
+                               "меню-требование? \"Да\" - сохранить меню-требование и "
+                               "утвердить, \"Нет\" - сохранить изменения в меню-требовании, "
+                               "\"Отмена\" - не сохранять изменения."),
+                ui::Icon::Question, ui::Buttons::YesNoCancel);
+            if (answer == ui::Answer::Yes) {
+                saved = Commit(true, true);
+            } else if (answer == ui::Answer::No) {
+                saved = Commit(false, true);
+            }
+        }
+    } else if (!closingByCommand_) {
+        bool approved = false;
+        try {
+            approved = RequirementApproved(database, storedRequirementId_);
+        } catch (const jet::Error& error) {
+            LogSkippedError(error);
+        }
+        if (!approved) {
+            if (storeAccounting) {
+                expense = AskYes(QStringLiteral("Данное меню-требование не утверждено. Утвердить "
+                                                "меню-требование и выполнить расход?"));
+            } else if (AskYes(QStringLiteral(
+                           "Данное меню-требование не утверждено. Утвердить меню-требование?"))) {
+                saved = Commit(true, true);
+            }
+        }
+    }
+    if (!saved) {
+        RequirementIsNew = wasNew;
+        Mark();
+        return false;
+    }
+    if (expense) {
+        RequirementExpenseRunning = true;
+        if (RunExpense()) {
+            RefKind = ref_mode::Requirements;
+            OpenTableWindow();
+        } else {
+            RequirementExpenseRunning = false;
+        }
+    }
+    HandOverIds();
+    DiscardWorkingCopy(database);
+    return true;
+}
+
+void frmHPos::Command2_Click() {
+    if (RequirementCallerKind != ref_mode::Requirement ||
+        PanelValue(PanelLine::Dish)->text() == QLatin1String("-")) {
+        return;
+    }
+    const int row = hf1_->Row();
+    const int col = hf1_->Col();
+    const QTreeWidgetItem* listItem = list1_->currentItem();
+    LineProductId = ids_.ProductOfRow(row);
+    if (LineProductId == 0) {
+        LineProductId = listItem ? listItem->data(1, Qt::UserRole).toInt() : selectedProductId_;
+    }
+    LineMealId = ids_.GroupOfColumn(col);
+    LineCardId = ids_.CardOfColumn(col);
+    LineEaterTypeId = cm1_->currentIndex() == kPerCategoryView ? ids_.EaterTypeOfRow(row)
+                                                              : std::max(cm1_->currentData().toInt(), 0);
+    LineEaterCount = static_cast<std::int16_t>(
+        jet::RoundHalfEven(jet::ValLocal(PanelValue(PanelLine::Eaters)->text())));
+    LineStoreBalanceText = PanelValue(PanelLine::Balance)->text();
+    LineNeedBruttoText = PanelValue(PanelLine::Needed)->text();
+    LineWorkId = ownCopyId_;
+    jet::Database& database = AppDatabase();
+    LineDate = LookupValue(database, QStringLiteral("select ddate from day_menu where id=?"),
+                           {jet::Value(ownDayMenuId_)}, QStringLiteral("ddate"))
+                   .toDate();
+    try {
+        ExcludedExpenseId = ApprovedRequirementExpense(database, ownDayMenuId_);
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
+    }
+    ShowForm1(this);
+    if (ProductReplaced) {
+        Mark();
+        selectedProductId_ = FocusProductId;
+        selectedProductName_ =
+            LookupValue(database, QStringLiteral("select pname from products where id=?"),
+                        {jet::Value(FocusProductId)}, QStringLiteral("pname"))
+                .toString();
+    }
+    Cm2_Click();
+}
+
+void frmHPos::HF1_DblClick() {
+    const int row = hf1_->Row();
+    const int col = hf1_->Col();
+    const int rows = grid_.Rows();
+    const int cols = grid_.Cols();
+    const int view = cm1_->currentIndex();
+    const std::int32_t viewData = cm1_->currentData().toInt();
+    const bool dishColumn = col > 0 && col != cols - 1;
+    // With dish categories in row 1 the column names no meal.
+    const std::int32_t mealId =
+        MenuTypeStatus == kGroupByDishCategory ? 0 : ids_.GroupOfColumn(col);
+    bool opened = false;
+    ReqProductId = 0;
+    if (row == 2 && dishColumn && view != kPerCategoryView && view >= 0) {
+        ReqEaterTypeId = viewData;
+        ReqCardId = ids_.CardOfColumn(col);
+        ReqMealId = mealId;
+        bool number = false;
+        const int eaters = PanelValue(PanelLine::Eaters)->text().toInt(&number);
+        if (number) {
+            RequirementEaterCount = eaters;
+        }
+        ReqWorkingId = ownCopyId_;
+        RefKind = ref_mode::RequirementOutputs;
+        RunMenuCommand(QStringLiteral("frmSD1"));
+        opened = true;
+    } else if (row > 2 && row < rows - 2 && dishColumn && !grid_.Text(row, col).isEmpty()) {
+        ReqEaterTypeId = view == 0 ? 0
+                         : view == kPerCategoryView ? ids_.EaterTypeOfRow(row)
+                                                    : viewData;
+        ReqCardId = ids_.CardOfColumn(col);
+        ReqMealId = mealId;
+        if (view == 0) {
+            ReqProductId = ids_.ProductOfRow(row);
+        } else if (const QTreeWidgetItem* item = list1_->currentItem()) {
+            ReqProductId = item->data(1, Qt::UserRole).toInt();
+        }
+        ReqWorkingId = ownCopyId_;
+        RefKind = ref_mode::RequirementQuantities;
+        RunMenuCommand(QStringLiteral("frmSD1"));
+        opened = true;
+    }
+    if (ProductReplaced) {
+        Mark();
+    }
+    FocusProductId = ReqProductId;
+    if (opened) {
+        Cm2_Click();
+    }
+}

@@ -1,0 +1,45 @@
+#include "requirement/requirement_window_values.h"
+
+#include "common/query_helpers.h"
+#include "platform/jet/value.h"
+
+QString RequirementCaption(jet::Database& database, const QString& modeCaption,
+                           std::int32_t dayMenuId, std::int32_t copyId) {
+    QString caption = modeCaption;
+    jet::Recordset day = database.OpenRecordset(
+        QStringLiteral("select nom, ddate from day_menu where id=?"), {jet::Value(dayMenuId)},
+        jet::RecordsetType::Snapshot);
+    if (!day.EOF_()) {
+        const jet::Value date = day.value(QStringLiteral("ddate"));
+        caption += QStringLiteral(" № ") + day.value(QStringLiteral("nom")).toString() +
+                   QStringLiteral(" от ") +
+                   (date.isNull() ? QString()
+                                  : date.toDate().toString(QStringLiteral("dd.MM.yyyy")));
+    }
+    caption += QStringLiteral(" (") +
+               LookupValue(database, QStringLiteral("select nk from menutr1 where idm1=?"),
+                           {jet::Value(copyId)}, QStringLiteral("nk"))
+                   .toString() +
+               QLatin1Char(')');
+    return caption.remove(QLatin1Char('*'));
+}
+
+double SumFromText(const QString& text) {
+    return jet::Val(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+double ExtraColumnWidth(double windowWidthTwips) {
+    if (windowWidthTwips < 15000) {
+        return 0;
+    }
+    return static_cast<double>(static_cast<long long>(jet::RoundHalfEven(windowWidthTwips - 15000)) /
+                               39) +
+           400;
+}
+
+bool RequirementApproved(jet::Database& database, std::int32_t requirementId) {
+    const jet::Value status =
+        LookupValue(database, QStringLiteral("select status from menutr where idm=?"),
+                    {jet::Value(requirementId)}, QStringLiteral("status"));
+    return status.toBool();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "platform/jet/database.h"
+
+// Values a requirement window shows or hands on, apart from its widgets.
+
+// The caption: `modeCaption`, " № 12 от 15.01.2024" of the day menu (nothing when it is not
+// there), then " (", the working copy's number and ")"; every "*" removed. Errors are thrown.
+QString RequirementCaption(jet::Database& database, const QString& modeCaption,
+                           std::int32_t dayMenuId, std::int32_t copyId);
+
+// The sum a save stores, read from the sum box: "," as the decimal point, its leading number;
+// an empty or non-numeric text gives 0.
+double SumFromText(const QString& text);
+
+// Twips added to the grid's columns on a wide window: 0 below 15000 twips, then 400 and one
+// more for each further full 39 twips.
+double ExtraColumnWidth(double windowWidthTwips);
+
+// Whether a stored requirement is approved; one that is not stored counts as not approved.
+// Errors are thrown.
+bool RequirementApproved(jet::Database& database, std::int32_t requirementId);

@@ -1,0 +1,216 @@
+#include "tests/requirement/frm_hpos_fixture.h"
+
+namespace {
+
+TEST_F(HPosTest, CaptionMarksAComputedRequirementAndNotALoadedOne) {
+    const std::int32_t stored = StoreRequirement(false);
+    const auto loaded = OpenStored(stored);
+    const QString loadedNumber = Value("select nk from menutr1 where idm1=" +
+                                           QString::number(loaded->OwnCopyId()),
+                                       "nk")
+                                     .toString();
+    EXPECT_EQ(loaded->windowTitle(),
+              "Меню-требование № 7 от " + Today() + " (" + loadedNumber + ")");
+    EXPECT_EQ(loaded->StoredRequirementId(), stored);
+
+    const auto computed = OpenComputed();
+    EXPECT_TRUE(computed->windowTitle().endsWith(")*")) << computed->windowTitle().toStdString();
+    EXPECT_EQ(computed->StoredRequirementId(), 0);
+    EXPECT_NE(computed->OwnCopyId(), loaded->OwnCopyId());
+}
+
+TEST_F(HPosTest, OpensWithTheUsersChecksAndQuantities) {
+    struct Case {
+        const char* allDishes;  // nullptr: no setting
+        const char* quantities;
+        bool checked;
+        int quantityIndex;
+    };
+    for (const Case& c : {Case{nullptr, nullptr, true, 0}, Case{"1", "2", true, 2},
+                          Case{"0", "1", false, 1}, Case{"", "7", true, 0}}) {
+        settings::DeleteSetting("User", "bludo_prod");
+        settings::DeleteSetting("User", "ParamMT_BN");
+        if (c.allDishes) {
+            settings::WriteSetting("User", "bludo_prod", c.allDishes);
+            settings::WriteSetting("User", "ParamMT_BN", c.quantities);
+        }
+        const auto window = OpenComputed();
+        EXPECT_EQ(window->Check1()->isChecked(), c.checked) << c.allDishes;
+        EXPECT_EQ(window->CmPar()->currentIndex(), c.quantityIndex) << c.quantities;
+    }
+    // Clearing the check box is kept for the next window.
+    const auto window = OpenComputed();
+    window->Check1()->setChecked(false);
+    EXPECT_EQ(settings::ReadSettingText("User", "bludo_prod", {}), "0");
+}
+
+TEST_F(HPosTest, StoreChoiceCountsTheBalancesOfThatStore) {
+    AddLot(1, 1, 1, 3, 1);
+    AddLot(2, 1, 1, 1.25, 2);
+    AddLot(3, 1, 3, 300, 2);
+    RequirementDayMenuId = 1;
+    CurrentRecordId = 0;
+    ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
+    Run({"update menutm1 set idSkl=2 where idm1=" + QString::number(WorkingCopyId)});
+    const auto window = Show();
+    const QString potatoes = "select max(ost) as o, min(ost) as n from menutr_point1 where "
+                             "id_product=1 and idm1=" + QString::number(window->OwnCopyId());
+    EXPECT_EQ(window->CmdS()->currentText(), "Склад 2");
+    EXPECT_EQ(RequirementStoreId, 2);
+    EXPECT_DOUBLE_EQ(Number(potatoes, "o"), 1.55);
+    EXPECT_DOUBLE_EQ(Number(potatoes, "n"), 1.55);
+
+    window->CmdS()->setCurrentIndex(0);
+    EXPECT_EQ(RequirementStoreId, 0);
+    EXPECT_DOUBLE_EQ(Number(potatoes, "o"), 4.55);
+
+    // Without store accounting the store and the filter are hidden and every store counts.
+    StoreAccounting(false);
+    const auto plain = OpenComputed();
+    EXPECT_TRUE(plain->CmdS()->isHidden());
+    EXPECT_TRUE(plain->Cm2()->isHidden());
+    EXPECT_DOUBLE_EQ(Number("select max(ost) as o from menutr_point1 where id_product=1 and "
+                            "idm1=" + QString::number(plain->OwnCopyId()),
+                            "o"),
+                     4.55);
+}
+
+TEST_F(HPosTest, ShortageListColoursAndFiltersByBalanceAgainstNeed) {
+    const auto window = OpenComputed();
+    const QString copy = QString::number(window->OwnCopyId());
+    const double potatoNeed =
+        Number("select sum(kolv) as s from menutr_point1 where id_product=1 and idm1=" + copy, "s");
+    AddLot(1, 1, 1, potatoNeed);  // potatoes: exactly the need
+    AddLot(2, 3, 1, 100);         // carrots: plenty
+    window->Form_Activate();
+    window->Cm1()->setCurrentIndex(2);  // a type of eaters: the list is shown
+    const QStringList all = ListEntries(*window);
+    EXPECT_TRUE(all.contains("Картофель:m")) << all.join(' ').toStdString();
+    EXPECT_TRUE(all.contains("Морковь:-"));
+    EXPECT_TRUE(all.contains("Масло:r"));  // no lot: short by its whole need
+
+    window->Cm2()->setCurrentIndex(1);
+    for (const QString& entry : ListEntries(*window)) {
+        EXPECT_TRUE(entry.endsWith(":r")) << entry.toStdString();
+    }
+    window->Cm2()->setCurrentIndex(2);
+    EXPECT_EQ(ListEntries(*window), QStringList({"Картофель:m", "Морковь:-"}));
+
+    // Without store accounting nothing is coloured and every product is listed.
+    StoreAccounting(false);
+    const auto plain = OpenComputed();
+    plain->Cm1()->setCurrentIndex(2);
+    const QStringList entries = ListEntries(*plain);
+    EXPECT_EQ(entries.size(), all.size());
+    for (const QString& entry : entries) {
+        EXPECT_TRUE(entry.endsWith(":-")) << entry.toStdString();
+    }
+}
+
+TEST_F(HPosTest, ViewsFollowTheSelectors) {
+    const auto window = OpenComputed();
+    // The summary view: no list, no panel, no replacement.
+    EXPECT_EQ(window->Cm1()->currentText(), "Все довольствующиеся");
+    EXPECT_TRUE(window->List1()->isHidden());
+    EXPECT_TRUE(window->Frame1()->isHidden());
+    EXPECT_FALSE(window->Command2()->isEnabled());
+    const flexgrid::FlexGrid& grid = window->HF1()->Grid();
+    ASSERT_GT(grid.Rows(), 4);
+    EXPECT_EQ(grid.Text(grid.Rows() - 1, 0), "Итого");
+
+    // One type of eaters: the chosen product's cells for that type alone, a column per meal.
+    window->Cm1()->setCurrentIndex(window->Cm1()->findText("Ясли"));
+    EXPECT_FALSE(window->List1()->isHidden());
+    EXPECT_FALSE(window->Frame1()->isHidden());
+    ChooseListProduct(*window, "Картофель");
+    EXPECT_EQ(window->SelectedProductName(), "Картофель");
+    const flexgrid::FlexGrid& category = window->HF1()->Grid();
+    const int col = DishColumn(*window, 10);
+    ASSERT_GT(col, 0);
+    const std::int32_t card = 10;
+    const double kol =
+        Number("select sum(kol) as k from menutr_point1 where id_product=1 and id_type_eating=1 "
+               "and id_card=" + QString::number(card) + " and id_eating=" +
+                   QString::number(window->GridIds().GroupOfColumn(col)) +
+                   " and idm1=" + QString::number(window->OwnCopyId()),
+               "k");
+    EXPECT_EQ(category.Text(3, col), GridNumberText(kol));
+
+    // Both quantities: brutto and netto joined.
+    window->CmPar()->setCurrentIndex(2);
+    EXPECT_TRUE(window->HF1()->Grid().Text(3, col).contains('/'));
+
+    // A cell of the product: the panel describes it and allows the replacement.
+    window->HF1()->SetCurrentCell(3, col);
+    window->ShowCellInformation();
+    EXPECT_EQ(window->PanelValue(frmHPos::PanelLine::Product)->text(), "Картофель");
+    EXPECT_EQ(window->PanelValue(frmHPos::PanelLine::EaterType)->text(), "Ясли");
+    EXPECT_TRUE(window->Command2()->isEnabled());
+}
+
+TEST_F(HPosTest, SumIsEmptyWhenItCannotBeComputedAndTheStoredSumIsKept) {
+    const std::int32_t stored = StoreRequirement(false, 99);
+    Run({"update day_menu set filtr=null"});
+    const auto window = OpenStored(stored);
+    EXPECT_EQ(window->SummText()->text(), "");
+    presenter().QueueAnswer(ui::Answer::No);  // "Выполнить расход?"
+    window->Toolbar1_ButtonClick("keySav");
+    EXPECT_DOUBLE_EQ(Number("select stoim from menutr where idm=" + QString::number(stored),
+                            "stoim"),
+                     99);
+
+    Run({"update day_menu set filtr=1"});
+    window->ref();
+    const QString sum = window->SummText()->text();
+    EXPECT_FALSE(sum.isEmpty());
+    presenter().QueueAnswer(ui::Answer::No);
+    window->Toolbar1_ButtonClick("keySav");
+    EXPECT_NEAR(Number("select stoim from menutr where idm=" + QString::number(stored), "stoim"),
+                jet::ValLocal(sum), 1e-9);
+}
+
+TEST_F(HPosTest, WideWindowsWidenTheColumns) {
+    struct Case {
+        double twips;
+        double extra;
+    };
+    for (const Case& c : {Case{14999, 0}, Case{15000, 400}, Case{15038, 400}, Case{15039, 401}}) {
+        EXPECT_EQ(ExtraColumnWidth(c.twips), c.extra) << c.twips;
+    }
+}
+
+TEST_F(HPosTest, TwoWindowsKeepTheirOwnRequirements) {
+    RequirementDayMenuId = 1;
+    CurrentRecordId = 0;
+    ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
+    RefKind = 50;
+    OpenTableWindow();
+    ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
+    RefKind = 50;
+    OpenTableWindow(true);
+    auto* hidden = qobject_cast<frmHPos*>(HiddenRequirementForm.data());
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(hidden->isHidden());
+    QList<frmHPos*> windows;
+    for (QWidget* window : LoadedWindows()) {
+        if (auto* requirement = qobject_cast<frmHPos*>(window); requirement && requirement != hidden) {
+            windows << requirement;
+        }
+    }
+    ASSERT_EQ(windows.size(), 1);
+    windows << hidden;
+    EXPECT_NE(windows[0]->OwnCopyId(), windows[1]->OwnCopyId());
+
+    // Closing one without saving discards its copy alone.
+    const std::int32_t kept = windows[1]->OwnCopyId();
+    const std::int32_t dropped = windows[0]->OwnCopyId();
+    presenter().QueueAnswer(ui::Answer::Cancel);
+    EXPECT_TRUE(windows[0]->close());
+    EXPECT_EQ(CopyLines(dropped), 0);
+    EXPECT_GT(CopyLines(kept), 0);
+    presenter().QueueAnswer(ui::Answer::Cancel);
+    windows[1]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
