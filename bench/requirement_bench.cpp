@@ -22,6 +22,7 @@
 #include "requirement/balance_refresh.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_commit.h"
+#include "requirement/requirement_cost.h"
 #include "requirement/requirement_load.h"
 #include "requirement/requirement_state.h"
 #include "requirement/working_copy.h"
@@ -519,6 +520,31 @@ void BM_Refresh_HandWrittenSqlite(benchmark::State& state) {
     Clear(copy);
 }
 
+// What a requirement window does on every activation, without the window: the balances of
+// every line, then the sum by the products' planned prices (one cost per dish line and type of
+// eaters).
+void BM_ActivationAndSum_Program(benchmark::State& state) {
+    Store();
+    static const bool priced = [] {
+        AppDatabase().Execute(QStringLiteral("update products set plpris = 10 + id mod 97"));
+        AppDatabase().Execute(QStringLiteral("update day_menu set filtr = 1 where id = 1"));
+        return true;
+    }();
+    (void)priced;
+    const int copy = ProgramCompute();
+    for (auto _ : state) {
+        if (!RefreshRequirementBalances(AppDatabase(), {copy, 1, 0, 1}).done()) {
+            state.SkipWithError("not refreshed");
+        }
+        const RequirementCost sum = CalcRequirementSum(AppDatabase(), 1, copy, 0);
+        if (!sum.value) {
+            state.SkipWithError("no sum");
+        }
+        benchmark::DoNotOptimize(sum.value);
+    }
+    Clear(copy);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Compute_Program)->Unit(benchmark::kMillisecond);
@@ -529,6 +555,7 @@ BENCHMARK(BM_Commit_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Commit_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Refresh_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Refresh_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActivationAndSum_Program)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

@@ -1,5 +1,9 @@
 #include "requirement/requirement_cost.h"
 
+#include <map>
+#include <set>
+#include <tuple>
+
 #include "calc/requirement_plan_cost.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
@@ -107,6 +111,87 @@ std::int32_t MealOf(const jet::Value& meal) {
     return meal.isNull() ? 0 : meal.toInt();
 }
 
+// One eater's planned-price cost of each dish, type of eaters and meal of a working copy, from
+// one reading of all its lines: the cost CalcRequirementPlanCost gives line by line, where each
+// distinct product, output and gross grams of the meal's lines and of those without a meal costs
+// its grams at the planned price per gram, rounded to RoundingDigits, and the sum is rounded
+// again.
+class PlannedDishCosts {
+public:
+    PlannedDishCosts(jet::Database& database, std::int32_t workId) {
+        jet::Recordset rows = database.OpenRecordset(
+            QStringLiteral("select distinct m.id_card, m.id_type_eating, m.id_eating, "
+                           "m.id_product, m.output, m.kol, p.plpris, e.koef from menutr_point1 "
+                           "as m, products as p, ed_izmer as e where p.id=m.id_product and "
+                           "e.id=p.id_ed_izmer and m.idm1=?"),
+            {jet::Value(workId)}, jet::RecordsetType::Snapshot);
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            const jet::Value meal = rows.value(QStringLiteral("id_eating"));
+            Line line{rows.value(QStringLiteral("id_product")).toInt(),
+                      rows.value(QStringLiteral("output")), rows.value(QStringLiteral("kol")),
+                      LineCost(rows.value(QStringLiteral("plpris")),
+                               rows.value(QStringLiteral("koef")),
+                               rows.value(QStringLiteral("kol")))};
+            lines_[{rows.value(QStringLiteral("id_card")).toInt(),
+                    rows.value(QStringLiteral("id_type_eating")).toInt()}]
+                .push_back({meal.isNull() ? std::optional<std::int32_t>() : meal.toInt(), line});
+        }
+    }
+
+    double Cost(std::int32_t cardId, std::int32_t typeEatingId, std::int32_t mealId) {
+        const auto key = std::make_tuple(cardId, typeEatingId, mealId);
+        if (const auto known = costs_.find(key); known != costs_.end()) {
+            return known->second;
+        }
+        // The lines of the meal and those without one, each distinct line once.
+        std::set<std::tuple<std::int32_t, QString, QString>> seen;
+        double sum = 0;
+        bool any = false;
+        if (const auto found = lines_.find({cardId, typeEatingId}); found != lines_.end()) {
+            for (const auto& [meal, line] : found->second) {
+                if (meal && *meal != mealId) {
+                    continue;
+                }
+                if (!seen.insert({line.product, Key(line.output), Key(line.gross)}).second) {
+                    continue;
+                }
+                sum += line.cost;
+                any = true;
+            }
+        }
+        const double cost = any ? jet::RoundHalfEven(sum, RoundingDigits) : 0;
+        costs_.emplace(key, cost);
+        return cost;
+    }
+
+private:
+    struct Line {
+        std::int32_t product = 0;
+        jet::Value output;
+        jet::Value gross;
+        double cost = 0;
+    };
+
+    // Null, or a unit without grams, costs nothing.
+    static double LineCost(const jet::Value& price, const jet::Value& unitGrams,
+                           const jet::Value& gross) {
+        if (price.isNull() || unitGrams.isNull() || gross.isNull() || unitGrams.toDouble() == 0) {
+            return 0;
+        }
+        return jet::RoundHalfEven(price.toDouble() / unitGrams.toDouble() * gross.toDouble(),
+                                  RoundingDigits);
+    }
+    // A value as the distinct lines tell values apart, Null apart from every number.
+    static QString Key(const jet::Value& value) {
+        return value.isNull() ? QStringLiteral("null") : QString::number(value.toDouble(), 'g', 17);
+    }
+
+    std::map<std::pair<std::int32_t, std::int32_t>,
+             std::vector<std::pair<std::optional<std::int32_t>, Line>>>
+        lines_;
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, double> costs_;
+};
+
 RequirementCost Failed(const QString& failure) {
     return {std::nullopt, failure};
 }
@@ -201,17 +286,23 @@ RequirementCost CalcRequirementSum(jet::Database& database, std::int32_t dayMenu
                            "qe where menutm1.id_day_menu=dmp.id_day_menu and "
                            "qe.id_day_menu_point=dmp.id and menutm1.idm1=?"),
             {jet::Value(workId)}, jet::RecordsetType::Snapshot);
+        // Planned product prices: every line of the copy read once, not once per dish line.
+        std::optional<PlannedDishCosts> planned;
+        if (*costing->method == CostMethod::PlannedProductPrices) {
+            planned.emplace(database, workId);
+        }
         double total = 0;
         for (; !eaters.EOF_(); eaters.MoveNext()) {
             const double count = eaters.value(QStringLiteral("quantity")).toDouble();
             if (count == 0) {
                 continue;
             }
-            total += count * DishLineCost(database, *costing->method,
-                                          {workId, true,
-                                           eaters.value(QStringLiteral("id_card_recipe")).toInt(),
-                                           eaters.value(QStringLiteral("id_type_eating")).toInt()},
-                                          MealOf(eaters.value(QStringLiteral("id_eating"))));
+            const std::int32_t card = eaters.value(QStringLiteral("id_card_recipe")).toInt();
+            const std::int32_t type = eaters.value(QStringLiteral("id_type_eating")).toInt();
+            const std::int32_t meal = MealOf(eaters.value(QStringLiteral("id_eating")));
+            total += count * (planned ? planned->Cost(card, type, meal)
+                                      : DishLineCost(database, *costing->method,
+                                                     {workId, true, card, type}, meal));
         }
         return {jet::RoundHalfEven(total, RoundingDigits), {}};
     } catch (const jet::Error& error) {
