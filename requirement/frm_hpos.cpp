@@ -356,11 +356,18 @@ void frmHPos::Unmark() {
     }
 }
 
+std::int32_t frmHPos::OwnStoreId() const {
+    return cmdS_->currentIndex() < 0 ? 0 : cmdS_->currentData().toInt();
+}
+
 RequirementPrintTarget frmHPos::PrintTarget() const {
-    return {ownDayMenuId_, storedRequirementId_, ownCopyId_, RequirementStoreId};
+    return {ownDayMenuId_, storedRequirementId_, ownCopyId_, OwnStoreId()};
 }
 
 void frmHPos::HandOverIds() const {
     RequirementDayMenuId = ownDayMenuId_;
     WorkingCopyId = ownCopyId_;
+    // Another window may have set these since: a save or an expense takes this window's own.
+    RequirementStoreId = OwnStoreId();
+    ExcludedExpenseId = ownExcludedExpenseId_;
 }

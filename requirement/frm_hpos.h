@@ -131,6 +131,10 @@ private:
     void ReturnToJournal();
     // Saves the quantity selector for the next window.
     void SaveQuantitySetting() const;
+    // The store chosen in the window; 0: all stores.
+    std::int32_t OwnStoreId() const;
+    // Puts the window's own day menu, working copy, store and excluded expense into the
+    // program-wide values the working-copy routines read.
     void HandOverIds() const;
     // The closing questions; false keeps the window open.
     bool Form_Unload();

@@ -209,7 +209,7 @@ bool frmHPos::RunExpense() {
     expense.dayMenuId = ownDayMenuId_;
     expense.workId = ownCopyId_;
     expense.requirementId = storedRequirementId_;
-    expense.storeId = RequirementStoreId;
+    expense.storeId = OwnStoreId();
     expense.confirmShortage = [] {
         return AskYes(QStringLiteral(
             "В меню-требовании используются продукты, которых либо нет на складе, либо нет "

@@ -43,9 +43,7 @@ void frmHPos::Form_Activate() {
         Mark();
     }
     // Every window counts by its own store and excluded expense, whichever set them last.
-    RequirementStoreId = cmdS_->currentIndex() < 0 ? RequirementStoreId
-                                                   : cmdS_->currentData().toInt();
-    ExcludedExpenseId = ownExcludedExpenseId_;
+    HandOverIds();
     const RequirementOutcome outcome = RefreshRequirementBalances(
         AppDatabase(), {ownCopyId_, ownDayMenuId_, RequirementStoreId, ownExcludedExpenseId_});
     if (!outcome.done()) {
@@ -131,7 +129,7 @@ void frmHPos::ref() {
     hf1_->show();
 
     const RequirementCost sum =
-        CalcRequirementSum(database, ownDayMenuId_, ownCopyId_, RequirementStoreId);
+        CalcRequirementSum(database, ownDayMenuId_, ownCopyId_, OwnStoreId());
     if (sum.value) {
         summText_->setText(GridNumberText(*sum.value));
         CurrentMainWindowPort().SetStatusText(QStringLiteral("Готово"));
@@ -163,12 +161,7 @@ void frmHPos::Cm2_Click() {
     ref();
 }
 
-void frmHPos::CmdS_Click() {
-    if (cmdS_->currentIndex() >= 0) {
-        RequirementStoreId = cmdS_->currentData().toInt();
-    }
-    Form_Activate();
-}
+void frmHPos::CmdS_Click() { Form_Activate(); }
 
 void frmHPos::CmPar_Click() { ref(); }
 

@@ -60,6 +60,17 @@ TEST_F(HPosTest, StoreChoiceCountsTheBalancesOfThatStore) {
     EXPECT_DOUBLE_EQ(Number(potatoes, "o"), 1.55);
     EXPECT_DOUBLE_EQ(Number(potatoes, "n"), 1.55);
 
+    // Another window's store does not become this one's: its save keeps its own.
+    const auto other = OpenComputed();
+    EXPECT_EQ(RequirementStoreId, 0);
+    presenter().QueueAnswer(ui::Answer::No);  // "Выполнить расход?"
+    window->Toolbar1_ButtonClick("keySav");
+    EXPECT_EQ(Value("select idSkl from menutm where idm=" +
+                        QString::number(window->StoredRequirementId()),
+                    "idSkl")
+                  .toInt(),
+              2);
+
     window->CmdS()->setCurrentIndex(0);
     EXPECT_EQ(RequirementStoreId, 0);
     EXPECT_DOUBLE_EQ(Number(potatoes, "o"), 4.55);
