@@ -85,6 +85,10 @@ TEST_F(CookLayoutTest, ByMealsEachDishHasItsTypesAndATotal) {
     EXPECT_EQ(ws.Cells(21, 17).value().number(), 0.1);
     EXPECT_EQ(ws.Cells(21, 19).formulaLocal(), QStringLiteral("=СУММ(R21C17+R21C18)"));
     EXPECT_DOUBLE_EQ(ws.Cells(21, 19).value().number(), 0.4);
+    // The heading prints on every page where it now stands.
+    ASSERT_TRUE(ws.pageSetup().repeatRows.has_value());
+    EXPECT_EQ(ws.pageSetup().repeatRows->top, 5);
+    EXPECT_EQ(ws.pageSetup().repeatRows->bottom, 15);
     // The signatures three rows below the last pair.
     EXPECT_EQ(ws.Cells(25, 2).text(), QStringLiteral("Бухгалтер"));
     EXPECT_EQ(messages(),

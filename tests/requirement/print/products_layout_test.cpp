@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/program_values.h"
 #include "requirement/print/products_layout.h"
+#include "requirement/requirement_cost.h"
 #include "tests/requirement/print/print_fixture.h"
 
 namespace {
@@ -37,6 +39,16 @@ protected:
 };
 
 TEST_F(ProductsLayoutTest, ByMealsEachTypeOfEatersHasItsBlockAndItsRows) {
+    Run({"update day_menu set filtr=1", "update products set plpris=id*10000"});
+    double actualTotal = 0;
+    std::vector<double> actual;
+    for (int type : {1, 2}) {
+        const RequirementCost cost = CalcEaterCost(db(), 1, type, QDate(2015, 9, 1), 5, 0);
+        ASSERT_TRUE(cost.value.has_value()) << cost.failure.toStdString();
+        actual.push_back(jet::RoundHalfEven(10 * type * *cost.value, RoundingDigits));
+        actualTotal += actual.back();
+    }
+    ASSERT_GT(actualTotal, 0);
     const sheet::Worksheet ws = Print();
     EXPECT_EQ(ws.name(), QStringLiteral("Лист1"));
     // Header.
@@ -58,6 +70,18 @@ TEST_F(ProductsLayoutTest, ByMealsEachTypeOfEatersHasItsBlockAndItsRows) {
     EXPECT_EQ(ws.Cells(13, 8).value().number(), 0);
     EXPECT_EQ(ws.Cells(12, 18).formulaLocal(), QStringLiteral("=R13C10"));
     EXPECT_EQ(ws.Cells(12, 18).value().number(), 1000);
+    // Actual costs by the day menu's method, per eater from the rounded totals.
+    EXPECT_DOUBLE_EQ(ws.Cells(14, 6).value().number(), actual[0]);
+    EXPECT_DOUBLE_EQ(ws.Cells(11, 6).value().number(),
+                     jet::RoundHalfEven(actual[0] / 10, RoundingDigits));
+    EXPECT_DOUBLE_EQ(ws.Cells(14, 8).value().number(), actual[1]);
+    EXPECT_DOUBLE_EQ(ws.Cells(14, 10).value().number(), actualTotal);
+    EXPECT_DOUBLE_EQ(ws.Cells(11, 10).value().number(),
+                     jet::RoundHalfEven(actualTotal / 30, RoundingDigits));
+    EXPECT_EQ(window_.statusTexts.first(),
+              QStringLiteral("Идет создание печатной формы меню-требования..."));
+    EXPECT_TRUE(window_.statusTexts.contains(
+        QStringLiteral("Идет создание печатной формы меню-требования...95%")));
     EXPECT_EQ(ws.Cells(10, 6).style().border(sheet::CellEdge::Top), sheet::BorderLine::Thin);
 
     // Dish rows: by meal, then type of eaters.
@@ -100,6 +124,10 @@ TEST_F(ProductsLayoutTest, ByMealsEachTypeOfEatersHasItsBlockAndItsRows) {
     // No product-id row: the signatures follow "Всего".
     EXPECT_EQ(ws.Cells(26, 2).text(), QStringLiteral("Бухгалтер"));
     EXPECT_EQ(ws.Cells(26, 9).text(), QStringLiteral("Петрова .И."));
+    // The headings still print on every page.
+    ASSERT_TRUE(ws.pageSetup().repeatRows.has_value());
+    EXPECT_EQ(ws.pageSetup().repeatRows->top, 15);
+    EXPECT_EQ(ws.pageSetup().repeatRows->bottom, 17);
 }
 
 TEST_F(ProductsLayoutTest, OneQuantityPerProductMergesEachPairAndTotalsByPairs) {
@@ -151,6 +179,11 @@ TEST_F(ProductsLayoutTest, AThirdTypeOfEatersMakesRoomInTheHeader) {
     EXPECT_EQ(ws.Cells(12, 20).formulaLocal(), QStringLiteral("=R13C12"));
     EXPECT_EQ(ws.Cells(13, 20).text(), QStringLiteral("456"));
     EXPECT_EQ(ws.Cells(4, 22).text(), QStringLiteral("12"));
+    // Without a cost method no actual cost is printed, not even a total of 0.
+    for (int c : {6, 8, 10, 12}) {
+        EXPECT_EQ(ws.Cells(14, c).text(), QString()) << c;
+        EXPECT_EQ(ws.Cells(11, c).text(), QString()) << c;
+    }
     // A type of eaters without stored lines gets a total row without a formula.
     EXPECT_EQ(Texts(ws, 25, 4, 4), QStringList({"7-10"}));
     EXPECT_FALSE(ws.Cells(25, 8).hasFormula());
