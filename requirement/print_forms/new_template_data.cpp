@@ -1,10 +1,12 @@
 #include "requirement/print_forms/new_template_data.h"
 
+#include <map>
+
 #include "calc/last_receipt_price.h"
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
-#include "common/query_helpers.h"
 #include "common/rule_rounding.h"
+#include "platform/jet/recordset.h"
 
 namespace {
 
@@ -30,24 +32,30 @@ void BuildLotPriceQueries(jet::Database& database, const PrintFormRequest& reque
     BuildLastReceiptPriceQueries(database, prices);
 }
 
-std::optional<double> ProductPrice(jet::Database& database, int priceMode, std::int32_t productId,
-                                   int digits) {
-    if (priceMode == 0) {
-        const jet::Value price =
-            LookupValue(database, QStringLiteral("select st from dateCostmtN where pid=?"),
-                        {productId}, QStringLiteral("st"));
-        return jet::RoundHalfEven(price.toDouble(), digits);
+// Per product id its price by the price mode: the lot price (0 without one), the plan price
+// (none when it is Null, so the price cell stays as it is), none for any other mode.
+std::map<std::int32_t, std::optional<double>> ProductPrices(jet::Database& database,
+                                                            const PrintFormRequest& request,
+                                                            int digits) {
+    std::map<std::int32_t, std::optional<double>> prices;
+    if (request.priceMode != 0 && request.priceMode != 1) {
+        return prices;
     }
-    if (priceMode == 1) {
-        const jet::Value price =
-            LookupValue(database, QStringLiteral("select plpris from products where id=?"),
-                        {productId}, QStringLiteral("plpris"));
-        if (price.isNull()) {
-            return std::nullopt;
-        }
-        return jet::RoundHalfEven(price.toDouble(), digits);
+    const bool lots = request.priceMode == 0;
+    jet::Recordset rows = database.OpenRecordset(
+        lots ? QStringLiteral("select pid as id, st as price from dateCostmtN")
+             : QStringLiteral("select distinct p.id as id, p.plpris as price from menutr_point "
+                              "as m, products as p where m.idm=? and p.id=m.id_product"),
+        lots ? std::vector<jet::Value>{} : std::vector<jet::Value>{request.requirementId},
+        jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const jet::Value price = rows.value(QStringLiteral("price"));
+        prices[rows.value(QStringLiteral("id")).toInt()] =
+            price.isNull() && !lots
+                ? std::nullopt
+                : std::optional<double>(jet::RoundHalfEven(price.toDouble(), digits));
     }
-    return std::nullopt;
+    return prices;
 }
 
 }  // namespace
@@ -65,9 +73,16 @@ NewTemplateData ReadNewTemplateData(jet::Database& database, const PrintFormRequ
     data.childCategories = ReadActiveCategories(database, request.dayMenuId, false);
     data.products = ReadPrintedProducts(database, request.requirementId);
     BuildLotPriceQueries(database, request, data.day.date);
+    const std::map<std::int32_t, std::optional<double>> prices =
+        ProductPrices(database, request, options.roundingDigits);
     for (const PrintedProduct& product : data.products) {
-        data.prices.push_back(
-            ProductPrice(database, request.priceMode, product.id, options.roundingDigits));
+        const auto found = prices.find(product.id);
+        if (found != prices.end()) {
+            data.prices.push_back(found->second);
+        } else {
+            // A product without a lot price costs 0; one not priced by its mode keeps the cell.
+            data.prices.push_back(request.priceMode == 0 ? std::optional<double>(0) : std::nullopt);
+        }
     }
     data.quantities = ReadColumnQuantities(database, request.requirementId, request.menuTypeStatus,
                                            data.dishColumns, options.gross);
