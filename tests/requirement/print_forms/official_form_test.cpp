@@ -134,4 +134,21 @@ TEST_F(OfficialFormTest, RepeatsTheHeaderOnEveryPageAndFillsTheStaffPairWithZero
     EXPECT_EQ(Texts(ws, 28, 16, 16) + Texts(ws, 35, 16, 16), (QStringList{"", ""}));
 }
 
+TEST_F(OfficialFormTest, StaffOnlyKeepsAnEmptyCategoryRow) {
+    Run({"delete from quantity_eating where id_type_eating<>3"});
+    OfficialFormPositions at;
+    const sheet::Workbook book = Print(Request(1), PrintFormOptions(), &at);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(at.B, 11);
+    EXPECT_EQ(Texts(ws, 9, 2, 2) + Texts(ws, 10, 2, 2), (QStringList{"", "Всего"}));
+    EXPECT_EQ(ws.Cells(9, 2).MergeArea().address(), QStringLiteral("B9:C9"));
+    EXPECT_EQ(ws.Cells(10, 9).formulaLocal(), QString());
+    EXPECT_EQ(ws.Cells(10, 16).text(), QStringLiteral("5"));
+    // The staff dish column right after the fixed columns, then the staff pair alone.
+    EXPECT_EQ(Texts(ws, 15, 8, 9), (QStringList{"Пюре", "на персонал"}));
+    EXPECT_EQ(Texts(ws, 16, 7, 9), (QStringList{"3", "4", "5"}));
+    EXPECT_EQ(ws.Cells(19, 8).text(), QStringLiteral("50"));
+    EXPECT_EQ(ws.Cells(19, 9).formulaLocal(), QStringLiteral("=R19C8"));
+}
+
 }  // namespace
