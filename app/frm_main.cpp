@@ -59,6 +59,12 @@ public:
         MainWindow().ProgressBar1()->setValue(value);
     }
     void SetProgressValue(int value) override { MainWindow().ProgressBar1()->setValue(value); }
+    void BringForward() override {
+        if (IsMainWindowLoaded()) {
+            MainWindow().raise();
+            MainWindow().activateWindow();
+        }
+    }
     // Menus belong to a loaded main window only.
     void SetMenuItemVisible(const QString& name, bool visible) override {
         if (QAction* item = IsMainWindowLoaded() ? MainWindow().Item(name) : nullptr) {

@@ -14,6 +14,8 @@ public:
     virtual void SetStatusText(const QString& text) = 0;
     virtual void SetProgress(int minimum, int maximum, int value) = 0;
     virtual void SetProgressValue(int value) = 0;
+    // Brings the main window forward (a printout does before its closing message).
+    virtual void BringForward() {}
 
     // The menus and menu items that child windows take over while they are active ("mnuDeySpr",
     // "mnuDS0".., "mnuPoisk", "mnuPoiskd"), by name. These change nothing while the main

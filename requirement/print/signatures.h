@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/jet/database.h"
+#include "platform/jet/value.h"
+
+namespace sheet {
+class Workbook;
+}
+
+// A person's short name: the surname as stored, a blank, the upper-cased first letters of the
+// given name and the patronymic, each with "."; only Null counts as missing, and a missing
+// given name drops both initials. Empty when the surname is missing.
+QString ShortName(const jet::Value& surname, const jet::Value& givenName,
+                  const jet::Value& patronymic);
+
+// Writes the signature block of the menu-requirement printouts (accountant, doctor or dietary
+// nurse, person responsible, cook, storekeeper) into columns B:Z of the workbook's active
+// sheet, rows `firstRow` to `firstRow` + 9, with the names from the INF row (left empty when
+// the row cannot be read) and the general font size of the print settings.
+void PutSignatures(jet::Database& database, sheet::Workbook& workbook, int firstRow);

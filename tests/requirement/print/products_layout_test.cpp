@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "requirement/print/products_layout.h"
+#include "tests/requirement/print/print_fixture.h"
+
+namespace {
+
+using sheet::CellRect;
+
+// Columns after the printout: the type-id column is gone, so what the layout writes into
+// column c stands in c - 1.
+class ProductsLayoutTest : public PrintTest {
+protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        InstallTemplate(QStringLiteral("Меню-требованиеПродукты"));
+        SetMainWindowPort(&window_);
+    }
+
+    sheet::Worksheet Print(bool printBrut = false) {
+        const QString path = PrintRequirement(db(), Target(), ProductsPrintout(printBrut));
+        EXPECT_FALSE(path.isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+        book_ = Reopen(path);
+        return book_.ActiveSheet();
+    }
+
+    static QStringList Texts(const sheet::Worksheet& ws, int row, int first, int last) {
+        QStringList texts;
+        for (int c = first; c <= last; ++c) {
+            texts.append(ws.Cells(row, c).text());
+        }
+        return texts;
+    }
+
+    RecordingMainWindow window_;
+    sheet::Workbook book_;
+};
+
+TEST_F(ProductsLayoutTest, ByMealsEachTypeOfEatersHasItsBlockAndItsRows) {
+    const sheet::Worksheet ws = Print();
+    EXPECT_EQ(ws.name(), QStringLiteral("Лист1"));
+    // Header.
+    EXPECT_EQ(ws.Cells(1, 2).text(), QStringLiteral("Детский сад № 5"));
+    EXPECT_EQ(ws.Cells(1, 24).text(), QStringLiteral("Иванова М."));
+    EXPECT_EQ(ws.Cells(4, 20).text(), QStringLiteral("12"));
+    EXPECT_EQ(ws.Cells(7, 33).text(), QStringLiteral("123"));
+    EXPECT_EQ(ws.Cells(13, 18).text(), QStringLiteral("456"));
+    EXPECT_EQ(ws.Cells(8, 15).value().toDate(), QDate(2015, 9, 1));
+    EXPECT_EQ(ws.Cells(4, 2).MergeArea().rect(), (CellRect{4, 2, 5, 11}));
+    EXPECT_EQ(Texts(ws, 6, 6, 10), QStringList({"Ясли", "", "Сад 3-7", "", "Всего"}));
+    EXPECT_EQ(ws.Cells(8, 6).value().number(), 10);
+    EXPECT_EQ(ws.Cells(8, 8).value().number(), 20);
+    EXPECT_EQ(ws.Cells(8, 10).formulaLocal(), QStringLiteral("=СУММ(R8C6;R8C8)"));
+    EXPECT_EQ(ws.Cells(8, 10).value().number(), 30);
+    // Planned costs from the newest price on or before the day; Null counts 0.
+    EXPECT_EQ(ws.Cells(10, 6).value().number(), 100);
+    EXPECT_EQ(ws.Cells(13, 6).value().number(), 1000);
+    EXPECT_EQ(ws.Cells(13, 8).value().number(), 0);
+    EXPECT_EQ(ws.Cells(12, 18).formulaLocal(), QStringLiteral("=R13C10"));
+    EXPECT_EQ(ws.Cells(12, 18).value().number(), 1000);
+    EXPECT_EQ(ws.Cells(10, 6).style().border(sheet::CellEdge::Top), sheet::BorderLine::Thin);
+
+    // Dish rows: by meal, then type of eaters.
+    EXPECT_EQ(Texts(ws, 15, 3, 3), QStringList({"Наименование продуктов"}));
+    EXPECT_EQ(Texts(ws, 17, 3, 7),
+              QStringList({"Прием пищи", "Тип довольствующегося", "Наименование блюда",
+                           "Количество порций", "Выход - вес"}));
+    EXPECT_EQ(ws.Cells(18, 3).MergeArea().rect(), (CellRect{18, 3, 19, 3}));
+    EXPECT_EQ(ws.Cells(18, 3).text(), QStringLiteral("Завтрак"));
+    EXPECT_EQ(ws.Cells(18, 3).style().rotation, 90);
+    EXPECT_EQ(ws.Cells(20, 2).value().number(), 2);
+    EXPECT_EQ(ws.Cells(20, 3).text(), QStringLiteral("Обед"));
+    for (int r = 18; r <= 21; ++r) {
+        EXPECT_EQ(ws.Cells(r, 1).text(), QString()) << r;
+    }
+    EXPECT_EQ(Texts(ws, 18, 4, 7), QStringList({"Ясли", "Каша", "10", "150"}));
+    EXPECT_EQ(Texts(ws, 21, 4, 7), QStringList({"Сад 3-7", "Чай", "20", "200"}));
+    EXPECT_TRUE(ws.Cells(18, 5).style().bold);
+    EXPECT_EQ(ws.Cells(22, 3).text(), QStringLiteral("Шифр продукта"));
+    EXPECT_EQ(ws.Cells(23, 3).MergeArea().rect(), (CellRect{23, 3, 25, 3}));
+    EXPECT_EQ(Texts(ws, 23, 4, 4), QStringList({"Ясли"}));
+    EXPECT_EQ(Texts(ws, 25, 4, 4), QStringList({"Всего"}));
+
+    // Product pairs by name: Заварка, Крупа, Сахар (its unit missing).
+    EXPECT_EQ(Texts(ws, 15, 8, 13), QStringList({"Заварка", "", "Крупа", "", "Сахар", ""}));
+    EXPECT_EQ(ws.Cells(16, 10).MergeArea().rect(), (CellRect{16, 10, 17, 11}));
+    EXPECT_EQ(Texts(ws, 16, 8, 13), QStringList({"кг", "", "кг", "", "", ""}));
+    EXPECT_EQ(Texts(ws, 22, 8, 13), QStringList({"5", "", "007", "", "12", ""}));
+    // Net quantities: per portion, then all portions in bold.
+    EXPECT_EQ(ws.Cells(18, 10).value().number(), 0.04);
+    EXPECT_EQ(ws.Cells(18, 11).value().number(), 0.4);
+    EXPECT_TRUE(ws.Cells(18, 11).style().bold);
+    EXPECT_EQ(ws.Cells(21, 13).value().number(), 0.3);
+    EXPECT_EQ(ws.Cells(19, 12).text(), QString());
+    // Totals per type of eaters (dish rows 18 and 20 are Ясли) and in all.
+    EXPECT_EQ(ws.Cells(23, 9).formulaLocal(), QStringLiteral("=R18C9+R20C9"));
+    EXPECT_EQ(ws.Cells(23, 9).value().number(), 0.01);
+    EXPECT_EQ(ws.Cells(25, 11).formulaLocal(), QStringLiteral("=СУММ(R23C11+R24C11)"));
+    EXPECT_DOUBLE_EQ(ws.Cells(25, 11).value().number(), 1.4);
+    // No product-id row: the signatures follow "Всего".
+    EXPECT_EQ(ws.Cells(26, 2).text(), QStringLiteral("Бухгалтер"));
+    EXPECT_EQ(ws.Cells(26, 9).text(), QStringLiteral("Петрова .И."));
+}
+
+TEST_F(ProductsLayoutTest, OneQuantityPerProductMergesEachPairAndTotalsByPairs) {
+    SetUserSetting("ChOdin", QStringLiteral("0"));
+    SetUserSetting("Schrif1", QStringLiteral("12"));
+    const sheet::Worksheet ws = Print(true);
+    EXPECT_EQ(ws.Cells(18, 10).MergeArea().rect(), (CellRect{18, 10, 18, 11}));
+    // Gross quantity for all portions.
+    EXPECT_EQ(ws.Cells(18, 10).value().number(), 0.5);
+    EXPECT_DOUBLE_EQ(ws.Cells(18, 10).style().fontSize, 12);
+    EXPECT_EQ(ws.Cells(23, 10).MergeArea().rect(), (CellRect{23, 10, 23, 11}));
+    EXPECT_EQ(ws.Cells(23, 10).formulaLocal(), QStringLiteral("=R18C10+R20C10"));
+    EXPECT_EQ(ws.Cells(25, 10).formulaLocal(), QStringLiteral("=СУММ(R23C10+R24C10)"));
+    EXPECT_DOUBLE_EQ(ws.Cells(25, 10).value().number(), 1.7);
+    EXPECT_FALSE(ws.Cells(25, 11).hasFormula());
+}
+
+TEST_F(ProductsLayoutTest, ByDishCategoriesOneBlockHoldsTheDaysSum) {
+    Run({"update day_menu set id_type_menu=2"});
+    SetUserSetting("GroupMT", QStringLiteral("1"));
+    const sheet::Worksheet ws = Print();
+    EXPECT_EQ(ws.Cells(6, 5).text(), QStringLiteral("Всего"));
+    EXPECT_EQ(ws.Cells(8, 6).MergeArea().rect(), (CellRect{8, 6, 9, 8}));
+    EXPECT_EQ(ws.Cells(8, 6).value().number(), 30);
+    EXPECT_EQ(ws.Cells(14, 6).value().number(), 250.5);
+    EXPECT_EQ(ws.Cells(11, 6).value().number(), 8.35);
+    EXPECT_EQ(ws.Cells(12, 18).formulaLocal(), QStringLiteral("=R14C6"));
+    EXPECT_EQ(ws.Cells(10, 6).text(), QString());
+    // Groups are dish categories, subgroups dishes, column 5 the types of eaters.
+    EXPECT_EQ(ws.Cells(18, 3).text(), QStringLiteral("Первые блюда"));
+    EXPECT_EQ(ws.Cells(18, 4).MergeArea().rect(), (CellRect{18, 4, 19, 4}));
+    EXPECT_EQ(ws.Cells(18, 4).text(), QStringLiteral("Каша"));
+    EXPECT_TRUE(ws.Cells(18, 4).style().bold);
+    EXPECT_EQ(Texts(ws, 18, 5, 7), QStringList({"Ясли", "10", "150"}));
+    EXPECT_EQ(Texts(ws, 17, 4, 5), QStringList({"Наименование блюда", "Тип довольствующегося"}));
+    EXPECT_EQ(ws.Cells(20, 3).text(), QStringLiteral("Напитки"));
+    // Without meals every line of the dish and type counts.
+    EXPECT_EQ(ws.Cells(21, 12).value().number(), 0.015);
+}
+
+TEST_F(ProductsLayoutTest, AThirdTypeOfEatersMakesRoomInTheHeader) {
+    Run(
+        {"insert into type_eating (id, ename, shname, status, id_type_menu) values "
+         "(3, 'Школа', '7-10', 0, 1)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values "
+         "(1, 3, 5)"});
+    const sheet::Worksheet ws = Print();
+    EXPECT_EQ(Texts(ws, 6, 6, 12), QStringList({"Ясли", "", "Сад 3-7", "", "7-10", "", "Всего"}));
+    EXPECT_EQ(ws.Cells(12, 20).formulaLocal(), QStringLiteral("=R13C12"));
+    EXPECT_EQ(ws.Cells(13, 20).text(), QStringLiteral("456"));
+    EXPECT_EQ(ws.Cells(4, 22).text(), QStringLiteral("12"));
+    // A type of eaters without stored lines gets a total row without a formula.
+    EXPECT_EQ(Texts(ws, 25, 4, 4), QStringList({"7-10"}));
+    EXPECT_FALSE(ws.Cells(25, 8).hasFormula());
+}
+
+}  // namespace

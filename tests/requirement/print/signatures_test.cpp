@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "platform/sheet/workbook.h"
+#include "requirement/print/signatures.h"
+#include "tests/requirement/print/print_fixture.h"
+
+namespace {
+
+using sheet::CellRect;
+
+TEST(ShortNameTest, OnlyNullCountsAsMissing) {
+    const jet::Value null;
+    struct Case {
+        jet::Value surname, given, patronymic;
+        QString expected;
+    };
+    const Case cases[] = {
+        {null, "Анна", "Ивановна", ""},
+        {"Петрова", null, "Ивановна", "Петрова "},
+        {"Петрова", "анна", null, "Петрова А."},
+        {"Петрова", "анна", "ивановна", "Петрова А.И."},
+        {"Петрова", "", "ивановна", "Петрова .И."},
+        {" фон Шток ", "анна", "", " фон Шток  А.."},
+        {"", "анна", "ивановна", " А.И."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortName(c.surname, c.given, c.patronymic), c.expected)
+            << c.surname.toString().toStdString();
+    }
+}
+
+class SignaturesTest : public PrintTest {
+protected:
+    // The block written at `firstRow` into a fresh workbook, saved and read back.
+    sheet::Worksheet Put(int firstRow) {
+        sheet::Workbook book;
+        PutSignatures(db(), book, firstRow);
+        const QString path = scratchPath(QStringLiteral("signatures.xlsx"));
+        EXPECT_TRUE(book.SaveAs(path));
+        book_ = Reopen(path);
+        return book_.ActiveSheet();
+    }
+    sheet::Workbook book_;
+};
+
+TEST_F(SignaturesTest, WritesTheFiveSignatoriesBesideEachOther) {
+    SetUserSetting("Schrif", QStringLiteral("9,5"));
+    const int r = 40;
+    const sheet::Worksheet ws = Put(r);
+    struct Area {
+        CellRect rect;
+        QString text;
+    };
+    const Area areas[] = {
+        {{r, 2, r + 1, 4}, "Бухгалтер"},
+        {{r + 3, 2, r + 4, 4}, "Врач (диетсестра)"},
+        {{r + 6, 2, r + 8, 4}, "Ответственный исполнитель"},
+        {{r, 15, r + 1, 17}, "Повар"},
+        {{r + 3, 15, r + 4, 17}, "Кладовщик"},
+        {{r, 9, r + 1, 13}, "Петрова .И."},
+        {{r + 3, 9, r + 4, 13}, ""},
+        {{r + 6, 9, r + 8, 13}, "Сидоров П.С."},
+        {{r, 22, r + 1, 26}, "Кузнецова А."},
+        {{r + 3, 22, r + 4, 26}, "Орлов "},
+        {{r, 5, r + 1, 8}, ""},
+        {{r + 6, 5, r + 8, 8}, ""},
+        {{r + 3, 18, r + 4, 21}, ""},
+        {{r + 2, 6, r + 2, 7}, "(подпись)"},
+        {{r + 9, 6, r + 9, 7}, "(подпись)"},
+        {{r + 5, 19, r + 5, 20}, "(подпись)"},
+    };
+    for (const Area& area : areas) {
+        SCOPED_TRACE(area.text.toStdString() + " " + std::to_string(area.rect.top));
+        const sheet::Range cell = ws.Cells(area.rect.top, area.rect.left);
+        EXPECT_EQ(cell.MergeArea().rect(), area.rect);
+        EXPECT_EQ(cell.text(), area.text);
+    }
+    for (int row : {r + 2, r + 5, r + 9}) {
+        EXPECT_EQ(ws.Cells(row, 10).text(), QStringLiteral("(расшифровка подписи)"));
+        EXPECT_EQ(ws.Cells(row, 10).MergeArea().rect(), (CellRect{row, 10, row, 10}));
+    }
+    EXPECT_EQ(ws.Cells(r + 5, 23).text(), QStringLiteral("(расшифровка подписи)"));
+    // The right group ends with the storekeeper.
+    EXPECT_EQ(ws.Cells(r + 9, 19).text(), QString());
+    EXPECT_EQ(ws.Cells(r + 9, 23).text(), QString());
+
+    // Captions right and bottom, taken also by the lower ones merged after; names left.
+    const sheet::CellStyle caption = ws.Cells(r + 6, 2).style();
+    EXPECT_EQ(caption.horizontal, sheet::HAlign::Right);
+    EXPECT_EQ(caption.vertical, sheet::VAlign::Bottom);
+    EXPECT_TRUE(caption.wrapText);
+    EXPECT_DOUBLE_EQ(caption.fontSize, 9.5);
+    EXPECT_EQ(ws.Cells(r + 3, 16).style().horizontal, sheet::HAlign::Right);
+    const sheet::CellStyle name = ws.Cells(r + 6, 9).style();
+    EXPECT_EQ(name.horizontal, sheet::HAlign::Left);
+    EXPECT_DOUBLE_EQ(name.fontSize, 9.5);
+    EXPECT_FALSE(ws.Cells(r + 9, 10).style().wrapText);
+    // Places to sign and names underlined at their foot, not boxed.
+    for (const auto& [row, column] :
+         {std::pair{r + 8, 5}, std::pair{r + 8, 13}, std::pair{r + 4, 21}, std::pair{r + 1, 26}}) {
+        const sheet::CellStyle style = ws.Cells(row, column).style();
+        EXPECT_EQ(style.border(sheet::CellEdge::Bottom), sheet::BorderLine::Thin);
+        EXPECT_EQ(style.border(sheet::CellEdge::Top), sheet::BorderLine::None);
+    }
+}
+
+TEST_F(SignaturesTest, WithoutTheInfRowTheBlockStandsWithEmptyNames) {
+    Run({"delete from INF"});
+    const sheet::Worksheet ws = Put(1);
+    EXPECT_EQ(ws.Cells(1, 2).text(), QStringLiteral("Бухгалтер"));
+    EXPECT_EQ(ws.Cells(1, 9).text(), QString());
+    EXPECT_EQ(ws.Cells(1, 9).MergeArea().rect(), (CellRect{1, 9, 2, 13}));
+    EXPECT_EQ(ws.Cells(2, 9).style().border(sheet::CellEdge::Bottom), sheet::BorderLine::Thin);
+    EXPECT_EQ(ws.Cells(1, 22).text(), QString());
+}
+
+}  // namespace
