@@ -2,6 +2,7 @@
 
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
+#include "requirement/print/print_frame.h"
 
 void SetFontSize(const sheet::Range& range, const QString& size) {
     range.font().setSize(size);
@@ -40,6 +41,5 @@ QString MoneyFormat(int digits) {
 }
 
 void ShowPrintProgress(const QString& tail) {
-    CurrentMainWindowPort().SetStatusText(
-        QStringLiteral("Идет создание печатной формы меню-требования...") + tail);
+    CurrentMainWindowPort().SetStatusText(RequirementPrintStage(tail));
 }

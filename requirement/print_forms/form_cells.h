@@ -27,5 +27,5 @@ QString LocalNumber(double value);
 // "#0." followed by `digits` zeros.
 QString MoneyFormat(int digits);
 
-// Writes the status-bar progress text "Идет создание печатной формы меню-требования..." + `tail`.
+// Shows the menu-requirement printouts' progress text ending in `tail` in the status bar.
 void ShowPrintProgress(const QString& tail = {});

@@ -1,5 +1,6 @@
 #include "requirement/print_forms/new_template_sheet.h"
 
+#include "requirement/print/signatures.h"
 #include "requirement/print_forms/form_cells.h"
 
 namespace {
@@ -49,7 +50,7 @@ private:
     void Header() {
         const RequirementHeader& inf = data_.header;
         if (inf.present) {
-            Sized(2, 5).setValue(PersonShortName(inf.famdir, inf.imdir, inf.otchdir));
+            Sized(2, 5).setValue(ShortName(inf.famdir, inf.imdir, inf.otchdir));
         }
         Sized(3, 17).setCellValue(CellOf(data_.day.number));
         Sized(3, 19).setValue(data_.day.date);
@@ -58,7 +59,7 @@ private:
             Cell(5, 35).setCellValue(CellOf(inf.okpo));
             Sized(6, 26).setValue(OneLineName(inf.naim));
             Sized(7, 26).setCellValue(CellOf(inf.struktur));
-            Sized(10, 29).setValue(PersonShortName(inf.famk, inf.imk, inf.otchk));
+            Sized(10, 29).setValue(ShortName(inf.famk, inf.imk, inf.otchk));
             Cell(11, 26).setCellValue(CellOf(inf.inn));
         }
     }

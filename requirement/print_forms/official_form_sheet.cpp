@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "requirement/print/signatures.h"
 #include "requirement/print_forms/form_cells.h"
 
 namespace {
@@ -78,12 +79,12 @@ private:
         if (!inf.present) {
             return;
         }
-        Sized(2, 10).setValue(PersonShortName(inf.famdir, inf.imdir, inf.otchdir));
+        Sized(2, 10).setValue(ShortName(inf.famdir, inf.imdir, inf.otchdir));
         Sized(6, 22).setValue(OneLineName(inf.naim));
         Cell(7, 24).setCellValue(CellOf(inf.inn));
         Cell(7, 32).setCellValue(CellOf(inf.okpo));
         Cell(8, 24).setCellValue(CellOf(inf.struktur));
-        Cell(9, 25).setValue(PersonShortName(inf.fammat, inf.immat, inf.otchmat));
+        Cell(9, 25).setValue(ShortName(inf.fammat, inf.immat, inf.otchmat));
     }
 
     void Categories() {

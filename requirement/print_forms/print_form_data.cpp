@@ -138,21 +138,6 @@ RequirementHeader ReadRequirementHeader(jet::Database& database) {
     return header;
 }
 
-QString PersonShortName(const jet::Value& surname, const jet::Value& givenName,
-                        const jet::Value& patronymic) {
-    if (surname.isNull()) {
-        return {};
-    }
-    QString name = surname.toString() + QLatin1Char(' ');
-    if (!givenName.isNull()) {
-        name += givenName.toString().left(1).toUpper() + QLatin1Char('.');
-        if (!patronymic.isNull()) {
-            name += patronymic.toString().left(1).toUpper() + QLatin1Char('.');
-        }
-    }
-    return name;
-}
-
 QString OneLineName(const jet::Value& name) {
     return name.toString().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
 }

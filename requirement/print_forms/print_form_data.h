@@ -23,11 +23,6 @@ struct RequirementHeader {
 };
 RequirementHeader ReadRequirementHeader(jet::Database& database);
 
-// "Surname I.O.": empty for a Null surname; a Null given name drops both initials, a Null
-// patronymic its own; an empty (not Null) text still counts, giving a lone ".".
-QString PersonShortName(const jet::Value& surname, const jet::Value& givenName,
-                        const jet::Value& patronymic);
-
 // The institution's name on one line: each CR LF pair becomes a blank.
 QString OneLineName(const jet::Value& name);
 
