@@ -4,6 +4,16 @@
 #include "common/sheet_helpers.h"
 #include "requirement/print/print_frame.h"
 
+sheet::CellValue CellOf(const jet::Value& value) {
+    if (value.isNull()) {
+        return {};
+    }
+    if (value.isNumeric()) {
+        return sheet::CellValue::Number(value.toDouble());
+    }
+    return sheet::CellValue::Text(value.toString());
+}
+
 void SetFontSize(const sheet::Range& range, const QString& size) {
     range.font().setSize(size);
 }

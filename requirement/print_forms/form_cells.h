@@ -4,9 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/jet/value.h"
 #include "platform/sheet/workbook.h"
 
 // Small writing steps both menu-requirement layouts repeat.
+
+// A database value as a cell keeps it: Null empty, numbers as numbers, anything else as text.
+sheet::CellValue CellOf(const jet::Value& value);
 
 // Font size from a stored setting; a text the sheet refuses leaves the size as it is.
 void SetFontSize(const sheet::Range& range, const QString& size);

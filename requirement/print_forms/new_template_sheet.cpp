@@ -64,16 +64,6 @@ private:
         }
     }
 
-    static sheet::CellValue CellOf(const jet::Value& value) {
-        if (value.isNull()) {
-            return {};
-        }
-        if (value.isNumeric()) {
-            return sheet::CellValue::Number(value.toDouble());
-        }
-        return sheet::CellValue::Text(value.toString());
-    }
-
     void Categories() {
         int row = 7;
         for (std::size_t i = 0; i < data_.categories.size(); ++i, ++row) {

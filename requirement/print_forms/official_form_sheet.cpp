@@ -9,16 +9,6 @@ namespace {
 
 using sheet::HAlign;
 
-sheet::CellValue CellOf(const jet::Value& value) {
-    if (value.isNull()) {
-        return {};
-    }
-    if (value.isNumeric()) {
-        return sheet::CellValue::Number(value.toDouble());
-    }
-    return sheet::CellValue::Text(value.toString());
-}
-
 class OfficialFormWriter {
 public:
     OfficialFormWriter(sheet::Workbook& book, const OfficialFormData& data,

@@ -145,12 +145,11 @@ QString OneLineName(const jet::Value& name) {
 DayMenuFacts ReadDayMenuFacts(jet::Database& database, std::int32_t dayMenuId) {
     DayMenuFacts facts;
     jet::Recordset rows =
-        database.OpenRecordset(QStringLiteral("select ddate, nom, filtr from day_menu where id=?"),
+        database.OpenRecordset(QStringLiteral("select ddate, nom from day_menu where id=?"),
                                {dayMenuId}, jet::RecordsetType::Snapshot);
     if (!rows.EOF_()) {
         facts.date = rows.value(QStringLiteral("ddate")).toDate();
         facts.number = rows.value(QStringLiteral("nom"));
-        facts.priceMode = rows.value(QStringLiteral("filtr")).toInt();
     }
     return facts;
 }

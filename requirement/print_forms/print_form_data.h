@@ -29,7 +29,6 @@ QString OneLineName(const jet::Value& name);
 struct DayMenuFacts {
     QDate date;         // the printout's date
     jet::Value number;  // day_menu.nom
-    int priceMode = 0;  // day_menu.filtr
 };
 DayMenuFacts ReadDayMenuFacts(jet::Database& database, std::int32_t dayMenuId);
 

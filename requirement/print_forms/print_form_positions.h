@@ -28,7 +28,6 @@ struct NewTemplatePositions {
     int priceColumn() const { return L - 7; }
     int sumColumn() const { return L - 6; }
     int staffColumn() const { return L - 5; }
-    int firstProductRow() const { return d + 26; }
     int productRow(int index) const { return d + 26 + 2 * index; }    // index from 0
     int lastProductRow() const { return d + 25 + 2 * productCount; }  // E
 };
