@@ -8,6 +8,7 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/record_save_choosers.h"
+#include "app/requirement_print_forms_slots.h"
 #include "app/requirement_print_slots.h"
 #include "app/requirement_slots.h"
 #include "app/reference_printouts_install.h"
@@ -190,6 +191,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { InstallRequirementSlots(); });
     FirstPhaseStep([] { RegisterRequirementWindow(); });
     FirstPhaseStep([] { InstallRequirementPrintSlots(); });
+    FirstPhaseStep([] { InstallRequirementPrintFormSlots(); });
     FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { RegisterTechCardEditor(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "requirement/print_forms/new_template_data.h"
+#include "requirement/print_forms/new_template_sheet.h"
+#include "tests/requirement/print_forms/print_forms_fixture.h"
+
+namespace {
+
+class NewTemplateTest : public PrintFormsTest {
+protected:
+    void SetUp() override {
+        PrintFormsTest::SetUp();
+        Run({"delete from INF"});
+        db().Execute(QStringLiteral("insert into INF (famdir, imdir, otchdir, famk, imk, otchk, "
+                                    "naim, struktur, okpo, inn) values ('Иванова', 'анна', null, "
+                                    "'Петров', 'пётр', 'ильич', ?, 'Пищеблок', '123', '7701')"),
+                     {QStringLiteral("Детский сад\r\n№ 5")});
+    }
+
+    // The printout on its template, saved and read back; `at` gets the positions used.
+    sheet::Workbook Print(const PrintFormRequest& request, const PrintFormOptions& options,
+                          NewTemplatePositions* at = nullptr) {
+        sheet::Workbook book = Template(QStringLiteral("Меню-требование№299"));
+        book.Worksheets(QStringLiteral("Лист1")).Select();
+        const NewTemplateData data = ReadNewTemplateData(db(), request, options);
+        const NewTemplatePositions used = FillNewTemplate(book, data, options);
+        if (at != nullptr) {
+            *at = used;
+        }
+        return Reopened(book);
+    }
+};
+
+TEST_F(NewTemplateTest, PrintsByDishCategoryPerPortion) {
+    PrintFormOptions options;
+    options.roundingDigits = 2;
+    options.gross = true;
+    options.totalFontSize = QStringLiteral("9");
+    NewTemplatePositions at;
+    const sheet::Workbook book = Print(Request(1), options, &at);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(at.S, 12);
+    EXPECT_EQ(at.L, 26);
+
+    EXPECT_EQ(ws.Cells(2, 5).text(), QStringLiteral("Иванова А."));
+    EXPECT_EQ(ws.Cells(3, 17).text(), QStringLiteral("7"));
+    EXPECT_EQ(ws.Cells(3, 19).text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(ws.Cells(6, 26).text(), QStringLiteral("Детский сад № 5"));
+    EXPECT_EQ(ws.Cells(7, 26).text(), QStringLiteral("Пищеблок"));
+    EXPECT_EQ(ws.Cells(10, 29).text(), QStringLiteral("Петров П.И."));
+    EXPECT_EQ(ws.Cells(11, 26).text(), QStringLiteral("7701"));
+
+    // Every type of eaters of the day menu, staff included; the plan cost of yesterday's row,
+    // half to even.
+    EXPECT_EQ(Texts(ws, 7, 3, 3) + Texts(ws, 8, 3, 3) + Texts(ws, 9, 3, 3),
+              (QStringList{"Ясли", "Сад", "Сотр"}));
+    EXPECT_EQ(Texts(ws, 7, 5, 13), (QStringList{"Я", "", "", "", "25", "", "", "", "120,12"}));
+    EXPECT_EQ(ws.Cells(8, 13).value().number(), 0);
+    EXPECT_EQ(ws.Cells(10, 3).text(), QStringLiteral("Всего"));
+    EXPECT_EQ(ws.Cells(10, 13).formulaLocal().toLower(), QStringLiteral("=сумм(r7c13:r9c14)"));
+    EXPECT_EQ(ws.Cells(10, 9).formulaLocal().toLower(), QStringLiteral("=сумм(r7c9:r9c10)"));
+
+    // One column per dish and category; the card at two meals counts once for Ясли.
+    EXPECT_EQ(Texts(ws, 12, 9, 11), (QStringList{"Гарниры", "", "Вторые"}));
+    EXPECT_EQ(ws.Cells(12, 9).MergeArea().address(), QStringLiteral("I12:J12"));
+    EXPECT_EQ(Texts(ws, 13, 9, 11), (QStringList{"Пюре", "", "Омлет"}));
+    EXPECT_EQ(Texts(ws, 17, 9, 11), (QStringList{"Ясли", "Сад", "Ясли"}));
+    EXPECT_EQ(Texts(ws, 20, 8, 12), (QStringList{"3", "4", "5", "6", "7"}));
+    EXPECT_EQ(Texts(ws, 21, 9, 11), (QStringList{"150", "200", "100"}));
+    EXPECT_EQ(Texts(ws, 22, 9, 11), (QStringList{"3000", "2000", "2500"}));
+
+    // The children's and staff blocks.
+    EXPECT_EQ(ws.Cells(12, 12).text(), QStringLiteral("Выход на день (дети)"));
+    EXPECT_EQ(Texts(ws, 17, 12, 17), (QStringList{"Ясли", "Сад", "", "Ясли", "Сад", "Всего"}));
+    EXPECT_EQ(ws.Cells(12, 14).text(), QStringLiteral("Отпуск продуктов питания со склада (дети)"));
+    EXPECT_EQ(ws.Cells(12, 15).text(), QStringLiteral("Снятие (-) добавление (+)"));
+    EXPECT_EQ(Texts(ws, 12, 19, 21), (QStringList{"Цена", "Сумма", "Меню сотрудников"}));
+    EXPECT_EQ(Texts(ws, 18, 23, 24), (QStringList{"на 1-го чел.", "всего"}));
+    EXPECT_EQ(ws.Cells(17, 26).text(), QStringLiteral("сумма"));
+    EXPECT_EQ(Texts(ws, 20, 12, 13), (QStringList{"7", "8"}));
+    EXPECT_EQ(ws.Cells(20, 26).text(), QStringLiteral("21"));
+    EXPECT_EQ(ws.Columns(19).columnWidth(), 10);
+
+    // The working rows are gone: the products start in row 23, without their ids.
+    EXPECT_EQ(Texts(ws, 23, 1, 8), (QStringList{"", "", "1", "Картофель", "", "", "", "кг"}));
+    EXPECT_EQ(Texts(ws, 27, 3, 8), (QStringList{"3", "Соль", "", "", "", ""}));
+    for (int row = 23; row <= 28; ++row) {
+        EXPECT_EQ(ws.Cells(row, 1).text(), QString()) << row;
+    }
+    // Lots of every store: the highest price of the latest approved date; salt has no unit.
+    EXPECT_EQ(Texts(ws, 23, 19, 19) + Texts(ws, 25, 19, 19) + Texts(ws, 27, 19, 19),
+              (QStringList{"60", "700", "0"}));
+    EXPECT_EQ(Formulas(ws, 23, 20, 20) + Formulas(ws, 24, 20, 20) + Formulas(ws, 27, 20, 20) +
+                  Formulas(ws, 28, 20, 20),
+              (QStringList{"=(R23C19*R23C14)/1000", "=R23C19*R24C14", "", "=R27C19*R28C14"}));
+    EXPECT_EQ(ws.Cells(24, 20).numberFormat(), QStringLiteral("#0.00"));
+
+    // Quantities per portion over those for all portions, both meals' lines in one column.
+    EXPECT_EQ(Texts(ws, 23, 9, 11), (QStringList{"40", "50", ""}));
+    EXPECT_EQ(Texts(ws, 24, 9, 11), (QStringList{"0,96", "0,5", ""}));
+    EXPECT_EQ(Texts(ws, 27, 9, 11) + Texts(ws, 28, 9, 11),
+              (QStringList{"", "", "3", "", "", "75"}));
+    EXPECT_TRUE(ws.Cells(24, 9).style().bold);
+    EXPECT_FALSE(ws.Cells(23, 9).style().bold);
+    EXPECT_EQ(Formulas(ws, 23, 12, 14),
+              (QStringList{"=R23C9+R23C11", "=R23C10", "=R23C12+R23C13"}));
+    EXPECT_EQ(ws.Cells(24, 12).formulaLocal(), QStringLiteral("=R24C9+R24C11"));
+    // Odd sheet rows take the totals' size while the sheet is filled (27 then, 24 now).
+    EXPECT_EQ(ws.Cells(23, 12).style().fontSize, 8);
+    EXPECT_EQ(ws.Cells(24, 12).style().fontSize, 9);
+}
+
+TEST_F(NewTemplateTest, PrintsByMealWithMergedTotals) {
+    PrintFormOptions options;
+    options.portionLayout = 0;
+    options.quantityFontSize = QStringLiteral("11");
+    const sheet::Workbook book = Print(Request(2, 1), options);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    // A meal's run of columns under one heading; the dish at lunch gets a column of its own.
+    EXPECT_EQ(Texts(ws, 12, 9, 12), (QStringList{"Завтрак", "", "Обед", ""}));
+    EXPECT_EQ(Texts(ws, 13, 9, 12), (QStringList{"Пюре", "", "Омлет", "Пюре"}));
+    EXPECT_EQ(Texts(ws, 17, 9, 12), (QStringList{"Ясли", "Сад", "Ясли", "Ясли"}));
+    EXPECT_EQ(Texts(ws, 22, 9, 12), (QStringList{"3000", "2000", "2500", "600"}));
+    // Net quantities for all portions, each column its own meal's lines only.
+    EXPECT_EQ(Texts(ws, 23, 9, 12), (QStringList{"0,6", "0,4", "", "0,12"}));
+    EXPECT_EQ(ws.Cells(23, 9).MergeArea().address(), QStringLiteral("I23:I24"));
+    EXPECT_EQ(ws.Cells(23, 9).style().fontSize, 11);
+    EXPECT_EQ(ws.Cells(23, 13).formulaLocal(), QStringLiteral("=R23C9+R23C11+R23C12"));
+    EXPECT_EQ(ws.Cells(23, 13).MergeArea().address(), QStringLiteral("M23:M24"));
+    EXPECT_EQ(ws.Cells(23, 27).MergeArea().address(), QStringLiteral("AA23:AA24"));
+    // Plan prices; salt without one keeps the template's empty cell.
+    EXPECT_EQ(Texts(ws, 23, 20, 20) + Texts(ws, 25, 20, 20) + Texts(ws, 27, 20, 20),
+              (QStringList{"90", "800", ""}));
+    EXPECT_EQ(ws.Cells(23, 21).formulaLocal(), QStringLiteral("=(R23C20*R23C15)"));
+}
+
+TEST_F(NewTemplateTest, PricesByLotsOfTheStoreOrByPlan) {
+    Run({"update products set plpris=0.125 where id=1",
+         "update products set plpris=0.375 where id=2"});
+    const struct {
+        int priceMode, store;
+        const char* potatoes;
+        const char* butter;
+    } cases[] = {
+        {0, 0, "60", "700"},  // unapproved and tomorrow's lots never count
+        {0, 1, "50", "700"},
+        {0, 2, "60", "0"},       // no butter lot in that store
+        {1, 1, "0,12", "0,38"},  // half to even
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.priceMode << " " << c.store);
+        PrintFormOptions options;
+        options.roundingDigits = 2;
+        NewTemplatePositions at;
+        const sheet::Workbook book = Print(Request(1, c.priceMode, c.store), options, &at);
+        const int price = at.priceColumn();
+        EXPECT_EQ(book.ActiveSheet().Cells(23, price).text(), QString::fromUtf8(c.potatoes));
+        EXPECT_EQ(book.ActiveSheet().Cells(25, price).text(), QString::fromUtf8(c.butter));
+    }
+    // The lot queries stay on the connection, not in the file.
+    EXPECT_EQ(Count("select * from dateCostmtN"), 2);
+}
+
+TEST_F(NewTemplateTest, MoreCategoriesMoveTheTableDown) {
+    for (int type = 4; type <= 6; ++type) {
+        Run({QStringLiteral("insert into type_eating (id, ename, shname, pes, kod, status, "
+                            "id_type_menu) values (%1, 'Тип', 'Т%1', 0, 'Т', -1, 1)")
+                 .arg(type),
+             QStringLiteral("insert into quantity_eating (id_day_menu_point, id_type_eating, "
+                            "quantity) values (1, %1, 0)")
+                 .arg(type)});
+    }
+    NewTemplatePositions at;
+    const sheet::Workbook book = Print(Request(1), PrintFormOptions(), &at);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(at.d, 3);
+    EXPECT_EQ(ws.Cells(12, 3).text(), QStringLiteral("Т6"));
+    EXPECT_EQ(ws.Cells(13, 3).text(), QStringLiteral("Всего"));
+    EXPECT_EQ(ws.Cells(13, 13).formulaLocal().toLower(), QStringLiteral("=сумм(r7c13:r12c14)"));
+    EXPECT_EQ(ws.Cells(14, 26).text(), QStringLiteral("7701"));
+    // Categories without eaters have rows but no columns: still two children's columns.
+    EXPECT_EQ(at.childCategories, 2);
+    EXPECT_EQ(ws.Cells(15, 9).text(), QStringLiteral("Гарниры"));
+    EXPECT_EQ(ws.Cells(26, 4).text(), QStringLiteral("Картофель"));
+}
+
+}  // namespace

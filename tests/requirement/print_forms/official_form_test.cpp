@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "requirement/print_forms/official_form_data.h"
+#include "requirement/print_forms/official_form_sheet.h"
+#include "tests/requirement/print_forms/print_forms_fixture.h"
+
+namespace {
+
+// Cells are read back as the saved form has them: column 1 and the two key rows deleted, so
+// every column one place left and every row below the table header two places up.
+class OfficialFormTest : public PrintFormsTest {
+protected:
+    void SetUp() override {
+        PrintFormsTest::SetUp();
+        Run({"delete from INF",
+             "insert into INF (famdir, imdir, otchdir, fammat, immat, otchmat, naim, struktur, "
+             "okpo, inn) values ('Иванова', 'анна', 'ильинична', 'Сидорова', null, 'ивановна', "
+             "'Детский сад № 5', 'Пищеблок', '123', '007701')"});
+    }
+
+    sheet::Workbook Print(const PrintFormRequest& request, const PrintFormOptions& options,
+                          OfficialFormPositions* at = nullptr) {
+        sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+        book.Worksheets(QStringLiteral("Лист1")).Select();
+        const OfficialFormData data = ReadOfficialFormData(db(), request, options);
+        const OfficialFormPositions used = FillOfficialForm(book, data, options);
+        if (at != nullptr) {
+            *at = used;
+        }
+        return Reopened(book);
+    }
+
+    static QString Lower(const QString& text) { return text.toLower(); }
+};
+
+TEST_F(OfficialFormTest, PrintsByDishCategoryWithStaffColumnsPerPortion) {
+    PrintFormOptions options;
+    options.roundingDigits = 2;
+    options.gross = true;
+    options.totalFontSize = QStringLiteral("9");
+    OfficialFormPositions at;
+    const sheet::Workbook book = Print(Request(1), options, &at);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(at.B, 12);
+    EXPECT_EQ(at.F, 12);
+    EXPECT_EQ(at.Q, 13);
+    EXPECT_EQ(at.L, 18);
+
+    EXPECT_EQ(ws.Cells(1, 28).text(), QStringLiteral("7"));
+    EXPECT_EQ(ws.Cells(2, 9).text(), QStringLiteral("Иванова А.И."));
+    EXPECT_EQ(ws.Cells(6, 21).text(), QStringLiteral("Детский сад № 5"));
+    EXPECT_EQ(ws.Cells(7, 23).text(), QStringLiteral("007701"));
+    EXPECT_EQ(ws.Cells(7, 31).text(), QStringLiteral("123"));
+    EXPECT_EQ(ws.Cells(8, 23).text(), QStringLiteral("Пищеблок"));
+    EXPECT_EQ(ws.Cells(9, 24).text(), QStringLiteral("Сидорова "));
+    EXPECT_EQ(ws.Cells(5, 31).text(), QStringLiteral("0504202"));
+
+    // Children's categories only; the staff's largest number beside the total.
+    EXPECT_EQ(Texts(ws, 9, 2, 2) + Texts(ws, 10, 2, 2) + Texts(ws, 11, 2, 2),
+              (QStringList{"Ясли", "Сад", "Всего"}));
+    EXPECT_EQ(Texts(ws, 9, 7, 9), (QStringList{"120,12", "", "25"}));
+    EXPECT_EQ(ws.Cells(9, 12).formulaLocal(), QStringLiteral("=R9C7*R9C9"));
+    EXPECT_EQ(Lower(ws.Cells(11, 9).formulaLocal()), QStringLiteral("=сумм(r9c9;r10c9)"));
+    EXPECT_EQ(Lower(ws.Cells(11, 12).formulaLocal()), QStringLiteral("=сумм(r9c12;r10c12)"));
+    EXPECT_EQ(ws.Cells(11, 16).text(), QStringLiteral("5"));
+
+    // The dish table's header from row B + 1 = 13.
+    EXPECT_EQ(Texts(ws, 14, 8, 11),
+              (QStringList{"Гарниры", "", "Вторые", "Для обслуживающего персонала"}));
+    EXPECT_EQ(Texts(ws, 15, 8, 10), (QStringList{"Ясли", "Сад", "Ясли"}));
+    EXPECT_EQ(Texts(ws, 16, 8, 11), (QStringList{"Пюре", "Пюре", "Омлет", "Пюре"}));
+    EXPECT_EQ(ws.Rows(16).rowHeight(), 75);
+    EXPECT_EQ(Texts(ws, 17, 7, 16), (QStringList{"3", "4", "5", "6", "7", "8", "", "9", "", "10"}));
+    EXPECT_EQ(Texts(ws, 18, 8, 11), (QStringList{"20", "10", "25", "5"}));
+    EXPECT_EQ(Texts(ws, 19, 8, 11), (QStringList{"150", "200", "100", "250"}));
+    EXPECT_EQ(ws.Cells(13, 12).text(), QStringLiteral("Расход продуктов питания (количество)"));
+    EXPECT_EQ(ws.Cells(13, 12).MergeArea().address(), QStringLiteral("L13:Q14"));
+    EXPECT_EQ(Texts(ws, 16, 12, 16), (QStringList{"Ясли", "", "Сад", "", "на персонал"}));
+
+    // Products from row 20, the code kept as text, no unit for salt.
+    EXPECT_EQ(Texts(ws, 20, 1, 7), (QStringList{"", "Картофель", "", "", "", "", "кг"}));
+    EXPECT_EQ(Texts(ws, 24, 2, 7), (QStringList{"Соль", "", "", "", "007", ""}));
+    // Quantities per portion over all portions; the card at two meals in one column.
+    EXPECT_EQ(Texts(ws, 20, 8, 11), (QStringList{"40", "50", "", "60"}));
+    EXPECT_EQ(Texts(ws, 21, 8, 11), (QStringList{"0,96", "0,5", "", "0,3"}));
+    EXPECT_EQ(Texts(ws, 24, 8, 10) + Texts(ws, 25, 8, 10),
+              (QStringList{"", "", "3", "", "", "75"}));
+    // Each pair sums its category's dish columns that hold the product.
+    EXPECT_EQ(Formulas(ws, 20, 12, 16), (QStringList{"=R20C8", "", "=R20C9", "", "=R20C11"}));
+    EXPECT_EQ(Formulas(ws, 23, 12, 16), (QStringList{"=R23C8+R23C10", "", "", "", ""}));
+    EXPECT_EQ(ws.Cells(20, 12).MergeArea().address(), QStringLiteral("L20:M20"));
+    // B is even: the first rows take the totals' size as the second rows do.
+    EXPECT_EQ(ws.Cells(20, 12).style().fontSize, 9);
+    EXPECT_EQ(ws.Cells(21, 12).style().fontSize, 9);
+    EXPECT_TRUE(ws.pageSetup().rowBreaks.empty());
+}
+
+TEST_F(OfficialFormTest, RepeatsTheHeaderOnEveryPageAndFillsTheStaffPairWithZeros) {
+    Run({"delete from menutr_point where id_type_eating=3",
+         "delete from quantity_eating where id_type_eating=3",
+         "insert into products (id, pname, id_ed_izmer) values (8, 'Яблоко', 1)",
+         "insert into products (id, pname, id_ed_izmer) values (9, 'Хлеб', 1)"});
+    AddLine(13, 1, 2, 8, 100, 20, 18, 0.5, 0.45);
+    AddLine(13, 1, 2, 9, 100, 30, 30, 0.75, 0.75);
+    PrintFormOptions options;
+    options.portionLayout = 0;
+    options.repeatHeader = true;
+    OfficialFormPositions at;
+    const sheet::Workbook book = Print(Request(2), options, &at);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(at.pageEnds, (std::vector<int>{29}));
+    EXPECT_EQ(at.staffDishColumns, 0);
+
+    // Four products, two empty rows, the seven header rows again, and the fifth product.
+    EXPECT_EQ(ws.pageSetup().rowBreaks, (std::vector<int>{30}));
+    for (int row = 13; row <= 19; ++row) {
+        EXPECT_EQ(Texts(ws, row, 2, 17), Texts(ws, row + 17, 2, 17)) << row;
+    }
+    EXPECT_EQ(ws.Rows(33).rowHeight(), 75);
+    EXPECT_EQ(ws.Cells(26, 2).text(), QStringLiteral("Хлеб"));
+    EXPECT_EQ(Texts(ws, 28, 2, 2) + Texts(ws, 29, 2, 2), (QStringList{"", ""}));
+    EXPECT_EQ(ws.Cells(37, 2).text(), QStringLiteral("Яблоко"));
+
+    // Grouped by meals each column takes its own meal's lines; net, for all portions only.
+    EXPECT_EQ(Texts(ws, 16, 8, 11), (QStringList{"Пюре", "Пюре", "Пюре", "Омлет"}));
+    EXPECT_EQ(Texts(ws, 20, 8, 11), (QStringList{"0,6", "0,4", "0,12", ""}));
+    EXPECT_EQ(ws.Cells(20, 8).MergeArea().address(), QStringLiteral("H20:H21"));
+    EXPECT_EQ(ws.Cells(20, 12).formulaLocal(), QStringLiteral("=R20C8+R20C10"));
+    EXPECT_EQ(ws.Cells(20, 12).MergeArea().address(), QStringLiteral("L20:M21"));
+    EXPECT_EQ(ws.Cells(37, 11).text(), QStringLiteral("0,45"));
+    EXPECT_EQ(ws.Cells(37, 12).formulaLocal(), QStringLiteral("=R37C11"));
+    // No staff dish column: the staff pair holds zeros on every page, not in the header copy.
+    EXPECT_EQ(Texts(ws, 20, 16, 16) + Texts(ws, 37, 16, 16), (QStringList{"0", "0"}));
+    EXPECT_EQ(Texts(ws, 28, 16, 16) + Texts(ws, 35, 16, 16), (QStringList{"", ""}));
+}
+
+TEST_F(OfficialFormTest, StaffOnlyKeepsAnEmptyCategoryRow) {
+    Run({"delete from quantity_eating where id_type_eating<>3"});
+    OfficialFormPositions at;
+    const sheet::Workbook book = Print(Request(1), PrintFormOptions(), &at);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(at.B, 11);
+    EXPECT_EQ(Texts(ws, 9, 2, 2) + Texts(ws, 10, 2, 2), (QStringList{"", "Всего"}));
+    EXPECT_EQ(ws.Cells(9, 2).MergeArea().address(), QStringLiteral("B9:C9"));
+    EXPECT_EQ(ws.Cells(10, 9).formulaLocal(), QString());
+    EXPECT_EQ(ws.Cells(10, 16).text(), QStringLiteral("5"));
+    // The staff dish column right after the fixed columns, then the staff pair alone.
+    EXPECT_EQ(Texts(ws, 15, 8, 9), (QStringList{"Пюре", "на персонал"}));
+    EXPECT_EQ(Texts(ws, 16, 7, 9), (QStringList{"3", "4", "5"}));
+    EXPECT_EQ(ws.Cells(19, 8).text(), QStringLiteral("50"));
+    EXPECT_EQ(ws.Cells(19, 9).formulaLocal(), QStringLiteral("=R19C8"));
+}
+
+}  // namespace
