@@ -9,6 +9,7 @@
 #include "app/frm_splash.h"
 #include "app/record_save_choosers.h"
 #include "app/requirement_slots.h"
+#include "app/printforms_install.h"
 #include "app/reference_printouts_install.h"
 #include "app/shipped_packages_fill.h"
 #include "app/package_command_host.h"
@@ -160,6 +161,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterRecordCommands(); });
     FirstPhaseStep([] { RegisterReferenceEditing(); });
     FirstPhaseStep([] { InstallReferencePrintouts(); });
+    FirstPhaseStep([] { InstallPrintForms(); });
     FirstPhaseStep([] {
         ImportSeams().ChooseFile = [](QWidget* owner, const QString& folder,
                                       const QString& filter, int&) -> std::optional<QString> {

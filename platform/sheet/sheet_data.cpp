@@ -326,7 +326,8 @@ bool SheetData::insertRows(int first, int count) {
         wouldPushOff(static_cast<int>(rows.size()), count, kMaxRows)) {
         return false;
     }
-    if (first <= static_cast<int>(rows.size())) {
+    // Right under the last row held the new rows still take its format.
+    if (first <= static_cast<int>(rows.size()) + 1) {
         // The new rows take the format of the row above, as the spreadsheet program does.
         RowData pattern;
         if (first >= 2) {
