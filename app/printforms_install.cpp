@@ -5,6 +5,7 @@
 
 #include "app/frm_input.h"
 #include "app/input_answers.h"
+#include "calc/calc_state.h"
 #include "common/app_database.h"
 #include "common/choice_lists.h"
 #include "common/menu_commands.h"
@@ -12,6 +13,7 @@
 #include "common/shared_state.h"
 #include "printforms/form_frame.h"
 #include "printforms/goods_movement.h"
+#include "printforms/plan_menu_ration.h"
 
 namespace {
 
@@ -67,6 +69,14 @@ void InstallPrintForms() {
         PrintForm(kGoodsMovementJournal, [&](sheet::Workbook& book) {
             return FillGoodsMovementJournal(AppDatabase(), book, request->store, request->products,
                                             start, request->date);
+        });
+    });
+    // The plan-menu forms print the whole menu type the window hands over; 1: with the
+    // calculation.
+    RegisterMenuCommand(kPlanMenuRation, [](int argument) {
+        const std::int32_t menuType = SelectedMenuTypeId;
+        PrintForm(kPlanMenuRation, [&](sheet::Workbook& book) {
+            return FillPlanMenuRation(AppDatabase(), book, menuType, argument == 1);
         });
     });
 }
