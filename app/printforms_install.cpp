@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <utility>
 
 #include "app/frm_input.h"
 #include "app/input_answers.h"
@@ -11,9 +12,14 @@
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/shared_state.h"
+#include "printforms/dish_chemistry.h"
+#include "printforms/equipment_list.h"
+#include "printforms/food_norms.h"
 #include "printforms/form_frame.h"
 #include "printforms/goods_movement.h"
 #include "printforms/plan_menu_ration.h"
+#include "printforms/store_balances.h"
+#include "printforms/vitamin_journal.h"
 
 namespace {
 
@@ -46,9 +52,7 @@ struct StoreRequest {
 
 std::optional<StoreRequest> StoreRequestOf(int argument) {
     if (argument == 1) {
-        StoreRequest request{InputChoiceId, PeriodStart, PrintRowIds};
-        PrintRowIds.clear();
-        return request;
+        return StoreRequest{InputChoiceId, PeriodStart, std::exchange(PrintRowIds, {})};
     }
     const std::optional<std::int32_t> store = AskStore();
     if (!store) {
@@ -69,6 +73,39 @@ void InstallPrintForms() {
         PrintForm(kGoodsMovementJournal, [&](sheet::Workbook& book) {
             return FillGoodsMovementJournal(AppDatabase(), book, request->store, request->products,
                                             start, request->date);
+        });
+    });
+    RegisterMenuCommand(kStoreBalances, [](int argument) {
+        const std::optional<StoreRequest> request = StoreRequestOf(argument);
+        if (!request) {
+            return;
+        }
+        PrintForm(kStoreBalances, [&](sheet::Workbook& book) {
+            return FillStoreBalances(AppDatabase(), book, request->store, request->date);
+        });
+    });
+    RegisterMenuCommand(kEquipmentListCaption, [](int) {
+        PrintForm(kEquipmentListCaption,
+                  [](sheet::Workbook& book) { return FillEquipmentList(AppDatabase(), book); });
+    });
+    // The reference window keeps its period for the journal, hands over the listed cards and
+    // passes its type of eaters.
+    RegisterMenuCommand(kVitaminJournal, [](int) {
+        const QDate start = PeriodStart;
+        const QDate end = PeriodEnd;
+        PrintForm(kVitaminJournal, [&](sheet::Workbook& book) {
+            return FillVitaminJournal(AppDatabase(), book, start, end);
+        });
+    });
+    RegisterMenuCommand(kDishChemistry, [](int) {
+        const std::vector<std::int32_t> cards = std::exchange(PrintRowIds, {});
+        PrintForm(kDishChemistry, [&](sheet::Workbook& book) {
+            return FillDishChemistry(AppDatabase(), book, cards);
+        });
+    });
+    RegisterMenuCommand(kFoodNorms, [](int eaterTypeId) {
+        PrintForm(kFoodNorms, [&](sheet::Workbook& book) {
+            return FillFoodNorms(AppDatabase(), book, eaterTypeId);
         });
     });
     // The plan-menu forms print the whole menu type the window hands over; 1: with the

@@ -2,11 +2,11 @@
 
 #include <QSet>
 #include <algorithm>
-#include <tuple>
 
 #include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
 #include "printforms/form_sheet.h"
+#include "printforms/norm_groups.h"
 
 namespace {
 
@@ -16,35 +16,6 @@ constexpr int kFirstDayColumn = 4;
 constexpr int kPercentDecimals = 1;
 
 const QString kOtherProducts = QStringLiteral("Прочая продукция");
-
-struct NormRow {
-    QString group;
-    double norm = 0;
-    std::int32_t productId = 0;
-    QString productName;
-};
-
-std::vector<NormRow> ReadNorms(jet::Database& database, std::int32_t eaterTypeId) {
-    std::vector<NormRow> rows;
-    jet::Recordset norms = database.OpenRecordset(
-        QStringLiteral("SELECT n.gname, n.norm, n.id_product, p.pname FROM norms "
-                       "AS n LEFT JOIN "
-                       "products AS p ON n.id_product=p.id WHERE "
-                       "n.id_type_eating=? ORDER BY "
-                       "n.gname, p.pname, n.id"),
-        std::vector<jet::Value>{eaterTypeId}, jet::RecordsetType::Snapshot);
-    for (; !norms.EOF_(); norms.MoveNext()) {
-        rows.push_back({norms.value(QStringLiteral("gname")).toString().trimmed(),
-                        norms.value(QStringLiteral("norm")).toDouble(),
-                        norms.value(QStringLiteral("id_product")).toInt(),
-                        norms.value(QStringLiteral("pname")).toString()});
-    }
-    // Names stored with blanks around them group with their trimmed equals.
-    std::stable_sort(rows.begin(), rows.end(), [](const NormRow& a, const NormRow& b) {
-        return std::tie(a.group, a.productName) < std::tie(b.group, b.productName);
-    });
-    return rows;
-}
 
 std::map<std::int32_t, QString> ProductNames(jet::Database& database) {
     std::map<std::int32_t, QString> names;
@@ -134,37 +105,24 @@ private:
 std::vector<Line> BuildLines(jet::Database& database, std::int32_t eaterTypeId,
                              const std::vector<RationColumn>& columns,
                              const RationOptions& options) {
-    const std::vector<NormRow> norms = ReadNorms(database, eaterTypeId);
+    const std::vector<NormGroup> groups = ReadNormGroups(database, eaterTypeId);
     const std::map<std::int32_t, QString> names = ProductNames(database);
     Builder builder(columns, options);
     std::vector<Line> lines;
     QSet<std::int32_t> placed;
-    if (options.groupLines) {
-        for (std::size_t i = 0; i < norms.size();) {
-            std::size_t end = i;
-            std::vector<std::pair<QString, std::int32_t>> products;
-            while (end < norms.size() && norms[end].group == norms[i].group &&
-                   norms[end].norm == norms[i].norm) {
-                if (!placed.contains(norms[end].productId)) {
-                    products.emplace_back(norms[end].productName, norms[end].productId);
-                    placed.insert(norms[end].productId);
-                }
-                ++end;
+    for (const NormGroup& group : groups) {
+        if (options.groupLines) {
+            builder.AddGroup(group.name, group.norm, group.products, lines);
+        }
+        for (const auto& [name, id] : group.products) {
+            placed.insert(id);
+            if (!options.groupLines) {
+                Line line = builder.Product(id, name);
+                line.counted = true;
+                line.norm = group.norm;
+                line.number = static_cast<int>(lines.size()) + 1;
+                lines.push_back(std::move(line));
             }
-            builder.AddGroup(norms[i].group, norms[i].norm, products, lines);
-            i = end;
-        }
-    } else {
-        for (const NormRow& row : norms) {
-            Line line = builder.Product(row.productId, row.productName);
-            line.counted = true;
-            line.norm = row.norm;
-            lines.push_back(std::move(line));
-            placed.insert(row.productId);
-        }
-        int number = 0;
-        for (Line& line : lines) {
-            line.number = ++number;
         }
     }
     std::vector<std::pair<QString, std::int32_t>> others;

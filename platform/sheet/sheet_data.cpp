@@ -62,7 +62,8 @@ std::span<CellLine::Entry> CellLine::ensureSpan(int first, int last) {
 }
 
 void CellLine::insertColumns(int first, int count) {
-    if (first > lastColumn()) {
+    // Right of the last cell held the new cells still take its format.
+    if (first > lastColumn() + 1) {
         return;
     }
     auto from = lowerBound(first);
@@ -373,7 +374,7 @@ bool SheetData::insertColumns(int first, int count) {
     for (RowData& rowData : rows) {
         rowData.cells.insertColumns(first, count);
     }
-    if (first <= static_cast<int>(columns.size())) {
+    if (first <= static_cast<int>(columns.size()) + 1) {
         ColumnData pattern;
         if (first >= 2) {
             pattern.width = columns[first - 2].width;

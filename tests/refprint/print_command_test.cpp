@@ -359,6 +359,8 @@ TEST_F(PrintCommandTest, PrintoutsDesignedElsewhereAreRunByTheirCaptions) {
     for (const QString& caption : captions) {
         RegisterMenuCommand(caption, {});
     }
+    // The sink refers to this test's locals.
+    SetReportPeriodSink({});
 }
 
 }  // namespace
