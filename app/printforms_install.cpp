@@ -12,6 +12,7 @@
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/shared_state.h"
+#include "printforms/day_menu_sheet.h"
 #include "printforms/dish_chemistry.h"
 #include "printforms/equipment_list.h"
 #include "printforms/food_norms.h"
@@ -20,6 +21,7 @@
 #include "printforms/plan_menu_ration.h"
 #include "printforms/store_balances.h"
 #include "printforms/vitamin_journal.h"
+#include "requirement/requirement_printouts.h"
 
 namespace {
 
@@ -108,6 +110,29 @@ void InstallPrintForms() {
             return FillFoodNorms(AppDatabase(), book, eaterTypeId);
         });
     });
+    // The day menu: of the journal (its id as the argument), for parents from the store
+    // document window, and of the menu-requirement window.
+    RegisterMenuCommand(kDayMenu, [](int dayMenuId) {
+        PrintForm(kDayMenu, [&](sheet::Workbook& book) {
+            return FillDayMenu(AppDatabase(), book, dayMenuId, false);
+        });
+    });
+    RegisterMenuCommand(kParentsMenu, [](int) {
+        const std::int32_t dayMenuId = CurrentDocumentId;
+        const bool withCosts = MenuPrintWithoutCalculation != -1;
+        PrintForm(kDayMenu, [&](sheet::Workbook& book) {
+            return FillDayMenu(AppDatabase(), book, dayMenuId, withCosts);
+        });
+    });
+    RequirementPrintSlots().PrintDayMenuSheet = [](jet::Database& database, QWidget*,
+                                                   const RequirementPrintTarget& target,
+                                                   bool withCosts, bool) {
+        const std::int32_t dayMenuId =
+            target.dayMenuId != 0 ? target.dayMenuId : RequirementDayMenuId;
+        PrintForm(kDayMenu, [&](sheet::Workbook& book) {
+            return FillDayMenu(database, book, dayMenuId, withCosts);
+        });
+    };
     // The plan-menu forms print the whole menu type the window hands over; 1: with the
     // calculation.
     RegisterMenuCommand(kPlanMenuRation, [](int argument) {
