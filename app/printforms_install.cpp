@@ -18,6 +18,7 @@
 #include "printforms/food_norms.h"
 #include "printforms/form_frame.h"
 #include "printforms/goods_movement.h"
+#include "printforms/plan_menu_dishes.h"
 #include "printforms/plan_menu_ration.h"
 #include "printforms/store_balances.h"
 #include "printforms/vitamin_journal.h"
@@ -135,6 +136,12 @@ void InstallPrintForms() {
     };
     // The plan-menu forms print the whole menu type the window hands over; 1: with the
     // calculation.
+    RegisterMenuCommand(kPlanMenuDishes, [](int argument) {
+        const std::int32_t menuType = SelectedMenuTypeId;
+        PrintForm(kPlanMenuDishes, [&](sheet::Workbook& book) {
+            return FillPlanMenuDishes(AppDatabase(), book, menuType, argument == 1);
+        });
+    });
     RegisterMenuCommand(kPlanMenuRation, [](int argument) {
         const std::int32_t menuType = SelectedMenuTypeId;
         PrintForm(kPlanMenuRation, [&](sheet::Workbook& book) {

@@ -56,3 +56,15 @@ const std::vector<CardProduct>& CardProducts::Of(std::int32_t cardId) {
     }
     return products_[cardId] = std::move(products);
 }
+
+double PortionCost(CardProducts& cards, const std::map<std::int32_t, double>& pricesPerKg,
+                   std::int32_t cardId, double output) {
+    double cost = 0;
+    for (const CardProduct& product : cards.Of(cardId)) {
+        const auto price = pricesPerKg.find(product.productId);
+        if (price != pricesPerKg.end()) {
+            cost += product.brutto * output / 100.0 / 1000.0 * price->second;
+        }
+    }
+    return cost;
+}

@@ -41,3 +41,8 @@ private:
     std::map<std::int32_t, std::vector<Line>> lines_;
     std::map<std::int32_t, std::vector<CardProduct>> products_;
 };
+
+// The cost of `output` grams of the dish at the prices per kg of its products by brutto; a
+// product without a price adds 0.
+double PortionCost(CardProducts& cards, const std::map<std::int32_t, double>& pricesPerKg,
+                   std::int32_t cardId, double output);

@@ -159,17 +159,6 @@ FormFill FillDayMenu(jet::Database& database, sheet::Workbook& book, std::int32_
     }
     const std::map<std::int32_t, double> prices = PlanPricesPerKg(database);
     CardProducts cards(database);
-    const auto portionCost = [&](std::int32_t cardId, double output) -> std::optional<double> {
-        double cost = 0;
-        for (const CardProduct& product : cards.Of(cardId)) {
-            const auto price = prices.find(product.productId);
-            if (price != prices.end()) {
-                cost += product.brutto * output / 100.0 / 1000.0 * price->second;
-            }
-        }
-        return cost;
-    };
-
     sheet::Worksheet ws = book.ActiveSheet();
     if (!withCosts) {
         ws.Columns(kCostColumn).Delete();
@@ -203,7 +192,10 @@ FormFill FillDayMenu(jet::Database& database, sheet::Workbook& book, std::int32_
             const bool firstOfMeal = i == 0 || dishes[i].mealId != dishes[i - 1].mealId;
             const std::optional<double> output = OutputOf(outputs, dishes[i].cardId);
             writer.Dish(row++, dishes[i], firstOfMeal, output,
-                        output ? portionCost(dishes[i].cardId, *output) : std::nullopt, meal);
+                        output ? std::optional<double>(
+                                     PortionCost(cards, prices, dishes[i].cardId, *output))
+                               : std::nullopt,
+                        meal);
             if (i + 1 == dishes.size() || dishes[i + 1].mealId != dishes[i].mealId) {
                 writer.Total(row++, QStringLiteral("Итого за прием"), meal);
                 day.Add(meal);
