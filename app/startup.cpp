@@ -11,6 +11,7 @@
 #include "app/requirement_print_forms_slots.h"
 #include "app/requirement_print_slots.h"
 #include "app/requirement_slots.h"
+#include "app/printforms_install.h"
 #include "app/reference_printouts_install.h"
 #include "app/shipped_packages_fill.h"
 #include "app/package_command_host.h"
@@ -163,6 +164,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterRecordCommands(); });
     FirstPhaseStep([] { RegisterReferenceEditing(); });
     FirstPhaseStep([] { InstallReferencePrintouts(); });
+    FirstPhaseStep([] { InstallPrintForms(); });
     FirstPhaseStep([] {
         ImportSeams().ChooseFile = [](QWidget* owner, const QString& folder,
                                       const QString& filter, int&) -> std::optional<QString> {

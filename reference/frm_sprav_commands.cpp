@@ -222,7 +222,12 @@ void frmSprav::bPrint_Click() {
 }
 
 void frmSprav::RunPrintout(const QString& caption, int argument) {
-    RunMenuCommand(caption, argument);
+    const ReferenceSeams& seams = ReferenceWindowSeams();
+    if (seams.RunPrintout) {
+        seams.RunPrintout(*this, caption, argument);
+    } else {
+        RunMenuCommand(caption, argument);
+    }
 }
 
 // The technology-card printout's layout by the sanitary-norm edition: 0 for editions 1-2, 1 for

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <QString>
+
 class frmSprav;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -43,6 +45,8 @@ struct ReferenceSeams {
     WindowCommand sper;
     WindowCommand IncludeAllVitamins;  // ВключитьВитаминыВсе
     WindowCommand FillVitaminJournal;
+    // Runs the printout registered under `caption` with what the window hands it over.
+    std::function<void(frmSprav&, const QString& caption, int argument)> RunPrintout;
 };
 
 ReferenceSeams& ReferenceWindowSeams();

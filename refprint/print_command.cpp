@@ -167,7 +167,7 @@ bool DispatchOwnPrintout(frmSprav& window, int mode) {
             } else if (ui::MsgBox(QStringLiteral("Печатать журнал витаминизации в электронную "
                                                  "таблицу?"),
                                   ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
-                RunMenuCommand(QStringLiteral("Журнал витаминизации"));
+                RunWindowPrintout(window, QStringLiteral("Журнал витаминизации"), 0);
             }
             return true;
         case ref_mode::Dishes:
@@ -176,7 +176,7 @@ bool DispatchOwnPrintout(frmSprav& window, int mode) {
                            window.TechCardEditionArgument());
             return true;
         case ref_mode::Norms:
-            RunMenuCommand(QStringLiteral("Нормы питания"));
+            RunWindowPrintout(window, QStringLiteral("Нормы питания"), 0);
             return true;
         case ref_mode::Stock: {
             const ui::Answer answer = ui::MsgBox(
@@ -188,11 +188,12 @@ bool DispatchOwnPrintout(frmSprav& window, int mode) {
                 return true;
             }
             InputChoiceId = window.FilterValue().value_or(0);
+            KeepReportPeriod(window.PeriodStart(), std::nullopt);
             if (answer == ui::Answer::Yes) {
-                RunMenuCommand(QStringLiteral("Журнал учета движения товаров на складе"));
+                PrintRowIds = ListRowIds(window.MasterList(), true);
+                RunMenuCommand(QStringLiteral("Журнал учета движения товаров на складе"), 1);
             } else {
-                KeepReportPeriod(window.PeriodStart(), std::nullopt);
-                RunMenuCommand(QStringLiteral("Остатки продуктов на выбранную дату"));
+                RunMenuCommand(QStringLiteral("Остатки продуктов на выбранную дату"), 1);
             }
             return true;
         }
@@ -274,6 +275,28 @@ QString FillSheet(frmSprav& window, sheet::Workbook& book, const PrintContext& c
 }
 
 }  // namespace
+
+std::vector<std::int32_t> ListRowIds(const QTreeWidget* list, bool selectedOnly) {
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        if ((item->isSelected() || !selectedOnly) && frmSprav::RowId(item) > 0) {
+            ids.push_back(frmSprav::RowId(item));
+        }
+    }
+    return ids;
+}
+
+void RunWindowPrintout(frmSprav& window, const QString& caption, int argument) {
+    if (caption == QLatin1String("Журнал витаминизации")) {
+        KeepReportPeriod(window.PeriodStart(), window.PeriodEnd());
+    } else if (caption == QLatin1String("Нормы питания")) {
+        argument = window.FilterValue().value_or(0);
+    } else if (caption == QLatin1String("Химический состав блюд")) {
+        PrintRowIds = ListRowIds(window.MasterList(), false);
+    }
+    RunMenuCommand(caption, argument);
+}
 
 void PrintReferenceList(frmSprav& window) {
     const int mode = window.WindowMode();

@@ -11,4 +11,5 @@ void RegisterReferencePrintouts() {
     seams.sper = sper;
     seams.IncludeAllVitamins = IncludeAllVitamins;
     seams.FillVitaminJournal = [](frmSprav& window) { FillVitaminJournal(window); };
+    seams.RunPrintout = RunWindowPrintout;
 }

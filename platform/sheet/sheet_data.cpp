@@ -62,7 +62,8 @@ std::span<CellLine::Entry> CellLine::ensureSpan(int first, int last) {
 }
 
 void CellLine::insertColumns(int first, int count) {
-    if (first > lastColumn()) {
+    // Right of the last cell held the new cells still take its format.
+    if (first > lastColumn() + 1) {
         return;
     }
     auto from = lowerBound(first);
@@ -326,7 +327,8 @@ bool SheetData::insertRows(int first, int count) {
         wouldPushOff(static_cast<int>(rows.size()), count, kMaxRows)) {
         return false;
     }
-    if (first <= static_cast<int>(rows.size())) {
+    // Right under the last row held the new rows still take its format.
+    if (first <= static_cast<int>(rows.size()) + 1) {
         // The new rows take the format of the row above, as the spreadsheet program does.
         RowData pattern;
         if (first >= 2) {
@@ -372,7 +374,7 @@ bool SheetData::insertColumns(int first, int count) {
     for (RowData& rowData : rows) {
         rowData.cells.insertColumns(first, count);
     }
-    if (first <= static_cast<int>(columns.size())) {
+    if (first <= static_cast<int>(columns.size()) + 1) {
         ColumnData pattern;
         if (first >= 2) {
             pattern.width = columns[first - 2].width;

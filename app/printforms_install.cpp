@@ -1,0 +1,151 @@
+#include "app/printforms_install.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <utility>
+
+#include "app/frm_input.h"
+#include "app/input_answers.h"
+#include "calc/calc_state.h"
+#include "common/app_database.h"
+#include "common/choice_lists.h"
+#include "common/menu_commands.h"
+#include "common/program_variables.h"
+#include "common/shared_state.h"
+#include "printforms/day_menu_sheet.h"
+#include "printforms/dish_chemistry.h"
+#include "printforms/equipment_list.h"
+#include "printforms/food_norms.h"
+#include "printforms/form_frame.h"
+#include "printforms/goods_movement.h"
+#include "printforms/plan_menu_dishes.h"
+#include "printforms/plan_menu_ration.h"
+#include "printforms/store_balances.h"
+#include "printforms/vitamin_journal.h"
+#include "requirement/requirement_printouts.h"
+
+namespace {
+
+constexpr int kStoreChoiceDialog = 12;
+constexpr int kStoreList = 26;
+
+// The store asked with the report dialog; nothing when the user cancels.
+std::optional<std::int32_t> AskStore() {
+    RefKind = kStoreChoiceDialog;
+    frmInput dialog(QApplication::activeWindow());
+    FillList(dialog.Cm1, kStoreList);
+    if (dialog.Cm1->count() > 0) {
+        dialog.Cm1->setCurrentIndex(0);
+    }
+    DialogConfirmed = 0;
+    dialog.exec();
+    if (DialogConfirmed != -1) {
+        return std::nullopt;
+    }
+    return InputChoiceId;
+}
+
+// The store journals: the store list hands over its store, date and selected products
+// (argument 1); the main menu asks the store and prints up to today.
+struct StoreRequest {
+    std::int32_t store = 0;
+    QDate date;
+    std::vector<std::int32_t> products;
+};
+
+std::optional<StoreRequest> StoreRequestOf(int argument) {
+    if (argument == 1) {
+        return StoreRequest{InputChoiceId, PeriodStart, std::exchange(PrintRowIds, {})};
+    }
+    const std::optional<std::int32_t> store = AskStore();
+    if (!store) {
+        return std::nullopt;
+    }
+    return StoreRequest{*store, QDate::currentDate(), {}};
+}
+
+}  // namespace
+
+void InstallPrintForms() {
+    RegisterMenuCommand(kGoodsMovementJournal, [](int argument) {
+        const std::optional<StoreRequest> request = StoreRequestOf(argument);
+        if (!request) {
+            return;
+        }
+        const QDate start(request->date.year(), request->date.month(), 1);
+        PrintForm(kGoodsMovementJournal, [&](sheet::Workbook& book) {
+            return FillGoodsMovementJournal(AppDatabase(), book, request->store, request->products,
+                                            start, request->date);
+        });
+    });
+    RegisterMenuCommand(kStoreBalances, [](int argument) {
+        const std::optional<StoreRequest> request = StoreRequestOf(argument);
+        if (!request) {
+            return;
+        }
+        PrintForm(kStoreBalances, [&](sheet::Workbook& book) {
+            return FillStoreBalances(AppDatabase(), book, request->store, request->date);
+        });
+    });
+    RegisterMenuCommand(kEquipmentListCaption, [](int) {
+        PrintForm(kEquipmentListCaption,
+                  [](sheet::Workbook& book) { return FillEquipmentList(AppDatabase(), book); });
+    });
+    // The reference window keeps its period for the journal, hands over the listed cards and
+    // passes its type of eaters.
+    RegisterMenuCommand(kVitaminJournal, [](int) {
+        const QDate start = PeriodStart;
+        const QDate end = PeriodEnd;
+        PrintForm(kVitaminJournal, [&](sheet::Workbook& book) {
+            return FillVitaminJournal(AppDatabase(), book, start, end);
+        });
+    });
+    RegisterMenuCommand(kDishChemistry, [](int) {
+        const std::vector<std::int32_t> cards = std::exchange(PrintRowIds, {});
+        PrintForm(kDishChemistry, [&](sheet::Workbook& book) {
+            return FillDishChemistry(AppDatabase(), book, cards);
+        });
+    });
+    RegisterMenuCommand(kFoodNorms, [](int eaterTypeId) {
+        PrintForm(kFoodNorms, [&](sheet::Workbook& book) {
+            return FillFoodNorms(AppDatabase(), book, eaterTypeId);
+        });
+    });
+    // The day menu: of the journal (its id as the argument), for parents from the store
+    // document window, and of the menu-requirement window.
+    RegisterMenuCommand(kDayMenu, [](int dayMenuId) {
+        PrintForm(kDayMenu, [&](sheet::Workbook& book) {
+            return FillDayMenu(AppDatabase(), book, dayMenuId, false);
+        });
+    });
+    RegisterMenuCommand(kParentsMenu, [](int) {
+        const std::int32_t dayMenuId = CurrentDocumentId;
+        const bool withCosts = MenuPrintWithoutCalculation != -1;
+        PrintForm(kDayMenu, [&](sheet::Workbook& book) {
+            return FillDayMenu(AppDatabase(), book, dayMenuId, withCosts);
+        });
+    });
+    RequirementPrintSlots().PrintDayMenuSheet = [](jet::Database& database, QWidget*,
+                                                   const RequirementPrintTarget& target,
+                                                   bool withCosts, bool) {
+        const std::int32_t dayMenuId =
+            target.dayMenuId != 0 ? target.dayMenuId : RequirementDayMenuId;
+        PrintForm(kDayMenu, [&](sheet::Workbook& book) {
+            return FillDayMenu(database, book, dayMenuId, withCosts);
+        });
+    };
+    // The plan-menu forms print the whole menu type the window hands over; 1: with the
+    // calculation.
+    RegisterMenuCommand(kPlanMenuDishes, [](int argument) {
+        const std::int32_t menuType = SelectedMenuTypeId;
+        PrintForm(kPlanMenuDishes, [&](sheet::Workbook& book) {
+            return FillPlanMenuDishes(AppDatabase(), book, menuType, argument == 1);
+        });
+    });
+    RegisterMenuCommand(kPlanMenuRation, [](int argument) {
+        const std::int32_t menuType = SelectedMenuTypeId;
+        PrintForm(kPlanMenuRation, [&](sheet::Workbook& book) {
+            return FillPlanMenuRation(AppDatabase(), book, menuType, argument == 1);
+        });
+    });
+}

@@ -1,0 +1,110 @@
+#include "printforms/dish_chemistry.h"
+
+#include <map>
+#include <set>
+
+#include "platform/jet/recordset.h"
+#include "platform/sheet/workbook.h"
+#include "printforms/form_sheet.h"
+
+namespace {
+
+constexpr int kHeadingRow = 4;
+constexpr int kDataRow = 5;
+constexpr int kFirstVitaminColumn = 8;
+
+struct Vitamin {
+    std::int32_t id = 0;
+    QString shortName;
+};
+
+std::vector<Vitamin> CardVitamins(jet::Database& database) {
+    std::vector<Vitamin> vitamins;
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("select id, shname from vitamin where ispCard=-1 order by id"),
+        jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        vitamins.push_back({rows.value(QStringLiteral("id")).toInt(),
+                            rows.value(QStringLiteral("shname")).toString()});
+    }
+    return vitamins;
+}
+
+}  // namespace
+
+FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
+                           const std::vector<std::int32_t>& cardIds) {
+    std::vector<std::int32_t> cards;
+    std::set<std::int32_t> seen;
+    for (std::int32_t id : cardIds) {
+        if (seen.insert(id).second) {
+            cards.push_back(id);
+        }
+    }
+    const sheet::Worksheet ws = book.ActiveSheet();
+    const std::vector<Vitamin> vitamins = CardVitamins(database);
+    struct Row {
+        QString name;
+        QString recipe;
+        std::vector<jet::Value> values;  // protein, fat, carbohydrates, energy, vitamins
+    };
+    std::vector<Row> lines;
+    for (std::int32_t id : cards) {
+        jet::Recordset card = database.OpenRecordset(
+            QStringLiteral("select cname, numRec, protein, fat, carbohyd, calories from "
+                           "card_recipes where id=?"),
+            std::vector<jet::Value>{id}, jet::RecordsetType::Snapshot);
+        if (card.EOF_()) {
+            continue;
+        }
+        Row row{card.value(QStringLiteral("cname")).toString(),
+                card.value(QStringLiteral("numRec")).toString(),
+                {card.value(QStringLiteral("protein")), card.value(QStringLiteral("fat")),
+                 card.value(QStringLiteral("carbohyd")), card.value(QStringLiteral("calories"))}};
+        std::map<std::int32_t, jet::Value> amounts;
+        jet::Recordset stored = database.OpenRecordset(
+            QStringLiteral("select id_vitamin, kol from card_vitamin where id_card_recipes=?"),
+            std::vector<jet::Value>{id}, jet::RecordsetType::Snapshot);
+        for (; !stored.EOF_(); stored.MoveNext()) {
+            amounts[stored.value(QStringLiteral("id_vitamin")).toInt()] =
+                stored.value(QStringLiteral("kol"));
+        }
+        for (const Vitamin& vitamin : vitamins) {
+            const auto found = amounts.find(vitamin.id);
+            row.values.push_back(found == amounts.end() ? jet::Value() : found->second);
+        }
+        lines.push_back(std::move(row));
+    }
+    if (lines.empty()) {
+        return FormFill::Refused(kNoDataToPrint);
+    }
+    const int vitaminCount = static_cast<int>(vitamins.size());
+    if (vitaminCount > 1) {
+        // Inside the table, so the title's merge widens with it.
+        ws.Columns(kFirstVitaminColumn, kFirstVitaminColumn + vitaminCount - 2).Insert();
+    } else if (vitaminCount == 0) {
+        ws.Columns(kFirstVitaminColumn).Delete();
+    }
+    for (int v = 0; v < vitaminCount; ++v) {
+        ws.Cells(kHeadingRow, kFirstVitaminColumn + v)
+            .setCellValue(sheet::CellValue::Text(vitamins[v].shortName + QStringLiteral(", мг")));
+    }
+    const int lastColumn = kFirstVitaminColumn - 1 + vitaminCount;
+    WriteFormHeading(database, ws, QString(), QString());
+    ExtendDataRows(ws, kDataRow, static_cast<int>(lines.size()));
+    int row = kDataRow;
+    for (const Row& line : lines) {
+        ws.Cells(row, 1).setValue(row - kDataRow + 1);
+        ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(line.name));
+        ws.Cells(row, 3).setCellValue(sheet::CellValue::Text(line.recipe));
+        for (std::size_t v = 0; v < line.values.size(); ++v) {
+            const jet::Value& value = line.values[v];
+            SetRounded(ws.Cells(row, 4 + static_cast<int>(v)),
+                       value.isNull() ? std::nullopt : std::optional<double>(value.toDouble()),
+                       kNutrientDecimals);
+        }
+        ++row;
+    }
+    FrameTable(book, ws, kHeadingRow, 1, row - 1, lastColumn);
+    return FormFill::Saved(QStringLiteral("Химический состав блюд"));
+}
