@@ -326,7 +326,9 @@ bool SheetData::insertRows(int first, int count) {
         wouldPushOff(static_cast<int>(rows.size()), count, kMaxRows)) {
         return false;
     }
-    if (first <= static_cast<int>(rows.size())) {
+    const int size = static_cast<int>(rows.size());
+    // Right below the last row too, the new rows take the format of the row above.
+    if (first <= size + 1) {
         // The new rows take the format of the row above, as the spreadsheet program does.
         RowData pattern;
         if (first >= 2) {
@@ -341,7 +343,9 @@ bool SheetData::insertRows(int first, int count) {
         }
         const bool blank =
             pattern.cells.empty() && pattern.height == 0.0 && pattern.style == kInheritedStyle;
-        rows.insert(first - 1, count, pattern, blank);
+        if (first <= size || !blank) {
+            rows.insert(first - 1, count, pattern, blank);
+        }
     }
     applyChange({SheetChange::Kind::InsertRows, first, count});
     return true;
