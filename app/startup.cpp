@@ -8,6 +8,7 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/record_save_choosers.h"
+#include "app/report_dialogs.h"
 #include "app/requirement_slots.h"
 #include "app/reference_printouts_install.h"
 #include "app/shipped_packages_fill.h"
@@ -186,6 +187,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
         };
     });
     FirstPhaseStep([] { InstallRequirementSlots(); });
+    FirstPhaseStep([] { InstallReportDialogs(); });
     FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { RegisterTechCardEditor(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });
