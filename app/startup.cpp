@@ -10,6 +10,7 @@
 #include "app/record_save_choosers.h"
 #include "app/report_dialogs.h"
 #include "app/requirement_slots.h"
+#include "app/printforms_install.h"
 #include "app/reference_printouts_install.h"
 #include "app/shipped_packages_fill.h"
 #include "app/package_command_host.h"
@@ -161,6 +162,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterRecordCommands(); });
     FirstPhaseStep([] { RegisterReferenceEditing(); });
     FirstPhaseStep([] { InstallReferencePrintouts(); });
+    FirstPhaseStep([] { InstallPrintForms(); });
     FirstPhaseStep([] {
         ImportSeams().ChooseFile = [](QWidget* owner, const QString& folder,
                                       const QString& filter, int&) -> std::optional<QString> {

@@ -204,3 +204,6 @@ inline std::int32_t PrintCellCardId = 0;
 inline std::int32_t PrintCellMealId = 0;
 inline std::int32_t PrintCellDayId = 0;
 inline std::int32_t PrintCellPlanMenuId = 0;
+// The rows a printout prints, set by its caller right before it runs it: the store list's
+// selected products, the dishes list's cards, the plan-menu list's cards of the day.
+inline std::vector<std::int32_t> PrintRowIds;

@@ -7,6 +7,7 @@
 #include "printforms/accumulative_statements.h"
 #include "printforms/chemistry_report.h"
 #include "printforms/eater_day_reports.h"
+#include "printforms/goods_movement.h"
 #include "printforms/report_print.h"
 #include "printforms/report_questions.h"
 #include "printforms/sanitary_journals.h"
@@ -17,15 +18,11 @@
 
 namespace {
 
-const Signature kStorekeeper{QStringLiteral("Кладовщик"), QStringLiteral("K")};
-const Signature kAccountant{QStringLiteral("Бухгалтер"), QStringLiteral("B")};
+const ReportSignature kStorekeeper{QStringLiteral("Кладовщик"), Signatory::Storekeeper};
+const ReportSignature kAccountant{QStringLiteral("Бухгалтер"), Signatory::Accountant};
 
 QString FileStore(jet::Database& database, std::int32_t storeId) {
     return storeId == 0 ? QStringLiteral("все склады") : StoreName(database, storeId);
-}
-
-QString Template(const QString& caption) {
-    return caption + QStringLiteral(" (шаблон)");
 }
 
 void RegisterStatement(const QString& caption, bool okud) {
@@ -41,16 +38,16 @@ void RegisterStatement(const QString& caption, bool okud) {
             request.storeId = answer->storeId;
         }
         ReportFrame frame;
-        frame.templateName = Template(caption);
+        frame.name = caption;
         frame.title = okud ? QString() : caption;
         frame.parameters = (okud ? QStringLiteral("за период ") : QString()) +
                            PeriodText(answer->start, answer->end) + QStringLiteral(", ") +
                            StoreText(database, answer->storeId);
         frame.fileName = caption + QLatin1Char(' ') + FileStore(database, answer->storeId) +
                          QLatin1Char(' ') + PeriodText(answer->start, answer->end);
-        frame.signatures = okud ? std::vector<Signature>{{QStringLiteral("Исполнитель"),
-                                                          QStringLiteral("B")}}
-                                : std::vector<Signature>{kStorekeeper, kAccountant};
+        frame.signatures = okud ? std::vector<ReportSignature>{{QStringLiteral("Исполнитель"),
+                                                          Signatory::Accountant}}
+                                : std::vector<ReportSignature>{kStorekeeper, kAccountant};
         PrintReport(database, frame, [&](sheet::Workbook& book, sheet::Worksheet ws) {
             return okud ? FillOkudTurnover(database, ws, book, request)
                         : FillTurnoverStatement(database, ws, book, request);
@@ -71,7 +68,7 @@ void RegisterAccumulative(const QString& caption, bool expense) {
         }
         const QString period = PeriodText(answer->start, answer->end);
         PrintReportSheets(database,
-                          {Template(caption), caption,
+                          {caption, caption,
                            period + QStringLiteral(", ") + StoreText(database, answer->storeId),
                            caption + QLatin1Char(' ') + StoreName(database, answer->storeId) +
                                QLatin1Char(' ') + period,
@@ -87,7 +84,7 @@ using PeriodFill = int (*)(jet::Database&, sheet::Worksheet, sheet::Workbook&, c
 
 // A report over a period of every store with signatures `signatures`.
 void RegisterPeriodReport(const QString& caption, PeriodFill fill,
-                          const std::vector<Signature>& signatures) {
+                          const std::vector<ReportSignature>& signatures) {
     RegisterMenuCommand(caption, [caption, fill, signatures](int) {
         const auto period = ReportDialogs().askPeriod();
         if (!period) {
@@ -96,7 +93,7 @@ void RegisterPeriodReport(const QString& caption, PeriodFill fill,
         jet::Database& database = AppDatabase();
         const QString when = PeriodText(period->start, period->end);
         PrintReport(database,
-                    {Template(caption), caption, when, caption + QLatin1Char(' ') + when,
+                    {caption, caption, when, caption + QLatin1Char(' ') + when,
                      signatures},
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
                         return fill(database, ws, book, period->start, period->end);
@@ -119,8 +116,8 @@ void RegisterReportCommands() {
             caption + (brutto ? QStringLiteral(" (брутто)") : QStringLiteral(" (нетто)"));
         const QString when = PeriodText(period->start, period->end);
         PrintReportSheets(database,
-                          {Template(caption), title, when, title + QLatin1Char(' ') + when,
-                           {{QStringLiteral("Врач (диетсестра)"), QStringLiteral("MS")}}},
+                          {caption, title, when, title + QLatin1Char(' ') + when,
+                           {{QStringLiteral("Врач (диетсестра)"), Signatory::Doctor}}},
                           [&](sheet::Workbook& book) {
                               return FillChemistryReport(database, book, period->start,
                                                          period->end, brutto);
@@ -137,8 +134,7 @@ void RegisterReportCommands() {
         const bool recent = (argument & menu_argument::kRecentNorms) != 0;
         const QString when = PeriodText(period->start, period->end);
         PrintReport(database,
-                    {Template(caption) + (recent ? QString()
-                                                 : QStringLiteral(" СанПиН 2.4.1.3049-13")),
+                    {recent ? caption : caption + QStringLiteral(" СанПиН 2.4.1.3049-13"),
                      caption, when, caption + QLatin1Char(' ') + when, {}},
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
                         return FillProductJournal(database, ws, book, period->start, period->end,
@@ -165,7 +161,7 @@ void RegisterReportCommands() {
         request.start = period->start;
         request.end = period->end;
         PrintReport(database,
-                    {Template(caption), caption, PeriodText(period->start, period->end),
+                    {caption, caption, PeriodText(period->start, period->end),
                      caption + QLatin1Char(' ') + PeriodText(period->start, period->end),
                      {kStorekeeper, kAccountant}},
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
@@ -191,7 +187,7 @@ void RegisterReportCommands() {
             }
             const QString period = PeriodText(answer->start, answer->end);
             PrintReport(database,
-                        {Template(caption), caption,
+                        {caption, caption,
                          period + QStringLiteral(", ") + StoreText(database, answer->storeId),
                          caption + QLatin1Char(' ') + StoreName(database, answer->storeId) +
                              QLatin1Char(' ') + period,
@@ -212,21 +208,21 @@ void RegisterReportCommands() {
             jet::Database& database = AppDatabase();
             const StockOnDateRequest request{answer->storeId, answer->date};
             const QString date = answer->date.toString(QStringLiteral("dd.MM.yyyy"));
-            std::vector<Signature> signatures{kStorekeeper, kAccountant};
+            std::vector<ReportSignature> signatures{kStorekeeper, kAccountant};
             if (inventory) {
                 signatures = {
                     {QStringLiteral("Все документы о приходе и расходе ценностей сданы в "
                                     "бухгалтерию, ценности, поступившие на мою ответственность, "
                                     "оприходованы, выбывшие списаны в расход. Кладовщик"),
-                     QStringLiteral("K")},
-                    {QStringLiteral("Председатель комиссии"), QString()},
-                    {QStringLiteral("Член комиссии"), QString()},
-                    {QStringLiteral("Член комиссии"), QString()},
-                    {QStringLiteral("Материально ответственное лицо"), QStringLiteral("Mat")},
+                     Signatory::Storekeeper},
+                    {QStringLiteral("Председатель комиссии"), std::nullopt},
+                    {QStringLiteral("Член комиссии"), std::nullopt},
+                    {QStringLiteral("Член комиссии"), std::nullopt},
+                    {QStringLiteral("Материально ответственное лицо"), Signatory::Responsible},
                 };
             }
             PrintReport(database,
-                        {Template(caption), caption,
+                        {caption, caption,
                          QStringLiteral("на ") + date + QStringLiteral(", ") +
                              StoreText(database, answer->storeId),
                          caption + QLatin1Char(' ') + StoreName(database, answer->storeId) +
@@ -261,9 +257,9 @@ void RegisterReportCommands() {
                 }
             }
             PrintReport(database,
-                        {Template(caption), caption, number, caption + QLatin1Char(' ') + number,
-                         {{QStringLiteral("Отпустил"), QStringLiteral("K")},
-                          {QStringLiteral("Получил"), QStringLiteral("P")}}},
+                        {caption, caption, number, caption + QLatin1Char(' ') + number,
+                         {{QStringLiteral("Отпустил"), Signatory::Storekeeper},
+                          {QStringLiteral("Получил"), Signatory::Cook}}},
                         [&](sheet::Workbook& book, sheet::Worksheet ws) {
                             return FillTransferNote(database, ws, book, *chosen);
                         });
@@ -292,7 +288,7 @@ void RegisterReportCommands() {
             }
         }
         const QString when = PeriodText(period->start, period->end);
-        PrintReport(database, {Template(caption), caption, name + QLatin1Char(' ') + when,
+        PrintReport(database, {caption, caption, name + QLatin1Char(' ') + when,
                                caption + QLatin1Char(' ') + name + QLatin1Char(' ') + when, {}},
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
                         return FillSupplierCard(database, ws, book, *chosen, period->start,

@@ -1,14 +1,11 @@
 #include "printforms/report_rows.h"
 
-#include "common/sheet_helpers.h"
-#include "platform/jet/value.h"
+#include "printforms/form_sheet.h"
 
 int WriteReportRows(sheet::Workbook& book, sheet::Worksheet ws, int headRow, int dataRow,
                     int firstColumn, int lastColumn, const std::vector<ReportRow>& rows) {
     const int count = static_cast<int>(rows.size());
-    if (count > 1) {
-        ws.Rows(dataRow + 1, dataRow + count - 1).Insert();
-    }
+    ExtendDataRows(ws, dataRow, count);
     for (int i = 0; i < count; ++i) {
         const ReportRow& row = rows[static_cast<std::size_t>(i)];
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -23,8 +20,7 @@ int WriteReportRows(sheet::Workbook& book, sheet::Worksheet ws, int headRow, int
         }
     }
     const int end = dataRow + count;
-    ws.Range(headRow, firstColumn, end - 1, lastColumn).Select();
-    SetExcelBorders(book, false);
+    FrameTable(book, ws, headRow, firstColumn, end - 1, lastColumn);
     return end;
 }
 
@@ -45,9 +41,9 @@ ReportCell DateOrEmpty(const QDate& date) {
 }
 
 double PrintedMoney(double value) {
-    return jet::RoundHalfEven(value, 2);
+    return RoundFigure(value, kMoneyDecimals);
 }
 
 double PrintedQuantity(double value) {
-    return jet::RoundHalfEven(value, 3);
+    return RoundFigure(value, kKilogramDecimals);
 }

@@ -199,12 +199,12 @@ void InstallRequirementSheets(RequirementPrintouts& printouts) {
         const QString date =
             CopyDate(database, target.workingCopyId).toString(QStringLiteral("dd.MM.yyyy"));
         PrintReport(database,
-                    {QStringLiteral("Меню по форме 3-ОПит (шаблон)"),
+                    {QStringLiteral("Меню по форме 3-ОПит"),
                      QStringLiteral("Меню на ") + date +
                          (brutto ? QStringLiteral(" (брутто)") : QStringLiteral(" (нетто)")),
                      QString(), QStringLiteral("Меню по форме 3-ОПит на ") + date,
-                     {{QStringLiteral("Повар"), QStringLiteral("P")},
-                      {QStringLiteral("Врач (диетсестра)"), QStringLiteral("MS")}}},
+                     {{QStringLiteral("Повар"), Signatory::Cook},
+                      {QStringLiteral("Врач (диетсестра)"), Signatory::Doctor}}},
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
                         return FillMenuByForm(database, ws, book, target, brutto);
                     });
@@ -214,12 +214,12 @@ void InstallRequirementSheets(RequirementPrintouts& printouts) {
         const QString date =
             CopyDate(database, target.workingCopyId).toString(QStringLiteral("dd.MM.yyyy"));
         PrintReport(database,
-                    {QStringLiteral("Требование-накладная (шаблон)"), QString(), QString(),
+                    {QStringLiteral("Требование-накладная"), QString(), QString(),
                      QStringLiteral("Требование-накладная на ") + date,
-                     {{QStringLiteral("Затребовал"), QStringLiteral("P")},
-                      {QStringLiteral("Разрешил"), QStringLiteral("Dir")},
-                      {QStringLiteral("Отпустил"), QStringLiteral("K")},
-                      {QStringLiteral("Получил"), QStringLiteral("P")}}},
+                     {{QStringLiteral("Затребовал"), Signatory::Cook},
+                      {QStringLiteral("Разрешил"), Signatory::Head},
+                      {QStringLiteral("Отпустил"), Signatory::Storekeeper},
+                      {QStringLiteral("Получил"), Signatory::Cook}}},
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
                         return FillIssueRequirement(database, ws, book, target);
                     });

@@ -145,6 +145,18 @@ void WriteHeaderLines(const frmSprav& window, sheet::Worksheet& ws, const PrintC
     }
 }
 
+// The record keys of the list's selected rows, in list order.
+std::vector<std::int32_t> SelectedRowIds(const QTreeWidget* list) {
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->isSelected() && frmSprav::RowId(item) > 0) {
+            ids.push_back(frmSprav::RowId(item));
+        }
+    }
+    return ids;
+}
+
 // Handed to printouts the program designs elsewhere; true when the mode was one of them.
 bool DispatchOwnPrintout(frmSprav& window, int mode) {
     switch (mode) {
@@ -188,11 +200,12 @@ bool DispatchOwnPrintout(frmSprav& window, int mode) {
                 return true;
             }
             InputChoiceId = window.FilterValue().value_or(0);
+            KeepReportPeriod(window.PeriodStart(), std::nullopt);
             if (answer == ui::Answer::Yes) {
-                RunMenuCommand(QStringLiteral("Журнал учета движения товаров на складе"));
+                PrintRowIds = SelectedRowIds(window.MasterList());
+                RunMenuCommand(QStringLiteral("Журнал учета движения товаров на складе"), 1);
             } else {
-                KeepReportPeriod(window.PeriodStart(), std::nullopt);
-                RunMenuCommand(QStringLiteral("Остатки продуктов на выбранную дату"));
+                RunMenuCommand(QStringLiteral("Остатки продуктов на выбранную дату"), 1);
             }
             return true;
         }

@@ -326,9 +326,8 @@ bool SheetData::insertRows(int first, int count) {
         wouldPushOff(static_cast<int>(rows.size()), count, kMaxRows)) {
         return false;
     }
-    const int size = static_cast<int>(rows.size());
-    // Right below the last row too, the new rows take the format of the row above.
-    if (first <= size + 1) {
+    // Right under the last row held the new rows still take its format.
+    if (first <= static_cast<int>(rows.size()) + 1) {
         // The new rows take the format of the row above, as the spreadsheet program does.
         RowData pattern;
         if (first >= 2) {
@@ -343,9 +342,7 @@ bool SheetData::insertRows(int first, int count) {
         }
         const bool blank =
             pattern.cells.empty() && pattern.height == 0.0 && pattern.style == kInheritedStyle;
-        if (first <= size || !blank) {
-            rows.insert(first - 1, count, pattern, blank);
-        }
+        rows.insert(first - 1, count, pattern, blank);
     }
     applyChange({SheetChange::Kind::InsertRows, first, count});
     return true;

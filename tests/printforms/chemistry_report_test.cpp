@@ -58,7 +58,7 @@ TEST_F(ChemistryReportTest, PerChildNutrientsPerDayWithTotalsMeansAndTheNorm) {
         }
     }
     EXPECT_EQ(ws.Cells(6, 1).value().toDate(), QDate(2024, 3, 5));
-    EXPECT_EQ(Text(ws, 13, 2), QStringLiteral("Врач (диетсестра) ________ Смирнова В."));
+    EXPECT_EQ(Text(ws, 13, 1), QStringLiteral("Врач (диетсестра) ________ Смирнова В."));
     // A type without a norm ends with its means; the staff get no sheet.
     const sheet::Worksheet garden = book.Worksheets(QStringLiteral("С"));
     ASSERT_TRUE(garden.isValid());

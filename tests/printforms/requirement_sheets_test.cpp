@@ -101,8 +101,8 @@ TEST_F(RequirementSheetsTest, MenuByFormListsEachTypeWithEatersItsMealsDishesAnd
         EXPECT_DOUBLE_EQ(Num(ws, 9, 4), c.all);
         EXPECT_EQ(ws.Cells(6, 1).MergeArea().rect(), (sheet::CellRect{6, 1, 6, 4}));
         EXPECT_TRUE(ws.Cells(6, 1).style().bold);
-        EXPECT_EQ(Text(ws, 17, 2), QStringLiteral("Повар ________ Петров И."));
-        EXPECT_EQ(Text(ws, 19, 2), QStringLiteral("Врач (диетсестра) ________ Смирнова В."));
+        EXPECT_EQ(Text(ws, 17, 1), QStringLiteral("Повар ________ Петров И."));
+        EXPECT_EQ(Text(ws, 19, 1), QStringLiteral("Врач (диетсестра) ________ Смирнова В."));
     }
     EXPECT_EQ(lastFile_, QStringLiteral("Меню по форме 3-ОПит на 05.03.2024 (1).xlsx"));
 }
@@ -124,8 +124,8 @@ TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheAppro
     EXPECT_TRUE(ws.Cells(14, 6).value().isEmpty());
     EXPECT_EQ(Text(ws, 15, 2), QStringLiteral("Итого"));
     EXPECT_DOUBLE_EQ(Num(ws, 15, 8), 100);
-    EXPECT_EQ(Text(ws, 17, 2), QStringLiteral("Затребовал ________ Петров И."));
-    EXPECT_EQ(Text(ws, 19, 2), QStringLiteral("Разрешил ________ Директорова Н."));
+    EXPECT_EQ(Text(ws, 17, 1), QStringLiteral("Затребовал ________ Петров И."));
+    EXPECT_EQ(Text(ws, 19, 1), QStringLiteral("Разрешил ________ Директорова Н."));
 
     // A requirement never stored has issued nothing.
     target_.requirementId = 0;

@@ -11,7 +11,7 @@ protected:
         RequirementReportTest::SetUp();
         InstallTemplate(kDishes);
         InstallTemplate(kProducts);
-        InstallTemplateNamed(kProducts + QStringLiteral(" (шаблон) СанПиН 2.4.1.3049-13"));
+        InstallTemplateNamed(kProducts + QStringLiteral(" СанПиН 2.4.1.3049-13 (шаблон)"));
         ReportDialogs().askPeriod = [] {
             return std::optional<PeriodAnswer>({QDate(2024, 3, 1), QDate(2024, 3, 31)});
         };

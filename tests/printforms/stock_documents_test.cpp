@@ -60,10 +60,10 @@ TEST_F(StockDocumentsTest, InventoryAndComparisonPrintTheBookSideOnTheDate) {
     }
     const sheet::Workbook inventory = PrintAndRead(kInventory);
     const sheet::Worksheet ws = inventory.ActiveSheet();
-    EXPECT_TRUE(Text(ws, 17, 2).endsWith(QStringLiteral("Кладовщик ________ Кузнецова О. П.")));
-    EXPECT_EQ(Text(ws, 19, 2), QStringLiteral("Председатель комиссии ________ "));
-    EXPECT_EQ(Text(ws, 23, 2), QStringLiteral("Член комиссии ________ "));
-    EXPECT_EQ(Text(ws, 25, 2), QStringLiteral("Материально ответственное лицо ________ Маркова И. Ю."));
+    EXPECT_TRUE(Text(ws, 17, 1).endsWith(QStringLiteral("Кладовщик ________ Кузнецова О.П.")));
+    EXPECT_EQ(Text(ws, 19, 1), QStringLiteral("Председатель комиссии ________"));
+    EXPECT_EQ(Text(ws, 23, 1), QStringLiteral("Член комиссии ________"));
+    EXPECT_EQ(Text(ws, 25, 1), QStringLiteral("Материально ответственное лицо ________ Маркова И.Ю."));
 }
 
 TEST_F(StockDocumentsTest, AStoreWithoutStockOnTheDatePrintsNothing) {
@@ -104,8 +104,8 @@ TEST_F(StockDocumentsTest, TransferNoteOfTheChosenApprovedExpense) {
         EXPECT_DOUBLE_EQ(Num(ws, 14 + i, 7), rows[i].sum);
     }
     EXPECT_DOUBLE_EQ(Num(ws, 16, 7), 600);
-    EXPECT_EQ(Text(ws, 18, 2), QStringLiteral("Отпустил ________ Кузнецова О. П."));
-    EXPECT_EQ(Text(ws, 20, 2), QStringLiteral("Получил ________ Петров И."));
+    EXPECT_EQ(Text(ws, 18, 1), QStringLiteral("Отпустил ________ Кузнецова О.П."));
+    EXPECT_EQ(Text(ws, 20, 1), QStringLiteral("Получил ________ Петров И."));
     EXPECT_EQ(lastFile_,
               QStringLiteral("Накладная на внутреннее перемещение, передачу товаров №Р-2 от "
                              "15.03.2024.xlsx"));

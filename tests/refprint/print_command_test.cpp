@@ -338,8 +338,8 @@ TEST_F(PrintCommandTest, PrintoutsDesignedElsewhereAreRunByTheirCaptions) {
         {ref_mode::Norms, ui::Answer::Ok, "Нормы питания 0"},
         {ref_mode::TechCards, ui::Answer::No, "Калькуляционная карточка 1"},
         {ref_mode::Dishes, ui::Answer::Ok, "Технологические карты 2"},
-        {ref_mode::Stock, ui::Answer::Yes, "Журнал учета движения товаров на складе 0"},
-        {ref_mode::Stock, ui::Answer::No, "Остатки продуктов на выбранную дату 0"},
+        {ref_mode::Stock, ui::Answer::Yes, "Журнал учета движения товаров на складе 1"},
+        {ref_mode::Stock, ui::Answer::No, "Остатки продуктов на выбранную дату 1"},
         {ref_mode::Stock, ui::Answer::Cancel, ""},
     };
     for (const Case& c : cases) {

@@ -90,6 +90,12 @@ TEST_F(SheetStructureTest, InsertedRowsMoveCellsMergesAndReferences) {
     ASSERT_TRUE(ws.Rows(1, 2).Insert());
     EXPECT_EQ(merges(), (std::vector<CellRect>{{3, 1, 3, 3}, {5, 4, 7, 5}}));
     EXPECT_EQ(ws.Cells(3, 1).text(), QStringLiteral("Заголовок"));
+
+    // Right under the last row that holds anything, the new rows look like it too.
+    const int last = ws.LastCell().row();
+    ws.Cells(last, 2).setNumberFormat(QStringLiteral("0.000"));
+    ASSERT_TRUE(ws.Rows(last + 1, last + 2).Insert());
+    EXPECT_EQ(ws.Cells(last + 2, 2).numberFormat(), QStringLiteral("0.000"));
 }
 
 TEST_F(SheetStructureTest, RowsInsertedRightBelowTheLastRowLookLikeIt) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/jet/value.h"
+
+// A signatory's short name: the surname as stored, a blank, the given name's initial and "."
+// and, only after it, the patronymic's initial and ".". Only Null counts as missing: a Null
+// surname gives an empty name, a Null given name leaves the initials out, an empty text still
+// writes its ".".
+QString SignatoryShortName(const jet::Value& surname, const jet::Value& givenName,
+                           const jet::Value& patronymic);

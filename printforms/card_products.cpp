@@ -1,0 +1,58 @@
+#include "printforms/card_products.h"
+
+#include "calc/expansion_path.h"
+#include "platform/jet/recordset.h"
+
+const std::vector<CardProducts::Line>& CardProducts::LinesOf(std::int32_t cardId) {
+    const auto found = lines_.find(cardId);
+    if (found != lines_.end()) {
+        return found->second;
+    }
+    std::vector<Line> lines;
+    jet::Recordset rows = database_.OpenRecordset(
+        QStringLiteral("SELECT id_product, isCard, netto, brutto FROM recipes WHERE "
+                       "id_card_recipes=? AND iscomment=0 AND isvariant=0 ORDER BY id"),
+        std::vector<jet::Value>{cardId}, jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        lines.push_back({rows.value(QStringLiteral("id_product")).toInt(),
+                         rows.value(QStringLiteral("isCard")).toInt() == -1,
+                         rows.value(QStringLiteral("netto")).toDouble(),
+                         rows.value(QStringLiteral("brutto")).toDouble()});
+    }
+    return lines_[cardId] = std::move(lines);
+}
+
+void CardProducts::Add(std::int32_t cardId, double share, ExpansionPath& path,
+                       std::map<std::int32_t, CardProduct>& sums) {
+    if (!path.Enter(cardId)) {
+        return;
+    }
+    const std::vector<Line> lines = LinesOf(cardId);
+    for (const Line& line : lines) {
+        if (line.nested) {
+            // The nested card's grams in this one stand for its 100 g.
+            Add(line.id, share * line.netto / 100.0, path, sums);
+            continue;
+        }
+        CardProduct& sum = sums[line.id];
+        sum.productId = line.id;
+        sum.netto += line.netto * share;
+        sum.brutto += line.brutto * share;
+    }
+    path.Leave();
+}
+
+const std::vector<CardProduct>& CardProducts::Of(std::int32_t cardId) {
+    const auto found = products_.find(cardId);
+    if (found != products_.end()) {
+        return found->second;
+    }
+    std::map<std::int32_t, CardProduct> sums;
+    ExpansionPath path;
+    Add(cardId, 1.0, path, sums);
+    std::vector<CardProduct> products;
+    for (const auto& [id, product] : sums) {
+        products.push_back(product);
+    }
+    return products_[cardId] = std::move(products);
+}

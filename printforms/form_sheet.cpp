@@ -1,0 +1,101 @@
+#include "printforms/form_sheet.h"
+
+#include "common/sheet_helpers.h"
+#include "common/short_name.h"
+#include "platform/jet/recordset.h"
+#include "platform/jet/value.h"
+
+namespace {
+
+struct NameFields {
+    const char* surname;
+    const char* givenName;
+    const char* patronymic;
+};
+
+NameFields FieldsOf(Signatory who) {
+    switch (who) {
+        case Signatory::Head:
+            return {"FamDir", "ImDir", "OtchDir"};
+        case Signatory::Accountant:
+            return {"famB", "ImB", "OtchB"};
+        case Signatory::Storekeeper:
+            return {"famK", "ImK", "OtchK"};
+        case Signatory::Cook:
+            return {"famP", "ImP", "OtchP"};
+        case Signatory::Doctor:
+            return {"famMS", "ImMS", "OtchMS"};
+        case Signatory::Responsible:
+            return {"famMat", "ImMat", "OtchMat"};
+    }
+    return {"FamDir", "ImDir", "OtchDir"};
+}
+
+}  // namespace
+
+QString InstitutionName(jet::Database& database) {
+    jet::Recordset inf = database.OpenRecordset(QStringLiteral("select Naim from INF"),
+                                                jet::RecordsetType::Snapshot);
+    return inf.EOF_() ? QString() : inf.value(QStringLiteral("Naim")).toString();
+}
+
+void WriteFormHeading(jet::Database& database, const sheet::Worksheet& ws, const QString& title,
+                      const QString& parameters) {
+    if (!title.isEmpty()) {
+        ws.Cells(kTitleRow, 1).setCellValue(sheet::CellValue::Text(title));
+    }
+    ws.Cells(kInstitutionRow, 1).setCellValue(sheet::CellValue::Text(InstitutionName(database)));
+    if (!parameters.isEmpty()) {
+        ws.Cells(kParametersRow, 1).setCellValue(sheet::CellValue::Text(parameters));
+    }
+}
+
+QString SignatoryName(jet::Database& database, Signatory who) {
+    const NameFields fields = FieldsOf(who);
+    jet::Recordset inf =
+        database.OpenRecordset(QStringLiteral("select * from INF"), jet::RecordsetType::Snapshot);
+    if (inf.EOF_()) {
+        return QString();
+    }
+    return SignatoryShortName(inf.value(QString::fromLatin1(fields.surname)),
+                              inf.value(QString::fromLatin1(fields.givenName)),
+                              inf.value(QString::fromLatin1(fields.patronymic)));
+}
+
+int WriteSignatures(jet::Database& database, const sheet::Worksheet& ws, int row,
+                    const std::vector<std::pair<QString, Signatory>>& signatures) {
+    for (const auto& [role, who] : signatures) {
+        ws.Cells(row, 1).setCellValue(sheet::CellValue::Text(role + QStringLiteral(" ________ ") +
+                                                             SignatoryName(database, who)));
+        row += 2;
+    }
+    return row - 1;
+}
+
+void ExtendDataRows(const sheet::Worksheet& ws, int row, int count) {
+    if (count > 1) {
+        ws.Rows(row + 1, row + count - 1).Insert();
+    }
+}
+
+void FrameTable(sheet::Workbook& book, const sheet::Worksheet& ws, int top, int left, int bottom,
+                int right) {
+    ws.Range(top, left, bottom, right).Select();
+    SetExcelBorders(book, false);
+}
+
+double RoundFigure(double value, int decimals) {
+    return jet::RoundHalfEven(value, decimals);
+}
+
+void SetRounded(sheet::Range cell, std::optional<double> value, int decimals) {
+    if (value) {
+        cell.setValue(RoundFigure(*value, decimals));
+    } else {
+        cell.ClearContents();
+    }
+}
+
+QString FormDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}

@@ -1,0 +1,305 @@
+#include "printforms/ration_statement.h"
+
+#include <QSet>
+#include <algorithm>
+#include <tuple>
+
+#include "common/sheet_helpers.h"
+#include "platform/jet/recordset.h"
+#include "printforms/form_sheet.h"
+
+namespace {
+
+constexpr int kHeadingRow = 4;
+constexpr int kDataRow = 5;
+constexpr int kFirstDayColumn = 4;
+constexpr int kPercentDecimals = 1;
+
+const QString kOtherProducts = QStringLiteral("Прочая продукция");
+
+struct NormRow {
+    QString group;
+    double norm = 0;
+    std::int32_t productId = 0;
+    QString productName;
+};
+
+std::vector<NormRow> ReadNorms(jet::Database& database, std::int32_t eaterTypeId) {
+    std::vector<NormRow> rows;
+    jet::Recordset norms = database.OpenRecordset(
+        QStringLiteral("SELECT n.gname, n.norm, n.id_product, p.pname FROM norms "
+                       "AS n LEFT JOIN "
+                       "products AS p ON n.id_product=p.id WHERE "
+                       "n.id_type_eating=? ORDER BY "
+                       "n.gname, p.pname, n.id"),
+        std::vector<jet::Value>{eaterTypeId}, jet::RecordsetType::Snapshot);
+    for (; !norms.EOF_(); norms.MoveNext()) {
+        rows.push_back({norms.value(QStringLiteral("gname")).toString().trimmed(),
+                        norms.value(QStringLiteral("norm")).toDouble(),
+                        norms.value(QStringLiteral("id_product")).toInt(),
+                        norms.value(QStringLiteral("pname")).toString()});
+    }
+    // Names stored with blanks around them group with their trimmed equals.
+    std::stable_sort(rows.begin(), rows.end(), [](const NormRow& a, const NormRow& b) {
+        return std::tie(a.group, a.productName) < std::tie(b.group, b.productName);
+    });
+    return rows;
+}
+
+std::map<std::int32_t, QString> ProductNames(jet::Database& database) {
+    std::map<std::int32_t, QString> names;
+    jet::Recordset rows = database.OpenRecordset(QStringLiteral("select id, pname from products"),
+                                                 jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        names[rows.value(QStringLiteral("id")).toInt()] =
+            rows.value(QStringLiteral("pname")).toString();
+    }
+    return names;
+}
+
+// A line of the statement: a group (bold, numbered) or a product under it.
+struct Line {
+    bool group = false;    // bold
+    bool counted = false;  // its cost goes into the total
+    int number = 0;
+    QString name;
+    std::optional<double> norm;
+    std::vector<double> grams;
+    std::optional<double> price;
+    double cost = 0;
+};
+
+class Builder {
+public:
+    Builder(const std::vector<RationColumn>& columns, const RationOptions& options)
+        : columns_(columns), options_(options) {}
+
+    Line Product(std::int32_t id, const QString& name) {
+        Line line;
+        line.name = name;
+        for (const RationColumn& column : columns_) {
+            const auto found = column.grams.find(id);
+            line.grams.push_back(found == column.grams.end() ? 0 : found->second);
+        }
+        if (options_.withCost && options_.pricePerKg) {
+            line.price = options_.pricePerKg(id);
+        }
+        if (line.price) {
+            for (double g : line.grams) {
+                line.cost += g / 1000.0 * *line.price;
+            }
+        }
+        return line;
+    }
+
+    bool Consumed(std::int32_t id) const {
+        return std::any_of(columns_.begin(), columns_.end(), [id](const RationColumn& c) {
+            const auto found = c.grams.find(id);
+            return found != c.grams.end() && found->second != 0;
+        });
+    }
+
+    // The group's line followed by its consumed products.
+    void AddGroup(const QString& name, std::optional<double> norm,
+                  const std::vector<std::pair<QString, std::int32_t>>& products,
+                  std::vector<Line>& lines) {
+        Line group;
+        group.group = true;
+        group.counted = true;
+        group.number = ++groups_;
+        group.name = name;
+        group.norm = norm;
+        group.grams.assign(columns_.size(), 0);
+        std::vector<Line> members;
+        for (const auto& [productName, id] : products) {
+            Line product = Product(id, productName);
+            for (std::size_t c = 0; c < columns_.size(); ++c) {
+                group.grams[c] += product.grams[c];
+            }
+            group.cost += product.cost;
+            if (Consumed(id)) {
+                members.push_back(std::move(product));
+            }
+        }
+        lines.push_back(std::move(group));
+        lines.insert(lines.end(), members.begin(), members.end());
+    }
+
+private:
+    const std::vector<RationColumn>& columns_;
+    const RationOptions& options_;
+    int groups_ = 0;
+};
+
+std::vector<Line> BuildLines(jet::Database& database, std::int32_t eaterTypeId,
+                             const std::vector<RationColumn>& columns,
+                             const RationOptions& options) {
+    const std::vector<NormRow> norms = ReadNorms(database, eaterTypeId);
+    const std::map<std::int32_t, QString> names = ProductNames(database);
+    Builder builder(columns, options);
+    std::vector<Line> lines;
+    QSet<std::int32_t> placed;
+    if (options.groupLines) {
+        for (std::size_t i = 0; i < norms.size();) {
+            std::size_t end = i;
+            std::vector<std::pair<QString, std::int32_t>> products;
+            while (end < norms.size() && norms[end].group == norms[i].group &&
+                   norms[end].norm == norms[i].norm) {
+                if (!placed.contains(norms[end].productId)) {
+                    products.emplace_back(norms[end].productName, norms[end].productId);
+                    placed.insert(norms[end].productId);
+                }
+                ++end;
+            }
+            builder.AddGroup(norms[i].group, norms[i].norm, products, lines);
+            i = end;
+        }
+    } else {
+        for (const NormRow& row : norms) {
+            Line line = builder.Product(row.productId, row.productName);
+            line.counted = true;
+            line.norm = row.norm;
+            lines.push_back(std::move(line));
+            placed.insert(row.productId);
+        }
+        int number = 0;
+        for (Line& line : lines) {
+            line.number = ++number;
+        }
+    }
+    std::vector<std::pair<QString, std::int32_t>> others;
+    for (const RationColumn& column : columns) {
+        for (const auto& [id, grams] : column.grams) {
+            if (grams != 0 && !placed.contains(id)) {
+                placed.insert(id);
+                const auto name = names.find(id);
+                others.emplace_back(name == names.end() ? QString() : name->second, id);
+            }
+        }
+    }
+    if (!others.empty()) {
+        std::sort(others.begin(), others.end());
+        Builder otherBuilder(columns, options);
+        std::vector<Line> otherLines;
+        otherBuilder.AddGroup(kOtherProducts, std::nullopt, others, otherLines);
+        otherLines.front().number = 0;
+        lines.insert(lines.end(), otherLines.begin(), otherLines.end());
+    }
+    return lines;
+}
+
+}  // namespace
+
+int WriteRationStatement(jet::Database& database, sheet::Workbook& book, const sheet::Worksheet& ws,
+                         std::int32_t eaterTypeId, const std::vector<RationColumn>& columns,
+                         const RationOptions& options) {
+    const int dayCount = static_cast<int>(columns.size());
+    if (dayCount > 1) {
+        ws.Columns(kFirstDayColumn + 1, kFirstDayColumn + dayCount - 1).Insert();
+    }
+    const int averageColumn = kFirstDayColumn + dayCount;
+    const int deviationColumn = averageColumn + 1;
+    const int priceColumn = averageColumn + 2;
+    const int costColumn = averageColumn + 3;
+    if (!options.withCost) {
+        ws.Columns(priceColumn, costColumn).Delete();
+    }
+    const int lastColumn = options.withCost ? costColumn : deviationColumn;
+    for (int c = 0; c < dayCount; ++c) {
+        ws.Cells(kHeadingRow, kFirstDayColumn + c)
+            .setCellValue(sheet::CellValue::Text(columns[c].heading));
+    }
+
+    const std::vector<Line> lines = BuildLines(database, eaterTypeId, columns, options);
+    const int rowCount = static_cast<int>(lines.size()) + (options.withCost ? 1 : 0);
+    ExtendDataRows(ws, kDataRow, std::max(rowCount, 1));
+    int row = kDataRow;
+    double totalCost = 0;
+    for (const Line& line : lines) {
+        if (line.number > 0) {
+            ws.Cells(row, 1).setValue(line.number);
+        }
+        ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(line.name));
+        SetRounded(ws.Cells(row, 3), line.norm, kGramDecimals);
+        double sum = 0;
+        for (int c = 0; c < dayCount; ++c) {
+            SetRounded(ws.Cells(row, kFirstDayColumn + c), line.grams[c], kGramDecimals);
+            sum += line.grams[c];
+        }
+        const double average = dayCount > 0 ? sum / dayCount : 0;
+        SetRounded(ws.Cells(row, averageColumn), average, kGramDecimals);
+        if (line.norm && *line.norm != 0) {
+            SetRounded(ws.Cells(row, deviationColumn), (average - *line.norm) / *line.norm * 100,
+                       kPercentDecimals);
+        }
+        if (options.withCost) {
+            SetRounded(ws.Cells(row, priceColumn), line.price, kMoneyDecimals);
+            if (line.price || line.group) {
+                SetRounded(ws.Cells(row, costColumn), line.cost, kMoneyDecimals);
+            }
+            if (line.counted) {
+                totalCost += line.cost;
+            }
+        }
+        if (line.group) {
+            ws.Range(row, 1, row, lastColumn).font().setBold(true);
+        }
+        ++row;
+    }
+    if (options.withCost) {
+        ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(QStringLiteral("Итого")));
+        SetRounded(ws.Cells(row, costColumn), totalCost, kMoneyDecimals);
+        ws.Range(row, 1, row, lastColumn).font().setBold(true);
+        ++row;
+    }
+    const int lastRow = std::max(row - 1, kDataRow);
+    FrameTable(book, ws, kHeadingRow, 1, lastRow, lastColumn);
+    return lastRow;
+}
+
+std::map<std::int32_t, double> PlanPricesPerKg(jet::Database& database) {
+    std::map<std::int32_t, double> prices;
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("SELECT p.id, p.plpris, e.koef FROM products AS p LEFT "
+                       "JOIN ed_izmer AS e "
+                       "ON p.id_ed_izmer=e.id"),
+        jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const jet::Value price = rows.value(QStringLiteral("plpris"));
+        const double grams = rows.value(QStringLiteral("koef")).toDouble();
+        if (!price.isNull() && grams > 0) {
+            prices[rows.value(QStringLiteral("id")).toInt()] = price.toDouble() * 1000.0 / grams;
+        }
+    }
+    return prices;
+}
+
+std::vector<sheet::Worksheet> SheetsNamed(sheet::Workbook& book, const QStringList& names) {
+    std::vector<sheet::Worksheet> sheets;
+    if (names.isEmpty()) {
+        return sheets;
+    }
+    QStringList unique;
+    for (const QString& name : names) {
+        QString base = name.isEmpty() ? QStringLiteral("Лист") : name;
+        for (QChar removed : {u'[', u']'}) {
+            base.remove(removed);
+        }
+        QString candidate = CutSheetName(MakeSheetName(base, QString()));
+        for (int n = 2; unique.contains(candidate, Qt::CaseInsensitive); ++n) {
+            QString cut = base;
+            candidate = MakeSheetName(cut, QStringLiteral(" (%1)").arg(n));
+        }
+        unique.append(candidate);
+    }
+    const sheet::Worksheet first = book.Worksheets(1);
+    for (int i = static_cast<int>(unique.size()) - 1; i >= 1; --i) {
+        book.CopySheet(first, unique[i]);
+    }
+    sheet::Worksheet renamed = first;
+    renamed.setName(unique[0]);
+    for (int i = 1; i <= static_cast<int>(unique.size()); ++i) {
+        sheets.push_back(book.Worksheets(i));
+    }
+    return sheets;
+}
