@@ -6,8 +6,10 @@
 #include "common/query_helpers.h"
 #include "printforms/accumulative_statements.h"
 #include "printforms/chemistry_report.h"
+#include "printforms/cumulative_statement.h"
 #include "printforms/eater_day_reports.h"
 #include "printforms/goods_movement.h"
+#include "printforms/ration_control.h"
 #include "printforms/report_print.h"
 #include "printforms/report_questions.h"
 #include "printforms/sanitary_journals.h"
@@ -104,6 +106,63 @@ void RegisterPeriodReport(const QString& caption, PeriodFill fill,
 }  // namespace
 
 void RegisterReportCommands() {
+    for (const bool running : {false, true}) {
+        const QString caption = running
+                                    ? QStringLiteral("Накопительная ведомость нарастающим итогом")
+                                    : QStringLiteral("Накопительная ведомость");
+        RegisterMenuCommand(caption, [running](int argument) {
+            const auto answer = ReportDialogs().askStoreProduct();
+            if (!answer) {
+                return;
+            }
+            jet::Database& database = AppDatabase();
+            CumulativeRequest request;
+            request.start = answer->start;
+            request.end = answer->end;
+            request.storeId = answer->storeId;
+            if (answer->productId != 0) {
+                request.productId = answer->productId;
+            }
+            request.expense = (argument & menu_argument::kExpense) != 0;
+            request.running = running;
+            const QString title =
+                QStringLiteral("Накопительная ведомость ") +
+                (request.expense ? QStringLiteral("расхода") : QStringLiteral("прихода")) +
+                QStringLiteral(" продуктов") +
+                (running ? QStringLiteral(" нарастающим итогом") : QString());
+            const QString period = PeriodText(answer->start, answer->end);
+            PrintReportSheets(database,
+                              {QStringLiteral("Накопительная ведомость"), title,
+                               period + QStringLiteral(", ") + StoreText(database, answer->storeId),
+                               title + QLatin1Char(' ') + StoreName(database, answer->storeId) +
+                                   QLatin1Char(' ') + period,
+                               {kStorekeeper, kAccountant}},
+                              [&](sheet::Workbook& book) {
+                                  return FillCumulativeStatement(database, book, request);
+                              });
+        });
+    }
+    RegisterMenuCommand(QStringLiteral("Ведомость контроля за рационом питания"), [](int argument) {
+        const auto period = ReportDialogs().askPeriod();
+        if (!period) {
+            return;
+        }
+        jet::Database& database = AppDatabase();
+        const QString caption = QStringLiteral("Ведомость контроля за рационом питания");
+        const bool brutto = (argument & menu_argument::kBrutto) != 0;
+        const bool recent = (argument & menu_argument::kRecentNorms) != 0;
+        const QString title =
+            caption + (brutto ? QStringLiteral(" (брутто)") : QStringLiteral(" (нетто)"));
+        const QString when = PeriodText(period->start, period->end);
+        PrintReportSheets(database,
+                          {recent ? caption : caption + QStringLiteral(" СанПиН 2.4.1.3049-13"),
+                           title, QString(), title + QLatin1Char(' ') + when,
+                           {{QStringLiteral("Врач (диетсестра)"), Signatory::Doctor}}},
+                          [&](sheet::Workbook& book) {
+                              return FillRationControl(database, book, period->start, period->end,
+                                                       brutto, recent);
+                          });
+    });
     RegisterMenuCommand(QStringLiteral("Отчет о химическом составе"), [](int argument) {
         const auto period = ReportDialogs().askPeriod();
         if (!period) {

@@ -90,3 +90,67 @@ TEST_F(AccumulativeStatementsTest, ReceiptsGoOnASheetPerMonthWithTheirSuppliersA
 }
 
 }  // namespace
+
+namespace {
+
+const QString kCumulative = QStringLiteral("Накопительная ведомость");
+const QString kRunning = QStringLiteral("Накопительная ведомость нарастающим итогом");
+
+class CumulativeStatementTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        InstallTemplate(kCumulative);
+        ReportDialogs().askStoreProduct = [] {
+            return std::optional<StoreProductAnswer>({QDate(2024, 3, 1), QDate(2024, 3, 31), 1, 0});
+        };
+    }
+};
+
+TEST_F(CumulativeStatementTest, IssuesPerProductAndDayPlainOrRunning) {
+    struct Case {
+        QString caption;
+        const char* title;
+        double milkOnTheSecondDay;
+    };
+    // Milk: 5 on 05.03, 7 on 15.03 (at two prices); buckwheat 2 on 05.03.
+    for (const Case& c : {Case{kCumulative, "Накопительная ведомость расхода продуктов", 7},
+                          Case{kRunning, "Накопительная ведомость расхода продуктов нарастающим итогом", 12}}) {
+        const sheet::Workbook book = PrintAndRead(c.caption, menu_argument::kExpense);
+        ASSERT_EQ(book.sheetCount(), 1);
+        const sheet::Worksheet ws = book.Worksheets(QStringLiteral("03.2024"));
+        ASSERT_TRUE(ws.isValid());
+        EXPECT_EQ(Text(ws, 1, 1), QString::fromUtf8(c.title));
+        EXPECT_EQ(Text(ws, 5, 4), QStringLiteral("05.03"));
+        EXPECT_EQ(Text(ws, 5, 5), QStringLiteral("15.03"));
+        EXPECT_EQ(Text(ws, 5, 6), QStringLiteral("Итого"));
+        EXPECT_EQ(Text(ws, 6, 2), QStringLiteral("Гречка"));
+        EXPECT_DOUBLE_EQ(Num(ws, 6, 4), 2);
+        EXPECT_EQ(Text(ws, 7, 2), QStringLiteral("Молоко"));
+        EXPECT_DOUBLE_EQ(Num(ws, 7, 4), 5);
+        EXPECT_DOUBLE_EQ(Num(ws, 7, 5), c.milkOnTheSecondDay);
+        EXPECT_DOUBLE_EQ(Num(ws, 7, 6), 12);
+        EXPECT_DOUBLE_EQ(Num(ws, 7, 7), 83.33);
+        EXPECT_DOUBLE_EQ(Num(ws, 7, 8), 1000);
+        EXPECT_EQ(Text(ws, 8, 2), QStringLiteral("Итого"));
+        EXPECT_DOUBLE_EQ(Num(ws, 8, 8), 1100);
+        EXPECT_EQ(ws.Cells(7, 5).numberFormat(), QStringLiteral("0.000"));
+    }
+    // The plain statement leaves a day without the product empty.
+    const sheet::Workbook plain = PrintAndRead(kCumulative, menu_argument::kExpense);
+    EXPECT_TRUE(plain.Worksheets(1).Cells(6, 5).value().isEmpty());
+}
+
+TEST_F(CumulativeStatementTest, ReceiptsCountTheLotsOfApprovedReceiptsOnly) {
+    const sheet::Workbook book = PrintAndRead(kCumulative, 0);
+    const sheet::Worksheet ws = book.Worksheets(1);
+    EXPECT_EQ(Text(ws, 1, 1), QStringLiteral("Накопительная ведомость прихода продуктов"));
+    EXPECT_EQ(Text(ws, 5, 4), QStringLiteral("01.03"));
+    EXPECT_EQ(Text(ws, 5, 5), QStringLiteral("10.03"));
+    EXPECT_EQ(Text(ws, 6, 2), QStringLiteral("Молоко"));
+    EXPECT_DOUBLE_EQ(Num(ws, 6, 6), 30);  // not the draft's 100
+    EXPECT_EQ(Text(ws, 7, 2), QStringLiteral("Яйцо"));
+    EXPECT_EQ(Text(ws, 8, 2), QStringLiteral("Итого"));
+}
+
+}  // namespace
