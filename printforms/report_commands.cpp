@@ -8,6 +8,7 @@
 #include "printforms/chemistry_report.h"
 #include "printforms/cumulative_statement.h"
 #include "printforms/eater_day_reports.h"
+#include "printforms/goods_book.h"
 #include "printforms/goods_movement.h"
 #include "printforms/ration_control.h"
 #include "printforms/report_print.h"
@@ -106,6 +107,29 @@ void RegisterPeriodReport(const QString& caption, PeriodFill fill,
 }  // namespace
 
 void RegisterReportCommands() {
+    RegisterMenuCommand(QStringLiteral("Книга учета материальных ценностей"), [](int) {
+        const auto answer = ReportDialogs().askStoreProduct();
+        if (!answer) {
+            return;
+        }
+        jet::Database& database = AppDatabase();
+        const QString caption = QStringLiteral("Книга учета материальных ценностей");
+        std::optional<std::int32_t> product;
+        if (answer->productId != 0) {
+            product = answer->productId;
+        }
+        const QString period = PeriodText(answer->start, answer->end);
+        PrintReport(database,
+                    {caption, caption,
+                     period + QStringLiteral(", ") + StoreText(database, answer->storeId),
+                     caption + QLatin1Char(' ') + StoreName(database, answer->storeId) +
+                         QLatin1Char(' ') + period,
+                     {kStorekeeper, kAccountant}},
+                    [&](sheet::Workbook& book, sheet::Worksheet ws) {
+                        return FillGoodsBook(database, book, ws, answer->start, answer->end,
+                                             answer->storeId, product);
+                    });
+    });
     for (const bool running : {false, true}) {
         const QString caption = running
                                     ? QStringLiteral("Накопительная ведомость нарастающим итогом")

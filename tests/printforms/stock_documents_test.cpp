@@ -145,4 +145,44 @@ TEST_F(StockDocumentsTest, SupplierCardListsTheApprovedLotsTheSupplierBroughtInT
     EXPECT_EQ(messages().back(), QStringLiteral("Нет данных для печати."));
 }
 
+TEST_F(StockDocumentsTest, GoodsBookHasASectionPerProductUnitAndPriceOnAPageOfItsOwn) {
+    InstallTemplate(QStringLiteral("Книга учета материальных ценностей"));
+    ReportDialogs().askStoreProduct = [] {
+        return std::optional<StoreProductAnswer>({QDate(2024, 3, 5), QDate(2024, 3, 31), 1, 0});
+    };
+    const sheet::Workbook book = PrintAndRead(QStringLiteral("Книга учета материальных ценностей"));
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(Text(ws, 5, 7), QStringLiteral("0504042"));
+    // Buckwheat at 50.
+    EXPECT_EQ(Text(ws, 9, 2), QStringLiteral("Гречка"));
+    EXPECT_EQ(Text(ws, 10, 2), QStringLiteral("кг"));
+    EXPECT_DOUBLE_EQ(Num(ws, 10, 4), 50);
+    EXPECT_EQ(Text(ws, 10, 6), QStringLiteral("103"));
+    EXPECT_EQ(Text(ws, 11, 3), QStringLiteral("От кого получено или кому отпущено"));
+    EXPECT_EQ(Text(ws, 12, 3), QStringLiteral("Остаток на 05.03.2024"));
+    EXPECT_DOUBLE_EQ(Num(ws, 12, 6), 10);
+    EXPECT_EQ(Text(ws, 13, 2), QStringLiteral("Расход № Р-1"));
+    EXPECT_EQ(Text(ws, 13, 3), QStringLiteral("Пищеблок"));
+    EXPECT_DOUBLE_EQ(Num(ws, 13, 5), 2);
+    EXPECT_DOUBLE_EQ(Num(ws, 13, 6), 8);
+    EXPECT_EQ(Text(ws, 14, 3), QStringLiteral("Итого за период"));
+    // Milk at 90 came in the period from the other supplier and went out the same month.
+    EXPECT_EQ(Text(ws, 24, 2), QStringLiteral("Молоко"));
+    EXPECT_DOUBLE_EQ(Num(ws, 25, 4), 90);
+    EXPECT_EQ(Text(ws, 26, 1), QStringLiteral("Дата"));
+    EXPECT_DOUBLE_EQ(Num(ws, 27, 6), 0);
+    EXPECT_EQ(ws.Cells(28, 1).value().toDate(), QDate(2024, 3, 10));
+    EXPECT_EQ(Text(ws, 28, 2), QStringLiteral("Приход № П-2"));
+    EXPECT_EQ(Text(ws, 28, 3), QStringLiteral("Агроторг"));
+    EXPECT_DOUBLE_EQ(Num(ws, 28, 4), 10);
+    EXPECT_DOUBLE_EQ(Num(ws, 29, 6), 6);
+    EXPECT_DOUBLE_EQ(Num(ws, 30, 4), 10);
+    EXPECT_DOUBLE_EQ(Num(ws, 30, 5), 4);
+    EXPECT_EQ(Text(ws, 36, 2), QStringLiteral("Списание № С-1"));
+    EXPECT_DOUBLE_EQ(Num(ws, 37, 6), 90);
+    EXPECT_EQ(ws.pageSetup().rowBreaks, (std::vector<int>{16, 24, 32}));
+    EXPECT_EQ(ws.Cells(37, 7).style().border(sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Text(ws, 39, 1), QStringLiteral("Кладовщик ________ Кузнецова О.П."));
+}
+
 }  // namespace
