@@ -10,6 +10,7 @@
 #include "app/record_save_choosers.h"
 #include "app/requirement_print_forms_slots.h"
 #include "app/requirement_print_slots.h"
+#include "app/report_dialogs.h"
 #include "app/requirement_slots.h"
 #include "app/printforms_install.h"
 #include "app/reference_printouts_install.h"
@@ -194,6 +195,7 @@ StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDataba
     FirstPhaseStep([] { RegisterRequirementWindow(); });
     FirstPhaseStep([] { InstallRequirementPrintSlots(); });
     FirstPhaseStep([] { InstallRequirementPrintFormSlots(); });
+    FirstPhaseStep([] { InstallReportDialogs(); });
     FirstPhaseStep([] { RegisterProductCard(); });
     FirstPhaseStep([] { RegisterTechCardEditor(); });
     FirstPhaseStep([] { (new frmSplash)->exec(); });

@@ -103,6 +103,18 @@ TEST_F(SheetStructureTest, InsertedRowsMoveCellsMergesAndReferences) {
     EXPECT_EQ(ws.Cells(last, right + 1).numberFormat(), QStringLiteral("0.00"));
 }
 
+TEST_F(SheetStructureTest, RowsInsertedRightBelowTheLastRowLookLikeIt) {
+    // A template's last row is its styled data row; the rows a printout adds under it keep
+    // its look, while rows added further down stay plain.
+    ws.Cells(5, 2).setNumberFormat(QStringLiteral("0.00"));
+    ASSERT_TRUE(ws.Rows(6, 7).Insert());
+    EXPECT_EQ(ws.Cells(7, 2).numberFormat(), QStringLiteral("0.00"));
+    EXPECT_EQ(ws.LastCell().row(), 7);
+    ASSERT_TRUE(ws.Rows(10).Insert());
+    EXPECT_EQ(ws.Cells(10, 2).numberFormat(), QStringLiteral("General"));
+    EXPECT_EQ(ws.LastCell().row(), 7);
+}
+
 TEST_F(SheetStructureTest, DeletedRowsShrinkMergesAndBreakReferencesIntoThem) {
     ASSERT_TRUE(ws.Rows(3).Delete());
     EXPECT_EQ(ws.Cells(4, 2).formulaLocal(), QStringLiteral("=СУММ(R3C2:R3C2)"));

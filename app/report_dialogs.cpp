@@ -1,0 +1,109 @@
+#include "app/report_dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "app/frm_input.h"
+#include "app/input_answers.h"
+#include "common/program_variables.h"
+#include "common/shared_state.h"
+#include "printforms/report_commands.h"
+#include "printforms/report_questions.h"
+#include "printforms/requirement_sheets.h"
+
+namespace {
+
+// Runs the dialog laid out for `kind`, after `prepare`; true on OK.
+template <typename Prepare>
+bool Ask(int kind, Prepare prepare) {
+    RefKind = kind;
+    frmInput dialog(QApplication::activeWindow());
+    const QDate today = QDate::currentDate();
+    const QDate monthStart(today.year(), today.month(), 1);
+    dialog.DT1->setDate(monthStart);
+    dialog.DT2->setDate(today);
+    dialog.DTP3->setDate(monthStart);
+    dialog.DTP1->setDate(today);
+    dialog.DTPicker2->setDate(today);
+    prepare(dialog);
+    InputChoiceId = -1;
+    DialogConfirmed = 0;
+    dialog.exec();
+    return DialogConfirmed == -1;
+}
+
+void ChoiceMode(frmInput& dialog, const QString& caption, const QString& frameCaption) {
+    dialog.setWindowTitle(caption);
+    dialog.Frame2->setTitle(frameCaption);
+    dialog.Frame2->setVisible(true);
+    dialog.Frame1->setVisible(false);
+    dialog.bPrint->setText(QStringLiteral("OK"));
+}
+
+}  // namespace
+
+void InstallReportDialogs() {
+    ReportQuestions& questions = ReportDialogs();
+    questions.askStatement = []() -> std::optional<StatementAnswer> {
+        const bool ok = Ask(14, [](frmInput& dialog) {
+            dialog.Cmb1->addItem(QStringLiteral("Все склады"), 0);
+            FillList(dialog.Cmb1, 26, true);
+            dialog.Cmb1->setCurrentIndex(0);
+        });
+        if (!ok) {
+            return std::nullopt;
+        }
+        return StatementAnswer{PeriodStart, PeriodEnd, InputChoiceId < 0 ? 0 : InputChoiceId,
+                               StatementSumFlag, StatementQuantityFlag};
+    };
+    questions.askPeriod = []() -> std::optional<PeriodAnswer> {
+        if (!Ask(17, [](frmInput&) {})) {
+            return std::nullopt;
+        }
+        return PeriodAnswer{PeriodStart, PeriodEnd};
+    };
+    questions.askStoreProduct = []() -> std::optional<StoreProductAnswer> {
+        const bool ok = Ask(15, [](frmInput& dialog) {
+            FillList(dialog.Cmb1, 26);
+            dialog.Cmb1->setCurrentIndex(dialog.Cmb1->count() > 0 ? 0 : -1);
+        });
+        if (!ok) {
+            return std::nullopt;
+        }
+        return StoreProductAnswer{PeriodStart, PeriodEnd, InputChoiceId, InputProductId};
+    };
+    questions.askStoreDate = []() -> std::optional<StoreDateAnswer> {
+        const bool store = Ask(12, [](frmInput& dialog) {
+            FillList(dialog.Cm1, 26);
+            dialog.Cm1->setCurrentIndex(dialog.Cm1->count() > 0 ? 0 : -1);
+            ChoiceMode(dialog, QStringLiteral("Выбор склада"), QStringLiteral("Выберите склад:"));
+        });
+        if (!store || InputChoiceId < 0) {
+            return std::nullopt;
+        }
+        const std::int32_t storeId = InputChoiceId;
+        if (!Ask(10, [](frmInput&) {})) {
+            return std::nullopt;
+        }
+        return StoreDateAnswer{storeId, PeriodStart};
+    };
+    questions.askChoice = [](const QString& caption, const std::vector<ChoiceListItem>& items)
+        -> std::optional<std::int32_t> {
+        const bool ok = Ask(1, [&](frmInput& dialog) {
+            for (const ChoiceListItem& item : items) {
+                dialog.Cm1->addItem(item.text, item.id);
+            }
+            dialog.Cm1->setCurrentIndex(items.empty() ? -1 : 0);
+            ChoiceMode(dialog, caption, caption + QLatin1Char(':'));
+        });
+        if (!ok || InputChoiceId < 0) {
+            return std::nullopt;
+        }
+        return InputChoiceId;
+    };
+    RegisterReportCommands();
+    InstallRequirementSheets(RequirementPrintSlots());
+}

@@ -1,0 +1,194 @@
+#include "printforms/accumulative_statements.h"
+
+#include <QLocale>
+#include <map>
+#include <tuple>
+
+#include "common/amount_in_words.h"
+#include "printforms/okud_header.h"
+#include "printforms/report_rows.h"
+#include "printforms/store_movement_reader.h"
+
+namespace {
+
+constexpr int kHead = 10, kData = 14;
+
+struct ProductKey {
+    QString sortName;
+    std::int32_t productId = 0;
+    std::int32_t unitId = 0;
+    bool operator<(const ProductKey& other) const {
+        return std::tie(sortName, productId, unitId) <
+               std::tie(other.sortName, other.productId, other.unitId);
+    }
+};
+
+struct Product {
+    QString name, code, unit;
+    double quantity = 0, sum = 0;
+};
+
+struct DocumentKey {
+    QDate date;
+    std::int32_t documentId = 0;
+    bool operator<(const DocumentKey& other) const {
+        return std::tie(date, documentId) < std::tie(other.date, other.documentId);
+    }
+};
+
+struct Document {
+    QString number;
+    QString supplier;
+    std::map<ProductKey, double> quantities;
+};
+
+struct Month {
+    std::map<ProductKey, Product> products;
+    std::map<DocumentKey, Document> documents;
+};
+
+// The number of the approved menu-requirement whose expense the document is, else its own.
+QString ExpenseNumber(jet::Database& database, std::int32_t documentId, const QString& own) {
+    jet::Recordset rs = database.OpenRecordset(
+        QStringLiteral("SELECT nom_m FROM menutr WHERE id_ex = ? AND status = -1 ORDER BY IDM"),
+        {jet::Value(documentId)}, jet::RecordsetType::Snapshot);
+    const QString number = rs.EOF_() ? QString() : rs[QStringLiteral("nom_m")].toString();
+    return number.isEmpty() ? own : number;
+}
+
+std::map<QDate, Month> ReadMonths(jet::Database& database, const AccumulativeRequest& request) {
+    std::map<QDate, Month> months;
+    std::map<std::int32_t, QString> numbers;
+    const auto lots = ReadStoreMovements(
+        database, {request.start, request.end, request.storeId, request.productId});
+    const MovementKind wanted = request.expense ? MovementKind::Expense : MovementKind::Receipt;
+    for (const LotMovements& lot : lots) {
+        const ProductKey key{lot.productName.toLower(), lot.productId, lot.unitId};
+        for (const LotMovement& movement : lot.movements) {
+            if (movement.kind != wanted) {
+                continue;
+            }
+            Month& month = months[QDate(movement.date.year(), movement.date.month(), 1)];
+            Product& product = month.products[key];
+            product.name = lot.productName;
+            product.code = lot.productCode;
+            product.unit = lot.unitName;
+            product.quantity += movement.quantity;
+            product.sum += movement.quantity * lot.cost;
+            Document& document = month.documents[{movement.date, movement.documentId}];
+            if (request.expense) {
+                auto number = numbers.find(movement.documentId);
+                if (number == numbers.end()) {
+                    number = numbers
+                                 .emplace(movement.documentId,
+                                          ExpenseNumber(database, movement.documentId,
+                                                        movement.documentNumber))
+                                 .first;
+                }
+                document.number = number->second;
+            } else {
+                document.number = movement.documentNumber;
+                document.supplier = lot.supplierName;
+            }
+            document.quantities[key] += movement.quantity;
+        }
+    }
+    return months;
+}
+
+QString MonthText(const QDate& month) {
+    return QStringLiteral("за ") +
+           QLocale(QLocale::Russian).standaloneMonthName(month.month()).toLower() +
+           QLatin1Char(' ') + QString::number(month.year());
+}
+
+SheetEnd FillMonth(jet::Database& database, sheet::Workbook& book, sheet::Worksheet ws,
+                   const QDate& month, const Month& data, bool expense, const QDate& periodEnd) {
+    const int firstProduct = expense ? 3 : 4;
+    const int count = static_cast<int>(data.products.size());
+    const int lastColumn = firstProduct + count - 1;
+    for (int k = 1; k < count; ++k) {
+        ws.Range(kHead, firstProduct, kData, firstProduct).CopyTo(ws.Cells(kHead, firstProduct + k));
+        ws.Columns(firstProduct + k).setColumnWidth(ws.Columns(firstProduct).columnWidth());
+    }
+    int column = firstProduct;
+    std::vector<ProductKey> order;
+    ReportRow totals(firstProduct - 1), prices(firstProduct - 1), sums(firstProduct - 1);
+    totals[0] = QStringLiteral("Итого");
+    prices[0] = QStringLiteral("Цена, руб.");
+    sums[0] = QStringLiteral("Сумма, руб.");
+    double total = 0;
+    for (const auto& [key, product] : data.products) {
+        ws.Cells(kHead, column).setCellValue(sheet::CellValue::Text(product.name));
+        ws.Cells(kHead + 1, column).setCellValue(sheet::CellValue::Text(product.code));
+        ws.Cells(kHead + 2, column).setCellValue(sheet::CellValue::Text(product.unit));
+        totals.push_back(PrintedQuantity(product.quantity));
+        prices.push_back(PrintedMoney(product.quantity != 0 ? product.sum / product.quantity : 0));
+        sums.push_back(PrintedMoney(product.sum));
+        total += product.sum;
+        order.push_back(key);
+        ++column;
+    }
+    std::vector<ReportRow> rows;
+    for (const auto& [key, document] : data.documents) {
+        ReportRow row{key.date, document.number};
+        if (!expense) {
+            row.push_back(document.supplier);
+        }
+        for (const ProductKey& product : order) {
+            const auto found = document.quantities.find(product);
+            if (found == document.quantities.end()) {
+                row.emplace_back();
+            } else {
+                row.emplace_back(PrintedQuantity(found->second));
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    const int summary = kData + static_cast<int>(rows.size());
+    rows.push_back(totals);
+    rows.push_back(prices);
+    rows.push_back(sums);
+    ws.Cells(8, 1).setValue(MonthText(month));
+    const QDate monthEnd = month.addMonths(1).addDays(-1);
+    FillOkudHead(database, ws, 2, expense ? 9 : 10, std::min(monthEnd, periodEnd));
+    int end = WriteReportRows(book, ws, kHead, kData, 1, lastColumn, rows);
+    for (int r = summary; r < end; ++r) {
+        ws.Range(r, 1, r, firstProduct - 1).Merge();
+        ws.Cells(r, 1).setHorizontalAlignment(sheet::HAlign::Right);
+        ws.Range(r, 1, r, lastColumn).font().setBold(true);
+        ws.Range(r, firstProduct, r, lastColumn)
+            .setNumberFormat(r == summary ? QStringLiteral("0.000") : QStringLiteral("0.00"));
+    }
+    ws.Cells(end + 1, 1).setValue(QStringLiteral("Всего на сумму"));
+    ws.Cells(end + 1, 2).setValue(PrintedMoney(total));
+    ws.Cells(end + 1, 2).setNumberFormat(QStringLiteral("0.00"));
+    ws.Cells(end + 1, 3).setCellValue(sheet::CellValue::Text(AmountInWords(total, true)));
+    ws.Range(end + 1, 1, end + 1, 2).font().setBold(true);
+    return {ws, end + 2};
+}
+
+}  // namespace
+
+std::vector<SheetEnd> FillAccumulativeStatement(jet::Database& database, sheet::Workbook& book,
+                                                const AccumulativeRequest& request) {
+    const std::map<QDate, Month> months = ReadMonths(database, request);
+    if (months.empty()) {
+        return {};
+    }
+    // Copies of the untouched template's sheet, each made right after it: the last month first.
+    sheet::Worksheet pattern = book.ActiveSheet();
+    std::vector<sheet::Worksheet> copies;
+    for (auto month = months.rbegin(); month != months.rend(); ++month) {
+        copies.insert(copies.begin(),
+                      book.CopySheet(pattern, month->first.toString(QStringLiteral("MM.yyyy"))));
+    }
+    std::vector<SheetEnd> sheets;
+    auto copy = copies.begin();
+    for (const auto& [month, data] : months) {
+        sheets.push_back(
+            FillMonth(database, book, *copy++, month, data, request.expense, request.end));
+    }
+    pattern.Delete();
+    return sheets;
+}

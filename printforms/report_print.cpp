@@ -1,0 +1,55 @@
+#include "printforms/report_print.h"
+
+#include "printforms/form_frame.h"
+#include "printforms/goods_movement.h"
+
+namespace {
+
+void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int row,
+                           const std::vector<ReportSignature>& signatures) {
+    for (const ReportSignature& signature : signatures) {
+        if (signature.who) {
+            WriteSignatures(database, ws, row, {{signature.role, *signature.who}});
+        } else {
+            ws.Cells(row, 1).setCellValue(
+                sheet::CellValue::Text(signature.role + QStringLiteral(" ________")));
+        }
+        row += 2;
+    }
+}
+
+}  // namespace
+
+bool PrintReportSheets(jet::Database& database, const ReportFrame& frame,
+                       const ReportSheetsFill& fill) {
+    return PrintForm(frame.name, [&](sheet::Workbook& book) {
+        const std::vector<SheetEnd> sheets = fill(book);
+        if (sheets.empty()) {
+            return FormFill::Refused(kNoDataToPrint);
+        }
+        for (const SheetEnd& filled : sheets) {
+            WriteFormHeading(database, filled.ws, frame.title, frame.parameters);
+            WriteReportSignatures(database, filled.ws, filled.row + 1, frame.signatures);
+        }
+        sheets.front().ws.Cells(1, 1).Select();
+        return FormFill::Saved(frame.fileName);
+    });
+}
+
+bool PrintReport(jet::Database& database, const ReportFrame& frame, const ReportFill& fill) {
+    return PrintReportSheets(database, frame, [&](sheet::Workbook& book) {
+        sheet::Worksheet ws = book.ActiveSheet();
+        const int end = fill(book, ws);
+        return end == 0 ? std::vector<SheetEnd>{} : std::vector<SheetEnd>{{ws, end}};
+    });
+}
+
+QString StoreText(jet::Database& database, std::int32_t storeId) {
+    return storeId == 0 ? QStringLiteral("все склады")
+                        : QStringLiteral("склад «") + StoreName(database, storeId) +
+                              QStringLiteral("»");
+}
+
+QString PeriodText(const QDate& start, const QDate& end) {
+    return QStringLiteral("с ") + FormDate(start) + QStringLiteral(" по ") + FormDate(end);
+}

@@ -1,0 +1,66 @@
+#include "printforms/stock_on_date.h"
+
+#include "printforms/okud_header.h"
+#include "printforms/report_rows.h"
+#include "printforms/stock_lines.h"
+
+namespace {
+
+constexpr int kHead = 9, kData = 11;
+
+// Rows "№", name, code, unit, price, then the book's quantity and sum in `bookColumn`
+// (counted from 1); the total of the book's sums last.
+std::vector<ReportRow> BookRows(jet::Database& database, const StockOnDateRequest& request,
+                                int bookColumn, int lastColumn) {
+    const auto lots =
+        ReadStoreMovements(database, {request.date, request.date, request.storeId, {}});
+    std::vector<ReportRow> rows;
+    double total = 0;
+    for (const StockLine& line : SumStockLines(lots, true)) {
+        const double quantity = PrintedQuantity(line.closingQuantity);
+        if (quantity == 0) {
+            continue;
+        }
+        ReportRow row(static_cast<std::size_t>(lastColumn));
+        row[0] = double(rows.size() + 1);
+        row[1] = line.name;
+        row[2] = line.code;
+        row[3] = line.unit;
+        row[4] = PrintedMoney(line.lotPrice);
+        row[static_cast<std::size_t>(bookColumn - 1)] = quantity;
+        row[static_cast<std::size_t>(bookColumn)] = PrintedMoney(line.closingSum);
+        total += line.closingSum;
+        rows.push_back(std::move(row));
+    }
+    if (!rows.empty()) {
+        ReportRow row(static_cast<std::size_t>(lastColumn));
+        row[1] = QStringLiteral("Итого");
+        row[static_cast<std::size_t>(bookColumn)] = PrintedMoney(total);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int FillBook(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book,
+             const StockOnDateRequest& request, int bookColumn, int lastColumn) {
+    const std::vector<ReportRow> rows = BookRows(database, request, bookColumn, lastColumn);
+    if (rows.empty()) {
+        return 0;
+    }
+    FillOkudHead(database, ws, 3, lastColumn, request.date);
+    const int end = WriteReportRows(book, ws, kHead, kData, 1, lastColumn, rows);
+    ws.Range(end - 1, 1, end - 1, lastColumn).font().setBold(true);
+    return end;
+}
+
+}  // namespace
+
+int FillInventoryList(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book,
+                      const StockOnDateRequest& request) {
+    return FillBook(database, ws, book, request, 8, 9);
+}
+
+int FillComparisonStatement(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book,
+                            const StockOnDateRequest& request) {
+    return FillBook(database, ws, book, request, 6, 13);
+}

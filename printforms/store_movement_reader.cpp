@@ -1,0 +1,136 @@
+#include "printforms/store_movement_reader.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
+
+#include "calc/sql_values.h"
+#include "calc/work_queries.h"
+
+namespace {
+
+QString LotFilterSql(const MovementFilter& filter) {
+    QString sql;
+    if (filter.storeId) {
+        sql += QStringLiteral(" and s.idss = ") + SqlId(*filter.storeId);
+    }
+    if (filter.productId) {
+        sql += QStringLiteral(" and s.id_product = ") + SqlId(*filter.productId);
+    }
+    return sql;
+}
+
+QString LotsSql(const MovementFilter& filter) {
+    return QStringLiteral(
+               "SELECT s.id, s.id_product, p.pname, p.schif, s.id_ed_izmer, e.ename, s.idss, "
+               "s.cost, s.quantity, s.status AS own, s.rddate, r.rdate, r.id AS rid, "
+               "r.[№docum] AS rnum, r.id_supplier, sp.sname "
+               "FROM (((storage AS s LEFT JOIN receipt AS r ON s.id_receipt = r.id) "
+               "LEFT JOIN products AS p ON p.id = s.id_product) "
+               "LEFT JOIN ed_izmer AS e ON e.id = s.id_ed_izmer) "
+               "LEFT JOIN supplier AS sp ON sp.id = r.id_supplier "
+               "WHERE IIf(s.status = -1, s.status, r.status) = -1 and ") +
+           kLotDateSql + SqlUpToEndOf(filter.end) + LotFilterSql(filter);
+}
+
+// Approved lines of expenses (`writeOff` false) or write-offs dated up to the period's end.
+QString IssuesSql(const MovementFilter& filter, bool writeOff) {
+    const QString lines = writeOff ? QStringLiteral("spisanie_point") : QStringLiteral("expense");
+    const QString documents = writeOff ? QStringLiteral("spisanie") : QStringLiteral("expence_docum");
+    const QString link = writeOff ? QStringLiteral("id_spisanie") : QStringLiteral("id_expence_docum");
+    const QString date = writeOff ? QStringLiteral("d.wdate") : QStringLiteral("d.ddate");
+    return QStringLiteral("SELECT x.id_storage, d.id, ") + date +
+           QStringLiteral(" AS dd, d.[№docum] AS num, x.quantity FROM (") + lines +
+           QStringLiteral(" AS x INNER JOIN ") + documents + QStringLiteral(" AS d ON x.") + link +
+           QStringLiteral(" = d.id) INNER JOIN storage AS s ON s.id = x.id_storage "
+                          "WHERE d.status = -1 and ") +
+           date + SqlUpToEndOf(filter.end) + LotFilterSql(filter);
+}
+
+int KindOrder(MovementKind kind) {
+    return static_cast<int>(kind);
+}
+
+}  // namespace
+
+std::vector<LotMovements> ReadStoreMovements(jet::Database& database, const MovementFilter& filter) {
+    std::vector<LotMovements> lots;
+    std::unordered_map<std::int32_t, std::size_t> byId;
+    jet::Recordset rs = database.OpenRecordset(LotsSql(filter), jet::RecordsetType::Snapshot);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        LotMovements lot;
+        lot.lotId = rs[QStringLiteral("id")].toInt();
+        lot.productId = rs[QStringLiteral("id_product")].toInt();
+        lot.productName = rs[QStringLiteral("pname")].toString();
+        lot.productCode = rs[QStringLiteral("schif")].toString();
+        lot.unitId = rs[QStringLiteral("id_ed_izmer")].toInt();
+        lot.unitName = rs[QStringLiteral("ename")].toString();
+        lot.storeId = rs[QStringLiteral("idss")].toInt();
+        lot.cost = rs[QStringLiteral("cost")].toDouble();
+        lot.opening = rs[QStringLiteral("own")].toInt() == -1;
+        LotMovement arrival;
+        arrival.quantity = rs[QStringLiteral("quantity")].toDouble();
+        if (lot.opening) {
+            const jet::Value own = rs[QStringLiteral("rddate")];
+            arrival.kind = MovementKind::Opening;
+            arrival.date = own.isNull() ? QDate(1990, 1, 1) : own.toDate();
+        } else {
+            arrival.kind = MovementKind::Receipt;
+            arrival.date = rs[QStringLiteral("rdate")].toDate();
+            arrival.documentId = rs[QStringLiteral("rid")].toInt();
+            arrival.documentNumber = rs[QStringLiteral("rnum")].toString();
+            lot.supplierId = rs[QStringLiteral("id_supplier")].toInt();
+            lot.supplierName = rs[QStringLiteral("sname")].toString();
+        }
+        if (arrival.date < filter.start) {
+            lot.openingBalance = arrival.quantity;
+        } else {
+            lot.receipts = arrival.quantity;
+            lot.movements.push_back(arrival);
+        }
+        byId.emplace(lot.lotId, lots.size());
+        lots.push_back(std::move(lot));
+    }
+    rs.Close();
+
+    for (const bool writeOff : {false, true}) {
+        jet::Recordset issues =
+            database.OpenRecordset(IssuesSql(filter, writeOff), jet::RecordsetType::Snapshot);
+        for (; !issues.EOF_(); issues.MoveNext()) {
+            const auto found = byId.find(issues[QStringLiteral("id_storage")].toInt());
+            if (found == byId.end()) {
+                continue;  // a line of a lot that does not count
+            }
+            LotMovements& lot = lots[found->second];
+            LotMovement issue;
+            issue.kind = writeOff ? MovementKind::WriteOff : MovementKind::Expense;
+            issue.date = issues[QStringLiteral("dd")].toDate();
+            issue.documentId = issues[QStringLiteral("id")].toInt();
+            issue.documentNumber = issues[QStringLiteral("num")].toString();
+            issue.quantity = issues[QStringLiteral("quantity")].toDouble();
+            if (issue.date < filter.start) {
+                lot.openingBalance -= issue.quantity;
+            } else {
+                (writeOff ? lot.writeOffs : lot.expenses) += issue.quantity;
+                lot.movements.push_back(issue);
+            }
+        }
+    }
+
+    for (LotMovements& lot : lots) {
+        std::stable_sort(lot.movements.begin(), lot.movements.end(),
+                         [](const LotMovement& a, const LotMovement& b) {
+                             return std::tuple(a.date, KindOrder(a.kind), a.documentId) <
+                                    std::tuple(b.date, KindOrder(b.kind), b.documentId);
+                         });
+    }
+    std::sort(lots.begin(), lots.end(), [](const LotMovements& a, const LotMovements& b) {
+        const int byName = QString::compare(a.productName, b.productName, Qt::CaseInsensitive);
+        if (byName != 0) {
+            return byName < 0;
+        }
+        return std::tuple(a.unitName, a.productId, a.unitId, a.cost, a.lotId) <
+               std::tuple(b.unitName, b.productId, b.unitId, b.cost, b.lotId);
+    });
+    return lots;
+}

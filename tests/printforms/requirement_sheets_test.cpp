@@ -1,0 +1,138 @@
+#include "printforms/requirement_sheets.h"
+#include "tests/printforms/report_fixture.h"
+
+namespace {
+
+// The working copy 50 of the day menu of 05.03.2024: nursery (12 eaters, the larger count of
+// its two dishes), kindergarten (20) and staff with a line but no eaters; the stored
+// requirement 1 whose approved expense 1 issued buckwheat and milk.
+class RequirementSheetsTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        InstallTemplate(QStringLiteral("Меню по форме 3-ОПит"));
+        InstallTemplate(QStringLiteral("Требование-накладная"));
+        Run({"update INF set famMS='Смирнова', ImMS='Вера', famDir='Директорова', ImDir='Нина'",
+             "insert into type_eating (id, ename, shname, status) values (1, 'Ясли', 'Я', -1)",
+             "insert into type_eating (id, ename, shname, status) values (2, 'Сад', 'С', -1)",
+             "insert into type_eating (id, ename, shname, status) values (3, 'Сотрудники', 'Сотр', -1)",
+             "insert into eating (id, ename) values (1, 'Завтрак')",
+             "insert into card_recipes (id, cname) values (10, 'Каша гречневая')",
+             "insert into card_recipes (id, cname) values (11, 'Омлет')",
+             "insert into day_menu (id, ddate, status) values (100, #03/05/2024#, -1)",
+             "insert into day_menu_point (id, id_card_recipe, id_day_menu, id_eating) values "
+             "(1, 10, 100, 1)",
+             "insert into day_menu_point (id, id_card_recipe, id_day_menu, id_eating) values "
+             "(2, 11, 100, 1)",
+             "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values "
+             "(1, 1, 10)",
+             "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values "
+             "(2, 1, 12)",
+             "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values "
+             "(1, 2, 20)",
+             "insert into menutr1 (IDM1, [date], status) values (50, #03/05/2024#, 0)",
+             "insert into menutm1 (IDM1, ID_day_menu) values (50, 100)",
+             "insert into menutr (IDM, [date], status, id_ex, nom_m) values "
+             "(1, #03/05/2024#, -1, 1, '12')"});
+        AddLine(1, 10, 3, 40, 0.48, 38, 0.456, 150);
+        AddLine(1, 11, 2, 1, 12, 1, 12, 100);
+        AddLine(2, 10, 3, 50, 1.0, 48, 0.96, 200);
+        AddLine(3, 10, 3, 50, 1.0, 48, 0.96, 200);
+        InstallRequirementSheets(RequirementPrintSlots());
+        target_ = {100, 1, 50, 1};
+    }
+    void TearDown() override {
+        RequirementPrintSlots() = {};
+        ReportTest::TearDown();
+    }
+
+    static void AddLine(int type, int card, int product, double kol, double kolv, double kolN,
+                        double kolNv, double output) {
+        db().Execute(QStringLiteral("insert into menutr_point1 (IDM1, id_type_eating, id_eating, "
+                                    "id_card, id_product, kol, kolv, kolN, kolNv, output) values "
+                                    "(50, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
+                     {type, card, product, kol, kolv, kolN, kolNv, output});
+    }
+
+    // Runs a slot and reads back the one file it saved.
+    sheet::Workbook PrintSlotAndRead(const std::function<void()>& print) {
+        const QStringList before = Files();
+        print();
+        QStringList added = Files();
+        for (const QString& file : before) {
+            added.removeOne(file);
+        }
+        sheet::Workbook book;
+        EXPECT_EQ(added.size(), 1) << messages().join(u'|').toStdString();
+        if (added.size() == 1) {
+            lastFile_ = added.front();
+            EXPECT_TRUE(book.open(programFolder() + QStringLiteral("/Документы/") + added.front()));
+        }
+        return book;
+    }
+
+    RequirementPrintTarget target_;
+};
+
+TEST_F(RequirementSheetsTest, MenuByFormListsEachTypeWithEatersItsMealsDishesAndProducts) {
+    struct Case {
+        bool brutto;
+        const char* title;
+        double portion, all;  // the nursery's buckwheat
+    };
+    for (const Case c : {Case{false, "Меню на 05.03.2024 (нетто)", 38, 0.456},
+                         Case{true, "Меню на 05.03.2024 (брутто)", 40, 0.48}}) {
+        const sheet::Workbook book = PrintSlotAndRead([&] {
+            RequirementPrintSlots().PrintMenuFormOpit(db(), nullptr, target_, c.brutto);
+        });
+        const sheet::Worksheet ws = book.ActiveSheet();
+        EXPECT_EQ(Text(ws, 1, 1), QString::fromUtf8(c.title));
+        const char* const texts[] = {"Ясли: 12 чел.", "Завтрак", "Каша гречневая, выход 150 г",
+                                     "Гречка",        "Омлет",   "Яйцо",
+                                     "Сад: 20 чел.",  "Завтрак", "Каша гречневая, выход 200 г",
+                                     "Гречка"};
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(Text(ws, 6 + i, 1).left(QString::fromUtf8(texts[i]).size()),
+                      QString::fromUtf8(texts[i])) << i;
+        }
+        EXPECT_EQ(Text(ws, 16, 1), QString());  // the staff had no eaters
+        EXPECT_EQ(Text(ws, 9, 2), QStringLiteral("кг"));
+        EXPECT_DOUBLE_EQ(Num(ws, 9, 3), c.portion);
+        EXPECT_DOUBLE_EQ(Num(ws, 9, 4), c.all);
+        EXPECT_EQ(ws.Cells(6, 1).MergeArea().rect(), (sheet::CellRect{6, 1, 6, 4}));
+        EXPECT_TRUE(ws.Cells(6, 1).style().bold);
+        EXPECT_EQ(Text(ws, 17, 1), QStringLiteral("Повар ________ Петров И."));
+        EXPECT_EQ(Text(ws, 19, 1), QStringLiteral("Врач (диетсестра) ________ Смирнова В."));
+    }
+    EXPECT_EQ(lastFile_, QStringLiteral("Меню по форме 3-ОПит на 05.03.2024 (1).xlsx"));
+}
+
+TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheApprovedExpenseIssued) {
+    const sheet::Workbook book = PrintSlotAndRead(
+        [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });
+    const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(Text(ws, 5, 8), QStringLiteral("0504204"));
+    EXPECT_EQ(Text(ws, 8, 1), QStringLiteral("ТРЕБОВАНИЕ-НАКЛАДНАЯ от 05.03.2024"));
+    EXPECT_EQ(Text(ws, 9, 1), QStringLiteral("Отправитель: склад «Основной»"));
+    EXPECT_EQ(Text(ws, 13, 2), QStringLiteral("Гречка"));
+    EXPECT_DOUBLE_EQ(Num(ws, 13, 5), 2.48);  // every type's lines, eaters or not
+    EXPECT_DOUBLE_EQ(Num(ws, 13, 6), 2);
+    EXPECT_DOUBLE_EQ(Num(ws, 13, 7), 50);
+    EXPECT_DOUBLE_EQ(Num(ws, 13, 8), 100);
+    EXPECT_EQ(Text(ws, 14, 2), QStringLiteral("Яйцо"));
+    EXPECT_DOUBLE_EQ(Num(ws, 14, 5), 12);
+    EXPECT_TRUE(ws.Cells(14, 6).value().isEmpty());
+    EXPECT_EQ(Text(ws, 15, 2), QStringLiteral("Итого"));
+    EXPECT_DOUBLE_EQ(Num(ws, 15, 8), 100);
+    EXPECT_EQ(Text(ws, 17, 1), QStringLiteral("Затребовал ________ Петров И."));
+    EXPECT_EQ(Text(ws, 19, 1), QStringLiteral("Разрешил ________ Директорова Н."));
+
+    // A requirement never stored has issued nothing.
+    target_.requirementId = 0;
+    const sheet::Workbook unsaved = PrintSlotAndRead(
+        [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });
+    EXPECT_TRUE(unsaved.ActiveSheet().Cells(13, 6).value().isEmpty());
+    EXPECT_TRUE(unsaved.ActiveSheet().Cells(15, 8).value().isEmpty());
+}
+
+}  // namespace

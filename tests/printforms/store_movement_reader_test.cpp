@@ -1,0 +1,77 @@
+#include "printforms/store_movement_reader.h"
+#include "tests/printforms/store_fixture.h"
+
+namespace {
+
+class StoreMovementReaderTest : public StoreFixture {
+protected:
+    static std::vector<LotMovements> Read(const QDate& start, const QDate& end,
+                                          std::optional<std::int32_t> store,
+                                          std::optional<std::int32_t> product = {}) {
+        return ReadStoreMovements(db(), {start, end, store, product});
+    }
+};
+
+TEST_F(StoreMovementReaderTest, BalancesAndTurnoverOfEachCountingLot) {
+    // The period starts on the day of expense 1, which therefore falls in it; the draft
+    // receipt, the draft expense and the other store's lot do not count.
+    const auto lots = Read(QDate(2024, 3, 5), QDate(2024, 3, 31), 1);
+    struct Expected {
+        int lot;
+        double opening, receipts, expenses, writeOffs, closing;
+    };
+    const Expected expected[] = {
+        {1, 10, 0, 2, 0, 8},     // Гречка
+        {2, 20, 0, 8, 0, 12},    // Молоко at 80
+        {4, 0, 10, 4, 0, 6},     // Молоко at 90
+        {3, 100, 0, 0, 10, 90},  // Яйцо
+    };
+    ASSERT_EQ(lots.size(), std::size(expected));
+    for (std::size_t i = 0; i < lots.size(); ++i) {
+        const Expected& e = expected[i];
+        EXPECT_EQ(lots[i].lotId, e.lot);
+        EXPECT_DOUBLE_EQ(lots[i].openingBalance, e.opening) << e.lot;
+        EXPECT_DOUBLE_EQ(lots[i].receipts, e.receipts) << e.lot;
+        EXPECT_DOUBLE_EQ(lots[i].expenses, e.expenses) << e.lot;
+        EXPECT_DOUBLE_EQ(lots[i].writeOffs, e.writeOffs) << e.lot;
+        EXPECT_DOUBLE_EQ(lots[i].closingBalance(), e.closing) << e.lot;
+    }
+    EXPECT_TRUE(lots[0].opening);
+    EXPECT_EQ(lots[2].supplierName, QStringLiteral("Агроторг"));
+    EXPECT_EQ(lots[2].productCode, QStringLiteral("101"));
+    EXPECT_EQ(lots[2].unitName, QStringLiteral("кг"));
+}
+
+TEST_F(StoreMovementReaderTest, MovementsOfALotInOrderWithTheirDocuments) {
+    const auto lots = Read(QDate(2024, 3, 1), QDate(2024, 3, 15), 1, 1);
+    ASSERT_EQ(lots.size(), 2u);
+    const auto& milk = lots[0].movements;
+    ASSERT_EQ(milk.size(), 3u);
+    EXPECT_EQ(milk[0].kind, MovementKind::Receipt);
+    EXPECT_EQ(milk[0].documentNumber, QStringLiteral("П-1"));
+    EXPECT_EQ(milk[1].kind, MovementKind::Expense);
+    EXPECT_EQ(milk[1].date, QDate(2024, 3, 5));
+    // A document timed later on the last day still counts.
+    EXPECT_EQ(milk[2].documentNumber, QStringLiteral("Р-2"));
+    EXPECT_EQ(milk[2].date, QDate(2024, 3, 15));
+    EXPECT_DOUBLE_EQ(lots[0].closingBalance(), 12);
+    EXPECT_DOUBLE_EQ(lots[1].closingBalance(), 6);
+}
+
+TEST_F(StoreMovementReaderTest, LotsDatedAfterThePeriodAndOpeningLotsWithoutDate) {
+    // Before receipt 2 only the earlier lots count; the opening lot without its own date
+    // counts on every date and in every store asked for.
+    const auto early = Read(QDate(2024, 3, 1), QDate(2024, 3, 9), std::nullopt);
+    std::vector<int> ids;
+    for (const auto& lot : early) {
+        ids.push_back(lot.lotId);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(Read(QDate(2024, 3, 1), QDate(2024, 3, 9), 2).empty());
+    const auto old = Read(QDate(1995, 1, 1), QDate(1995, 1, 2), 1);
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_DOUBLE_EQ(old[0].openingBalance, 10);
+    EXPECT_TRUE(old[0].movements.empty());
+}
+
+}  // namespace
