@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <functional>
+
+#include "platform/jet/database.h"
+
+// The main window's progress bar as the recalculation drives it; an empty callback shows
+// nothing.
+struct RecalcProgress {
+    std::function<void(int count)> begin;  // shown from 1 to `count`
+    std::function<void(int number)> step;  // the requirement in hand, counted from 1
+    std::function<void()> end;             // the run is over
+};
+
+enum class RecalcResult {
+    NothingToDo,   // no approved requirement from the date on: nothing asked or shown
+    Declined,      // the user said No: nothing written, the warning shown
+    Done,          // every requirement re-run, the success message shown
+    Failed,  // the selection could not be read, or some requirements could not be re-run: said
+};
+
+// After a change to lot accounting from `fromDate` on: the expense of every approved
+// menu-requirement dated on or after that day, in date order (equal dates by id), taken from the
+// lots again, so each one takes what the earlier ones left. While RequirementExpenseRunning is
+// set, the requirements of the day menu RequirementDayMenuId (the one just executed) are left
+// out. Asks twice first; declining shows the warning and writes nothing.
+// Each requirement is loaded into a working copy, its expense document's lines rebuilt in one
+// transaction of their own (headers, numbers, dates and statuses stay), and the copy deleted; a
+// requirement that fails keeps its lines as they were and the run goes on, and the closing
+// message lists the failed ones ("date: reason") instead of claiming success. A requirement
+// without a day menu is passed over. The menu-requirement and store document windows are
+// closed after a run. On every path RequirementExpenseRunning ends at 0 and the first reference
+// window reloads; the other hand-over values of the requirement in hand are as they were.
+RecalcResult RecalcBatchConsumption(jet::Database& database, const QDate& fromDate,
+                                    const RecalcProgress& progress = {});

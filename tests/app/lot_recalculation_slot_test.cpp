@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "app/requirement_slots.h"
+#include "reference/record_seams.h"
+#include "store/frm_pfsch.h"
+#include "store/store_document_editor.h"
+#include "tests/requirement/batch_recalculation_fixture.h"
+
+namespace {
+
+// The store document editor's OK reaching the recalculation installed at start-up.
+class LotRecalculationSlotTest : public BatchRecalcTest {
+protected:
+    void SetUp() override {
+        BatchRecalcTest::SetUp();
+        ReferenceRecordSeams() = {};
+        InstallRequirementSlots();
+        // A receipt of the date bringing lot 3.
+        Run({"insert into receipt (id, rdate, status, [№docum]) values (1, #03/05/2024#, 0, "
+             "'1')",
+             "insert into storage (id, id_product, id_ed_izmer, quantity, cost, id_receipt, "
+             "status, idss) values (3, 1, 1, 100, 1, 1, 0, 1)"});
+    }
+    void TearDown() override {
+        ReferenceRecordSeams() = {};
+        BatchRecalcTest::TearDown();
+    }
+};
+
+// Executed or drafted, OK recalculates from the receipt's date; lot 3, dated after lots 1 and 2,
+// is not reached. The editor is closed either way.
+TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
+    const QString receiptQuestion = QStringLiteral(
+        "Выполнить приход? \"Да\" - выполнить, \"Нет\" - сохранить как черновик, \"Отмена\" - "
+        "вернуться.");
+    const struct {
+        const char* name;
+        ui::Answer answer;
+        int status;
+    } cases[] = {{"executed", ui::Answer::Yes, -1}, {"drafted", ui::Answer::No, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run({"delete from expense where id_expence_docum in (102, 103)",
+             "insert into expense (id_storage, quantity, id_expence_docum, id_type_eating) "
+             "values (2, 50, 102, 1)"});
+        ui::RecordingPresenter answers(ui::Answer::Yes);
+        ui::ScopedPresenter scope(answers);
+        answers.QueueAnswer(c.answer);
+        StoreDocumentRequest request;
+        request.kind = 24;
+        request.documentId = 1;
+        frmPFSch window(db(), request);
+        window.show();
+        window.OkButton()->click();
+
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{receiptQuestion, FirstQuestion(), SecondQuestion(), Success()}));
+        EXPECT_EQ(Number("select * from receipt where id=1", "status"), c.status);
+        EXPECT_EQ(Lines(2), QStringList{"1: 4"});
+        EXPECT_EQ(Lines(3), (QStringList{"1: 1", "2: 3"}));
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(RequirementExpenseRunning);
+    }
+}
+
+}  // namespace
