@@ -41,8 +41,7 @@ void InstallRequirementSlots() {
         return Report(LoadMenuRequirement(database),
                       QStringLiteral("Меню-требование не загружено: "));
     };
-    ReferenceRecordSeams().RecalcBatchConsumption = [](jet::Database& database,
-                                                       const QDate& from) {
+    ReferenceRecordSeams().RecalcBatchConsumption = [](jet::Database& database, const QDate& from) {
         const RecalcResult result = RecalcBatchConsumption(database, from, MainWindowProgress());
         return result == RecalcResult::Done || result == RecalcResult::NothingToDo;
     };

@@ -192,8 +192,8 @@ jet::Database& Store() {
                     for (int i = 0; i < kProductsPerDish; ++i) {
                         const int p = 1 + (r * 7 + d * 13 + i * 17) % kProducts;
                         const double grams = 5.0 + i + t;
-                        line(r, p, t, meal, 100 + d, grams,
-                             std::round(grams * count) / 1000.0, 100 + 20 * t);
+                        line(r, p, t, meal, 100 + d, grams, std::round(grams * count) / 1000.0,
+                             100 + 20 * t);
                     }
                 }
             }
@@ -336,25 +336,27 @@ void HandExpense(int r, int copy) {
             }
         }
     }
-    Exec("update expence_docum set sum = (select round(sum(s.cost * x.quantity), 3) from "
-         "expense x join storage s on s.id = x.id_storage where x.id_expence_docum = " +
-         document + ") where id = " + document);
+    Exec(
+        "update expence_docum set sum = (select round(sum(s.cost * x.quantity), 3) from "
+        "expense x join storage s on s.id = x.id_storage where x.id_expence_docum = " +
+        document + ") where id = " + document);
     // The planned dish costs: each dish line's distinct outputs times its eaters.
-    Exec("update menutr set stoim = (select round(sum(q.quantity * c.v), 3) from day_menu_point "
-         "d join quantity_eating q on q.id_day_menu_point = d.id join (select id_card, "
-         "id_type_eating, id_eating, sum(output * cost / 100.0) as v from (select distinct "
-         "m.id_card, m.id_type_eating, m.id_eating, m.output, cr.cost from menutr_point1 m join "
-         "card_recipes cr on cr.id = m.id_card where m.idm1 = " +
-         working +
-         ") group by id_card, id_type_eating, id_eating) c on c.id_card = d.id_card_recipe and "
-         "c.id_type_eating = q.id_type_eating and c.id_eating = d.id_eating where d.id_day_menu "
-         "= " +
-         document + "), id_ex = " + document + " where idm = " + document +
-         "; delete from menutr_point where idm = " + document +
-         "; insert into menutr_point (id_product, id_type_eating, id_eating, id_card, kol, kolv, "
-         "kolN, kolNv, output, idm) select id_product, id_type_eating, id_eating, id_card, kol, "
-         "kolv, kolN, kolNv, output, " +
-         document + " from menutr_point1 where idm1 = " + working + " order by idmp1; COMMIT");
+    Exec(
+        "update menutr set stoim = (select round(sum(q.quantity * c.v), 3) from day_menu_point "
+        "d join quantity_eating q on q.id_day_menu_point = d.id join (select id_card, "
+        "id_type_eating, id_eating, sum(output * cost / 100.0) as v from (select distinct "
+        "m.id_card, m.id_type_eating, m.id_eating, m.output, cr.cost from menutr_point1 m join "
+        "card_recipes cr on cr.id = m.id_card where m.idm1 = " +
+        working +
+        ") group by id_card, id_type_eating, id_eating) c on c.id_card = d.id_card_recipe and "
+        "c.id_type_eating = q.id_type_eating and c.id_eating = d.id_eating where d.id_day_menu "
+        "= " +
+        document + "), id_ex = " + document + " where idm = " + document +
+        "; delete from menutr_point where idm = " + document +
+        "; insert into menutr_point (id_product, id_type_eating, id_eating, id_card, kol, kolv, "
+        "kolN, kolNv, output, idm) select id_product, id_type_eating, id_eating, id_card, kol, "
+        "kolv, kolN, kolNv, output, " +
+        document + " from menutr_point1 where idm1 = " + working + " order by idmp1; COMMIT");
 }
 
 // Requirement `r` copied into a new working copy with each product's balance on its day.
@@ -364,10 +366,11 @@ int HandLoad(int r) {
     for (const HandLot& lot : HandLots(DayOf(r))) {
         balances[lot.product] += lot.balance * lot.factor / 1000.0;
     }
-    Exec("BEGIN; insert into menutr1 (\"date\", stoim, status, id_ex, date_m, nom_m, nk) select "
-         "\"date\", stoim, status, id_ex, date_m, nom_m, coalesce((select max(nk) from menutr1), "
-         "0) + 1 from menutr where idm = " +
-         std::to_string(r));
+    Exec(
+        "BEGIN; insert into menutr1 (\"date\", stoim, status, id_ex, date_m, nom_m, nk) select "
+        "\"date\", stoim, status, id_ex, date_m, nom_m, coalesce((select max(nk) from menutr1), "
+        "0) + 1 from menutr where idm = " +
+        std::to_string(r));
     const int copy = static_cast<int>(sqlite3_last_insert_rowid(h));
     Exec("insert into menutm1 (idm1, id_day_menu, idskl) values (" + std::to_string(copy) + ", " +
          std::to_string(r) + ", 0)");

@@ -14,10 +14,10 @@ struct RecalcProgress {
 };
 
 enum class RecalcResult {
-    NothingToDo,   // no approved requirement from the date on: nothing asked or shown
-    Declined,      // the user said No: nothing written, the warning shown
-    Done,          // every requirement re-run, the success message shown
-    Failed,  // the selection could not be read, or some requirements could not be re-run: said
+    NothingToDo,  // no approved requirement from the date on: nothing asked or shown
+    Declined,     // the user said No: nothing written, the warning shown
+    Done,         // every requirement re-run, the success message shown
+    Failed,       // no selection, or some requirements not re-run: said to the user
 };
 
 // After a change to lot accounting from `fromDate` on: the expense of every approved

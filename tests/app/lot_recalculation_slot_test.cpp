@@ -18,7 +18,8 @@ protected:
         ReferenceRecordSeams() = {};
         InstallRequirementSlots();
         // A receipt of the date bringing lot 3.
-        Run({"insert into receipt (id, rdate, status, [№docum]) values (1, #03/05/2024#, 0, "
+        Run(
+            {"insert into receipt (id, rdate, status, [№docum]) values (1, #03/05/2024#, 0, "
              "'1')",
              "insert into storage (id, id_product, id_ed_izmer, quantity, cost, id_receipt, "
              "status, idss) values (3, 1, 1, 100, 1, 1, 0, 1)"});
@@ -30,7 +31,7 @@ protected:
 };
 
 // Executed or drafted, OK recalculates from the receipt's date; lot 3, dated after lots 1 and 2,
-// is not reached. The editor is closed either way.
+// is not reached. The editor and the other store document windows are closed either way.
 TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
     const QString receiptQuestion = QStringLiteral(
         "Выполнить приход? \"Да\" - выполнить, \"Нет\" - сохранить как черновик, \"Отмена\" - "
@@ -53,6 +54,11 @@ TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
         request.documentId = 1;
         frmPFSch window(db(), request);
         window.show();
+        StoreDocumentRequest expense;
+        expense.kind = 22;
+        expense.documentId = 103;
+        frmPFSch other(db(), expense);
+        other.show();
         window.OkButton()->click();
 
         EXPECT_EQ(answers.texts(),
@@ -61,6 +67,7 @@ TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
         EXPECT_EQ(Lines(2), QStringList{"1: 4"});
         EXPECT_EQ(Lines(3), (QStringList{"1: 1", "2: 3"}));
         EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(other.isVisible());
         EXPECT_FALSE(RequirementExpenseRunning);
     }
 }
