@@ -3,6 +3,11 @@
 #include <QPushButton>
 
 #include "app/requirement_slots.h"
+#include "common/menu_commands.h"
+#include "common/program_variables.h"
+#include "common/ref_mode.h"
+#include "reference/frm_sprav.h"
+#include "reference/record_commands.h"
 #include "reference/record_seams.h"
 #include "store/frm_pfsch.h"
 #include "store/store_document_editor.h"
@@ -10,7 +15,8 @@
 
 namespace {
 
-// The store document editor's OK reaching the recalculation installed at start-up.
+// The store document editor's OK and the stock window's saved lot reaching the recalculation
+// installed at start-up.
 class LotRecalculationSlotTest : public BatchRecalcTest {
 protected:
     void SetUp() override {
@@ -70,6 +76,36 @@ TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
         EXPECT_FALSE(other.isVisible());
         EXPECT_FALSE(RequirementExpenseRunning);
     }
+}
+
+// A lot saved by the stock window's card: recalculated from the lot's date, the 1st of January,
+// so the requirement of the 4th is rebuilt too and the one of the 6th finds lot 1 used up. The
+// window still holds the lot it saved.
+TEST_F(LotRecalculationSlotTest, SavedStockLotRecalculatesFromItsDate) {
+    Run({"delete from storages", "insert into storages (IDSS, name) values (1, 'Основной')"});
+    RegisterRecordCommands();
+    // The card saves lot 1 with 5 in place of 6.
+    RegisterMenuCommand(QStringLiteral("frmSD1"), [](int) {
+        Run({"update storage set quantity=5 where id=1"});
+        CurrentRecordId = 1;
+        DialogConfirmed = -1;
+    });
+    presenter().QueueAnswer(ui::Answer::Yes);
+    presenter().QueueAnswer(ui::Answer::Yes);
+    RefKind = ref_mode::Stock;
+    frmSprav stock;
+    stock.setAttribute(Qt::WA_DeleteOnClose, false);
+    stock.show();
+    stock.Form_Activate();
+    stock.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    RegisterMenuCommand(QStringLiteral("frmSD1"), {});
+
+    EXPECT_EQ(messages(),
+              (QStringList{FirstQuestion("01.01.2024"), SecondQuestion("01.01.2024"), Success()}));
+    EXPECT_EQ(Lines(1), QStringList{"1: 1"});
+    EXPECT_EQ(Lines(2), QStringList{"1: 4"});
+    EXPECT_EQ(Lines(3), QStringList{"2: 4"});
+    EXPECT_EQ(CurrentRecordId, 1);
 }
 
 }  // namespace
