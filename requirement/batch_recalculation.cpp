@@ -1,6 +1,6 @@
 #include "requirement/batch_recalculation.h"
 
-#include <QStringList>
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -47,6 +47,10 @@ QString DateText(const QDate& date) {
 struct SelectedRequirement {
     std::int32_t id = 0;
     QDate date;
+    QString number;
+    // The first day-menu link's; 0 for a requirement without one, which is passed over.
+    std::int32_t dayMenuId = 0;
+    std::int32_t storeId = 0;
 };
 
 // Approved requirements dated on or after `from`, in date order; those linked to
@@ -56,22 +60,38 @@ std::vector<SelectedRequirement> SelectRequirements(jet::Database& database, con
     jet::Recordset rows =
         excludedDayMenu
             ? database.OpenRecordset(
-                  QStringLiteral("select distinct menutr.idm, menutr.[date] from menutr, menutm "
-                                 "where menutr.idm=menutm.idm and menutm.id_day_menu<>? and "
-                                 "menutr.[date]>=? and menutr.status=-1 order by menutr.[date], "
-                                 "menutr.idm"),
+                  QStringLiteral(
+                      "select distinct menutr.idm, menutr.[date], menutr.nom_m from menutr, "
+                      "menutm "
+                      "where menutr.idm=menutm.idm and menutm.id_day_menu<>? and "
+                      "menutr.[date]>=? and menutr.status=-1 order by menutr.[date], "
+                      "menutr.idm"),
                   {jet::Value(*excludedDayMenu), jet::Value::Date(from)},
                   jet::RecordsetType::Snapshot)
             : database.OpenRecordset(
-                  QStringLiteral("select idm, [date] from menutr where [date]>=? and status=-1 "
+                  QStringLiteral("select idm, [date], nom_m from menutr where [date]>=? and "
+                                 "status=-1 "
                                  "order by [date], idm"),
                   {jet::Value::Date(from)}, jet::RecordsetType::Snapshot);
     std::vector<SelectedRequirement> selected;
     for (; !rows.EOF_(); rows.MoveNext()) {
         selected.push_back({rows.value(QStringLiteral("idm")).toInt(),
-                            rows.value(QStringLiteral("date")).toDate()});
+                            rows.value(QStringLiteral("date")).toDate(),
+                            rows.value(QStringLiteral("nom_m")).toString()});
     }
     return selected;
+}
+
+void ReadDayMenuLinks(jet::Database& database, std::vector<SelectedRequirement>& selected) {
+    for (SelectedRequirement& requirement : selected) {
+        jet::Recordset link = database.OpenRecordset(
+            QStringLiteral("select id_day_menu, idskl from menutm where idm=? order by idtm"),
+            {jet::Value(requirement.id)}, jet::RecordsetType::Snapshot);
+        if (!link.EOF_()) {
+            requirement.dayMenuId = link.value(QStringLiteral("id_day_menu")).toInt();
+            requirement.storeId = link.value(QStringLiteral("idskl")).toInt();
+        }
+    }
 }
 
 // The hand-over values a re-run sets, put back once the run is over so that the caller goes on
@@ -99,24 +119,11 @@ private:
 // Re-runs one requirement's expense from the lots; the reason when it could not.
 std::optional<QString> Rerun(jet::Database& database, const SelectedRequirement& requirement,
                              bool storeAccounting) {
-    std::int32_t dayMenuId = 0;
-    std::int32_t storeId = 0;
-    try {
-        jet::Recordset link = database.OpenRecordset(
-            QStringLiteral("select id_day_menu, idskl from menutm where idm=? order by idtm"),
-            {jet::Value(requirement.id)}, jet::RecordsetType::Snapshot);
-        if (!link.EOF_()) {
-            dayMenuId = link.value(QStringLiteral("id_day_menu")).toInt();
-            storeId = link.value(QStringLiteral("idskl")).toInt();
-        }
-    } catch (const jet::Error& error) {
-        return error.description();
-    }
-    if (dayMenuId <= 0) {
+    if (requirement.dayMenuId <= 0) {
         // Without a day menu there is nothing to take the expense for.
         return std::nullopt;
     }
-    RequirementDayMenuId = dayMenuId;
+    RequirementDayMenuId = requirement.dayMenuId;
     CurrentRecordId = requirement.id;
     RequirementExpenseRunning = true;
     const RequirementOutcome loaded = LoadMenuRequirement(database);
@@ -124,10 +131,10 @@ std::optional<QString> Rerun(jet::Database& database, const SelectedRequirement&
         return loaded.failure;
     }
     RequirementExpense expense;
-    expense.dayMenuId = dayMenuId;
+    expense.dayMenuId = requirement.dayMenuId;
     expense.workId = WorkingCopyId;
     expense.requirementId = requirement.id;
-    expense.storeId = storeAccounting ? storeId : 0;
+    expense.storeId = storeAccounting ? requirement.storeId : 0;
     expense.quiet = true;
     expense.backdated = true;
     const RequirementExpenseOutcome outcome = RunRequirementExpense(database, expense);
@@ -135,6 +142,48 @@ std::optional<QString> Rerun(jet::Database& database, const SelectedRequirement&
     SkipAndLogErrors([&] { ClearTempRequirement(database); });
     if (outcome.result != RequirementExpenseOutcome::Result::Done) {
         return outcome.failure;
+    }
+    return std::nullopt;
+}
+
+struct RecalcFailure {
+    const SelectedRequirement* requirement = nullptr;
+    QString description;
+};
+
+// Empties the expense document of every selected requirement first, so that requirements of
+// one date never count each other's stale lines, then rebuilds them in order, all in one
+// transaction: the first failure rolls every requirement back.
+std::optional<RecalcFailure> RerunAll(jet::Database& database,
+                                      const std::vector<SelectedRequirement>& selected,
+                                      bool storeAccounting, const RecalcProgress& progress) {
+    const bool running = RequirementExpenseRunning;
+    const SelectedRequirement* current = &selected.front();
+    try {
+        jet::Transaction transaction(database);
+        for (const SelectedRequirement& requirement : selected) {
+            current = &requirement;
+            if (requirement.dayMenuId > 0) {
+                database.Execute(QStringLiteral("delete from expense where id_expence_docum in "
+                                                "(select id_ex from menutr where idm=?)"),
+                                 {jet::Value(requirement.id)}, jet::ExecuteOption::FailOnError);
+            }
+        }
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            current = &selected[i];
+            if (progress.step) {
+                progress.step(static_cast<int>(i) + 1);
+            }
+            const std::optional<QString> failure = Rerun(database, selected[i], storeAccounting);
+            RequirementExpenseRunning = running;
+            if (failure) {
+                return RecalcFailure{current, *failure};
+            }
+        }
+        transaction.Commit();
+    } catch (const jet::Error& error) {
+        RequirementExpenseRunning = running;
+        return RecalcFailure{current, error.description()};
     }
     return std::nullopt;
 }
@@ -148,6 +197,7 @@ RecalcResult Recalculate(jet::Database& database, const QDate& fromDate,
                                       RequirementExpenseRunning
                                           ? std::optional<std::int32_t>(RequirementDayMenuId)
                                           : std::nullopt);
+        ReadDayMenuLinks(database, selected);
         storeAccounting = !selected.empty() && StoreAccountingOn(database);
     } catch (const jet::Error& error) {
         ui::MsgBox(QStringLiteral("Перерасчет расходования партий продуктов не выполнен: ") +
@@ -170,30 +220,22 @@ RecalcResult Recalculate(jet::Database& database, const QDate& fromDate,
     if (progress.begin) {
         progress.begin(static_cast<int>(selected.size()));
     }
-    const bool running = RequirementExpenseRunning;
-    QStringList failures;
+    std::optional<RecalcFailure> failure;
     {
         const KeptHandOvers kept;
-        for (std::size_t i = 0; i < selected.size(); ++i) {
-            if (progress.step) {
-                progress.step(static_cast<int>(i) + 1);
-            }
-            const std::optional<QString> failure = Rerun(database, selected[i], storeAccounting);
-            if (failure) {
-                failures << DateText(selected[i].date) + QStringLiteral(": ") + *failure;
-            }
-            RequirementExpenseRunning = running;
-        }
+        failure = RerunAll(database, selected, storeAccounting, progress);
     }
-    UnloadDocumentWindows();
+    RefreshStoreDocumentWindows();
     if (progress.end) {
         progress.end();
     }
-    if (!failures.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Перерасчет остатков партий продуктов выполнен не полностью. "
-                                  "Расход не выполнен по меню-требованиям:\n") +
-                       failures.join(QLatin1Char('\n')),
+    if (failure) {
+        ui::MsgBox(QStringLiteral("Перерасчет не выполнен: меню-требование № ") +
+                       failure->requirement->number + QStringLiteral(" от ") +
+                       DateText(failure->requirement->date) + QStringLiteral(": ") +
+                       failure->description,
                    ui::Icon::Warning);
+        ui::MsgBox(kDeclinedWarning, ui::Icon::Information);
         return RecalcResult::Failed;
     }
     ui::MsgBox(QStringLiteral("Операция перерасчета остатков партий продуктов успешно выполнена."),

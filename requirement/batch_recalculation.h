@@ -17,7 +17,7 @@ enum class RecalcResult {
     NothingToDo,  // no approved requirement from the date on: nothing asked or shown
     Declined,     // the user said No: nothing written, the warning shown
     Done,         // every requirement re-run, the success message shown
-    Failed,       // no selection, or some requirements not re-run: said to the user
+    Failed,       // no selection, or a requirement not re-run and nothing written: said to the user
 };
 
 // After a change to lot accounting from `fromDate` on: the expense of every approved
@@ -25,12 +25,14 @@ enum class RecalcResult {
 // lots again, so each one takes what the earlier ones left. While RequirementExpenseRunning is
 // set, the requirements of the day menu RequirementDayMenuId (the one just executed) are left
 // out. Asks twice first; declining shows the warning and writes nothing.
-// Each requirement is loaded into a working copy, its expense document's lines rebuilt in one
-// transaction of their own (headers, numbers, dates and statuses stay), and the copy deleted; a
-// requirement that fails keeps its lines as they were and the run goes on, and the closing
-// message lists the failed ones ("date: reason") instead of claiming success. A requirement
-// without a day menu is passed over. The menu-requirement and store document windows are
-// closed after a run. On every path RequirementExpenseRunning ends at 0 and the first reference
+// The whole run is one transaction: the expense documents of the selected requirements are
+// emptied first (so requirements of one date never count each other's stale lines), then each
+// requirement is loaded into a working copy, its document's lines rebuilt (headers, numbers,
+// dates and statuses stay) and the copy deleted. The first failure rolls back every
+// requirement, names it ("меню-требование № <number> от <date>: reason") and shows the
+// warning declining shows; the success message only after the commit. A requirement without a
+// day menu is passed over with its lines. Open store document windows reload their rows; no
+// window is closed. On every path RequirementExpenseRunning ends at 0 and the first reference
 // window reloads; the other hand-over values of the requirement in hand are as they were.
 RecalcResult RecalcBatchConsumption(jet::Database& database, const QDate& fromDate,
                                     const RecalcProgress& progress = {});

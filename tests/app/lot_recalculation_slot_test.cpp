@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "app/requirement_slots.h"
 #include "common/menu_commands.h"
@@ -23,9 +24,9 @@ protected:
         BatchRecalcTest::SetUp();
         ReferenceRecordSeams() = {};
         InstallRequirementSlots();
-        // A receipt of the date bringing lot 3.
-        Run(
-            {"insert into receipt (id, rdate, status, [№docum]) values (1, #03/05/2024#, 0, "
+        // A receipt of the date bringing lot 3, in the only store.
+        Run({"delete from storages", "insert into storages (IDSS, name) values (1, 'Основной')",
+             "insert into receipt (id, rdate, status, [№docum]) values (1, #03/05/2024#, 0, "
              "'1')",
              "insert into storage (id, id_product, id_ed_izmer, quantity, cost, id_receipt, "
              "status, idss) values (3, 1, 1, 100, 1, 1, 0, 1)"});
@@ -37,7 +38,7 @@ protected:
 };
 
 // Executed or drafted, OK recalculates from the receipt's date; lot 3, dated after lots 1 and 2,
-// is not reached. The editor and the other store document windows are closed either way.
+// is not reached. The other store document windows stay open and show the rebuilt lines.
 TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
     const QString receiptQuestion = QStringLiteral(
         "Выполнить приход? \"Да\" - выполнить, \"Нет\" - сохранить как черновик, \"Отмена\" - "
@@ -51,7 +52,9 @@ TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
         SCOPED_TRACE(c.name);
         Run({"delete from expense where id_expence_docum in (102, 103)",
              "insert into expense (id_storage, quantity, id_expence_docum, id_type_eating) "
-             "values (2, 50, 102, 1)"});
+             "values (2, 50, 102, 1)",
+             "insert into expense (id_storage, quantity, id_expence_docum, id_type_eating) "
+             "values (2, 50, 103, 1)"});
         ui::RecordingPresenter answers(ui::Answer::Yes);
         ui::ScopedPresenter scope(answers);
         answers.QueueAnswer(c.answer);
@@ -65,6 +68,8 @@ TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
         expense.documentId = 103;
         frmPFSch other(db(), expense);
         other.show();
+        other.ref();
+        ASSERT_EQ(other.RowsList()->topLevelItemCount(), 1);
         window.OkButton()->click();
 
         EXPECT_EQ(answers.texts(),
@@ -73,7 +78,8 @@ TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
         EXPECT_EQ(Lines(2), QStringList{"1: 4"});
         EXPECT_EQ(Lines(3), (QStringList{"1: 1", "2: 3"}));
         EXPECT_FALSE(window.isVisible());
-        EXPECT_FALSE(other.isVisible());
+        EXPECT_TRUE(other.isVisible());
+        EXPECT_EQ(other.RowsList()->topLevelItemCount(), 2);
         EXPECT_FALSE(RequirementExpenseRunning);
     }
 }
@@ -82,7 +88,6 @@ TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
 // so the requirement of the 4th is rebuilt too and the one of the 6th finds lot 1 used up. The
 // window still holds the lot it saved.
 TEST_F(LotRecalculationSlotTest, SavedStockLotRecalculatesFromItsDate) {
-    Run({"delete from storages", "insert into storages (IDSS, name) values (1, 'Основной')"});
     RegisterRecordCommands();
     // The card saves lot 1 with 5 in place of 6.
     RegisterMenuCommand(QStringLiteral("frmSD1"), [](int) {

@@ -86,9 +86,15 @@ TEST_F(BatchRecalculationTest, AsksTwiceAndWritesNothingUnlessBothAreYes) {
         QStringList messages;
     } cases[] = {
         {"nothing from the date", TheDate().addDays(3), {}, RecalcResult::NothingToDo, {}},
-        {"first No", TheDate(), {ui::Answer::No}, RecalcResult::Declined,
+        {"first No",
+         TheDate(),
+         {ui::Answer::No},
+         RecalcResult::Declined,
          {FirstQuestion(), DeclinedWarning()}},
-        {"second No", TheDate(), {ui::Answer::Yes, ui::Answer::No}, RecalcResult::Declined,
+        {"second No",
+         TheDate(),
+         {ui::Answer::Yes, ui::Answer::No},
+         RecalcResult::Declined,
          {FirstQuestion(), SecondQuestion(), DeclinedWarning()}},
     };
     for (const auto& c : cases) {
@@ -110,32 +116,51 @@ TEST_F(BatchRecalculationTest, AsksTwiceAndWritesNothingUnlessBothAreYes) {
     }
 }
 
-// A requirement whose expense fails keeps its lines, the later ones are still rebuilt, and the
-// closing message names the failed one instead of claiming success.
-TEST_F(BatchRecalculationTest, GoesOnPastAFailedRequirementAndNamesIt) {
+// Two approved requirements of one date are rebuilt by id, the first not misled by the second's
+// stale line: with that line counted, lot 1 would look used up and the first would take lot 2.
+TEST_F(BatchRecalculationTest, SameDateRequirementsNeverCountEachOthersStaleLines) {
+    AddRequirement(6, 1, true, 2, true, 1, 50);
+    presenter().QueueAnswer(ui::Answer::Yes);
+    presenter().QueueAnswer(ui::Answer::Yes);
+
+    EXPECT_EQ(Recalc(), RecalcResult::Done);
+    EXPECT_EQ(progress_, (QStringList{"begin 4", "step 1", "step 2", "step 3", "step 4", "end"}));
+    EXPECT_EQ(Lines(2), QStringList{"1: 4"});
+    EXPECT_EQ(Lines(3), (QStringList{"1: 1", "2: 3"}));
+    EXPECT_EQ(Lines(6), QStringList{"2: 2"});
+}
+
+// A failure in the second requirement rolls back the first one's rebuilt lines too, names the
+// failed requirement and warns, and claims no success.
+TEST_F(BatchRecalculationTest, AFailureRollsBackTheWholeRun) {
     ASSERT_EQ(sqlite3_exec(db().handle(),
                            "create trigger refuse before insert on expense when "
-                           "new.id_expence_docum=102 begin select raise(abort, 'locked'); end",
+                           "new.id_expence_docum=103 begin select raise(abort, 'locked'); end",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     db().ForgetCachedSchema();
     presenter().QueueAnswer(ui::Answer::Yes);
     presenter().QueueAnswer(ui::Answer::Yes);
+    CurrentRecordId = 77;
 
     EXPECT_EQ(Recalc(), RecalcResult::Failed);
-    EXPECT_EQ(Lines(2), kStale);
-    EXPECT_EQ(Lines(3), QStringList{"1: 4"});
-    ASSERT_EQ(messages().size(), 3);
-    const QStringList closing = messages()[2].split('\n');
-    ASSERT_EQ(closing.size(), 2);
-    EXPECT_EQ(closing[0],
-              "Перерасчет остатков партий продуктов выполнен не полностью. Расход не выполнен "
-              "по меню-требованиям:");
-    EXPECT_TRUE(closing[1].startsWith("05.03.2024: ")) << closing[1].toStdString();
-    EXPECT_TRUE(closing[1].contains("locked")) << closing[1].toStdString();
+    EXPECT_EQ(progress_, (QStringList{"begin 3", "step 1", "step 2", "end"}));
+    EXPECT_EQ(Lines(1), QStringList{"1: 1"});
+    for (int requirement = 2; requirement <= 5; ++requirement) {
+        EXPECT_EQ(Lines(requirement), kStale) << requirement;
+    }
+    ASSERT_EQ(messages().size(), 4);
+    EXPECT_TRUE(
+        messages()[2].startsWith("Перерасчет не выполнен: меню-требование № 3 от 06.03.2024: "))
+        << messages()[2].toStdString();
+    EXPECT_TRUE(messages()[2].contains("locked")) << messages()[2].toStdString();
     EXPECT_EQ(presenter().messages()[2].icon, ui::Icon::Warning);
+    EXPECT_EQ(messages()[3], DeclinedWarning());
     EXPECT_EQ(Count("select * from menutr1"), 0);
+    EXPECT_EQ(Count("select * from expence_docum where status=-1"), 4);
+    EXPECT_FALSE(db().inTransaction());
     EXPECT_FALSE(RequirementExpenseRunning);
+    EXPECT_EQ(CurrentRecordId, 77);
 }
 
 }  // namespace
