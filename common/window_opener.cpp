@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <map>
 
-#include "common/table_registry.h"
 #include "common/action_log.h"
 #include "common/child_window.h"
 #include "common/document_window_size.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
+#include "common/table_registry.h"
 
 namespace {
 
@@ -325,6 +325,16 @@ void UnloadDocumentWindows() {
     for (QWidget* window : LoadedWindows()) {
         if (window->inherits("frmHPos") || window->inherits("frmPFSch")) {
             Unload(window);
+        }
+    }
+}
+
+void RefreshStoreDocumentWindows() {
+    for (QWidget* window : LoadedWindows()) {
+        if (window->inherits("frmPFSch")) {
+            if (ChildWindow* commands = ChildCommands(window)) {
+                commands->ref();
+            }
         }
     }
 }

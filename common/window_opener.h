@@ -34,6 +34,8 @@ void OpenTableWindow(bool KeepHidden = false);
 
 // Closes every menu-requirement window and store document editor.
 void UnloadDocumentWindows();
+// Makes every open store document editor reload its rows.
+void RefreshStoreDocumentWindows();
 // Brings the dishes list forward and makes it reload.
 void RefreshDishForms();
 // Makes the first open reference window reload.

@@ -137,7 +137,7 @@ std::int32_t SavedRowFilterId(int mode) {
     }
 }
 
-// A saved lot: the consumption of its product from the lot's date on (the receipt's date for a
+// A saved lot: the lots' consumption from the lot's date on (the receipt's date for a
 // lot of a receipt; an opening lot without a date from the start of the records).
 void RecalcLotConsumption(std::int32_t lotId) {
     const RecordSeams& seams = ReferenceRecordSeams();
@@ -151,7 +151,7 @@ void RecalcLotConsumption(std::int32_t lotId) {
         {jet::Value(lotId)}, QStringLiteral("d"));
     const QDate from = day.isNull() || day.toString().isEmpty() ? QDate(1990, 1, 1)
                                                                 : day.toDateTime().date();
-    seams.RecalcBatchConsumption(AppDatabase(), lotId, from);
+    seams.RecalcBatchConsumption(AppDatabase(), from);
 }
 
 void AfterCard(frmSprav& window, QTreeWidget* list) {

@@ -24,9 +24,9 @@ struct RecordSeams {
     std::function<bool(jet::Database& database, std::int32_t requirementId)> LoadMenuRequirement;
     // A new working copy of the menu-requirement of the day menu; true when computed.
     std::function<bool(jet::Database& database, std::int32_t dayMenuId)> CalcMenuRequirement;
-    // The batch consumption of the lot's product recalculated from `from`; true when done.
-    std::function<bool(jet::Database& database, std::int32_t lotId, const QDate& from)>
-        RecalcBatchConsumption;
+    // The lots' consumption by the approved menu-requirements recalculated from `from` on; true
+    // when every one was re-run or there was none.
+    std::function<bool(jet::Database& database, const QDate& from)> RecalcBatchConsumption;
 };
 
 RecordSeams& ReferenceRecordSeams();

@@ -155,7 +155,7 @@ RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
         }
         const QDate date = day.value(QStringLiteral("ddate")).toDate();
         if (!date.isValid()) {
-            return Failed(QStringLiteral("У меню на день не указана дата."));
+            return Failed(kDayMenuWithoutDate);
         }
         const RequirementCost sum =
             CalcRequirementSum(database, expense.dayMenuId, expense.workId, expense.storeId);

@@ -28,6 +28,10 @@ RequirementOutcome LoadMenuRequirement(jet::Database& database) {
         if (day.EOF_()) {
             return RequirementOutcome::Failed(kDayMenuNotFound);
         }
+        const QDate date = day.value(QStringLiteral("ddate")).toDate();
+        if (!date.isValid()) {
+            return RequirementOutcome::Failed(kDayMenuWithoutDate);
+        }
         jet::Recordset stored = database.OpenRecordset(
             QStringLiteral("select menutr.stoim, menutr.status, menutr.id_ex, menutr.nom_m, "
                            "menutm.idskl from menutr, menutm where menutr.idm=menutm.idm and "
@@ -37,7 +41,7 @@ RequirementOutcome LoadMenuRequirement(jet::Database& database) {
             return RequirementOutcome::Failed(kRequirementNotFound);
         }
         WorkingCopyHeader header;
-        header.date = day.value(QStringLiteral("ddate")).toDate();
+        header.date = date;
         header.cost = stored.value(QStringLiteral("stoim"));
         header.approved = stored.value(QStringLiteral("status")).toBool();
         header.expenseDocumentId = stored.value(QStringLiteral("id_ex")).toInt();

@@ -14,4 +14,5 @@ struct RequirementOutcome {
 };
 
 inline const QString kDayMenuNotFound = QStringLiteral("Меню на день не найдено.");
+inline const QString kDayMenuWithoutDate = QStringLiteral("У меню на день не указана дата.");
 inline const QString kRequirementNotFound = QStringLiteral("Меню-требование не найдено.");

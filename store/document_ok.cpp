@@ -141,7 +141,7 @@ bool RecalcAfterDocumentOk(jet::Database& database, int kind, std::int32_t docum
         const jet::Value stored = header.EOF_() ? jet::Value() : header.value(dateColumn);
         // Without a stored date there is no day to recalculate from.
         if (recalc && !stored.isNull() && stored.toDate().isValid()) {
-            done = recalc(database, 0, stored.toDate());
+            done = recalc(database, stored.toDate());
         }
     } catch (const jet::Error& error) {
         ShowDocumentSaveError(error);

@@ -351,11 +351,10 @@ TEST_F(RecordCommandsTest, SavedLotRecalculatesFromItsDateAndItsReceiptSum) {
          "insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
          "insert into products (id, pname, id_ed_izmer) values (1, 'Мука', 1)",
          "insert into receipt (id, rdate, status, sum) values (3, #03/15/2024#, -1, 0)"});
-    std::vector<std::pair<std::int32_t, QDate>> recalculated;
+    std::vector<QDate> recalculated;
     ReferenceRecordSeams().RecalcBatchConsumption = [&recalculated](jet::Database&,
-                                                                    std::int32_t lot,
                                                                     const QDate& from) {
-        recalculated.emplace_back(lot, from);
+        recalculated.push_back(from);
         return true;
     };
     frmSprav& stock = Open(ref_mode::Stock);
@@ -371,7 +370,7 @@ TEST_F(RecordCommandsTest, SavedLotRecalculatesFromItsDateAndItsReceiptSum) {
     EXPECT_EQ(cards_[0].kind, ref_mode::Stock);
     EXPECT_TRUE(StockWindowLotFlag);
     ASSERT_EQ(recalculated.size(), 1u);
-    EXPECT_EQ(recalculated[0], (std::pair<std::int32_t, QDate>{20, QDate(1990, 1, 1)}));
+    EXPECT_EQ(recalculated[0], QDate(1990, 1, 1));
 
     // A lot of a receipt: from the receipt's date, and the receipt's sum follows its lots.
     onCard_ = [] {
@@ -381,7 +380,7 @@ TEST_F(RecordCommandsTest, SavedLotRecalculatesFromItsDateAndItsReceiptSum) {
     };
     stock.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
     ASSERT_EQ(recalculated.size(), 2u);
-    EXPECT_EQ(recalculated[1], (std::pair<std::int32_t, QDate>{21, QDate(2024, 3, 15)}));
+    EXPECT_EQ(recalculated[1], QDate(2024, 3, 15));
     EXPECT_EQ(CurrentDocumentId, 3);
     EXPECT_EQ(Number("select * from receipt where id=3", "sum"), 30);
 }

@@ -61,7 +61,9 @@ TEST_F(RequirementLoadTest, CopiesTheStoredRequirementWithBalancesOfItsStore) {
     EXPECT_EQ(Rows("menutr_point"), 3);
 }
 
-TEST_F(RequirementLoadTest, ARequirementOrDayMenuNoLongerThereWritesNothing) {
+TEST_F(RequirementLoadTest, ARequirementOrDayMenuNoLongerThereOrUndatedWritesNothing) {
+    Run({"insert into day_menu (id, id_type_menu) values (2, 1)",
+         "insert into menutm (idm, id_day_menu, idskl) values (3, 2, 3)"});
     const struct {
         std::int32_t dayMenu;
         std::int32_t requirement;
@@ -69,6 +71,7 @@ TEST_F(RequirementLoadTest, ARequirementOrDayMenuNoLongerThereWritesNothing) {
     } cases[] = {
         {1, 4, "Меню-требование не найдено."},
         {9, 3, "Меню на день не найдено."},
+        {2, 3, "У меню на день не указана дата."},
     };
     for (const auto& c : cases) {
         RequirementDayMenuId = c.dayMenu;

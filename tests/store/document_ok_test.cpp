@@ -147,15 +147,13 @@ TEST_F(DocumentOkTest, AFailingCascadeWritesNothing) {
 // expense as each choice leaves it.
 TEST_F(DocumentOkTest, RecalculationFromTheStoredDate) {
     struct Call {
-        std::int32_t lot;
         QDate from;
         bool running;
     };
     std::vector<Call> calls;
     bool running = true;
-    ReferenceRecordSeams().RecalcBatchConsumption = [&](jet::Database&, std::int32_t lot,
-                                                        const QDate& from) {
-        calls.push_back({lot, from, running});
+    ReferenceRecordSeams().RecalcBatchConsumption = [&](jet::Database&, const QDate& from) {
+        calls.push_back({from, running});
         return true;
     };
     const QDate today = QDate::currentDate();
@@ -175,7 +173,6 @@ TEST_F(DocumentOkTest, RecalculationFromTheStoredDate) {
     EXPECT_FALSE(calls[1].running);
     EXPECT_EQ(calls[2].from, today.addDays(-5));
     EXPECT_TRUE(calls[2].running);
-    EXPECT_EQ(calls[0].lot, 0);
 
     // No recalculation for an order, a document without a date, or without the routine.
     Run({"insert into receipt (id, status) values (102, 0)"});

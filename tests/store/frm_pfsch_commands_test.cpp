@@ -101,10 +101,6 @@ protected:
 };
 
 TEST_F(EditorCommandsTest, OkOnAReceiptExecutesDraftsOrReturns) {
-    struct Recalc {
-        std::int32_t lot;
-        QDate from;
-    };
     const struct {
         const char* name;
         ui::Answer answer;
@@ -120,10 +116,9 @@ TEST_F(EditorCommandsTest, OkOnAReceiptExecutesDraftsOrReturns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Run({"update receipt set status=" + QString::number(c.before)});
-        std::vector<Recalc> recalcs;
-        ReferenceRecordSeams().RecalcBatchConsumption = [&](jet::Database&, std::int32_t lot,
-                                                            const QDate& from) {
-            recalcs.push_back({lot, from});
+        std::vector<QDate> recalcs;
+        ReferenceRecordSeams().RecalcBatchConsumption = [&](jet::Database&, const QDate& from) {
+            recalcs.push_back(from);
             return true;
         };
         frmPFSch window(db(), Request(24, 1));
@@ -136,8 +131,7 @@ TEST_F(EditorCommandsTest, OkOnAReceiptExecutesDraftsOrReturns) {
         EXPECT_EQ(window.result().confirmed, c.closes);
         ASSERT_EQ(recalcs.size(), c.recalculations);
         if (c.recalculations > 0) {
-            EXPECT_EQ(recalcs[0].lot, 0);
-            EXPECT_EQ(recalcs[0].from, QDate::currentDate().addDays(-3));
+            EXPECT_EQ(recalcs[0], QDate::currentDate().addDays(-3));
         }
     }
 }

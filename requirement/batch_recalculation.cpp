@@ -1,0 +1,258 @@
+#include "requirement/batch_recalculation.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "common/message_box.h"
+#include "common/program_switches.h"
+#include "common/shared_state.h"
+#include "common/skipped_error.h"
+#include "common/window_opener.h"
+#include "platform/jet/recordset.h"
+#include "requirement/requirement_expense.h"
+#include "requirement/requirement_load.h"
+#include "requirement/requirement_state.h"
+#include "requirement/working_copy.h"
+
+namespace {
+
+const QString kDeclinedWarning = QStringLiteral(
+    "Поскольку перерасчет расходования партий продуктов не был выполнен, то остатки по складу по "
+    "партиям товаров могут быть некорректны. Общее количество оставшихся продуктов по всем "
+    "партиям остается верным.");
+
+QString FirstQuestion(const QString& date) {
+    return QStringLiteral(
+               "Изменения этого документа затрагивают партионный учет продуктов на складе. Сейчас "
+               "программа будет заново заполнять и утверждать документы по расходу продуктов (на "
+               "основании утвержденных меню-требований), начиная с даты ") +
+           date + QStringLiteral(". Это может занять несколько минут. Выполнить?");
+}
+
+QString SecondQuestion(const QString& date) {
+    return QStringLiteral(
+               "Внимание: документы \"Расход\" будут заполнены заново. Если Вы вручную "
+               "корректировали эти документы то изменения, внесенные вручную, начиная с даты ") +
+           date +
+           QStringLiteral(
+               " будут потеряны. (Меню-требования, заказ, приход, списание остаются без "
+               "изменений.) Выполнить?");
+}
+
+QString DateText(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+struct SelectedRequirement {
+    std::int32_t id = 0;
+    QDate date;
+    QString number;
+    // The first day-menu link's; 0 for a requirement without one, which is passed over.
+    std::int32_t dayMenuId = 0;
+    std::int32_t storeId = 0;
+};
+
+// Approved requirements dated on or after `from`, in date order; those linked to
+// `excludedDayMenu` are left out when one is given.
+std::vector<SelectedRequirement> SelectRequirements(jet::Database& database, const QDate& from,
+                                                    std::optional<std::int32_t> excludedDayMenu) {
+    jet::Recordset rows =
+        excludedDayMenu
+            ? database.OpenRecordset(
+                  QStringLiteral(
+                      "select distinct menutr.idm, menutr.[date], menutr.nom_m from menutr, "
+                      "menutm "
+                      "where menutr.idm=menutm.idm and menutm.id_day_menu<>? and "
+                      "menutr.[date]>=? and menutr.status=-1 order by menutr.[date], "
+                      "menutr.idm"),
+                  {jet::Value(*excludedDayMenu), jet::Value::Date(from)},
+                  jet::RecordsetType::Snapshot)
+            : database.OpenRecordset(
+                  QStringLiteral("select idm, [date], nom_m from menutr where [date]>=? and "
+                                 "status=-1 "
+                                 "order by [date], idm"),
+                  {jet::Value::Date(from)}, jet::RecordsetType::Snapshot);
+    std::vector<SelectedRequirement> selected;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        selected.push_back({rows.value(QStringLiteral("idm")).toInt(),
+                            rows.value(QStringLiteral("date")).toDate(),
+                            rows.value(QStringLiteral("nom_m")).toString()});
+    }
+    return selected;
+}
+
+void ReadDayMenuLinks(jet::Database& database, std::vector<SelectedRequirement>& selected) {
+    for (SelectedRequirement& requirement : selected) {
+        jet::Recordset link = database.OpenRecordset(
+            QStringLiteral("select id_day_menu, idskl from menutm where idm=? order by idtm"),
+            {jet::Value(requirement.id)}, jet::RecordsetType::Snapshot);
+        if (!link.EOF_()) {
+            requirement.dayMenuId = link.value(QStringLiteral("id_day_menu")).toInt();
+            requirement.storeId = link.value(QStringLiteral("idskl")).toInt();
+        }
+    }
+}
+
+// The hand-over values a re-run sets, put back once the run is over so that the caller goes on
+// with its own (the stock window reads its saved lot from CurrentRecordId).
+class KeptHandOvers {
+public:
+    ~KeptHandOvers() {
+        RequirementDayMenuId = dayMenuId_;
+        CurrentRecordId = recordId_;
+        WorkingCopyId = workingCopyId_;
+        RequirementIsNew = isNew_;
+        ExcludedExpenseId = excludedExpenseId_;
+        RequirementStoreId = storeId_;
+    }
+
+private:
+    std::int32_t dayMenuId_ = RequirementDayMenuId;
+    std::int32_t recordId_ = CurrentRecordId;
+    std::int32_t workingCopyId_ = WorkingCopyId;
+    bool isNew_ = RequirementIsNew;
+    std::int32_t excludedExpenseId_ = ExcludedExpenseId;
+    std::int32_t storeId_ = RequirementStoreId;
+};
+
+// Re-runs one requirement's expense from the lots; the reason when it could not.
+std::optional<QString> Rerun(jet::Database& database, const SelectedRequirement& requirement,
+                             bool storeAccounting) {
+    if (requirement.dayMenuId <= 0) {
+        // Without a day menu there is nothing to take the expense for.
+        return std::nullopt;
+    }
+    RequirementDayMenuId = requirement.dayMenuId;
+    CurrentRecordId = requirement.id;
+    RequirementExpenseRunning = true;
+    const RequirementOutcome loaded = LoadMenuRequirement(database);
+    if (!loaded.done()) {
+        return loaded.failure;
+    }
+    RequirementExpense expense;
+    expense.dayMenuId = requirement.dayMenuId;
+    expense.workId = WorkingCopyId;
+    expense.requirementId = requirement.id;
+    expense.storeId = storeAccounting ? requirement.storeId : 0;
+    expense.quiet = true;
+    expense.backdated = true;
+    const RequirementExpenseOutcome outcome = RunRequirementExpense(database, expense);
+    // The copy is scratch: one left behind is emptied with the others when the program closes.
+    SkipAndLogErrors([&] { ClearTempRequirement(database); });
+    if (outcome.result != RequirementExpenseOutcome::Result::Done) {
+        return outcome.failure;
+    }
+    return std::nullopt;
+}
+
+struct RecalcFailure {
+    const SelectedRequirement* requirement = nullptr;
+    QString description;
+};
+
+// Empties the expense document of every selected requirement first, so that requirements of
+// one date never count each other's stale lines, then rebuilds them in order, all in one
+// transaction: the first failure rolls every requirement back.
+std::optional<RecalcFailure> RerunAll(jet::Database& database,
+                                      const std::vector<SelectedRequirement>& selected,
+                                      bool storeAccounting, const RecalcProgress& progress) {
+    const bool running = RequirementExpenseRunning;
+    const SelectedRequirement* current = &selected.front();
+    try {
+        jet::Transaction transaction(database);
+        for (const SelectedRequirement& requirement : selected) {
+            current = &requirement;
+            if (requirement.dayMenuId > 0) {
+                database.Execute(QStringLiteral("delete from expense where id_expence_docum in "
+                                                "(select id_ex from menutr where idm=?)"),
+                                 {jet::Value(requirement.id)}, jet::ExecuteOption::FailOnError);
+            }
+        }
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            current = &selected[i];
+            if (progress.step) {
+                progress.step(static_cast<int>(i) + 1);
+            }
+            const std::optional<QString> failure = Rerun(database, selected[i], storeAccounting);
+            RequirementExpenseRunning = running;
+            if (failure) {
+                return RecalcFailure{current, *failure};
+            }
+        }
+        transaction.Commit();
+    } catch (const jet::Error& error) {
+        RequirementExpenseRunning = running;
+        return RecalcFailure{current, error.description()};
+    }
+    return std::nullopt;
+}
+
+RecalcResult Recalculate(jet::Database& database, const QDate& fromDate,
+                         const RecalcProgress& progress) {
+    std::vector<SelectedRequirement> selected;
+    bool storeAccounting = false;
+    try {
+        selected = SelectRequirements(database, fromDate,
+                                      RequirementExpenseRunning
+                                          ? std::optional<std::int32_t>(RequirementDayMenuId)
+                                          : std::nullopt);
+        ReadDayMenuLinks(database, selected);
+        storeAccounting = !selected.empty() && StoreAccountingOn(database);
+    } catch (const jet::Error& error) {
+        ui::MsgBox(QStringLiteral("Перерасчет расходования партий продуктов не выполнен: ") +
+                       error.description(),
+                   ui::Icon::Warning);
+        return RecalcResult::Failed;
+    }
+    if (selected.empty()) {
+        return RecalcResult::NothingToDo;
+    }
+    const QString date = DateText(fromDate);
+    if (ui::MsgBox(FirstQuestion(date), ui::Icon::Question, ui::Buttons::YesNo) !=
+            ui::Answer::Yes ||
+        ui::MsgBox(SecondQuestion(date), ui::Icon::Question, ui::Buttons::YesNo) !=
+            ui::Answer::Yes) {
+        ui::MsgBox(kDeclinedWarning, ui::Icon::Information);
+        return RecalcResult::Declined;
+    }
+
+    if (progress.begin) {
+        progress.begin(static_cast<int>(selected.size()));
+    }
+    std::optional<RecalcFailure> failure;
+    {
+        const KeptHandOvers kept;
+        failure = RerunAll(database, selected, storeAccounting, progress);
+    }
+    RefreshStoreDocumentWindows();
+    if (progress.end) {
+        progress.end();
+    }
+    if (failure) {
+        ui::MsgBox(QStringLiteral("Перерасчет не выполнен: меню-требование № ") +
+                       failure->requirement->number + QStringLiteral(" от ") +
+                       DateText(failure->requirement->date) + QStringLiteral(": ") +
+                       failure->description,
+                   ui::Icon::Warning);
+        ui::MsgBox(kDeclinedWarning, ui::Icon::Information);
+        return RecalcResult::Failed;
+    }
+    ui::MsgBox(QStringLiteral("Операция перерасчета остатков партий продуктов успешно выполнена."),
+               ui::Icon::Information);
+    return RecalcResult::Done;
+}
+
+}  // namespace
+
+RecalcResult RecalcBatchConsumption(jet::Database& database, const QDate& fromDate,
+                                    const RecalcProgress& progress) {
+    // However the run ends.
+    struct Finish {
+        ~Finish() {
+            RequirementExpenseRunning = false;
+            RefreshReferenceWindows();
+        }
+    } finish;
+    return Recalculate(database, fromDate, progress);
+}

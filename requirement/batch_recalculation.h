@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <functional>
+
+#include "platform/jet/database.h"
+
+// The main window's progress bar as the recalculation drives it; an empty callback shows
+// nothing.
+struct RecalcProgress {
+    std::function<void(int count)> begin;  // shown from 1 to `count`
+    std::function<void(int number)> step;  // the requirement in hand, counted from 1
+    std::function<void()> end;             // the run is over
+};
+
+enum class RecalcResult {
+    NothingToDo,  // no approved requirement from the date on: nothing asked or shown
+    Declined,     // the user said No: nothing written, the warning shown
+    Done,         // every requirement re-run, the success message shown
+    Failed,       // no selection, or a requirement not re-run and nothing written: said to the user
+};
+
+// After a change to lot accounting from `fromDate` on: the expense of every approved
+// menu-requirement dated on or after that day, in date order (equal dates by id), taken from the
+// lots again, so each one takes what the earlier ones left. While RequirementExpenseRunning is
+// set, the requirements of the day menu RequirementDayMenuId (the one just executed) are left
+// out. Asks twice first; declining shows the warning and writes nothing.
+// The whole run is one transaction: the expense documents of the selected requirements are
+// emptied first (so requirements of one date never count each other's stale lines), then each
+// requirement is loaded into a working copy, its document's lines rebuilt (headers, numbers,
+// dates and statuses stay) and the copy deleted. The first failure rolls back every
+// requirement, names it ("меню-требование № <number> от <date>: reason") and shows the
+// warning declining shows; the success message only after the commit. A requirement without a
+// day menu is passed over with its lines. Open store document windows reload their rows; no
+// window is closed. On every path RequirementExpenseRunning ends at 0 and the first reference
+// window reloads; the other hand-over values of the requirement in hand are as they were.
+RecalcResult RecalcBatchConsumption(jet::Database& database, const QDate& fromDate,
+                                    const RecalcProgress& progress = {});
