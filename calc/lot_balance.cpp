@@ -50,6 +50,15 @@ QString KeptSumSql(const jet::KeptSumsDefinition& kept, const QString& column, c
     return sql + QStringLiteral(";");
 }
 
+// The store test of the lots, expense or write-off. A product's lots are few beside a store's:
+// with a product given, SQLite is kept from reaching the lots through the store's index
+// (which it takes when the file has no statistics yet) and finds them by the product's.
+QString StoreTest(std::int32_t storeId, bool productGiven) {
+    return (productGiven ? QStringLiteral(" and storage.IDSS+0=")
+                         : QStringLiteral(" and storage.IDSS=")) +
+           SqlId(storeId);
+}
+
 }  // namespace
 
 QString LotBalanceQueries::LotsSql() const {
@@ -65,13 +74,17 @@ QString LotBalanceQueries::LotsSql() const {
                         "storage.IDSS")
                   : QStringLiteral(
                         "SELECT storage.IDSS,storage.id_product, storage.id, storage.quantity");
-        sql += QStringLiteral(
-            " FROM (storages left join storage on storages.IDSS=storage.IDSS) LEFT JOIN receipt "
-            "ON storage.id_receipt=receipt.id");
+        // A product's lots are joined to their store, not reached through the store (see
+        // StoreTest).
+        sql += productId ? QStringLiteral(" FROM (storages left join storage on "
+                                          "storages.IDSS=storage.IDSS+0)")
+                         : QStringLiteral(" FROM (storages left join storage on "
+                                          "storages.IDSS=storage.IDSS)");
+        sql += QStringLiteral(" LEFT JOIN receipt ON storage.id_receipt=receipt.id");
     }
     sql += kLotCounts + SqlUpToEndOf(date);
     if (storeId && storeScope == StoreScope::AllSources) {
-        sql += QStringLiteral(" and storage.IDSS=") + SqlId(*storeId);
+        sql += StoreTest(*storeId, productId.has_value());
     }
     if (productId) {
         sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
@@ -108,7 +121,7 @@ QString LotBalanceQueries::ExpenseSql(bool fromKeptTotals) const {
     }
     sql += SqlUpToEndOf(date);
     if (storeId) {
-        sql += QStringLiteral(" and storage.IDSS=") + SqlId(*storeId);
+        sql += StoreTest(*storeId, productId.has_value());
     }
     if (productId) {
         sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
@@ -145,7 +158,7 @@ QString LotBalanceQueries::WriteOffSql(bool fromKeptTotals) const {
     }
     sql += SqlUpToEndOf(date);
     if (storeId) {
-        sql += QStringLiteral(" and storage.IDSS=") + SqlId(*storeId);
+        sql += StoreTest(*storeId, productId.has_value());
     }
     if (productId) {
         sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);

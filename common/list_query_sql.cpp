@@ -123,8 +123,10 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
             return QStringLiteral(
                 R"sql(select id,shname from vitamin; union all select id,pname from products where id_product_group=(select id from product_group where pname like "*витамин*"))sql");
         case 15:
+            // The lots `sad` lists, each joined to its own row and product: one row per lot,
+            // the lot's name made only for the lots shown.
             return QStringLiteral(
-                R"sql(select (p.pname & " " & d.storname & " количество = " & ost & " " & sad.ename & " по цене " & cost & " " & (select shnamev from valuta where status=-1 ) ) as storname1,p.id,d.id from ((select distinct (  iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate) & iif(s.status=-1,"-","  №" & iif(isnull(№docum) or №docum="","б/н (" & s.id & ")",№docum))) as storname,s.id, s.id_product,quantity, cost from (storage as s left join receipt as r on s.id_receipt=r.id)   group by iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate),s.id,id_product,iif(s.status=-1,"-","  №" &  iif(isnull(№docum) or №docum="","б/н (" & s.id & ")",№docum)),quantity , cost) as d left join products as p on  d.id_product=p.[id])  left join sad on p.id=sad.id_product where d.[s.id_product]=p.id and sad.id_product=d.[s.id_product] and d.[s.id]=sad.[s.id] order by trim(p.pname), d.storname)sql");
+                R"sql(select (p.pname & " " & d.storname & " количество = " & ost & " " & sad.ename & " по цене " & cost & " " & (select shnamev from valuta where status=-1 ) ) as storname1,p.id,d.id from (sad inner join (select (iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate) & iif(s.status=-1,"-","  №" & iif(isnull(№docum) or №docum="","б/н (" & s.id & ")",№docum))) as storname,s.id,s.id_product,cost from storage as s left join receipt as r on s.id_receipt=r.id) as d on d.id=sad.[s.id]) inner join products as p on p.id=d.id_product where sad.id_product=d.id_product order by trim(p.pname), d.storname, d.id)sql");
         case 17:
             return QStringLiteral(
                 R"sql(select o.id,odate & " " & sname & "  №" & №docum as ord from orders as o left join supplier as s on o.id_supplier=s.id where   o.status=-1 and o.status1=0;)sql");

@@ -365,11 +365,26 @@ bool AsDate(const Value& value, double* serial) {
 
 }  // namespace
 
+namespace {
+
+// A list fill formats every row with the same pattern: its key is made once.
+QString PatternKey(const QString& pattern) {
+    thread_local QString lastPattern;
+    thread_local QString lastKey;
+    if (pattern != lastPattern) {
+        lastPattern = pattern;
+        lastKey = pattern.trimmed().toLower();
+    }
+    return lastKey;
+}
+
+}  // namespace
+
 QString FormatValue(const Value& value, const QString& pattern) {
     if (value.isNull()) {
         return {};
     }
-    const QString key = pattern.trimmed().toLower();
+    const QString key = PatternKey(pattern);
     double number = 0;
     if (key.isEmpty() || key == QLatin1String("general number")) {
         if (value.type() == ValueType::Date || value.type() == ValueType::Text) {

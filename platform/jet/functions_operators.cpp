@@ -63,20 +63,22 @@ bool AppendPlainOperand(sqlite3_value* argument, std::string& joined) {
     }
 }
 
-// Null & Null is Null.
-void Concat(sqlite3_context* context, int, sqlite3_value** arguments) {
-    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL &&
-        sqlite3_value_type(arguments[1]) == SQLITE_NULL) {
+// The pieces of a chain of &; only all of them Null give Null.
+void Concat(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    std::string joined;
+    bool allNull = true;
+    for (int i = 0; i < count; ++i) {
+        allNull = allNull && sqlite3_value_type(arguments[i]) == SQLITE_NULL;
+        // A fraction alone takes the engine's number form; the text joined so far stays.
+        if (!AppendPlainOperand(arguments[i], joined)) {
+            joined += ConcatOperand(arguments[i]).toStdString();
+        }
+    }
+    if (allNull) {
         sqlite3_result_null(context);
         return;
     }
-    std::string joined;
-    if (AppendPlainOperand(arguments[0], joined) && AppendPlainOperand(arguments[1], joined)) {
-        sqlite3_result_text(context, joined.data(), static_cast<int>(joined.size()),
-                            SQLITE_TRANSIENT);
-        return;
-    }
-    SetResult(context, Value(ConcatOperand(arguments[0]) + ConcatOperand(arguments[1])));
+    sqlite3_result_text(context, joined.data(), static_cast<int>(joined.size()), SQLITE_TRANSIENT);
 }
 
 void Divide(sqlite3_context* context, int count, sqlite3_value** arguments) {
@@ -152,7 +154,7 @@ void IsNull(sqlite3_context* context, int, sqlite3_value** arguments) {
 }  // namespace
 
 void RegisterOperatorFunctions(sqlite3* connection) {
-    RegisterScalar(connection, "jet_concat", 2, Concat);
+    RegisterScalar(connection, "jet_concat", -1, Concat);
     RegisterScalar(connection, "jet_div", 2, Divide);
     RegisterScalar(connection, "jet_intdiv", 2, IntegerDivide);
     RegisterScalar(connection, "jet_mod", 2, Modulo);

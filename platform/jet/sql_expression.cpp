@@ -204,13 +204,25 @@ std::string SqlParser::ParseInList() {
 }
 
 Expr SqlParser::ParseConcat() {
-    // Date fields hold day numbers; "&" writes them as the engine's date text.
+    // Date fields hold day numbers; "&" writes them as the engine's date text. A chain of "&"
+    // is one call, so that a caption is not copied once per piece; a very long chain is cut
+    // into calls below SQLite's limit on arguments.
+    constexpr int kMaxConcatArguments = 100;
     Expr left = ParseAdditive();
+    if (!AtSymbol("&"))
+        return left;
+    std::string arguments = TextSql(left);
+    int count = 1;
     while (AcceptSymbol("&")) {
-        const Expr right = ParseAdditive();
-        left = ValueExpr("jet_concat(" + TextSql(left) + ", " + TextSql(right) + ")");
-        left.text = true;
+        if (count == kMaxConcatArguments) {
+            arguments = "jet_concat(" + arguments + ")";
+            count = 1;
+        }
+        arguments += ", " + TextSql(ParseAdditive());
+        ++count;
     }
+    left = ValueExpr("jet_concat(" + arguments + ")");
+    left.text = true;
     return left;
 }
 

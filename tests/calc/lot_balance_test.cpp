@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/lot_balance.h"
 #include "db/lot_totals.h"
@@ -132,16 +134,22 @@ TEST_F(LotBalanceTest, OneLotAndOneProductGiveTheWholeChainsRows) {
     for (const int day : {0, 1}) {
         for (const std::optional<std::int32_t> excluded :
              {std::optional<std::int32_t>(), std::optional<std::int32_t>(1)}) {
-            for (const auto form :
-                 {LotBalanceQueries::Form::Plain, LotBalanceQueries::Form::StoreRestricted}) {
+            for (const auto& [form, store] :
+                 std::vector<std::pair<LotBalanceQueries::Form, std::optional<std::int32_t>>>{
+                     {LotBalanceQueries::Form::Plain, std::nullopt},
+                     {LotBalanceQueries::Form::Plain, 99},
+                     {LotBalanceQueries::Form::StoreRestricted, std::nullopt},
+                     {LotBalanceQueries::Form::StoreRestricted, 1}}) {
                 LotBalanceQueries whole = Chain(QStringLiteral("ok"), day);
                 whole.form = form;
+                whole.storeId = store;
                 whole.excludedExpenseId = excluded;
                 whole.excludedWriteOffId = excluded;
                 const std::map<int, double> all = Balances(whole);
                 const std::string label = "day " + std::to_string(day) + ", excluded " +
                                           std::to_string(excluded.value_or(0)) + ", form " +
-                                          std::to_string(static_cast<int>(form));
+                                          std::to_string(static_cast<int>(form)) + ", store " +
+                                          std::to_string(store.value_or(0));
                 for (const auto& [lot, product] : productOfLot) {
                     LotBalanceQueries one = whole;
                     one.lotId = lot;

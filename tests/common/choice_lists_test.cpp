@@ -32,6 +32,27 @@ protected:
     static void Insert(const QString& sql, const std::vector<jet::Value>& values) {
         AppDatabase().Execute(sql, values);
     }
+    // The tables of stock lots and of the documents that spend them, empty.
+    static void CreateStockTables() {
+        Run({QStringLiteral("CREATE TABLE storages (IDSS COUNTER, name TEXT(50))"),
+             QStringLiteral("CREATE TABLE products (id COUNTER, pname TEXT(50))"),
+             QStringLiteral("CREATE TABLE ed_izmer (id COUNTER, ename TEXT(20))"),
+             QStringLiteral("CREATE TABLE valuta (IDVAL COUNTER, shnamev TEXT(10), "
+                            "status BIT)"),
+             QStringLiteral("CREATE TABLE receipt (id COUNTER, status BIT, "
+                            "rdate DATETIME, [№docum] TEXT(20))"),
+             QStringLiteral("CREATE TABLE storage (id COUNTER, id_product LONG, "
+                            "quantity DOUBLE, status BIT, rddate DATETIME, id_receipt LONG, "
+                            "IDSS LONG, cost DOUBLE, id_ed_izmer LONG)"),
+             QStringLiteral("CREATE TABLE expence_docum (id COUNTER, Status BIT, "
+                            "ddate DATETIME)"),
+             QStringLiteral("CREATE TABLE expense (id COUNTER, id_storage LONG, "
+                            "quantity DOUBLE, id_expence_docum LONG)"),
+             QStringLiteral("CREATE TABLE spisanie (id COUNTER, Status BIT, "
+                            "wdate DATETIME)"),
+             QStringLiteral("CREATE TABLE spisanie_point (id COUNTER, id_storage LONG, "
+                            "quantity DOUBLE, id_spisanie LONG)")});
+    }
 };
 
 TEST_F(ChoiceListsTest, FixedListsGiveTheirItemsAndIds) {
@@ -164,25 +185,8 @@ TEST_F(ChoiceListsTest, MenuRequirementsOfADayMenuShowTheirState) {
 
 TEST_F(ChoiceListsTest, LotsWithTodaysBalanceKeepOtherSavedQueries) {
     const jet::Value today = jet::Value::Date(QDate::currentDate());
-    Run({QStringLiteral("CREATE TABLE storages (IDSS COUNTER, name TEXT(50))"),
-         QStringLiteral("CREATE TABLE products (id COUNTER, pname TEXT(50))"),
-         QStringLiteral("CREATE TABLE ed_izmer (id COUNTER, ename TEXT(20))"),
-         QStringLiteral("CREATE TABLE valuta (IDVAL COUNTER, shnamev TEXT(10), "
-                        "status BIT)"),
-         QStringLiteral("CREATE TABLE receipt (id COUNTER, status BIT, "
-                        "rdate DATETIME, [№docum] TEXT(20))"),
-         QStringLiteral("CREATE TABLE storage (id COUNTER, id_product LONG, "
-                        "quantity DOUBLE, status BIT, rddate DATETIME, id_receipt LONG, "
-                        "IDSS LONG, cost DOUBLE, id_ed_izmer LONG)"),
-         QStringLiteral("CREATE TABLE expence_docum (id COUNTER, Status BIT, "
-                        "ddate DATETIME)"),
-         QStringLiteral("CREATE TABLE expense (id COUNTER, id_storage LONG, "
-                        "quantity DOUBLE, id_expence_docum LONG)"),
-         QStringLiteral("CREATE TABLE spisanie (id COUNTER, Status BIT, "
-                        "wdate DATETIME)"),
-         QStringLiteral("CREATE TABLE spisanie_point (id COUNTER, id_storage LONG, "
-                        "quantity DOUBLE, id_spisanie LONG)"),
-         QStringLiteral("INSERT INTO storages (name) VALUES ('Основной')"),
+    CreateStockTables();
+    Run({QStringLiteral("INSERT INTO storages (name) VALUES ('Основной')"),
          QStringLiteral("INSERT INTO products (pname) VALUES ('Мука')"),
          QStringLiteral("INSERT INTO ed_izmer (ename) VALUES ('кг')"),
          QStringLiteral("INSERT INTO valuta (shnamev, status) VALUES ('руб.', -1)")});
@@ -208,6 +212,79 @@ TEST_F(ChoiceListsTest, LotsWithTodaysBalanceKeepOtherSavedQueries) {
     QStringList queries = AppDatabase().queryDefs().names();
     queries.sort();
     EXPECT_EQ(queries, (QStringList{"cc", "ostatokStor", "prihod", "rashod", "sad", "spisano"}));
+}
+
+// The lots as the list's first query text read them from `sad`: a distinct, grouped name for
+// every lot of the file, joined to the lots `sad` lists.
+constexpr const char* kLotsOverEveryLot =
+    R"sql(select (p.pname & " " & d.storname & " количество = " & ost & " " & sad.ename & " по цене " & cost & " " & (select shnamev from valuta where status=-1 ) ) as storname1,p.id,d.id from ((select distinct (  iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate) & iif(s.status=-1,"-","  №" & iif(isnull(№docum) or №docum="","б/н (" & s.id & ")",№docum))) as storname,s.id, s.id_product,quantity, cost from (storage as s left join receipt as r on s.id_receipt=r.id)   group by iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate),s.id,id_product,iif(s.status=-1,"-","  №" &  iif(isnull(№docum) or №docum="","б/н (" & s.id & ")",№docum)),quantity , cost) as d left join products as p on  d.id_product=p.[id])  left join sad on p.id=sad.id_product where d.[s.id_product]=p.id and sad.id_product=d.[s.id_product] and d.[s.id]=sad.[s.id] order by trim(p.pname), d.storname)sql";
+
+Items LotsOverEveryLot() {
+    Items items;
+    jet::Recordset rows = AppDatabase().OpenRecordset(QString::fromUtf8(kLotsOverEveryLot));
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        items.emplace_back(rows.value(QStringLiteral("storname1")).toString(),
+                           rows.value(QStringLiteral("d.id")).toInt());
+    }
+    return items;
+}
+
+TEST_F(ChoiceListsTest, LotsListTheSameRowsAsTheQueryOverEveryLot) {
+    CreateStockTables();
+    // No lots at all.
+    EXPECT_TRUE(ChoiceListItems(15).empty());
+    EXPECT_TRUE(LotsOverEveryLot().empty());
+
+    const auto date = [](int year, int month, int day) {
+        return jet::Value::Date(QDate(year, month, day));
+    };
+    Run({QStringLiteral("INSERT INTO storages (name) VALUES ('Основной')"),
+         QStringLiteral("INSERT INTO storages (name) VALUES ('Второй')"),
+         QStringLiteral("INSERT INTO ed_izmer (ename) VALUES ('кг')"),
+         QStringLiteral("INSERT INTO ed_izmer (ename) VALUES ('л')"),
+         QStringLiteral("INSERT INTO valuta (shnamev, status) VALUES ('руб.', -1)"),
+         // Two products of one name, one whose name differs in case and blanks only.
+         QStringLiteral("INSERT INTO products (pname) VALUES ('Мука')"),
+         QStringLiteral("INSERT INTO products (pname) VALUES ('Мука')"),
+         QStringLiteral("INSERT INTO products (pname) VALUES (' мука ')"),
+         QStringLiteral("INSERT INTO products (pname) VALUES ('Молоко')")});
+    const char* receipt = "INSERT INTO receipt (status, rdate, [№docum]) VALUES (?, ?, ?)";
+    Insert(receipt, {-1, date(2026, 1, 10), QStringLiteral("5")});  // 1
+    Insert(receipt, {-1, date(2025, 12, 1), jet::Value()});          // 2: no number
+    Insert(receipt, {0, date(2026, 1, 11), QStringLiteral("7")});    // 3: a draft
+    Insert(receipt, {-1, date(2026, 1, 10), QString()});             // 4: an empty number
+    const char* lot =
+        "INSERT INTO storage (id_product, quantity, status, rddate, id_receipt, IDSS, cost, "
+        "id_ed_izmer) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+    const jet::Value none;
+    Insert(lot, {1, 10, 0, none, 1, 1, 30.5, 1});              // 1
+    Insert(lot, {2, 10, 0, none, 1, 1, 30.5, 1});              // 2: the same name and receipt
+    Insert(lot, {1, 4, -1, none, none, 1, 25, 1});             // 3: opening lot without a date
+    Insert(lot, {2, 4, -1, none, none, 2, 25, 1});             // 4: the same, other product
+    Insert(lot, {3, 2.5, -1, date(2025, 9, 1), none, 1, 12, 2});  // 5: opening lot dated
+    Insert(lot, {4, 6, 0, none, 2, 1, 80, 2});                 // 6: used up
+    Insert(lot, {4, 6, 0, none, 3, 1, 80, 2});                 // 7: from the draft
+    Insert(lot, {4, 6, 0, none, 4, 1, 81, 2});                 // 8: empty number
+    Insert(lot, {4, 6, 0, none, 1, 9, 80, 2});                 // 9: of a store that is gone
+    Insert(lot, {1, 3, -1, date(2099, 1, 1), none, 1, 20, 1});  // 10: dated after today
+    Insert(lot, {9, 3, -1, none, none, 1, 20, 1});             // 11: of a product that is gone
+    Insert(lot, {1, 10, 0, none, 1, 1, 30.5, 1});              // 12: a third lot of receipt 1
+    Insert("INSERT INTO expence_docum (Status, ddate) VALUES (-1, ?)", {date(2026, 1, 12)});
+    Insert("INSERT INTO expense (id_storage, quantity, id_expence_docum) VALUES (6, 6, 1)", {});
+    Insert("INSERT INTO expense (id_storage, quantity, id_expence_docum) VALUES (1, 2.25, 1)", {});
+    Insert("INSERT INTO spisanie (Status, wdate) VALUES (-1, ?)", {date(2026, 1, 13)});
+    Insert("INSERT INTO spisanie_point (id_storage, quantity, id_spisanie) VALUES (5, 0.5, 1)", {});
+
+    const Items items = Read(ChoiceListItems(15));
+    EXPECT_EQ(items, LotsOverEveryLot());
+    EXPECT_EQ(items, (Items{{"Молоко 01.12.2025  №б/н (6) количество = 0 л по цене 80 руб.", 6},
+                            {"Молоко 10.01.2026  №б/н (8) количество = 6 л по цене 81 руб.", 8},
+                            {"Мука 01.01.1990- количество = 4 кг по цене 25 руб.", 3},
+                            {"Мука 01.01.1990- количество = 4 кг по цене 25 руб.", 4},
+                            {" мука  01.09.2025- количество = 2 л по цене 12 руб.", 5},
+                            {"Мука 10.01.2026  №5 количество = 7,75 кг по цене 30,5 руб.", 1},
+                            {"Мука 10.01.2026  №5 количество = 10 кг по цене 30,5 руб.", 2},
+                            {"Мука 10.01.2026  №5 количество = 10 кг по цене 30,5 руб.", 12}}));
 }
 
 TEST_F(ChoiceListsTest, FillListReplacesTheItemsOfTheControl) {

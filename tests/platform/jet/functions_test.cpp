@@ -116,6 +116,8 @@ TEST_F(FunctionsTest, OperatorsAndNullHandling) {
         {"jet_concat(9007199254740993, 'х')", "9007199254740993х"},
         {"jet_concat(NULL, 'ё')", "ё"},
         {"jet_concat('', '')", ""},
+        {"jet_concat(NULL, NULL, NULL)", "<null>"},
+        {"jet_concat('Мука ', NULL, 7.75, ' кг по ', 30, ' руб.')", "Мука 7,75 кг по 30 руб."},
         {"jet_div(7, 2)", "3.5"},
         {"jet_div(1, 0)", "<null>"},
         {"jet_div(NULL, 2)", "<null>"},

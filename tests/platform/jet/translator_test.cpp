@@ -393,6 +393,25 @@ TEST_F(TranslatorTest, UnionChainsLongerThanSQLiteAllowsKeepTheirMeaning) {
               "count(*)|min(k)\n1200|0");
 }
 
+TEST_F(TranslatorTest, ConcatenationChainsLongerThanSQLiteAllowsKeepTheirMeaning) {
+    // Pieces 1, Null, 2.5, Null, 1, Null, 2.5, ...: Null adds nothing, fractions a comma.
+    auto chain = [](int pieces, bool withValues) {
+        QString sql = QStringLiteral("select ");
+        for (int i = 0; i < pieces; ++i) {
+            const char* piece = !withValues || i % 2 == 1 ? "Null" : (i % 4 == 0 ? "1" : "2.5");
+            sql += (i == 0 ? QString() : QStringLiteral(" & ")) + QLatin1String(piece);
+        }
+        return sql + QStringLiteral(" as t from INF");
+    };
+    QString expected;
+    for (int i = 0; i < 250; i += 2) {
+        expected += i % 4 == 0 ? QStringLiteral("1") : QStringLiteral("2,5");
+    }
+    EXPECT_EQ(Query(chain(250, true)), "t\n" + expected.toStdString());
+    EXPECT_EQ(Query(chain(250, false)), "t\nNull");
+    EXPECT_EQ(Query(chain(2, false)), "t\nNull");
+}
+
 TEST(TranslatorDefinitionTest, DataDefinitionBecomesStructures) {
     auto describe = [](const char* jetSql) {
         const Statement s = Translate(QString::fromUtf8(jetSql));
