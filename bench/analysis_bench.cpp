@@ -281,34 +281,52 @@ QStringList ProgramNorms() {
     return Cells(NormsListRows(db, kMenuType)) + Cells(NormsDayRows(db, kMenuType, 1));
 }
 
-// Meal, share and norm of every data row, without the headings.
+// Meal, share and norm of every data row of both lists (all days, then day by day), without
+// the headings.
 QStringList HandWrittenEnergy() {
     const std::string amount = "reven(sum(o.output1*c.calories/100.0),1)";
     const std::string plan =
         " from plan_menu pl join card_recipes c on c.id=pl.id_card_recipes join output o on"
         " o.id_card_recipe=c.id join days on days.id=pl.id_day join type_eating t on"
         " t.id=o.id_type_eating where days.id_type_menu=1 and t.id_type_menu=1 and t.status<>0";
+    const std::string norm = "case when w.status then w.proz1 || ' - ' || w.proz2 else w.proz1 end";
     QStringList cells;
+    const auto add = [&cells](const QStringList& row) {
+        cells << row[0] << (row[1].isEmpty() ? QString() : AnalysisNumber(row[1].toDouble()))
+              << row[2];
+    };
     for (const QStringList& row : Rows(
              "with tot(tid, calf) as (select t.id, " + amount + plan + " group by t.id),"
              " meal(tid, shname, eid, cal) as (select t.id, t.shname, pl.id_eating, " + amount +
              plan + " group by t.id, t.shname, pl.id_eating)"
-             " select e.ename, reven(meal.cal/tot.calf*100, 1), case when w.status then w.proz1"
-             " || ' - ' || w.proz2 else w.proz1 end from eating e join rasps_call w on"
-             " w.id_eating=e.id left join meal on meal.eid=e.id left join tot on"
+             " select e.ename, reven(meal.cal/tot.calf*100, 1), " + norm + " from eating e join"
+             " rasps_call w on w.id_eating=e.id left join meal on meal.eid=e.id left join tot on"
              " tot.tid=meal.tid order by e.id, meal.shname, meal.tid")) {
-        cells << row[0] << (row[1].isEmpty() ? QString() : AnalysisNumber(row[1].toDouble()))
-              << row[2];
+        add(row);
+    }
+    for (const QStringList& row : Rows(
+             "with dt(did, tid, calf) as (select pl.id_day, o.id_type_eating, " + amount +
+             " from plan_menu pl join card_recipes c on c.id=pl.id_card_recipes join output o on"
+             " o.id_card_recipe=c.id join days on days.id=pl.id_day where days.id_type_menu=1"
+             " group by pl.id_day, o.id_type_eating),"
+             " meal(did, tid, shname, eid, cal) as (select days.id, t.id, t.shname, pl.id_eating, " +
+             amount + plan + " group by days.id, t.id, t.shname, pl.id_eating)"
+             " select e.ename, reven(meal.cal/dt.calf*100, 1), " + norm + " from meal join dt on"
+             " dt.did=meal.did and dt.tid=meal.tid left join eating e on e.id=meal.eid left join"
+             " rasps_call w on w.id_eating=e.id order by meal.did, meal.shname, meal.eid")) {
+        add(row);
     }
     return cells;
 }
 
 QStringList ProgramEnergy() {
     QStringList cells;
-    for (const AnalysisRow& row :
-         CalcEnergyDistribution(Menu(), kMenuType, EnergyFactor::Calories).summary) {
-        if (row.cells[1].colour != CellColour::Highlight) {
-            cells << row.cells[1].text << row.cells[2].text << row.cells[3].text;
+    const EnergyLists lists = CalcEnergyDistribution(Menu(), kMenuType, EnergyFactor::Calories);
+    for (const AnalysisRows* rows : {&lists.summary, &lists.byDay}) {
+        for (const AnalysisRow& row : *rows) {
+            if (!row.cells[1].bold) {
+                cells << row.cells[1].text << row.cells[2].text << row.cells[3].text;
+            }
         }
     }
     return cells;
