@@ -505,15 +505,19 @@ QStringList HandWrittenProductsEqualWork() {
         " r.id_card_recipes=pm.id_card_recipes where d.id_type_menu=1 and r.iscard=-1 and"
         " r.iscomment<>-1 and r.isvariant<>-1 union select reach.dish, r.id_product from reach"
         " join recipes r on r.id_card_recipes=reach.card where r.iscard=-1 and r.iscomment=0 and"
-        " r.isvariant=0)"
-        " select distinct p.id, p.pname, d.id, pm.id_card_recipes, 0 from days d join plan_menu"
-        " pm on pm.id_day=d.id join recipes r on r.id_card_recipes=pm.id_card_recipes join"
-        " products p on p.id=r.id_product where r.iscomment<>-1 and r.iscard=0 and"
-        " r.isvariant<>-1 and d.id_type_menu=1"
-        " union all select distinct p.id, p.pname, d.id, reach.card, reach.dish from reach join"
-        " plan_menu pm on pm.id_card_recipes=reach.dish join days d on d.id=pm.id_day join"
-        " recipes r on r.id_card_recipes=reach.card join products p on p.id=r.id_product where"
-        " r.iscomment<>-1 and r.iscard=0 and r.isvariant<>-1 and d.id_type_menu=1";
+        " r.isvariant=0),"
+        // Distinct by ids: a product's name follows from its id, and comparing names is slow.
+        " own(pid, did, cid) as (select distinct r.id_product, d.id, pm.id_card_recipes from days"
+        " d join plan_menu pm on pm.id_day=d.id join recipes r on"
+        " r.id_card_recipes=pm.id_card_recipes where r.iscomment<>-1 and r.iscard=0 and"
+        " r.isvariant<>-1 and d.id_type_menu=1),"
+        " nested(pid, did, cid, dish) as (select distinct r.id_product, d.id, reach.card,"
+        " reach.dish from reach join plan_menu pm on pm.id_card_recipes=reach.dish join days d on"
+        " d.id=pm.id_day join recipes r on r.id_card_recipes=reach.card where r.iscomment<>-1 and"
+        " r.iscard=0 and r.isvariant<>-1 and d.id_type_menu=1)"
+        " select p.id, p.pname, own.did, own.cid, 0 from own join products p on p.id=own.pid"
+        " union all select p.id, p.pname, nested.did, nested.cid, nested.dish from nested join"
+        " products p on p.id=nested.pid";
     const bool written = InOneTransaction([&] {
         return Run("delete from VREMANPROD") &&
                CopyRows(rows, "insert into VREMANPROD (pid, pname, did, cid, cidpr) values (?, ?,"
