@@ -93,12 +93,14 @@ EnergyLists CalcEnergyDistribution(jet::Database& database, std::int32_t menuTyp
                            "eating on eating.id=pl.id_eating) inner join (select t.id as ttid, ") +
             amount + QStringLiteral(" as calf from (") + planRows +
             QStringLiteral(") inner join type_eating as t on t.id=o.id_type_eating where "
-                           "t.id_type_menu=days.id_type_menu and not t.status=0") +
-            g + QStringLiteral(" group by t.id) as dd on dd.ttid=t.id where "
-                               "t.id_type_menu=days.id_type_menu and not t.status=0 and "
-                               "days.id_type_menu=") +
+                           "t.id_type_menu=days.id_type_menu and not t.status=0 and "
+                           "days.id_type_menu=") +
             menuType + g +
-            QStringLiteral(" group by t.id, t.shname, eating.ename, eating.id, dd.calf"));
+            QStringLiteral(" group by t.id) as dd on dd.ttid=t.id where "
+                           "t.id_type_menu=days.id_type_menu and not t.status=0 and "
+                           "days.id_type_menu=") +
+            menuType + g +
+            QStringLiteral(" group by t.id, eating.id, t.shname, eating.ename, dd.calf"));
 
     EnergyLists lists;
     TypeHeadings headings;
@@ -123,17 +125,19 @@ EnergyLists CalcEnergyDistribution(jet::Database& database, std::int32_t menuTyp
                 QStringLiteral(") inner join type_eating as t on t.id=o.id_type_eating) left "
                                "join eating on eating.id=pl.id_eating) inner join (select "
                                "pl.id_day as tday, o.id_type_eating as ttype, ") +
-                amount + QStringLiteral(" as calf from (plan_menu as pl inner join card_recipes "
+                amount + QStringLiteral(" as calf from ((plan_menu as pl inner join card_recipes "
                                         "as c on pl.id_card_recipes=c.id) inner join [output] as "
-                                        "o on c.id=o.id_card_recipe group by pl.id_day, "
-                                        "o.id_type_eating) as dt on dt.tday=pl.id_day and "
+                                        "o on c.id=o.id_card_recipe) inner join days on days.id="
+                                        "pl.id_day where days.id_type_menu=") +
+                menuType +
+                QStringLiteral(" group by pl.id_day, o.id_type_eating) as dt on dt.tday=pl.id_day and "
                                         "dt.ttype=o.id_type_eating) left join rasps_call as w on "
                                         "w.id_eating=eating.id where "
                                         "t.id_type_menu=days.id_type_menu and not t.status=0 and "
                                         "days.id_type_menu=") +
                 menuType + g +
-                QStringLiteral(" group by days.id, t.id, t.shname, eating.ename, days.dname, "
-                               "w.status, w.proz1, w.proz2, eating.id, dt.calf order by days.id, "
+                QStringLiteral(" group by days.id, t.id, eating.id, t.shname, eating.ename, "
+                               "days.dname, w.status, w.proz1, w.proz2, dt.calf order by days.id, "
                                "t.shname, eating.id"),
             jet::RecordsetType::Snapshot);
         QString day;

@@ -10,6 +10,10 @@
 
 namespace {
 
+// cc's rows, kept on the connection for the norms and the missing-norm list, so that the work
+// table is added up once.
+const QString kPlanTotals = QStringLiteral("ccTotals");
+
 void DropTableIfPresent(jet::Database& database, const QString& name) {
     if (database.tableDefs().exists(name)) {
         database.Execute(QStringLiteral("DROP TABLE ") + name);
@@ -43,9 +47,14 @@ NormsOutcome CalcNormsAnalysis(jet::Database& database, std::int32_t menuTypeId)
         AddPlanQuantities(database, menuTypeId, eaterType, dayFilter);
     }
 
+    // Grouped by the ids alone: a type of eaters and a product have one name each in the work
+    // table, and sorting its many rows by names is slow.
     CreateQuery(database, QStringLiteral("cc"),
-                QStringLiteral("select pname, round(sum(plano),2) as p, tid, pid, shname from "
-                               "vremTablAnaliz group by shname, pname, tid, pid"));
+                QStringLiteral("select first(pname) as pname, round(sum(plano),2) as p, tid, pid, "
+                               "first(shname) as shname from vremTablAnaliz group by tid, pid"));
+    DropTableIfPresent(database, kPlanTotals);
+    database.tableDefs().SelectIntoTemporary(QStringLiteral("select cc.* into ") + kPlanTotals +
+                                             QStringLiteral(" from cc"));
     const QString d = QString::number(days);
     const QString planned = QStringLiteral("sum(iif(cc.p is null,0,cc.p))");
     CreateQuery(
@@ -58,7 +67,9 @@ NormsOutcome CalcNormsAnalysis(jet::Database& database, std::int32_t menuTypeId)
             QStringLiteral("/n.norm/") + d + QStringLiteral(")*100),2),0) as otkl, iif(n.norm>0, round(") +
             planned + QLatin1Char('/') + d +
             QStringLiteral("-n.norm,2),0) as otklRazn, n.gname FROM ((norms as n left join "
-                           "type_eating as t on n.id_type_eating=t.id) left join cc on "
+                           "type_eating as t on n.id_type_eating=t.id) left join ") +
+            kPlanTotals +
+            QStringLiteral(" as cc on "
                            "cc.pid=n.id_product and cc.tid=n.id_type_eating) left join products "
                            "as p on n.id_product=p.id where not n.norm is null and "
                            "t.id_type_menu=") +
@@ -74,9 +85,10 @@ AnalysisRows NormsListRows(jet::Database& database, std::int32_t menuTypeId) {
     AnalysisRows rows;
     {
         jet::Recordset missing = database.OpenRecordset(
-            QStringLiteral("select distinct v.pname, v.shname from vremTablAnaliz as v where not "
-                           "exists (select * from norms as n where n.id_product=v.pid and "
-                           "n.id_type_eating=v.tid) order by v.shname, v.pname"),
+            QStringLiteral("select distinct c.pname, c.shname from ") + kPlanTotals +
+                QStringLiteral(" as c where not exists (select * from norms as n where "
+                               "n.id_product=c.pid and n.id_type_eating=c.tid) order by "
+                               "c.shname, c.pname"),
             jet::RecordsetType::Snapshot);
         if (!missing.EOF_()) {
             rows.push_back(NormHeading(QStringLiteral("Продукты, которые есть в ПМ, но нет в нормах")));

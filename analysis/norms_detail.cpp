@@ -8,11 +8,12 @@
 
 AnalysisRows NormsDayRows(jet::Database& database, std::int32_t menuTypeId, std::int32_t dayId) {
     const bool allDays = dayId == -1;
+    // Grouped by ids: the names follow from them, and sorting many rows by names is slow.
     CreateQuery(database, QStringLiteral("sumpm"),
-                QStringLiteral("SELECT tid, round(sum(plano),2) as plan, pname, shname, pid, "
-                               "dname, did from vremTablAnaliz") +
+                QStringLiteral("SELECT tid, round(sum(plano),2) as plan, first(pname) as pname, "
+                               "first(shname) as shname, pid, dname, did from vremTablAnaliz") +
                     (allDays ? QString() : QStringLiteral(" where did=") + QString::number(dayId)) +
-                    QStringLiteral(" group by dname, shname, pname, pid, did, tid"));
+                    QStringLiteral(" group by did, tid, pid, dname"));
     CreateQuery(database, QStringLiteral("zads"),
                 QStringLiteral(
                     "SELECT DISTINCT t.id_type_menu, sumpm.did, sumpm.dname as dd, t.id as tid, "

@@ -69,20 +69,23 @@ void AddPlanQuantities(jet::Database& database, std::int32_t menuTypeId,
         {jet::Value(eaterTypeId), jet::Value(menuTypeId)});
 
     // The products of a card reached from a dish line, on every plan row of the dish: a nested
-    // card's rows carry meal 0 for a plan row without a meal.
+    // card's rows carry meal 0 for a plan row without a meal. A line's weight is the same on
+    // every plan row, so the lines are weighed once (the DISTINCT keeps them apart from the plan
+    // rows) and the rows go in by plan row, then line, as the plain join gives them.
     const QString insertNested =
         QStringLiteral("INSERT INTO vremTablAnaliz (tid, pid, pname, plano, dname, shname, "
-                       "id_eating, tname, did) SELECT t.id, p.id, p.pname, "
+                       "id_eating, tname, did) SELECT t.id, x.pid, x.pname, x.plano, d.dname, "
+                       "t.shname, iif(pm.id_eating is null, 0, pm.id_eating), type_menu.tname, "
+                       "d.id FROM (SELECT DISTINCT r.id, p.id as pid, p.pname, "
                        "round(round(r.netto/100,") +
         kDigits + QStringLiteral(")*?,") + kDigits +
-        QStringLiteral("), d.dname, t.shname, iif(pm.id_eating is null, 0, pm.id_eating), "
-                       "type_menu.tname, d.id FROM products AS p, recipes AS r, plan_menu AS pm, "
-                       "type_eating AS t, days AS d, type_menu Where r.iscomment<>-1 and "
+        QStringLiteral(") as plano FROM products AS p, recipes AS r Where r.iscomment<>-1 and "
                        "r.iscard=0 and r.isvariant<>-1 and r.id_product = p.id and "
-                       "r.id_card_recipes=? and pm.id_card_recipes=? and pm.id_day = d.id and "
+                       "r.id_card_recipes=?) AS x, plan_menu AS pm, type_eating AS t, days AS d, "
+                       "type_menu Where pm.id_card_recipes=? and pm.id_day = d.id and "
                        "d.id_type_menu = type_menu.id and type_menu.id = t.id_type_menu and "
                        "t.id = ? and type_menu.id = ?") +
-        DayCondition(dayFilter);
+        DayCondition(dayFilter) + QStringLiteral(" ORDER BY pm.id, x.id");
     const QString deeper = QStringLiteral(
         "SELECT id_product, round(round(netto/100,4)*?,4) as nettto FROM recipes Where "
         "id_card_recipes = ? and iscard=-1 and iscomment=0 and isvariant=0 order by id");
@@ -112,7 +115,6 @@ void FillPlanDishProducts(jet::Database& database, std::int32_t menuTypeId) {
                        "INNER JOIN products AS p ON p.id = r.id_product Where r.iscomment<>-1 "
                        "and r.iscard=0 and r.isvariant<>-1 and d.id_type_menu = ?"),
         {jet::Value(menuTypeId)});
-
     std::vector<std::pair<std::int32_t, std::int32_t>> dishLines;  // dish, nested card
     {
         jet::Recordset rows = database.OpenRecordset(

@@ -31,12 +31,15 @@ QString CellOrBlank(const QString& text) {
 
 AnalysisRows DishProductRows(jet::Database& database) {
     AnalysisRows rows;
+    // A product has one name in the table: grouped by its id alone, the table's many rows are
+    // not sorted by names.
     jet::Recordset source = database.OpenRecordset(
-        QStringLiteral("select distinct pname, pid from VREMANPROD order by pname, pid"),
+        QStringLiteral("select first(pname) as name, pid from VREMANPROD group by pid order by "
+                       "first(pname), pid"),
         jet::RecordsetType::Snapshot);
     for (; !source.EOF_(); source.MoveNext()) {
         AnalysisRow row(2);
-        row.cells[1].text = AnalysisText(source.value(QStringLiteral("pname")).toString());
+        row.cells[1].text = AnalysisText(source.value(QStringLiteral("name")).toString());
         row.cells[2].text = source.value(QStringLiteral("pid")).toString();
         rows.push_back(std::move(row));
     }

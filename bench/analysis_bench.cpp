@@ -22,7 +22,9 @@
 
 // The four plan-menu analyses of a 20-day menu (5 meals of 4 dishes a day, 3 types of eaters,
 // dishes with cards nested 3 deep, 31 norm groups), each against queries written straight for
-// SQLite that give the same cells.
+// SQLite that give the same cells. The norms and the products by dishes also leave work tables
+// in the file; each has a second hand-written case that writes the same rows, so that both
+// sides do the same work.
 
 namespace {
 
@@ -177,10 +179,9 @@ void PlainSumFinal(sqlite3_context* context) {
     sqlite3_result_double(context, total == nullptr ? 0 : *total);
 }
 
-// The rows of a statement, each column as text.
-std::vector<QStringList> Rows(const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    std::vector<QStringList> rows;
+// The menu's connection, with the engine's functions the hand-written queries need; null when
+// they could not be added.
+sqlite3* Sqlite() {
     static const bool registered = sqlite3_create_function(Menu().handle(), "reven", 2,
                                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                                            nullptr, HalfEven, nullptr,
@@ -193,8 +194,16 @@ std::vector<QStringList> Rows(const std::string& sql) {
                                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                                              nullptr, nullptr, PlainSumStep,
                                                              PlainSumFinal) == SQLITE_OK;
-    if (!registered ||
-        sqlite3_prepare_v2(Menu().handle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    return registered ? Menu().handle() : nullptr;
+}
+
+// The rows of a statement, each column as text.
+std::vector<QStringList> Rows(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    std::vector<QStringList> rows;
+    sqlite3* db = Sqlite();
+    if (db == nullptr ||
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
         return rows;
     }
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -206,6 +215,55 @@ std::vector<QStringList> Rows(const std::string& sql) {
         rows.push_back(row);
     }
     sqlite3_finalize(statement);
+    return rows;
+}
+
+bool Run(const char* sql) {
+    sqlite3* db = Sqlite();
+    return db != nullptr && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Every row of a select written through one prepared insert.
+bool CopyRows(const std::string& select, const char* insert) {
+    sqlite3* db = Sqlite();
+    sqlite3_stmt* reader = nullptr;
+    sqlite3_stmt* writer = nullptr;
+    bool ok = db != nullptr &&
+              sqlite3_prepare_v2(db, select.c_str(), -1, &reader, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, insert, -1, &writer, nullptr) == SQLITE_OK;
+    int step = SQLITE_DONE;
+    while (ok && (step = sqlite3_step(reader)) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(reader); ++i) {
+            sqlite3_bind_value(writer, i + 1, sqlite3_column_value(reader, i));
+        }
+        ok = sqlite3_step(writer) == SQLITE_DONE && sqlite3_reset(writer) == SQLITE_OK;
+    }
+    ok = ok && step == SQLITE_DONE;
+    sqlite3_finalize(writer);
+    sqlite3_finalize(reader);
+    return ok;
+}
+
+// The writes commit together, or none stays when one fails.
+template <typename Writes>
+bool InOneTransaction(Writes writes) {
+    if (!Run("BEGIN")) {
+        return false;
+    }
+    if (writes() && Run("COMMIT")) {
+        return true;
+    }
+    Run("ROLLBACK");
+    return false;
+}
+
+// A table's rows in a fixed order, each as one text.
+QStringList TableRows(const std::string& table, const std::string& columns) {
+    QStringList rows;
+    for (const QStringList& row :
+         Rows("select " + columns + " from " + table + " order by " + columns)) {
+        rows << row.join(QLatin1Char('|'));
+    }
     return rows;
 }
 
@@ -281,34 +339,117 @@ QStringList ProgramNorms() {
     return Cells(NormsListRows(db, kMenuType)) + Cells(NormsDayRows(db, kMenuType, 1));
 }
 
-// Meal, share and norm of every data row, without the headings.
+// As the hand-written norms, but first leaving the work tables the program leaves for the day
+// detail and the printout, and reading the lists back from them.
+QStringList HandWrittenNormsEqualWork() {
+    const std::string days = std::to_string(kDays) + ".0";
+    const std::string listed =
+        kQuantities +
+        ", cc(tid, pid, p) as (select tid, pid, reven(psum(plano),2) from q group by tid, pid)"
+        " select t.id_type_menu, n.id_product, t.id, t.shname, p.pname, reven(coalesce(cc.p,0)/" +
+        days + ", 2), n.norm, iif(n.norm>0, reven(coalesce(cc.p,0)/n.norm/" + days +
+        "*100, 2), 0), iif(n.norm>0, reven(coalesce(cc.p,0)/" + days +
+        "-n.norm, 2), 0), n.gname from norms n join type_eating t on t.id=n.id_type_eating left"
+        " join cc on cc.tid=n.id_type_eating and cc.pid=n.id_product left join products p on"
+        " p.id=n.id_product where n.norm is not null and t.id_type_menu=1 and t.status=-1";
+    const std::string day =
+        kQuantities +
+        ", cc(did, tid, pid, p) as (select did, tid, pid, reven(psum(plano),2) from q where"
+        " did=1 group by did, tid, pid)"
+        " select distinct t.id_type_menu, cc.did, d.dname, t.id, t.shname, p.pname, cc.p, n.norm,"
+        " n.gname from norms n join type_eating t on t.id=n.id_type_eating join cc on"
+        " cc.tid=n.id_type_eating and cc.pid=n.id_product join days d on d.id=cc.did left join"
+        " products p on p.id=n.id_product where n.norm is not null and t.id_type_menu=1 and"
+        " t.status=-1 and cc.p>0";
+    const bool written = InOneTransaction([&] {
+        return Run("drop table if exists jjj") &&
+               Run("create table jjj (id_type_menu INTEGER, id_product INTEGER, id INTEGER, tt"
+                   " TEXT, pp TEXT, plan REAL, norm NUMERIC, otkl REAL, otklRazn REAL, gname"
+                   " TEXT)") &&
+               CopyRows(listed, "insert into jjj values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") &&
+               Run("drop table if exists ref2") &&
+               Run("create table ref2 (id_type_menu INTEGER, did INTEGER, dd TEXT, tid INTEGER,"
+                   " ss TEXT, pp TEXT, plan REAL, norm NUMERIC, gname TEXT)") &&
+               CopyRows(day, "insert into ref2 values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    });
+    if (!written) {
+        return {};
+    }
+    AnalysisRows main;
+    main.push_back(NormHeading(QStringLiteral("Итог")));
+    AppendNormGroups(
+        main,
+        NormLines("select z1.tt, z1.gname, z1.norm, z1.pp, z1.plan from jjj as z1 where"
+                  " z1.id_type_menu=1 and z1.pp is not null and (z1.plan>0 or (not exists (select"
+                  " * from jjj as z2 where z2.id=z1.id and z2.gname=z1.gname and z2.plan>0) and"
+                  " z1.id_product=(select min(z3.id_product) from jjj as z3 where z3.id=z1.id and"
+                  " z3.gname=z1.gname and z3.pp is not null))) order by z1.tt, z1.id, z1.gname,"
+                  " z1.pp",
+                  false),
+        false);
+    main.emplace_back(kNormColumns);
+    AnalysisRows dayRows;
+    AppendNormGroups(dayRows,
+                     NormLines("select ss, gname, norm, pp, plan from ref2 where id_type_menu=1"
+                               " order by did, ss, tid, gname, pp",
+                               false),
+                     false);
+    dayRows.emplace_back(kNormColumns);
+    return Cells(main) + Cells(dayRows);
+}
+
+QStringList NormsWorkTables() {
+    return TableRows("jjj", "id_type_menu, id_product, id, tt, pp, plan, norm, otkl, otklRazn,"
+                            " gname") +
+           TableRows("ref2", "id_type_menu, did, dd, tid, ss, pp, plan, norm, gname");
+}
+
+// Meal, share and norm of every data row of both lists (all days, then day by day), without
+// the headings.
 QStringList HandWrittenEnergy() {
     const std::string amount = "reven(sum(o.output1*c.calories/100.0),1)";
     const std::string plan =
         " from plan_menu pl join card_recipes c on c.id=pl.id_card_recipes join output o on"
         " o.id_card_recipe=c.id join days on days.id=pl.id_day join type_eating t on"
         " t.id=o.id_type_eating where days.id_type_menu=1 and t.id_type_menu=1 and t.status<>0";
+    const std::string norm = "case when w.status then w.proz1 || ' - ' || w.proz2 else w.proz1 end";
     QStringList cells;
+    const auto add = [&cells](const QStringList& row) {
+        cells << row[0] << (row[1].isEmpty() ? QString() : AnalysisNumber(row[1].toDouble()))
+              << row[2];
+    };
     for (const QStringList& row : Rows(
              "with tot(tid, calf) as (select t.id, " + amount + plan + " group by t.id),"
              " meal(tid, shname, eid, cal) as (select t.id, t.shname, pl.id_eating, " + amount +
              plan + " group by t.id, t.shname, pl.id_eating)"
-             " select e.ename, reven(meal.cal/tot.calf*100, 1), case when w.status then w.proz1"
-             " || ' - ' || w.proz2 else w.proz1 end from eating e join rasps_call w on"
-             " w.id_eating=e.id left join meal on meal.eid=e.id left join tot on"
+             " select e.ename, reven(meal.cal/tot.calf*100, 1), " + norm + " from eating e join"
+             " rasps_call w on w.id_eating=e.id left join meal on meal.eid=e.id left join tot on"
              " tot.tid=meal.tid order by e.id, meal.shname, meal.tid")) {
-        cells << row[0] << (row[1].isEmpty() ? QString() : AnalysisNumber(row[1].toDouble()))
-              << row[2];
+        add(row);
+    }
+    for (const QStringList& row : Rows(
+             "with dt(did, tid, calf) as (select pl.id_day, o.id_type_eating, " + amount +
+             " from plan_menu pl join card_recipes c on c.id=pl.id_card_recipes join output o on"
+             " o.id_card_recipe=c.id join days on days.id=pl.id_day where days.id_type_menu=1"
+             " group by pl.id_day, o.id_type_eating),"
+             " meal(did, tid, shname, eid, cal) as (select days.id, t.id, t.shname, pl.id_eating, " +
+             amount + plan + " group by days.id, t.id, t.shname, pl.id_eating)"
+             " select e.ename, reven(meal.cal/dt.calf*100, 1), " + norm + " from meal join dt on"
+             " dt.did=meal.did and dt.tid=meal.tid left join eating e on e.id=meal.eid left join"
+             " rasps_call w on w.id_eating=e.id order by meal.did, meal.shname, meal.eid")) {
+        add(row);
     }
     return cells;
 }
 
 QStringList ProgramEnergy() {
     QStringList cells;
-    for (const AnalysisRow& row :
-         CalcEnergyDistribution(Menu(), kMenuType, EnergyFactor::Calories).summary) {
-        if (row.cells[1].colour != CellColour::Highlight) {
-            cells << row.cells[1].text << row.cells[2].text << row.cells[3].text;
+    const EnergyLists lists = CalcEnergyDistribution(Menu(), kMenuType, EnergyFactor::Calories);
+    for (const AnalysisRows* rows : {&lists.summary, &lists.byDay}) {
+        for (const AnalysisRow& row : *rows) {
+            if (!row.cells[1].bold) {
+                cells << row.cells[1].text << row.cells[2].text << row.cells[3].text;
+            }
         }
     }
     return cells;
@@ -355,12 +496,69 @@ QStringList ProgramProducts() {
     return Cells(DishProductRows(Menu()));
 }
 
+// As the hand-written products, but first leaving the work table the second list reads on a
+// product's click, and reading the first list back from it.
+QStringList HandWrittenProductsEqualWork() {
+    const std::string rows =
+        "with recursive reach(dish, card) as (select pm.id_card_recipes, r.id_product from"
+        " plan_menu pm join days d on d.id=pm.id_day join recipes r on"
+        " r.id_card_recipes=pm.id_card_recipes where d.id_type_menu=1 and r.iscard=-1 and"
+        " r.iscomment<>-1 and r.isvariant<>-1 union select reach.dish, r.id_product from reach"
+        " join recipes r on r.id_card_recipes=reach.card where r.iscard=-1 and r.iscomment=0 and"
+        " r.isvariant=0),"
+        // Distinct by ids: a product's name follows from its id, and comparing names is slow.
+        " own(pid, did, cid) as (select distinct r.id_product, d.id, pm.id_card_recipes from days"
+        " d join plan_menu pm on pm.id_day=d.id join recipes r on"
+        " r.id_card_recipes=pm.id_card_recipes where r.iscomment<>-1 and r.iscard=0 and"
+        " r.isvariant<>-1 and d.id_type_menu=1),"
+        " nested(pid, did, cid, dish) as (select distinct r.id_product, d.id, reach.card,"
+        " reach.dish from reach join plan_menu pm on pm.id_card_recipes=reach.dish join days d on"
+        " d.id=pm.id_day join recipes r on r.id_card_recipes=reach.card where r.iscomment<>-1 and"
+        " r.iscard=0 and r.isvariant<>-1 and d.id_type_menu=1)"
+        " select p.id, p.pname, own.did, own.cid, 0 from own join products p on p.id=own.pid"
+        " union all select p.id, p.pname, nested.did, nested.cid, nested.dish from nested join"
+        " products p on p.id=nested.pid";
+    const bool written = InOneTransaction([&] {
+        return Run("delete from VREMANPROD") &&
+               CopyRows(rows, "insert into VREMANPROD (pid, pname, did, cid, cidpr) values (?, ?,"
+                              " ?, ?, ?)");
+    });
+    if (!written) {
+        return {};
+    }
+    QStringList cells;
+    for (const QStringList& row :
+         Rows("select pname, pid from VREMANPROD group by pid order by pname, pid")) {
+        cells << row[0] << row[1];
+    }
+    return cells;
+}
+
+QStringList ProductsWorkTable() {
+    return TableRows("VREMANPROD", "pid, pname, did, cid, cidpr");
+}
+
 template <typename Program, typename HandWritten>
 void Compare(benchmark::State& state, Program program, HandWritten handWritten) {
     const QStringList ours = program();
     const QStringList theirs = handWritten();
     if (ours != theirs || ours.isEmpty()) {
         state.SkipWithError("the program and the hand-written queries give different cells");
+    }
+}
+
+// The cells as Compare, and the work tables each side leaves after one run.
+template <typename Program, typename HandWritten, typename Tables>
+void CompareWrites(benchmark::State& state, Program program, HandWritten handWritten,
+                   Tables tables) {
+    const QStringList ours = program();
+    const QStringList ourTables = tables();
+    const QStringList theirs = handWritten();
+    const QStringList theirTables = tables();
+    if (ours != theirs || ours.isEmpty()) {
+        state.SkipWithError("the program and the hand-written queries give different cells");
+    } else if (ourTables != theirTables || ourTables.isEmpty()) {
+        state.SkipWithError("the program and the hand-written writes leave different tables");
     }
 }
 
@@ -376,6 +574,13 @@ void BM_Norms_HandWrittenSqlite(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(HandWrittenNorms());
     }
+}
+void BM_Norms_HandWrittenEqualWork(benchmark::State& state) {
+    Menu();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HandWrittenNormsEqualWork());
+    }
+    CompareWrites(state, ProgramNorms, HandWrittenNormsEqualWork, NormsWorkTables);
 }
 void BM_Energy_Program(benchmark::State& state) {
     Menu();
@@ -416,15 +621,24 @@ void BM_Products_HandWrittenSqlite(benchmark::State& state) {
         benchmark::DoNotOptimize(HandWrittenProducts());
     }
 }
+void BM_Products_HandWrittenEqualWork(benchmark::State& state) {
+    Menu();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HandWrittenProductsEqualWork());
+    }
+    CompareWrites(state, ProgramProducts, HandWrittenProductsEqualWork, ProductsWorkTable);
+}
 
 BENCHMARK(BM_Norms_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Norms_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Norms_HandWrittenEqualWork)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Energy_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Energy_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repeats_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repeats_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Products_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Products_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Products_HandWrittenEqualWork)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

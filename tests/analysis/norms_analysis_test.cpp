@@ -143,6 +143,20 @@ TEST_F(NormsAnalysisTest, MenuTypeWithoutDaysComputesNothing) {
     EXPECT_FALSE(db().tableDefs().exists(QStringLiteral("jjj")));
 }
 
+// Without an active type of eaters nothing is planned: the list holds the result heading and
+// the empty last row, and a second run starts afresh.
+TEST_F(NormsAnalysisTest, WithoutActiveEatersListsOnlyTheResult) {
+    FiveDays(40);
+    AddPlan(100, 10);
+    AddNorm(1, 1, 24, QStringLiteral("Крупы"));
+    Run({"update type_eating set status=0"});
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(CalcNormsAnalysis(db(), 1), NormsOutcome::Done);
+        EXPECT_EQ(Count(QStringLiteral("select * from jjj")), 0);
+        EXPECT_EQ(Column(NormsListRows(db(), 1), 1), (QStringList{"Итог", ""}));
+    }
+}
+
 // One day against the full norm; all days by day id, each day's groups totalled on their own.
 TEST_F(NormsAnalysisTest, DayDetailTotalsOneDayOrEachDay) {
     FiveDays(52.5);

@@ -76,6 +76,19 @@ TEST_F(PlanQuantitiesTest, LeavesOutOtherTypesDishesWithoutOutputAndCycles) {
     EXPECT_EQ(Count(QStringLiteral("select * from vremTablAnaliz where pid=1")), 2);
 }
 
+// A nested card's lines meet every plan row of the dish, and equal lines stay apart.
+TEST_F(PlanQuantitiesTest, NestedLinesMeetEveryPlanRow) {
+    AddRecipes();
+    AddLine(11, 2, 0, 10, 10);  // butter 10 g a second time in card 11
+    AddDays(1, 2, 100);
+    AddPlan(100, 10);
+    AddPlan(101, 10);
+    AddPlanQuantities(db(), 1, 1, {});
+    EXPECT_EQ(Count(QStringLiteral("select * from vremTablAnaliz where pid=2")), 4);
+    EXPECT_DOUBLE_EQ(Plano(2), 4 * 7.5);
+    EXPECT_EQ(Count(QStringLiteral("select * from vremTablAnaliz where pid=3 and did=101")), 1);
+}
+
 TEST_F(PlanQuantitiesTest, DayFilterSelectsThePlanRows) {
     AddRecipes();
     AddDays(1, 3, 100);

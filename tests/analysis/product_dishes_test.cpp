@@ -37,4 +37,26 @@ TEST_F(ProductDishesTest, ListsProductsAndTheDishesTheyComeThrough) {
     EXPECT_TRUE(ProductDishRows(db(), 99).empty());
 }
 
+// Names sort alphabetically without regard to letter case, then by id; a product reached only
+// through a nested card is listed too.
+TEST_F(ProductDishesTest, ListsProductsAlphabetically) {
+    AddMenuType(1);
+    AddDays(1, 1, 100);
+    AddProduct(1, QStringLiteral("Морковь"));
+    AddProduct(2, QStringLiteral("абрикос"));
+    AddProduct(3, QStringLiteral("Банан"));
+    AddProduct(4, QStringLiteral("банан"));
+    AddCard(10, QStringLiteral("Суп"));
+    AddCard(11, QStringLiteral("Соус"));
+    for (int product : {4, 1, 3}) {
+        AddLine(10, product, 0, 10, 10);
+    }
+    AddLine(10, 11, -1, 20, 20);
+    AddLine(11, 2, 0, 30, 30);
+    AddPlan(100, 10);
+    FillPlanDishProducts(db(), 1);
+    EXPECT_EQ(Column(DishProductRows(db()), 1),
+              (QStringList{"абрикос", "Банан", "банан", "Морковь"}));
+}
+
 }  // namespace
