@@ -92,7 +92,7 @@ jet::Database& Store() {
     return AppDatabase();
 }
 
-std::vector<PrintedRow> ReadRows(jet::Database& db) {
+std::vector<DocumentPrintedRow> ReadRows(jet::Database& db) {
     const StoreDocumentLayout layout =
         DocumentLayout(kReceiptKind, {MainCurrencyShortName(db), 0, {}});
     const DocumentRows listed = ListDocumentRows(db, layout, {1, CostBasis::PlanCardCost, {}});
@@ -134,7 +134,7 @@ private:
     std::array<lxw_format*, 32> formats_{};
 };
 
-bool WriteDirectly(const std::vector<PrintedRow>& rows, const QString& path) {
+bool WriteDirectly(const std::vector<DocumentPrintedRow>& rows, const QString& path) {
     lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
     lxw_worksheet* ws = workbook_add_worksheet(workbook, "Лист1");
     const int count = static_cast<int>(rows.size());
@@ -150,7 +150,7 @@ bool WriteDirectly(const std::vector<PrintedRow>& rows, const QString& path) {
     double sum = 0;
     double quantity = 0;
     for (int n = 0; n < count; ++n) {
-        const PrintedRow& row = rows[n];
+        const DocumentPrintedRow& row = rows[n];
         const lxw_row_t r = kTop + n;  // zero-based: the sheet's row kTop + n + 1
         const bool wrap = n + 1 < count;
         worksheet_set_row(ws, r, row.name.size() >= 13 ? 24 : 12, nullptr);
@@ -184,12 +184,12 @@ bool WriteDirectly(const std::vector<PrintedRow>& rows, const QString& path) {
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
 
-const std::vector<PrintedRow>& Rows() {
-    static const std::vector<PrintedRow> rows = ReadRows(Store());
+const std::vector<DocumentPrintedRow>& Rows() {
+    static const std::vector<DocumentPrintedRow> rows = ReadRows(Store());
     return rows;
 }
 
-bool FillThroughWorkbook(const std::vector<PrintedRow>& rows, const QString& path) {
+bool FillThroughWorkbook(const std::vector<DocumentPrintedRow>& rows, const QString& path) {
     sheet::Workbook book;
     if (!book.open(TemplatePath(QStringLiteral("Документ Приход")))) {
         return false;
@@ -246,10 +246,10 @@ QString ScratchPath(const char* name) {
     return QDir(qEnvironmentVariable("NUTRICON_HOME")).filePath(QString::fromLatin1(name));
 }
 
-template <bool (*Write)(const std::vector<PrintedRow>&, const QString&)>
+template <bool (*Write)(const std::vector<DocumentPrintedRow>&, const QString&)>
 void Run(benchmark::State& state, const char* name) {
     const QString path = ScratchPath(name);
-    const std::vector<PrintedRow>& rows = Rows();
+    const std::vector<DocumentPrintedRow>& rows = Rows();
     if (state.max_iterations == 1) {
         malloc_trim(0);  // a cold run finds no memory the other side freed
     }
@@ -302,7 +302,7 @@ BENCHMARK(BM_Printout)->Name("Warm/Printout")->MinWarmUpTime(0.5)->Unit(benchmar
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const std::vector<PrintedRow>& rows = Rows();
+    const std::vector<DocumentPrintedRow>& rows = Rows();
     const QString filled = ScratchPath("checked-filled.xlsx");
     const QString direct = ScratchPath("checked-direct.xlsx");
     if (static_cast<int>(rows.size()) != kLines || !FillThroughWorkbook(rows, filled) ||

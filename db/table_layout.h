@@ -5,7 +5,7 @@
 #include "platform/jet/types.h"
 
 // A table's name and fields as constants, the form in which the definitions are written down.
-struct FieldLayout {
+struct TableFieldLayout {
     const char* name;
     int type;
     int size;
@@ -14,7 +14,7 @@ struct FieldLayout {
 
 struct TableLayout {
     const char* name;
-    std::vector<FieldLayout> fields;
+    std::vector<TableFieldLayout> fields;
 
     std::vector<jet::FieldDef> Fields() const;
 };

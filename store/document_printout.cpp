@@ -151,7 +151,7 @@ StorePrintResult PrintStoreDocument(jet::Database& database, int kind, std::int3
     }
     const QString currency = MainCurrencyShortName(database);
     const StoreDocumentLayout layout = DocumentLayout(kind, {currency, 0, {}});
-    std::vector<PrintedRow> rows;
+    std::vector<DocumentPrintedRow> rows;
     try {
         const DocumentRows listed = ListDocumentRows(
             database, layout, {documentId, CostBasis::PlanCardCost, QDate::currentDate()});

@@ -56,10 +56,10 @@ private:
 
 }  // namespace
 
-std::vector<PrintedRow> GroupListRows(jet::Database& database,
+std::vector<DocumentPrintedRow> GroupListRows(jet::Database& database,
                                       const std::vector<QStringList>& listRows, int sumColumn) {
     const ProductRules rules(database);
-    std::vector<PrintedRow> printed;
+    std::vector<DocumentPrintedRow> printed;
     QString priceText;
     for (const QStringList& item : listRows) {
         const QString& name = Cell(item, 1);
@@ -70,14 +70,14 @@ std::vector<PrintedRow> GroupListRows(jet::Database& database,
             printed.push_back({name, unit, CellNumber(price), 0, 0, {}});
             priceText = price;
         }
-        PrintedRow& row = printed.back();
+        DocumentPrintedRow& row = printed.back();
         row.quantity += RoundByRule(CellNumber(Cell(item, 2)), rules.decimals(name));
         row.sum += CellNumber(Cell(item, sumColumn));
     }
     return printed;
 }
 
-std::vector<PrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId) {
+std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId) {
     // Lines of several lots with one product, unit, price and reason print as one row.
     jet::Recordset lines = database.OpenRecordset(
         QStringLiteral(
@@ -87,7 +87,7 @@ std::vector<PrintedRow> WriteOffRows(jet::Database& database, std::int32_t write
             "where s.id=sp.id_storage and p.id=s.id_product and id_spisanie=? "
             "and e.id=s.id_ed_izmer group by ename,s.cost,pname,sp.why,p.id order by pname"),
         {writeOffId}, jet::RecordsetType::Snapshot);
-    std::vector<PrintedRow> printed;
+    std::vector<DocumentPrintedRow> printed;
     for (; !lines.EOF_(); lines.MoveNext()) {
         const int decimals = DecimalsOfRule(
             LookupValue(database, QStringLiteral("select rule_okr from products where id=?"),

@@ -9,7 +9,7 @@
 
 // The rows of a store document's printed form: one entry per printed table row.
 
-struct PrintedRow {
+struct DocumentPrintedRow {
     QString name;
     QString unit;
     double price = 0;
@@ -25,10 +25,10 @@ struct PrintedRow {
 // Consecutive list rows of one product, unit and price (as texts, letter case included) make
 // one printed row whose quantity adds the rounded quantities and whose sum adds the sums;
 // equal rows apart from each other stay apart.
-std::vector<PrintedRow> GroupListRows(jet::Database& database,
+std::vector<DocumentPrintedRow> GroupListRows(jet::Database& database,
                                       const std::vector<QStringList>& listRows, int sumColumn);
 
 // The printed rows of a stored write-off, by product name: its lines of one product, unit,
 // price and reason add up into one row; sums are rounded to RoundingDigits (halves to even).
 // Errors of the query go to the caller.
-std::vector<PrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId);
+std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId);

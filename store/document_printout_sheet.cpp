@@ -54,7 +54,7 @@ void MergeRow(const sheet::Worksheet& ws, int r, bool writeOff) {
 
 // Inserts the next printed row under the ones already printed, pushing the template's rows
 // below down, and gives it its merges, name and height.
-void InsertRow(sheet::Workbook& book, int r, const PrintedRow& row, bool writeOff) {
+void InsertRow(sheet::Workbook& book, int r, const DocumentPrintedRow& row, bool writeOff) {
     const sheet::Worksheet ws = book.ActiveSheet();
     ws.Cells(r, kNameColumn).Select();
     book.Selection().EntireRow().Insert();
@@ -110,7 +110,7 @@ int TableTopRow(int kind) {
 }
 
 void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& header,
-                       const std::vector<PrintedRow>& rows, const QString& currency) {
+                       const std::vector<DocumentPrintedRow>& rows, const QString& currency) {
     const sheet::Worksheet ws = book.ActiveSheet();
     const bool writeOff = kind == ref_mode::WriteOffs;
     const int top = TableTopRow(kind);
@@ -120,7 +120,7 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     double totalQuantity = 0;
     int r = top;
     for (std::size_t n = 0; n < rows.size(); ++n) {
-        const PrintedRow& row = rows[n];
+        const DocumentPrintedRow& row = rows[n];
         ++r;
         InsertRow(book, r, row, writeOff);
         if (writeOff) {

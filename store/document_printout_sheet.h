@@ -32,4 +32,4 @@ int TableTopRow(int kind);
 
 // `currency` is the main currency's short name, written after a write-off's total.
 void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& header,
-                       const std::vector<PrintedRow>& rows, const QString& currency);
+                       const std::vector<DocumentPrintedRow>& rows, const QString& currency);

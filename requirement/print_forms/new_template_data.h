@@ -13,7 +13,7 @@ struct NewTemplateData {
     DayMenuFacts day;
     std::vector<EaterCategory> categories;       // every type of eaters of the day menu
     CategoryCosts costs;                         // per category
-    std::vector<DishColumn> dishColumns;         // the children's
+    std::vector<FormDishColumn> dishColumns;         // the children's
     std::vector<EaterCategory> childCategories;  // children's with eaters
     std::vector<PrintedProduct> products;
     std::vector<std::optional<double>> prices;  // per product, rounded; none: left as it is

@@ -126,7 +126,7 @@ private:
     }
 
     void DishColumns() {
-        const std::vector<DishColumn>& columns = data_.dishColumns;
+        const std::vector<FormDishColumn>& columns = data_.dishColumns;
         ShowPrintProgress(QStringLiteral("10%"));
         if (columns.empty()) {
             return;
@@ -136,9 +136,9 @@ private:
         double number = Cell(d() + 20, 8).value().number();
         for (std::size_t k = 0; k < columns.size(); ++k) {
             const int c = 9 + static_cast<int>(k);
-            const DishColumn& column = columns[k];
+            const FormDishColumn& column = columns[k];
             if (k > 0) {
-                const DishColumn& previous = columns[k - 1];
+                const FormDishColumn& previous = columns[k - 1];
                 if (column.groupId != previous.groupId) {
                     GroupHeading(groupStart, c - 1, previous.groupName, false);
                     DishHeading(dishStart, c - 1, previous.cardName, false);

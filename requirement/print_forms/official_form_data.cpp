@@ -19,7 +19,7 @@ OfficialFormData ReadOfficialFormData(jet::Database& database, const PrintFormRe
         data.summedCategories.push_back(staff);
     }
     data.products = ReadPrintedProducts(database, request.requirementId);
-    std::vector<DishColumn> columns = data.childColumns;
+    std::vector<FormDishColumn> columns = data.childColumns;
     columns.insert(columns.end(), data.staffColumns.begin(), data.staffColumns.end());
     data.quantities = ReadColumnQuantities(database, request.requirementId, request.menuTypeStatus,
                                            columns, options.gross);

@@ -14,8 +14,8 @@ struct OfficialFormData {
     std::vector<EaterCategory> categories;  // the children's types of the day menu, by id
     CategoryCosts costs;                    // per category
     double staffEaters = 0;                 // the first staff type's largest number
-    std::vector<DishColumn> childColumns;
-    std::vector<DishColumn> staffColumns;
+    std::vector<FormDishColumn> childColumns;
+    std::vector<FormDishColumn> staffColumns;
     std::optional<std::int32_t> staffPairType;    // the key of the pair "на персонал"
     std::vector<EaterCategory> summedCategories;  // with eaters: the children's, then the staff's
     std::vector<PrintedProduct> products;

@@ -159,7 +159,7 @@ private:
     }
 
     // The cells of one dish column from the dish's name down to the key rows.
-    void DishColumnCells(int c, const DishColumn& column) {
+    void DishColumnCells(int c, const FormDishColumn& column) {
         sheet::Range name = Sized(B() + 4, c);
         name.font().setBold(true);
         name.setOrientation(90);
@@ -177,13 +177,13 @@ private:
     }
 
     void ChildColumns() {
-        const std::vector<DishColumn>& columns = data_.childColumns;
+        const std::vector<FormDishColumn>& columns = data_.childColumns;
         int groupStart = 9;
         int typeStart = 9;
         for (std::size_t k = 0; k < columns.size(); ++k) {
             const int c = 9 + static_cast<int>(k);
             if (k > 0) {
-                const DishColumn& previous = columns[k - 1];
+                const FormDishColumn& previous = columns[k - 1];
                 if (columns[k].groupId != previous.groupId) {
                     Heading(B() + 2, groupStart, c - 1, previous.groupName, false, true);
                     Heading(B() + 3, typeStart, c - 1, previous.typeShortName, true, true);
@@ -477,7 +477,7 @@ private:
     const OfficialFormData& data_;
     const PrintFormOptions& options_;
     OfficialFormPositions at_;
-    std::vector<DishColumn> columns_;  // the children's then the staff's dish columns
+    std::vector<FormDishColumn> columns_;  // the children's then the staff's dish columns
     std::set<int> productRows_;
     bool mark_ = false;  // the parity mark the last category's walk left
 };

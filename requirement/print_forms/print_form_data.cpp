@@ -21,7 +21,7 @@ QString EatersWhere(bool byMeal) {
            (byMeal ? QStringLiteral(" and d.id_eating=?") : QString());
 }
 
-void ReadEaters(jet::Database& database, std::int32_t dayMenuId, bool byMeal, DishColumn& column) {
+void ReadEaters(jet::Database& database, std::int32_t dayMenuId, bool byMeal, FormDishColumn& column) {
     std::vector<jet::Value> parameters{column.typeId, dayMenuId, column.cardId};
     if (byMeal) {
         parameters.emplace_back(column.mealId);
@@ -40,7 +40,7 @@ void ReadEaters(jet::Database& database, std::int32_t dayMenuId, bool byMeal, Di
 
 // Grouped by dish category: the day menu's lines with a number of eaters other than 0 and an
 // output of the card for the type, one column per category, card and type in the order given.
-std::vector<DishColumn> DayMenuColumns(jet::Database& database, std::int32_t dayMenuId,
+std::vector<FormDishColumn> DayMenuColumns(jet::Database& database, std::int32_t dayMenuId,
                                        bool staff) {
     const QString order =
         staff ? QStringLiteral("c.id_type_meal, e.id, t.id, dmp.id, dmp.id_card_recipe")
@@ -55,10 +55,10 @@ std::vector<DishColumn> DayMenuColumns(jet::Database& database, std::int32_t day
             "dmp.id=qe.id_day_menu_point and dmp.id_day_menu=? and t.pes=? order by ") +
             order,
         {dayMenuId, staff ? -1 : 0}, jet::RecordsetType::Snapshot);
-    std::vector<DishColumn> columns;
+    std::vector<FormDishColumn> columns;
     std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> seen;
     for (; !rows.EOF_(); rows.MoveNext()) {
-        DishColumn column;
+        FormDishColumn column;
         column.groupId = rows.value(QStringLiteral("gid")).toInt();
         column.cardId = rows.value(QStringLiteral("cid")).toInt();
         column.typeId = rows.value(QStringLiteral("tid")).toInt();
@@ -75,7 +75,7 @@ std::vector<DishColumn> DayMenuColumns(jet::Database& database, std::int32_t day
 }
 
 // Grouped by meals: each distinct card, output, type of eaters and meal of the stored lines.
-std::vector<DishColumn> RequirementColumns(jet::Database& database, std::int32_t requirementId,
+std::vector<FormDishColumn> RequirementColumns(jet::Database& database, std::int32_t requirementId,
                                            bool staff) {
     const QString order = staff ? QStringLiteral("e.id, t.id, c.cname, c.id, m.output")
                                 : QStringLiteral("max(m.idmp)");
@@ -88,9 +88,9 @@ std::vector<DishColumn> RequirementColumns(jet::Database& database, std::int32_t
             "t.id, t.shname, e.id, e.ename order by ") +
             order,
         {requirementId, staff ? -1 : 0}, jet::RecordsetType::Snapshot);
-    std::vector<DishColumn> columns;
+    std::vector<FormDishColumn> columns;
     for (; !rows.EOF_(); rows.MoveNext()) {
-        DishColumn column;
+        FormDishColumn column;
         column.mealId = rows.value(QStringLiteral("mid")).toInt();
         column.groupId = column.mealId;
         column.groupName = Text(rows.value(QStringLiteral("ename")));
@@ -234,14 +234,14 @@ CategoryCosts ReadCategoryCosts(jet::Database& database,
     return costs;
 }
 
-std::vector<DishColumn> ReadDishColumns(jet::Database& database, std::int32_t dayMenuId,
+std::vector<FormDishColumn> ReadDishColumns(jet::Database& database, std::int32_t dayMenuId,
                                         std::int32_t requirementId, int menuTypeStatus,
                                         bool staff) {
     const bool byCategory = menuTypeStatus == 1;
-    std::vector<DishColumn> columns = byCategory
+    std::vector<FormDishColumn> columns = byCategory
                                           ? DayMenuColumns(database, dayMenuId, staff)
                                           : RequirementColumns(database, requirementId, staff);
-    for (DishColumn& column : columns) {
+    for (FormDishColumn& column : columns) {
         ReadEaters(database, dayMenuId, !byCategory, column);
     }
     return columns;
@@ -274,7 +274,7 @@ std::vector<PrintedProduct> ReadPrintedProducts(jet::Database& database,
 
 std::vector<ColumnQuantities> ReadColumnQuantities(jet::Database& database,
                                                    std::int32_t requirementId, int menuTypeStatus,
-                                                   const std::vector<DishColumn>& columns,
+                                                   const std::vector<FormDishColumn>& columns,
                                                    bool gross) {
     std::vector<ColumnQuantities> quantities(columns.size());
     const bool byCategory = menuTypeStatus == 1;
@@ -290,7 +290,7 @@ std::vector<ColumnQuantities> ReadColumnQuantities(jet::Database& database,
         const std::int32_t meal = lines.value(QStringLiteral("id_eating")).toInt();
         const double output = lines.value(QStringLiteral("output")).toDouble();
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            const DishColumn& column = columns[i];
+            const FormDishColumn& column = columns[i];
             if (column.cardId != card || column.typeId != type ||
                 (!byCategory && (column.mealId != meal || column.output != output))) {
                 continue;

@@ -71,7 +71,7 @@ CategoryCosts ReadCategoryCosts(jet::Database& database,
 // column stands for every day-menu line of its card and type in its category, and takes the
 // requirement lines of every meal; grouped by meals it stands for one meal and output and takes
 // only the lines of that meal and output.
-struct DishColumn {
+struct FormDishColumn {
     std::int32_t groupId = 0;  // dish category or meal
     QString groupName;
     std::int32_t cardId = 0;
@@ -84,7 +84,7 @@ struct DishColumn {
     double largestEaters = 0;  // the largest such number
 };
 // The children's (pes 0) or the staff's (pes -1) dish columns in the printouts' order.
-std::vector<DishColumn> ReadDishColumns(jet::Database& database, std::int32_t dayMenuId,
+std::vector<FormDishColumn> ReadDishColumns(jet::Database& database, std::int32_t dayMenuId,
                                         std::int32_t requirementId, int menuTypeStatus, bool staff);
 
 // One product of the stored requirement with its pair of rows.
@@ -111,5 +111,5 @@ struct ColumnQuantity {
 using ColumnQuantities = std::map<std::int32_t, ColumnQuantity>;
 std::vector<ColumnQuantities> ReadColumnQuantities(jet::Database& database,
                                                    std::int32_t requirementId, int menuTypeStatus,
-                                                   const std::vector<DishColumn>& columns,
+                                                   const std::vector<FormDishColumn>& columns,
                                                    bool gross);

@@ -168,7 +168,7 @@ TEST_F(DocumentPrintoutTest, QuantitiesRoundByTheProductsRule) {
         {"яйцо КУРИНОЕ", "0,2", 1},        // the rule's product found whatever the case
     };
     for (const Case& c : cases) {
-        const std::vector<PrintedRow> rows = GroupListRows(
+        const std::vector<DocumentPrintedRow> rows = GroupListRows(
             db(), {{QString::fromUtf8(c.product), QString::fromUtf8(c.quantity), "кг", "1", "5"}},
             5);
         ASSERT_EQ(rows.size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(DocumentPrintoutTest, ConsecutiveRowsOfOneProductUnitAndPriceMakeOnePrint
          {{1, 80}, {1, 80}, {1, 80}}},
     };
     for (const Case& c : cases) {
-        const std::vector<PrintedRow> rows = GroupListRows(db(), c.list, 5);
+        const std::vector<DocumentPrintedRow> rows = GroupListRows(db(), c.list, 5);
         ASSERT_EQ(rows.size(), c.printed.size()) << c.what;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_NEAR(rows[i].quantity, c.printed[i].first, 1e-9) << c.what << " " << i;
