@@ -62,14 +62,17 @@ void Refuse(const QString& text) {
     ui::MsgBox(text, ui::Icon::Warning);
 }
 
-QString Save(sheet::Workbook& book, const QString& baseName, bool notMsg) {
+QString Save(sheet::Workbook& book, const QString& baseName, bool notMsg,
+             bool notMsgHidesBothBoxes) {
     MainWindowPort& port = CurrentMainWindowPort();
     const QString path = FreeDocumentPath(baseName);
     if (!book.SaveAs(path)) {
-        ui::MsgBox(
-            kFormWord + QStringLiteral("выполнена, но не сохранена в файле.\n") + book.lastError(),
-            ui::Icon::Information);
-        if (!notMsg) {
+        if (!notMsg || !notMsgHidesBothBoxes) {
+            ui::MsgBox(kFormWord + QStringLiteral("выполнена, но не сохранена в файле.\n") +
+                           book.lastError(),
+                       ui::Icon::Information);
+        }
+        if (!notMsg || notMsgHidesBothBoxes) {
             port.SetStatusText(kFormWord + QStringLiteral("выполнена, но не сохранена."));
         }
         port.BringForward();
@@ -139,5 +142,5 @@ QString PrintRequirement(jet::Database& database, const RequirementPrintTarget& 
         printout.finish(run);
     }
     return Save(book, printout.filePrefix + date.toString(QStringLiteral("dd.MM.yyyy")),
-                printout.notMsg);
+                printout.notMsg, printout.notMsgHidesBothBoxes);
 }

@@ -27,6 +27,9 @@ struct RequirementPrintout {
     QString missingTemplateEnding;  // ". Печать невозможна" or with the final full stop
     // Keeps back the success message and, after a failed save, the status text.
     bool notMsg = false;
+    // With notMsg, the new template keeps back both closing message boxes and keeps every
+    // status text; the other layouts still show the failed save's box.
+    bool notMsgHidesBothBoxes = false;
     // Runs before anything else; false ends the printout without a word (a dialog cancelled).
     std::function<bool(jet::Database&, const RequirementPrintTarget&)> firstStep;
     // Writes the form. A database error it throws ends the printout unsaved, told to the user.

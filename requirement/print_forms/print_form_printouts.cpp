@@ -65,6 +65,7 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
     printout.filePrefix = QStringLiteral("Меню-требование на ");
     printout.missingTemplateEnding = QStringLiteral(". Печать невозможна.");
     printout.notMsg = notMsg;
+    printout.notMsgHidesBothBoxes = true;
     auto priceMode = std::make_shared<int>(0);
     printout.firstStep = [priceMode](jet::Database& database,
                                      const RequirementPrintTarget& target) {

@@ -194,6 +194,20 @@ TEST_F(PrintFrameTest, AFailedSaveIsToldWithItsReasonAndOpensNothing) {
     EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files), QStringList());
 }
 
+TEST_F(PrintFrameTest, AQuietNewTemplateTellsAFailedSaveOnlyInTheStatusBar) {
+    const QString documents = programFolder() + QStringLiteral("/Документы");
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self"), documents));
+    RequirementPrintout printout = Printout();
+    printout.notMsg = true;
+    printout.notMsgHidesBothBoxes = true;
+    const qsizetype before = messages().size();
+    EXPECT_TRUE(PrintRequirement(db(), Target(), printout).isEmpty());
+    EXPECT_EQ(messages().size(), before);
+    EXPECT_EQ(window_.statusTexts.last(),
+              QStringLiteral("Печатная форма меню-требования выполнена, но не сохранена."));
+}
+
 TEST_F(PrintFrameTest, WithoutADocumentsFolderTheProgramFolderTakesThePrintout) {
     ASSERT_TRUE(QDir(programFolder() + QStringLiteral("/Документы")).removeRecursively());
     const QString path = PrintRequirement(db(), Target(), Printout());
