@@ -19,7 +19,7 @@ QString SignatoryShortName(const jet::Value& surname, const jet::Value& givenNam
     }
     name += Initial(givenName);
     if (!patronymic.isNull()) {
-        name += Initial(patronymic);
+        name += QLatin1Char(' ') + Initial(patronymic);
     }
     return name;
 }

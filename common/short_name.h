@@ -4,8 +4,8 @@
 
 #include "platform/jet/value.h"
 
-// A signatory's short name: the surname as stored, a blank, the given name's initial and "."
-// and, only after it, the patronymic's initial and ".". Only Null counts as missing: a Null
+// A signatory's short name "Фамилия И. О.": the surname as stored, a blank, the given name's
+// initial and "." and, only after it, a blank and the patronymic's initial and ".". Only Null counts as missing: a Null
 // surname gives an empty name, a Null given name leaves the initials out, an empty text still
 // writes its ".".
 QString SignatoryShortName(const jet::Value& surname, const jet::Value& givenName,

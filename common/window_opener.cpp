@@ -171,15 +171,6 @@ void Activate(QWidget* window) {
     }
 }
 
-// Closes a window the way its close box does, so that its own unload handling runs, and
-// releases it.
-void Unload(QWidget* window) {
-    QWidget* frame = Frame(window);
-    if (frame->close() && !frame->testAttribute(Qt::WA_DeleteOnClose)) {
-        frame->deleteLater();
-    }
-}
-
 // The main window's find commands, which a new reference window makes usable.
 void EnableFindCommands() {
     if (!Classes().host) {
@@ -318,14 +309,6 @@ void OpenTableWindow(bool KeepHidden) {
     }
     if (mode == 44 && ExpenseFromJournalFlag) {
         ExpenseFromJournalFlag = false;
-    }
-}
-
-void UnloadDocumentWindows() {
-    for (QWidget* window : LoadedWindows()) {
-        if (window->inherits("frmHPos") || window->inherits("frmPFSch")) {
-            Unload(window);
-        }
     }
 }
 

@@ -32,8 +32,6 @@ void SetWindowHost(QMdiArea* area);
 // window (mode 50) stays hidden and is kept in HiddenRequirementForm.
 void OpenTableWindow(bool KeepHidden = false);
 
-// Closes every menu-requirement window and store document editor.
-void UnloadDocumentWindows();
 // Makes every open store document editor reload its rows.
 void RefreshStoreDocumentWindows();
 // Brings the dishes list forward and makes it reload.

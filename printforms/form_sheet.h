@@ -26,10 +26,10 @@ void WriteFormHeading(jet::Database& database, const sheet::Worksheet& ws, const
 // The people who sign the forms, by their fields of the INF row.
 enum class Signatory { Head, Accountant, Storekeeper, Cook, Doctor, Responsible };
 
-// The signatory's short name ("Фамилия И.О."), empty when the surname is Null or INF has no row.
+// The signatory's short name ("Фамилия И. О."), empty when the surname is Null or INF has no row.
 QString SignatoryName(jet::Database& database, Signatory who);
 
-// "<role> ________ <Фамилия И.О.>", one line per signatory from `row` in column 1, a blank row
+// "<role> ________ <Фамилия И. О.>", one line per signatory from `row` in column 1, a blank row
 // between them; returns the row after the last line.
 int WriteSignatures(jet::Database& database, const sheet::Worksheet& ws, int row,
                     const std::vector<std::pair<QString, Signatory>>& signatures);

@@ -1,6 +1,7 @@
 #include "printforms/goods_movement.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -20,71 +21,50 @@ constexpr int kIncomeColumn = 5;
 constexpr int kIssueColumn = 6;
 constexpr int kBalanceColumn = 7;
 
-const QDate kUndatedOpeningLot(1990, 1, 1);
-
 using Key = std::pair<std::int32_t, std::int32_t>;  // product, unit
 
-struct Lot {
-    Key key;
-    QDate date;
-};
-
-QString Numbered(const QString& kind, const jet::Value& number) {
-    const QString text = number.toString().trimmed();
+QString Numbered(const QString& kind, const QString& number) {
+    const QString text = number.trimmed();
     return text.isEmpty() ? kind : kind + QStringLiteral(" № ") + text;
 }
 
-void ReadIssues(jet::Database& database, const QString& sql, std::int32_t storeId,
-                GoodsMovement::Kind kind, const std::map<std::int32_t, Lot>& lots,
-                std::map<Key, std::vector<std::pair<Lot, GoodsMovement>>>& issues) {
-    jet::Recordset rows =
-        database.OpenRecordset(sql, std::vector<jet::Value>{storeId}, jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        const auto lot = lots.find(rows.value(QStringLiteral("id_storage")).toInt());
-        const jet::Value date = rows.value(QStringLiteral("d"));
-        if (lot == lots.end() || date.isNull()) {
-            continue;
-        }
-        GoodsMovement issue;
-        issue.kind = kind;
-        issue.date = date.toDate();
-        issue.id = rows.value(QStringLiteral("id")).toInt();
-        issue.quantity = rows.value(QStringLiteral("quantity")).toDouble();
-        issue.document = Numbered(
-            kind == GoodsMovement::Expense ? QStringLiteral("Расход") : QStringLiteral("Списание"),
-            rows.value(QStringLiteral("num")));
-        issue.party = kind == GoodsMovement::Expense ? QStringLiteral("Пищеблок")
-                                                     : rows.value(QStringLiteral("why")).toString();
-        issues[lot->second.key].emplace_back(lot->second, issue);
+GoodsMovement Line(const LotMovements& lot, const LotMovement& movement) {
+    GoodsMovement line;
+    line.kind = movement.kind;
+    line.date = movement.date;
+    line.quantity = movement.quantity;
+    switch (movement.kind) {
+    case MovementKind::Opening:
+        line.document = QStringLiteral("Ввод остатков");
+        break;
+    case MovementKind::Receipt:
+        line.document = Numbered(QStringLiteral("Приход"), movement.documentNumber);
+        line.party = lot.supplierName;
+        break;
+    case MovementKind::Expense:
+        line.document = Numbered(QStringLiteral("Расход"), movement.documentNumber);
+        line.party = QStringLiteral("Пищеблок");
+        break;
+    case MovementKind::WriteOff:
+        line.document = Numbered(QStringLiteral("Списание"), movement.documentNumber);
+        line.party = movement.reason;
+        break;
     }
+    return line;
 }
 
-struct ProductNames {
-    QString name;
-    QString code;
-};
-
-std::map<std::int32_t, ProductNames> ReadProducts(jet::Database& database) {
-    std::map<std::int32_t, ProductNames> names;
-    jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select id, pname, schif from products"), jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        names[rows.value(QStringLiteral("id")).toInt()] = {
-            rows.value(QStringLiteral("pname")).toString(),
-            rows.value(QStringLiteral("schif")).toString()};
+std::vector<LotMovements> ReadLots(jet::Database& database, std::int32_t storeId,
+                                   const std::vector<std::int32_t>& products, const QDate& start,
+                                   const QDate& end) {
+    if (products.empty()) {
+        return ReadStoreMovements(database, {start, end, storeId, {}});
     }
-    return names;
-}
-
-std::map<std::int32_t, QString> ReadUnits(jet::Database& database) {
-    std::map<std::int32_t, QString> units;
-    jet::Recordset rows = database.OpenRecordset(QStringLiteral("select id, ename from ed_izmer"),
-                                                 jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        units[rows.value(QStringLiteral("id")).toInt()] =
-            rows.value(QStringLiteral("ename")).toString();
+    std::vector<LotMovements> lots;
+    for (const std::int32_t product : std::set<std::int32_t>(products.begin(), products.end())) {
+        std::vector<LotMovements> more = ReadStoreMovements(database, {start, end, storeId, product});
+        std::move(more.begin(), more.end(), std::back_inserter(lots));
     }
-    return units;
+    return lots;
 }
 
 void WriteNumber(const sheet::Worksheet& ws, int row, int column, double value) {
@@ -114,7 +94,7 @@ int WriteSection(const sheet::Worksheet& ws, int top, const ProductMovements& pr
         ws.Cells(row, 2).setValue(movement.date);
         ws.Cells(row, 3).setCellValue(sheet::CellValue::Text(movement.document));
         ws.Cells(row, 4).setCellValue(sheet::CellValue::Text(movement.party));
-        if (movement.kind == GoodsMovement::Receipt) {
+        if (movement.incoming()) {
             balance += movement.quantity;
             income += movement.quantity;
             WriteNumber(ws, row, kIncomeColumn, movement.quantity);
@@ -144,109 +124,41 @@ QString StoreName(jet::Database& database, std::int32_t storeId) {
     return rows.EOF_() ? QString() : rows.value(QStringLiteral("name")).toString();
 }
 
-std::vector<ProductMovements> ReadGoodsMovements(jet::Database& database, std::int32_t storeId,
-                                                 const std::vector<std::int32_t>& products,
-                                                 const QDate& start, const QDate& end) {
-    const std::set<std::int32_t> wanted(products.begin(), products.end());
-    const auto isWanted = [&](std::int32_t product) {
-        return wanted.empty() || wanted.count(product) > 0;
-    };
-    std::map<std::int32_t, Lot> lots;
+std::vector<ProductMovements> GoodsMovementSections(jet::Database& database,
+                                                    std::int32_t storeId,
+                                                    const std::vector<std::int32_t>& products,
+                                                    const QDate& start, const QDate& end) {
     std::map<Key, ProductMovements> byKey;
-    jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral(
-            "SELECT s.id, s.id_product, s.id_ed_izmer, s.quantity, s.status, s.rddate, r.rdate, "
-            "r.[№docum] AS num, r.status AS rstatus, sup.sname FROM (storage AS s LEFT JOIN "
-            "receipt AS r ON s.id_receipt=r.id) LEFT JOIN supplier AS sup ON "
-            "r.id_supplier=sup.id WHERE s.IDSS=?"),
-        std::vector<jet::Value>{storeId}, jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        const bool opening = rows.value(QStringLiteral("status")).toInt() == -1;
-        if (!opening && rows.value(QStringLiteral("rstatus")).toInt() != -1) {
-            continue;
-        }
-        const jet::Value dated =
-            rows.value(opening ? QStringLiteral("rddate") : QStringLiteral("rdate"));
-        if (!opening && dated.isNull()) {
-            continue;
-        }
-        const QDate date = dated.isNull() ? kUndatedOpeningLot : dated.toDate();
-        const Key key{rows.value(QStringLiteral("id_product")).toInt(),
-                      rows.value(QStringLiteral("id_ed_izmer")).toInt()};
-        if (date > end || !isWanted(key.first)) {
-            continue;
-        }
-        const double quantity = rows.value(QStringLiteral("quantity")).toDouble();
-        const std::int32_t id = rows.value(QStringLiteral("id")).toInt();
-        lots[id] = {key, date};
+    std::map<Key, std::vector<std::pair<const LotMovements*, const LotMovement*>>> lines;
+    const std::vector<LotMovements> lots = ReadLots(database, storeId, products, start, end);
+    for (const LotMovements& lot : lots) {
+        const Key key{lot.productId, lot.unitId};
         ProductMovements& product = byKey[key];
-        if (date < start) {
-            product.opening += quantity;
-            continue;
-        }
-        GoodsMovement receipt;
-        receipt.kind = GoodsMovement::Receipt;
-        receipt.date = date;
-        receipt.id = id;
-        receipt.quantity = quantity;
-        receipt.document =
-            opening ? QStringLiteral("Ввод остатков")
-                    : Numbered(QStringLiteral("Приход"), rows.value(QStringLiteral("num")));
-        receipt.party = opening ? QString() : rows.value(QStringLiteral("sname")).toString();
-        product.movements.push_back(receipt);
-    }
-
-    std::map<Key, std::vector<std::pair<Lot, GoodsMovement>>> issues;
-    ReadIssues(database,
-               QStringLiteral(
-                   "SELECT e.id, e.id_storage, e.quantity, d.ddate AS d, d.[№docum] AS num FROM "
-                   "(expense AS e LEFT JOIN expence_docum AS d ON e.id_expence_docum=d.id) LEFT "
-                   "JOIN storage AS s ON e.id_storage=s.id WHERE d.status=-1 AND s.IDSS=?"),
-               storeId, GoodsMovement::Expense, lots, issues);
-    ReadIssues(
-        database,
-        QStringLiteral("SELECT w.id, w.id_storage, w.quantity, w.why, d.wdate AS d, d.[№docum] AS "
-                       "num FROM (spisanie_point AS w LEFT JOIN spisanie AS d ON "
-                       "w.id_spisanie=d.id) LEFT JOIN storage AS s ON w.id_storage=s.id WHERE "
-                       "d.status=-1 AND s.IDSS=?"),
-        storeId, GoodsMovement::WriteOff, lots, issues);
-    for (auto& [key, list] : issues) {
-        ProductMovements& product = byKey[key];
-        for (auto& [lot, issue] : list) {
-            if (issue.date > end) {
-                continue;
-            }
-            // Before the period on a lot of before the period: in the opening balance.
-            if (issue.date < start && lot.date < start) {
-                product.opening -= issue.quantity;
-            } else {
-                product.movements.push_back(issue);
-            }
+        product.productId = lot.productId;
+        product.unitId = lot.unitId;
+        product.name = lot.productName;
+        product.unit = lot.unitName;
+        product.code = lot.productCode;
+        product.opening += lot.openingBalance;
+        product.closing += lot.closingBalance();
+        for (const LotMovement& movement : lot.movements) {
+            lines[key].emplace_back(&lot, &movement);
         }
     }
-
-    const std::map<std::int32_t, ProductNames> names = ReadProducts(database);
-    const std::map<std::int32_t, QString> units = ReadUnits(database);
+    for (auto& [key, list] : lines) {
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+            return std::tuple(a.second->date, a.second->kind, a.second->documentId,
+                              a.second->lineId) < std::tuple(b.second->date, b.second->kind,
+                                                             b.second->documentId,
+                                                             b.second->lineId);
+        });
+        std::vector<GoodsMovement>& movements = byKey[key].movements;
+        for (const auto& [lot, movement] : list) {
+            movements.push_back(Line(*lot, *movement));
+        }
+    }
     std::vector<ProductMovements> result;
     for (auto& [key, product] : byKey) {
-        product.productId = key.first;
-        product.unitId = key.second;
-        if (const auto found = names.find(key.first); found != names.end()) {
-            product.name = found->second.name;
-            product.code = found->second.code;
-        }
-        if (const auto found = units.find(key.second); found != units.end()) {
-            product.unit = found->second;
-        }
-        std::sort(product.movements.begin(), product.movements.end(),
-                  [](const GoodsMovement& a, const GoodsMovement& b) {
-                      return std::tie(a.date, a.kind, a.id) < std::tie(b.date, b.kind, b.id);
-                  });
-        product.closing = product.opening;
-        for (const GoodsMovement& movement : product.movements) {
-            product.closing +=
-                movement.kind == GoodsMovement::Receipt ? movement.quantity : -movement.quantity;
-        }
         result.push_back(std::move(product));
     }
     std::sort(result.begin(), result.end(),
@@ -261,7 +173,7 @@ FormFill FillGoodsMovementJournal(jet::Database& database, sheet::Workbook& book
                                   std::int32_t storeId, const std::vector<std::int32_t>& products,
                                   const QDate& start, const QDate& end) {
     const std::vector<ProductMovements> sections =
-        ReadGoodsMovements(database, storeId, products, start, end);
+        GoodsMovementSections(database, storeId, products, start, end);
     if (sections.empty()) {
         return FormFill::Refused(kNoDataToPrint);
     }

@@ -39,7 +39,9 @@ QString IssuesSql(const MovementFilter& filter, bool writeOff) {
     const QString documents = writeOff ? QStringLiteral("spisanie") : QStringLiteral("expence_docum");
     const QString link = writeOff ? QStringLiteral("id_spisanie") : QStringLiteral("id_expence_docum");
     const QString date = writeOff ? QStringLiteral("d.wdate") : QStringLiteral("d.ddate");
-    return QStringLiteral("SELECT x.id_storage, d.id, ") + date +
+    const QString reason = writeOff ? QStringLiteral("x.why") : QStringLiteral("Null");
+    return QStringLiteral("SELECT x.id AS lid, x.id_storage, ") + reason +
+           QStringLiteral(" AS why, d.id, ") + date +
            QStringLiteral(" AS dd, d.[№docum] AS num, x.quantity FROM (") + lines +
            QStringLiteral(" AS x INNER JOIN ") + documents + QStringLiteral(" AS d ON x.") + link +
            QStringLiteral(" = d.id) INNER JOIN storage AS s ON s.id = x.id_storage "
@@ -56,6 +58,7 @@ int KindOrder(MovementKind kind) {
 std::vector<LotMovements> ReadStoreMovements(jet::Database& database, const MovementFilter& filter) {
     std::vector<LotMovements> lots;
     std::unordered_map<std::int32_t, std::size_t> byId;
+    std::vector<QDate> arrivals;  // of each lot of `lots`
     jet::Recordset rs = database.OpenRecordset(LotsSql(filter), jet::RecordsetType::Snapshot);
     for (; !rs.EOF_(); rs.MoveNext()) {
         LotMovements lot;
@@ -69,6 +72,7 @@ std::vector<LotMovements> ReadStoreMovements(jet::Database& database, const Move
         lot.cost = rs[QStringLiteral("cost")].toDouble();
         lot.opening = rs[QStringLiteral("own")].toInt() == -1;
         LotMovement arrival;
+        arrival.lineId = lot.lotId;
         arrival.quantity = rs[QStringLiteral("quantity")].toDouble();
         if (lot.opening) {
             const jet::Value own = rs[QStringLiteral("rddate")];
@@ -89,6 +93,7 @@ std::vector<LotMovements> ReadStoreMovements(jet::Database& database, const Move
             lot.movements.push_back(arrival);
         }
         byId.emplace(lot.lotId, lots.size());
+        arrivals.push_back(arrival.date);
         lots.push_back(std::move(lot));
     }
     rs.Close();
@@ -102,13 +107,16 @@ std::vector<LotMovements> ReadStoreMovements(jet::Database& database, const Move
                 continue;  // a line of a lot that does not count
             }
             LotMovements& lot = lots[found->second];
+            const QDate arrived = arrivals[found->second];
             LotMovement issue;
             issue.kind = writeOff ? MovementKind::WriteOff : MovementKind::Expense;
             issue.date = issues[QStringLiteral("dd")].toDate();
             issue.documentId = issues[QStringLiteral("id")].toInt();
             issue.documentNumber = issues[QStringLiteral("num")].toString();
+            issue.lineId = issues[QStringLiteral("lid")].toInt();
+            issue.reason = issues[QStringLiteral("why")].toString();
             issue.quantity = issues[QStringLiteral("quantity")].toDouble();
-            if (issue.date < filter.start) {
+            if (issue.date < filter.start && arrived < filter.start) {
                 lot.openingBalance -= issue.quantity;
             } else {
                 (writeOff ? lot.writeOffs : lot.expenses) += issue.quantity;

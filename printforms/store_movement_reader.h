@@ -13,7 +13,8 @@
 // A lot counts when it has a status of its own (an opening lot, dated by its own date or,
 // without one, 1 January 1990) or belongs to an approved receipt (dated by the receipt);
 // approved expenses and write-offs take from it. A date counts as the whole day. Quantities
-// are in the lot's own unit.
+// are in the lot's own unit. An issue dated before the period from a lot dated in it is a
+// movement of the period, as the lot had no balance before it.
 
 enum class MovementKind { Opening, Receipt, Expense, WriteOff };
 
@@ -22,6 +23,8 @@ struct LotMovement {
     QDate date;
     std::int32_t documentId = 0;  // receipt, expence_docum or spisanie id; 0 for an opening lot
     QString documentNumber;       // №docum as stored
+    std::int32_t lineId = 0;      // the lot for its arrival, else the expense or write-off line
+    QString reason;               // why a write-off line was written off
     double quantity = 0;          // positive for receipts and issues alike
 };
 

@@ -160,25 +160,11 @@ TEST_F(WindowOpenerTest, NewWindowsStayWholeInsideTheArea) {
     }
 }
 
-TEST_F(WindowOpenerTest, RequirementWindowMayBeKeptHiddenAndDocumentWindowsClose) {
+TEST_F(WindowOpenerTest, RequirementWindowMayBeKeptHidden) {
     Open(50, true);
     ASSERT_TRUE(HiddenRequirementForm);
     EXPECT_FALSE(HiddenRequirementForm->isVisible());
     EXPECT_TRUE(area_->subWindowList().isEmpty());
-
-    UnloadDocumentWindows();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(HiddenRequirementForm);
-
-    Open(12);
-    Open(50);
-    EXPECT_FALSE(HiddenRequirementForm);
-    ASSERT_EQ(area_->subWindowList().size(), 2);
-    EXPECT_TRUE(area_->subWindowList().back()->isVisible());
-    UnloadDocumentWindows();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(area_->subWindowList().size(), 1);
-    EXPECT_NE(ListOf(12), nullptr);
 }
 
 TEST_F(WindowOpenerTest, EveryRequirementOpeningMakesAWindowOfItsOwn) {

@@ -86,7 +86,7 @@ TEST_F(AccumulativeStatementsTest, ReceiptsGoOnASheetPerMonthWithTheirSuppliersA
     // Each month starts from the template's own sheet, nothing of March carried over.
     EXPECT_TRUE(april.Cells(10, 5).value().isEmpty());
     EXPECT_TRUE(april.Cells(15, 2).value().isEmpty() || Text(april, 15, 1) == QStringLiteral("Итого"));
-    EXPECT_EQ(Text(april, 21, 1), QStringLiteral("Кладовщик ________ Кузнецова О.П."));
+    EXPECT_EQ(Text(april, 21, 1), QStringLiteral("Кладовщик ________ Кузнецова О. П."));
 }
 
 }  // namespace

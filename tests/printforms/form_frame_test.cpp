@@ -41,8 +41,8 @@ TEST_F(PrintFormsTest, ShortNamesCountOnlyNullAsMissing) {
     };
     const Case cases[] = {
         {null, "Анна", "Ивановна", ""},          {"Петрова", null, "Ивановна", "Петрова "},
-        {"Петрова", "анна", null, "Петрова А."}, {"Петрова", "Анна", "ивановна", "Петрова А.И."},
-        {"Петрова", "", "", "Петрова .."},       {"", "Анна", null, " А."},
+        {"Петрова", "анна", null, "Петрова А."}, {"Петрова", "Анна", "ивановна", "Петрова А. И."},
+        {"Петрова", "", "", "Петрова . ."},       {"", "Анна", null, " А."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SignatoryShortName(c.surname, c.given, c.patronymic),
@@ -58,7 +58,7 @@ TEST_F(PrintFormsTest, SignaturesNameEachRoleFromTheInstitutionsRow) {
                               {{QStringLiteral("Повар"), Signatory::Cook},
                                {QStringLiteral("Врач (диетсестра)"), Signatory::Doctor}}),
               8);
-    EXPECT_EQ(ws.Cells(5, 1).text(), QStringLiteral("Повар ________ Сидоров П.И."));
+    EXPECT_EQ(ws.Cells(5, 1).text(), QStringLiteral("Повар ________ Сидоров П. И."));
     EXPECT_EQ(ws.Cells(6, 1).text(), QString());
     EXPECT_EQ(ws.Cells(7, 1).text(), QStringLiteral("Врач (диетсестра) ________ "));
 }

@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(GoodsMovementTest, CountsApprovedMovementsOfTheStoreAndClosesOnTheStoreListsBalance) {
-    const std::vector<ProductMovements> products = ReadGoodsMovements(db(), 1, {}, kStart, kEnd);
+    const std::vector<ProductMovements> products = GoodsMovementSections(db(), 1, {}, kStart, kEnd);
     ASSERT_EQ(products.size(), 2u);
     const ProductMovements& milk = products[0];
     const ProductMovements& carrot = products[1];
@@ -119,7 +119,7 @@ TEST_F(GoodsMovementTest, CountsApprovedMovementsOfTheStoreAndClosesOnTheStoreLi
     // An opening lot dated inside the period is a line of its own; what was issued from it
     // before that date is a line too, so the closing still agrees.
     Run({"update storage set rddate=#03/03/2026# where id=1"});
-    const ProductMovements dated = ReadGoodsMovements(db(), 1, {1}, kStart, kEnd).at(0);
+    const ProductMovements dated = GoodsMovementSections(db(), 1, {1}, kStart, kEnd).at(0);
     ASSERT_EQ(dated.movements.size(), 6u);
     EXPECT_EQ(dated.movements[0].date, QDate(2026, 2, 28));
     EXPECT_EQ(dated.movements[1].document, QStringLiteral("Ввод остатков"));

@@ -60,10 +60,10 @@ TEST_F(StockDocumentsTest, InventoryAndComparisonPrintTheBookSideOnTheDate) {
     }
     const sheet::Workbook inventory = PrintAndRead(kInventory);
     const sheet::Worksheet ws = inventory.ActiveSheet();
-    EXPECT_TRUE(Text(ws, 17, 1).endsWith(QStringLiteral("Кладовщик ________ Кузнецова О.П.")));
+    EXPECT_TRUE(Text(ws, 17, 1).endsWith(QStringLiteral("Кладовщик ________ Кузнецова О. П.")));
     EXPECT_EQ(Text(ws, 19, 1), QStringLiteral("Председатель комиссии ________"));
     EXPECT_EQ(Text(ws, 23, 1), QStringLiteral("Член комиссии ________"));
-    EXPECT_EQ(Text(ws, 25, 1), QStringLiteral("Материально ответственное лицо ________ Маркова И.Ю."));
+    EXPECT_EQ(Text(ws, 25, 1), QStringLiteral("Материально ответственное лицо ________ Маркова И. Ю."));
 }
 
 TEST_F(StockDocumentsTest, AStoreWithoutStockOnTheDatePrintsNothing) {
@@ -104,7 +104,7 @@ TEST_F(StockDocumentsTest, TransferNoteOfTheChosenApprovedExpense) {
         EXPECT_DOUBLE_EQ(Num(ws, 14 + i, 7), rows[i].sum);
     }
     EXPECT_DOUBLE_EQ(Num(ws, 16, 7), 600);
-    EXPECT_EQ(Text(ws, 18, 1), QStringLiteral("Отпустил ________ Кузнецова О.П."));
+    EXPECT_EQ(Text(ws, 18, 1), QStringLiteral("Отпустил ________ Кузнецова О. П."));
     EXPECT_EQ(Text(ws, 20, 1), QStringLiteral("Получил ________ Петров И."));
     EXPECT_EQ(lastFile_,
               QStringLiteral("Накладная на внутреннее перемещение, передачу товаров №Р-2 от "
@@ -182,7 +182,7 @@ TEST_F(StockDocumentsTest, GoodsBookHasASectionPerProductUnitAndPriceOnAPageOfIt
     EXPECT_DOUBLE_EQ(Num(ws, 37, 6), 90);
     EXPECT_EQ(ws.pageSetup().rowBreaks, (std::vector<int>{16, 24, 32}));
     EXPECT_EQ(ws.Cells(37, 7).style().border(sheet::CellEdge::Right), sheet::BorderLine::Medium);
-    EXPECT_EQ(Text(ws, 39, 1), QStringLiteral("Кладовщик ________ Кузнецова О.П."));
+    EXPECT_EQ(Text(ws, 39, 1), QStringLiteral("Кладовщик ________ Кузнецова О. П."));
 }
 
 }  // namespace

@@ -74,4 +74,29 @@ TEST_F(StoreMovementReaderTest, LotsDatedAfterThePeriodAndOpeningLotsWithoutDate
     EXPECT_TRUE(old[0].movements.empty());
 }
 
+TEST_F(StoreMovementReaderTest, AnIssueBeforeItsLotsDateIsAMovementOfThePeriod) {
+    // Lot 4 arrives on 10.03 but was issued from on 08.03: it had no balance before the
+    // period, so that issue is a line of it, as the store list counts neither before 10.03.
+    Run({"insert into expence_docum (id, ddate, status, [№docum]) values "
+         "(4, #03/08/2024#, -1, 'Р-4')",
+         "insert into expense (id, id_storage, quantity, id_expence_docum) values (6, 4, 1, 4)",
+         "update spisanie_point set why='Бой' where id=1"});
+    const auto milk = Read(QDate(2024, 3, 9), QDate(2024, 3, 31), 1, 1);
+    ASSERT_EQ(milk.size(), 2u);
+    EXPECT_DOUBLE_EQ(milk[0].openingBalance, 15);  // lot 2 less expense 1
+    const LotMovements& late = milk[1];
+    EXPECT_DOUBLE_EQ(late.openingBalance, 0);
+    EXPECT_DOUBLE_EQ(late.expenses, 5);
+    EXPECT_DOUBLE_EQ(late.closingBalance(), 5);
+    ASSERT_EQ(late.movements.size(), 3u);
+    EXPECT_EQ(late.movements[0].date, QDate(2024, 3, 8));
+    EXPECT_EQ(late.movements[0].lineId, 6);
+    EXPECT_EQ(late.movements[1].lineId, 4);  // the lot itself
+
+    const auto eggs = Read(QDate(2024, 3, 1), QDate(2024, 3, 31), 1, 2);
+    ASSERT_EQ(eggs.at(0).movements.size(), 2u);
+    EXPECT_EQ(eggs[0].movements[1].reason, QStringLiteral("Бой"));
+    EXPECT_EQ(eggs[0].movements[1].lineId, 1);
+}
+
 }  // namespace

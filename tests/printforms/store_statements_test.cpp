@@ -64,7 +64,7 @@ TEST_F(StoreStatementsTest, TurnoverByProductWithBalancesReceiptsAndIssues) {
     EXPECT_EQ(ws.Cells(8, 5).numberFormat(), QStringLiteral("0.00"));
     EXPECT_EQ(ws.Cells(8, 4).numberFormat(), QStringLiteral("0.000"));
     EXPECT_EQ(ws.Cells(10, 1).style().border(sheet::CellEdge::Bottom), sheet::BorderLine::Medium);
-    EXPECT_EQ(Text(ws, 12, 1), QStringLiteral("Кладовщик ________ Кузнецова О.П."));
+    EXPECT_EQ(Text(ws, 12, 1), QStringLiteral("Кладовщик ________ Кузнецова О. П."));
     EXPECT_EQ(Text(ws, 14, 1), QStringLiteral("Бухгалтер ________ Белова А."));
     EXPECT_FALSE(ws.pageSetup().landscape);
     EXPECT_EQ(shown_.size(), 1);
@@ -130,7 +130,7 @@ TEST_F(StoreStatementsTest, OkudTurnoverGoesByLotPriceWithTheCodesBox) {
     EXPECT_EQ(Text(ws, 7, 12), QStringLiteral("12345678"));
     EXPECT_EQ(Text(ws, 5, 2), QStringLiteral("Детский сад №5"));
     EXPECT_EQ(Text(ws, 6, 2), QStringLiteral("Пищеблок"));
-    EXPECT_EQ(Text(ws, 7, 2), QStringLiteral("Маркова И.Ю."));
+    EXPECT_EQ(Text(ws, 7, 2), QStringLiteral("Маркова И. Ю."));
     struct Row {
         const char* name;
         const char* code;
