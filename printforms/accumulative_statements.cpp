@@ -6,22 +6,13 @@
 
 #include "common/amount_in_words.h"
 #include "printforms/okud_header.h"
+#include "printforms/month_sheets.h"
 #include "printforms/report_rows.h"
 #include "printforms/store_movement_reader.h"
 
 namespace {
 
 constexpr int kHead = 10, kData = 14;
-
-struct ProductKey {
-    QString sortName;
-    std::int32_t productId = 0;
-    std::int32_t unitId = 0;
-    bool operator<(const ProductKey& other) const {
-        return std::tie(sortName, productId, unitId) <
-               std::tie(other.sortName, other.productId, other.unitId);
-    }
-};
 
 struct Product {
     QString name, code, unit;
@@ -39,11 +30,11 @@ struct DocumentKey {
 struct Document {
     QString number;
     QString supplier;
-    std::map<ProductKey, double> quantities;
+    std::map<MonthProductKey, double> quantities;
 };
 
 struct Month {
-    std::map<ProductKey, Product> products;
+    std::map<MonthProductKey, Product> products;
     std::map<DocumentKey, Document> documents;
 };
 
@@ -63,7 +54,7 @@ std::map<QDate, Month> ReadMonths(jet::Database& database, const AccumulativeReq
         database, {request.start, request.end, request.storeId, request.productId});
     const MovementKind wanted = request.expense ? MovementKind::Expense : MovementKind::Receipt;
     for (const LotMovements& lot : lots) {
-        const ProductKey key{lot.productName.toLower(), lot.productId, lot.unitId};
+        const MonthProductKey key{lot.productName.toLower(), lot.productId, lot.unitId};
         for (const LotMovement& movement : lot.movements) {
             if (movement.kind != wanted) {
                 continue;
@@ -112,7 +103,7 @@ SheetEnd FillMonth(jet::Database& database, sheet::Workbook& book, sheet::Worksh
         ws.Columns(firstProduct + k).setColumnWidth(ws.Columns(firstProduct).columnWidth());
     }
     int column = firstProduct;
-    std::vector<ProductKey> order;
+    std::vector<MonthProductKey> order;
     ReportRow totals(firstProduct - 1), prices(firstProduct - 1), sums(firstProduct - 1);
     totals[0] = QStringLiteral("Итого");
     prices[0] = QStringLiteral("Цена, руб.");
@@ -135,7 +126,7 @@ SheetEnd FillMonth(jet::Database& database, sheet::Workbook& book, sheet::Worksh
         if (!expense) {
             row.push_back(document.supplier);
         }
-        for (const ProductKey& product : order) {
+        for (const MonthProductKey& product : order) {
             const auto found = document.quantities.find(product);
             if (found == document.quantities.end()) {
                 row.emplace_back();
@@ -176,19 +167,9 @@ std::vector<SheetEnd> FillAccumulativeStatement(jet::Database& database, sheet::
     if (months.empty()) {
         return {};
     }
-    // Copies of the untouched template's sheet, each made right after it: the last month first.
-    sheet::Worksheet pattern = book.ActiveSheet();
-    std::vector<sheet::Worksheet> copies;
-    for (auto month = months.rbegin(); month != months.rend(); ++month) {
-        copies.insert(copies.begin(),
-                      book.CopySheet(pattern, month->first.toString(QStringLiteral("MM.yyyy"))));
-    }
-    std::vector<SheetEnd> sheets;
-    auto copy = copies.begin();
-    for (const auto& [month, data] : months) {
-        sheets.push_back(
-            FillMonth(database, book, *copy++, month, data, request.expense, request.end));
-    }
-    pattern.Delete();
-    return sheets;
+    return FillMonthSheets(book, months,
+                           [&](sheet::Worksheet ws, const QDate& month, const Month& data) {
+                               return FillMonth(database, book, ws, month, data, request.expense,
+                                                request.end);
+                           });
 }

@@ -2,24 +2,14 @@
 
 #include <map>
 #include <set>
-#include <tuple>
 
+#include "printforms/month_sheets.h"
 #include "printforms/report_rows.h"
 #include "printforms/store_movement_reader.h"
 
 namespace {
 
 constexpr int kHead = 5, kData = 6, kFirstDay = 4;
-
-struct ProductKey {
-    QString sortName;
-    std::int32_t productId = 0;
-    std::int32_t unitId = 0;
-    bool operator<(const ProductKey& other) const {
-        return std::tie(sortName, productId, unitId) <
-               std::tie(other.sortName, other.productId, other.unitId);
-    }
-};
 
 struct Product {
     QString name, unit;
@@ -29,7 +19,7 @@ struct Product {
 
 struct Month {
     std::set<QDate> days;
-    std::map<ProductKey, Product> products;
+    std::map<MonthProductKey, Product> products;
 };
 
 SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const Month& month, bool running) {
@@ -104,18 +94,7 @@ std::vector<SheetEnd> FillCumulativeStatement(jet::Database& database, sheet::Wo
     if (months.empty()) {
         return {};
     }
-    // Copies of the untouched template's sheet, each made right after it: the last month first.
-    sheet::Worksheet pattern = book.ActiveSheet();
-    std::vector<sheet::Worksheet> copies;
-    for (auto month = months.rbegin(); month != months.rend(); ++month) {
-        copies.insert(copies.begin(),
-                      book.CopySheet(pattern, month->first.toString(QStringLiteral("MM.yyyy"))));
-    }
-    std::vector<SheetEnd> sheets;
-    auto copy = copies.begin();
-    for (const auto& [start, month] : months) {
-        sheets.push_back(FillMonth(book, *copy++, month, request.running));
-    }
-    pattern.Delete();
-    return sheets;
+    return FillMonthSheets(book, months, [&](sheet::Worksheet ws, const QDate&, const Month& month) {
+        return FillMonth(book, ws, month, request.running);
+    });
 }

@@ -12,6 +12,7 @@
 #include "printforms/card_products.h"
 #include "printforms/form_sheet.h"
 #include "printforms/plan_menu_data.h"
+#include "printforms/plan_menu_sheets.h"
 #include "printforms/ration_statement.h"
 
 namespace {
@@ -297,15 +298,8 @@ FormFill FillPlanMenuDishes(jet::Database& database, sheet::Workbook& book, std:
     if (!withCost) {
         book.Worksheets(1).Columns(kCostColumn).Delete();
     }
-    QStringList names;
-    for (const MenuEaterType& type : types) {
-        names.append(type.shortName);
-    }
-    std::vector<sheet::Worksheet> sheets = SheetsNamed(book, names);
+    std::vector<sheet::Worksheet> sheets = PlanMenuSheets(database, book, menuType, types);
     for (std::size_t i = 0; i < types.size(); ++i) {
-        WriteFormHeading(database, sheets[i], QString(),
-                         QStringLiteral("План-меню «") + menuType +
-                             QStringLiteral("», возрастная категория: ") + types[i].name);
         SheetWriter(book, sheets[i], context).Write(types[i]);
     }
     sheets.front().Select();

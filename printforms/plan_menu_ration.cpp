@@ -3,8 +3,8 @@
 #include "planmenu/plan_menu_list.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
-#include "printforms/form_sheet.h"
 #include "printforms/plan_menu_data.h"
+#include "printforms/plan_menu_sheets.h"
 #include "printforms/ration_statement.h"
 
 namespace {
@@ -49,18 +49,10 @@ FormFill FillPlanMenuRation(jet::Database& database, sheet::Workbook& book, std:
         const auto found = prices.find(product);
         return found == prices.end() ? std::nullopt : std::optional<double>(found->second);
     };
-    QStringList names;
-    for (const MenuEaterType& type : types) {
-        names.append(type.shortName);
-    }
-    std::vector<sheet::Worksheet> sheets = SheetsNamed(book, names);
+    std::vector<sheet::Worksheet> sheets = PlanMenuSheets(database, book, menuType, types);
     CardProducts cards(database);
     for (std::size_t i = 0; i < types.size(); ++i) {
-        const sheet::Worksheet& ws = sheets[i];
-        WriteFormHeading(database, ws, QString(),
-                         QStringLiteral("План-меню «") + menuType +
-                             QStringLiteral("», возрастная категория: ") + types[i].name);
-        WriteRationStatement(database, book, ws, types[i].id,
+        WriteRationStatement(database, book, sheets[i], types[i].id,
                              DayColumns(database, types[i].id, days, dishes, cards), options);
     }
     sheets.front().Select();

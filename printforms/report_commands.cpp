@@ -28,6 +28,43 @@ QString FileStore(jet::Database& database, std::int32_t storeId) {
     return storeId == 0 ? QStringLiteral("все склады") : StoreName(database, storeId);
 }
 
+// The text of the item `id` of `items`.
+QString ChoiceText(const std::vector<ChoiceListItem>& items, std::int32_t id) {
+    QString text;
+    for (const ChoiceListItem& item : items) {
+        if (item.id == id) {
+            text = item.text;
+        }
+    }
+    return text;
+}
+
+// The caption with the weight the report counts.
+QString WeightTitle(const QString& caption, bool brutto) {
+    return caption + (brutto ? QStringLiteral(" (брутто)") : QStringLiteral(" (нетто)"));
+}
+
+// The report's template: the one of the older sanitary rules unless the recent norms are asked.
+QString NormsTemplate(const QString& caption, bool recent) {
+    return recent ? caption : caption + QStringLiteral(" СанПиН 2.4.1.3049-13");
+}
+
+// The answer's product; none for all products.
+std::optional<std::int32_t> ChosenProduct(const StoreProductAnswer& answer) {
+    return answer.productId == 0 ? std::nullopt : std::optional<std::int32_t>(answer.productId);
+}
+
+// The frame of a report over a period of one store, signed by the storekeeper and the
+// accountant.
+ReportFrame StorePeriodFrame(jet::Database& database, const QString& name, const QString& title,
+                             const StoreProductAnswer& answer) {
+    const QString period = PeriodText(answer.start, answer.end);
+    return {name, title, period + QStringLiteral(", ") + StoreText(database, answer.storeId),
+            title + QLatin1Char(' ') + StoreName(database, answer.storeId) + QLatin1Char(' ') +
+                period,
+            {kStorekeeper, kAccountant}};
+}
+
 void RegisterStatement(const QString& caption, bool okud) {
     RegisterMenuCommand(caption, [caption, okud](int) {
         const auto answer = ReportDialogs().askStatement();
@@ -65,17 +102,9 @@ void RegisterAccumulative(const QString& caption, bool expense) {
             return;
         }
         jet::Database& database = AppDatabase();
-        AccumulativeRequest request{answer->start, answer->end, answer->storeId, {}, expense};
-        if (answer->productId != 0) {
-            request.productId = answer->productId;
-        }
-        const QString period = PeriodText(answer->start, answer->end);
-        PrintReportSheets(database,
-                          {caption, caption,
-                           period + QStringLiteral(", ") + StoreText(database, answer->storeId),
-                           caption + QLatin1Char(' ') + StoreName(database, answer->storeId) +
-                               QLatin1Char(' ') + period,
-                           {kStorekeeper, kAccountant}},
+        const AccumulativeRequest request{answer->start, answer->end, answer->storeId,
+                                          ChosenProduct(*answer), expense};
+        PrintReportSheets(database, StorePeriodFrame(database, caption, caption, *answer),
                           [&](sheet::Workbook& book) {
                               return FillAccumulativeStatement(database, book, request);
                           });
@@ -114,20 +143,10 @@ void RegisterReportCommands() {
         }
         jet::Database& database = AppDatabase();
         const QString caption = QStringLiteral("Книга учета материальных ценностей");
-        std::optional<std::int32_t> product;
-        if (answer->productId != 0) {
-            product = answer->productId;
-        }
-        const QString period = PeriodText(answer->start, answer->end);
-        PrintReport(database,
-                    {caption, caption,
-                     period + QStringLiteral(", ") + StoreText(database, answer->storeId),
-                     caption + QLatin1Char(' ') + StoreName(database, answer->storeId) +
-                         QLatin1Char(' ') + period,
-                     {kStorekeeper, kAccountant}},
+        PrintReport(database, StorePeriodFrame(database, caption, caption, *answer),
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
                         return FillGoodsBook(database, book, ws, answer->start, answer->end,
-                                             answer->storeId, product);
+                                             answer->storeId, ChosenProduct(*answer));
                     });
     });
     for (const bool running : {false, true}) {
@@ -144,9 +163,7 @@ void RegisterReportCommands() {
             request.start = answer->start;
             request.end = answer->end;
             request.storeId = answer->storeId;
-            if (answer->productId != 0) {
-                request.productId = answer->productId;
-            }
+            request.productId = ChosenProduct(*answer);
             request.expense = (argument & menu_argument::kExpense) != 0;
             request.running = running;
             const QString title =
@@ -154,13 +171,9 @@ void RegisterReportCommands() {
                 (request.expense ? QStringLiteral("расхода") : QStringLiteral("прихода")) +
                 QStringLiteral(" продуктов") +
                 (running ? QStringLiteral(" нарастающим итогом") : QString());
-            const QString period = PeriodText(answer->start, answer->end);
             PrintReportSheets(database,
-                              {QStringLiteral("Накопительная ведомость"), title,
-                               period + QStringLiteral(", ") + StoreText(database, answer->storeId),
-                               title + QLatin1Char(' ') + StoreName(database, answer->storeId) +
-                                   QLatin1Char(' ') + period,
-                               {kStorekeeper, kAccountant}},
+                              StorePeriodFrame(database, QStringLiteral("Накопительная ведомость"),
+                                               title, *answer),
                               [&](sheet::Workbook& book) {
                                   return FillCumulativeStatement(database, book, request);
                               });
@@ -175,12 +188,10 @@ void RegisterReportCommands() {
         const QString caption = QStringLiteral("Ведомость контроля за рационом питания");
         const bool brutto = (argument & menu_argument::kBrutto) != 0;
         const bool recent = (argument & menu_argument::kRecentNorms) != 0;
-        const QString title =
-            caption + (brutto ? QStringLiteral(" (брутто)") : QStringLiteral(" (нетто)"));
+        const QString title = WeightTitle(caption, brutto);
         const QString when = PeriodText(period->start, period->end);
         PrintReportSheets(database,
-                          {recent ? caption : caption + QStringLiteral(" СанПиН 2.4.1.3049-13"),
-                           title, QString(), title + QLatin1Char(' ') + when,
+                          {NormsTemplate(caption, recent), title, QString(), title + QLatin1Char(' ') + when,
                            {{QStringLiteral("Врач (диетсестра)"), Signatory::Doctor}}},
                           [&](sheet::Workbook& book) {
                               return FillRationControl(database, book, period->start, period->end,
@@ -195,8 +206,7 @@ void RegisterReportCommands() {
         jet::Database& database = AppDatabase();
         const QString caption = QStringLiteral("Отчет о химическом составе");
         const bool brutto = (argument & menu_argument::kBrutto) != 0;
-        const QString title =
-            caption + (brutto ? QStringLiteral(" (брутто)") : QStringLiteral(" (нетто)"));
+        const QString title = WeightTitle(caption, brutto);
         const QString when = PeriodText(period->start, period->end);
         PrintReportSheets(database,
                           {caption, title, when, title + QLatin1Char(' ') + when,
@@ -217,8 +227,7 @@ void RegisterReportCommands() {
         const bool recent = (argument & menu_argument::kRecentNorms) != 0;
         const QString when = PeriodText(period->start, period->end);
         PrintReport(database,
-                    {recent ? caption : caption + QStringLiteral(" СанПиН 2.4.1.3049-13"),
-                     caption, when, caption + QLatin1Char(' ') + when, {}},
+                    {NormsTemplate(caption, recent), caption, when, caption + QLatin1Char(' ') + when, {}},
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
                         return FillProductJournal(database, ws, book, period->start, period->end,
                                                   recent);
@@ -265,16 +274,8 @@ void RegisterReportCommands() {
             request.start = answer->start;
             request.end = answer->end;
             request.storeId = answer->storeId;
-            if (answer->productId != 0) {
-                request.productId = answer->productId;
-            }
-            const QString period = PeriodText(answer->start, answer->end);
-            PrintReport(database,
-                        {caption, caption,
-                         period + QStringLiteral(", ") + StoreText(database, answer->storeId),
-                         caption + QLatin1Char(' ') + StoreName(database, answer->storeId) +
-                             QLatin1Char(' ') + period,
-                         {kStorekeeper, kAccountant}},
+            request.productId = ChosenProduct(*answer);
+            PrintReport(database, StorePeriodFrame(database, caption, caption, *answer),
                         [&](sheet::Workbook& book, sheet::Worksheet ws) {
                             return FillStockRecord(database, ws, book, request);
                         });
@@ -333,12 +334,7 @@ void RegisterReportCommands() {
             if (!chosen) {
                 return;
             }
-            QString number;
-            for (const ChoiceListItem& item : documents) {
-                if (item.id == *chosen) {
-                    number = item.text;
-                }
-            }
+            const QString number = ChoiceText(documents, *chosen);
             PrintReport(database,
                         {caption, caption, number, caption + QLatin1Char(' ') + number,
                          {{QStringLiteral("Отпустил"), Signatory::Storekeeper},
@@ -364,12 +360,7 @@ void RegisterReportCommands() {
         if (!period) {
             return;
         }
-        QString name;
-        for (const ChoiceListItem& item : suppliers) {
-            if (item.id == *chosen) {
-                name = item.text;
-            }
-        }
+        const QString name = ChoiceText(suppliers, *chosen);
         const QString when = PeriodText(period->start, period->end);
         PrintReport(database, {caption, caption, name + QLatin1Char(' ') + when,
                                caption + QLatin1Char(' ') + name + QLatin1Char(' ') + when, {}},

@@ -2,19 +2,18 @@
 
 #include "requirement/print/signatures.h"
 #include "requirement/print_forms/form_cells.h"
+#include "requirement/print_forms/form_sheet_writer.h"
 
 namespace {
 
 using sheet::HAlign;
 
-class NewTemplateWriter {
+class NewTemplateWriter : FormSheetWriter {
 public:
     NewTemplateWriter(sheet::Workbook& book, const NewTemplateData& data,
                       const PrintFormOptions& options)
-        : book_(book),
-          ws_(book.ActiveSheet()),
+        : FormSheetWriter(book, options),
           data_(data),
-          options_(options),
           at_(NewTemplateLayout(static_cast<int>(data.categories.size()),
                                 static_cast<int>(data.dishColumns.size()),
                                 static_cast<int>(data.childCategories.size()),
@@ -35,16 +34,6 @@ public:
     }
 
 private:
-    sheet::Range Cell(int row, int column) const { return ws_.Cells(row, column); }
-    sheet::Range Area(int row1, int column1, int row2, int column2) const {
-        return ws_.Range(row1, column1, row2, column2);
-    }
-    // A cell with the ordinary font size.
-    sheet::Range Sized(int row, int column) const {
-        sheet::Range cell = Cell(row, column);
-        SetFontSize(cell, options_.fontSize);
-        return cell;
-    }
     int d() const { return at_.d; }
 
     void Header() {
@@ -438,10 +427,7 @@ private:
         Area(d() + 23, 1, at_.lastProductRow(), 1).ClearContents();
     }
 
-    sheet::Workbook& book_;
-    sheet::Worksheet ws_;
     const NewTemplateData& data_;
-    const PrintFormOptions& options_;
     NewTemplatePositions at_;
 };
 

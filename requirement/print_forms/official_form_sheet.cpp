@@ -4,19 +4,18 @@
 
 #include "requirement/print/signatures.h"
 #include "requirement/print_forms/form_cells.h"
+#include "requirement/print_forms/form_sheet_writer.h"
 
 namespace {
 
 using sheet::HAlign;
 
-class OfficialFormWriter {
+class OfficialFormWriter : FormSheetWriter {
 public:
     OfficialFormWriter(sheet::Workbook& book, const OfficialFormData& data,
                        const PrintFormOptions& options)
-        : book_(book),
-          ws_(book.ActiveSheet()),
+        : FormSheetWriter(book, options),
           data_(data),
-          options_(options),
           at_(OfficialFormLayout(static_cast<int>(data.categories.size()),
                                  static_cast<int>(data.childColumns.size()),
                                  static_cast<int>(data.staffColumns.size()),
@@ -44,15 +43,6 @@ public:
     }
 
 private:
-    sheet::Range Cell(int row, int column) const { return ws_.Cells(row, column); }
-    sheet::Range Area(int row1, int column1, int row2, int column2) const {
-        return ws_.Range(row1, column1, row2, column2);
-    }
-    sheet::Range Sized(int row, int column) const {
-        sheet::Range cell = Cell(row, column);
-        SetFontSize(cell, options_.fontSize);
-        return cell;
-    }
     sheet::Range SizedArea(int row1, int column1, int row2, int column2) const {
         sheet::Range area = Area(row1, column1, row2, column2);
         area.Merge();
@@ -472,10 +462,7 @@ private:
         ws_.setPageSetup(page);
     }
 
-    sheet::Workbook& book_;
-    sheet::Worksheet ws_;
     const OfficialFormData& data_;
-    const PrintFormOptions& options_;
     OfficialFormPositions at_;
     std::vector<FormDishColumn> columns_;  // the children's then the staff's dish columns
     std::set<int> productRows_;

@@ -1,0 +1,22 @@
+#include "printforms/plan_menu_sheets.h"
+
+#include <QStringList>
+
+#include "printforms/form_sheet.h"
+#include "printforms/ration_statement.h"
+
+std::vector<sheet::Worksheet> PlanMenuSheets(jet::Database& database, sheet::Workbook& book,
+                                             const QString& menuType,
+                                             const std::vector<MenuEaterType>& types) {
+    QStringList names;
+    for (const MenuEaterType& type : types) {
+        names.append(type.shortName);
+    }
+    std::vector<sheet::Worksheet> sheets = SheetsNamed(book, names);
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        WriteFormHeading(database, sheets[i], QString(),
+                         QStringLiteral("План-меню «") + menuType +
+                             QStringLiteral("», возрастная категория: ") + types[i].name);
+    }
+    return sheets;
+}

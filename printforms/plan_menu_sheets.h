@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "platform/jet/database.h"
+#include "platform/sheet/workbook.h"
+#include "printforms/plan_menu_data.h"
+
+// The plan-menu printouts' sheets: a copy of the template's first sheet per type of eaters,
+// named by the type's short name and headed with the menu type and the type's name; in the
+// types' order.
+std::vector<sheet::Worksheet> PlanMenuSheets(jet::Database& database, sheet::Workbook& book,
+                                             const QString& menuType,
+                                             const std::vector<MenuEaterType>& types);
