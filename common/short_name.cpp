@@ -9,7 +9,7 @@ QString Initial(const jet::Value& name) {
 }  // namespace
 
 QString SignatoryShortName(const jet::Value& surname, const jet::Value& givenName,
-                           const jet::Value& patronymic) {
+                           const jet::Value& patronymic, const QString& betweenInitials) {
     if (surname.isNull()) {
         return QString();
     }
@@ -19,7 +19,7 @@ QString SignatoryShortName(const jet::Value& surname, const jet::Value& givenNam
     }
     name += Initial(givenName);
     if (!patronymic.isNull()) {
-        name += QLatin1Char(' ') + Initial(patronymic);
+        name += betweenInitials + Initial(patronymic);
     }
     return name;
 }

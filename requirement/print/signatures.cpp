@@ -1,5 +1,6 @@
 #include "requirement/print/signatures.h"
 
+#include "common/short_name.h"
 #include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
@@ -30,10 +31,6 @@ constexpr Signatory kSignatories[] = {
     {"Кладовщик", "famk", "imk", "otchk"},
 };
 constexpr int kLeftCount = 3;
-
-QString Initial(const jet::Value& name) {
-    return name.toString().left(1).toUpper() + QLatin1Char('.');
-}
 
 // The short names in the order of kSignatories; empty when INF cannot be read.
 std::vector<QString> SignatoryNames(jet::Database& database) {
@@ -100,17 +97,7 @@ void SmallCaptions(const sheet::Worksheet& ws, int row, int signLeft, int nameCo
 
 QString ShortName(const jet::Value& surname, const jet::Value& givenName,
                   const jet::Value& patronymic) {
-    if (surname.isNull()) {
-        return QString();
-    }
-    QString name = surname.toString() + QLatin1Char(' ');
-    if (!givenName.isNull()) {
-        name += Initial(givenName);
-        if (!patronymic.isNull()) {
-            name += Initial(patronymic);
-        }
-    }
-    return name;
+    return SignatoryShortName(surname, givenName, patronymic, QString());
 }
 
 void PutSignatures(jet::Database& database, sheet::Workbook& workbook, int firstRow) {

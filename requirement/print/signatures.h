@@ -9,9 +9,8 @@ namespace sheet {
 class Workbook;
 }
 
-// A person's short name: the surname as stored, a blank, the upper-cased first letters of the
-// given name and the patronymic, each with "."; only Null counts as missing, and a missing
-// given name drops both initials. Empty when the surname is missing.
+// A person's short name as the menu-requirement printouts write it, "Фамилия И.О.": the
+// signatories' short name with no blank between the initials.
 QString ShortName(const jet::Value& surname, const jet::Value& givenName,
                   const jet::Value& patronymic);
 
