@@ -1,14 +1,12 @@
 #include "app/printforms_install.h"
 
-#include <QApplication>
-#include <QComboBox>
+#include <QDate>
 #include <utility>
 
-#include "app/frm_input.h"
 #include "app/input_answers.h"
+#include "app/report_dialogs.h"
 #include "calc/calc_state.h"
 #include "common/app_database.h"
-#include "common/choice_lists.h"
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/shared_state.h"
@@ -26,25 +24,6 @@
 
 namespace {
 
-constexpr int kStoreChoiceDialog = 12;
-constexpr int kStoreList = 26;
-
-// The store asked with the report dialog; nothing when the user cancels.
-std::optional<std::int32_t> AskStore() {
-    RefKind = kStoreChoiceDialog;
-    frmInput dialog(QApplication::activeWindow());
-    FillList(dialog.Cm1, kStoreList);
-    if (dialog.Cm1->count() > 0) {
-        dialog.Cm1->setCurrentIndex(0);
-    }
-    DialogConfirmed = 0;
-    dialog.exec();
-    if (DialogConfirmed != -1) {
-        return std::nullopt;
-    }
-    return InputChoiceId;
-}
-
 // The store journals: the store list hands over its store, date and selected products
 // (argument 1); the main menu asks the store and prints up to today.
 struct StoreRequest {
@@ -57,7 +36,7 @@ std::optional<StoreRequest> StoreRequestOf(int argument) {
     if (argument == 1) {
         return StoreRequest{InputChoiceId, PeriodStart, std::exchange(PrintRowIds, {})};
     }
-    const std::optional<std::int32_t> store = AskStore();
+    const std::optional<std::int32_t> store = AskReportStore();
     if (!store) {
         return std::nullopt;
     }

@@ -45,6 +45,18 @@ void ChoiceMode(frmInput& dialog, const QString& caption, const QString& frameCa
 
 }  // namespace
 
+std::optional<std::int32_t> AskReportStore() {
+    const bool ok = Ask(12, [](frmInput& dialog) {
+        FillList(dialog.Cm1, 26);
+        dialog.Cm1->setCurrentIndex(dialog.Cm1->count() > 0 ? 0 : -1);
+        ChoiceMode(dialog, QStringLiteral("Выбор склада"), QStringLiteral("Выберите склад:"));
+    });
+    if (!ok || InputChoiceId < 0) {
+        return std::nullopt;
+    }
+    return InputChoiceId;
+}
+
 void InstallReportDialogs() {
     ReportQuestions& questions = ReportDialogs();
     questions.askStatement = []() -> std::optional<StatementAnswer> {
@@ -76,19 +88,11 @@ void InstallReportDialogs() {
         return StoreProductAnswer{PeriodStart, PeriodEnd, InputChoiceId, InputProductId};
     };
     questions.askStoreDate = []() -> std::optional<StoreDateAnswer> {
-        const bool store = Ask(12, [](frmInput& dialog) {
-            FillList(dialog.Cm1, 26);
-            dialog.Cm1->setCurrentIndex(dialog.Cm1->count() > 0 ? 0 : -1);
-            ChoiceMode(dialog, QStringLiteral("Выбор склада"), QStringLiteral("Выберите склад:"));
-        });
-        if (!store || InputChoiceId < 0) {
+        const std::optional<std::int32_t> storeId = AskReportStore();
+        if (!storeId || !Ask(10, [](frmInput&) {})) {
             return std::nullopt;
         }
-        const std::int32_t storeId = InputChoiceId;
-        if (!Ask(10, [](frmInput&) {})) {
-            return std::nullopt;
-        }
-        return StoreDateAnswer{storeId, PeriodStart};
+        return StoreDateAnswer{*storeId, PeriodStart};
     };
     questions.askChoice = [](const QString& caption, const std::vector<ChoiceListItem>& items)
         -> std::optional<std::int32_t> {
