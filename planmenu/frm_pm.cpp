@@ -109,6 +109,10 @@ std::int32_t frmPM::MenuTypeId() const {
     return menuTypes_->currentIndex() < 0 ? 0 : menuTypes_->currentData().toInt();
 }
 
+std::int32_t frmPM::EaterTypeId() const {
+    return eaterTypes_->currentIndex() < 0 ? 0 : eaterTypes_->currentData().toInt();
+}
+
 void frmPM::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     activation_->connectToDocumentArea();
@@ -265,7 +269,7 @@ void frmPM::EaterTypeChosen() {
                                QStringLiteral("DG_TIP") + QString::number(windowMode_),
                                QString::number(eaterTypes_->currentIndex()));
     }
-    tablet_->setEaterTypeId(eaterTypes_->currentIndex() < 0 ? 0 : eaterTypes_->currentData().toInt());
+    tablet_->setEaterTypeId(EaterTypeId());
     tablet_->fillPlanTablet(false, false);
     Form_Resize();
 }

@@ -47,6 +47,8 @@ public:
     TabletWidget* Tablet() const { return tablet_; }
     // The chosen menu type's id; 0 when none is chosen.
     std::int32_t MenuTypeId() const;
+    // The chosen type of eaters' id; 0 when none is chosen.
+    std::int32_t EaterTypeId() const;
 
     // CurrentRecordId := the selected day's id; -1 for an empty days list.
     void SetIds();

@@ -85,7 +85,7 @@ void frmPM::OpenDishPicker(bool adding) {
         CurrentMenuTypeId = MenuTypeId();
         MenuTypeStatus = MenuTypeStatusOf(AppDatabase(), CurrentMenuTypeId);
     }
-    PickerEaterTypeId = eaterTypes_->currentIndex() < 0 ? 0 : eaterTypes_->currentData().toInt();
+    PickerEaterTypeId = EaterTypeId();
     EnsurePlanMenuDays();
     const TabletCellIds cell = tablet_->selectedCellIds();
     PickerCardId = adding ? 0 : cell.cardId;

@@ -228,7 +228,7 @@ void frmPM::CutCopyTabletCell(bool copying) {
     }
     CurrentMenuTypeId = MenuTypeId();
     MenuTypeStatus = MenuTypeStatusOf(AppDatabase(), CurrentMenuTypeId);
-    PickerEaterTypeId = eaterTypes_->currentIndex() < 0 ? 0 : eaterTypes_->currentData().toInt();
+    PickerEaterTypeId = EaterTypeId();
     EnsurePlanMenuDays();
     const TabletCellIds cell = tablet_->selectedCellIds();
     const QString text = tablet_->selectedCellText();
@@ -442,6 +442,9 @@ void frmPM::PrintMenuItem(const QString& key) {
             return;
         }
         HandCellToPrintouts();
+        // The printout builds the tablet shown: its menu type and type of eaters.
+        SelectedMenuTypeId = MenuTypeId();
+        PickerEaterTypeId = EaterTypeId();
     } else if (key == QLatin1String("keyCard")) {
         RefKind = ref_mode::PlanMenus;
         if (tabletView_) {

@@ -363,6 +363,21 @@ TEST_F(FrmPmTest, PrintButtonHandsTheDayAndMenuTypeToThePrintoutOfTheAnswer) {
     EXPECT_EQ(printed, (QStringList{"План-меню по категориям блюд/1/21/1", "План-меню по продуктам/0/11/2"}));
 }
 
+TEST_F(FrmPmTest, TabletPrintoutIsHandedTheShownMenuTypeAndTypeOfEaters) {
+    QStringList printed;
+    RegisterMenuCommand("План-меню (планшет)", [&printed](int) {
+        printed << QString::number(SelectedMenuTypeId) + QLatin1Char('/') +
+                       QString::number(PickerEaterTypeId);
+    });
+    const auto window = Open("1");
+    ASSERT_TRUE(window->TabletView());
+    window->EaterTypeCombo()->setCurrentIndex(window->EaterTypeCombo()->findData(4));
+    SelectedMenuTypeId = 0;
+    PickerEaterTypeId = 0;
+    window->Toolbar1_ButtonMenuClick("keyPrintPMP", "План-меню (планшет)");
+    EXPECT_EQ(printed, QStringList({"2/4"}));
+}
+
 TEST_F(FrmPmTest, DeletesTakeTheSelectedRowsOrTheTabletCellsDish) {
     const auto window = Open("0");
     QTreeWidget* dishes = window->DishList();
