@@ -16,13 +16,31 @@
 #include "printforms/food_norms.h"
 #include "printforms/form_frame.h"
 #include "printforms/goods_movement.h"
+#include "planmenu/plan_menu_print.h"
+#include "printforms/plan_menu_dish_list.h"
 #include "printforms/plan_menu_dishes.h"
+#include "printforms/plan_menu_product_list.h"
 #include "printforms/plan_menu_ration.h"
+#include "printforms/plan_menu_tablet.h"
 #include "printforms/store_balances.h"
 #include "printforms/vitamin_journal.h"
 #include "requirement/requirement_printouts.h"
 
 namespace {
+
+void PrintDishList(const QString& caption, DishGrouping grouping, bool withCost) {
+    const std::int32_t menuType = SelectedMenuTypeId;
+    PrintForm(caption, [&](sheet::Workbook& book) {
+        return FillPlanMenuDishList(AppDatabase(), book, menuType, grouping, withCost, caption);
+    });
+}
+
+void PrintProductList(const QString& caption, bool withCost) {
+    const std::int32_t menuType = SelectedMenuTypeId;
+    PrintForm(caption, [&](sheet::Workbook& book) {
+        return FillPlanMenuProductList(AppDatabase(), book, menuType, withCost, caption);
+    });
+}
 
 // The store journals: the store list hands over its store, date and selected products
 // (argument 1); the main menu asks the store and prints up to today.
@@ -125,6 +143,30 @@ void InstallPrintForms() {
         const std::int32_t menuType = SelectedMenuTypeId;
         PrintForm(kPlanMenuRation, [&](sheet::Workbook& book) {
             return FillPlanMenuRation(AppDatabase(), book, menuType, argument == 1);
+        });
+    });
+    // The window's plain lists and its tablet.
+    RegisterMenuCommand(kPlanMenuDishList,
+                        [](int) { PrintDishList(kPlanMenuDishList, DishGrouping::ByMeal, false); });
+    RegisterMenuCommand(kPlanMenuDishListWithCost, [](int) {
+        PrintDishList(kPlanMenuDishListWithCost, DishGrouping::ByMeal, true);
+    });
+    RegisterMenuCommand(kPlanMenuByCategories, [](int argument) {
+        if (argument == plan_print::kByProducts) {
+            PrintProductList(kPlanMenuByCategories, false);
+        } else {
+            PrintDishList(kPlanMenuByCategories, DishGrouping::ByCategory, false);
+        }
+    });
+    RegisterMenuCommand(kPlanMenuProductList,
+                        [](int) { PrintProductList(kPlanMenuProductList, false); });
+    RegisterMenuCommand(kPlanMenuProductListWithCost,
+                        [](int) { PrintProductList(kPlanMenuProductListWithCost, true); });
+    RegisterMenuCommand(kPlanMenuTablet, [](int) {
+        const std::int32_t menuType = SelectedMenuTypeId;
+        const std::int32_t eaterType = PickerEaterTypeId;
+        PrintForm(kPlanMenuTablet, [&](sheet::Workbook& book) {
+            return FillPlanMenuTablet(AppDatabase(), book, menuType, eaterType);
         });
     });
 }

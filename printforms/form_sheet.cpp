@@ -50,6 +50,12 @@ void WriteFormHeading(jet::Database& database, const sheet::Worksheet& ws, const
     }
 }
 
+void SpreadHeadingRows(const sheet::Worksheet& ws, int lastColumn) {
+    for (int row : {kTitleRow, kInstitutionRow, kParametersRow}) {
+        ws.Range(row, 1, row, lastColumn).Merge();
+    }
+}
+
 QString SignatoryName(jet::Database& database, Signatory who) {
     const NameFields fields = FieldsOf(who);
     jet::Recordset inf =

@@ -23,6 +23,10 @@ QString InstitutionName(jet::Database& database);
 void WriteFormHeading(jet::Database& database, const sheet::Worksheet& ws, const QString& title,
                       const QString& parameters);
 
+// Merges row 1 (title), 2 (institution) and 3 (parameters) each over columns 1 to `lastColumn`,
+// for a table as wide as its data make it.
+void SpreadHeadingRows(const sheet::Worksheet& ws, int lastColumn);
+
 // The people who sign the forms, by their fields of the INF row.
 enum class Signatory { Head, Accountant, Storekeeper, Cook, Doctor, Responsible };
 

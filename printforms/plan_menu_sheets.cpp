@@ -20,3 +20,13 @@ std::vector<sheet::Worksheet> PlanMenuSheets(jet::Database& database, sheet::Wor
     }
     return sheets;
 }
+
+sheet::Worksheet KeepOnlySheet(sheet::Workbook& book, int index) {
+    const sheet::Worksheet kept = book.Worksheets(index);
+    for (int i = book.sheetCount(); i >= 1; --i) {
+        if (i != index) {
+            book.Worksheets(i).Delete();
+        }
+    }
+    return kept;
+}

@@ -13,3 +13,7 @@
 std::vector<sheet::Worksheet> PlanMenuSheets(jet::Database& database, sheet::Workbook& book,
                                              const QString& menuType,
                                              const std::vector<MenuEaterType>& types);
+
+// Deletes every sheet of the template but sheet `index` (1-based): a template may hold the layouts
+// of several variants of a printout, one a sheet. Returns the sheet kept.
+sheet::Worksheet KeepOnlySheet(sheet::Workbook& book, int index);

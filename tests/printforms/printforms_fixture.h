@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "platform/settings/program_folder.h"
 #include "platform/sheet/template_description.h"
 #include "platform/sheet/workbook.h"
 #include "platform/shell/open_document.h"
+#include "printforms/form_frame.h"
 #include "tests/calc/calc_fixture.h"
 
 // A made database, a program folder with "Документы", desktop opening off; the forms'
@@ -39,6 +41,24 @@ protected:
         sheet::Workbook book;
         EXPECT_TRUE(book.open(settings::ProgramPath(QStringLiteral("Шаблоны/") + formName +
                                                     QStringLiteral(" (шаблон).xltx"))));
+        return book;
+    }
+
+    // Prints the form `name` from its installed template and reads back the one file it saved.
+    sheet::Workbook PrintAndReadBack(const QString& name,
+                                     const std::function<FormFill(sheet::Workbook&)>& fill) {
+        InstallTemplate(name);
+        const QStringList before = SavedFiles();
+        EXPECT_TRUE(PrintForm(name, fill)) << messages().join(u'|').toStdString();
+        QStringList added = SavedFiles();
+        for (const QString& file : before) {
+            added.removeOne(file);
+        }
+        sheet::Workbook book;
+        EXPECT_EQ(added.size(), 1);
+        if (added.size() == 1) {
+            EXPECT_TRUE(book.open(settings::ProgramPath(QStringLiteral("Документы/") + added.front())));
+        }
         return book;
     }
 
