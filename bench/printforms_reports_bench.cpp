@@ -37,6 +37,7 @@
 #include "platform/shell/open_document.h"
 #include "printforms/report_commands.h"
 #include "printforms/report_questions.h"
+#include "printforms/store_movement_reader.h"
 
 namespace {
 
@@ -152,8 +153,9 @@ void FillYear(sqlite3* h) {
     std::vector<std::vector<Arrival>> mainLots(kProducts + 1);
     std::vector<Arrival> secondLots;
     for (int n = 1; n <= kProducts; ++n) {
-        product({n, (n % 2 == 0 ? QStringLiteral("Продукт %1") : QStringLiteral("продукт %1"))
-                        .arg(n, 3, 10, QLatin1Char('0')),
+        product({n,
+                 (n % 2 == 0 ? QStringLiteral("Продукт %1") : QStringLiteral("продукт %1"))
+                     .arg(n, 3, 10, QLatin1Char('0')),
                  n % 3 + 1, QStringLiteral("0%1").arg(1000 + n)});
         lot({n, n, 50 + n % 20 + 0.5, 25 + n % 40 + 0.3, n % 3 + 1, 0, -1, 1});
         mainLots[n].push_back({Serial(QDate(1990, 1, 1)), n});
@@ -166,7 +168,8 @@ void FillYear(sqlite3* h) {
         const int day = Serial(kStart.addDays(k * 365 / kReceipts));
         const bool approved = k % 50 != 49;
         const int store = k % 10 == 9 ? 2 : 1;
-        receipt({k + 1, day, approved ? -1 : 0, QStringLiteral("П-%1").arg(k + 1), k % kSuppliers + 1});
+        receipt(
+            {k + 1, day, approved ? -1 : 0, QStringLiteral("П-%1").arg(k + 1), k % kSuppliers + 1});
         for (int j = 0; j < kLotsPerReceipt; ++j) {
             const int p = (k * kLotsPerReceipt + j) * 7 % kProducts + 1;
             const double quantity = 10 + (k * 3 + j * 11) % 41 + ((k + j) % 10) / 10.0;
@@ -194,8 +197,8 @@ void FillYear(sqlite3* h) {
             expenseLine({LatestLot(secondLots, serial), 1.5, expenseId});
         }
         // A few requirements not approved: their expenses keep their own numbers.
-        requirement({expenseId, serial, d % 25 == 24 ? 0 : -1, expenseId,
-                     QString::number(expenseId)});
+        requirement(
+            {expenseId, serial, d % 25 == 24 ? 0 : -1, expenseId, QString::number(expenseId)});
     }
     // Drafts, which count nowhere.
     expense({expenseId + 1, Serial(QDate(2025, 6, 2)), 0, QStringLiteral("Р-черновик")});
@@ -217,9 +220,9 @@ void Prepare(QTemporaryDir& folder) {
     QDir(folder.path()).mkpath(QStringLiteral("home/Документы"));
     for (const QString& caption : {kTurnover, kIssues}) {
         const QString name = caption + QStringLiteral(" (шаблон)");
-        QFile::copy(QStringLiteral(TEMPLATE_FOLDER) + QLatin1Char('/') + name +
-                        QStringLiteral(".xltx"),
-                    TemplatePath(name));
+        QFile::copy(
+            QStringLiteral(TEMPLATE_FOLDER) + QLatin1Char('/') + name + QStringLiteral(".xltx"),
+            TemplatePath(name));
     }
     shell::SetDesktopOpeningEnabled(false);
     const QString path = folder.filePath(QStringLiteral("year.mdb"));
@@ -253,7 +256,9 @@ QString RunReport(const QString& caption) {
 // ---- the same by hand ----
 
 struct Statement {
-    Statement(sqlite3* handle, const char* sql) { sqlite3_prepare_v2(handle, sql, -1, &s, nullptr); }
+    Statement(sqlite3* handle, const char* sql) {
+        sqlite3_prepare_v2(handle, sql, -1, &s, nullptr);
+    }
     ~Statement() { sqlite3_finalize(s); }
     Statement& bind(int index, int value) {
         sqlite3_bind_int(s, index, value);
@@ -300,7 +305,7 @@ Institution ReadInstitution(sqlite3* h) {
                   "ImMat, OtchMat from INF");
     Institution result;
     if (inf.step()) {
-        result = {inf.text(0),         inf.text(1),         inf.text(2),
+        result = {inf.text(0),       inf.text(1),       inf.text(2),
                   ShortName(inf, 3), ShortName(inf, 6), ShortName(inf, 9)};
     }
     return result;
@@ -317,8 +322,8 @@ struct Look {
     bool wrap = false;
     std::uint8_t left = 0, right = 0, top = 0, bottom = 0;
     auto key() const {
-        return std::tuple(size, bold, format ? std::string(format) : std::string(), align,
-                          vertical, wrap, left, right, top, bottom);
+        return std::tuple(size, bold, format ? std::string(format) : std::string(), align, vertical,
+                          wrap, left, right, top, bottom);
     }
 };
 
@@ -379,16 +384,21 @@ struct Sheet {
         worksheet_write_number(ws, row - 1, column - 1, value, looks(look));
     }
     void date(int row, int column, const QDate& day, const Look& look) {
-        lxw_datetime when = {day.year(), static_cast<std::uint8_t>(day.month()),
-                             static_cast<std::uint8_t>(day.day()), 0, 0, 0};
+        lxw_datetime when = {day.year(),
+                             static_cast<std::uint8_t>(day.month()),
+                             static_cast<std::uint8_t>(day.day()),
+                             0,
+                             0,
+                             0};
         worksheet_write_datetime(ws, row - 1, column - 1, &when, looks(look));
     }
     void blank(int row, int column, const Look& look) {
         worksheet_write_blank(ws, row - 1, column - 1, looks(look));
     }
-    void merge(int row1, int column1, int row2, int column2, const QString& value, const Look& look) {
-        worksheet_merge_range(ws, row1 - 1, column1 - 1, row2 - 1, column2 - 1,
-                              Utf8(value).c_str(), looks(look));
+    void merge(int row1, int column1, int row2, int column2, const QString& value,
+               const Look& look) {
+        worksheet_merge_range(ws, row1 - 1, column1 - 1, row2 - 1, column2 - 1, Utf8(value).c_str(),
+                              looks(look));
     }
     void width(int column, double characters) {
         worksheet_set_column(ws, column - 1, column - 1, characters, nullptr);
@@ -481,7 +491,8 @@ std::vector<TurnoverLine> ReadTurnover(sqlite3* h) {
         if (byName != 0) {
             return byName < 0;
         }
-        return std::tuple(a.unit, a.productId, a.unitId) < std::tuple(b.unit, b.productId, b.unitId);
+        return std::tuple(a.unit, a.productId, a.unitId) <
+               std::tuple(b.unit, b.productId, b.unitId);
     });
     return lines;
 }
@@ -503,7 +514,9 @@ bool WriteTurnoverByHand(const QString& path) {
                    QStringLiteral(", все склады"));
     const int bottom = 7 + static_cast<int>(lines.size());  // the total row
     const Look head{9, true, nullptr, LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
-    const auto headAt = [&](int row, int column) { return Framed(head, row, column, 5, 1, bottom, kLast); };
+    const auto headAt = [&](int row, int column) {
+        return Framed(head, row, column, 5, 1, bottom, kLast);
+    };
     const QString pairs[] = {QStringLiteral("Остаток на ") + Day(kStart.addDays(-1)),
                              QStringLiteral("Приход"), QStringLiteral("Расход"),
                              QStringLiteral("Остаток на ") + Day(kEnd)};
@@ -656,7 +669,8 @@ void WriteIssueMonth(Sheet& ws, const QDate& month, const IssueMonth& data,
     const Look label{8, false, nullptr, LXW_ALIGN_NONE, LXW_ALIGN_NONE, true};
     Look line{10, false, nullptr, LXW_ALIGN_NONE, LXW_ALIGN_NONE, true};
     line.bottom = LXW_BORDER_THIN;
-    const QString labels[] = {QStringLiteral("Учреждение"), QStringLiteral("Структурное подразделение"),
+    const QString labels[] = {QStringLiteral("Учреждение"),
+                              QStringLiteral("Структурное подразделение"),
                               QStringLiteral("Материально ответственное лицо")};
     const QString values[] = {who.name, who.unit, who.responsible};
     for (int i = 0; i < 3; ++i) {
@@ -733,9 +747,10 @@ void WriteIssueMonth(Sheet& ws, const QDate& month, const IssueMonth& data,
         figure.format = i == 0 ? "0.000" : "0.00";
         column = 3;
         for (const auto& [key, product] : data.products) {
-            const double value = i == 0   ? Kilos(product.quantity)
-                                 : i == 1 ? Money(product.quantity != 0 ? product.sum / product.quantity : 0)
-                                          : Money(product.sum);
+            const double value =
+                i == 0   ? Kilos(product.quantity)
+                : i == 1 ? Money(product.quantity != 0 ? product.sum / product.quantity : 0)
+                         : Money(product.sum);
             ws.number(r, column, value, at(figure, r, column));
             if (i == 2) {
                 total += product.sum;
@@ -759,8 +774,9 @@ bool WriteIssuesByHand(const QString& path) {
     lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
     Looks looks(book);
     for (const auto& [month, data] : months) {
-        Sheet ws{workbook_add_worksheet(book, Utf8(month.toString(QStringLiteral("MM.yyyy"))).c_str()),
-                 looks};
+        Sheet ws{
+            workbook_add_worksheet(book, Utf8(month.toString(QStringLiteral("MM.yyyy"))).c_str()),
+            looks};
         WriteIssueMonth(ws, month, data, who);
     }
     return workbook_close(book) == LXW_NO_ERROR;
@@ -792,7 +808,9 @@ QString Difference(const QString& programPath, const QString& handPath) {
         return QStringLiteral("a file does not read back");
     }
     if (program.sheetCount() != hand.sheetCount()) {
-        return QStringLiteral("%1 sheets against %2").arg(program.sheetCount()).arg(hand.sheetCount());
+        return QStringLiteral("%1 sheets against %2")
+            .arg(program.sheetCount())
+            .arg(hand.sheetCount());
     }
     for (int s = 1; s <= program.sheetCount(); ++s) {
         const sheet::Worksheet a = program.Worksheets(s);
@@ -828,10 +846,12 @@ QString Difference(const QString& programPath, const QString& handPath) {
                     return cell + QStringLiteral(": merge");
                 }
                 if (p.numberFormat != q.numberFormat || p.bold != q.bold) {
-                    return cell + QStringLiteral(": format %1 against %2").arg(p.numberFormat, q.numberFormat);
+                    return cell + QStringLiteral(": format %1 against %2")
+                                      .arg(p.numberFormat, q.numberFormat);
                 }
-                for (const sheet::CellEdge edge : {sheet::CellEdge::Left, sheet::CellEdge::Top,
-                                                   sheet::CellEdge::Bottom, sheet::CellEdge::Right}) {
+                for (const sheet::CellEdge edge :
+                     {sheet::CellEdge::Left, sheet::CellEdge::Top, sheet::CellEdge::Bottom,
+                      sheet::CellEdge::Right}) {
                     if (p.border(edge) != q.border(edge)) {
                         return cell + QStringLiteral(": border %1").arg(static_cast<int>(edge));
                     }
@@ -886,12 +906,29 @@ void BM_IssuesDirect(benchmark::State& state) {
     }
 }
 
+// The year's lots of every store as the statements read them, warm.
+void BM_Movements(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadStoreMovements(AppDatabase(), {kStart, kEnd, {}, {}}));
+    }
+}
+
 }  // namespace
 
-BENCHMARK(BM_TurnoverProgram)->Name("Turnover/Program")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnoverProgram)
+    ->Name("Turnover/Program")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnoverDirect)->Name("Turnover/Direct")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IssuesProgram)->Name("Issues0504038/Program")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IssuesDirect)->Name("Issues0504038/Direct")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IssuesProgram)
+    ->Name("Issues0504038/Program")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IssuesDirect)
+    ->Name("Issues0504038/Direct")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Movements)->Name("Warm/Movements")->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -907,7 +944,8 @@ int main(int argc, char** argv) {
                   {kIssues, WriteIssuesByHand, "issues-checked.xlsx"}};
     for (const auto& check : checks) {
         const QString program = RunReport(check.caption);
-        const QString kept = ScratchPath(check.hand).replace(QStringLiteral(".xlsx"), QStringLiteral("-program.xlsx"));
+        const QString kept = ScratchPath(check.hand)
+                                 .replace(QStringLiteral(".xlsx"), QStringLiteral("-program.xlsx"));
         QFile::remove(kept);
         QFile::copy(program, kept);
         if (!check.write(ScratchPath(check.hand))) {
