@@ -48,12 +48,19 @@ QString IssuesSql(const MovementFilter& filter, bool writeOff, bool details) {
                       QStringLiteral(" AS why, d.id, ") + date +
                       QStringLiteral(" AS dd, d.[№docum] AS num, x.quantity")
                 : QStringLiteral("x.id_storage, ") + date + QStringLiteral(" AS dd, x.quantity");
-    return QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM (") + lines +
-           QStringLiteral(" AS x INNER JOIN ") + documents + QStringLiteral(" AS d ON x.") + link +
-           QStringLiteral(
-               " = d.id) INNER JOIN storage AS s ON s.id = x.id_storage "
-               "WHERE d.status = -1 and ") +
-           date + SqlUpToEndOf(filter.end) + LotFilterSql(filter);
+    const QString join = lines + QStringLiteral(" AS x INNER JOIN ") + documents +
+                         QStringLiteral(" AS d ON x.") + link + QStringLiteral(" = d.id");
+    // The lots are joined only to be filtered: the reader passes over a line of a lot it
+    // has not read.
+    const QString lotFilter = LotFilterSql(filter);
+    const QString from =
+        lotFilter.isEmpty()
+            ? join
+            : QStringLiteral("(") + join +
+                  QStringLiteral(") INNER JOIN storage AS s ON s.id = x.id_storage");
+    return QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + from +
+           QStringLiteral(" WHERE d.status = -1 and ") + date + SqlUpToEndOf(filter.end) +
+           lotFilter;
 }
 
 int KindOrder(MovementKind kind) {
@@ -62,11 +69,15 @@ int KindOrder(MovementKind kind) {
 
 }  // namespace
 
-std::vector<LotMovements> ReadStoreMovements(jet::Database& database, const MovementFilter& filter) {
+std::vector<LotMovements> ReadStoreMovements(jet::Database& database,
+                                             const MovementFilter& filter) {
     std::vector<LotMovements> lots;
     std::unordered_map<std::int32_t, std::size_t> byId;
     std::vector<QDate> arrivals;  // of each lot of `lots`
     jet::Recordset rs = database.OpenRecordset(LotsSql(filter), jet::RecordsetType::Snapshot);
+    lots.reserve(static_cast<std::size_t>(rs.RecordCount()));
+    arrivals.reserve(lots.capacity());
+    byId.reserve(lots.capacity());
     // The fields by number, looked up once rather than by name on every row.
     const auto field = [&rs](const char* name) { return rs.fieldIndex(QString::fromLatin1(name)); };
     const int idField = field("id"), productField = field("id_product"), nameField = field("pname"),
