@@ -1,12 +1,13 @@
 // The store's turnover statement (every store, quantities and sums) and the accumulative
 // statement of issues of the state institutions' form (a sheet per month) over one year of a
-// kindergarten: 150 products, 150 opening lots, 400 receipts of 5 lots, 250 approved
-// menu-requirements with their expenses of 40 lines, a few write-offs. Program: the main
-// menu's command with its questions answered, as the user waits for it: the template opened,
-// the lots read and filled in, the file saved. Direct: the same figures read with hand-written
-// SQLite statements and the same cells (values, number formats, merges, borders, sheets, page
-// set-up) written with the xlsx writer. Before timing, both sides' files are read back and
-// compared cell by cell. One run of each side, the first of its kind in the process.
+// kindergarten: 150 products, 150 opening lots, 400 receipts of 5 lots, 250 menu-requirements
+// (their numbers and approval: the reports read no more of them) with their expenses of 40
+// lines, a few write-offs and drafts. Program: the main menu's command with its questions
+// answered, as the user waits for it: the template opened, the lots read and filled in, the
+// file saved. Direct: the same figures read with hand-written SQLite statements and the same
+// cells (values, number formats, merges, borders, sheets, page set-up) written with the xlsx
+// writer. Before timing, both sides' files are read back and compared cell by cell. One run of
+// each side, the first of its kind in the process; then the movement reader alone, warm.
 // Run: build/bench/printforms_reports_bench
 
 #include <benchmark/benchmark.h>
@@ -242,12 +243,17 @@ void Prepare(QTemporaryDir& folder) {
 
 // ---- the program's side ----
 
-// Runs the main menu's command; the path of the one file it saved, or empty.
-QString RunReport(const QString& caption) {
+void ClearDocuments() {
     QDir documents(DocumentsFolder());
     for (const QString& file : documents.entryList(QDir::Files)) {
         documents.remove(file);
     }
+}
+
+// Runs the main menu's command in an empty documents folder; the path of the one file it
+// saved, or empty.
+QString RunReport(const QString& caption) {
+    const QDir documents(DocumentsFolder());
     RunMenuCommand(caption);
     const QStringList saved = documents.entryList(QDir::Files);
     return saved.size() == 1 ? documents.filePath(saved.front()) : QString();
@@ -865,6 +871,7 @@ QString Difference(const QString& programPath, const QString& handPath) {
 // ---- the runs ----
 
 void Cold() {
+    ClearDocuments();
     // A cold run gets no pages another run has touched.
     malloc_trim(0);
 }
@@ -943,6 +950,7 @@ int main(int argc, char** argv) {
     } checks[] = {{kTurnover, WriteTurnoverByHand, "turnover-checked.xlsx"},
                   {kIssues, WriteIssuesByHand, "issues-checked.xlsx"}};
     for (const auto& check : checks) {
+        ClearDocuments();
         const QString program = RunReport(check.caption);
         const QString kept = ScratchPath(check.hand)
                                  .replace(QStringLiteral(".xlsx"), QStringLiteral("-program.xlsx"));
