@@ -33,20 +33,34 @@ QString LotsSql(const MovementFilter& filter) {
            kLotDateSql + SqlUpToEndOf(filter.end) + LotFilterSql(filter);
 }
 
-// Approved lines of expenses (`writeOff` false) or write-offs dated up to the period's end.
-QString IssuesSql(const MovementFilter& filter, bool writeOff) {
+// Approved lines of expenses (`writeOff` false) or write-offs dated up to the period's end;
+// without `details`, only their lot, date and quantity.
+QString IssuesSql(const MovementFilter& filter, bool writeOff, bool details) {
     const QString lines = writeOff ? QStringLiteral("spisanie_point") : QStringLiteral("expense");
-    const QString documents = writeOff ? QStringLiteral("spisanie") : QStringLiteral("expence_docum");
-    const QString link = writeOff ? QStringLiteral("id_spisanie") : QStringLiteral("id_expence_docum");
+    const QString documents =
+        writeOff ? QStringLiteral("spisanie") : QStringLiteral("expence_docum");
+    const QString link =
+        writeOff ? QStringLiteral("id_spisanie") : QStringLiteral("id_expence_docum");
     const QString date = writeOff ? QStringLiteral("d.wdate") : QStringLiteral("d.ddate");
     const QString reason = writeOff ? QStringLiteral("x.why") : QStringLiteral("Null");
-    return QStringLiteral("SELECT x.id AS lid, x.id_storage, ") + reason +
-           QStringLiteral(" AS why, d.id, ") + date +
-           QStringLiteral(" AS dd, d.[№docum] AS num, x.quantity FROM (") + lines +
-           QStringLiteral(" AS x INNER JOIN ") + documents + QStringLiteral(" AS d ON x.") + link +
-           QStringLiteral(" = d.id) INNER JOIN storage AS s ON s.id = x.id_storage "
-                          "WHERE d.status = -1 and ") +
-           date + SqlUpToEndOf(filter.end) + LotFilterSql(filter);
+    const QString fields =
+        details ? QStringLiteral("x.id AS lid, x.id_storage, ") + reason +
+                      QStringLiteral(" AS why, d.id, ") + date +
+                      QStringLiteral(" AS dd, d.[№docum] AS num, x.quantity")
+                : QStringLiteral("x.id_storage, ") + date + QStringLiteral(" AS dd, x.quantity");
+    const QString join = lines + QStringLiteral(" AS x INNER JOIN ") + documents +
+                         QStringLiteral(" AS d ON x.") + link + QStringLiteral(" = d.id");
+    // The lots are joined only to be filtered: the reader passes over a line of a lot it
+    // has not read.
+    const QString lotFilter = LotFilterSql(filter);
+    const QString from =
+        lotFilter.isEmpty()
+            ? join
+            : QStringLiteral("(") + join +
+                  QStringLiteral(") INNER JOIN storage AS s ON s.id = x.id_storage");
+    return QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + from +
+           QStringLiteral(" WHERE d.status = -1 and ") + date + SqlUpToEndOf(filter.end) +
+           lotFilter;
 }
 
 int KindOrder(MovementKind kind) {
@@ -55,42 +69,57 @@ int KindOrder(MovementKind kind) {
 
 }  // namespace
 
-std::vector<LotMovements> ReadStoreMovements(jet::Database& database, const MovementFilter& filter) {
+std::vector<LotMovements> ReadStoreMovements(jet::Database& database,
+                                             const MovementFilter& filter) {
     std::vector<LotMovements> lots;
     std::unordered_map<std::int32_t, std::size_t> byId;
     std::vector<QDate> arrivals;  // of each lot of `lots`
     jet::Recordset rs = database.OpenRecordset(LotsSql(filter), jet::RecordsetType::Snapshot);
+    lots.reserve(static_cast<std::size_t>(rs.RecordCount()));
+    arrivals.reserve(lots.capacity());
+    byId.reserve(lots.capacity());
+    // The fields by number, looked up once rather than by name on every row.
+    const auto field = [&rs](const char* name) { return rs.fieldIndex(QString::fromLatin1(name)); };
+    const int idField = field("id"), productField = field("id_product"), nameField = field("pname"),
+              codeField = field("schif"), unitField = field("id_ed_izmer"),
+              unitNameField = field("ename"), storeField = field("idss"), costField = field("cost"),
+              quantityField = field("quantity"), ownField = field("own"),
+              ownDateField = field("rddate"), receiptDateField = field("rdate"),
+              receiptField = field("rid"), receiptNumberField = field("rnum"),
+              supplierField = field("id_supplier"), supplierNameField = field("sname");
     for (; !rs.EOF_(); rs.MoveNext()) {
         LotMovements lot;
-        lot.lotId = rs[QStringLiteral("id")].toInt();
-        lot.productId = rs[QStringLiteral("id_product")].toInt();
-        lot.productName = rs[QStringLiteral("pname")].toString();
-        lot.productCode = rs[QStringLiteral("schif")].toString();
-        lot.unitId = rs[QStringLiteral("id_ed_izmer")].toInt();
-        lot.unitName = rs[QStringLiteral("ename")].toString();
-        lot.storeId = rs[QStringLiteral("idss")].toInt();
-        lot.cost = rs[QStringLiteral("cost")].toDouble();
-        lot.opening = rs[QStringLiteral("own")].toInt() == -1;
+        lot.lotId = rs.value(idField).toInt();
+        lot.productId = rs.value(productField).toInt();
+        lot.productName = rs.value(nameField).toString();
+        lot.productCode = rs.value(codeField).toString();
+        lot.unitId = rs.value(unitField).toInt();
+        lot.unitName = rs.value(unitNameField).toString();
+        lot.storeId = rs.value(storeField).toInt();
+        lot.cost = rs.value(costField).toDouble();
+        lot.opening = rs.value(ownField).toInt() == -1;
         LotMovement arrival;
         arrival.lineId = lot.lotId;
-        arrival.quantity = rs[QStringLiteral("quantity")].toDouble();
+        arrival.quantity = rs.value(quantityField).toDouble();
         if (lot.opening) {
-            const jet::Value own = rs[QStringLiteral("rddate")];
+            const jet::Value own = rs.value(ownDateField);
             arrival.kind = MovementKind::Opening;
             arrival.date = own.isNull() ? QDate(1990, 1, 1) : own.toDate();
         } else {
             arrival.kind = MovementKind::Receipt;
-            arrival.date = rs[QStringLiteral("rdate")].toDate();
-            arrival.documentId = rs[QStringLiteral("rid")].toInt();
-            arrival.documentNumber = rs[QStringLiteral("rnum")].toString();
-            lot.supplierId = rs[QStringLiteral("id_supplier")].toInt();
-            lot.supplierName = rs[QStringLiteral("sname")].toString();
+            arrival.date = rs.value(receiptDateField).toDate();
+            arrival.documentId = rs.value(receiptField).toInt();
+            arrival.documentNumber = rs.value(receiptNumberField).toString();
+            lot.supplierId = rs.value(supplierField).toInt();
+            lot.supplierName = rs.value(supplierNameField).toString();
         }
         if (arrival.date < filter.start) {
             lot.openingBalance = arrival.quantity;
         } else {
             lot.receipts = arrival.quantity;
-            lot.movements.push_back(arrival);
+            if (filter.movements) {
+                lot.movements.push_back(arrival);
+            }
         }
         byId.emplace(lot.lotId, lots.size());
         arrivals.push_back(arrival.date);
@@ -99,29 +128,41 @@ std::vector<LotMovements> ReadStoreMovements(jet::Database& database, const Move
     rs.Close();
 
     for (const bool writeOff : {false, true}) {
-        jet::Recordset issues =
-            database.OpenRecordset(IssuesSql(filter, writeOff), jet::RecordsetType::Snapshot);
+        jet::Recordset issues = database.OpenRecordset(
+            IssuesSql(filter, writeOff, filter.movements), jet::RecordsetType::Snapshot);
+        const auto column = [&issues](const char* name) {
+            return issues.fieldIndex(QString::fromLatin1(name));
+        };
+        const int lotField = column("id_storage"), dateField = column("dd"),
+                  quantityField = column("quantity");
+        const int lineField = column("lid"), reasonField = column("why"),
+                  documentField = column("id"), numberField = column("num");
         for (; !issues.EOF_(); issues.MoveNext()) {
-            const auto found = byId.find(issues[QStringLiteral("id_storage")].toInt());
+            const auto found = byId.find(issues.value(lotField).toInt());
             if (found == byId.end()) {
                 continue;  // a line of a lot that does not count
             }
             LotMovements& lot = lots[found->second];
             const QDate arrived = arrivals[found->second];
+            const QDate date = issues.value(dateField).toDate();
+            const double quantity = issues.value(quantityField).toDouble();
+            if (date < filter.start && arrived < filter.start) {
+                lot.openingBalance -= quantity;
+                continue;
+            }
+            (writeOff ? lot.writeOffs : lot.expenses) += quantity;
+            if (!filter.movements) {
+                continue;
+            }
             LotMovement issue;
             issue.kind = writeOff ? MovementKind::WriteOff : MovementKind::Expense;
-            issue.date = issues[QStringLiteral("dd")].toDate();
-            issue.documentId = issues[QStringLiteral("id")].toInt();
-            issue.documentNumber = issues[QStringLiteral("num")].toString();
-            issue.lineId = issues[QStringLiteral("lid")].toInt();
-            issue.reason = issues[QStringLiteral("why")].toString();
-            issue.quantity = issues[QStringLiteral("quantity")].toDouble();
-            if (issue.date < filter.start && arrived < filter.start) {
-                lot.openingBalance -= issue.quantity;
-            } else {
-                (writeOff ? lot.writeOffs : lot.expenses) += issue.quantity;
-                lot.movements.push_back(issue);
-            }
+            issue.date = date;
+            issue.documentId = issues.value(documentField).toInt();
+            issue.documentNumber = issues.value(numberField).toString();
+            issue.lineId = issues.value(lineField).toInt();
+            issue.reason = issues.value(reasonField).toString();
+            issue.quantity = quantity;
+            lot.movements.push_back(issue);
         }
     }
 

@@ -57,6 +57,9 @@ struct MovementFilter {
     QDate end;
     std::optional<std::int32_t> storeId;    // all stores when empty
     std::optional<std::int32_t> productId;  // all products when empty
+    // False reads only the balances and the period's totals of each lot, leaving its
+    // movements empty: less to read for the statements that print no movement.
+    bool movements = true;
 };
 
 // Every counting lot dated up to the period's end, with its balance before the period and its

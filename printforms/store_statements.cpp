@@ -39,7 +39,7 @@ int FillTurnoverStatement(jet::Database& database, sheet::Worksheet ws, sheet::W
                           const StatementRequest& request) {
     constexpr int kHead = 5, kData = 7, kLast = 11;
     const auto lots = ReadStoreMovements(
-        database, {request.start, request.end, request.storeId, request.productId});
+        database, {request.start, request.end, request.storeId, request.productId, false});
     std::vector<ReportRow> rows;
     std::map<int, double> totals;
     for (const StockLine& line : SumStockLines(lots, false)) {
@@ -86,7 +86,7 @@ int FillSupplierTurnover(jet::Database& database, sheet::Worksheet ws, sheet::Wo
     // By name; the opening lots, which came from no supplier, last.
     std::map<std::pair<bool, QString>, Supplier> suppliers;
     for (const LotMovements& lot :
-         ReadStoreMovements(database, {request.start, request.end, request.storeId, {}})) {
+         ReadStoreMovements(database, {request.start, request.end, request.storeId, {}, false})) {
         const QString name =
             lot.opening ? QStringLiteral("Ввод остатков") : lot.supplierName;
         Supplier& supplier = suppliers[{lot.opening, name.toLower() + QChar(0) + name}];
@@ -126,7 +126,7 @@ int FillOkudTurnover(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
                      const StatementRequest& request) {
     constexpr int kHead = 9, kData = 11, kLast = 12;
     const auto lots = ReadStoreMovements(
-        database, {request.start, request.end, request.storeId, request.productId});
+        database, {request.start, request.end, request.storeId, request.productId, false});
     std::vector<ReportRow> rows;
     std::map<int, double> totals;
     for (const StockLine& line : SumStockLines(lots, true)) {

@@ -7,39 +7,45 @@ class StoreMovementReaderTest : public StoreFixture {
 protected:
     static std::vector<LotMovements> Read(const QDate& start, const QDate& end,
                                           std::optional<std::int32_t> store,
-                                          std::optional<std::int32_t> product = {}) {
-        return ReadStoreMovements(db(), {start, end, store, product});
+                                          std::optional<std::int32_t> product = {},
+                                          bool movements = true) {
+        return ReadStoreMovements(db(), {start, end, store, product, movements});
     }
 };
 
 TEST_F(StoreMovementReaderTest, BalancesAndTurnoverOfEachCountingLot) {
     // The period starts on the day of expense 1, which therefore falls in it; the draft
-    // receipt, the draft expense and the other store's lot do not count.
-    const auto lots = Read(QDate(2024, 3, 5), QDate(2024, 3, 31), 1);
-    struct Expected {
-        int lot;
-        double opening, receipts, expenses, writeOffs, closing;
-    };
-    const Expected expected[] = {
-        {1, 10, 0, 2, 0, 8},     // Гречка
-        {2, 20, 0, 8, 0, 12},    // Молоко at 80
-        {4, 0, 10, 4, 0, 6},     // Молоко at 90
-        {3, 100, 0, 0, 10, 90},  // Яйцо
-    };
-    ASSERT_EQ(lots.size(), std::size(expected));
-    for (std::size_t i = 0; i < lots.size(); ++i) {
-        const Expected& e = expected[i];
-        EXPECT_EQ(lots[i].lotId, e.lot);
-        EXPECT_DOUBLE_EQ(lots[i].openingBalance, e.opening) << e.lot;
-        EXPECT_DOUBLE_EQ(lots[i].receipts, e.receipts) << e.lot;
-        EXPECT_DOUBLE_EQ(lots[i].expenses, e.expenses) << e.lot;
-        EXPECT_DOUBLE_EQ(lots[i].writeOffs, e.writeOffs) << e.lot;
-        EXPECT_DOUBLE_EQ(lots[i].closingBalance(), e.closing) << e.lot;
+    // receipt, the draft expense and the other store's lot do not count. Read without the
+    // movements, the balances and totals are the same.
+    for (const bool movements : {true, false}) {
+        SCOPED_TRACE(movements ? "with movements" : "totals only");
+        const auto lots = Read(QDate(2024, 3, 5), QDate(2024, 3, 31), 1, {}, movements);
+        struct Expected {
+            int lot;
+            double opening, receipts, expenses, writeOffs, closing;
+        };
+        const Expected expected[] = {
+            {1, 10, 0, 2, 0, 8},     // Гречка
+            {2, 20, 0, 8, 0, 12},    // Молоко at 80
+            {4, 0, 10, 4, 0, 6},     // Молоко at 90
+            {3, 100, 0, 0, 10, 90},  // Яйцо
+        };
+        ASSERT_EQ(lots.size(), std::size(expected));
+        for (std::size_t i = 0; i < lots.size(); ++i) {
+            const Expected& e = expected[i];
+            EXPECT_EQ(lots[i].lotId, e.lot);
+            EXPECT_DOUBLE_EQ(lots[i].openingBalance, e.opening) << e.lot;
+            EXPECT_DOUBLE_EQ(lots[i].receipts, e.receipts) << e.lot;
+            EXPECT_DOUBLE_EQ(lots[i].expenses, e.expenses) << e.lot;
+            EXPECT_DOUBLE_EQ(lots[i].writeOffs, e.writeOffs) << e.lot;
+            EXPECT_DOUBLE_EQ(lots[i].closingBalance(), e.closing) << e.lot;
+            EXPECT_EQ(lots[i].movements.empty(), !movements) << e.lot;
+        }
+        EXPECT_TRUE(lots[0].opening);
+        EXPECT_EQ(lots[2].supplierName, QStringLiteral("Агроторг"));
+        EXPECT_EQ(lots[2].productCode, QStringLiteral("101"));
+        EXPECT_EQ(lots[2].unitName, QStringLiteral("кг"));
     }
-    EXPECT_TRUE(lots[0].opening);
-    EXPECT_EQ(lots[2].supplierName, QStringLiteral("Агроторг"));
-    EXPECT_EQ(lots[2].productCode, QStringLiteral("101"));
-    EXPECT_EQ(lots[2].unitName, QStringLiteral("кг"));
 }
 
 TEST_F(StoreMovementReaderTest, MovementsOfALotInOrderWithTheirDocuments) {
@@ -81,6 +87,13 @@ TEST_F(StoreMovementReaderTest, AnIssueBeforeItsLotsDateIsAMovementOfThePeriod) 
          "(4, #03/08/2024#, -1, 'Р-4')",
          "insert into expense (id, id_storage, quantity, id_expence_docum) values (6, 4, 1, 4)",
          "update spisanie_point set why='Бой' where id=1"});
+    for (const bool movements : {false, true}) {
+        const auto totals = Read(QDate(2024, 3, 9), QDate(2024, 3, 31), 1, 1, movements);
+        ASSERT_EQ(totals.size(), 2u);
+        EXPECT_DOUBLE_EQ(totals[0].openingBalance, 15) << movements;
+        EXPECT_DOUBLE_EQ(totals[1].openingBalance, 0) << movements;
+        EXPECT_DOUBLE_EQ(totals[1].expenses, 5) << movements;
+    }
     const auto milk = Read(QDate(2024, 3, 9), QDate(2024, 3, 31), 1, 1);
     ASSERT_EQ(milk.size(), 2u);
     EXPECT_DOUBLE_EQ(milk[0].openingBalance, 15);  // lot 2 less expense 1
