@@ -23,6 +23,7 @@
 #include "printforms/plan_menu_ration.h"
 #include "printforms/plan_menu_tablet.h"
 #include "printforms/store_balances.h"
+#include "printforms/tech_cards.h"
 #include "printforms/vitamin_journal.h"
 #include "requirement/requirement_printouts.h"
 
@@ -101,6 +102,16 @@ void InstallPrintForms() {
         const std::vector<std::int32_t> cards = std::exchange(PrintRowIds, {});
         PrintForm(kDishChemistry, [&](sheet::Workbook& book) {
             return FillDishChemistry(AppDatabase(), book, cards);
+        });
+    });
+    // The technology cards the caller lists: the reference window's selected card, the tablet
+    // cell's card or the cards of the plan-menu list's day, whose id it leaves as the current
+    // record.
+    RegisterMenuCommand(kTechCards, [](int argument) {
+        const std::vector<std::int32_t> cards = std::exchange(PrintRowIds, {});
+        const std::int32_t dayId = CurrentRecordId;
+        PrintForm(kTechCards, [&](sheet::Workbook& book) {
+            return FillTechCards(AppDatabase(), book, cards, TechCardFormOf(argument), dayId);
         });
     });
     RegisterMenuCommand(kFoodNorms, [](int eaterTypeId) {

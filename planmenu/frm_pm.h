@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "common/child_window.h"
 #include "common/list_column_layout.h"
@@ -102,6 +103,8 @@ private:
     void UpdateOpenRecipeCommands();
     std::int32_t SelectedDayId() const;
     std::int32_t SelectedDishCardId() const;
+    // The cards of the dishes list's rows, in list order.
+    std::vector<std::int32_t> DayDishCardIds() const;
     std::int32_t SelectedDishRowId() const;
     // Commands.
     void RunCommand(PlanMenuCommand command, const QString& key);

@@ -447,8 +447,16 @@ void frmPM::PrintMenuItem(const QString& key) {
         PickerEaterTypeId = EaterTypeId();
     } else if (key == QLatin1String("keyCard")) {
         RefKind = ref_mode::PlanMenus;
+        PrintRowIds.clear();
         if (tabletView_) {
             HandCellToPrintouts();
+            if (PrintCellCardId > 0) {
+                PrintRowIds.push_back(PrintCellCardId);
+            }
+        } else {
+            // The selected day's dishes; the day names the file.
+            SetIds();
+            PrintRowIds = DayDishCardIds();
         }
     } else if (key == QLatin1String("keyCalc")) {
         PrintCellCardId = tabletView_ ? tablet_->selectedCellIds().cardId : SelectedDishCardId();

@@ -51,6 +51,16 @@ QTreeWidgetItem* SelectedRow(const QTreeWidget* list) {
     return selected.isEmpty() ? nullptr : selected.front();
 }
 
+// The dish's card id, in the column before the last.
+std::int32_t DishCardId(const QTreeWidgetItem* row) {
+    const QTreeWidget* list = row == nullptr ? nullptr : row->treeWidget();
+    if (list == nullptr || list->columnCount() < 2) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(
+        jet::ValLocal(QLatin1Char('0') + row->text(list->columnCount() - 2).trimmed()));
+}
+
 void SelectOnly(QTreeWidget* list, QTreeWidgetItem* row) {
     list->clearSelection();
     list->setCurrentItem(row);
@@ -64,13 +74,17 @@ std::int32_t frmPM::SelectedDayId() const { return LastColumnId(SelectedRow(days
 
 std::int32_t frmPM::SelectedDishRowId() const { return LastColumnId(SelectedRow(dishes_)); }
 
-std::int32_t frmPM::SelectedDishCardId() const {
-    const QTreeWidgetItem* row = SelectedRow(dishes_);
-    if (row == nullptr || dishes_->columnCount() < 2) {
-        return 0;
+std::int32_t frmPM::SelectedDishCardId() const { return DishCardId(SelectedRow(dishes_)); }
+
+std::vector<std::int32_t> frmPM::DayDishCardIds() const {
+    std::vector<std::int32_t> cards;
+    for (int i = 0; i < dishes_->topLevelItemCount(); ++i) {
+        const std::int32_t card = DishCardId(dishes_->topLevelItem(i));
+        if (card > 0) {
+            cards.push_back(card);
+        }
     }
-    return static_cast<std::int32_t>(
-        jet::ValLocal(QLatin1Char('0') + row->text(dishes_->columnCount() - 2).trimmed()));
+    return cards;
 }
 
 void frmPM::ref() {

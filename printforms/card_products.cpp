@@ -1,5 +1,7 @@
 #include "printforms/card_products.h"
 
+#include <set>
+
 #include "calc/expansion_path.h"
 #include "platform/jet/recordset.h"
 
@@ -67,4 +69,15 @@ double PortionCost(CardProducts& cards, const std::map<std::int32_t, double>& pr
         }
     }
     return cost;
+}
+
+std::vector<std::int32_t> CardsOnceEach(const std::vector<std::int32_t>& cardIds) {
+    std::vector<std::int32_t> cards;
+    std::set<std::int32_t> seen;
+    for (std::int32_t id : cardIds) {
+        if (seen.insert(id).second) {
+            cards.push_back(id);
+        }
+    }
+    return cards;
 }

@@ -42,6 +42,9 @@ private:
     std::map<std::int32_t, std::vector<CardProduct>> products_;
 };
 
+// The cards in the order given, each once.
+std::vector<std::int32_t> CardsOnceEach(const std::vector<std::int32_t>& cardIds);
+
 // The cost of `output` grams of the dish at the prices per kg of its products by brutto; a
 // product without a price adds 0.
 double PortionCost(CardProducts& cards, const std::map<std::int32_t, double>& pricesPerKg,

@@ -1,10 +1,9 @@
 #include "printforms/dish_chemistry.h"
 
-#include <map>
-#include <set>
-
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
+#include "printforms/card_products.h"
+#include "printforms/card_vitamins.h"
 #include "printforms/form_sheet.h"
 
 namespace {
@@ -13,36 +12,13 @@ constexpr int kHeadingRow = 4;
 constexpr int kDataRow = 5;
 constexpr int kFirstVitaminColumn = 8;
 
-struct Vitamin {
-    std::int32_t id = 0;
-    QString shortName;
-};
-
-std::vector<Vitamin> CardVitamins(jet::Database& database) {
-    std::vector<Vitamin> vitamins;
-    jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select id, shname from vitamin where ispCard=-1 order by id"),
-        jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        vitamins.push_back({rows.value(QStringLiteral("id")).toInt(),
-                            rows.value(QStringLiteral("shname")).toString()});
-    }
-    return vitamins;
-}
-
 }  // namespace
 
 FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
                            const std::vector<std::int32_t>& cardIds) {
-    std::vector<std::int32_t> cards;
-    std::set<std::int32_t> seen;
-    for (std::int32_t id : cardIds) {
-        if (seen.insert(id).second) {
-            cards.push_back(id);
-        }
-    }
+    const std::vector<std::int32_t> cards = CardsOnceEach(cardIds);
     const sheet::Worksheet ws = book.ActiveSheet();
-    const std::vector<Vitamin> vitamins = CardVitamins(database);
+    const std::vector<CardVitamin> vitamins = CardVitamins(database);
     struct Row {
         QString name;
         QString recipe;
@@ -61,17 +37,8 @@ FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
                 card.value(QStringLiteral("numRec")).toString(),
                 {card.value(QStringLiteral("protein")), card.value(QStringLiteral("fat")),
                  card.value(QStringLiteral("carbohyd")), card.value(QStringLiteral("calories"))}};
-        std::map<std::int32_t, jet::Value> amounts;
-        jet::Recordset stored = database.OpenRecordset(
-            QStringLiteral("select id_vitamin, kol from card_vitamin where id_card_recipes=?"),
-            std::vector<jet::Value>{id}, jet::RecordsetType::Snapshot);
-        for (; !stored.EOF_(); stored.MoveNext()) {
-            amounts[stored.value(QStringLiteral("id_vitamin")).toInt()] =
-                stored.value(QStringLiteral("kol"));
-        }
-        for (const Vitamin& vitamin : vitamins) {
-            const auto found = amounts.find(vitamin.id);
-            row.values.push_back(found == amounts.end() ? jet::Value() : found->second);
+        for (jet::Value& amount : CardVitaminAmounts(database, id, vitamins)) {
+            row.values.push_back(std::move(amount));
         }
         lines.push_back(std::move(row));
     }

@@ -239,23 +239,34 @@ std::vector<sheet::Worksheet> SheetsNamed(sheet::Workbook& book, const QStringLi
     }
     QStringList unique;
     for (const QString& name : names) {
-        QString base = name.isEmpty() ? QStringLiteral("Лист") : name;
+        QString base = name;
         for (QChar removed : {u'[', u']'}) {
             base.remove(removed);
         }
-        QString candidate = CutSheetName(MakeSheetName(base, QString()));
+        MakeSheetName(base, QString());
+        // An apostrophe may neither open nor close a sheet's name.
+        while (base.startsWith(QLatin1Char('\''))) {
+            base.remove(0, 1);
+        }
+        while (base.endsWith(QLatin1Char('\''))) {
+            base.chop(1);
+        }
+        if (base.isEmpty()) {
+            base = QStringLiteral("Лист");
+        }
+        QString candidate = base;
         for (int n = 2; unique.contains(candidate, Qt::CaseInsensitive); ++n) {
             QString cut = base;
             candidate = MakeSheetName(cut, QStringLiteral(" (%1)").arg(n));
         }
         unique.append(candidate);
     }
-    const sheet::Worksheet first = book.Worksheets(1);
+    // Renamed first, so that no copy's name meets the template's own.
+    sheet::Worksheet first = book.Worksheets(1);
+    first.setName(unique[0]);
     for (int i = static_cast<int>(unique.size()) - 1; i >= 1; --i) {
         book.CopySheet(first, unique[i]);
     }
-    sheet::Worksheet renamed = first;
-    renamed.setName(unique[0]);
     for (int i = 1; i <= static_cast<int>(unique.size()); ++i) {
         sheets.push_back(book.Worksheets(i));
     }

@@ -172,8 +172,8 @@ bool DispatchOwnPrintout(frmSprav& window, int mode) {
             return true;
         case ref_mode::Dishes:
         case ref_mode::Recipes:
-            RunMenuCommand(QStringLiteral("Технологические карты"),
-                           window.TechCardEditionArgument());
+            RunWindowPrintout(window, QStringLiteral("Технологические карты"),
+                              window.TechCardEditionArgument());
             return true;
         case ref_mode::Norms:
             RunWindowPrintout(window, QStringLiteral("Нормы питания"), 0);
@@ -288,12 +288,19 @@ std::vector<std::int32_t> ListRowIds(const QTreeWidget* list, bool selectedOnly)
 }
 
 void RunWindowPrintout(frmSprav& window, const QString& caption, int argument) {
-    if (caption == QLatin1String("Журнал витаминизации")) {
+    if (caption == QStringLiteral("Журнал витаминизации")) {
         KeepReportPeriod(window.PeriodStart(), window.PeriodEnd());
-    } else if (caption == QLatin1String("Нормы питания")) {
+    } else if (caption == QStringLiteral("Нормы питания")) {
         argument = window.FilterValue().value_or(0);
-    } else if (caption == QLatin1String("Химический состав блюд")) {
+    } else if (caption == QStringLiteral("Химический состав блюд")) {
         PrintRowIds = ListRowIds(window.MasterList(), false);
+    } else if (caption == QStringLiteral("Технологические карты")) {
+        // The selected card only.
+        window.SetIds();
+        PrintRowIds.clear();
+        if (CurrentRecordId > 0) {
+            PrintRowIds.push_back(CurrentRecordId);
+        }
     }
     RunMenuCommand(caption, argument);
 }

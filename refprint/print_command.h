@@ -17,5 +17,5 @@ std::vector<std::int32_t> ListRowIds(const QTreeWidget* list, bool selectedOnly)
 
 // Runs the printout registered under `caption` with the window's hand-overs: the vitamin
 // journal the window's period, the norms the window's type of eaters as the argument, the
-// dishes' chemistry the listed cards.
+// dishes' chemistry the listed cards, the technology cards the selected card.
 void RunWindowPrintout(frmSprav& window, const QString& caption, int argument);

@@ -14,6 +14,7 @@
 #include "calc/calc_state.h"
 #include "common/list_view_helpers.h"
 #include "common/menu_commands.h"
+#include "common/shared_state.h"
 #include "common/message_box.h"
 #include "common/window_opener.h"
 #include "planmenu/plan_menu_list.h"
@@ -376,6 +377,36 @@ TEST_F(FrmPmTest, TabletPrintoutIsHandedTheShownMenuTypeAndTypeOfEaters) {
     PickerEaterTypeId = 0;
     window->Toolbar1_ButtonMenuClick("keyPrintPMP", "План-меню (планшет)");
     EXPECT_EQ(printed, QStringList({"2/4"}));
+}
+
+TEST_F(FrmPmTest, TechnologyCardsTakeTheListedDaysDishesOrTheTabletCellsDish) {
+    QStringList printed;
+    RegisterMenuCommand("Технологические карты", [&printed](int) {
+        QStringList cards;
+        for (std::int32_t card : PrintRowIds) {
+            cards << QString::number(card);
+        }
+        printed << cards.join(u',') + u'/' + QString::number(CurrentRecordId);
+    });
+    QStringList listed;
+    {
+        const auto window = Open("0");
+        for (int i = 0; i < window->DishList()->topLevelItemCount(); ++i) {
+            listed << window->DishList()->topLevelItem(i)->text(window->DishList()->columnCount() -
+                                                                2);
+        }
+        CurrentRecordId = 0;
+        window->Toolbar1_ButtonMenuClick("keyCard", "Технологические карты");
+    }
+    // The tablet: the selected cell's dish only, the tea of day 11.
+    const auto window = Open("1");
+    ASSERT_EQ(window->Tablet()->selectedCellIds().planMenuId, 111);
+    window->Toolbar1_ButtonMenuClick("keyCard", "Технологические карты");
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(listed.size(), 3);
+    EXPECT_EQ(printed[0], listed.join(u',') + QStringLiteral("/21"));
+    EXPECT_TRUE(printed[1].startsWith(QStringLiteral("32/")));
+    RegisterMenuCommand("Технологические карты", {});
 }
 
 TEST_F(FrmPmTest, DeletesTakeTheSelectedRowsOrTheTabletCellsDish) {

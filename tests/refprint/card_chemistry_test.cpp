@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QTreeWidget>
 #include <memory>
+#include <utility>
 
+#include "common/menu_commands.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "reference/frm_sprav.h"
@@ -63,6 +65,36 @@ protected:
     RecordingMainWindowPort port_;
     std::unique_ptr<frmSprav> window_;
 };
+
+TEST_F(CardChemistryTest, CardPrintoutsTakeTheSelectedOrTheListedCards) {
+    QStringList ran;
+    for (const QString& caption : {QStringLiteral("Технологические карты"),
+                                  QStringLiteral("Химический состав блюд")}) {
+        RegisterMenuCommand(caption, [&ran, caption](int) {
+            QStringList cards;
+            for (std::int32_t card : std::exchange(PrintRowIds, {})) {
+                cards << QString::number(card);
+            }
+            ran << caption + u' ' + cards.join(u',');
+        });
+    }
+    frmSprav& window = Open(ref_mode::Dishes);
+    ASSERT_EQ(window.MasterList()->topLevelItemCount(), 2);
+    SelectCard(window, 11);
+    window.Toolbar1_ButtonClick(QStringLiteral("PrintV"));
+    window.Toolbar1_ButtonMenuClick(QStringLiteral("HimSostav"),
+                                    QStringLiteral("Химический состав блюд"));
+    // The menu's item reads the selection afresh: none left, no card.
+    window.MasterList()->clearSelection();
+    window.Toolbar1_ButtonMenuClick(QStringLiteral("keyCard"),
+                                    QStringLiteral("Технологические карты"));
+    EXPECT_EQ(ran, QStringList({"Технологические карты 11", "Химический состав блюд 10,11",
+                                "Технологические карты "}));
+    for (const QString& caption : {QStringLiteral("Технологические карты"),
+                                  QStringLiteral("Химический состав блюд")}) {
+        RegisterMenuCommand(caption, {});
+    }
+}
 
 TEST_F(CardChemistryTest, YesRecalculatesEveryCardOfTheTableAlsoThoseTheWindowHides) {
     frmSprav& window = Open(ref_mode::TechCards);

@@ -327,7 +327,8 @@ TEST_F(PrintCommandTest, PrintoutsDesignedElsewhereAreRunByTheirCaptions) {
         keptStart = start;
         EXPECT_FALSE(end.has_value());
     });
-    Run({"insert into storages (IDSS, name) values (4, 'Основной')"});
+    Run({"insert into storages (IDSS, name) values (4, 'Основной')",
+         "insert into type_eating (id, ename, status) values (7, 'Ясли', -1)"});
     struct Case {
         int mode;
         ui::Answer answer;
@@ -335,7 +336,8 @@ TEST_F(PrintCommandTest, PrintoutsDesignedElsewhereAreRunByTheirCaptions) {
     };
     const Case cases[] = {
         {ref_mode::RoomEquipment, ui::Answer::Ok, "Перечень тех.оборудования 0"},
-        {ref_mode::Norms, ui::Answer::Ok, "Нормы питания 0"},
+        // The norms window's type of eaters.
+        {ref_mode::Norms, ui::Answer::Ok, "Нормы питания 7"},
         {ref_mode::TechCards, ui::Answer::No, "Калькуляционная карточка 1"},
         {ref_mode::Dishes, ui::Answer::Ok, "Технологические карты 2"},
         {ref_mode::Stock, ui::Answer::Yes, "Журнал учета движения товаров на складе 1"},

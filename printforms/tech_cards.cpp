@@ -1,0 +1,312 @@
+#include "printforms/tech_cards.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/jet/recordset.h"
+#include "platform/sheet/workbook.h"
+#include "printforms/card_products.h"
+#include "printforms/card_vitamins.h"
+#include "printforms/eater_outputs.h"
+#include "printforms/form_sheet.h"
+#include "printforms/ration_statement.h"
+#include "printforms/tech_card_data.h"
+
+namespace {
+
+// The template's rows and columns.
+constexpr int kApprovalRow = 3;
+constexpr int kDishRow = 4;
+constexpr int kRecipeNumberRow = 5;
+constexpr int kCollectionRow = 6;
+constexpr int kRecipeHeadingRow = 7;
+constexpr int kLineRow = 9;
+constexpr int kOutputRow = 10;
+constexpr int kChemistryHeadingRow = 13;
+constexpr int kChemistryRow = 14;
+constexpr int kTechnologyRow = 17;
+constexpr int kOrganolepticFirstRow = 18;  // the blank row, the heading and the text
+constexpr int kOrganolepticRow = 20;
+constexpr int kSignatureRow = 22;
+constexpr int kTemplateColumns = 5;
+constexpr int kBaseNutrients = 4;
+// Column widths of the template, in characters: the names and every other column.
+constexpr double kNameWidth = 40;
+constexpr double kFigureWidth = 11;
+constexpr double kLineHeight = 12.75;
+constexpr int kMostLinesPerRow = 30;
+
+QStringList ExtraNutrientHeadings(TechCardForm form, const std::vector<CardVitamin>& vitamins) {
+    QStringList headings;
+    if (form == TechCardForm::Editions12) {
+        headings = {QStringLiteral("B1, мг"), QStringLiteral("B2, мг"), QStringLiteral("C, мг"),
+                    QStringLiteral("Ca, мг"), QStringLiteral("Fe, мг")};
+    } else if (form == TechCardForm::Editions34) {
+        for (const CardVitamin& vitamin : vitamins) {
+            headings.append(vitamin.shortName + QStringLiteral(", мг"));
+        }
+    }
+    return headings;
+}
+
+// The card's values per 100 g in the order of the chemistry columns.
+std::vector<jet::Value> NutrientValues(jet::Database& database, const TechCard& card,
+                                       TechCardForm form,
+                                       const std::vector<CardVitamin>& vitamins) {
+    std::vector<jet::Value> values(card.nutrients.begin(), card.nutrients.begin() + kBaseNutrients);
+    if (form == TechCardForm::Editions12) {
+        values.insert(values.end(), card.nutrients.begin() + kBaseNutrients, card.nutrients.end());
+    } else if (form == TechCardForm::Editions34) {
+        for (jet::Value& amount : CardVitaminAmounts(database, card.id, vitamins)) {
+            values.push_back(std::move(amount));
+        }
+    }
+    return values;
+}
+
+// The text's lines as typed, empty ones left out, a long one cut at blanks into pieces that a
+// row of `width` characters shows whole; at least one piece.
+QStringList TextPieces(const QString& text, double width) {
+    const int most = std::max(1, static_cast<int>(width) * kMostLinesPerRow);
+    QStringList pieces;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\r'));
+        line = line.trimmed();
+        while (line.size() > most) {
+            int cut = line.lastIndexOf(QLatin1Char(' '), most);
+            if (cut <= 0) {
+                cut = most;
+            }
+            pieces.append(line.left(cut).trimmed());
+            line = line.mid(cut).trimmed();
+        }
+        if (!line.isEmpty()) {
+            pieces.append(line);
+        }
+    }
+    if (pieces.isEmpty()) {
+        pieces.append(QString());
+    }
+    return pieces;
+}
+
+// A text in merged rows from `row`, one piece a row, each row as high as its text needs.
+void WriteText(const sheet::Worksheet& ws, int row, const QStringList& pieces, int lastColumn,
+               double width) {
+    for (const QString& piece : pieces) {
+        ws.Range(row, 1, row, lastColumn).Merge();
+        ws.Cells(row, 1).setCellValue(sheet::CellValue::Text(piece));
+        const int lines = std::max(1, static_cast<int>(std::ceil(piece.size() / width)));
+        ws.Rows(row).setRowHeight(lines * kLineHeight);
+        ++row;
+    }
+}
+
+std::optional<double> Scaled(const jet::Value& per100g, double grams) {
+    if (per100g.isNull()) {
+        return std::nullopt;
+    }
+    return per100g.toDouble() * grams / 100.0;
+}
+
+class CardSheet {
+public:
+    CardSheet(jet::Database& database, sheet::Workbook& book, const sheet::Worksheet& ws,
+              TechCardForm form)
+        : database_(database), book_(book), ws_(ws), form_(form) {}
+
+    void Fill(const TechCard& card, const std::vector<EaterOutput>& outputs,
+              const QStringList& extraHeadings, const std::vector<jet::Value>& nutrients) {
+        const int groups = 1 + static_cast<int>(outputs.size());
+        const int recipeLast = 1 + 2 * groups;
+        const int chemistryLast = 1 + kBaseNutrients + static_cast<int>(extraHeadings.size());
+        const int lastColumn = std::max(recipeLast, chemistryLast);
+        const double width = kNameWidth + kFigureWidth * (lastColumn - 1);
+        AddColumns(outputs, extraHeadings, lastColumn);
+
+        // Rows from the bottom up, so the template's rows above stay where they are.
+        const bool organoleptic = form_ != TechCardForm::Other;
+        const QStringList organolepticText = TextPieces(card.organoleptic, width);
+        if (organoleptic) {
+            ExtendDataRows(ws_, kOrganolepticRow, static_cast<int>(organolepticText.size()));
+        } else {
+            ws_.Rows(kOrganolepticFirstRow, kOrganolepticRow).Delete();
+        }
+        const QStringList technology = TextPieces(card.technology, width);
+        ExtendDataRows(ws_, kTechnologyRow, static_cast<int>(technology.size()));
+        const int chemistryRows = organoleptic ? groups : 1;
+        ExtendDataRows(ws_, kChemistryRow, chemistryRows);
+        const int lines = std::max(1, static_cast<int>(card.lines.size()));
+        ExtendDataRows(ws_, kLineRow, lines);
+
+        // How far the rows under each extended part moved.
+        const int below = lines - 1;
+        const int shifted = below + chemistryRows - 1;
+        const int outputRow = kOutputRow + below;
+        const int chemistryRow = kChemistryRow + below;
+        const int technologyRow = kTechnologyRow + shifted;
+        const int afterTechnology = shifted + static_cast<int>(technology.size()) - 1;
+        int signatureRow = kSignatureRow + afterTechnology;
+        if (organoleptic) {
+            WriteText(ws_, kOrganolepticRow + afterTechnology, organolepticText, lastColumn, width);
+            signatureRow += static_cast<int>(organolepticText.size()) - 1;
+        } else {
+            signatureRow -= kOrganolepticRow - kOrganolepticFirstRow + 1;
+        }
+
+        WriteParticulars(card);
+        WriteRecipe(card, outputs, recipeLast);
+        for (int g = 0; g < groups; ++g) {
+            SetRounded(ws_.Cells(outputRow, 2 + 2 * g), g == 0 ? 100.0 : outputs[g - 1].grams,
+                       kGramDecimals);
+        }
+        FrameTable(book_, ws_, kRecipeHeadingRow, 1, outputRow, recipeLast);
+        WriteChemistry(chemistryRow, chemistryRows, outputs, nutrients);
+        FrameTable(book_, ws_, kChemistryHeadingRow + below, 1, chemistryRow + chemistryRows - 1,
+                   chemistryLast);
+        WriteText(ws_, technologyRow, technology, lastColumn, width);
+        WriteSignatures(database_, ws_, signatureRow,
+                        {{QStringLiteral("Ответственный за оформление"), Signatory::Cook}});
+    }
+
+private:
+    // A brutto and netto pair per output after the one per 100 g, a column per further
+    // nutrient, and the headings' merges as wide as the widest table.
+    void AddColumns(const std::vector<EaterOutput>& outputs, const QStringList& extraHeadings,
+                    int lastColumn) {
+        const sheet::Range pair = ws_.Range(kRecipeHeadingRow, 2, kOutputRow, 3);
+        for (std::size_t g = 0; g < outputs.size(); ++g) {
+            const int column = 4 + 2 * static_cast<int>(g);
+            pair.CopyTo(ws_.Cells(kRecipeHeadingRow, column));
+            ws_.Cells(kRecipeHeadingRow, column)
+                .setCellValue(sheet::CellValue::Text(EaterOutputCaption(outputs[g])));
+        }
+        const sheet::Range nutrient =
+            ws_.Range(kChemistryHeadingRow, kTemplateColumns, kChemistryRow, kTemplateColumns);
+        for (int k = 0; k < extraHeadings.size(); ++k) {
+            const int column = kTemplateColumns + 1 + k;
+            nutrient.CopyTo(ws_.Cells(kChemistryHeadingRow, column));
+            ws_.Cells(kChemistryHeadingRow, column)
+                .setCellValue(sheet::CellValue::Text(extraHeadings[k]));
+        }
+        for (int row : {kTitleRow, kInstitutionRow, kApprovalRow, kDishRow, kRecipeNumberRow,
+                        kCollectionRow}) {
+            ws_.Range(row, 1, row, lastColumn).Merge();
+        }
+    }
+
+    void WriteParticulars(const TechCard& card) {
+        WriteFormHeading(database_, ws_, QStringLiteral("ТЕХНОЛОГИЧЕСКАЯ КАРТА № ") + card.number,
+                         QString());
+        const auto text = [&](int row, const QString& value) {
+            ws_.Cells(row, 1).setCellValue(sheet::CellValue::Text(value));
+        };
+        text(kApprovalRow, QStringLiteral("УТВЕРЖДАЮ\nРуководитель ________ ") +
+                               SignatoryName(database_, Signatory::Head));
+        text(kDishRow, QStringLiteral("Наименование изделия: ") + card.name);
+        text(kRecipeNumberRow, QStringLiteral("Номер рецептуры: ") + card.recipeNumber);
+        text(kCollectionRow, QStringLiteral("Наименование сборника рецептур: ") + card.collection);
+    }
+
+    void WriteRecipe(const TechCard& card, const std::vector<EaterOutput>& outputs,
+                     int recipeLast) {
+        int row = kLineRow;
+        for (const TechCardLine& line : card.lines) {
+            if (line.kind == TechCardLine::Kind::Comment) {
+                ws_.Range(row, 1, row, recipeLast).Merge();
+                ws_.Cells(row, 1).setCellValue(sheet::CellValue::Text(line.name));
+                ws_.Cells(row, 1).setHorizontalAlignment(sheet::HAlign::Left);
+                ++row;
+                continue;
+            }
+            ws_.Cells(row, 1).setCellValue(sheet::CellValue::Text(
+                (line.variant ? QStringLiteral("или ") : QString()) + line.name));
+            SetRounded(ws_.Cells(row, 2), line.brutto, kGramDecimals);
+            SetRounded(ws_.Cells(row, 3), line.netto, kGramDecimals);
+            for (std::size_t g = 0; g < outputs.size(); ++g) {
+                const double grams = outputs[g].grams;
+                const int column = 4 + 2 * static_cast<int>(g);
+                SetRounded(ws_.Cells(row, column), line.brutto * grams / 100.0, kGramDecimals);
+                SetRounded(ws_.Cells(row, column + 1), line.netto * grams / 100.0, kGramDecimals);
+            }
+            ++row;
+        }
+    }
+
+    void WriteChemistry(int row, int rows, const std::vector<EaterOutput>& outputs,
+                        const std::vector<jet::Value>& nutrients) {
+        for (int r = 0; r < rows; ++r) {
+            const double grams = r == 0 ? 100.0 : outputs[r - 1].grams;
+            ws_.Cells(row + r, 1)
+                .setCellValue(sheet::CellValue::Text(r == 0 ? QStringLiteral("На 100 г")
+                                                            : EaterOutputCaption(outputs[r - 1])));
+            for (std::size_t n = 0; n < nutrients.size(); ++n) {
+                SetRounded(ws_.Cells(row + r, 2 + static_cast<int>(n)), Scaled(nutrients[n], grams),
+                           kNutrientDecimals);
+            }
+        }
+    }
+
+    jet::Database& database_;
+    sheet::Workbook& book_;
+    sheet::Worksheet ws_;
+    TechCardForm form_;
+};
+
+QString PlannedDayName(jet::Database& database, std::int32_t dayId) {
+    jet::Recordset rows =
+        database.OpenRecordset(QStringLiteral("select dname from days where id=?"),
+                               std::vector<jet::Value>{dayId}, jet::RecordsetType::Snapshot);
+    return rows.EOF_() ? QString() : rows.value(QStringLiteral("dname")).toString().trimmed();
+}
+
+}  // namespace
+
+TechCardForm TechCardFormOf(int argument) {
+    switch (argument) {
+        case 0:
+            return TechCardForm::Editions12;
+        case 1:
+            return TechCardForm::Editions34;
+        default:
+            return TechCardForm::Other;
+    }
+}
+
+FormFill FillTechCards(jet::Database& database, sheet::Workbook& book,
+                       const std::vector<std::int32_t>& cardIds, TechCardForm form,
+                       std::int32_t dayId) {
+    std::vector<TechCard> cards;
+    for (std::int32_t id : CardsOnceEach(cardIds)) {
+        if (std::optional<TechCard> card = ReadTechCard(database, id)) {
+            cards.push_back(std::move(*card));
+        }
+    }
+    if (cards.empty()) {
+        return FormFill::Refused(kNoDataToPrint);
+    }
+    QStringList names;
+    for (const TechCard& card : cards) {
+        names.append(card.number.isEmpty() ? QStringLiteral("ТК")
+                                           : QStringLiteral("ТК ") + card.number);
+    }
+    const std::vector<sheet::Worksheet> sheets = SheetsNamed(book, names);
+    const std::vector<CardVitamin> vitamins =
+        form == TechCardForm::Editions34 ? CardVitamins(database) : std::vector<CardVitamin>();
+    const QStringList extraHeadings = ExtraNutrientHeadings(form, vitamins);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const TechCard& card = cards[i];
+        const std::vector<EaterOutput> outputs = form == TechCardForm::Other
+                                                     ? std::vector<EaterOutput>()
+                                                     : CardEaterOutputs(database, card.id);
+        CardSheet(database, book, sheets[i], form)
+            .Fill(card, outputs, extraHeadings, NutrientValues(database, card, form, vitamins));
+    }
+    sheets.front().Cells(1, 1).Select();
+    if (cards.size() == 1) {
+        return FormFill::Saved(QStringLiteral("Технологическая карта ") + cards.front().name);
+    }
+    const QString day = PlannedDayName(database, dayId);
+    return FormFill::Saved(day.isEmpty() ? kTechCards : kTechCards + QLatin1Char(' ') + day);
+}

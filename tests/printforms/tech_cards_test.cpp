@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "printforms/tech_cards.h"
+#include "tests/printforms/printforms_fixture.h"
+
+namespace {
+
+using sheet::CellRect;
+using sheet::CellValue;
+
+// The recipes of CalcTest: Пюре (card 10, number 12, recipe 181) holds 40/30 g potato, 50 g of the
+// sauce card, a comment and carrot as the potato's alternative. Active types 1 "Ясли" (150 g)
+// and 2 "Сад" (200 g) have outputs, active type 3 none, inactive type 4 one of 300 g. Vitamins
+// C and Ca are shown on cards, A is not.
+class TechCardsTest : public PrintFormsTest {
+protected:
+    void SetUp() override {
+        PrintFormsTest::SetUp();
+        AddRecipes();
+        const int potatoLine = Value(QStringLiteral("select id from recipes where "
+                                                    "id_card_recipes=10 and id_product=1"),
+                                     QStringLiteral("id"))
+                                   .toInt();
+        Run({"update type_eating set shname='Ясли' where id=1",
+             "insert into type_eating (id, ename, shname, status) values (2, 'Сад', 'Сад', -1)",
+             "insert into type_eating (id, ename, shname, status) values (3, 'Кратковременные', "
+             "'Кр', -1)",
+             "insert into type_eating (id, ename, shname, status) values (4, 'Старый', 'Ст', 0)",
+             "insert into output (id_card_recipe, id_type_eating, output1) values (10, 2, 200)",
+             "insert into output (id_card_recipe, id_type_eating, output1) values (10, 4, 300)",
+             "insert into RECEPTUR (ID, namev, namesh) values (50, 'Сборник рецептур блюд', 'Сб')",
+             "update card_recipes set [number]='12', numRec='181', id_receptur=50, "
+             "orgOc='Цвет светло-кремовый', protein=2, fat=4, carbohyd=10, calories=80, b1=0.1, "
+             "b2=0.06, c=5, ca=20, fe=0.5 where id=10",
+             "update recipes set comment='Подавать горячим' where iscomment=-1",
+             "delete from vitamin",
+             "insert into vitamin (id, vname, shname, ispCard) values (1, 'Витамин C', 'C', -1)",
+             "insert into vitamin (id, vname, shname, ispCard) values (2, 'Витамин A', 'A', 0)",
+             "insert into vitamin (id, vname, shname, ispCard) values (3, 'Кальций', 'Ca', -1)",
+             "insert into card_vitamin (id_vitamin, id_card_recipes, kol) values (3, 10, 12.5)",
+             "insert into card_vitamin (id_vitamin, id_card_recipes, kol) values (1, 10, 3)",
+             "insert into card_vitamin (id_vitamin, id_card_recipes, kol) values (2, 10, 7)",
+             "update INF set FamDir='Иванова', ImDir='Анна', OtchDir='Петровна', famP='Сидоров', "
+             "[ImP]='Петр', OtchP='Ильич'"});
+        Run({QStringLiteral("update recipes set id_MainCard=%1 where isvariant=-1")
+                 .arg(potatoLine)});
+        db().Execute(QStringLiteral("update card_recipes set description=? where id=10"),
+                     {QStringLiteral("Картофель отварить.\r\n\r\n  Протереть. ")});
+        InstallTemplate(kTechCards);
+    }
+
+    // Prints the cards and reads the saved file back.
+    sheet::Workbook Print(const std::vector<std::int32_t>& cards, TechCardForm form,
+                          std::int32_t dayId = 0) {
+        const QStringList before = SavedFiles();
+        EXPECT_TRUE(PrintForm(kTechCards, [&](sheet::Workbook& book) {
+            return FillTechCards(db(), book, cards, form, dayId);
+        }));
+        QStringList added = SavedFiles();
+        for (const QString& file : before) {
+            added.removeOne(file);
+        }
+        sheet::Workbook saved;
+        EXPECT_EQ(added.size(), 1);
+        if (added.size() == 1) {
+            savedName_ = added.front();
+            EXPECT_TRUE(
+                saved.open(settings::ProgramPath(QStringLiteral("Документы/") + savedName_)));
+        }
+        return saved;
+    }
+
+    QString savedName_;
+};
+
+TEST_F(TechCardsTest, ACardPrintsItsRecipePer100GramsAndPerOutput) {
+    sheet::Workbook book = Print({10}, TechCardForm::Editions12);
+    EXPECT_EQ(savedName_, QStringLiteral("Технологическая карта Пюре.xlsx"));
+    ASSERT_EQ(book.sheetCount(), 1);
+    const sheet::Worksheet ws = book.Worksheets(1);
+    EXPECT_EQ(ws.name(), QStringLiteral("ТК 12"));
+    EXPECT_EQ(ws.Cells(1, 1).text(), QStringLiteral("ТЕХНОЛОГИЧЕСКАЯ КАРТА № 12"));
+    EXPECT_EQ(ws.Cells(3, 1).text(),
+              QStringLiteral("УТВЕРЖДАЮ\nРуководитель ________ Иванова А. П."));
+    EXPECT_EQ(ws.Cells(4, 1).text(), QStringLiteral("Наименование изделия: Пюре"));
+    EXPECT_EQ(ws.Cells(5, 1).text(), QStringLiteral("Номер рецептуры: 181"));
+    EXPECT_EQ(ws.Cells(6, 1).text(),
+              QStringLiteral("Наименование сборника рецептур: Сборник рецептур блюд"));
+    // The headings widen over the widest table, the chemistry's ten columns.
+    EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (CellRect{1, 1, 1, 10}));
+
+    // Active types with an output only, by id; the recipe lines by id, the alternative after its
+    // main line, the nested card one line.
+    EXPECT_EQ(Texts(ws, 7, 8), QStringList({"Наименование сырья", "На 100 г", "",
+                                            "Ясли, выход 150 г", "", "Сад, выход 200 г", "", ""}));
+    EXPECT_EQ(ws.Cells(7, 5).MergeArea().rect(), (CellRect{7, 4, 7, 5}));
+    EXPECT_EQ(Texts(ws, 8, 7).mid(3),
+              QStringList({"Брутто, г", "Нетто, г", "Брутто, г", "Нетто, г"}));
+    EXPECT_EQ(Texts(ws, 9, 7),
+              QStringList({"Картофель", "40,0", "30,0", "60,0", "45,0", "80,0", "60,0"}));
+    EXPECT_EQ(Texts(ws, 10, 7),
+              QStringList({"или Морковь", "99,0", "99,0", "148,5", "148,5", "198,0", "198,0"}));
+    EXPECT_EQ(Texts(ws, 11, 7),
+              QStringList({"Соус (п/ф)", "50,0", "50,0", "75,0", "75,0", "100,0", "100,0"}));
+    EXPECT_EQ(ws.Cells(12, 1).text(), QStringLiteral("Подавать горячим"));
+    EXPECT_EQ(ws.Cells(12, 1).MergeArea().rect(), (CellRect{12, 1, 12, 7}));
+    EXPECT_EQ(Texts(ws, 13, 7), QStringList({"Выход, г", "100,0", "", "150,0", "", "200,0", ""}));
+    EXPECT_EQ(ws.Cells(11, 4).value(), CellValue::Number(75));
+    EXPECT_EQ(Edge(ws, 13, 7, sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 13, 7, sheet::CellEdge::Bottom), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 10, 3, sheet::CellEdge::Right), sheet::BorderLine::Thin);
+
+    // Nutrients as stored per 100 g, times the output over 100 per type.
+    EXPECT_EQ(ws.Cells(15, 1).text(), QStringLiteral("Химический состав"));
+    EXPECT_EQ(Texts(ws, 16, 11).mid(1),
+              QStringList({"Белки, г", "Жиры, г", "Углеводы, г", "Энергетическая ценность, ккал",
+                           "B1, мг", "B2, мг", "C, мг", "Ca, мг", "Fe, мг", ""}));
+    EXPECT_EQ(Texts(ws, 17, 10), QStringList({"На 100 г", "2,00", "4,00", "10,00", "80,00", "0,10",
+                                              "0,06", "5,00", "20,00", "0,50"}));
+    EXPECT_EQ(Texts(ws, 18, 10), QStringList({"Ясли, выход 150 г", "3,00", "6,00", "15,00",
+                                              "120,00", "0,15", "0,09", "7,50", "30,00", "0,75"}));
+    EXPECT_EQ(Texts(ws, 19, 10).mid(4, 1), QStringList({"160,00"}));
+    EXPECT_EQ(ws.Cells(19, 1).text(), QStringLiteral("Сад, выход 200 г"));
+    EXPECT_EQ(ws.Cells(18, 5).value(), CellValue::Number(120));
+    EXPECT_EQ(Edge(ws, 19, 10, sheet::CellEdge::Right), sheet::BorderLine::Medium);
+
+    // The technology a paragraph a row, the organoleptic section, the signature.
+    EXPECT_EQ(ws.Cells(21, 1).text(), QStringLiteral("Технология приготовления"));
+    EXPECT_EQ(ws.Cells(22, 1).text(), QStringLiteral("Картофель отварить."));
+    EXPECT_EQ(ws.Cells(23, 1).text(), QStringLiteral("Протереть."));
+    EXPECT_EQ(ws.Cells(23, 1).MergeArea().rect(), (CellRect{23, 1, 23, 10}));
+    EXPECT_EQ(ws.Cells(25, 1).text(), QStringLiteral("Органолептические показатели"));
+    EXPECT_EQ(ws.Cells(26, 1).text(), QStringLiteral("Цвет светло-кремовый"));
+    EXPECT_EQ(ws.Cells(28, 1).text(),
+              QStringLiteral("Ответственный за оформление ________ Сидоров П. И."));
+    EXPECT_EQ(ws.LastCell().row(), 28);
+
+    const sheet::PageSetup page = ws.pageSetup();
+    EXPECT_EQ(page.paperSize, 9);
+    EXPECT_GE(page.marginLeft, 20 / 25.4);
+    EXPECT_GE(page.marginTop, 20 / 25.4);
+    EXPECT_GE(page.marginBottom, 20 / 25.4);
+    EXPECT_EQ(page.repeatRows, (CellRect{7, 1, 8, sheet::kMaxColumns}));
+}
+
+TEST_F(TechCardsTest, TheEditionDecidesTheOutputsTheNutrientsAndTheOrganolepticSection) {
+    struct Case {
+        TechCardForm form;
+        QStringList recipeHeadings;  // row 7 from column 2 to one past the last
+        QStringList nutrients;       // the chemistry's headings from column 2 to one past
+        QStringList lastChemistry;   // the chemistry's last row
+        int technologyHeadingRow;
+        QString afterTechnology;  // two rows under the technology's last row
+    };
+    const Case cases[] = {
+        {TechCardForm::Editions34,
+         {"На 100 г", "", "Ясли, выход 150 г", "", "Сад, выход 200 г", "", ""},
+         {"Белки, г", "Жиры, г", "Углеводы, г", "Энергетическая ценность, ккал", "C, мг", "Ca, мг",
+          ""},
+         {"Сад, выход 200 г", "4,00", "8,00", "20,00", "160,00", "6,00", "25,00"},
+         21,
+         "Органолептические показатели"},
+        {TechCardForm::Other,
+         {"На 100 г", "", ""},
+         {"Белки, г", "Жиры, г", "Углеводы, г", "Энергетическая ценность, ккал", ""},
+         {"На 100 г", "2,00", "4,00", "10,00", "80,00"},
+         19,
+         "Ответственный за оформление ________ Сидоров П. И."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.form));
+        sheet::Workbook book = Print({10}, c.form);
+        const sheet::Worksheet ws = book.Worksheets(1);
+        const int recipeLast = static_cast<int>(c.recipeHeadings.size());
+        EXPECT_EQ(Texts(ws, 7, recipeLast + 1).mid(1), c.recipeHeadings);
+        EXPECT_EQ(Texts(ws, 16, static_cast<int>(c.nutrients.size()) + 1).mid(1), c.nutrients);
+        const int lastChemistry = c.technologyHeadingRow - 2;
+        EXPECT_EQ(Texts(ws, lastChemistry, static_cast<int>(c.lastChemistry.size())),
+                  c.lastChemistry);
+        EXPECT_EQ(ws.Cells(lastChemistry + 1, 1).text(), QString());
+        EXPECT_EQ(ws.Cells(c.technologyHeadingRow, 1).text(),
+                  QStringLiteral("Технология приготовления"));
+        EXPECT_EQ(ws.Cells(c.technologyHeadingRow + 4, 1).text(), c.afterTechnology);
+        // The comment line spans the recipe's columns.
+        EXPECT_EQ(ws.Cells(12, 1).MergeArea().rect(), (CellRect{12, 1, 12, recipeLast}));
+    }
+}
+
+TEST_F(TechCardsTest, EachCardOnceOnItsOwnValidlyNamedSheet) {
+    Run({"update card_recipes set [number]=Null where id=11",
+         "update card_recipes set [number]='12' where id=12",
+         "insert into days (id, dname, id_type_menu) values (3, 'Понедельник', 1)"});
+    db().Execute(QStringLiteral("update card_recipes set [number]=? where id=20"),
+                 {QStringLiteral("5/1'")});
+    sheet::Workbook book = Print({10, 11, 10, 999, 12, 20}, TechCardForm::Other, 3);
+    EXPECT_EQ(savedName_, QStringLiteral("Технологические карты Понедельник.xlsx"));
+    ASSERT_EQ(book.sheetCount(), 4);
+    const QStringList names = {"ТК 12", "ТК", "ТК 12 (2)", "ТК 51"};
+    const QStringList dishes = {"Пюре", "Соус", "Основа", "Круг А"};
+    for (int i = 0; i < 4; ++i) {
+        const sheet::Worksheet ws = book.Worksheets(i + 1);
+        EXPECT_EQ(ws.name(), names[i]);
+        EXPECT_EQ(ws.Cells(4, 1).text(), QStringLiteral("Наименование изделия: ") + dishes[i]);
+    }
+    // Each sheet its own lines: the base's carrot only.
+    EXPECT_EQ(Texts(book.Worksheets(3), 9, 3), QStringList({"Морковь", "50,0", "50,0"}));
+    EXPECT_EQ(book.Worksheets(3).Cells(10, 1).text(), QStringLiteral("Выход, г"));
+    EXPECT_EQ(book.ActiveSheet().name(), QStringLiteral("ТК 12"));
+}
+
+TEST_F(TechCardsTest, NoCardMakesNothing) {
+    for (const std::vector<std::int32_t>& cards :
+         {std::vector<std::int32_t>{}, std::vector<std::int32_t>{999}}) {
+        EXPECT_FALSE(PrintForm(kTechCards, [&](sheet::Workbook& book) {
+            return FillTechCards(db(), book, cards, TechCardForm::Editions12, 0);
+        }));
+    }
+    EXPECT_EQ(messages(), QStringList({kNoDataToPrint, kNoDataToPrint}));
+    EXPECT_EQ(SavedFiles(), QStringList());
+}
+
+}  // namespace
