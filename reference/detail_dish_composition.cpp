@@ -258,7 +258,7 @@ private:
                                    : QString();
         const QString prod = FieldText(rows, QStringLiteral("prod"));
         const QString number = FieldText(rows, QStringLiteral("ename"));
-        if (prod.startsWith(QLatin1String("   или"))) {
+        if (prod.startsWith(u"   или")) {
             return QStringLiteral("   или ") + FirstWord(prod.mid(7)) + QStringLiteral("№") +
                    number + suffix;
         }

@@ -119,7 +119,7 @@ void frmHPos::ref() {
     cmdS_->setVisible(view.controls.storeControlsShown);
     check1_->setVisible(view.controls.allDishesShown);
     label6_->setText(view.controls.groupCaption);
-    if (cm1_->currentText() != QLatin1String("Все довольствующиеся") && !list1_->isHidden()) {
+    if (cm1_->currentText() != u"Все довольствующиеся" && !list1_->isHidden()) {
         list1_->setFocus();
     }
 

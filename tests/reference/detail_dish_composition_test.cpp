@@ -80,6 +80,21 @@ protected:
     ListColumnLayout layout_;
 };
 
+// A nested dish given as the variant of another line is labelled as a variant, not as a
+// heading of its own lines.
+TEST_F(DishCompositionTest, NestedDishVariantIsLabelledAsAVariant) {
+    Run({"insert into card_recipes (id, cname, number) values (12, 'Каша', '7')",
+         "insert into output (id, id_card_recipe, id_type_eating, output1) values (5, 12, 1, 100)"});
+    Line(40, 12, 1, 0, 30, 25);
+    Line(41, 12, 11, -1, 20, 20, 0, -1, 40);
+    QStringList labels;
+    for (const DetailRow& row : Fill(12)) {
+        labels << row.cells[1].text;
+    }
+    EXPECT_TRUE(labels.contains(QStringLiteral("   или Соус №12 (45)")))
+        << labels.join(u'|').toStdString();
+}
+
 TEST_F(DishCompositionTest, GroupsPerTypeOfEatersWithLinesNestedDishesAndOutputs) {
     ASSERT_EQ(layout_.size(), 15u);
     const DetailRows rows = Fill();
