@@ -288,11 +288,11 @@ std::vector<std::int32_t> ListRowIds(const QTreeWidget* list, bool selectedOnly)
 }
 
 void RunWindowPrintout(frmSprav& window, const QString& caption, int argument) {
-    if (caption == QLatin1String("Журнал витаминизации")) {
+    if (caption == QStringLiteral("Журнал витаминизации")) {
         KeepReportPeriod(window.PeriodStart(), window.PeriodEnd());
-    } else if (caption == QLatin1String("Нормы питания")) {
+    } else if (caption == QStringLiteral("Нормы питания")) {
         argument = window.FilterValue().value_or(0);
-    } else if (caption == QLatin1String("Химический состав блюд")) {
+    } else if (caption == QStringLiteral("Химический состав блюд")) {
         PrintRowIds = ListRowIds(window.MasterList(), false);
     }
     RunMenuCommand(caption, argument);
