@@ -368,6 +368,41 @@ TEST_F(PrintCommandTest, PrintoutsDesignedElsewhereAreRunByTheirCaptions) {
 
 namespace {
 
+TEST_F(PrintCommandTest, TheCostingCardIsHandedTheSelectedCardOverAStaleTabletCell) {
+    Run({"insert into type_meal (id, tname) values (1, 'Супы')",
+         "insert into type_culinary (id, cname) values (1, 'Варка')",
+         "insert into receptur (id, namev, namesh) values (1, 'Сборник', 'Сб')",
+         "insert into card_recipes (id, cname, id_type_meal, id_type_culinary, id_receptur) "
+         "values (10, 'Суп', 1, 1, 1)",
+         "insert into card_recipes (id, cname, id_type_meal, id_type_culinary, id_receptur) "
+         "values (11, 'Щи', 1, 1, 1)"});
+    QStringList ran;
+    RegisterMenuCommand(QStringLiteral("Калькуляционная карточка"), [&ran](int argument) {
+        ran.append(QString::number(PrintCellCardId) + u' ' + QString::number(argument));
+    });
+    QStringList expected;
+    const auto selectedId = [](frmSprav& window, int position) {
+        SelectRow(window, position);
+        PrintCellCardId = 99;
+        return QString::number(frmSprav::RowId(window.MasterList()->topLevelItem(position - 1)));
+    };
+    frmSprav& cards = Open(ref_mode::TechCards);
+    ASSERT_EQ(cards.MasterList()->topLevelItemCount(), 2);
+    for (int position : {1, 2}) {
+        expected.append(selectedId(cards, position) + QStringLiteral(" 0"));
+        presenter().QueueAnswer(ui::Answer::Yes);
+        cards.bPrint_Click();
+    }
+    frmSprav& dishes = Open(ref_mode::Dishes);
+    expected.append(selectedId(dishes, 1) + QStringLiteral(" 1"));
+    presenter().QueueAnswer(ui::Answer::No);
+    dishes.Toolbar1_ButtonMenuClick(QStringLiteral("keyCalc"),
+                                    QStringLiteral("Калькуляционная карточка"));
+    EXPECT_EQ(ran, expected);
+    EXPECT_NE(expected[0].section(u' ', 0, 0), expected[1].section(u' ', 0, 0));
+    RegisterMenuCommand(QStringLiteral("Калькуляционная карточка"), {});
+}
+
 TEST_F(PrintCommandTest, TheWindowHandsItsTypeOfEatersListedCardsAndPeriodToTheirPrintouts) {
     Run({"insert into type_menu (id, tname, status) values (1, 'Основное', 1)",
          "insert into type_eating (id, ename, shname, status, id_type_menu) values (5, 'Ясли', "
