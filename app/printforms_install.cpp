@@ -10,6 +10,7 @@
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/shared_state.h"
+#include "printforms/costing_card.h"
 #include "printforms/day_menu_sheet.h"
 #include "printforms/dish_chemistry.h"
 #include "printforms/equipment_list.h"
@@ -84,6 +85,10 @@ void InstallPrintForms() {
         PrintForm(kStoreBalances, [&](sheet::Workbook& book) {
             return FillStoreBalances(AppDatabase(), book, request->store, request->date);
         });
+    });
+    // The reference window and the plan menu hand over the card; 0 per 100 g, 1 by outputs.
+    RegisterMenuCommand(kCostingCard, [](int argument) {
+        PrintCostingCard(AppDatabase(), PrintCellCardId, argument == 1);
     });
     RegisterMenuCommand(kEquipmentListCaption, [](int) {
         PrintForm(kEquipmentListCaption,

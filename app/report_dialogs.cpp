@@ -8,8 +8,10 @@
 
 #include "app/frm_input.h"
 #include "app/input_answers.h"
+#include "common/program_switches.h"
 #include "common/program_variables.h"
 #include "common/shared_state.h"
+#include "platform/settings/settings.h"
 #include "printforms/report_commands.h"
 #include "printforms/report_questions.h"
 #include "printforms/requirement_sheets.h"
@@ -57,6 +59,17 @@ std::optional<std::int32_t> AskReportStore() {
     return InputChoiceId;
 }
 
+CostingCardAnswer StoredCostingCardAnswer() {
+    const auto stored = [](const char* name) {
+        return settings::ReadSettingText(settings::kUserSection, QLatin1String(name));
+    };
+    CostingCardAnswer answer;
+    answer.date = QDate::fromString(stored("dat"), QStringLiteral("dd.MM.yyyy"));
+    answer.storeId = stored("calcStore").toInt();
+    answer.lotPrices = StoreAccountingOn() && stored("calcPrice").toInt() == 0;
+    return answer;
+}
+
 void InstallReportDialogs() {
     ReportQuestions& questions = ReportDialogs();
     questions.askStatement = []() -> std::optional<StatementAnswer> {
@@ -93,6 +106,12 @@ void InstallReportDialogs() {
             return std::nullopt;
         }
         return StoreDateAnswer{*storeId, PeriodStart};
+    };
+    questions.askCostingCard = []() -> std::optional<CostingCardAnswer> {
+        if (!Ask(3, [](frmInput&) {})) {
+            return std::nullopt;
+        }
+        return StoredCostingCardAnswer();
     };
     questions.askChoice = [](const QString& caption, const std::vector<ChoiceListItem>& items)
         -> std::optional<std::int32_t> {

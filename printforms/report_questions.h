@@ -9,8 +9,8 @@
 
 #include "common/choice_lists.h"
 
-// The questions the main menu's reports ask before they print, answered by the report
-// parameter dialog that the program shell installs. An empty answer is a cancel: nothing is
+// The questions the main menu's reports and the costing card ask before they print, answered by
+// the report parameter dialog that the program shell installs. An empty answer is a cancel: nothing is
 // printed.
 
 struct PeriodAnswer {
@@ -40,11 +40,20 @@ struct StoreDateAnswer {
     QDate date;
 };
 
+// The prices a costing card counts with: the latest approved lot on or before the date (of one
+// store, or of every store for 0), or the plan prices of the products.
+struct CostingCardAnswer {
+    QDate date;
+    std::int32_t storeId = 0;
+    bool lotPrices = false;
+};
+
 struct ReportQuestions {
     std::function<std::optional<StatementAnswer>()> askStatement;
     std::function<std::optional<PeriodAnswer>()> askPeriod;
     std::function<std::optional<StoreProductAnswer>()> askStoreProduct;
     std::function<std::optional<StoreDateAnswer>()> askStoreDate;
+    std::function<std::optional<CostingCardAnswer>()> askCostingCard;
     // One of `items` under the window caption `caption`.
     std::function<std::optional<std::int32_t>(const QString& caption,
                                               const std::vector<ChoiceListItem>& items)>

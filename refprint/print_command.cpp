@@ -156,8 +156,8 @@ bool DispatchOwnPrintout(frmSprav& window, int mode) {
                 ui::Icon::Question, ui::Buttons::YesNoCancel);
             if (answer != ui::Answer::Cancel) {
                 window.SetIds();
-                RunMenuCommand(QStringLiteral("Калькуляционная карточка"),
-                               answer == ui::Answer::Yes ? 0 : 1);
+                RunWindowPrintout(window, QStringLiteral("Калькуляционная карточка"),
+                                  answer == ui::Answer::Yes ? 0 : 1);
             }
             return true;
         }
@@ -301,6 +301,9 @@ void RunWindowPrintout(frmSprav& window, const QString& caption, int argument) {
         if (CurrentRecordId > 0) {
             PrintRowIds.push_back(CurrentRecordId);
         }
+    } else if (caption == QStringLiteral("Калькуляционная карточка")) {
+        // The card of the row SetIds took, where the plan menu hands over its cell's.
+        PrintCellCardId = CurrentRecordId;
     }
     RunMenuCommand(caption, argument);
 }

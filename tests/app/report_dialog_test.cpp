@@ -8,6 +8,7 @@
 
 #include "app/frm_input.h"
 #include "app/input_answers.h"
+#include "app/report_dialogs.h"
 #include "app/working_days.h"
 #include "common/program_variables.h"
 #include "common/shared_state.h"
@@ -143,6 +144,32 @@ TEST_F(ReportDialogTest, CostingCardNeedsAStoreAndAPriceBasis) {
     dialog.bPrint_Click();
     EXPECT_EQ(messages(), QStringList{"Выберите склад, по которому выполнять расчет стоимости."});
     EXPECT_EQ(DialogConfirmed, 0);
+}
+
+TEST_F(ReportDialogTest, CostingCardCountsLotPricesOnlyForTheLastDeliveryWithStoreAccounting) {
+    const struct {
+        bool storeAccounting;
+        int basis;  // list position
+        bool lotPrices;
+    } cases[] = {{true, 0, true}, {true, 1, false}, {false, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.storeAccounting) + " " + std::to_string(c.basis));
+        AppDatabase().Execute(
+            QStringLiteral("UPDATE INF SET VestSkl = %1").arg(c.storeAccounting ? -1 : 0));
+        RefKind = 3;
+        DialogConfirmed = 0;
+        frmInput dialog;
+        dialog.DTPicker3->setDate(QDate(2024, 3, 12));
+        dialog.Combo4->setCurrentIndex(c.basis);
+        dialog.Combo5->setCurrentIndex(dialog.Combo5->findData(1));
+        EXPECT_EQ(dialog.Combo5->isEnabled(), c.lotPrices);
+        dialog.bPrint_Click();
+        ASSERT_EQ(DialogConfirmed, -1);
+        const CostingCardAnswer answer = StoredCostingCardAnswer();
+        EXPECT_EQ(answer.lotPrices, c.lotPrices);
+        EXPECT_EQ(answer.date, QDate(2024, 3, 12));
+        EXPECT_EQ(answer.storeId, 1);
+    }
 }
 
 TEST_F(ReportDialogTest, ProductsOfTheChosenStore) {

@@ -3,6 +3,7 @@
 #include "calc/lot_balance.h"
 #include "platform/jet/recordset.h"
 #include "printforms/form_frame.h"
+#include "printforms/form_sheet.h"
 #include "printforms/goods_movement.h"
 #include "tests/printforms/printforms_fixture.h"
 

@@ -16,6 +16,7 @@
 #include "platform/shell/open_document.h"
 #include "reference/detail_lists.h"
 #include "reference/frm_sprav.h"
+#include "refprint/print_command.h"
 #include "refprint/register_reference_printouts.h"
 #include "refprint/shell_hand_overs.h"
 #include "tests/reference/reference_fixture.h"
@@ -368,6 +369,84 @@ TEST_F(PrintCommandTest, PrintoutsDesignedElsewhereAreRunByTheirCaptions) {
 }  // namespace
 
 namespace {
+
+TEST_F(PrintCommandTest, TheCostingCardIsHandedTheSelectedCardOverAStaleTabletCell) {
+    Run({"insert into type_meal (id, tname) values (1, 'Супы')",
+         "insert into type_culinary (id, cname) values (1, 'Варка')",
+         "insert into receptur (id, namev, namesh) values (1, 'Сборник', 'Сб')",
+         "insert into card_recipes (id, cname, id_type_meal, id_type_culinary, id_receptur) "
+         "values (10, 'Суп', 1, 1, 1)",
+         "insert into card_recipes (id, cname, id_type_meal, id_type_culinary, id_receptur) "
+         "values (11, 'Щи', 1, 1, 1)"});
+    QStringList ran;
+    RegisterMenuCommand(QStringLiteral("Калькуляционная карточка"), [&ran](int argument) {
+        ran.append(QString::number(PrintCellCardId) + u' ' + QString::number(argument));
+    });
+    QStringList expected;
+    const auto selectedId = [](frmSprav& window, int position) {
+        SelectRow(window, position);
+        PrintCellCardId = 99;
+        return QString::number(frmSprav::RowId(window.MasterList()->topLevelItem(position - 1)));
+    };
+    frmSprav& cards = Open(ref_mode::TechCards);
+    ASSERT_EQ(cards.MasterList()->topLevelItemCount(), 2);
+    for (int position : {1, 2}) {
+        expected.append(selectedId(cards, position) + QStringLiteral(" 0"));
+        presenter().QueueAnswer(ui::Answer::Yes);
+        cards.bPrint_Click();
+    }
+    frmSprav& dishes = Open(ref_mode::Dishes);
+    expected.append(selectedId(dishes, 1) + QStringLiteral(" 1"));
+    presenter().QueueAnswer(ui::Answer::No);
+    dishes.Toolbar1_ButtonMenuClick(QStringLiteral("keyCalc"),
+                                    QStringLiteral("Калькуляционная карточка"));
+    EXPECT_EQ(ran, expected);
+    EXPECT_NE(expected[0].section(u' ', 0, 0), expected[1].section(u' ', 0, 0));
+    RegisterMenuCommand(QStringLiteral("Калькуляционная карточка"), {});
+}
+
+TEST_F(PrintCommandTest, TheWindowHandsItsTypeOfEatersListedCardsAndPeriodToTheirPrintouts) {
+    Run({"insert into type_menu (id, tname, status) values (1, 'Основное', 1)",
+         "insert into type_eating (id, ename, shname, status, id_type_menu) values (5, 'Ясли', "
+         "'Я', -1, 1)",
+         "insert into type_meal (id, tname) values (1, 'Супы')",
+         "insert into type_culinary (id, cname) values (1, 'Варка')",
+         "insert into receptur (id, namev, namesh) values (1, 'Сборник', 'Сб')",
+         "insert into card_recipes (id, cname, id_type_meal, id_type_culinary, id_receptur) "
+         "values (10, 'Суп', 1, 1, 1)",
+         "insert into card_recipes (id, cname, id_type_meal, id_type_culinary, id_receptur) "
+         "values (11, 'Щи', 1, 1, 1)"});
+    QStringList ran;
+    for (const QString& caption :
+         {QStringLiteral("Нормы питания"), QStringLiteral("Химический состав блюд"),
+          QStringLiteral("Журнал витаминизации")}) {
+        RegisterMenuCommand(caption, [&ran, caption](int argument) {
+            QStringList rows;
+            for (const std::int32_t id : std::exchange(PrintRowIds, {})) {
+                rows.append(QString::number(id));
+            }
+            rows.sort();
+            ran.append(caption + u' ' + QString::number(argument) + u' ' + rows.join(u','));
+        });
+    }
+    std::optional<QDate> kept;
+    SetReportPeriodSink([&kept](const QDate& start, const std::optional<QDate>&) { kept = start; });
+
+    frmSprav& norms = Open(ref_mode::Norms);
+    ASSERT_EQ(norms.FilterValue(), std::optional<std::int32_t>(5));
+    RunWindowPrintout(norms, QStringLiteral("Нормы питания"), 0);
+    RunWindowPrintout(Open(ref_mode::Dishes), QStringLiteral("Химический состав блюд"), 0);
+    frmSprav& journal = Open(ref_mode::VitaminJournal);
+    RunWindowPrintout(journal, QStringLiteral("Журнал витаминизации"), 0);
+    EXPECT_EQ(ran, QStringList({"Нормы питания 5 ", "Химический состав блюд 0 10,11",
+                                "Журнал витаминизации 0 "}));
+    EXPECT_EQ(kept, std::optional<QDate>(journal.PeriodStart()));
+    SetReportPeriodSink({});
+    for (const char* caption :
+         {"Нормы питания", "Химический состав блюд", "Журнал витаминизации"}) {
+        RegisterMenuCommand(QString::fromUtf8(caption), {});
+    }
+}
 
 TEST_F(PrintCommandTest, AProductsDetailListIsHeadedByTheProduct) {
     Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",

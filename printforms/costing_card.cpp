@@ -1,0 +1,271 @@
+#include "printforms/costing_card.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/jet/recordset.h"
+#include "platform/sheet/workbook.h"
+#include "printforms/card_products.h"
+#include "printforms/form_sheet.h"
+#include "printforms/lot_prices.h"
+#include "printforms/ration_statement.h"
+#include "printforms/report_print.h"
+
+namespace {
+
+// The template's cells. Its one calculation stands in columns D to F; more calculations are
+// inserted before it, so the codes box and the approval above it stay over the last one.
+constexpr int kInstitutionRow = 5;
+constexpr int kUnitRow = 6;
+constexpr int kHeadValueColumn = 3;
+constexpr int kApprovalRow = 9;
+constexpr int kNumberRow = 12;
+constexpr int kDateRow = 13;
+constexpr int kDishRow = 14;
+constexpr int kRecipeNumberRow = 15;
+constexpr int kHeadingRow = 17;
+constexpr int kDataRow = 19;
+constexpr int kTotalRows = 5;  // cost, markup %, markup, sale price, output
+constexpr int kFirstCalculationColumn = 4;
+constexpr int kCalculationWidth = 3;  // norm, price, sum
+constexpr double kDishesCounted = 100;
+
+const QString kNoOutputs = QStringLiteral("У блюда нет выходов по типам довольствующихся.");
+
+sheet::CellValue Text(const QString& text) {
+    return sheet::CellValue::Text(text);
+}
+
+struct Card {
+    QString name;
+    QString number;
+    QString recipeNumber;
+    double markupPercent = 0;
+};
+
+std::optional<Card> ReadCard(jet::Database& database, std::int32_t cardId) {
+    jet::Recordset row = database.OpenRecordset(
+        QStringLiteral("SELECT cname, [number], numRec, nacenka FROM card_recipes WHERE id=?"),
+        std::vector<jet::Value>{cardId}, jet::RecordsetType::Snapshot);
+    if (row.EOF_()) {
+        return std::nullopt;
+    }
+    return Card{row.value(QStringLiteral("cname")).toString(),
+                row.value(QStringLiteral("number")).toString(),
+                row.value(QStringLiteral("numRec")).toString(),
+                row.value(QStringLiteral("nacenka")).toDouble()};
+}
+
+// One calculation: its heading and the grams of one dish.
+struct Calculation {
+    QString heading;
+    double output = 0;
+};
+
+// A calculation per active type of eaters with an output for the card, by id.
+std::vector<Calculation> EaterCalculations(jet::Database& database, std::int32_t cardId) {
+    std::vector<Calculation> calculations;
+    std::vector<std::int32_t> types;
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("SELECT t.id, t.ename, t.shname, o.output1 FROM output AS o INNER JOIN "
+                       "type_eating AS t ON o.id_type_eating=t.id WHERE o.id_card_recipe=? AND "
+                       "t.status=-1 AND o.output1>0 ORDER BY t.id, o.id"),
+        std::vector<jet::Value>{cardId}, jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const std::int32_t type = rows.value(QStringLiteral("id")).toInt();
+        if (std::find(types.begin(), types.end(), type) != types.end()) {
+            continue;
+        }
+        types.push_back(type);
+        QString name = rows.value(QStringLiteral("shname")).toString().trimmed();
+        if (name.isEmpty()) {
+            name = rows.value(QStringLiteral("ename")).toString();
+        }
+        const double output = rows.value(QStringLiteral("output1")).toDouble();
+        calculations.push_back(
+            {name + QStringLiteral(", выход ") + QString::number(output) + QStringLiteral(" г"),
+             output});
+    }
+    return calculations;
+}
+
+struct Line {
+    std::int32_t productId = 0;
+    QString name;
+    QString code;
+    double brutto = 0;            // g per 100 g of the dish
+    std::optional<double> price;  // per kg, as printed
+};
+
+std::map<std::int32_t, double> PricesPerKg(jet::Database& database,
+                                           const std::vector<std::int32_t>& products,
+                                           const CostingCardAnswer& prices) {
+    return prices.lotPrices ? LotPricesPerKg(database, products, prices.storeId, prices.date)
+                            : PlanPricesPerKg(database);
+}
+
+// The card's products by name, each with its price per kg.
+std::vector<Line> ReadLines(jet::Database& database, std::int32_t cardId,
+                            const CostingCardAnswer& answer) {
+    CardProducts cards(database);
+    std::vector<Line> lines;
+    std::vector<std::int32_t> ids;
+    for (const CardProduct& product : cards.Of(cardId)) {
+        jet::Recordset row = database.OpenRecordset(
+            QStringLiteral("SELECT pname, schif FROM products WHERE id=?"),
+            std::vector<jet::Value>{product.productId}, jet::RecordsetType::Snapshot);
+        Line line;
+        line.productId = product.productId;
+        line.brutto = product.brutto;
+        if (!row.EOF_()) {
+            line.name = row.value(QStringLiteral("pname")).toString();
+            line.code = row.value(QStringLiteral("schif")).toString();
+        }
+        lines.push_back(line);
+        ids.push_back(product.productId);
+    }
+    const std::map<std::int32_t, double> prices = PricesPerKg(database, ids, answer);
+    for (Line& line : lines) {
+        const auto price = prices.find(line.productId);
+        if (price != prices.end()) {
+            line.price = RoundFigure(price->second, kMoneyDecimals);
+        }
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        const int order = a.name.compare(b.name, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.productId < b.productId;
+    });
+    return lines;
+}
+
+QString PricesText(jet::Database& database, const CostingCardAnswer& prices) {
+    if (!prices.lotPrices) {
+        return QStringLiteral("Цены: по плановой цене продуктов");
+    }
+    return QStringLiteral("Цены: по последней поставке на ") + FormDate(prices.date) +
+           QStringLiteral(", ") + StoreText(database, prices.storeId);
+}
+
+// Makes room for `count` calculations: the template's one is copied, with its headings, data
+// row and totals, into columns inserted before it. Returns the first column of the last one.
+int AddCalculationColumns(const sheet::Worksheet& ws, int count) {
+    const int added = (count - 1) * kCalculationWidth;
+    if (added == 0) {
+        return kFirstCalculationColumn;
+    }
+    ws.Columns(kFirstCalculationColumn, kFirstCalculationColumn + added - 1).Insert();
+    const int last = kFirstCalculationColumn + added;
+    const sheet::Range pattern =
+        ws.Range(kHeadingRow, last, kDataRow + kTotalRows, last + kCalculationWidth - 1);
+    for (int column = kFirstCalculationColumn; column < last; column += kCalculationWidth) {
+        pattern.CopyTo(ws.Cells(kHeadingRow, column));
+        for (int c = 0; c < kCalculationWidth; ++c) {
+            ws.Columns(column + c).setColumnWidth(ws.Columns(last + c).columnWidth());
+        }
+    }
+    return last;
+}
+
+void WriteHead(jet::Database& database, const sheet::Worksheet& ws, const Card& card,
+               const CostingCardAnswer& prices, int lastCalculationColumn) {
+    WriteFormHeading(database, ws, QString(), PricesText(database, prices));
+    jet::Recordset inf = database.OpenRecordset(QStringLiteral("SELECT struktur, okpo FROM INF"),
+                                                jet::RecordsetType::Snapshot);
+    ws.Cells(kInstitutionRow, kHeadValueColumn).setCellValue(Text(InstitutionName(database)));
+    if (!inf.EOF_()) {
+        ws.Cells(kUnitRow, kHeadValueColumn)
+            .setCellValue(Text(inf.value(QStringLiteral("struktur")).toString()));
+        ws.Cells(kUnitRow, lastCalculationColumn + kCalculationWidth - 1)
+            .setCellValue(Text(inf.value(QStringLiteral("okpo")).toString()));
+    }
+    ws.Cells(kApprovalRow, lastCalculationColumn)
+        .setCellValue(Text(QStringLiteral("Руководитель ________ ") +
+                           SignatoryName(database, Signatory::Head)));
+    ws.Cells(kNumberRow, 1)
+        .setCellValue(Text(QStringLiteral("КАЛЬКУЛЯЦИОННАЯ КАРТОЧКА № ") + card.number));
+    ws.Cells(kDateRow, kHeadValueColumn).setValue(prices.date);
+    ws.Cells(kDishRow, kHeadValueColumn).setCellValue(Text(card.name));
+    ws.Cells(kRecipeNumberRow, kHeadValueColumn).setCellValue(Text(card.recipeNumber));
+}
+
+// One calculation's columns from `column`: each line's norm, price and sum, then the totals.
+void WriteCalculation(const sheet::Worksheet& ws, int column, const Calculation& calculation,
+                      const std::vector<Line>& lines, const Card& card) {
+    ws.Cells(kHeadingRow, column).setCellValue(Text(calculation.heading));
+    double cost = 0;
+    int row = kDataRow;
+    for (const Line& line : lines) {
+        const double norm =
+            RoundFigure(line.brutto * calculation.output / 1000.0, kKilogramDecimals);
+        ws.Cells(row, column).setValue(norm);
+        SetRounded(ws.Cells(row, column + 1), line.price, kMoneyDecimals);
+        if (line.price) {
+            const double sum = RoundFigure(norm * *line.price, kMoneyDecimals);
+            ws.Cells(row, column + 2).setValue(sum);
+            cost += sum;
+        }
+        ++row;
+    }
+    cost = RoundFigure(cost, kMoneyDecimals);
+    const double markup = RoundFigure(cost * card.markupPercent / 100.0, kMoneyDecimals);
+    ws.Cells(row, column).setValue(cost);
+    ws.Cells(row + 1, column).setValue(RoundFigure(card.markupPercent, kMoneyDecimals));
+    ws.Cells(row + 2, column).setValue(markup);
+    ws.Cells(row + 3, column)
+        .setValue(RoundFigure((cost + markup) / kDishesCounted, kMoneyDecimals));
+    ws.Cells(row + 4, column).setValue(RoundFigure(calculation.output, kGramDecimals));
+}
+
+}  // namespace
+
+FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::int32_t cardId,
+                         bool byOutputs, const CostingCardAnswer& prices) {
+    const std::optional<Card> card = ReadCard(database, cardId);
+    if (!card) {
+        return FormFill::Refused(kNoDataToPrint);
+    }
+    const std::vector<Calculation> calculations =
+        byOutputs ? EaterCalculations(database, cardId)
+                  : std::vector<Calculation>{{QStringLiteral("100 блюд по 100 г"), 100}};
+    if (calculations.empty()) {
+        return FormFill::Refused(kNoOutputs);
+    }
+    const std::vector<Line> lines = ReadLines(database, cardId, prices);
+    if (lines.empty()) {
+        return FormFill::Refused(kNoDataToPrint);
+    }
+    const sheet::Worksheet ws = book.ActiveSheet();
+    const int lastCalculation = AddCalculationColumns(ws, static_cast<int>(calculations.size()));
+    const int lastColumn = lastCalculation + kCalculationWidth - 1;
+    WriteHead(database, ws, *card, prices, lastCalculation);
+    ExtendDataRows(ws, kDataRow, static_cast<int>(lines.size()));
+    int row = kDataRow;
+    for (const Line& line : lines) {
+        ws.Cells(row, 1).setValue(row - kDataRow + 1);
+        ws.Cells(row, 2).setCellValue(Text(line.name));
+        ws.Cells(row, 3).setCellValue(Text(line.code));
+        ++row;
+    }
+    for (std::size_t i = 0; i < calculations.size(); ++i) {
+        WriteCalculation(ws, kFirstCalculationColumn + static_cast<int>(i) * kCalculationWidth,
+                         calculations[i], lines, *card);
+    }
+    const int lastTableRow = row + kTotalRows - 1;
+    FrameTable(book, ws, kHeadingRow, 1, lastTableRow, lastColumn);
+    WriteSignatures(database, ws, lastTableRow + 2,
+                    {{QStringLiteral("Заведующий производством"), Signatory::Cook},
+                     {QStringLiteral("Калькуляцию составил"), Signatory::Accountant}});
+    return FormFill::Saved(kCostingCard + QLatin1Char(' ') + card->name);
+}
+
+bool PrintCostingCard(jet::Database& database, std::int32_t cardId, bool byOutputs) {
+    const std::optional<CostingCardAnswer> prices = ReportDialogs().askCostingCard();
+    if (!prices) {
+        return false;
+    }
+    return PrintForm(kCostingCard, [&](sheet::Workbook& book) {
+        return FillCostingCard(database, book, cardId, byOutputs, *prices);
+    });
+}

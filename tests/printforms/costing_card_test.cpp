@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "printforms/costing_card.h"
+#include "tests/printforms/report_fixture.h"
+
+namespace {
+
+using sheet::CellValue;
+
+// Over the small store: "Каша гречневая молочная" (card 30, № 7, recipe 182, markup 20 %)
+// holds brutto 20 g buckwheat, 50 g milk and 20 g net of "Соус молочный" (card 31: 60 g milk,
+// 10 g butter), so per 100 g it takes 20 g buckwheat, 62 g milk and 2 g butter. Plan prices
+// per kg: milk 85, buckwheat 55, butter none. Outputs of card 30: "Сад" (id 1) 200 g, an
+// inactive type (2) 250 g, "Ясли" (3) 150 g, an active type (4) 0 g; card 31 has none.
+class CostingCardTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        Run({"update INF set FamDir='Директорова', ImDir='Нина'",
+             "update products set plpris=85 where id=1", "update products set plpris=55 where id=3",
+             "insert into products (id, pname, id_ed_izmer, schif) values (4, 'Масло', 1, '104')",
+             "insert into card_recipes (id, cname, [number], numRec, nacenka) values (30, "
+             "'Каша гречневая молочная', '7', '182', 20)",
+             "insert into card_recipes (id, cname) values (31, 'Соус молочный')",
+             "insert into type_eating (id, ename, shname, status) values (1, 'Детский сад', "
+             "'Сад', -1)",
+             "insert into type_eating (id, ename, shname, status) values (2, 'Лагерь', 'Лаг', 0)",
+             "insert into type_eating (id, ename, shname, status) values (3, 'Ясли', 'Ясли', -1)",
+             "insert into type_eating (id, ename, shname, status) values (4, 'Группа', 'Гр', -1)",
+             "insert into output (id_card_recipe, id_type_eating, output1) values (30, 3, 150)",
+             "insert into output (id_card_recipe, id_type_eating, output1) values (30, 2, 250)",
+             "insert into output (id_card_recipe, id_type_eating, output1) values (30, 1, 200)",
+             "insert into output (id_card_recipe, id_type_eating, output1) values (30, 4, 0)"});
+        // Brutto, then netto: the norm counts brutto, a nested card's share its netto.
+        AddLine(30, 3, 0, 20, 18);
+        AddLine(30, 1, 0, 50, 48);
+        AddLine(30, 31, -1, 21, 20);
+        AddLine(30, 0, 0, 0, 0, -1, 0);  // a comment line
+        AddLine(31, 1, 0, 60, 57);
+        AddLine(31, 4, 0, 10, 9);
+        InstallTemplate(kCostingCard);
+        ReportDialogs().askCostingCard = [this]() {
+            ++asked_;
+            return answer_;
+        };
+    }
+
+    // Prints the card and reads back the one file it saved.
+    sheet::Worksheet Print(std::int32_t cardId, bool byOutputs) {
+        EXPECT_TRUE(PrintCostingCard(db(), cardId, byOutputs))
+            << messages().join(u'|').toStdString();
+        const QStringList files = Files();
+        EXPECT_EQ(files.size(), 1);
+        if (files.size() == 1) {
+            lastFile_ = files.front();
+            EXPECT_TRUE(book_.open(programFolder() + QStringLiteral("/Документы/") + lastFile_));
+        }
+        return book_.ActiveSheet();
+    }
+
+    // The card filled into its template with the prices of `answer`.
+    sheet::Worksheet Filled(const CostingCardAnswer& answer) {
+        book_ = sheet::Workbook();
+        EXPECT_TRUE(book_.open(TemplatePath(FormTemplateName(kCostingCard))));
+        const FormFill fill = FillCostingCard(db(), book_, 30, false, answer);
+        EXPECT_EQ(fill.refusal, QString());
+        return book_.ActiveSheet();
+    }
+
+    static sheet::BorderLine Edge(const sheet::Worksheet& ws, int row, int column,
+                                  sheet::CellEdge edge) {
+        return ws.Cells(row, column).style().border(edge);
+    }
+    static QStringList Row(const sheet::Worksheet& ws, int row, int first, int last) {
+        QStringList texts;
+        for (int c = first; c <= last; ++c) {
+            texts.append(ws.Cells(row, c).text());
+        }
+        return texts;
+    }
+
+    std::optional<CostingCardAnswer> answer_ = CostingCardAnswer{QDate(2024, 3, 12), 1, false};
+    int asked_ = 0;
+    sheet::Workbook book_;
+};
+
+TEST_F(CostingCardTest, PerHundredGramsTakesNestedCardsApartUnderTheHeadOfTheForm) {
+    const sheet::Worksheet ws = Print(30, false);
+    EXPECT_EQ(lastFile_, QStringLiteral("Калькуляционная карточка Каша гречневая молочная.xlsx"));
+    EXPECT_EQ(Text(ws, 1, 1), QStringLiteral("Калькуляционная карточка"));
+    EXPECT_EQ(Text(ws, 2, 1), QStringLiteral("Детский сад №5"));
+    EXPECT_EQ(Text(ws, 3, 1), QStringLiteral("Цены: по плановой цене продуктов"));
+    EXPECT_EQ(Text(ws, 5, 3), QStringLiteral("Детский сад №5"));
+    EXPECT_EQ(Text(ws, 6, 3), QStringLiteral("Пищеблок"));
+    EXPECT_EQ(Row(ws, 5, 5, 6), QStringList({"Форма по ОКУД", "0330501"}));
+    EXPECT_EQ(Row(ws, 6, 5, 6), QStringList({"по ОКПО", "12345678"}));
+    EXPECT_EQ(Text(ws, 8, 4), QStringLiteral("УТВЕРЖДАЮ"));
+    EXPECT_EQ(Text(ws, 9, 4), QStringLiteral("Руководитель ________ Директорова Н."));
+    EXPECT_EQ(Text(ws, 12, 1), QStringLiteral("КАЛЬКУЛЯЦИОННАЯ КАРТОЧКА № 7"));
+    EXPECT_EQ(Row(ws, 13, 1, 3), QStringList({"Дата составления", "", "12.03.2024"}));
+    EXPECT_EQ(ws.Cells(13, 3).value().toDate(), QDate(2024, 3, 12));
+    EXPECT_EQ(Text(ws, 14, 3), QStringLiteral("Каша гречневая молочная"));
+    EXPECT_EQ(Text(ws, 15, 3), QStringLiteral("182"));
+    EXPECT_EQ(Text(ws, 17, 4), QStringLiteral("100 блюд по 100 г"));
+    EXPECT_EQ(Row(ws, 18, 2, 6),
+              QStringList({"наименование", "код", "норма, кг", "цена, руб.", "сумма, руб."}));
+    // Milk of the dish and of its sauce on one line; butter without a price adds nothing.
+    EXPECT_EQ(Row(ws, 19, 1, 6), QStringList({"1", "Гречка", "103", "2,000", "55,00", "110,00"}));
+    EXPECT_EQ(Row(ws, 20, 1, 6), QStringList({"2", "Масло", "104", "0,200", "", ""}));
+    EXPECT_EQ(Row(ws, 21, 1, 6), QStringList({"3", "Молоко", "101", "6,200", "85,00", "527,00"}));
+    EXPECT_EQ(ws.Cells(21, 6).value(), CellValue::Number(527));
+    const struct {
+        int row;
+        const char* label;
+        double value;
+    } totals[] = {{22, "Общая стоимость сырьевого набора на 100 блюд", 637},
+                  {23, "Наценка, %", 20},
+                  {24, "Наценка, руб.", 127.4},
+                  {25, "Цена продажи блюда, руб.", 7.64},  // 764.40 ÷ 100
+                  {26, "Выход одного блюда в готовом виде, г", 100}};
+    for (const auto& total : totals) {
+        EXPECT_EQ(Text(ws, total.row, 1), QString::fromUtf8(total.label));
+        EXPECT_EQ(ws.Cells(total.row, 4).value(), CellValue::Number(total.value)) << total.label;
+    }
+    EXPECT_EQ(Edge(ws, 17, 1, sheet::CellEdge::Top), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 26, 6, sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 26, 6, sheet::CellEdge::Bottom), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 20, 3, sheet::CellEdge::Bottom), sheet::BorderLine::Thin);
+    EXPECT_EQ(Text(ws, 28, 1), QStringLiteral("Заведующий производством ________ Петров И."));
+    EXPECT_EQ(Text(ws, 30, 1), QStringLiteral("Калькуляцию составил ________ Белова А."));
+    const sheet::PageSetup page = ws.pageSetup();
+    EXPECT_EQ(page.paperSize, 9);
+    EXPECT_GE(page.marginLeft * 25.4, 20);
+    EXPECT_EQ(page.footer, QStringLiteral("&CЛист &P из &N"));
+    EXPECT_EQ(page.repeatRows, (sheet::CellRect{17, 1, 18, sheet::kMaxColumns}));
+    EXPECT_EQ(asked_, 1);
+
+    // A second card of the same dish does not overwrite the first.
+    EXPECT_TRUE(PrintCostingCard(db(), 30, false));
+    EXPECT_EQ(Files().size(), 2);
+    EXPECT_TRUE(Files().contains(
+        QStringLiteral("Калькуляционная карточка Каша гречневая молочная (1).xlsx")));
+}
+
+TEST_F(CostingCardTest, ByOutputsACalculationPerActiveTypeWithAnOutputByItsId) {
+    const sheet::Worksheet ws = Print(30, true);
+    EXPECT_EQ(Row(ws, 17, 4, 9),
+              QStringList({"Сад, выход 200 г", "", "", "Ясли, выход 150 г", "", ""}));
+    EXPECT_EQ(Row(ws, 18, 7, 9), QStringList({"норма, кг", "цена, руб.", "сумма, руб."}));
+    EXPECT_EQ(Text(ws, 17, 10), QString());
+    EXPECT_EQ(Row(ws, 19, 4, 9),
+              QStringList({"4,000", "55,00", "220,00", "3,000", "55,00", "165,00"}));
+    EXPECT_EQ(Row(ws, 20, 4, 9), QStringList({"0,400", "", "", "0,300", "", ""}));
+    EXPECT_EQ(Row(ws, 21, 4, 9),
+              QStringList({"12,400", "85,00", "1054,00", "9,300", "85,00", "790,50"}));
+    const struct {
+        int row;
+        double garden, nursery;
+    } totals[] = {{22, 1274, 955.5},
+                  {23, 20, 20},
+                  {24, 254.8, 191.1},
+                  {25, 15.29, 11.47},  // 1528.80 and 1146.60 for 100 dishes
+                  {26, 200, 150}};
+    for (const auto& total : totals) {
+        EXPECT_EQ(ws.Cells(total.row, 4).value(), CellValue::Number(total.garden)) << total.row;
+        EXPECT_EQ(ws.Cells(total.row, 7).value(), CellValue::Number(total.nursery)) << total.row;
+    }
+    // Each calculation keeps the template's look; the head spans them all, its codes box and
+    // the approval stay over the last.
+    EXPECT_EQ(ws.Cells(17, 4).MergeArea().rect(), (sheet::CellRect{17, 4, 17, 6}));
+    EXPECT_EQ(ws.Cells(17, 7).MergeArea().rect(), (sheet::CellRect{17, 7, 17, 9}));
+    EXPECT_EQ(ws.Cells(25, 4).MergeArea().rect(), (sheet::CellRect{25, 4, 25, 6}));
+    EXPECT_EQ(ws.Cells(19, 4).numberFormat(), ws.Cells(19, 7).numberFormat());
+    EXPECT_DOUBLE_EQ(ws.Columns(5).columnWidth(), ws.Columns(8).columnWidth());
+    EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (sheet::CellRect{1, 1, 1, 9}));
+    EXPECT_EQ(ws.Cells(12, 1).MergeArea().rect(), (sheet::CellRect{12, 1, 12, 9}));
+    EXPECT_EQ(Row(ws, 5, 8, 9), QStringList({"Форма по ОКУД", "0330501"}));
+    EXPECT_EQ(Text(ws, 6, 9), QStringLiteral("12345678"));
+    EXPECT_EQ(Text(ws, 9, 7), QStringLiteral("Руководитель ________ Директорова Н."));
+    EXPECT_EQ(Edge(ws, 26, 9, sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 22, 6, sheet::CellEdge::Right), sheet::BorderLine::Thin);
+}
+
+TEST_F(CostingCardTest, CancelOrADishWithoutOutputsMakesNothing) {
+    answer_.reset();
+    EXPECT_FALSE(PrintCostingCard(db(), 30, false));
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(messages(), QStringList());
+
+    answer_ = CostingCardAnswer{QDate(2024, 3, 12), 0, false};
+    EXPECT_FALSE(PrintCostingCard(db(), 31, true));
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("У блюда нет выходов по типам довольствующихся.")});
+    Run({"update type_eating set status=0"});
+    EXPECT_FALSE(PrintCostingCard(db(), 30, true));
+    EXPECT_EQ(messages().last(), QStringLiteral("У блюда нет выходов по типам довольствующихся."));
+    EXPECT_FALSE(PrintCostingCard(db(), 999, false));
+    EXPECT_EQ(messages().last(), kNoDataToPrint);
+    EXPECT_EQ(Files(), QStringList());
+}
+
+TEST_F(CostingCardTest, LotPricesAreTheLatestApprovedLotOnOrBeforeTheDate) {
+    // Buckwheat: an undated opening lot at 50 in store 1, a lot at 60 in store 2 on 10.03.
+    // Milk in store 1: 80 on 01.03, 90 on 10.03 at 09:30, 70 on a draft of 12.03.
+    const struct {
+        std::int32_t store;
+        QDate date;
+        const char* buckwheat;
+        const char* milk;
+        const char* parameters;
+    } cases[] = {
+        {1, QDate(2024, 3, 12), "50,00", "90,00",
+         "Цены: по последней поставке на 12.03.2024, склад «Основной»"},
+        {1, QDate(2024, 3, 10), "50,00", "90,00", nullptr},
+        {1, QDate(2024, 3, 9), "50,00", "80,00", nullptr},
+        {0, QDate(2024, 3, 12), "60,00", "90,00",
+         "Цены: по последней поставке на 12.03.2024, все склады"},
+        {2, QDate(2024, 3, 9), "", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString().toStdString() + " store " + std::to_string(c.store));
+        const sheet::Worksheet ws = Filled({c.date, c.store, true});
+        EXPECT_EQ(Text(ws, 19, 5), QString::fromUtf8(c.buckwheat));
+        EXPECT_EQ(Text(ws, 20, 5), QString());
+        EXPECT_EQ(Text(ws, 21, 5), QString::fromUtf8(c.milk));
+        if (c.parameters != nullptr) {
+            EXPECT_EQ(Text(ws, 3, 1), QString::fromUtf8(c.parameters));
+        }
+    }
+    const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 1, true});
+    EXPECT_EQ(ws.Cells(21, 6).value(), CellValue::Number(558));  // 6.2 kg × 90
+    EXPECT_EQ(ws.Cells(22, 4).value(), CellValue::Number(658));
+}
+
+TEST_F(CostingCardTest, AnEmptyMarkupCountsAsNone) {
+    Run({"update card_recipes set nacenka=Null where id=30"});
+    const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 0, false});
+    EXPECT_EQ(ws.Cells(23, 4).value(), CellValue::Number(0));
+    EXPECT_EQ(ws.Cells(24, 4).value(), CellValue::Number(0));
+    EXPECT_EQ(ws.Cells(25, 4).value(), CellValue::Number(6.37));
+}
+
+}  // namespace
