@@ -5,8 +5,9 @@
 // command prints it, the template opened, filled and saved into the documents folder; Direct:
 // the same cells (values, looks, merges, sizes, sheets, page set-up) read with hand-written
 // SQLite statements and written with the xlsx writer. Both files are read back and compared
-// cell by cell once before timing. Cold: one run, the first of its side; warm: the average of
-// repeated runs.
+// cell by cell once before timing (which also leaves no one-time start-up in the timed runs).
+// Cold: one run, the process's freed memory handed back first; warm: the average of repeated
+// runs. The machine's load moves single runs a lot: compare several.
 // Run: build/bench/printforms_plan_menu_bench
 
 #include <benchmark/benchmark.h>
