@@ -15,11 +15,11 @@ const std::vector<CardProducts::Line>& CardProducts::LinesOf(std::int32_t cardId
         QStringLiteral("SELECT id_product, isCard, netto, brutto FROM recipes WHERE "
                        "id_card_recipes=? AND iscomment=0 AND isvariant=0 ORDER BY id"),
         std::vector<jet::Value>{cardId}, jet::RecordsetType::Snapshot);
+    // By position, in the order selected: a form reads thousands of lines, and a lookup by
+    // name costs more than the rest of a line.
     for (; !rows.EOF_(); rows.MoveNext()) {
-        lines.push_back({rows.value(QStringLiteral("id_product")).toInt(),
-                         rows.value(QStringLiteral("isCard")).toInt() == -1,
-                         rows.value(QStringLiteral("netto")).toDouble(),
-                         rows.value(QStringLiteral("brutto")).toDouble()});
+        lines.push_back({rows.value(0).toInt(), rows.value(1).toInt() == -1,
+                         rows.value(2).toDouble(), rows.value(3).toDouble()});
     }
     return lines_[cardId] = std::move(lines);
 }
@@ -29,7 +29,7 @@ void CardProducts::Add(std::int32_t cardId, double share, ExpansionPath& path,
     if (!path.Enter(cardId)) {
         return;
     }
-    const std::vector<Line> lines = LinesOf(cardId);
+    const std::vector<Line>& lines = LinesOf(cardId);  // a map's elements stay in place
     for (const Line& line : lines) {
         if (line.nested) {
             // The nested card's grams in this one stand for its 100 g.

@@ -97,7 +97,7 @@ double RoundFigure(double value, int decimals) {
 void SetRounded(sheet::Range cell, std::optional<double> value, int decimals) {
     if (value) {
         cell.setValue(RoundFigure(*value, decimals));
-    } else {
+    } else if (!cell.value().isEmpty() || cell.hasFormula()) {  // clearing scans the sheet
         cell.ClearContents();
     }
 }
