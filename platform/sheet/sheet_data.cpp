@@ -156,10 +156,10 @@ void SheetData::setValue(int row, int column, const CellValue& value) {
     target.formula.reset();
 }
 
-void SheetData::setFormula(int row, int column, const Formula& formula) {
+void SheetData::setFormula(int row, int column, Formula formula) {
     Cell& target = ensureCell(row, column);
     target.value = CellValue();
-    target.formula = std::make_shared<const Formula>(formula);
+    target.formula = std::make_shared<const Formula>(std::move(formula));
     rows.mark(row - 1);
 }
 
