@@ -7,12 +7,11 @@
 #include <xlsxwriter.h>
 
 #include <QString>
-#include <functional>
 #include <cstdint>
-#include <map>
-#include <unordered_map>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace direct {
