@@ -2,14 +2,15 @@
 // page), for 150 products and 8 types of eaters (6 children's, 2 staff) eating 30 dishes of 10
 // products each, grouped by meals. Filled: the data read through the database layer and the
 // sheet filled from the template through the workbook layer, then saved; Direct: the same data
-// read with hand-written SQLite statements and the same cells, merges, formats and formulas
-// of the table written with the xlsx writer (the template's fixed captions left out). Cold: one
-// run, the first of its side; warm: the average of repeated runs.
+// (lot prices and category costs included) read with hand-written SQLite statements and the
+// saved file's cells written with the xlsx writer: the template's captions, merges, looks, table
+// borders, formulas with their values, column widths, row heights, page set-up and page breaks.
+// Before the timing both sides save once and the distinct values their files show are compared.
+// Cold: one run, the first of its side; warm: the average of repeated runs.
 // Run: build/bench/requirement_print_forms_bench
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <xlsxwriter.h>
 
 #include <malloc.h>
 #include <QDir>
@@ -17,7 +18,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,11 +32,13 @@
 #include "common/program_values.h"
 #include "db/open_database.h"
 #include "platform/sheet/workbook.h"
+#include "platform/sheet/zip_archive.h"
 #include "platform/shell/open_document.h"
 #include "requirement/print_forms/new_template_data.h"
 #include "requirement/print_forms/new_template_sheet.h"
 #include "requirement/print_forms/official_form_data.h"
 #include "requirement/print_forms/official_form_sheet.h"
+#include "print_forms_direct.h"
 
 namespace {
 
@@ -163,310 +171,72 @@ bool FillOfficialFormFile(const QString& path) {
     return book.SaveAs(path);
 }
 
-// ---- the same by hand ----
-
-struct Statement {
-    Statement(sqlite3* handle, const char* sql) {
-        sqlite3_prepare_v2(handle, sql, -1, &s, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(s); }
-    bool step() { return sqlite3_step(s) == SQLITE_ROW; }
-    int integer(int column) { return sqlite3_column_int(s, column); }
-    double number(int column) { return sqlite3_column_double(s, column); }
-    std::string text(int column) {
-        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return chars != nullptr ? chars : "";
-    }
-    sqlite3_stmt* s = nullptr;
-};
-
-struct HandColumn {
-    int card, type, meal;
-    double output;
-    std::string cardName, typeName, mealName;
-    double eaters;
-};
-struct HandProduct {
-    int id;
-    std::string name, unit, code;
-    double price;
-};
-struct HandData {
-    std::vector<std::pair<std::string, double>> categories;  // every type with its number
-    std::vector<std::pair<int, std::string>> children;       // children's types with eaters
-    std::vector<HandColumn> childColumns, staffColumns;
-    std::vector<HandProduct> products;
-    std::map<std::pair<int, int>, std::pair<double, double>> quantities;  // (column, product)
-};
-
-std::vector<HandColumn> HandColumns(sqlite3* h, bool staff) {
-    Statement rows(h, staff ? "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
-                              "from menutr_point m, card_recipes c, eating e, type_eating t "
-                              "where m.id_card=c.id and m.id_eating=e.id and "
-                              "m.id_type_eating=t.id and m.idm=1 and t.pes=-1 group by c.id, "
-                              "m.output, t.id, e.id order by e.id, t.id, c.cname, c.id, m.output"
-                            : "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
-                              "from menutr_point m, card_recipes c, eating e, type_eating t "
-                              "where m.id_card=c.id and m.id_eating=e.id and "
-                              "m.id_type_eating=t.id and m.idm=1 and t.pes=0 group by c.id, "
-                              "m.output, t.id, e.id order by max(m.idmp)");
-    std::vector<HandColumn> columns;
-    Statement eaters(h,
-                     "select max(quantity) from quantity_eating q, day_menu_point d where "
-                     "q.id_type_eating=? and d.id=q.id_day_menu_point and d.id_day_menu=1 "
-                     "and d.id_card_recipe=? and d.id_eating=?");
-    while (rows.step()) {
-        HandColumn c{rows.integer(0), rows.integer(3), rows.integer(5), rows.number(2),
-                     rows.text(1),    rows.text(4),    rows.text(6),    0};
-        sqlite3_bind_int(eaters.s, 1, c.type);
-        sqlite3_bind_int(eaters.s, 2, c.card);
-        sqlite3_bind_int(eaters.s, 3, c.meal);
-        if (eaters.step()) {
-            c.eaters = eaters.number(0);
-        }
-        sqlite3_reset(eaters.s);
-        columns.push_back(c);
-    }
-    return columns;
-}
-
-HandData ReadByHand() {
-    sqlite3* h = AppDatabase().handle();
-    HandData data;
-    Statement categories(h,
-                         "select t.shname, max(q.quantity) from type_eating t, "
-                         "quantity_eating q, day_menu_point d where q.id_type_eating=t.id "
-                         "and d.id_day_menu=1 and d.id=q.id_day_menu_point group by t.id "
-                         "order by t.id");
-    while (categories.step()) {
-        data.categories.emplace_back(categories.text(0), categories.number(1));
-    }
-    Statement children(h,
-                       "select distinct t.id, t.shname from quantity_eating q, "
-                       "day_menu_point d, type_eating t where d.id=q.id_day_menu_point and "
-                       "d.id_day_menu=1 and q.quantity>0 and t.id=q.id_type_eating and "
-                       "t.pes=0 order by t.id");
-    while (children.step()) {
-        data.children.emplace_back(children.integer(0), children.text(1));
-    }
-    data.childColumns = HandColumns(h, false);
-    data.staffColumns = HandColumns(h, true);
-    Statement products(h,
-                       "select distinct trim(p.pname), p.id, trim(e.ename), trim(p.schif), "
-                       "p.plpris from menutr_point m join products p on p.id=m.id_product "
-                       "left join ed_izmer e on e.id=p.id_ed_izmer where m.idm=1 order by 1, 2");
-    while (products.step()) {
-        data.products.push_back({products.integer(1), products.text(0), products.text(2),
-                                 products.text(3), products.number(4)});
-    }
-    std::vector<HandColumn> columns = data.childColumns;
-    columns.insert(columns.end(), data.staffColumns.begin(), data.staffColumns.end());
-    Statement lines(h,
-                    "select id_card, id_type_eating, id_eating, output, id_product, kolN, "
-                    "kolNv from menutr_point where idm=1 order by idmp");
-    while (lines.step()) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (columns[c].card == lines.integer(0) && columns[c].type == lines.integer(1) &&
-                columns[c].meal == lines.integer(2) && columns[c].output == lines.number(3)) {
-                auto& cell = data.quantities[{static_cast<int>(c), lines.integer(4)}];
-                cell.first = lines.number(5);
-                cell.second += lines.number(6);
-                break;
-            }
-        }
-    }
-    return data;
-}
-
-std::string A1(int row, int column) {  // one-based
-    char name[16];
-    lxw_rowcol_to_cell(name, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1));
-    return name;
-}
-
-struct HandFormats {
-    explicit HandFormats(lxw_workbook* book) {
-        plain = workbook_add_format(book);
-        format_set_font_size(plain, 8);
-        format_set_border(plain, LXW_BORDER_THIN);
-        centred = workbook_add_format(book);
-        format_set_font_size(centred, 8);
-        format_set_align(centred, LXW_ALIGN_CENTER);
-        format_set_border(centred, LXW_BORDER_THIN);
-        rotated = workbook_add_format(book);
-        format_set_font_size(rotated, 8);
-        format_set_rotation(rotated, 90);
-        format_set_align(rotated, LXW_ALIGN_CENTER);
-        format_set_border(rotated, LXW_BORDER_THIN);
-        bold = workbook_add_format(book);
-        format_set_font_size(bold, 8);
-        format_set_bold(bold);
-        format_set_align(bold, LXW_ALIGN_RIGHT);
-        format_set_border(bold, LXW_BORDER_THIN);
-        right = workbook_add_format(book);
-        format_set_font_size(right, 8);
-        format_set_align(right, LXW_ALIGN_RIGHT);
-        format_set_border(right, LXW_BORDER_THIN);
-        money = workbook_add_format(book);
-        format_set_font_size(money, 8);
-        format_set_num_format(money, "#0.00");
-        format_set_border(money, LXW_BORDER_THIN);
-    }
-    lxw_format *plain, *centred, *rotated, *bold, *right, *money;
-};
-
-// One dish table header column: name, number, eaters, output.
-void HandDishHeader(lxw_worksheet* ws, HandFormats& f, int top, int column, const HandColumn& c,
-                    int number) {
-    worksheet_write_string(ws, top, column - 1, c.typeName.c_str(), f.rotated);
-    worksheet_write_string(ws, top + 1, column - 1, c.cardName.c_str(), f.rotated);
-    worksheet_write_number(ws, top + 2, column - 1, number, f.centred);
-    worksheet_write_number(ws, top + 3, column - 1, c.eaters, f.centred);
-    worksheet_write_number(ws, top + 4, column - 1, c.output, f.centred);
-}
-
-// A product's two rows: number, name over four columns, unit, and its quantities.
-void HandProductRows(lxw_worksheet* ws, HandFormats& f, const HandData& data, int r, int k,
-                     int columns) {
-    const HandProduct& p = data.products[static_cast<std::size_t>(k)];
-    worksheet_merge_range(ws, r - 1, 2, r, 2, "", f.centred);
-    worksheet_write_number(ws, r - 1, 2, k + 1, f.centred);
-    worksheet_merge_range(ws, r - 1, 3, r, 6, p.name.c_str(), f.plain);
-    worksheet_merge_range(ws, r - 1, 7, r, 7, p.unit.c_str(), f.centred);
-    for (int c = 0; c < columns; ++c) {
-        const auto found = data.quantities.find({c, p.id});
-        if (found != data.quantities.end()) {
-            worksheet_write_number(ws, r - 1, 8 + c, found->second.first, f.right);
-            worksheet_write_number(ws, r, 8 + c, found->second.second, f.bold);
-        }
-    }
-}
-
-std::string Sum(int row, const std::vector<int>& columns) {
-    std::string formula = "=";
-    for (int c : columns) {
-        formula += (formula.size() > 1 ? "+" : "") + A1(row, c);
-    }
-    return formula;
-}
-
 bool WriteNewTemplateByHand(const QString& path) {
-    const HandData data = ReadByHand();
-    const NewTemplatePositions at = NewTemplateLayout(
-        static_cast<int>(data.categories.size()), static_cast<int>(data.childColumns.size()),
-        static_cast<int>(data.children.size()), static_cast<int>(data.products.size()));
-    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
-    lxw_worksheet* ws = workbook_add_worksheet(book, "Лист1");
-    HandFormats f(book);
-    for (std::size_t i = 0; i < data.categories.size(); ++i) {
-        const int r = 7 + static_cast<int>(i);
-        worksheet_merge_range(ws, r - 1, 2, r - 1, 3, data.categories[i].first.c_str(), f.plain);
-        worksheet_merge_range(ws, r - 1, 8, r - 1, 9, "", f.plain);
-        worksheet_write_number(ws, r - 1, 8, data.categories[i].second, f.plain);
-    }
-    const int top = at.d + 17 - 1;  // zero-based row of the category names
-    for (std::size_t c = 0; c < data.childColumns.size(); ++c) {
-        HandDishHeader(ws, f, top, 9 + static_cast<int>(c), data.childColumns[c],
-                       4 + static_cast<int>(c));
-    }
-    const int columns = static_cast<int>(data.childColumns.size());
-    for (int k = 0; k < at.productCount; ++k) {
-        const int r = at.productRow(k) - 3;  // as after the working rows' removal
-        HandProductRows(ws, f, data, r, k, columns);
-        worksheet_merge_range(ws, r - 1, at.priceColumn() - 1, r, at.priceColumn() - 1, "",
-                              f.money);
-        worksheet_write_number(ws, r - 1, at.priceColumn() - 1, data.products[k].price, f.money);
-        std::vector<int> outputs;
-        for (std::size_t i = 0; i < data.children.size(); ++i) {
-            const int T = at.S + static_cast<int>(i);
-            outputs.push_back(T);
-            std::vector<int> dishes;
-            for (int c = 0; c < columns; ++c) {
-                if (data.childColumns[static_cast<std::size_t>(c)].type == data.children[i].first) {
-                    dishes.push_back(9 + c);
-                }
-            }
-            for (int row : {r, r + 1}) {
-                worksheet_write_formula(ws, row - 1, T - 1, Sum(row, dishes).c_str(), f.right);
-            }
-        }
-        for (int row : {r, r + 1}) {
-            worksheet_write_formula(ws, row - 1, at.issueColumn() - 1, Sum(row, outputs).c_str(),
-                                    f.right);
-        }
-        const std::string price = A1(r, at.priceColumn());
-        worksheet_write_formula(ws, r - 1, at.sumColumn() - 1,
-                                ("=(" + price + "*" + A1(r, at.issueColumn()) + ")/1000").c_str(),
-                                f.money);
-        worksheet_write_formula(ws, r, at.sumColumn() - 1,
-                                ("=" + price + "*" + A1(r + 1, at.issueColumn())).c_str(), f.money);
-    }
-    return workbook_close(book) == LXW_NO_ERROR;
+    return ::WriteNewTemplateByHand(Store().handle(), QStringLiteral(FORMS_FOLDER), path);
 }
 
 bool WriteOfficialFormByHand(const QString& path) {
-    const HandData data = ReadByHand();
-    const int children = static_cast<int>(data.children.size());
-    const OfficialFormPositions at = OfficialFormLayout(
-        children, static_cast<int>(data.childColumns.size()),
-        static_cast<int>(data.staffColumns.size()), static_cast<int>(data.products.size()), true);
-    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
-    lxw_worksheet* ws = workbook_add_worksheet(book, "Лист1");
-    HandFormats f(book);
-    std::vector<HandColumn> columns = data.childColumns;
-    columns.insert(columns.end(), data.staffColumns.begin(), data.staffColumns.end());
-    const auto header = [&](int top) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            HandDishHeader(ws, f, top, 8 + static_cast<int>(c), columns[c],
-                           4 + static_cast<int>(c));
-        }
-        for (int i = 0; i < children; ++i) {
-            const int c = at.pairColumn(i) - 1;
-            worksheet_merge_range(ws, top + 1, c - 1, top + 1, c, data.children[i].second.c_str(),
-                                  f.centred);
-        }
-    };
-    header(at.B + 2);
-    std::vector<lxw_row_t> breaks;
-    for (int end : at.pageEnds) {
-        header(end + 3 - 2 + 2);
-        breaks.push_back(static_cast<lxw_row_t>(end + 3 - 2 - 1));
+    return ::WriteOfficialFormByHand(Store().handle(), QStringLiteral(FORMS_FOLDER), path);
+}
+
+// The distinct texts and numbers of a saved file's first sheet: what the cells show.
+std::set<QString> CellValues(const QString& path) {
+    std::map<QString, QByteArray> entries;
+    QString error;
+    std::set<QString> values;
+    if (!sheet::ReadZipEntries(path, &entries, &error)) {
+        values.insert(QStringLiteral("unreadable: ") + error);
+        return values;
     }
-    breaks.push_back(0);
-    worksheet_set_h_pagebreaks(ws, breaks.data());
-    for (int k = 0; k < at.productCount; ++k) {
-        const int r = at.productRows[static_cast<std::size_t>(k)] - 2;
-        const HandProduct& p = data.products[static_cast<std::size_t>(k)];
-        worksheet_merge_range(ws, r - 1, 1, r, 4, p.name.c_str(), f.plain);
-        worksheet_merge_range(ws, r - 1, 5, r, 5, p.code.c_str(), f.centred);
-        worksheet_merge_range(ws, r - 1, 6, r, 6, p.unit.c_str(), f.centred);
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const auto found = data.quantities.find({static_cast<int>(c), p.id});
-            if (found != data.quantities.end()) {
-                worksheet_write_number(ws, r - 1, 7 + static_cast<int>(c), found->second.first,
-                                       f.right);
-                worksheet_write_number(ws, r, 7 + static_cast<int>(c), found->second.second,
-                                       f.bold);
-            }
-        }
-        for (int i = 0; i < children; ++i) {
-            std::vector<int> dishes;
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                if (columns[c].type == data.children[static_cast<std::size_t>(i)].first &&
-                    data.quantities.count({static_cast<int>(c), p.id}) != 0) {
-                    dishes.push_back(8 + static_cast<int>(c));
-                }
-            }
-            const int C = at.pairColumn(i) - 1;
-            for (int row : {r, r + 1}) {
-                worksheet_merge_range(ws, row - 1, C - 1, row - 1, C, "", f.right);
-                if (!dishes.empty()) {
-                    worksheet_write_formula(ws, row - 1, C - 1, Sum(row, dishes).c_str(), f.right);
-                }
-            }
+    // Texts by the cells that show them: the writer keeps overwritten texts in its table.
+    static const QRegularExpression item(QStringLiteral("<si>(?:<t[^>]*>([^<]*)</t>)?</si>"));
+    std::vector<QString> texts;
+    for (const auto& match :
+         item.globalMatch(QString::fromUtf8(entries[QStringLiteral("xl/sharedStrings.xml")]))) {
+        texts.push_back(match.captured(1));
+    }
+    static const QRegularExpression cell(QStringLiteral(
+        "<c r=\"[A-Z]+[0-9]+\"(?: s=\"[0-9]+\")?( t=\"s\")?>(?:<f>[^<]*</f>)?<v>([^<]*)</v>"));
+    for (const auto& match :
+         cell.globalMatch(QString::fromUtf8(entries[QStringLiteral("xl/worksheets/sheet1.xml")]))) {
+        if (match.captured(1).isEmpty()) {
+            values.insert(QStringLiteral("number ") +
+                          QString::number(match.captured(2).toDouble(), 'g', 12));
+        } else {
+            const auto index = static_cast<std::size_t>(match.captured(2).toInt());
+            values.insert(QStringLiteral("text ") +
+                          (index < texts.size() ? texts[index] : QStringLiteral("?")));
         }
     }
-    return workbook_close(book) == LXW_NO_ERROR;
+    return values;
+}
+
+// Says before the timing whether both sides' files show the same values.
+void CompareValues(const char* name, bool (*filled)(const QString&),
+                   bool (*byHand)(const QString&)) {
+    Store();
+    const QString a = ScratchPath("check-filled.xlsx");
+    const QString b = ScratchPath("check-direct.xlsx");
+    if (!filled(a) || !byHand(b)) {
+        std::printf("%s: a side failed to save\n", name);
+        return;
+    }
+    const std::set<QString> left = CellValues(a);
+    const std::set<QString> right = CellValues(b);
+    std::vector<QString> onlyFilled, onlyDirect;
+    std::set_difference(left.begin(), left.end(), right.begin(), right.end(),
+                        std::back_inserter(onlyFilled));
+    std::set_difference(right.begin(), right.end(), left.begin(), left.end(),
+                        std::back_inserter(onlyDirect));
+    std::printf("%s: %zu distinct values; %s\n", name, left.size(),
+                onlyFilled.empty() && onlyDirect.empty() ? "both sides give the same values"
+                                                         : "THE SIDES DIFFER");
+    for (std::size_t i = 0; i < onlyFilled.size() && i < 10; ++i) {
+        std::printf("  only filled: %s\n", qPrintable(onlyFilled[i]));
+    }
+    for (std::size_t i = 0; i < onlyDirect.size() && i < 10; ++i) {
+        std::printf("  only direct: %s\n", qPrintable(onlyDirect[i]));
+    }
 }
 
 template <bool (*Write)(const QString&)>
@@ -532,4 +302,11 @@ BENCHMARK(BM_OfficialFormByHand)
     ->MinWarmUpTime(0.5)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    CompareValues("New template", FillNewTemplateFile, WriteNewTemplateByHand);
+    CompareValues("Official form", FillOfficialFormFile, WriteOfficialFormByHand);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

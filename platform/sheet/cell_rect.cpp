@@ -1,6 +1,7 @@
 #include "platform/sheet/cell_rect.h"
 
 #include <QStringList>
+#include <cstdio>
 
 namespace sheet {
 namespace {
@@ -37,21 +38,40 @@ bool ParseCellPart(const QString& text, int* row, int* column) {
            *column <= kMaxColumns;
 }
 
+// Writes the column's letters at `out` (room for 8), returning how many.
+int WriteColumnLetters(int column, char* out) {
+    char reversed[8];
+    int count = 0;
+    while (column > 0 && count < 8) {
+        reversed[count++] = static_cast<char>('A' + (column - 1) % 26);
+        column = (column - 1) / 26;
+    }
+    for (int i = 0; i < count; ++i) {
+        out[i] = reversed[count - 1 - i];
+    }
+    return count;
+}
+
 }  // namespace
 
 QString ColumnLetters(int column) {
-    QString letters;
-    while (column > 0) {
-        const int digit = (column - 1) % 26;
-        letters.prepend(QLatin1Char(static_cast<char>('A' + digit)));
-        column = (column - 1) / 26;
-    }
-    return letters;
+    char letters[8];
+    return QString::fromLatin1(letters, WriteColumnLetters(column, letters));
 }
 
 QString CellAddress(int row, int column, bool absoluteRow, bool absoluteColumn) {
-    return (absoluteColumn ? QStringLiteral("$") : QString()) + ColumnLetters(column) +
-           (absoluteRow ? QStringLiteral("$") : QString()) + QString::number(row);
+    // Built in one buffer: formulas of long printouts print thousands of addresses.
+    char text[32];
+    int length = 0;
+    if (absoluteColumn) {
+        text[length++] = '$';
+    }
+    length += WriteColumnLetters(column, text + length);
+    if (absoluteRow) {
+        text[length++] = '$';
+    }
+    length += std::snprintf(text + length, sizeof(text) - length, "%d", row);
+    return QString::fromLatin1(text, length);
 }
 
 QString RectAddress(const CellRect& rect) {

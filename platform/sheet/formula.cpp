@@ -389,71 +389,101 @@ QString NumberText(double number, Syntax syntax) {
     return text;
 }
 
-QString R1C1Part(QChar letter, int value, bool absolute, int own) {
+void AppendR1C1Part(QString& out, QChar letter, int value, bool absolute, int own) {
+    out += letter;
     if (absolute) {
-        return letter + QString::number(value);
+        out += QString::number(value);
+    } else if (value != own) {
+        out += QLatin1Char('[') + QString::number(value - own) + QLatin1Char(']');
     }
-    return value == own ? QString(letter) : letter + QStringLiteral("[%1]").arg(value - own);
 }
 
+// Prints into one growing text: long sums of a printout would otherwise build and join a
+// text per node.
 struct Printer {
     Syntax syntax;
     int row = 0;
     int column = 0;
 
-    QString reference(const CellRef& ref) const {
+    void reference(const CellRef& ref, QString& out) const {
         if (syntax == Syntax::File) {
-            return CellAddress(ref.row, ref.column, ref.absoluteRow, ref.absoluteColumn);
+            out += CellAddress(ref.row, ref.column, ref.absoluteRow, ref.absoluteColumn);
+            return;
         }
-        return R1C1Part(QLatin1Char('R'), ref.row, ref.absoluteRow, row) +
-               R1C1Part(QLatin1Char('C'), ref.column, ref.absoluteColumn, column);
+        AppendR1C1Part(out, QLatin1Char('R'), ref.row, ref.absoluteRow, row);
+        AppendR1C1Part(out, QLatin1Char('C'), ref.column, ref.absoluteColumn, column);
     }
 
-    QString print(const FormulaNode& node) const {
+    void print(const FormulaNode& node, QString& out) const {
         using Kind = FormulaNode::Kind;
         switch (node.kind) {
             case Kind::Number:
-                return NumberText(node.number, syntax);
+                out += NumberText(node.number, syntax);
+                return;
             case Kind::Text:
-                return QLatin1Char('"') +
-                       QString(node.text).replace(QLatin1String("\""), QLatin1String("\"\"")) +
-                       QLatin1Char('"');
+                out += QLatin1Char('"');
+                out += QString(node.text).replace(QLatin1String("\""), QLatin1String("\"\""));
+                out += QLatin1Char('"');
+                return;
             case Kind::Reference:
-                return reference(node.first);
+                reference(node.first, out);
+                return;
             case Kind::Area:
-                return reference(node.first) + QLatin1Char(':') + reference(node.last);
+                reference(node.first, out);
+                out += QLatin1Char(':');
+                reference(node.last, out);
+                return;
             case Kind::BadReference:
-                return QStringLiteral("#REF!");
+                out += QStringLiteral("#REF!");
+                return;
             case Kind::ErrorValue:
-                return node.text;
+                out += node.text;
+                return;
             case Kind::Negate:
-                return QLatin1Char('-') + print(node.children[0]);
+                out += QLatin1Char('-');
+                print(node.children[0], out);
+                return;
             case Kind::Add:
-                return binary(node, QLatin1Char('+'));
+                return binary(node, QLatin1Char('+'), out);
             case Kind::Subtract:
-                return binary(node, QLatin1Char('-'));
+                return binary(node, QLatin1Char('-'), out);
             case Kind::Multiply:
-                return binary(node, QLatin1Char('*'));
+                return binary(node, QLatin1Char('*'), out);
             case Kind::Divide:
-                return binary(node, QLatin1Char('/'));
+                return binary(node, QLatin1Char('/'), out);
             case Kind::Parentheses:
-                return QLatin1Char('(') + print(node.children[0]) + QLatin1Char(')');
+                out += QLatin1Char('(');
+                print(node.children[0], out);
+                out += QLatin1Char(')');
+                return;
             case Kind::Function: {
-                QStringList arguments;
-                for (const FormulaNode& child : node.children) {
-                    arguments << print(child);
+                out += syntax == Syntax::Local ? LocalName(node.text) : node.text;
+                out += QLatin1Char('(');
+                const QChar separator =
+                    syntax == Syntax::Local ? QLatin1Char(';') : QLatin1Char(',');
+                for (std::size_t i = 0; i < node.children.size(); ++i) {
+                    if (i > 0) {
+                        out += separator;
+                    }
+                    print(node.children[i], out);
                 }
-                const QString name = syntax == Syntax::Local ? LocalName(node.text) : node.text;
-                const QString separator =
-                    syntax == Syntax::Local ? QStringLiteral(";") : QStringLiteral(",");
-                return name + QLatin1Char('(') + arguments.join(separator) + QLatin1Char(')');
+                out += QLatin1Char(')');
+                return;
             }
         }
-        return QString();
     }
 
-    QString binary(const FormulaNode& node, QChar op) const {
-        return print(node.children[0]) + op + print(node.children[1]);
+    void binary(const FormulaNode& node, QChar op, QString& out) const {
+        print(node.children[0], out);
+        out += op;
+        print(node.children[1], out);
+    }
+
+    QString text(const FormulaNode& node) const {
+        QString out;
+        out.reserve(64);
+        print(node, out);
+        return out;
     }
 };
 
@@ -508,11 +538,11 @@ std::optional<Formula> Formula::ParseFile(const QString& text) {
 }
 
 QString Formula::toFileText() const {
-    return Printer{Syntax::File}.print(root_);
+    return Printer{Syntax::File}.text(root_);
 }
 
 QString Formula::toLocalText(int row, int column) const {
-    return QLatin1Char('=') + Printer{Syntax::Local, row, column}.print(root_);
+    return QLatin1Char('=') + Printer{Syntax::Local, row, column}.text(root_);
 }
 
 Formula Formula::adjusted(const SheetChange& change) const {

@@ -258,9 +258,13 @@ bool Range::setFormulaLocal(const QString& text) {
         return false;
     }
     // Relative references count from each cell the formula goes into.
-    const std::optional<Formula> formula = Formula::ParseLocal(text, rect_.top, rect_.left);
+    std::optional<Formula> formula = Formula::ParseLocal(text, rect_.top, rect_.left);
     if (!formula) {
         return false;
+    }
+    if (rect_.isSingleCell()) {
+        sheet->setFormula(rect_.top, rect_.left, std::move(*formula));
+        return true;
     }
     for (int r = rect_.top; r <= rect_.bottom; ++r) {
         for (int c = rect_.left; c <= rect_.right; ++c) {

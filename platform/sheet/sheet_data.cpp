@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_map>
 
 #include "platform/sheet/formula_evaluator.h"
 #include "platform/sheet/number_format.h"
@@ -156,25 +155,27 @@ void SheetData::setValue(int row, int column, const CellValue& value) {
     target.formula.reset();
 }
 
-void SheetData::setFormula(int row, int column, const Formula& formula) {
+void SheetData::setFormula(int row, int column, Formula formula) {
     Cell& target = ensureCell(row, column);
     target.value = CellValue();
-    target.formula = std::make_shared<const Formula>(formula);
+    target.formula = std::make_shared<const Formula>(std::move(formula));
     rows.mark(row - 1);
 }
 
 void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellStyle&)>& change) {
-    // Many cells share a style: change each distinct style once.
-    std::unordered_map<std::uint32_t, std::uint32_t> done;
+    // Many cells share a style: change each distinct style once. A range holds few distinct
+    // styles, so a short list searched in order beats a hash table here.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> done;
     const auto changed = [this, &change, &done](std::uint32_t id) {
-        const auto found = done.find(id);
-        if (found != done.end()) {
-            return found->second;
+        for (const auto& [from, to] : done) {
+            if (from == id) {
+                return to;
+            }
         }
         CellStyle style = styles_->at(id == kInheritedStyle ? 0 : id);
         change(style);
         const std::uint32_t result = styles_->intern(style);
-        done.emplace(id, result);
+        done.emplace_back(id, result);
         return result;
     };
     // Each row is looked up once; its cells are changed through it.

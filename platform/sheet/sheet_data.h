@@ -125,7 +125,7 @@ public:
     QString textOf(int row, int column) const;
     // Sets the cell's plain value, dropping a formula.
     void setValue(int row, int column, const CellValue& value);
-    void setFormula(int row, int column, const Formula& formula);
+    void setFormula(int row, int column, Formula formula);
     // Changes one property of the style of every cell of `rect` (whole rows and columns
     // change the rows' or columns' own style as well).
     void changeStyle(const CellRect& rect, const std::function<void(CellStyle&)>& change);

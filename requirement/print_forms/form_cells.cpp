@@ -34,9 +34,10 @@ void DrawTableBorders(sheet::Workbook& book, const sheet::Worksheet& ws, int row
 }
 
 QString RowSumFormula(int row, const std::vector<int>& columns) {
+    const QString rowPart = QLatin1Char('R') + QString::number(row) + QLatin1Char('C');
     QString formula = QStringLiteral("=");
     for (int column : columns) {
-        formula += QStringLiteral("R%1C%2 +").arg(row).arg(column);
+        formula += rowPart + QString::number(column) + QStringLiteral(" +");
     }
     formula.chop(1);
     return formula;
