@@ -189,6 +189,17 @@ std::int32_t IdFromText(const QString& text) {
     return static_cast<std::int32_t>(number);
 }
 
+// The id of an item from its id field: a whole number as it is, anything else by its text.
+std::int32_t IdFromValue(const jet::Value& value) {
+    if (value.type() == jet::ValueType::Integer) {
+        const std::int64_t number = value.integer();
+        const bool fits = number >= std::numeric_limits<std::int32_t>::min() &&
+                          number <= std::numeric_limits<std::int32_t>::max();
+        return fits ? static_cast<std::int32_t>(number) : 0;
+    }
+    return IdFromText(value.toString());
+}
+
 std::vector<ChoiceListItem> QueryListItems(int kind, std::int32_t filterId, bool useExtra,
                                            std::int32_t extraId, const QString& extraSql) {
     std::vector<ChoiceListItem> items;
@@ -215,17 +226,23 @@ std::vector<ChoiceListItem> QueryListItems(int kind, std::int32_t filterId, bool
     }
     const QString shownField = ListQuerySql(kind, kListQueryShownField).value_or(QString());
     const QString idField = ListQuerySql(kind, kListQueryIdField).value_or(QString());
+    // Found once for the list; a missing field is asked for by name, which fails, row by row.
+    const int shownIndex = rows.fieldIndex(shownField);
+    const int idIndex = rows.fieldIndex(idField);
+    const auto field = [&rows](int index, const QString& name) {
+        return index >= 0 ? rows.value(index) : rows.value(name);
+    };
     try {
         for (int counter = 0; !rows.EOF_();) {
             ChoiceListItem item;
             try {
-                item.text = rows.value(shownField).toString();
+                item.text = field(shownIndex, shownField).toString();
             } catch (const jet::Error& error) {
                 // A missing shown field gives an item without text.
                 LogSkippedError(error);
             }
             try {
-                item.id = IdFromText(rows.value(idField).toString());
+                item.id = IdFromValue(field(idIndex, idField));
             } catch (const jet::Error& error) {
                 // A missing id field leaves the id 0.
                 LogSkippedError(error);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <cassert>
+#include <cstring>
 
 #include "platform/jet/error_texts.h"
 #include "platform/jet/field_ranges.h"
@@ -38,12 +39,18 @@ void SetResult(sqlite3_context* context, const Value& value) {
             sqlite3_result_double(context, value.number());
             break;
         case ValueType::Text: {
-            QByteArray utf8 = value.text().toUtf8();
-            sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()),
-                                SQLITE_TRANSIENT);
+            const QByteArray utf8 = value.text().toUtf8();
+            SetTextResult(context, utf8.constData(), static_cast<std::size_t>(utf8.size()));
             break;
         }
     }
+}
+
+void SetTextResult(sqlite3_context* context, const char* text, std::size_t size) {
+    // Told the text ends in a NUL (a length of -1), SQLite keeps the NUL with its copy;
+    // otherwise every later read of the result as text copies it again to add one.
+    const bool terminated = text[size] == '\0' && std::memchr(text, '\0', size) == nullptr;
+    sqlite3_result_text(context, text, terminated ? -1 : static_cast<int>(size), SQLITE_TRANSIENT);
 }
 
 void SetError(sqlite3_context* context, const Error& error) {
@@ -65,6 +72,9 @@ constexpr int kMaxArguments = 8;
 
 void CallValueFunction(sqlite3_context* context, int count, sqlite3_value** arguments) {
     const auto* entry = static_cast<const FunctionEntry*>(sqlite3_user_data(context));
+    if (entry->direct != nullptr && entry->direct(context, count, arguments)) {
+        return;
+    }
     Value values[kMaxArguments];
     for (int i = 0; i < count; ++i) {
         values[i] = ArgumentValue(arguments[i]);

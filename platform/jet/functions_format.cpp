@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/jet/functions_sqlite.h"
+#include "platform/jet/value_bytes.h"
 #include "platform/jet/value_decimal.h"
 
 namespace jet {
@@ -427,8 +428,29 @@ Value FormatFunction(const Value* arguments, int count) {
     return Value(FormatValue(arguments[0], count > 1 ? arguments[1].toString() : QString()));
 }
 
+// Format(day, "General Date") of a day without a time, as "&" asks it of date fields row by
+// row: the date text written straight from the serial.
+bool FormatWholeDay(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    static constexpr char kGeneralDate[] = "general date";
+    constexpr int kLength = sizeof kGeneralDate - 1;
+    const int type = sqlite3_value_type(arguments[0]);
+    if (count != 2 || (type != SQLITE_INTEGER && type != SQLITE_FLOAT) ||
+        sqlite3_value_type(arguments[1]) != SQLITE_TEXT ||
+        sqlite3_value_bytes(arguments[1]) != kLength ||
+        sqlite3_strnicmp(reinterpret_cast<const char*>(sqlite3_value_text(arguments[1])),
+                         kGeneralDate, kLength) != 0) {
+        return false;
+    }
+    char text[11] = {};
+    if (!WholeDayText(sqlite3_value_double(arguments[0]), text)) {
+        return false;
+    }
+    SetTextResult(context, text, 10);
+    return true;
+}
+
 const FunctionEntry kFormatFunction[] = {
-    {"format", 1, 2, FormatFunction, false},
+    {"format", 1, 2, FormatFunction, true, false, FormatWholeDay},
 };
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/jet/functions_sqlite.h"
 
@@ -33,6 +35,32 @@ Value RoundFunction(const Value* arguments, int count) {
     return Value(RoundHalfEven(value.cdbl(), digits));
 }
 
+// Round of a number by a whole number of places, as RoundFunction gives it.
+bool RoundNumber(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    const int type = sqlite3_value_type(arguments[0]);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
+        return false;
+    }
+    int digits = 0;
+    if (count > 1) {
+        if (sqlite3_value_type(arguments[1]) != SQLITE_INTEGER) {
+            return false;
+        }
+        const sqlite3_int64 places = sqlite3_value_int64(arguments[1]);
+        if (places < std::numeric_limits<std::int32_t>::min() ||
+            places > std::numeric_limits<std::int32_t>::max()) {
+            return false;  // the overflow is the general path's to report
+        }
+        digits = static_cast<int>(places);
+    }
+    if (type == SQLITE_INTEGER && digits >= 0) {
+        sqlite3_result_value(context, arguments[0]);
+    } else {
+        sqlite3_result_double(context, RoundHalfEven(sqlite3_value_double(arguments[0]), digits));
+    }
+    return true;
+}
+
 Value AbsFunction(const Value* arguments, int) {
     const Value& value = arguments[0];
     if (value.type() == ValueType::Integer) {
@@ -47,8 +75,11 @@ Value SgnFunction(const Value* arguments, int) {
 }
 
 const FunctionEntry kMathFunctions[] = {
-    {"int", 1, 1, IntFunction}, {"fix", 1, 1, FixFunction}, {"round", 1, 2, RoundFunction},
-    {"abs", 1, 1, AbsFunction}, {"sgn", 1, 1, SgnFunction},
+    {"int", 1, 1, IntFunction},
+    {"fix", 1, 1, FixFunction},
+    {"round", 1, 2, RoundFunction, true, true, RoundNumber},
+    {"abs", 1, 1, AbsFunction},
+    {"sgn", 1, 1, SgnFunction},
 };
 
 }  // namespace

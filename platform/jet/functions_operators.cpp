@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "platform/jet/error_texts.h"
 #include "platform/jet/functions_sqlite.h"
+#include "platform/jet/value_bytes.h"
 
 // The operators the translated SQL calls as functions, and the engine's IIf, Nz and IsNull.
 namespace jet::detail {
@@ -44,9 +46,9 @@ QString ConcatOperand(sqlite3_value* argument) {
     return text;
 }
 
-// Null, text and whole numbers join as the UTF-8 bytes SQLite holds, as ConcatOperand would
-// give them: the captions list queries build row by row need no trip through QString. False
-// for an operand that needs the engine's number or date form.
+// Null, text and finite numbers join as the bytes ConcatOperand would give them: the
+// captions list queries build row by row need no trip through QString. False for any other
+// operand.
 bool AppendPlainOperand(sqlite3_value* argument, std::string& joined) {
     switch (sqlite3_value_type(argument)) {
         case SQLITE_NULL:
@@ -58,6 +60,16 @@ bool AppendPlainOperand(sqlite3_value* argument, std::string& joined) {
             joined.append(reinterpret_cast<const char*>(sqlite3_value_text(argument)),
                           static_cast<std::size_t>(sqlite3_value_bytes(argument)));
             return true;
+        case SQLITE_FLOAT: {
+            const double number = sqlite3_value_double(argument);
+            if (!std::isfinite(number)) {
+                return false;
+            }
+            std::string text = FiniteNumberText(number);
+            std::replace(text.begin(), text.end(), '.', ',');
+            joined += text;
+            return true;
+        }
         default:
             return false;
     }
@@ -66,10 +78,11 @@ bool AppendPlainOperand(sqlite3_value* argument, std::string& joined) {
 // The pieces of a chain of &; only all of them Null give Null.
 void Concat(sqlite3_context* context, int count, sqlite3_value** arguments) {
     std::string joined;
+    joined.reserve(128);
     bool allNull = true;
     for (int i = 0; i < count; ++i) {
         allNull = allNull && sqlite3_value_type(arguments[i]) == SQLITE_NULL;
-        // A fraction alone takes the engine's number form; the text joined so far stays.
+        // Any other operand (a blob, an infinite number) takes the general form.
         if (!AppendPlainOperand(arguments[i], joined)) {
             joined += ConcatOperand(arguments[i]).toStdString();
         }
@@ -78,7 +91,7 @@ void Concat(sqlite3_context* context, int count, sqlite3_value** arguments) {
         sqlite3_result_null(context);
         return;
     }
-    sqlite3_result_text(context, joined.data(), static_cast<int>(joined.size()), SQLITE_TRANSIENT);
+    SetTextResult(context, joined.data(), joined.size());
 }
 
 void Divide(sqlite3_context* context, int count, sqlite3_value** arguments) {

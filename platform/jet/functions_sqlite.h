@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
+
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
 
@@ -15,6 +17,8 @@ namespace jet::detail {
 
 Value ArgumentValue(sqlite3_value* argument);
 void SetResult(sqlite3_context* context, const Value& value);
+// Sets a text result of `size` bytes, read by SQLite before this returns.
+void SetTextResult(sqlite3_context* context, const char* text, std::size_t size);
 void SetError(sqlite3_context* context, const Error& error);
 
 // Runs `body` (returning a Value) and sets its result, or the error it throws.
@@ -29,6 +33,10 @@ void Evaluate(sqlite3_context* context, Body&& body) {
 
 // A function of the engine on Values; `arguments` holds `count` values.
 using ValueFunction = Value (*)(const Value* arguments, int count);
+// The same function for the arguments list queries pass row after row (numbers, plain text),
+// on SQLite's own values with no Value or QString made: sets the result and gives true, or
+// gives false, leaving any other case to the ValueFunction.
+using DirectFunction = bool (*)(sqlite3_context* context, int count, sqlite3_value** arguments);
 
 struct FunctionEntry {
     const char* name;
@@ -38,6 +46,7 @@ struct FunctionEntry {
     // Most of the engine's functions give Null when any argument is Null.
     bool nullGivesNull = true;
     bool deterministic = true;
+    DirectFunction direct = nullptr;
 };
 
 // Registers each entry for every number of arguments it takes; errors the functions throw

@@ -75,6 +75,33 @@ Value TrimText(const Value& value, bool left, bool right) {
     return Value(text.mid(begin, end - begin));
 }
 
+// The same on a text's UTF-8 bytes, where a blank is the one byte 0x20.
+bool TrimTextBytes(sqlite3_context* context, sqlite3_value* argument, bool left, bool right) {
+    if (sqlite3_value_type(argument) != SQLITE_TEXT) {
+        return false;
+    }
+    const auto* begin = reinterpret_cast<const char*>(sqlite3_value_text(argument));
+    const char* end = begin + sqlite3_value_bytes(argument);
+    while (left && begin < end && *begin == ' ') {
+        ++begin;
+    }
+    while (right && end > begin && end[-1] == ' ') {
+        --end;
+    }
+    SetTextResult(context, begin, static_cast<std::size_t>(end - begin));
+    return true;
+}
+
+bool TrimBytes(sqlite3_context* context, int, sqlite3_value** arguments) {
+    return TrimTextBytes(context, arguments[0], true, true);
+}
+bool LTrimBytes(sqlite3_context* context, int, sqlite3_value** arguments) {
+    return TrimTextBytes(context, arguments[0], true, false);
+}
+bool RTrimBytes(sqlite3_context* context, int, sqlite3_value** arguments) {
+    return TrimTextBytes(context, arguments[0], false, true);
+}
+
 Value TrimFunction(const Value* arguments, int) {
     return TrimText(arguments[0], true, true);
 }
@@ -125,11 +152,16 @@ Value ReplaceFunction(const Value* arguments, int count) {
 }
 
 const FunctionEntry kTextFunctions[] = {
-    {"mid", 2, 3, MidFunction},         {"left", 2, 2, LeftFunction},
-    {"right", 2, 2, RightFunction},     {"instr", 2, 4, InStrFunction},
-    {"len", 1, 1, LenFunction},         {"trim", 1, 1, TrimFunction},
-    {"ltrim", 1, 1, LTrimFunction},     {"rtrim", 1, 1, RTrimFunction},
-    {"ucase", 1, 1, UCaseFunction},     {"lcase", 1, 1, LCaseFunction},
+    {"mid", 2, 3, MidFunction},
+    {"left", 2, 2, LeftFunction},
+    {"right", 2, 2, RightFunction},
+    {"instr", 2, 4, InStrFunction},
+    {"len", 1, 1, LenFunction},
+    {"trim", 1, 1, TrimFunction, true, true, TrimBytes},
+    {"ltrim", 1, 1, LTrimFunction, true, true, LTrimBytes},
+    {"rtrim", 1, 1, RTrimFunction, true, true, RTrimBytes},
+    {"ucase", 1, 1, UCaseFunction},
+    {"lcase", 1, 1, LCaseFunction},
     {"replace", 3, 6, ReplaceFunction},
 };
 

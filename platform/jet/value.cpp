@@ -7,6 +7,7 @@
 
 #include "platform/jet/error.h"
 #include "platform/jet/error_texts.h"
+#include "platform/jet/value_bytes.h"
 #include "platform/jet/value_decimal.h"
 
 namespace jet {
@@ -223,11 +224,30 @@ bool ParseTimePart(QStringView text, double* fraction) {
 }
 
 // `value` (not negative) as exactly `width` decimal digits.
-void PutDigits(QChar* out, int value, int width) {
+template <typename Char>
+void PutDigits(Char* out, int value, int width) {
     for (int i = width - 1; i >= 0; --i) {
-        out[i] = QChar(u'0' + value % 10);
+        out[i] = static_cast<Char>('0' + value % 10);
         value /= 10;
     }
+}
+
+// "dd.MM.yyyy" of a date of the years 1 to 9999; false for any other date.
+template <typename Char>
+bool PutDateText(const QDate& date, Char* out) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) {
+        return false;
+    }
+    PutDigits(out, day, 2);
+    out[2] = '.';
+    PutDigits(out + 3, month, 2);
+    out[5] = '.';
+    PutDigits(out + 6, year, 4);
+    return true;
 }
 
 [[noreturn]] void ThrowTypeMismatch() {
@@ -280,21 +300,18 @@ QDateTime SerialToDateTime(double serial) {
 }
 
 QString DateText(const QDate& date) {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    date.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999) {
+    QString text(10, Qt::Uninitialized);
+    if (!PutDateText(date, text.data())) {
         return date.toString(QStringLiteral("dd.MM.yyyy"));  // the rare years keep Qt's form
     }
-    QString text(10, Qt::Uninitialized);
-    QChar* out = text.data();
-    PutDigits(out, day, 2);
-    out[2] = u'.';
-    PutDigits(out + 3, month, 2);
-    out[5] = u'.';
-    PutDigits(out + 6, year, 4);
     return text;
+}
+
+bool WholeDayText(double serial, char* out) {
+    if (!std::isfinite(serial) || std::fabs(serial) > kMaxSerial || serial != std::floor(serial)) {
+        return false;
+    }
+    return PutDateText(kEpoch.addDays(static_cast<qint64>(serial)), out);
 }
 
 QString TimeText(const QTime& time) {
@@ -317,7 +334,8 @@ double ValLocal(const QString& text) {
 }
 
 double RoundHalfEven(double value, int digits) {
-    if (!std::isfinite(value) || value == 0) {
+    // A whole number has no decimals to round, and most rounded quantities are whole.
+    if (!std::isfinite(value) || value == 0 || (digits >= 0 && value == std::floor(value))) {
         return value;
     }
     detail::DecimalDigits decimal = detail::ShortestDigits(value);
@@ -335,8 +353,13 @@ QString NumberToText(double value) {
     if (!std::isfinite(value)) {
         return QString::number(value);
     }
+    const std::string text = FiniteNumberText(value);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string FiniteNumberText(double value) {
     if (value == 0) {
-        return QStringLiteral("0");
+        return "0";
     }
     detail::DecimalDigits decimal = detail::ShortestDigits(value);
     const std::string& digits = decimal.digits;
@@ -369,7 +392,7 @@ QString NumberToText(double value) {
         }
         out += power;
     }
-    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+    return out;
 }
 
 bool ParseNumber(const QString& text, double* number) {

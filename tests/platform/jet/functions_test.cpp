@@ -3,6 +3,8 @@
 
 #include <QDate>
 #include <QStringList>
+#include <string>
+#include <type_traits>
 
 #include "platform/jet/functions.h"
 #include "platform/jet/functions_format.h"
@@ -334,6 +336,104 @@ TEST_F(FunctionsTest, FormatAsARussianUserSeesIt) {
     EXPECT_CASES(cases);
     EXPECT_EQ(FormatValue(Value::Date(QDate(2026, 1, 5)), "dd MMMM yyyy"), "05 января 2026");
     EXPECT_EQ(FormatValue(Value(), "0.00"), "");
+}
+
+// List queries call format, round, trim and & row after row with numbers and plain texts,
+// which take a shorter road than other arguments; each gives what the general one does.
+TEST_F(FunctionsTest, RowByRowArgumentsGiveTheGeneralResult) {
+    const auto bound = [this](const char* sql, auto number) {
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr), SQLITE_OK) << sql;
+        if constexpr (std::is_integral_v<decltype(number)>) {
+            sqlite3_bind_int64(statement, 1, number);
+        } else {
+            sqlite3_bind_double(statement, 1, number);
+        }
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW) << sqlite3_errmsg(db_);
+        Value value;
+        switch (sqlite3_column_type(statement, 0)) {
+            case SQLITE_INTEGER:
+                value = Value(static_cast<std::int64_t>(sqlite3_column_int64(statement, 0)));
+                break;
+            case SQLITE_FLOAT:
+                value = Value(sqlite3_column_double(statement, 0));
+                break;
+            case SQLITE_TEXT:
+                value = Value(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                    sqlite3_column_bytes(statement, 0)));
+                break;
+        }
+        sqlite3_finalize(statement);
+        return value;
+    };
+    // Days: the zero date, before 1900, the first and last days the text form holds and
+    // beyond, halves and times of day, serials past any date.
+    const double days[] = {
+        0,       1,       -1,      -0.5,  0.5, 36526,   46387,    46387.5,        -693593,
+        -693594, 2958465, 2958466, -1e-9, 3e6, 3000001, -3000001, 46387.99999999, 1e300};
+    for (const double day : days) {
+        const QString general = FormatValue(Value(day), QStringLiteral("General Date"));
+        EXPECT_EQ(bound("SELECT format(?, 'General Date')", day).toString(), general) << day;
+        EXPECT_EQ(bound("SELECT format(?, 'general date')", day).toString(), general) << day;
+        const auto whole = static_cast<std::int64_t>(day);
+        if (whole == day) {
+            EXPECT_EQ(bound("SELECT format(?, 'General Date')", whole).toString(), general) << day;
+        }
+    }
+    // Numbers joined by &: fractions with the decimal comma, exponents, negative zero.
+    const double numbers[] = {0.1,
+                              -2.5,
+                              1.0 / 3,
+                              1e-5,
+                              0.0001,
+                              1e15,
+                              123456789012345.6,
+                              -1.5e300,
+                              100.0,
+                              -0.0,
+                              5e-324,
+                              0.30000000000000004};
+    for (const double number : numbers) {
+        const QString general = NumberToText(number).replace(u'.', u',');
+        EXPECT_EQ(bound("SELECT jet_concat('[', ?, ']')", number).toString(), u'[' + general + u']')
+            << number;
+    }
+    // Round: halves to even either way, whole numbers kept whole, places past the number.
+    const double rounded[] = {2.5,  -2.5, 0.5,  -0.5,  1.005, 2.675,  -2.675,
+                              99.0, -0.0, 1e20, 125.0, 0.125, -0.125, 123456789.125};
+    for (const double number : rounded) {
+        for (const int digits : {0, 2, 3, -1}) {
+            const std::string sql = "SELECT round(?, " + std::to_string(digits) + ")";
+            const Value value = bound(sql.c_str(), number);
+            EXPECT_EQ(value.type(), ValueType::Double) << number;
+            EXPECT_EQ(value.number(), RoundHalfEven(number, digits)) << number << " to " << digits;
+        }
+    }
+    EXPECT_EQ(bound("SELECT round(?, 2)", std::int64_t{-7}).type(), ValueType::Integer);
+    EXPECT_EQ(bound("SELECT round(?, -1)", std::int64_t{125}).number(), 120.0);
+    EXPECT_EQ(bound("SELECT round(?)", std::int64_t{-7}).integer(), -7);
+    // Digits past a whole 32-bit number are the general road's overflow.
+    EXPECT_EQ(failure("round(2.5, 4294967296)")->number(), 6);
+}
+
+// Blanks only, on every text; the result keeps texts with a NUL whole.
+TEST_F(FunctionsTest, TrimAndJoinKeepEveryByteOfPlainTexts) {
+    const Case cases[] = {
+        {"trim('')", ""},
+        {"trim('   ')", ""},
+        {"ltrim('   ')", ""},
+        {"trim(' Ёлка  зимняя ')", "Ёлка  зимняя"},
+        {"rtrim(char(13) || 'x ' || char(10))", "\rx \n"},
+        {"ltrim(' ' || char(160) || 'x')", "\u00A0x"},
+        {"trim(NULL)", "<null>"},
+        {"trim(-1.5)", "-1.5"},
+    };
+    EXPECT_CASES(cases);
+    EXPECT_EQ(eval("hex(jet_concat(CAST(x'610062' AS TEXT), 'c'))").toString(), "61006263");
+    EXPECT_EQ(eval("hex(trim(CAST(x'2061002020' AS TEXT)))").toString(), "6100");
+    EXPECT_EQ(eval("hex(format(46387, 'General Date'))").toString(),
+              QString::fromLatin1(QByteArray("31.12.2026").toHex().toUpper()));
 }
 
 TEST_F(FunctionsTest, FirstAndLastFollowTheInputOrder) {

@@ -64,11 +64,14 @@ TEST(RoundHalfEvenTest, RoundsTheDecimalFormHalvesToEven) {
         {1.5, 0, 2},        {2.345, 2, 2.34}, {2.675, 2, 2.68},    {1.005, 2, 1.0},
         {2.3449, 2, 2.34},  {0.125, 2, 0.12}, {-0.125, 2, -0.12},  {9.995, 2, 10.0},
         {1234.5, -1, 1230}, {1e-20, 3, 0},    {0.1 + 0.2, 1, 0.3}, {12.0, 5, 12.0},
+        {-7.0, 0, -7},      {125.0, -1, 120}, {135.0, -1, 140},    {-250.0, -2, -200},
+        {1e300, 2, 1e300},  {2.0000000000000004, 3, 2.0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(RoundHalfEven(c.value, c.digits), c.expected)
             << c.value << " to " << c.digits;
     }
+    EXPECT_TRUE(std::signbit(RoundHalfEven(-0.0, 2)));
 }
 
 TEST(NumberToTextTest, ShortestExactFormWithPoint) {
