@@ -240,6 +240,8 @@ QString CellText(const jet::Value& value) {
     if (value.type() == jet::ValueType::Double) {
         text.replace(QLatin1Char('.'), QLatin1Char(','));  // as the user's numbers read
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    if (text.contains(QLatin1Char('\r'))) {  // most cells have none: spare the search for pairs
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    }
     return text;
 }

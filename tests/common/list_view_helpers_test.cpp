@@ -4,6 +4,8 @@
 
 #include <QTreeWidget>
 
+#include "platform/jet/value.h"
+
 namespace {
 
 QStringList HeaderTexts(QTreeWidget& list) {
@@ -128,3 +130,25 @@ TEST(ListViewSortTest, KeepsTheCurrentRow) {
 }
 
 }  // namespace
+
+// A cell shows a number with the decimal comma and a text's line breaks as blanks; a lone
+// carriage return or a point in a text stays as it is.
+TEST(CellTextTest, ShowsNumbersWithTheCommaAndLineBreaksAsBlanks) {
+    const struct {
+        jet::Value value;
+        QString shown;
+    } cases[] = {
+        {jet::Value(QStringLiteral("строка\r\nдва")), QStringLiteral("строка два")},
+        {jet::Value(QStringLiteral("\r\n\r\n")), QStringLiteral("  ")},
+        {jet::Value(QStringLiteral("\r\r\n")), QStringLiteral("\r ")},
+        {jet::Value(QStringLiteral("a\rb\n")), QStringLiteral("a\rb\n")},
+        {jet::Value(QStringLiteral("конец\r")), QStringLiteral("конец\r")},
+        {jet::Value(QStringLiteral("2.5")), QStringLiteral("2.5")},
+        {jet::Value(2.5), QStringLiteral("2,5")},
+        {jet::Value(std::int64_t{-7}), QStringLiteral("-7")},
+        {jet::Value(), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CellText(c.value), c.shown) << c.value.toString().toStdString();
+    }
+}
