@@ -2,6 +2,8 @@
 
 #include <QLocale>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/jet/functions_sqlite.h"
 #include "platform/jet/value_bytes.h"
@@ -73,8 +75,9 @@ bool TakeLiteral(const QString& pattern, qsizetype& i, const QString& meaningful
 
 // ---- numbers ----
 
-QString FormatNumberSection(double number, const QString& section, bool withMinus) {
-    const QString kPlaceholders = QStringLiteral("0#.,%");
+// A number section's placeholders and literal texts, as read once for a pattern.
+struct NumberSection {
+    bool written = false;  // the section's text is not empty
     QString prefix;
     QString suffix;
     int integerZeros = 0;
@@ -84,31 +87,43 @@ QString FormatNumberSection(double number, const QString& section, bool withMinu
     bool point = false;
     bool percent = false;
     bool anyPlaceholder = false;
+};
+
+NumberSection ParseNumberSection(const QString& section) {
+    const QString kPlaceholders = QStringLiteral("0#.,%");
+    NumberSection parsed;
+    parsed.written = !section.isEmpty();
     for (qsizetype i = 0; i < section.size();) {
-        QString& literal = anyPlaceholder ? suffix : prefix;
+        QString& literal = parsed.anyPlaceholder ? parsed.suffix : parsed.prefix;
         if (TakeLiteral(section, i, kPlaceholders, &literal)) {
             continue;
         }
         QChar c = section[i++];
         if (c == u'%') {
-            percent = true;
+            parsed.percent = true;
             literal += c;
             continue;
         }
-        anyPlaceholder = true;
-        if (!suffix.isEmpty()) {
+        parsed.anyPlaceholder = true;
+        if (!parsed.suffix.isEmpty()) {
             continue;  // placeholders after text that follows the number are not kept apart
         }
         if (c == u'.') {
-            point = true;
+            parsed.point = true;
         } else if (c == u',') {
-            grouping = grouping || !point;
-        } else if (point) {
-            (c == u'0' ? decimalZeros : decimalHashes) += 1;
+            parsed.grouping = parsed.grouping || !parsed.point;
+        } else if (parsed.point) {
+            (c == u'0' ? parsed.decimalZeros : parsed.decimalHashes) += 1;
         } else if (c == u'0') {
-            ++integerZeros;
+            ++parsed.integerZeros;
         }
     }
+    return parsed;
+}
+
+QString FormatNumberSection(double number, const NumberSection& section, bool withMinus) {
+    const auto& [written, prefix, suffix, integerZeros, decimalZeros, decimalHashes, grouping,
+                 point, percent, anyPlaceholder] = section;
     if (!anyPlaceholder) {
         return prefix;
     }
@@ -151,12 +166,19 @@ QString FormatNumberSection(double number, const QString& section, bool withMinu
     return text + suffix;
 }
 
-QString FormatNumber(double number, const QString& pattern) {
-    QStringList sections = Sections(pattern);
-    if (number < 0 && sections.size() > 1 && !sections[1].isEmpty()) {
+std::vector<NumberSection> ParseNumberPattern(const QString& pattern) {
+    std::vector<NumberSection> sections;
+    for (const QString& section : Sections(pattern)) {
+        sections.push_back(ParseNumberSection(section));
+    }
+    return sections;
+}
+
+QString FormatNumber(double number, const std::vector<NumberSection>& sections) {
+    if (number < 0 && sections.size() > 1 && sections[1].written) {
         return FormatNumberSection(number, sections[1], false);
     }
-    if (number == 0 && sections.size() > 2 && !sections[2].isEmpty()) {
+    if (number == 0 && sections.size() > 2 && sections[2].written) {
         return FormatNumberSection(number, sections[2], false);
     }
     return FormatNumberSection(number, sections[0], true);
@@ -368,15 +390,31 @@ bool AsDate(const Value& value, double* serial) {
 
 namespace {
 
-// A list fill formats every row with the same pattern: its key is made once.
-QString PatternKey(const QString& pattern) {
+// A pattern as FormatValue reads it. A list fill formats every row with the same pattern: it
+// is read once.
+struct PatternPlan {
+    QString key;        // trimmed, lower case
+    QString effective;  // a named pattern's own text, else the pattern
+    bool date = false;
+    std::vector<NumberSection> number;
+};
+
+const PatternPlan& PlanOf(const QString& pattern) {
     thread_local QString lastPattern;
-    thread_local QString lastKey;
-    if (pattern != lastPattern) {
+    thread_local std::optional<PatternPlan> plan;
+    if (!plan || pattern != lastPattern) {
+        PatternPlan made;
+        made.key = pattern.trimmed().toLower();
+        const QString named = NamedPattern(made.key);
+        made.effective = named.isEmpty() ? pattern : named;
+        made.date = IsDatePattern(made.effective);
+        if (!made.date) {
+            made.number = ParseNumberPattern(made.effective);
+        }
         lastPattern = pattern;
-        lastKey = pattern.trimmed().toLower();
+        plan = std::move(made);
     }
-    return lastKey;
+    return *plan;
 }
 
 }  // namespace
@@ -385,7 +423,8 @@ QString FormatValue(const Value& value, const QString& pattern) {
     if (value.isNull()) {
         return {};
     }
-    const QString key = PatternKey(pattern);
+    const PatternPlan& plan = PlanOf(pattern);
+    const QString& key = plan.key;
     double number = 0;
     if (key.isEmpty() || key == QLatin1String("general number")) {
         if (value.type() == ValueType::Date || value.type() == ValueType::Text) {
@@ -409,12 +448,10 @@ QString FormatValue(const Value& value, const QString& pattern) {
     if (key == QLatin1String("long date")) {
         return AsDate(value, &number) ? LongDate(SerialToDate(number)) : value.toString();
     }
-    QString named = NamedPattern(key);
-    const QString& effective = named.isEmpty() ? pattern : named;
-    if (IsDatePattern(effective)) {
-        return AsDate(value, &number) ? FormatDate(number, effective) : value.toString();
+    if (plan.date) {
+        return AsDate(value, &number) ? FormatDate(number, plan.effective) : value.toString();
     }
-    return AsNumber(value, &number) ? FormatNumber(number, effective) : value.toString();
+    return AsNumber(value, &number) ? FormatNumber(number, plan.number) : value.toString();
 }
 
 namespace detail {

@@ -338,6 +338,20 @@ TEST_F(FunctionsTest, FormatAsARussianUserSeesIt) {
     EXPECT_EQ(FormatValue(Value(), "0.00"), "");
 }
 
+// One query formats row after row, the pattern changing between rows or the number falling in
+// another section of the same pattern: each row gets its own pattern's text.
+TEST_F(FunctionsTest, FormatRowByRowFollowsEachRowsPattern) {
+    const QStringList shown = texts(QStringLiteral(
+        "WITH t(n, v, p) AS (VALUES (1, -3, '0;(0)'), (2, 0, '0.0;-0.0;ноль'), (3, 0, '0;(0)'), "
+        "(4, -3, '0;(0)'), (5, -3, '0.0;-0.0;ноль'), (6, 46387, 'dd.mm.yyyy'), (7, 46387, "
+        "'0.00'), (8, 1234.5, 'Standard'), (9, 1234.5, '0.00 руб'), (10, 0.256, '0.0%'), "
+        "(11, 2.675, '0.00'), (12, 2.675, '0.000'), (13, 46387.3125, 'General Date'), "
+        "(14, 12.5, '0.00 руб')) SELECT format(v, p) FROM t ORDER BY n"));
+    EXPECT_EQ(shown, (QStringList{"(3)", "ноль", "0", "(3)", "-3,0", "31.12.2026", "46387,00",
+                                  "1\u00A0234,50", "1234,50 руб", "25,6%", "2,68", "2,675",
+                                  "31.12.2026 07:30:00", "12,50 руб"}));
+}
+
 // List queries call format, round, trim and & row after row with numbers and plain texts,
 // which take a shorter road than other arguments; each gives what the general one does.
 TEST_F(FunctionsTest, RowByRowArgumentsGiveTheGeneralResult) {
