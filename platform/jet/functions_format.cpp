@@ -137,33 +137,43 @@ QString FormatNumberSection(double number, const NumberSection& section, bool wi
     if (digits.size() <= static_cast<std::size_t>(decimals)) {
         digits.insert(0, decimals + 1 - digits.size(), '0');
     }
-    QString integerPart = QString::fromLatin1(digits.substr(0, digits.size() - decimals));
-    QString fraction = QString::fromLatin1(digits.substr(digits.size() - decimals));
-    bool zero =
-        integerPart.count(u'0') == integerPart.size() && fraction.count(u'0') == fraction.size();
-    while (fraction.size() > decimalZeros && fraction.endsWith(u'0')) {
-        fraction.chop(1);
+    // The digits stay ASCII bytes until the text is written once: a list formats every row.
+    const std::size_t integerEnd = digits.size() - static_cast<std::size_t>(decimals);
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::size_t fractionEnd = digits.size();
+    while (fractionEnd - integerEnd > static_cast<std::size_t>(decimalZeros) &&
+           digits[fractionEnd - 1] == '0') {
+        --fractionEnd;
     }
-    while (integerPart.startsWith(u'0')) {
-        integerPart.remove(0, 1);
+    std::size_t integerStart = 0;
+    while (integerStart < integerEnd && digits[integerStart] == '0') {
+        ++integerStart;
     }
-    if (integerPart.size() < integerZeros) {
-        integerPart.prepend(QString(integerZeros - integerPart.size(), u'0'));
+    std::string integerPart = digits.substr(integerStart, integerEnd - integerStart);
+    if (integerPart.size() < static_cast<std::size_t>(integerZeros)) {
+        integerPart.insert(0, integerZeros - integerPart.size(), '0');
     }
-    if (grouping) {
-        for (qsizetype at = integerPart.size() - 3; at > 0; at -= 3) {
-            integerPart.insert(at, kThousandsBlank);
-        }
-    }
-    QString text = prefix;
+    const auto integerLength = static_cast<qsizetype>(integerPart.size());
+    QString text;
+    text.reserve(prefix.size() + 1 + integerLength * 4 / 3 + 1 +
+                 static_cast<qsizetype>(fractionEnd - integerEnd) + suffix.size());
+    text += prefix;
     if (withMinus && number < 0 && !zero) {
         text += u'-';
     }
-    text += integerPart;
-    if (point) {
-        text += kDecimalComma + fraction;
+    for (qsizetype i = 0; i < integerLength; ++i) {
+        if (grouping && i > 0 && (integerLength - i) % 3 == 0) {
+            text += kThousandsBlank;
+        }
+        text += QLatin1Char(integerPart[static_cast<std::size_t>(i)]);
     }
-    return text + suffix;
+    if (point) {
+        text += kDecimalComma;
+        text += QLatin1String(digits.data() + integerEnd,
+                              static_cast<qsizetype>(fractionEnd - integerEnd));
+    }
+    text += suffix;
+    return text;
 }
 
 std::vector<NumberSection> ParseNumberPattern(const QString& pattern) {
