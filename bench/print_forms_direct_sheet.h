@@ -6,27 +6,22 @@
 
 #include <xlsxwriter.h>
 
+#include "direct_xlsx_looks.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace direct {
 
 enum Line : uint8_t { kNone = 0, kThin = LXW_BORDER_THIN, kMedium = LXW_BORDER_MEDIUM };
 
-struct Look {
-    bool bold = false;
-    double size = 8;
-    uint8_t horizontal = LXW_ALIGN_NONE;
-    uint8_t vertical = LXW_ALIGN_NONE;
-    bool wrap = false;
-    int rotation = 0;
-    std::string numberFormat;
-    uint8_t left = kNone, right = kNone, top = kNone, bottom = kNone;
+// The printouts' cells are 8 points unless a template says otherwise.
+struct Look : CellLook {
+    Look() { size = 8; }
 
     Look& boxed() {
         left = right = top = bottom = kThin;
@@ -86,10 +81,8 @@ public:
     void page(bool fitToWidth);
 
 private:
-    lxw_workbook* book_;
     lxw_worksheet* ws_;
-    std::unordered_map<std::uint64_t, lxw_format*> formats_;
-    std::vector<std::string> numberFormats_;
+    Looks looks_;
     std::vector<Rect> tables_;
 };
 

@@ -28,7 +28,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "common/app_database.h"
@@ -40,6 +39,9 @@
 #include "platform/shell/open_document.h"
 #include "printforms/plan_menu_dishes.h"
 #include "printforms/plan_menu_ration.h"
+
+#include "direct_xlsx_looks.h"
+#include "xlsx_difference.h"
 
 namespace {
 
@@ -442,58 +444,8 @@ std::optional<double> OutputFor(const HandCommon& c, int type, int card) {
     return found == outputs->second.end() ? std::nullopt : std::optional<double>(found->second);
 }
 
-// The looks the templates give, made once each.
-struct Look {
-    bool bold = false;
-    int size = 10;
-    lxw_format_alignments horizontal = LXW_ALIGN_NONE;
-    bool middle = false;
-    bool wrap = false;
-    std::string numberFormat;
-    std::uint8_t left = 0, right = 0, top = 0, bottom = 0;
-    auto key() const {
-        return std::tie(bold, size, horizontal, middle, wrap, numberFormat, left, right, top,
-                        bottom);
-    }
-    bool operator<(const Look& other) const { return key() < other.key(); }
-};
-
-class Looks {
-public:
-    explicit Looks(lxw_workbook* book) : book_(book) {}
-    lxw_format* operator()(const Look& look) {
-        lxw_format*& format = formats_[look];
-        if (format == nullptr) {
-            format = workbook_add_format(book_);
-            format_set_font_name(format, "Arial");
-            format_set_font_size(format, look.size);
-            if (look.bold) {
-                format_set_bold(format);
-            }
-            if (look.horizontal != LXW_ALIGN_NONE) {
-                format_set_align(format, look.horizontal);
-            }
-            if (look.middle) {
-                format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
-            }
-            if (look.wrap) {
-                format_set_text_wrap(format);
-            }
-            if (!look.numberFormat.empty()) {
-                format_set_num_format(format, look.numberFormat.c_str());
-            }
-            format_set_left(format, look.left);
-            format_set_right(format, look.right);
-            format_set_top(format, look.top);
-            format_set_bottom(format, look.bottom);
-        }
-        return format;
-    }
-
-private:
-    lxw_workbook* book_;
-    std::map<Look, lxw_format*> formats_;
-};
+using direct::Looks;
+using Look = direct::CellLook;
 
 // Rows 1-3 of both forms over columns 1-`last` (`firstAdded`-`lastAdded` the columns added to
 // the template's) and the page set-up.
@@ -503,7 +455,7 @@ void WriteSheetTop(lxw_worksheet* ws, Looks& looks, const HandCommon& c, const H
     titleLook.bold = true;
     titleLook.size = 12;
     titleLook.horizontal = LXW_ALIGN_CENTER;
-    titleLook.middle = true;
+    titleLook.vertical = LXW_ALIGN_VERTICAL_CENTER;
     titleLook.wrap = true;
     worksheet_merge_range(ws, 0, 0, 0, last - 1, title, looks(titleLook));
     // The templates hold the title in every merged cell; day columns added later hold none.
@@ -758,7 +710,7 @@ bool WriteDishesByHand(const QString& path) {
             look.bold = true;
             look.wrap = true;
             look.horizontal = LXW_ALIGN_CENTER;
-            look.middle = true;
+            look.vertical = LXW_ALIGN_VERTICAL_CENTER;
             Frame(look, 4, col, 4, bottom, kLast);
             worksheet_write_string(ws, 3, col - 1, headings[col - 1], looks(look));
         }
@@ -768,7 +720,7 @@ bool WriteDishesByHand(const QString& path) {
             const auto look = [&](int col) {
                 Look l;
                 l.bold = row.bold;
-                l.middle = true;
+                l.vertical = LXW_ALIGN_VERTICAL_CENTER;
                 l.wrap = col <= 2;
                 l.horizontal = col == 9 ? LXW_ALIGN_CENTER : LXW_ALIGN_NONE;
                 l.numberFormat = col == 3 ? "0.0" : col >= 4 && col != 9 ? "0.00" : "";
@@ -975,7 +927,7 @@ bool WriteRationByHand(const QString& path) {
             look.bold = true;
             look.wrap = true;
             look.horizontal = LXW_ALIGN_CENTER;
-            look.middle = true;
+            look.vertical = LXW_ALIGN_VERTICAL_CENTER;
             Frame(look, 4, col, 4, bottom, last);
             worksheet_write_string(ws, 3, col - 1, headings[col - 1].c_str(), looks(look));
         }
@@ -985,7 +937,7 @@ bool WriteRationByHand(const QString& path) {
             const auto look = [&](int col) {
                 Look l;
                 l.bold = bold;
-                l.middle = true;
+                l.vertical = LXW_ALIGN_VERTICAL_CENTER;
                 l.horizontal = col == 1 ? LXW_ALIGN_CENTER : LXW_ALIGN_NONE;
                 l.wrap = col == 2;
                 l.numberFormat = col >= 3 && col <= average + 1 ? "0.0"
@@ -1050,84 +1002,6 @@ bool WriteRationByHand(const QString& path) {
         }
     }
     return workbook_close(book) == LXW_NO_ERROR;
-}
-
-// ---- the comparison ----
-
-// A cell's look with the file's untouched look read as the templates' plain one.
-sheet::CellStyle Normalised(const sheet::CellStyle& style, const sheet::CellStyle& untouched) {
-    if (style == untouched) {
-        sheet::CellStyle plain;
-        plain.fontName = QStringLiteral("Arial");
-        plain.fontSize = 10;
-        return plain;
-    }
-    return style;
-}
-
-QString PageDifference(const sheet::PageSetup& a, const sheet::PageSetup& b) {
-    if (a.landscape != b.landscape || a.paperSize != b.paperSize || a.marginLeft != b.marginLeft ||
-        a.marginRight != b.marginRight || a.marginTop != b.marginTop ||
-        a.marginBottom != b.marginBottom || a.marginFooter != b.marginFooter ||
-        a.fitToPages != b.fitToPages || a.fitWidth != b.fitWidth || a.fitHeight != b.fitHeight ||
-        a.footer != b.footer || a.header != b.header || a.repeatRows != b.repeatRows ||
-        a.rowBreaks != b.rowBreaks) {
-        return QStringLiteral("page set-up");
-    }
-    return QString();
-}
-
-// The first difference between the two files as they read back; empty when every sheet holds
-// the same values, looks, merges, sizes and page set-up.
-QString Difference(const QString& programPath, const QString& handPath) {
-    sheet::Workbook program;
-    sheet::Workbook hand;
-    if (!program.open(programPath) || !hand.open(handPath)) {
-        return QStringLiteral("a file does not read back");
-    }
-    if (program.sheetCount() != hand.sheetCount()) {
-        return QStringLiteral("sheet count");
-    }
-    for (int s = 1; s <= program.sheetCount(); ++s) {
-        const sheet::Worksheet a = program.Worksheets(s);
-        const sheet::Worksheet b = hand.Worksheets(s);
-        const QString where = a.name() + QLatin1Char('!');
-        if (a.name() != b.name()) {
-            return QStringLiteral("name of sheet %1").arg(s);
-        }
-        if (const QString page = PageDifference(a.pageSetup(), b.pageSetup()); !page.isEmpty()) {
-            return where + page;
-        }
-        const int rows = std::max(a.LastCell().row(), b.LastCell().row());
-        const int columns = std::max(a.LastCell().column(), b.LastCell().column());
-        const sheet::CellStyle plainA = a.Cells(rows + 10, columns + 10).style();
-        const sheet::CellStyle plainB = b.Cells(rows + 10, columns + 10).style();
-        for (int r = 1; r <= rows; ++r) {
-            if (a.Rows(r).rowHeight() != b.Rows(r).rowHeight()) {
-                return where + QStringLiteral("height of row %1").arg(r);
-            }
-            for (int c = 1; c <= columns; ++c) {
-                const sheet::Range x = a.Cells(r, c);
-                const sheet::Range y = b.Cells(r, c);
-                if (!(x.value() == y.value())) {
-                    return where + QStringLiteral("value of %1: %2 against %3")
-                                       .arg(x.address(), x.text(), y.text());
-                }
-                if (!(Normalised(x.style(), plainA) == Normalised(y.style(), plainB))) {
-                    return where + QStringLiteral("look of %1").arg(x.address());
-                }
-                if (x.MergeArea().rect() != y.MergeArea().rect()) {
-                    return where + QStringLiteral("merge at %1").arg(x.address());
-                }
-            }
-        }
-        for (int c = 1; c <= columns; ++c) {
-            if (a.Columns(c).columnWidth() != b.Columns(c).columnWidth()) {
-                return where + QStringLiteral("width of column %1").arg(c);
-            }
-        }
-    }
-    return QString();
 }
 
 QString HandFile(const char* name) {
@@ -1213,7 +1087,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& [form, hand] : {std::pair(kPlanMenuDishes, "dishes-direct.xlsx"),
                                      std::pair(kPlanMenuRation, "ration-direct.xlsx")}) {
-        if (const QString difference = Difference(ProgramFile(form), HandFile(hand));
+        if (const QString difference = XlsxDifference(ProgramFile(form), HandFile(hand));
             !difference.isEmpty()) {
             std::fprintf(stderr, "%s: the program and the hand-written side differ: %s\n",
                          qPrintable(form), qPrintable(difference));

@@ -40,6 +40,9 @@
 #include "printforms/report_questions.h"
 #include "printforms/store_movement_reader.h"
 
+#include "direct_xlsx_looks.h"
+#include "xlsx_difference.h"
+
 namespace {
 
 constexpr int kProducts = 150;
@@ -317,58 +320,8 @@ Institution ReadInstitution(sqlite3* h) {
     return result;
 }
 
-// The cell looks of the forms, made once each: Arial, the size, bold, number format,
-// alignment and the four borders.
-struct Look {
-    double size = 10;
-    bool bold = false;
-    const char* format = nullptr;
-    std::uint8_t align = LXW_ALIGN_NONE;
-    std::uint8_t vertical = LXW_ALIGN_NONE;
-    bool wrap = false;
-    std::uint8_t left = 0, right = 0, top = 0, bottom = 0;
-    auto key() const {
-        return std::tuple(size, bold, format ? std::string(format) : std::string(), align, vertical,
-                          wrap, left, right, top, bottom);
-    }
-};
-
-class Looks {
-public:
-    explicit Looks(lxw_workbook* book) : book_(book) {}
-    lxw_format* operator()(const Look& look) {
-        lxw_format*& format = formats_[look.key()];
-        if (format == nullptr) {
-            format = workbook_add_format(book_);
-            format_set_font_name(format, "Arial");
-            format_set_font_size(format, look.size);
-            if (look.bold) {
-                format_set_bold(format);
-            }
-            if (look.format != nullptr) {
-                format_set_num_format(format, look.format);
-            }
-            if (look.align != LXW_ALIGN_NONE) {
-                format_set_align(format, look.align);
-            }
-            if (look.vertical != LXW_ALIGN_NONE) {
-                format_set_align(format, look.vertical);
-            }
-            if (look.wrap) {
-                format_set_text_wrap(format);
-            }
-            format_set_left(format, look.left);
-            format_set_right(format, look.right);
-            format_set_top(format, look.top);
-            format_set_bottom(format, look.bottom);
-        }
-        return format;
-    }
-
-private:
-    lxw_workbook* book_;
-    std::map<decltype(Look().key()), lxw_format*> formats_;
-};
+using direct::Looks;
+using Look = direct::CellLook;
 
 // A table's lines on `look` at (row, column): medium round the table, thin inside.
 Look Framed(Look look, int row, int column, int top, int left, int bottom, int right) {
@@ -425,7 +378,7 @@ struct Sheet {
     void heading(int lastColumn, const QString& title, const QString& institution,
                  const QString& parameters) {
         worksheet_set_row(ws, 0, 32, nullptr);
-        const Look centred{10, false, nullptr, LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
+        const Look centred{10, false, "", LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
         Look big = centred;
         big.size = 12;
         big.bold = true;
@@ -519,7 +472,7 @@ bool WriteTurnoverByHand(const QString& path) {
                QStringLiteral("с ") + Day(kStart) + QStringLiteral(" по ") + Day(kEnd) +
                    QStringLiteral(", все склады"));
     const int bottom = 7 + static_cast<int>(lines.size());  // the total row
-    const Look head{9, true, nullptr, LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
+    const Look head{9, true, "", LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
     const auto headAt = [&](int row, int column) {
         return Framed(head, row, column, 5, 1, bottom, kLast);
     };
@@ -539,13 +492,13 @@ bool WriteTurnoverByHand(const QString& path) {
         ws.text(6, c, QStringLiteral("Количество"), headAt(6, c));
         ws.text(6, c + 1, QStringLiteral("Сумма, руб."), headAt(6, c + 1));
     }
-    const Look cell{10, false, nullptr, LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
+    const Look cell{10, false, "", LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
     Look numberLook = cell, nameLook = cell, quantityLook = cell, moneyLook = cell;
-    numberLook.format = "0";
-    nameLook.align = LXW_ALIGN_LEFT;
-    quantityLook.align = moneyLook.align = LXW_ALIGN_RIGHT;
-    quantityLook.format = "0.000";
-    moneyLook.format = "0.00";
+    numberLook.numberFormat = "0";
+    nameLook.horizontal = LXW_ALIGN_LEFT;
+    quantityLook.horizontal = moneyLook.horizontal = LXW_ALIGN_RIGHT;
+    quantityLook.numberFormat = "0.000";
+    moneyLook.numberFormat = "0.00";
     double totals[4] = {};
     for (std::size_t n = 0; n <= lines.size(); ++n) {
         const int r = 7 + static_cast<int>(n);
@@ -654,10 +607,10 @@ void WriteIssueMonth(Sheet& ws, const QDate& month, const IssueMonth& data,
                QStringLiteral("с ") + Day(kStart) + QStringLiteral(" по ") + Day(kEnd) +
                    QStringLiteral(", склад «Основной»"));
     // The codes box and the institution's lines.
-    Look box{10, false, nullptr, LXW_ALIGN_CENTER};
+    Look box{10, false, "", LXW_ALIGN_CENTER};
     box.left = box.right = box.top = box.bottom = LXW_BORDER_MEDIUM;
     ws.text(4, 9, QStringLiteral("Коды"), box);
-    const Look right{10, false, nullptr, LXW_ALIGN_RIGHT};
+    const Look right{10, false, "", LXW_ALIGN_RIGHT};
     ws.text(5, 8, QStringLiteral("Форма по ОКУД"), right);
     ws.text(6, 8, QStringLiteral("Дата"), right);
     ws.text(7, 8, QStringLiteral("по ОКПО"), right);
@@ -668,12 +621,12 @@ void WriteIssueMonth(Sheet& ws, const QDate& month, const IssueMonth& data,
     first.bottom = middle.top = middle.bottom = lastCode.top = LXW_BORDER_THIN;
     lastCode.bottom = LXW_BORDER_MEDIUM;
     ws.text(5, 9, QStringLiteral("0504038"), first);
-    middle.format = "dd.mm.yyyy";
+    middle.numberFormat = "dd.mm.yyyy";
     const QDate monthEnd = month.addMonths(1).addDays(-1);
     ws.date(6, 9, std::min(monthEnd, kEnd), middle);
     ws.text(7, 9, who.okpo, lastCode);
-    const Look label{8, false, nullptr, LXW_ALIGN_NONE, LXW_ALIGN_NONE, true};
-    Look line{10, false, nullptr, LXW_ALIGN_NONE, LXW_ALIGN_NONE, true};
+    const Look label{8, false, "", LXW_ALIGN_NONE, LXW_ALIGN_NONE, true};
+    Look line{10, false, "", LXW_ALIGN_NONE, LXW_ALIGN_NONE, true};
     line.bottom = LXW_BORDER_THIN;
     const QString labels[] = {QStringLiteral("Учреждение"),
                               QStringLiteral("Структурное подразделение"),
@@ -689,14 +642,14 @@ void WriteIssueMonth(Sheet& ws, const QDate& month, const IssueMonth& data,
     ws.merge(8, 1, 8, 9,
              QStringLiteral("за ") + QString::fromUtf8(kMonths[month.month() - 1]) +
                  QLatin1Char(' ') + QString::number(month.year()),
-             {10, true, nullptr, LXW_ALIGN_CENTER});
+             {10, true, "", LXW_ALIGN_CENTER});
     // The headings: a column per product.
-    const Look head{9, true, nullptr, LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
+    const Look head{9, true, "", LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
     const auto at = [&](Look look, int row, int column) {
         return Framed(look, row, column, 10, 1, bottom, last);
     };
     Look headRight = head;
-    headRight.align = LXW_ALIGN_RIGHT;
+    headRight.horizontal = LXW_ALIGN_RIGHT;
     const QString names[] = {QStringLiteral("Наименование"), QStringLiteral("Код"),
                              QStringLiteral("Ед. изм.")};
     for (int i = 0; i < 3; ++i) {
@@ -706,7 +659,7 @@ void WriteIssueMonth(Sheet& ws, const QDate& month, const IssueMonth& data,
     ws.text(13, 1, QStringLiteral("Дата"), at(head, 13, 1));
     ws.text(13, 2, QStringLiteral("Номер документа"), at(head, 13, 2));
     Look headCode = head;
-    headCode.format = "@";
+    headCode.numberFormat = "@";
     int column = 3;
     for (const auto& [key, product] : data.products) {
         ws.text(10, column, product.name, at(head, 10, column));
@@ -741,16 +694,16 @@ void WriteIssueMonth(Sheet& ws, const QDate& month, const IssueMonth& data,
     double total = 0;
     for (int i = 0; i < 3; ++i, ++r) {
         Look caption = dateLook;
-        caption.align = LXW_ALIGN_RIGHT;
+        caption.horizontal = LXW_ALIGN_RIGHT;
         caption.bold = true;
         Look captionNumber = numberLook;
         captionNumber.bold = true;
-        captionNumber.align = LXW_ALIGN_RIGHT;
+        captionNumber.horizontal = LXW_ALIGN_RIGHT;
         ws.merge(r, 1, r, 2, captions[i], at(caption, r, 1));
         ws.blank(r, 2, at(captionNumber, r, 2));
         Look figure = quantityLook;
         figure.bold = true;
-        figure.format = i == 0 ? "0.000" : "0.00";
+        figure.numberFormat = i == 0 ? "0.000" : "0.00";
         column = 3;
         for (const auto& [key, product] : data.products) {
             const double value =
@@ -765,7 +718,7 @@ void WriteIssueMonth(Sheet& ws, const QDate& month, const IssueMonth& data,
         }
     }
     // A row left free under the table.
-    ws.text(r + 1, 1, QStringLiteral("Всего на сумму"), {10, true});
+    ws.text(r + 1, 1, QStringLiteral("Всего на сумму"), {10, true, ""});
     ws.number(r + 1, 2, Money(total), {10, true, "0.00"});
     ws.text(r + 1, 3, AmountInWords(total, true), {});
     ws.signatures(r + 3, who);
@@ -786,86 +739,6 @@ bool WriteIssuesByHand(const QString& path) {
         WriteIssueMonth(ws, month, data, who);
     }
     return workbook_close(book) == LXW_NO_ERROR;
-}
-
-// ---- the check ----
-
-QString PageDifference(const sheet::PageSetup& a, const sheet::PageSetup& b) {
-    if (a.landscape != b.landscape || a.paperSize != b.paperSize) {
-        return QStringLiteral("orientation or paper");
-    }
-    if (a.repeatRows != b.repeatRows || a.repeatColumns != b.repeatColumns) {
-        return QStringLiteral("repeated rows or columns");
-    }
-    if (a.footer != b.footer || a.fitToPages != b.fitToPages ||
-        (a.fitToPages && (a.fitWidth != b.fitWidth || a.fitHeight != b.fitHeight))) {
-        return QStringLiteral("footer or fitting");
-    }
-    return QString();
-}
-
-// The first difference between the two files as they read back: sheets, page set-up, and
-// each cell's value (as shown: a merge shows its first cell's), merge, number format, bold
-// and borders; empty when there is none.
-QString Difference(const QString& programPath, const QString& handPath) {
-    sheet::Workbook program;
-    sheet::Workbook hand;
-    if (programPath.isEmpty() || !program.open(programPath) || !hand.open(handPath)) {
-        return QStringLiteral("a file does not read back");
-    }
-    if (program.sheetCount() != hand.sheetCount()) {
-        return QStringLiteral("%1 sheets against %2")
-            .arg(program.sheetCount())
-            .arg(hand.sheetCount());
-    }
-    for (int s = 1; s <= program.sheetCount(); ++s) {
-        const sheet::Worksheet a = program.Worksheets(s);
-        const sheet::Worksheet b = hand.Worksheets(s);
-        const QString where = a.name() + QLatin1Char('!');
-        if (a.name() != b.name()) {
-            return QStringLiteral("name of sheet %1").arg(s);
-        }
-        if (const QString page = PageDifference(a.pageSetup(), b.pageSetup()); !page.isEmpty()) {
-            return where + page;
-        }
-        const int rows = std::max(a.LastCell().row(), b.LastCell().row());
-        const int columns = std::max(a.LastCell().column(), b.LastCell().column());
-        for (int c = 1; c <= columns; ++c) {
-            if (qAbs(a.Columns(c).columnWidth() - b.Columns(c).columnWidth()) > 0.01 ||
-                a.Columns(c).hidden() != b.Columns(c).hidden()) {
-                return where + QStringLiteral("width of column %1").arg(c);
-            }
-        }
-        for (int r = 1; r <= rows; ++r) {
-            for (int c = 1; c <= columns; ++c) {
-                const sheet::Range x = a.Cells(r, c);
-                const sheet::Range y = b.Cells(r, c);
-                const sheet::CellStyle p = x.style();
-                const sheet::CellStyle q = y.style();
-                const QString cell = where + x.address();
-                // A cell hidden under a merge shows nothing, whatever it holds.
-                const bool shown = x.MergeArea().rect().top == r && x.MergeArea().rect().left == c;
-                if (shown && !(x.value() == y.value())) {
-                    return cell + QStringLiteral(": \"%1\" against \"%2\"").arg(x.text(), y.text());
-                }
-                if (x.MergeArea().rect() != y.MergeArea().rect()) {
-                    return cell + QStringLiteral(": merge");
-                }
-                if (p.numberFormat != q.numberFormat || p.bold != q.bold) {
-                    return cell + QStringLiteral(": format %1 against %2")
-                                      .arg(p.numberFormat, q.numberFormat);
-                }
-                for (const sheet::CellEdge edge :
-                     {sheet::CellEdge::Left, sheet::CellEdge::Top, sheet::CellEdge::Bottom,
-                      sheet::CellEdge::Right}) {
-                    if (p.border(edge) != q.border(edge)) {
-                        return cell + QStringLiteral(": border %1").arg(static_cast<int>(edge));
-                    }
-                }
-            }
-        }
-    }
-    return QString();
 }
 
 // ---- the runs ----
@@ -960,7 +833,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "saving failed\n");
             return 1;
         }
-        if (const QString difference = Difference(kept, ScratchPath(check.hand));
+        if (const QString difference = XlsxDifference(kept, ScratchPath(check.hand), {.valuesUnderMerges = false, .wholeLooks = false});
             !difference.isEmpty()) {
             std::fprintf(stderr, "%s: the program and the hand-written side differ: %s\n",
                          qPrintable(check.caption), qPrintable(difference));

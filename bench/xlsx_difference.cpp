@@ -1,0 +1,126 @@
+#include "xlsx_difference.h"
+
+#include <QtMath>
+#include <algorithm>
+
+#include "platform/sheet/workbook.h"
+
+namespace {
+
+// Sizes are kept in the file as decimal texts.
+bool SameSize(double a, double b) {
+    return qAbs(a - b) <= 0.01;
+}
+
+// A cell's look with the file's untouched look read as the templates' plain one.
+sheet::CellStyle Normalised(const sheet::CellStyle& style, const sheet::CellStyle& untouched) {
+    if (style == untouched) {
+        sheet::CellStyle plain;
+        plain.fontName = QStringLiteral("Arial");
+        plain.fontSize = 10;
+        return plain;
+    }
+    return style;
+}
+
+QString PageDifference(const sheet::PageSetup& a, const sheet::PageSetup& b) {
+    if (a.landscape != b.landscape || a.paperSize != b.paperSize) {
+        return QStringLiteral("orientation or paper");
+    }
+    if (a.marginLeft != b.marginLeft || a.marginRight != b.marginRight ||
+        a.marginTop != b.marginTop || a.marginBottom != b.marginBottom ||
+        a.marginFooter != b.marginFooter) {
+        return QStringLiteral("margins");
+    }
+    if (a.repeatRows != b.repeatRows || a.repeatColumns != b.repeatColumns) {
+        return QStringLiteral("repeated rows or columns");
+    }
+    if (a.footer != b.footer || a.header != b.header) {
+        return QStringLiteral("header or footer");
+    }
+    if (a.fitToPages != b.fitToPages || a.fitWidth != b.fitWidth || a.fitHeight != b.fitHeight) {
+        return QStringLiteral("fitting");
+    }
+    if (a.rowBreaks != b.rowBreaks) {
+        return QStringLiteral("page breaks");
+    }
+    return QString();
+}
+
+QString CellDifference(const sheet::Range& x, const sheet::Range& y,
+                       const sheet::CellStyle& plainX, const sheet::CellStyle& plainY,
+                       const XlsxCheck& check) {
+    const sheet::CellRect merge = x.MergeArea().rect();
+    const bool shown = merge.top == x.row() && merge.left == x.column();
+    if ((shown || check.valuesUnderMerges) && !(x.value() == y.value())) {
+        return QStringLiteral(": \"%1\" against \"%2\"").arg(x.text(), y.text());
+    }
+    if (merge != y.MergeArea().rect()) {
+        return QStringLiteral(": merge");
+    }
+    const sheet::CellStyle p = x.style();
+    const sheet::CellStyle q = y.style();
+    if (p.numberFormat != q.numberFormat || p.bold != q.bold) {
+        return QStringLiteral(": format %1 against %2").arg(p.numberFormat, q.numberFormat);
+    }
+    for (const sheet::CellEdge edge : {sheet::CellEdge::Left, sheet::CellEdge::Top,
+                                       sheet::CellEdge::Bottom, sheet::CellEdge::Right}) {
+        if (p.border(edge) != q.border(edge)) {
+            return QStringLiteral(": border %1").arg(static_cast<int>(edge));
+        }
+    }
+    if (check.wholeLooks && !(Normalised(p, plainX) == Normalised(q, plainY))) {
+        return QStringLiteral(": look");
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString XlsxDifference(const QString& programPath, const QString& handPath,
+                       const XlsxCheck& check) {
+    sheet::Workbook program;
+    sheet::Workbook hand;
+    if (programPath.isEmpty() || !program.open(programPath) || !hand.open(handPath)) {
+        return QStringLiteral("a file does not read back");
+    }
+    if (program.sheetCount() != hand.sheetCount()) {
+        return QStringLiteral("%1 sheets against %2")
+            .arg(program.sheetCount())
+            .arg(hand.sheetCount());
+    }
+    for (int s = 1; s <= program.sheetCount(); ++s) {
+        const sheet::Worksheet a = program.Worksheets(s);
+        const sheet::Worksheet b = hand.Worksheets(s);
+        const QString where = a.name() + QLatin1Char('!');
+        if (a.name() != b.name()) {
+            return QStringLiteral("name of sheet %1").arg(s);
+        }
+        if (const QString page = PageDifference(a.pageSetup(), b.pageSetup()); !page.isEmpty()) {
+            return where + page;
+        }
+        const int rows = std::max(a.LastCell().row(), b.LastCell().row());
+        const int columns = std::max(a.LastCell().column(), b.LastCell().column());
+        for (int c = 1; c <= columns; ++c) {
+            if (!SameSize(a.Columns(c).columnWidth(), b.Columns(c).columnWidth()) ||
+                a.Columns(c).hidden() != b.Columns(c).hidden()) {
+                return where + QStringLiteral("width of column %1").arg(c);
+            }
+        }
+        const sheet::CellStyle plainA = a.Cells(rows + 10, columns + 10).style();
+        const sheet::CellStyle plainB = b.Cells(rows + 10, columns + 10).style();
+        for (int r = 1; r <= rows; ++r) {
+            if (!SameSize(a.Rows(r).rowHeight(), b.Rows(r).rowHeight())) {
+                return where + QStringLiteral("height of row %1").arg(r);
+            }
+            for (int c = 1; c <= columns; ++c) {
+                const sheet::Range x = a.Cells(r, c);
+                if (const QString cell = CellDifference(x, b.Cells(r, c), plainA, plainB, check);
+                    !cell.isEmpty()) {
+                    return where + x.address() + cell;
+                }
+            }
+        }
+    }
+    return QString();
+}

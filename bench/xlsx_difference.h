@@ -1,0 +1,19 @@
+#pragma once
+
+// The benchmarks' check that the program and the hand-written side saved the same workbook.
+
+#include <QString>
+
+struct XlsxCheck {
+    // A cell hidden under a merge shows nothing: false where the hand-written side leaves it
+    // empty.
+    bool valuesUnderMerges = true;
+    // Font, size, alignment and wrapping too, not only number format, bold and borders.
+    bool wholeLooks = true;
+};
+
+// The first difference between the two files as they read back: sheet count and names, page
+// set-up, column widths and hidden columns, row heights, and each cell's value, merge and look
+// (each file's untouched look read as the templates' plain one); empty when there is none.
+QString XlsxDifference(const QString& programPath, const QString& handPath,
+                       const XlsxCheck& check = {});
