@@ -281,12 +281,13 @@ private:
             *absolute = false;
             return true;
         }
-        QString digits;
-        while (at(pos_).isDigit() && digits.size() < 8) {
-            digits += text_[pos_++];
+        // Read in place: a formula holds many references, and each copied out cost a string.
+        const int start = pos_;
+        while (at(pos_).isDigit() && pos_ - start < 8) {
+            ++pos_;
         }
-        *absolute = !digits.isEmpty();
-        *value = digits.isEmpty() ? own : digits.toInt();
+        *absolute = pos_ > start;
+        *value = pos_ > start ? QStringView(text_).mid(start, pos_ - start).toInt() : own;
         return true;
     }
 

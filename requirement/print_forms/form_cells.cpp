@@ -36,8 +36,10 @@ void DrawTableBorders(sheet::Workbook& book, const sheet::Worksheet& ws, int row
 QString RowSumFormula(int row, const std::vector<int>& columns) {
     const QString rowPart = QLatin1Char('R') + QString::number(row) + QLatin1Char('C');
     QString formula = QStringLiteral("=");
+    // Thousands of these per printout: one buffer, the parts appended in place.
+    formula.reserve(1 + static_cast<qsizetype>(columns.size()) * (rowPart.size() + 7));
     for (int column : columns) {
-        formula += rowPart + QString::number(column) + QStringLiteral(" +");
+        formula.append(rowPart).append(QString::number(column)).append(QLatin1String(" +"));
     }
     formula.chop(1);
     return formula;
