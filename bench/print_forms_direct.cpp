@@ -11,33 +11,18 @@
 #include <tuple>
 #include <vector>
 
+#include "hand_statement.h"
 #include "print_forms_direct_sheet.h"
 #include "requirement/print_forms/print_form_positions.h"
 
 namespace {
 
+using direct::Statement;
+
 using direct::Look;
 using direct::Rect;
 
 constexpr double kLotDateWhenNone = 32874;  // 01.01.1990
-
-struct Statement {
-    Statement(sqlite3* handle, const char* sql) {
-        sqlite3_prepare_v2(handle, sql, -1, &s, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(s); }
-    bool step() { return sqlite3_step(s) == SQLITE_ROW; }
-    int integer(int column) { return sqlite3_column_int(s, column); }
-    double number(int column) { return sqlite3_column_double(s, column); }
-    bool null(int column) { return sqlite3_column_type(s, column) == SQLITE_NULL; }
-    QString text(int column) {
-        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return chars != nullptr ? QString::fromUtf8(chars) : QString();
-    }
-    void bind(int index, double value) { sqlite3_bind_double(s, index, value); }
-    void bind(int index, int value) { sqlite3_bind_int(s, index, value); }
-    sqlite3_stmt* s = nullptr;
-};
 
 // Halves to even as the decimal value reads, not as its binary neighbour does.
 double RoundHalfEven(double value, int digits) {
@@ -124,7 +109,7 @@ std::vector<HandColumn> HandColumns(sqlite3* h, bool staff) {
         if (eaters.step()) {
             c.eaters = eaters.number(0);
         }
-        sqlite3_reset(eaters.s);
+        eaters.reset();
         columns.push_back(c);
     }
     return columns;
@@ -197,7 +182,7 @@ HandData ReadByHand(sqlite3* h, bool official) {
         planned.bind(1, category.id);
         planned.bind(2, data.date + 1);
         category.planned = planned.step() ? RoundHalfEven(planned.number(0), 2) : 0;
-        sqlite3_reset(planned.s);
+        planned.reset();
         category.actual = RoundHalfEven(RoundHalfEven(costs[category.id], 2), 2);
         data.categories.push_back(category);
     }

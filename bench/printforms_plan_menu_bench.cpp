@@ -41,9 +41,12 @@
 #include "printforms/plan_menu_ration.h"
 
 #include "direct_xlsx_looks.h"
+#include "hand_statement.h"
 #include "xlsx_difference.h"
 
 namespace {
+
+using direct::Statement;
 
 constexpr int kMenuType = 1;
 constexpr int kDays = 10;
@@ -260,24 +263,6 @@ bool PrintByProgram() {
 
 // ---- the same by hand ----
 
-struct Statement {
-    Statement(sqlite3* handle, const char* sql) {
-        sqlite3_prepare_v2(handle, sql, -1, &s, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(s); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool step() { return sqlite3_step(s) == SQLITE_ROW; }
-    int integer(int column) { return sqlite3_column_int(s, column); }
-    double number(int column) { return sqlite3_column_double(s, column); }
-    bool null(int column) { return sqlite3_column_type(s, column) == SQLITE_NULL; }
-    std::string text(int column) {
-        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return chars != nullptr ? chars : "";
-    }
-    sqlite3_stmt* s = nullptr;
-};
-
 // Half to even on the shortest decimal form of the number, as the forms round.
 double HalfEven(double value, int decimals) {
     if (value == 0 || !std::isfinite(value)) {
@@ -378,17 +363,17 @@ HandCommon ReadCommon(sqlite3* h) {
     HandCommon c;
     Statement menu(h, "select tname from type_menu where id=1");
     if (menu.step()) {
-        c.menuType = menu.text(0);
+        c.menuType = menu.utf8(0);
     }
     Statement inf(h, "select naim from INF");
     if (inf.step()) {
-        c.institution = inf.text(0);
+        c.institution = inf.utf8(0);
     }
     Statement types(h,
                     "select id, ename, coalesce(nullif(trim(shname), ''), ename) from type_eating "
                     "where id_type_menu=1 and status=-1 order by id");
     while (types.step()) {
-        c.types.push_back({types.integer(0), types.text(1), types.text(2)});
+        c.types.push_back({types.integer(0), types.utf8(1), types.utf8(2)});
     }
     Statement days(h, "select id from days where id_type_menu=1 order by id");
     while (days.step()) {
@@ -648,8 +633,8 @@ bool WriteDishesByHand(const QString& path) {
                        "card_recipes where id in (select pm.id_card_recipes from plan_menu pm "
                        "join days d on d.id=pm.id_day where d.id_type_menu=1)");
     while (cardRows.step()) {
-        cards[cardRows.integer(0)] = {cardRows.text(1),
-                                      cardRows.text(2),
+        cards[cardRows.integer(0)] = {cardRows.utf8(1),
+                                      cardRows.utf8(2),
                                       {cardRows.number(3), cardRows.number(4), cardRows.number(5),
                                        cardRows.number(6), cardRows.number(7)}};
     }
@@ -658,7 +643,7 @@ bool WriteDishesByHand(const QString& path) {
                        "select e.id, e.ename, w.status, w.proz1, w.proz2 from eating e left join "
                        "rasps_call w on w.id_eating=e.id order by e.id, w.idrc");
     while (mealRows.step()) {
-        MealRow meal{mealRows.text(1), std::string()};
+        MealRow meal{mealRows.utf8(1), std::string()};
         if (!mealRows.null(3)) {
             meal.norm = NumberText(mealRows.number(3));
             if (mealRows.integer(2) != 0) {
@@ -879,7 +864,7 @@ bool WriteRationByHand(const QString& path) {
     std::map<int, std::string> names;
     Statement nameRows(h, "select id, pname from products");
     while (nameRows.step()) {
-        names[nameRows.integer(0)] = nameRows.text(1);
+        names[nameRows.integer(0)] = nameRows.utf8(1);
     }
     std::map<int, std::vector<NormRow>> norms;
     Statement normRows(h,
@@ -888,7 +873,7 @@ bool WriteRationByHand(const QString& path) {
                        "n.id_type_eating, trim(n.gname), p.pname, n.id");
     while (normRows.step()) {
         norms[normRows.integer(0)].push_back(
-            {normRows.text(1), normRows.text(4), normRows.number(2), normRows.integer(3)});
+            {normRows.utf8(1), normRows.utf8(4), normRows.number(2), normRows.integer(3)});
     }
 
     const int dayCount = static_cast<int>(c.days.size());

@@ -41,9 +41,12 @@
 #include "printforms/store_movement_reader.h"
 
 #include "direct_xlsx_looks.h"
+#include "hand_statement.h"
 #include "xlsx_difference.h"
 
 namespace {
+
+using direct::Statement;
 
 constexpr int kProducts = 150;
 constexpr int kSuppliers = 10;
@@ -263,26 +266,6 @@ QString RunReport(const QString& caption) {
 }
 
 // ---- the same by hand ----
-
-struct Statement {
-    Statement(sqlite3* handle, const char* sql) {
-        sqlite3_prepare_v2(handle, sql, -1, &s, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(s); }
-    Statement& bind(int index, int value) {
-        sqlite3_bind_int(s, index, value);
-        return *this;
-    }
-    bool step() { return sqlite3_step(s) == SQLITE_ROW; }
-    int integer(int column) { return sqlite3_column_int(s, column); }
-    double number(int column) { return sqlite3_column_double(s, column); }
-    bool null(int column) { return sqlite3_column_type(s, column) == SQLITE_NULL; }
-    QString text(int column) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
-                                 sqlite3_column_bytes(s, column));
-    }
-    sqlite3_stmt* s = nullptr;
-};
 
 double Money(double value) {
     return jet::RoundHalfEven(value, 2);
