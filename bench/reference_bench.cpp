@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "common/app_database.h"
 #include "db/open_database.h"
@@ -88,7 +91,7 @@ jet::Database& Collection() {
     return AppDatabase();
 }
 
-std::size_t ProgramRefresh(int mode, std::optional<std::int32_t> chosen) {
+std::vector<ListRowCells> ProgramRefresh(int mode, std::optional<std::int32_t> chosen) {
     jet::Database& db = Collection();
     const ModeLayouts layouts = BuildModeLayouts(db, mode);
     MasterQueryInput input;
@@ -96,19 +99,59 @@ std::size_t ProgramRefresh(int mode, std::optional<std::int32_t> chosen) {
     input.start = PeriodStart();
     input.end = PeriodStart().addDays(6);
     const QString source = BuildMasterSource(db, mode, input);
-    return ReadMasterRows(db, mode, source, layouts.master).size();
+    return ReadMasterRows(db, mode, source, layouts.master);
 }
 
-// Steps through one SQLite query, reading every column as text.
-std::size_t HandWritten(const char* sql) {
+using CellRows = std::vector<QStringList>;
+
+// A stored text as the list shows it.
+QString TextCell(sqlite3_stmt* statement, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+}
+
+// A stored number as the list shows it: the decimal comma, no trailing zeros, empty for Null.
+QString NumberCell(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_NULL:
+            return QString();
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(statement, column));
+        default:
+            break;
+    }
+    const double value = sqlite3_column_double(statement, column);
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        return QString::number(static_cast<std::int64_t>(value));
+    }
+    char digits[32];
+    const int length = std::snprintf(digits, sizeof digits, "%.15g", value);
+    std::replace(digits, digits + length, '.', ',');
+    return QString::fromLatin1(digits, length);
+}
+
+// A day number counted from 30.12.1899 as "dd.MM.yyyy".
+QString DayCell(std::int64_t dayNumber) {
+    const QDate day = QDate(1899, 12, 30).addDays(dayNumber);
+    char text[16];
+    const int length =
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d", day.day(), day.month(), day.year());
+    return QString::fromLatin1(text, length);
+}
+
+// Steps through one SQLite query and makes every row's list cells as `makeRow` says, behind the
+// empty sort-key cell every list row starts with.
+template <typename MakeRow>
+CellRows HandWritten(const char* sql, MakeRow makeRow) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(Collection().handle(), sql, -1, &statement, nullptr);
-    std::size_t rows = 0;
+    CellRows rows;
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
-        }
-        ++rows;
+        QStringList cells;
+        cells.reserve(sqlite3_column_count(statement) + 1);
+        cells.append(QString());
+        makeRow(statement, cells);
+        rows.push_back(std::move(cells));
     }
     sqlite3_finalize(statement);
     return rows;
@@ -129,59 +172,126 @@ constexpr const char* kCardsSql =
     "left join card_vitamin v5 on v5.id_card_recipes = c.id and v5.id_vitamin = 5 "
     "where c.id_type_meal = 1 order by c.id";
 
+CellRows HandWrittenCards() {
+    return HandWritten(kCardsSql, [](sqlite3_stmt* statement, QStringList& cells) {
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            cells.append(sqlite3_column_type(statement, i) == SQLITE_TEXT
+                             ? TextCell(statement, i)
+                             : NumberCell(statement, i));
+        }
+    });
+}
+
 constexpr const char* kProductsSql =
     "select p.pname, e.ename, p.schif, p.protein, p.fat, p.carbohyd, p.calories, "
-    "p.time_storage || ' сут.', 'сотых (1,55)', p.procNe, p.plpris, p.P_NDS, p.id "
+    "p.time_storage, p.time_period, p.rule_okr, p.procNe, p.plpris, p.P_NDS, p.id "
     "from products p join ed_izmer e on e.id = p.id_ed_izmer where p.id_product_group = 1 "
     "order by p.pname";
 
+CellRows HandWrittenProducts() {
+    static const QStringList periods = {QString(),           QStringLiteral("час."),
+                                        QStringLiteral("сут."), QStringLiteral("нед."),
+                                        QStringLiteral("мес."), QStringLiteral("г.")};
+    static const QStringList roundings = {
+        QString(), QStringLiteral("целых (1)"), QStringLiteral("десятых (1,5)"),
+        QStringLiteral("сотых (1,55)"), QStringLiteral("тысячных (1,555)")};
+    return HandWritten(kProductsSql, [](sqlite3_stmt* statement, QStringList& cells) {
+        for (int i = 0; i < 7; ++i) {
+            cells.append(i < 2 ? TextCell(statement, i) : NumberCell(statement, i));
+        }
+        const int period = sqlite3_column_int(statement, 8);
+        cells.append(NumberCell(statement, 7) + QLatin1Char(' ') +
+                     (period >= 1 && period <= 5 ? periods[period] : QString()));
+        const int rule = sqlite3_column_int(statement, 9);
+        cells.append(rule >= 1 && rule <= 4 ? roundings[rule] : QString());
+        for (int i = 10; i < 14; ++i) {
+            cells.append(NumberCell(statement, i));
+        }
+    });
+}
+
 std::string ReceiptsSql() {
     const double start = jet::Value::Date(PeriodStart()).toDateSerial();
-    return "select case r.status when -1 then 'Выполнен' when 0 then 'Черновик' else '' end, "
-           "r.rdate, r.\"№docum\", printf('%.3f', round(r.sum, 3)), s.sname, r.nomerNaklText, "
-           "r.comment, r.id from receipt r left join supplier s on s.id = r.id_supplier "
-           "where r.rdate >= " +
+    return "select r.status, r.rdate, r.rtime, r.\"№docum\", round(r.sum, 3), s.sname, "
+           "r.nomerNaklText, r.comment, r.id from receipt r left join supplier s on "
+           "s.id = r.id_supplier where r.rdate >= " +
            std::to_string(start) + " and r.rdate <= " + std::to_string(start + 6);
 }
 
-void Check(std::size_t program, std::size_t handWritten, benchmark::State& state) {
-    if (program != handWritten) {
-        state.SkipWithError("the two refreshes give different rows");
+CellRows HandWrittenReceipts(const std::string& sql) {
+    return HandWritten(sql.c_str(), [](sqlite3_stmt* statement, QStringList& cells) {
+        const int status = sqlite3_column_int(statement, 0);
+        cells.append(status == -1  ? QStringLiteral("Выполнен")
+                     : status == 0 ? QStringLiteral("Черновик")
+                                   : QString());
+        cells.append(DayCell(sqlite3_column_int64(statement, 1)) + QLatin1Char(' ') +
+                     TextCell(statement, 2));
+        cells.append(TextCell(statement, 3));
+        char sum[32];
+        const int length =
+            std::snprintf(sum, sizeof sum, "%.3f", sqlite3_column_double(statement, 4));
+        std::replace(sum, sum + length, '.', ',');
+        cells.append(QString::fromLatin1(sum, length));
+        for (int i = 5; i < 8; ++i) {
+            cells.append(TextCell(statement, i));
+        }
+        cells.append(NumberCell(statement, 8));
+    });
+}
+
+// Both sides must show the same cells before either is timed.
+void Check(const std::vector<ListRowCells>& program, const CellRows& handWritten,
+           benchmark::State& state) {
+    if (program.size() != handWritten.size()) {
+        state.SkipWithError("the two refreshes give different numbers of rows");
+        return;
+    }
+    for (std::size_t row = 0; row < program.size(); ++row) {
+        if (program[row].cells != handWritten[row]) {
+            const std::string message =
+                QStringLiteral("row %1 differs: program [%2], hand-written [%3]")
+                    .arg(row)
+                    .arg(program[row].cells.join(QLatin1Char('|')),
+                         handWritten[row].join(QLatin1Char('|')))
+                    .toStdString();
+            state.SkipWithError(message.c_str());
+            return;
+        }
     }
 }
 
 void BM_TechCards_Program(benchmark::State& state) {
+    Check(ProgramRefresh(32, 1), HandWrittenCards(), state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(ProgramRefresh(32, 1));
     }
-    Check(ProgramRefresh(32, 1), HandWritten(kCardsSql), state);
 }
 void BM_TechCards_HandWrittenSqlite(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(HandWritten(kCardsSql));
+        benchmark::DoNotOptimize(HandWrittenCards());
     }
 }
 void BM_Products_Program(benchmark::State& state) {
+    Check(ProgramRefresh(12, 1), HandWrittenProducts(), state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(ProgramRefresh(12, 1));
     }
-    Check(ProgramRefresh(12, 1), HandWritten(kProductsSql), state);
 }
 void BM_Products_HandWrittenSqlite(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(HandWritten(kProductsSql));
+        benchmark::DoNotOptimize(HandWrittenProducts());
     }
 }
 void BM_Receipts_Program(benchmark::State& state) {
+    Check(ProgramRefresh(24, std::nullopt), HandWrittenReceipts(ReceiptsSql()), state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(ProgramRefresh(24, std::nullopt));
     }
-    Check(ProgramRefresh(24, std::nullopt), HandWritten(ReceiptsSql().c_str()), state);
 }
 void BM_Receipts_HandWrittenSqlite(benchmark::State& state) {
     const std::string sql = ReceiptsSql();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(HandWritten(sql.c_str()));
+        benchmark::DoNotOptimize(HandWrittenReceipts(sql));
     }
 }
 

@@ -87,8 +87,15 @@ public:
 private:
     using Key = std::pair<std::int64_t, int>;
 
+    // A name seen before keeps its number (QHash::emplace would overwrite it).
     int NumberOf(const QString& foldedName) {
-        return names_.emplace(foldedName, static_cast<int>(names_.size())).value();
+        const auto known = names_.constFind(foldedName);
+        if (known != names_.constEnd()) {
+            return known.value();
+        }
+        const int number = static_cast<int>(names_.size());
+        names_.insert(foldedName, number);
+        return number;
     }
 
     void Keep(const jet::Value& owner, int nameNumber, const jet::Value& amount,

@@ -53,6 +53,11 @@ TEST_F(MasterRowsTest, VitaminCellsOfProductsCardsAndNorms) {
          "(11, 'Каша', 2, 1, 1)",
          "insert into card_vitamin (id_card_recipes, id_vitamin, kol, kolpr) values (10, 1, 2.5, "
          "15)",
+         // Names met again on later rows keep the column they first got.
+         "insert into card_vitamin (id_card_recipes, id_vitamin, kol, kolpr) values (11, 2, 4, 20)",
+         "insert into card_vitamin (id_card_recipes, id_vitamin, kol, kolpr) values (11, 1, 1.5, "
+         "5)",
+         "insert into card_vitamin (id_card_recipes, id_vitamin, kol, kolpr) values (10, 2, 3, 8)",
          "insert into type_eating (id, ename, shname, status) values (1, 'Ясли', 'Я', -1)",
          "insert into fnorms (IDF, id_type_eating, nprotein) values (7, 1, 40)",
          "insert into fnorms_vit (idf, id_vitamin, kol) values (7, 2, 10)"});
@@ -64,9 +69,10 @@ TEST_F(MasterRowsTest, VitaminCellsOfProductsCardsAndNorms) {
               [](const QStringList& a, const QStringList& b) { return a.last() < b.last(); });
     // Columns: number, numrec, name, 4 nutrients, C, Fe, ... losses of C and Fe after 7 more.
     EXPECT_EQ(cards[0].at(2), QStringLiteral("Суп"));
-    EXPECT_EQ(cards[0].mid(7, 2), (QStringList{"2,5", "0"}));
-    EXPECT_EQ(cards[0].mid(16, 2), (QStringList{"15", "0"}));
-    EXPECT_EQ(cards[1].mid(7, 2), (QStringList{"0", "0"}));
+    EXPECT_EQ(cards[0].mid(7, 2), (QStringList{"2,5", "3"}));
+    EXPECT_EQ(cards[0].mid(16, 2), (QStringList{"15", "8"}));
+    EXPECT_EQ(cards[1].mid(7, 2), (QStringList{"1,5", "4"}));
+    EXPECT_EQ(cards[1].mid(16, 2), (QStringList{"5", "20"}));
 
     const ModeLayouts norms = BuildModeLayouts(db(), 38);
     const std::vector<QStringList> physiological = Rows(38, norms.fixedSource);
