@@ -12,7 +12,8 @@ namespace jet {
 namespace detail {
 
 // What a recordset holds besides its rows, all of it as a new recordset has it when made with
-// its initial values (so that kept storage is made new by assigning a fresh one).
+// its initial values. Reset puts every member back to that value (a member added here is added
+// there too): kept storage is made new without building and dropping a whole fresh state.
 struct RecordsetState {
     enum class EditMode { None, Edit, AddNew };
 
@@ -34,6 +35,22 @@ struct RecordsetState {
     std::vector<bool> insertChanged;
     std::vector<int> insertColumns;
     QString insertSql;
+
+    void Reset() {
+        position = 0;
+        currentDeleted = false;
+        editMode = EditMode::None;
+        buffer.clear();
+        changed.clear();
+        positionBeforeAdd = 0;
+        noMatch = false;
+        findCriteria.clear();
+        findMatches.clear();
+        seekFields.clear();
+        insertChanged.clear();
+        insertColumns.clear();
+        insertSql.clear();
+    }
 };
 
 }  // namespace detail
