@@ -341,7 +341,9 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
         query.rowBound = RowBound::NotFound;  // prepared again: the program may differ
     }
     const bool oneRow = hidden == 0 && query.rowBound == RowBound::One;
+    std::size_t rowCount = 0;
     for (; rc == SQLITE_ROW; rc = oneRow ? SQLITE_DONE : sqlite3_step(handle)) {
+        ++rowCount;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             rows.cells.push_back(
                 ColumnValue(handle, static_cast<int>(i) + hidden, columns[i].type));
@@ -352,7 +354,7 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
         }
     }
     CheckSqlite(connection, rc);
-    query.lastRowCount = columns.empty() ? 0 : rows.cells.size() / columns.size();
+    query.lastRowCount = rowCount;
     if (hidden == 0 && query.lastRowCount > 1 && query.rowBound == RowBound::NotFound) {
         query.rowBound = RowBound::Many;
         query.boundReprepares = reprepares;

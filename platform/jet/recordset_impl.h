@@ -87,7 +87,10 @@ public:
     int requireColumn(const QString& name) const;
     int dataType(int column) const;
 
-    bool hasCurrent() const { return position >= 0 && position < rowCount(); }
+    // position < rowCount() without dividing (cells hold whole rows): every field read checks it.
+    bool hasCurrent() const {
+        return position >= 0 && static_cast<std::size_t>(position) * columns->size() < cells.size();
+    }
     void requireCurrent() const {
         if (currentDeleted || !hasCurrent()) {
             throwNoCurrent();
