@@ -78,8 +78,7 @@ bool SameLookups() {
                                                              jet::RecordsetType::Snapshot);
         sqlite3_bind_int(raw.statement, 1, id);
         for (; sqlite3_step(raw.statement) == SQLITE_ROW; rows.MoveNext()) {
-            const auto* text =
-                reinterpret_cast<const char*>(sqlite3_column_text(raw.statement, 0));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw.statement, 0));
             if (rows.EOF_() || rows.value(0).text() != QString::fromUtf8(text) ||
                 rows.value(1).number() != sqlite3_column_double(raw.statement, 1)) {
                 return false;

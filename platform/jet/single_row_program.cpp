@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -23,48 +23,51 @@ enum class Kind {
     ResultRow,  // hands one row to the caller
 };
 
-struct Opcode {
-    std::string_view name;
-    Kind kind;
-};
-
 // The instructions of lookups, counts and expressions. Any other instruction (a loop's Next,
 // a subroutine's Gosub or Return, a coroutine's Yield, an aggregate, a sorter) makes the program
 // not shown to give one row.
-constexpr Opcode kOpcodes[] = {
-    {"Add", Kind::Plain},         {"Affinity", Kind::Plain},    {"And", Kind::Plain},
-    {"BitAnd", Kind::Plain},      {"BitNot", Kind::Plain},      {"BitOr", Kind::Plain},
-    {"Cast", Kind::Plain},        {"Close", Kind::Plain},       {"CollSeq", Kind::Plain},
-    {"Column", Kind::Plain},      {"ColumnsUsed", Kind::Plain}, {"Concat", Kind::Plain},
-    {"Copy", Kind::Plain},        {"Count", Kind::Plain},       {"DeferredSeek", Kind::Plain},
-    {"Divide", Kind::Plain},      {"ElseEq", Kind::Jump},       {"Eq", Kind::Jump},
-    {"Function", Kind::Plain},    {"Ge", Kind::Jump},           {"Goto", Kind::Goto},
-    {"Gt", Kind::Jump},           {"Halt", Kind::Halt},         {"IdxGE", Kind::Jump},
-    {"IdxGT", Kind::Jump},        {"IdxLE", Kind::Jump},        {"IdxLT", Kind::Jump},
-    {"IdxRowid", Kind::Plain},    {"If", Kind::Jump},           {"IfNot", Kind::Jump},
-    {"IfNullRow", Kind::Jump},    {"Init", Kind::Init},         {"Int64", Kind::Plain},
-    {"IntCopy", Kind::Plain},     {"Integer", Kind::Plain},     {"IsNull", Kind::Jump},
-    {"Le", Kind::Jump},           {"Lt", Kind::Jump},           {"Multiply", Kind::Plain},
-    {"MustBeInt", Kind::Jump},    {"Ne", Kind::Jump},           {"Noop", Kind::Plain},
-    {"Not", Kind::Plain},         {"NotExists", Kind::Jump},    {"NotNull", Kind::Jump},
-    {"Null", Kind::Plain},        {"Once", Kind::Jump},         {"OpenRead", Kind::Plain},
-    {"Or", Kind::Plain},          {"PureFunc", Kind::Plain},    {"Real", Kind::Plain},
-    {"RealAffinity", Kind::Plain}, {"Remainder", Kind::Plain},  {"ResultRow", Kind::ResultRow},
-    {"Rowid", Kind::Plain},       {"SCopy", Kind::Plain},       {"SeekGE", Kind::Jump},
-    {"SeekGT", Kind::Jump},       {"SeekLE", Kind::Jump},       {"SeekLT", Kind::Jump},
-    {"SeekRowid", Kind::Jump},    {"String", Kind::Plain},      {"String8", Kind::Plain},
-    {"Subtract", Kind::Plain},    {"TableLock", Kind::Plain},   {"Transaction", Kind::Plain},
-    {"Variable", Kind::Plain},
+constexpr std::string_view kPlain[] = {
+    "Add",          "Affinity",     "And",         "BitAnd",      "BitNot",   "BitOr",   "Cast",
+    "Close",        "CollSeq",      "Column",      "ColumnsUsed", "Concat",   "Copy",    "Count",
+    "DeferredSeek", "Divide",       "Function",    "IdxRowid",    "Int64",    "IntCopy", "Integer",
+    "Multiply",     "Noop",         "Not",         "Null",        "OpenRead", "Or",      "PureFunc",
+    "Real",         "RealAffinity", "Remainder",   "Rowid",       "SCopy",    "String",  "String8",
+    "Subtract",     "TableLock",    "Transaction", "Variable",
+};
+constexpr std::string_view kJumps[] = {
+    "ElseEq",    "Eq",      "Ge",        "Gt",     "IdxGE",  "IdxGT",  "IdxLE",     "IdxLT",
+    "If",        "IfNot",   "IfNullRow", "IsNull", "Le",     "Lt",     "MustBeInt", "Ne",
+    "NotExists", "NotNull", "Once",      "SeekGE", "SeekGT", "SeekLE", "SeekLT",    "SeekRowid",
 };
 
-std::optional<Kind> KindOf(const unsigned char* name) {
-    if (name == nullptr) {
+bool Listed(std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::optional<Kind> KindOf(const unsigned char* text) {
+    if (text == nullptr) {
         return std::nullopt;
     }
-    const std::string_view wanted(reinterpret_cast<const char*>(name));
-    const auto found = std::find_if(std::begin(kOpcodes), std::end(kOpcodes),
-                                    [&](const Opcode& opcode) { return opcode.name == wanted; });
-    return found != std::end(kOpcodes) ? std::optional<Kind>(found->kind) : std::nullopt;
+    const std::string_view name(reinterpret_cast<const char*>(text));
+    if (Listed(kPlain, name)) {
+        return Kind::Plain;
+    }
+    if (Listed(kJumps, name)) {
+        return Kind::Jump;
+    }
+    if (name == "Goto") {
+        return Kind::Goto;
+    }
+    if (name == "Init") {
+        return Kind::Init;
+    }
+    if (name == "Halt") {
+        return Kind::Halt;
+    }
+    if (name == "ResultRow") {
+        return Kind::ResultRow;
+    }
+    return std::nullopt;
 }
 
 struct Instruction {

@@ -42,9 +42,9 @@ protected:
     // Every row of `sql` read by SQLite itself to its end, one text per row.
     QStringList rawRows(const QString& sql, int parameter) {
         sqlite3_stmt* statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db().handle(), sql.toUtf8().constData(), -1, &statement,
-                                     nullptr),
-                  SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_prepare_v2(db().handle(), sql.toUtf8().constData(), -1, &statement, nullptr),
+            SQLITE_OK);
         sqlite3_bind_int(statement, 1, parameter);
         QStringList rows;
         while (sqlite3_step(statement) == SQLITE_ROW) {
