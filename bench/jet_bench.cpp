@@ -69,8 +69,36 @@ void ReadLookupRow(sqlite3_stmt* statement, int id) {
     }
 }
 
+// Every key, and one past the last, gives the same rows through the layer as straight
+// through SQLite read to the end.
+bool SameLookups() {
+    RawStatement raw("SELECT pname, price FROM products WHERE id = ?");
+    for (int id = 1; id <= kProducts + 1; ++id) {
+        jet::Recordset rows = Data().database->OpenRecordset(kLookupSql, {jet::Value(id)},
+                                                             jet::RecordsetType::Snapshot);
+        sqlite3_bind_int(raw.statement, 1, id);
+        for (; sqlite3_step(raw.statement) == SQLITE_ROW; rows.MoveNext()) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw.statement, 0));
+            if (rows.EOF_() || rows.value(0).text() != QString::fromUtf8(text) ||
+                rows.value(1).number() != sqlite3_column_double(raw.statement, 1)) {
+                return false;
+            }
+        }
+        sqlite3_reset(raw.statement);
+        if (!rows.EOF_()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // One row by its key, two fields read: the most frequent read of the program.
 void BM_LookupLayer(benchmark::State& state) {
+    static const bool same = SameLookups();
+    if (!same) {
+        state.SkipWithError("the layer and SQLite give different rows");
+        return;
+    }
     jet::Database& database = *Data().database;
     int id = 0;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 
 #include "platform/jet/error_texts.h"
 #include "platform/jet/schema_mapping.h"
+#include "platform/jet/single_row_program.h"
 #include "platform/jet/sqlite_errors.h"
 
 namespace jet::detail {
@@ -247,6 +248,17 @@ void FindWriting(sqlite3* connection, PreparedQuery& query) {
     }
 }
 
+// The statement's row bound, looked for once it runs a second time.
+void FindRowBound(sqlite3* connection, PreparedQuery& query) {
+    if (query.rowBound == PreparedQuery::RowBound::NotFound && query.ranBefore) {
+        query.rowBound = ProvenSingleRow(connection, query.handle.get())
+                             ? PreparedQuery::RowBound::One
+                             : PreparedQuery::RowBound::Many;
+        query.boundReprepares = Reprepares(query.handle.get());
+    }
+    query.ranBefore = true;
+}
+
 }  // namespace
 
 std::shared_ptr<PreparedQuery> PrepareSelect(sqlite3* connection, Statement statement) {
@@ -290,6 +302,9 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
     keepRowids = keepRowids && !query.editTable.isEmpty();
     const int hidden = keepRowids && query.rowidHandle ? 1 : 0;
     sqlite3_stmt* handle = hidden > 0 ? query.rowidHandle.get() : query.handle.get();
+    if (hidden == 0) {
+        FindRowBound(connection, query);
+    }
     StatementReset reset(handle);
     BindValues(handle, parameters);
 
@@ -310,9 +325,9 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
     const std::vector<ResultColumn>& columns = *query.columns;
     rows.cells.reserve(columns.size() * std::max<std::size_t>(query.lastRowCount, 1));
     int rc = sqlite3_step(handle);
+    const int reprepares = Reprepares(handle);
     int& seenReprepares = hidden > 0 ? query.rowidReprepares : query.handleReprepares;
-    if (const int reprepares = Reprepares(handle);
-        reprepares != seenReprepares && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+    if (reprepares != seenReprepares && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
         if (!GivesColumns(handle, hidden, columns)) {
             query.stale = true;
             throw MakeError(kEngineError,
@@ -321,7 +336,14 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
         }
         seenReprepares = reprepares;
     }
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(handle)) {
+    using RowBound = PreparedQuery::RowBound;
+    if (hidden == 0 && reprepares != query.boundReprepares) {
+        query.rowBound = RowBound::NotFound;  // prepared again: the program may differ
+    }
+    const bool oneRow = hidden == 0 && query.rowBound == RowBound::One;
+    std::size_t rowCount = 0;
+    for (; rc == SQLITE_ROW; rc = oneRow ? SQLITE_DONE : sqlite3_step(handle)) {
+        ++rowCount;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             rows.cells.push_back(
                 ColumnValue(handle, static_cast<int>(i) + hidden, columns[i].type));
@@ -332,7 +354,11 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
         }
     }
     CheckSqlite(connection, rc);
-    query.lastRowCount = columns.empty() ? 0 : rows.cells.size() / columns.size();
+    query.lastRowCount = rowCount;
+    if (hidden == 0 && query.lastRowCount > 1 && query.rowBound == RowBound::NotFound) {
+        query.rowBound = RowBound::Many;
+        query.boundReprepares = reprepares;
+    }
 }
 
 }  // namespace jet::detail

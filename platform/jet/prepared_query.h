@@ -46,6 +46,14 @@ struct PreparedQuery {
     int handleReprepares = 0;
     int rowidReprepares = 0;
     bool stale = false;
+    // Whether `handle` gives at most one row, so that reading stops at that row instead of
+    // stepping SQLite on to its end. Found when the statement runs a second time (a text run
+    // once pays nothing for it), and trusted while SQLite has not prepared the statement again
+    // since: boundReprepares is its count of that when the bound was found.
+    enum class RowBound { NotFound, One, Many };
+    RowBound rowBound = RowBound::NotFound;
+    int boundReprepares = 0;
+    bool ranBefore = false;
 };
 
 struct ResultRows {

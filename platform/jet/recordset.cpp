@@ -44,7 +44,7 @@ void Recordset::Impl::Recycle(std::unique_ptr<Impl> impl) noexcept {
     impl->rowids.clear();
     impl->editTable.clear();
     impl->keyColumn = -1;
-    static_cast<detail::RecordsetState&>(*impl) = detail::RecordsetState();
+    impl->Reset();
     spare = std::move(impl);
 }
 

@@ -12,7 +12,8 @@ namespace jet {
 namespace detail {
 
 // What a recordset holds besides its rows, all of it as a new recordset has it when made with
-// its initial values (so that kept storage is made new by assigning a fresh one).
+// its initial values. Reset puts every member back to that value (a member added here is added
+// there too): kept storage is made new without building and dropping a whole fresh state.
 struct RecordsetState {
     enum class EditMode { None, Edit, AddNew };
 
@@ -34,6 +35,22 @@ struct RecordsetState {
     std::vector<bool> insertChanged;
     std::vector<int> insertColumns;
     QString insertSql;
+
+    void Reset() {
+        position = 0;
+        currentDeleted = false;
+        editMode = EditMode::None;
+        buffer.clear();
+        changed.clear();
+        positionBeforeAdd = 0;
+        noMatch = false;
+        findCriteria.clear();
+        findMatches.clear();
+        seekFields.clear();
+        insertChanged.clear();
+        insertColumns.clear();
+        insertSql.clear();
+    }
 };
 
 }  // namespace detail
@@ -70,7 +87,10 @@ public:
     int requireColumn(const QString& name) const;
     int dataType(int column) const;
 
-    bool hasCurrent() const { return position >= 0 && position < rowCount(); }
+    // position < rowCount() without dividing (cells hold whole rows): every field read checks it.
+    bool hasCurrent() const {
+        return position >= 0 && static_cast<std::size_t>(position) * columns->size() < cells.size();
+    }
     void requireCurrent() const {
         if (currentDeleted || !hasCurrent()) {
             throwNoCurrent();
