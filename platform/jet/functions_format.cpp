@@ -121,19 +121,28 @@ NumberSection ParseNumberSection(const QString& section) {
     return parsed;
 }
 
+// The digits of `number` (not negative, times 100 for a percent) rounded to `decimals` places,
+// halves away from zero, as a whole multiple of 10^-decimals; empty for zero.
+std::string RoundedDigits(double number, int decimals, bool percent) {
+    if (const std::optional<double> whole =
+            detail::ScaledWhole(number, decimals + (percent ? 2 : 0))) {
+        return *whole == 0 ? std::string() : std::to_string(static_cast<std::int64_t>(*whole));
+    }
+    detail::DecimalDigits decimal = detail::ShortestDigits(number);
+    if (percent && decimal.digits != "0") {
+        decimal.exponent += 2;
+    }
+    return detail::RoundedMultiple(decimal, decimals, detail::HalfRounding::AwayFromZero);
+}
+
 QString FormatNumberSection(double number, const NumberSection& section, bool withMinus) {
     const auto& [written, prefix, suffix, integerZeros, decimalZeros, decimalHashes, grouping,
                  point, percent, anyPlaceholder] = section;
     if (!anyPlaceholder) {
         return prefix;
     }
-    detail::DecimalDigits decimal = detail::ShortestDigits(std::fabs(number));
-    if (percent && decimal.digits != "0") {
-        decimal.exponent += 2;
-    }
     const int decimals = decimalZeros + decimalHashes;
-    std::string digits =
-        detail::RoundedMultiple(decimal, decimals, detail::HalfRounding::AwayFromZero);
+    std::string digits = RoundedDigits(std::fabs(number), decimals, percent);
     if (digits.size() <= static_cast<std::size_t>(decimals)) {
         digits.insert(0, decimals + 1 - digits.size(), '0');
     }
