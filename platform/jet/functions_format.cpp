@@ -2,7 +2,10 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/jet/functions_sqlite.h"
@@ -121,19 +124,28 @@ NumberSection ParseNumberSection(const QString& section) {
     return parsed;
 }
 
+// The digits of `number` (not negative, times 100 for a percent) rounded to `decimals` places,
+// halves away from zero, as a whole multiple of 10^-decimals; empty for zero.
+std::string RoundedDigits(double number, int decimals, bool percent) {
+    if (const std::optional<double> whole =
+            detail::ScaledWhole(number, decimals + (percent ? 2 : 0))) {
+        return *whole == 0 ? std::string() : std::to_string(static_cast<std::int64_t>(*whole));
+    }
+    detail::DecimalDigits decimal = detail::ShortestDigits(number);
+    if (percent && decimal.digits != "0") {
+        decimal.exponent += 2;
+    }
+    return detail::RoundedMultiple(decimal, decimals, detail::HalfRounding::AwayFromZero);
+}
+
 QString FormatNumberSection(double number, const NumberSection& section, bool withMinus) {
     const auto& [written, prefix, suffix, integerZeros, decimalZeros, decimalHashes, grouping,
                  point, percent, anyPlaceholder] = section;
     if (!anyPlaceholder) {
         return prefix;
     }
-    detail::DecimalDigits decimal = detail::ShortestDigits(std::fabs(number));
-    if (percent && decimal.digits != "0") {
-        decimal.exponent += 2;
-    }
     const int decimals = decimalZeros + decimalHashes;
-    std::string digits =
-        detail::RoundedMultiple(decimal, decimals, detail::HalfRounding::AwayFromZero);
+    std::string digits = RoundedDigits(std::fabs(number), decimals, percent);
     if (digits.size() <= static_cast<std::size_t>(decimals)) {
         digits.insert(0, decimals + 1 - digits.size(), '0');
     }
@@ -403,28 +415,70 @@ namespace {
 // A pattern as FormatValue reads it. A list fill formats every row with the same pattern: it
 // is read once.
 struct PatternPlan {
-    QString key;        // trimmed, lower case
+    enum class Kind { General, GeneralDate, LongDate, Date, Number };
+    Kind kind = Kind::General;
     QString effective;  // a named pattern's own text, else the pattern
-    bool date = false;
     std::vector<NumberSection> number;
 };
+
+PatternPlan MakePlan(const QString& pattern) {
+    PatternPlan plan;
+    const QString key = pattern.trimmed().toLower();
+    const QString named = NamedPattern(key);
+    plan.effective = named.isEmpty() ? pattern : named;
+    if (key.isEmpty() || key == QLatin1String("general number")) {
+        plan.kind = PatternPlan::Kind::General;
+    } else if (key == QLatin1String("general date")) {
+        plan.kind = PatternPlan::Kind::GeneralDate;
+    } else if (key == QLatin1String("long date")) {
+        plan.kind = PatternPlan::Kind::LongDate;
+    } else if (IsDatePattern(plan.effective)) {
+        plan.kind = PatternPlan::Kind::Date;
+    } else {
+        plan.kind = PatternPlan::Kind::Number;
+        plan.number = ParseNumberPattern(plan.effective);
+    }
+    return plan;
+}
 
 const PatternPlan& PlanOf(const QString& pattern) {
     thread_local QString lastPattern;
     thread_local std::optional<PatternPlan> plan;
     if (!plan || pattern != lastPattern) {
-        PatternPlan made;
-        made.key = pattern.trimmed().toLower();
-        const QString named = NamedPattern(made.key);
-        made.effective = named.isEmpty() ? pattern : named;
-        made.date = IsDatePattern(made.effective);
-        if (!made.date) {
-            made.number = ParseNumberPattern(made.effective);
-        }
+        plan = MakePlan(pattern);
         lastPattern = pattern;
-        plan = std::move(made);
     }
     return *plan;
+}
+
+QString FormatWithPlan(const Value& value, const PatternPlan& plan) {
+    double number = 0;
+    switch (plan.kind) {
+        case PatternPlan::Kind::General:
+            if (value.type() == ValueType::Date || value.type() == ValueType::Text) {
+                return value.toString();
+            }
+            return GeneralNumber(value.number());
+        case PatternPlan::Kind::GeneralDate:
+            if (!AsDate(value, &number)) {
+                return value.toString();
+            }
+            // A time without a day (a serial between 0 and 1) shows as the time alone.
+            if (number > 0 && number < 1) {
+                QDate day;
+                QTime time;
+                SplitSerial(number, &day, &time);
+                return time.toString(QStringLiteral("H:mm:ss"));
+            }
+            return Value::Date(number).toString();
+        case PatternPlan::Kind::LongDate:
+            return AsDate(value, &number) ? LongDate(SerialToDate(number)) : value.toString();
+        case PatternPlan::Kind::Date:
+            return AsDate(value, &number) ? FormatDate(number, plan.effective) : value.toString();
+        case PatternPlan::Kind::Number:
+            return AsNumber(value, &number) ? FormatNumber(number, plan.number) : value.toString();
+    }
+    return {};
 }
 
 }  // namespace
@@ -433,35 +487,7 @@ QString FormatValue(const Value& value, const QString& pattern) {
     if (value.isNull()) {
         return {};
     }
-    const PatternPlan& plan = PlanOf(pattern);
-    const QString& key = plan.key;
-    double number = 0;
-    if (key.isEmpty() || key == QLatin1String("general number")) {
-        if (value.type() == ValueType::Date || value.type() == ValueType::Text) {
-            return value.toString();
-        }
-        return GeneralNumber(value.number());
-    }
-    if (key == QLatin1String("general date")) {
-        if (!AsDate(value, &number)) {
-            return value.toString();
-        }
-        // A time without a day (a serial between 0 and 1) shows as the time alone.
-        if (number > 0 && number < 1) {
-            QDate day;
-            QTime time;
-            SplitSerial(number, &day, &time);
-            return time.toString(QStringLiteral("H:mm:ss"));
-        }
-        return Value::Date(number).toString();
-    }
-    if (key == QLatin1String("long date")) {
-        return AsDate(value, &number) ? LongDate(SerialToDate(number)) : value.toString();
-    }
-    if (plan.date) {
-        return AsDate(value, &number) ? FormatDate(number, plan.effective) : value.toString();
-    }
-    return AsNumber(value, &number) ? FormatNumber(number, plan.number) : value.toString();
+    return FormatWithPlan(value, PlanOf(pattern));
 }
 
 namespace detail {
@@ -477,13 +503,10 @@ Value FormatFunction(const Value* arguments, int count) {
 
 // Format(day, "General Date") of a day without a time, as "&" asks it of date fields row by
 // row: the date text written straight from the serial.
-bool FormatWholeDay(sqlite3_context* context, int count, sqlite3_value** arguments) {
+bool FormatWholeDay(sqlite3_context* context, sqlite3_value** arguments) {
     static constexpr char kGeneralDate[] = "general date";
     constexpr int kLength = sizeof kGeneralDate - 1;
-    const int type = sqlite3_value_type(arguments[0]);
-    if (count != 2 || (type != SQLITE_INTEGER && type != SQLITE_FLOAT) ||
-        sqlite3_value_type(arguments[1]) != SQLITE_TEXT ||
-        sqlite3_value_bytes(arguments[1]) != kLength ||
+    if (sqlite3_value_bytes(arguments[1]) != kLength ||
         sqlite3_strnicmp(reinterpret_cast<const char*>(sqlite3_value_text(arguments[1])),
                          kGeneralDate, kLength) != 0) {
         return false;
@@ -496,8 +519,49 @@ bool FormatWholeDay(sqlite3_context* context, int count, sqlite3_value** argumen
     return true;
 }
 
+// The pattern of the rows before, kept by its bytes so that a row reads no text.
+const PatternPlan& RowPlanOf(const char* pattern, int bytes) {
+    thread_local std::string lastPattern;
+    thread_local std::optional<PatternPlan> plan;
+    const std::string_view given(pattern, static_cast<std::size_t>(bytes));
+    if (!plan || given != lastPattern) {
+        plan = MakePlan(QString::fromUtf8(pattern, bytes));
+        lastPattern = given;
+    }
+    return *plan;
+}
+
+// Format as list queries call it row after row, on SQLite's own values: a Null value, a whole
+// day in "General Date", a number in a number pattern. Any other case takes the general road.
+bool FormatRowValue(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    if (count != 2) {
+        return false;
+    }
+    const int type = sqlite3_value_type(arguments[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return true;
+    }
+    if ((type != SQLITE_INTEGER && type != SQLITE_FLOAT) ||
+        sqlite3_value_type(arguments[1]) != SQLITE_TEXT) {
+        return false;
+    }
+    if (FormatWholeDay(context, arguments)) {
+        return true;
+    }
+    const PatternPlan& plan =
+        RowPlanOf(reinterpret_cast<const char*>(sqlite3_value_text(arguments[1])),
+                  sqlite3_value_bytes(arguments[1]));
+    if (plan.kind != PatternPlan::Kind::Number) {
+        return false;
+    }
+    const QByteArray text = FormatNumber(sqlite3_value_double(arguments[0]), plan.number).toUtf8();
+    SetTextResult(context, text.constData(), static_cast<std::size_t>(text.size()));
+    return true;
+}
+
 const FunctionEntry kFormatFunction[] = {
-    {"format", 1, 2, FormatFunction, true, false, FormatWholeDay},
+    {"format", 1, 2, FormatFunction, true, false, FormatRowValue},
 };
 
 }  // namespace

@@ -338,6 +338,11 @@ double RoundHalfEven(double value, int digits) {
     if (!std::isfinite(value) || value == 0 || (digits >= 0 && value == std::floor(value))) {
         return value;
     }
+    if (const std::optional<double> whole = detail::ScaledWhole(value, digits)) {
+        // A quotient of two exact numbers reads back as the rounded digits' text does; a
+        // result of zero has no sign, as the text "0" has none.
+        return *whole == 0 ? 0.0 : *whole / detail::PowerOfTen(digits);
+    }
     detail::DecimalDigits decimal = detail::ShortestDigits(value);
     if (decimal.exponent + 1 + digits >= static_cast<int>(decimal.digits.size())) {
         return value;

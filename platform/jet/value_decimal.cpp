@@ -1,6 +1,7 @@
 #include "platform/jet/value_decimal.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace jet::detail {
 
@@ -23,6 +24,31 @@ DecimalDigits ShortestDigits(double value) {
         std::from_chars(p[1] == '+' ? p + 2 : p + 1, result.ptr, out.exponent);
     }
     return out;
+}
+
+double PowerOfTen(int places) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return kPowers[places];
+}
+
+std::optional<double> ScaledWhole(double value, int places) {
+    if (places < 0 || places > 15) {
+        return std::nullopt;
+    }
+    // The scaled product lies within 1.5 units in its last place of the scaled shortest
+    // digits (half a unit from the digits to the double, one from the product); below 2^40
+    // that is under 4e-4, so a fraction farther than 1e-3 from a half rounds the same.
+    const double scaled = value * PowerOfTen(places);
+    const double magnitude = std::fabs(scaled);
+    if (!(magnitude < 1099511627776.0)) {  // 2^40; also refuses NaN
+        return std::nullopt;
+    }
+    const double fraction = magnitude - std::floor(magnitude);
+    if (std::fabs(fraction - 0.5) <= 1e-3) {
+        return std::nullopt;
+    }
+    return std::round(scaled);
 }
 
 std::string RoundedMultiple(const DecimalDigits& value, int digits, HalfRounding rounding) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Decimal digits of a double, for rounding and writing numbers as people read them rather
@@ -21,5 +22,14 @@ enum class HalfRounding { ToEven, AwayFromZero };
 // rounds to tens, hundreds, ...), as digits of the whole multiple of 10^-digits: 2.675 to 2
 // places gives "268". Empty when the result is zero.
 std::string RoundedMultiple(const DecimalDigits& value, int digits, HalfRounding rounding);
+
+// The whole number RoundedMultiple gives for ShortestDigits(value) (signed like `value`),
+// worked out in binary where that cannot differ: 0 <= places <= 15, |value| * 10^places below
+// 2^40 and clearly away from a half, so that neither the digits nor the way halves round
+// matter. None otherwise, when only the decimal digits tell.
+std::optional<double> ScaledWhole(double value, int places);
+
+// 10^places for 0 <= places <= 15, exact in a double.
+double PowerOfTen(int places);
 
 }  // namespace jet::detail

@@ -333,6 +333,11 @@ TEST_F(FunctionsTest, FormatAsARussianUserSeesIt) {
         {"format(0.5, '#.##')", ",5"},
         {"format(5, '0.000')", "5,000"},
         {"format(-0.001, '0.00')", "0,00"},
+        {"format(-2.5, '0')", "-3"},
+        {"format(-0.0005, '0.000')", "-0,001"},
+        {"format(-0.0004, '0.000')", "0,000"},
+        {"format(0.125, '0%')", "13%"},
+        {"format(100.0 + 1.0 / 7, '0.000')", "100,143"},
         {"format(-3.14159, '0.0')", "-3,1"},
         {"format(-3, '0;(0)')", "(3)"},
         {"format(0, '0.0;-0.0;ноль')", "ноль"},
@@ -439,6 +444,24 @@ TEST_F(FunctionsTest, RowByRowArgumentsGiveTheGeneralResult) {
     EXPECT_EQ(bound("SELECT round(?)", std::int64_t{-7}).integer(), -7);
     // Digits past a whole 32-bit number are the general road's overflow.
     EXPECT_EQ(failure("round(2.5, 4294967296)")->number(), 6);
+    // Format: number patterns on halves, signed zeros and the edges of the digits; patterns of
+    // other kinds and Null pass through as well.
+    const double formatted[] = {2.5,    -2.5,   -0.0005, -0.0004, -0.0,  0.125, 2.675,
+                                1e20,   -1e300, 5e-324,  0,       1e15 + 0.5,   123456789.1235,
+                                -2.0005, 100.0 + 1.0 / 7, 46387.5};
+    for (const char* pattern : {"0.000", "#,##0.00", "0%", "0.0;(0.0);ноль", "Standard", "0",
+                                "General Number", "dd.mm.yyyy", ""}) {
+        const std::string sql = std::string("SELECT format(?, '") + pattern + "')";
+        for (const double number : formatted) {
+            EXPECT_EQ(bound(sql.c_str(), number),
+                      Value(FormatValue(Value(number), QString::fromUtf8(pattern))))
+                << number << " as " << pattern;
+        }
+        EXPECT_EQ(bound(sql.c_str(), std::int64_t{-1234567}),
+                  Value(FormatValue(Value(std::int64_t{-1234567}), QString::fromUtf8(pattern))))
+            << pattern;
+    }
+    EXPECT_TRUE(eval("format(NULL, '0.00')").isNull());
 }
 
 // Blanks only, on every text; the result keeps texts with a NUL whole.
