@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "common/app_database.h"
 #include "common/shared_state.h"
@@ -93,7 +96,7 @@ void BM_ExpenseRowCard(benchmark::State& state) {
     OpenCard(state, 22, 1000);
 }
 
-// The same reads written straight for SQLite on the same file.
+// The same reads written straight for SQLite on the same file, every column read.
 int Rows(sqlite3* handle, const char* sql, int parameter = 0) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr);
@@ -102,6 +105,9 @@ int Rows(sqlite3* handle, const char* sql, int parameter = 0) {
     }
     int rows = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+        }
         ++rows;
     }
     sqlite3_finalize(statement);
@@ -121,15 +127,148 @@ void BM_ProductCardBySqlite(benchmark::State& state) {
     }
 }
 
+// Day numbers count from 30.12.1899, as the file stores dates.
+double DayNumber(QDate day) {
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(day));
+}
+
+QString DayText(double dayNumber) {
+    const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(dayNumber));
+    char text[16];
+    const int length =
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d", day.day(), day.month(), day.year());
+    return QString::fromLatin1(text, length);
+}
+
+// A number as text joins it: the decimal comma, no trailing zeros.
+QString NumberText(double value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        return QString::number(static_cast<std::int64_t>(value));
+    }
+    char digits[32];
+    const int length = std::snprintf(digits, sizeof digits, "%.15g", value);
+    std::replace(digits, digits + length, '.', ',');
+    return QString::fromLatin1(digits, length);
+}
+
+QString Text(sqlite3_stmt* statement, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+}
+
+// The stock lots an expense line can take, as the card lists them: every approved lot received
+// before tomorrow with its balance after approved expenses and write-offs, captioned with its
+// product, date or receipt number, balance, unit and price, sorted by product, caption and id.
+std::vector<ChoiceListItem> HandWrittenLots(sqlite3* handle) {
+    static const char* sql =
+        "select p.pname, s.id, s.status, coalesce(s.rddate, ?1), r.rdate, r.\"№docum\", e.ename, "
+        "s.cost, s.quantity - max(coalesce(ex.q, 0), 0) - max(coalesce(wo.q, 0), 0) "
+        "from storage s join storages ss on ss.IDSS = s.IDSS "
+        "left join receipt r on r.id = s.id_receipt "
+        "join products p on p.id = s.id_product join ed_izmer e on e.id = s.id_ed_izmer "
+        "left join (select x.id_storage, sum(x.quantity) as q from expense x join expence_docum d "
+        "on d.id = x.id_expence_docum where d.status = -1 and d.ddate < ?2 group by "
+        "x.id_storage) ex on ex.id_storage = s.id "
+        "left join (select w.id_storage, sum(w.quantity) as q from spisanie_point w join spisanie "
+        "sp on sp.id = w.id_spisanie where sp.status = -1 and sp.wdate < ?2 group by "
+        "w.id_storage) wo on wo.id_storage = s.id "
+        "where (case when s.status = -1 then -1 else r.status end) = -1 "
+        "and (case when s.status = -1 then coalesce(s.rddate, ?1) else r.rdate end) < ?2";
+    sqlite3_stmt* currency = nullptr;
+    sqlite3_prepare_v2(handle, "select shnamev from valuta where status=-1", -1, &currency,
+                       nullptr);
+    const QString currencyText =
+        sqlite3_step(currency) == SQLITE_ROW ? Text(currency, 0) : QString();
+    sqlite3_finalize(currency);
+
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr);
+    sqlite3_bind_double(statement, 1, DayNumber(QDate(1990, 1, 1)));
+    sqlite3_bind_double(statement, 2, DayNumber(QDate::currentDate().addDays(1)));
+    struct Lot {
+        QString name;  // trimmed, as the list sorts by it
+        QString storname;
+        ChoiceListItem item;
+    };
+    std::vector<Lot> lots;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        Lot lot;
+        lot.name = Text(statement, 0).trimmed();
+        const int id = sqlite3_column_int(statement, 1);
+        if (sqlite3_column_int(statement, 2) == -1) {
+            lot.storname = DayText(sqlite3_column_double(statement, 3)) + QLatin1Char('-');
+        } else {
+            const QString number = Text(statement, 5);
+            lot.storname = DayText(sqlite3_column_double(statement, 4)) +
+                           QStringLiteral("  №") +
+                           (number.isEmpty() ? QStringLiteral("б/н (%1)").arg(id) : number);
+        }
+        const double rest = std::nearbyint(sqlite3_column_double(statement, 8) * 1000) / 1000;
+        lot.item.text = Text(statement, 0) + QLatin1Char(' ') + lot.storname + QStringLiteral(" количество = ") +
+                        NumberText(rest) + QLatin1Char(' ') + Text(statement, 6) +
+                        QStringLiteral(" по цене ") +
+                        NumberText(sqlite3_column_double(statement, 7)) + QLatin1Char(' ') +
+                        currencyText;
+        lot.item.id = id;
+        lots.push_back(std::move(lot));
+    }
+    sqlite3_finalize(statement);
+    std::sort(lots.begin(), lots.end(), [](const Lot& a, const Lot& b) {
+        if (const int byName = a.name.compare(b.name); byName != 0) {
+            return byName < 0;
+        }
+        if (const int byCaption = a.storname.compare(b.storname); byCaption != 0) {
+            return byCaption < 0;
+        }
+        return a.item.id < b.item.id;
+    });
+    std::vector<ChoiceListItem> items;
+    items.reserve(lots.size());
+    for (Lot& lot : lots) {
+        items.push_back(std::move(lot.item));
+    }
+    return items;
+}
+
+// The program's lot list must hold the same items as the hand-written one before either is
+// timed.
+void CheckLots(benchmark::State& state) {
+    RefKind = 22;
+    CurrentRecordId = 1000;
+    CopyRowFlag = false;
+    CardRowRefId = 1000;
+    RecordCardState card;
+    LoadRecordCard(Collection(), card);
+    const std::vector<ChoiceListItem> expected = HandWrittenLots(Collection().handle());
+    for (const CardField& field : card.fields) {
+        if (field.items.size() != expected.size()) {
+            continue;
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (field.items[i].text != expected[i].text || field.items[i].id != expected[i].id) {
+                const std::string message =
+                    QStringLiteral("lot %1 differs: program \"%2\" (%3), hand-written \"%4\" (%5)")
+                        .arg(i)
+                        .arg(field.items[i].text)
+                        .arg(field.items[i].id)
+                        .arg(expected[i].text)
+                        .arg(expected[i].id)
+                        .toStdString();
+                state.SkipWithError(message.c_str());
+                return;
+            }
+        }
+        return;
+    }
+    state.SkipWithError("the card has no list of as many lots as the hand-written query");
+}
+
 void BM_ExpenseRowCardBySqlite(benchmark::State& state) {
+    CheckLots(state);
     sqlite3* handle = Collection().handle();
     for (auto _ : state) {
         int rows = Rows(handle, "select * from expense where id=?", 1000);
-        rows += Rows(handle,
-                     "select s.id, p.pname, s.quantity - coalesce((select sum(e.quantity) from "
-                     "expense e where e.id_storage=s.id), 0) as rest, u.ename, s.cost from storage s "
-                     "join products p on p.id=s.id_product join ed_izmer u on u.id=s.id_ed_izmer "
-                     "order by p.pname");
+        rows += static_cast<int>(HandWrittenLots(handle).size());
         rows += Rows(handle, "select id, shname from type_eating where status<>0 order by shname");
         rows += Rows(handle, "select name from storages ss join storage s on s.IDSS=ss.IDSS where s.id=?", 1000);
         benchmark::DoNotOptimize(rows);
