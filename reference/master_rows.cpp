@@ -1,6 +1,7 @@
 #include "reference/master_rows.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -28,12 +29,19 @@ std::optional<std::int64_t> OwnerKey(const jet::Value& owner) {
     }
 }
 
-// Vitamin values of the rows of one list, read in one query per list: by record id and the
-// vitamin's case-folded short name, the name numbered once so that a cell looks up two
-// numbers. A missing pair shows "0".
+bool IsVitaminField(int mode, const QString& field);
+
+// Vitamin values of the rows of one list, read in one query per list (none where the layout
+// shows no vitamin): by record id and the vitamin's case-folded short name, the name numbered
+// once so that a cell looks up two numbers. A missing pair shows "0".
 class VitaminCells {
 public:
-    VitaminCells(jet::Database& database, int mode) : mode_(mode) {
+    VitaminCells(jet::Database& database, int mode, const ListColumnLayout& layout) : mode_(mode) {
+        if (std::none_of(layout.begin(), layout.end(), [mode](const ListColumn& column) {
+                return IsVitaminField(mode, column.field);
+            })) {
+            return;
+        }
         try {
             switch (mode) {
                 case ref_mode::Products:
@@ -257,7 +265,7 @@ std::optional<jet::Value> OptionalField(const jet::Recordset& rows, const QStrin
 std::vector<ListRowCells> ReadMasterRows(jet::Database& database, int mode, const QString& source,
                                          const ListColumnLayout& layout) {
     jet::Recordset rows = database.OpenRecordset(source, jet::RecordsetType::Snapshot);
-    const VitaminCells vitamins(database, mode);
+    const VitaminCells vitamins(database, mode, layout);
     const std::vector<MasterColumn> columns = MasterColumns(mode, rows, layout, vitamins);
     const int menuTypeName = rows.fieldIndex(QStringLiteral("ttname"));
     std::vector<ListRowCells> result;
