@@ -235,7 +235,7 @@ QString MasterCell(jet::Database& database, const jet::Recordset& rows, const Ma
     if (column.index < 0) {
         return {};
     }
-    const jet::Value value = rows.value(column.index);
+    const jet::Value& value = rows.at(column.index);
     if (column.vitamin) {
         return vitamins.Cell(value, column.vitaminName, column.loss);
     }
@@ -272,10 +272,10 @@ std::vector<ListRowCells> ReadMasterRows(jet::Database& database, int mode, cons
     result.reserve(static_cast<std::size_t>(rows.RecordCount()));
     for (; !rows.EOF_(); rows.MoveNext()) {
         ListRowCells row;
-        row.cells.reserve(static_cast<qsizetype>(layout.size()));
-        row.cells.append(QString());
+        row.cells.resize(static_cast<qsizetype>(columns.size()) + 1);  // the sort key stays empty
+        QString* cell = row.cells.data() + 1;
         for (const MasterColumn& column : columns) {
-            row.cells.append(MasterCell(database, rows, column, menuTypeName, vitamins));
+            *cell++ = MasterCell(database, rows, column, menuTypeName, vitamins);
         }
         result.push_back(std::move(row));
     }
