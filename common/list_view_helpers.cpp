@@ -240,7 +240,8 @@ QString CellText(const jet::Value& value) {
     if (value.type() == jet::ValueType::Double) {
         text.replace(QLatin1Char('.'), QLatin1Char(','));  // as the user's numbers read
     }
-    if (text.contains(QLatin1Char('\r'))) {  // most cells have none: spare the search for pairs
+    // Only stored texts can hold line breaks, and most have none: spare the search for pairs.
+    if (value.type() == jet::ValueType::Text && text.contains(QLatin1Char('\r'))) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     }
     return text;

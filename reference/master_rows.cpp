@@ -1,6 +1,7 @@
 #include "reference/master_rows.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -28,12 +29,19 @@ std::optional<std::int64_t> OwnerKey(const jet::Value& owner) {
     }
 }
 
-// Vitamin values of the rows of one list, read in one query per list: by record id and the
-// vitamin's case-folded short name, the name numbered once so that a cell looks up two
-// numbers. A missing pair shows "0".
+bool IsVitaminField(int mode, const QString& field);
+
+// Vitamin values of the rows of one list, read in one query per list (none where the layout
+// shows no vitamin): by record id and the vitamin's case-folded short name, the name numbered
+// once so that a cell looks up two numbers. A missing pair shows "0".
 class VitaminCells {
 public:
-    VitaminCells(jet::Database& database, int mode) : mode_(mode) {
+    VitaminCells(jet::Database& database, int mode, const ListColumnLayout& layout) : mode_(mode) {
+        if (std::none_of(layout.begin(), layout.end(), [mode](const ListColumn& column) {
+                return IsVitaminField(mode, column.field);
+            })) {
+            return;
+        }
         try {
             switch (mode) {
                 case ref_mode::Products:
@@ -234,7 +242,7 @@ QString MasterCell(jet::Database& database, const jet::Recordset& rows, const Ma
     if (column.index < 0) {
         return {};
     }
-    const jet::Value value = rows.value(column.index);
+    const jet::Value& value = rows.at(column.index);
     if (column.vitamin) {
         return vitamins.Cell(value, column.vitaminName, column.loss);
     }
@@ -264,17 +272,17 @@ std::optional<jet::Value> OptionalField(const jet::Recordset& rows, const QStrin
 std::vector<ListRowCells> ReadMasterRows(jet::Database& database, int mode, const QString& source,
                                          const ListColumnLayout& layout) {
     jet::Recordset rows = database.OpenRecordset(source, jet::RecordsetType::Snapshot);
-    const VitaminCells vitamins(database, mode);
+    const VitaminCells vitamins(database, mode, layout);
     const std::vector<MasterColumn> columns = MasterColumns(mode, rows, layout, vitamins);
     const int menuTypeName = rows.fieldIndex(QStringLiteral("ttname"));
     std::vector<ListRowCells> result;
     result.reserve(static_cast<std::size_t>(rows.RecordCount()));
     for (; !rows.EOF_(); rows.MoveNext()) {
         ListRowCells row;
-        row.cells.reserve(static_cast<qsizetype>(layout.size()));
-        row.cells.append(QString());
+        row.cells.resize(static_cast<qsizetype>(columns.size()) + 1);  // the sort key stays empty
+        QString* cell = row.cells.data() + 1;
         for (const MasterColumn& column : columns) {
-            row.cells.append(MasterCell(database, rows, column, menuTypeName, vitamins));
+            *cell++ = MasterCell(database, rows, column, menuTypeName, vitamins);
         }
         result.push_back(std::move(row));
     }

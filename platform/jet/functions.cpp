@@ -7,6 +7,7 @@
 #include "platform/jet/error_texts.h"
 #include "platform/jet/field_ranges.h"
 #include "platform/jet/functions_sqlite.h"
+#include "platform/jet/utf8_text.h"
 
 namespace jet::detail {
 
@@ -20,7 +21,7 @@ Value ArgumentValue(sqlite3_value* argument) {
             return Value();
         default: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argument));
-            return Value(QString::fromUtf8(text, sqlite3_value_bytes(argument)));
+            return Value(TextFromUtf8(text, sqlite3_value_bytes(argument)));
         }
     }
 }

@@ -181,6 +181,10 @@ Value Recordset::value(const QString& name) const {
 }
 
 Value Recordset::value(int index) const {
+    return at(index);
+}
+
+const Value& Recordset::at(int index) const {
     Impl& impl = Impl::Of(impl_);
     impl.column(index);
     if (impl.editMode != Impl::EditMode::None) {

@@ -32,6 +32,9 @@ public:
     int fieldIndex(const QString& name) const;  // -1 when missing
     Value value(const QString& name) const;  // kItemNotFound, kNoCurrentRecord
     Value value(int index) const;
+    // The same field in place, for reading every field of many rows without copying each;
+    // valid until the recordset next moves, is edited or closes.
+    const Value& at(int index) const;
     Value operator[](const QString& name) const { return value(name); }
     // Only between AddNew/Edit and Update.
     void setValue(const QString& name, const Value& value);

@@ -4,6 +4,7 @@
 
 #include "platform/jet/sqlite_errors.h"
 #include "platform/jet/types.h"
+#include "platform/jet/utf8_text.h"
 
 namespace jet::detail {
 
@@ -96,7 +97,7 @@ Value ColumnValue(sqlite3_stmt* statement, int column, int dataType) {
         }
         default: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            return Value(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+            return Value(TextFromUtf8(text, sqlite3_value_bytes(value)));
         }
     }
 }
