@@ -5,9 +5,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
+#include "hand_texts.h"
 #include "common/app_database.h"
 #include "common/shared_state.h"
 #include "common/table_registry.h"
@@ -132,30 +131,6 @@ double DayNumber(QDate day) {
     return static_cast<double>(QDate(1899, 12, 30).daysTo(day));
 }
 
-QString DayText(double dayNumber) {
-    const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(dayNumber));
-    char text[16];
-    const int length =
-        std::snprintf(text, sizeof text, "%02d.%02d.%04d", day.day(), day.month(), day.year());
-    return QString::fromLatin1(text, length);
-}
-
-// A number as text joins it: the decimal comma, no trailing zeros.
-QString NumberText(double value) {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        return QString::number(static_cast<std::int64_t>(value));
-    }
-    char digits[32];
-    const int length = std::snprintf(digits, sizeof digits, "%.15g", value);
-    std::replace(digits, digits + length, '.', ',');
-    return QString::fromLatin1(digits, length);
-}
-
-QString Text(sqlite3_stmt* statement, int column) {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
-}
-
 // The stock lots an expense line can take, as the card lists them: every approved lot received
 // before tomorrow with its balance after approved expenses and write-offs, captioned with its
 // product, date or receipt number, balance, unit and price, sorted by product, caption and id.
@@ -178,7 +153,7 @@ std::vector<ChoiceListItem> HandWrittenLots(sqlite3* handle) {
     sqlite3_prepare_v2(handle, "select shnamev from valuta where status=-1", -1, &currency,
                        nullptr);
     const QString currencyText =
-        sqlite3_step(currency) == SQLITE_ROW ? Text(currency, 0) : QString();
+        sqlite3_step(currency) == SQLITE_ROW ? direct::ColumnText(currency, 0) : QString();
     sqlite3_finalize(currency);
 
     sqlite3_stmt* statement = nullptr;
@@ -193,21 +168,21 @@ std::vector<ChoiceListItem> HandWrittenLots(sqlite3* handle) {
     std::vector<Lot> lots;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         Lot lot;
-        lot.name = Text(statement, 0).trimmed();
+        lot.name = direct::ColumnText(statement, 0).trimmed();
         const int id = sqlite3_column_int(statement, 1);
         if (sqlite3_column_int(statement, 2) == -1) {
-            lot.storname = DayText(sqlite3_column_double(statement, 3)) + QLatin1Char('-');
+            lot.storname = direct::DayText(sqlite3_column_double(statement, 3)) + QLatin1Char('-');
         } else {
-            const QString number = Text(statement, 5);
-            lot.storname = DayText(sqlite3_column_double(statement, 4)) +
+            const QString number = direct::ColumnText(statement, 5);
+            lot.storname = direct::DayText(sqlite3_column_double(statement, 4)) +
                            QStringLiteral("  №") +
                            (number.isEmpty() ? QStringLiteral("б/н (%1)").arg(id) : number);
         }
         const double rest = std::nearbyint(sqlite3_column_double(statement, 8) * 1000) / 1000;
-        lot.item.text = Text(statement, 0) + QLatin1Char(' ') + lot.storname + QStringLiteral(" количество = ") +
-                        NumberText(rest) + QLatin1Char(' ') + Text(statement, 6) +
+        lot.item.text = direct::ColumnText(statement, 0) + QLatin1Char(' ') + lot.storname + QStringLiteral(" количество = ") +
+                        direct::NumberText(rest) + QLatin1Char(' ') + direct::ColumnText(statement, 6) +
                         QStringLiteral(" по цене ") +
-                        NumberText(sqlite3_column_double(statement, 7)) + QLatin1Char(' ') +
+                        direct::NumberText(sqlite3_column_double(statement, 7)) + QLatin1Char(' ') +
                         currencyText;
         lot.item.id = id;
         lots.push_back(std::move(lot));

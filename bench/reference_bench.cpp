@@ -6,9 +6,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
+#include "hand_texts.h"
 #include "common/app_database.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
@@ -104,13 +104,7 @@ std::vector<ListRowCells> ProgramRefresh(int mode, std::optional<std::int32_t> c
 
 using CellRows = std::vector<QStringList>;
 
-// A stored text as the list shows it.
-QString TextCell(sqlite3_stmt* statement, int column) {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
-}
-
-// A stored number as the list shows it: the decimal comma, no trailing zeros, empty for Null.
+// A stored number as the list shows it, empty for Null.
 QString NumberCell(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_NULL:
@@ -118,25 +112,8 @@ QString NumberCell(sqlite3_stmt* statement, int column) {
         case SQLITE_INTEGER:
             return QString::number(sqlite3_column_int64(statement, column));
         default:
-            break;
+            return direct::NumberText(sqlite3_column_double(statement, column));
     }
-    const double value = sqlite3_column_double(statement, column);
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        return QString::number(static_cast<std::int64_t>(value));
-    }
-    char digits[32];
-    const int length = std::snprintf(digits, sizeof digits, "%.15g", value);
-    std::replace(digits, digits + length, '.', ',');
-    return QString::fromLatin1(digits, length);
-}
-
-// A day number counted from 30.12.1899 as "dd.MM.yyyy".
-QString DayCell(std::int64_t dayNumber) {
-    const QDate day = QDate(1899, 12, 30).addDays(dayNumber);
-    char text[16];
-    const int length =
-        std::snprintf(text, sizeof text, "%02d.%02d.%04d", day.day(), day.month(), day.year());
-    return QString::fromLatin1(text, length);
 }
 
 // Steps through one SQLite query and makes every row's list cells as `makeRow` says, behind the
@@ -176,7 +153,7 @@ CellRows HandWrittenCards() {
     return HandWritten(kCardsSql, [](sqlite3_stmt* statement, QStringList& cells) {
         for (int i = 0; i < sqlite3_column_count(statement); ++i) {
             cells.append(sqlite3_column_type(statement, i) == SQLITE_TEXT
-                             ? TextCell(statement, i)
+                             ? direct::ColumnText(statement, i)
                              : NumberCell(statement, i));
         }
     });
@@ -197,7 +174,7 @@ CellRows HandWrittenProducts() {
         QStringLiteral("сотых (1,55)"), QStringLiteral("тысячных (1,555)")};
     return HandWritten(kProductsSql, [](sqlite3_stmt* statement, QStringList& cells) {
         for (int i = 0; i < 7; ++i) {
-            cells.append(i < 2 ? TextCell(statement, i) : NumberCell(statement, i));
+            cells.append(i < 2 ? direct::ColumnText(statement, i) : NumberCell(statement, i));
         }
         const int period = sqlite3_column_int(statement, 8);
         cells.append(NumberCell(statement, 7) + QLatin1Char(' ') +
@@ -224,16 +201,16 @@ CellRows HandWrittenReceipts(const std::string& sql) {
         cells.append(status == -1  ? QStringLiteral("Выполнен")
                      : status == 0 ? QStringLiteral("Черновик")
                                    : QString());
-        cells.append(DayCell(sqlite3_column_int64(statement, 1)) + QLatin1Char(' ') +
-                     TextCell(statement, 2));
-        cells.append(TextCell(statement, 3));
+        cells.append(direct::DayText(sqlite3_column_double(statement, 1)) + QLatin1Char(' ') +
+                     direct::ColumnText(statement, 2));
+        cells.append(direct::ColumnText(statement, 3));
         char sum[32];
         const int length =
             std::snprintf(sum, sizeof sum, "%.3f", sqlite3_column_double(statement, 4));
         std::replace(sum, sum + length, '.', ',');
         cells.append(QString::fromLatin1(sum, length));
         for (int i = 5; i < 8; ++i) {
-            cells.append(TextCell(statement, i));
+            cells.append(direct::ColumnText(statement, i));
         }
         cells.append(NumberCell(statement, 8));
     });
