@@ -12,6 +12,7 @@
 #include "common/table_registry.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
+#include "platform/jet/value.h"
 #include "recordcard/card_loading.h"
 
 // Opening the record card on a collection of realistic size: a product card (mode 12) with
@@ -126,11 +127,6 @@ void BM_ProductCardBySqlite(benchmark::State& state) {
     }
 }
 
-// Day numbers count from 30.12.1899, as the file stores dates.
-double DayNumber(QDate day) {
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(day));
-}
-
 // The stock lots an expense line can take, as the card lists them: every approved lot received
 // before tomorrow with its balance after approved expenses and write-offs, captioned with its
 // product, date or receipt number, balance, unit and price, sorted by product, caption and id.
@@ -158,8 +154,9 @@ std::vector<ChoiceListItem> HandWrittenLots(sqlite3* handle) {
 
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr);
-    sqlite3_bind_double(statement, 1, DayNumber(QDate(1990, 1, 1)));
-    sqlite3_bind_double(statement, 2, DayNumber(QDate::currentDate().addDays(1)));
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    sqlite3_bind_double(statement, 1, jet::Value::Date(QDate(1990, 1, 1)).toDateSerial());
+    sqlite3_bind_double(statement, 2, jet::Value::Date(tomorrow).toDateSerial());
     struct Lot {
         QString name;  // trimmed, as the list sorts by it
         QString storname;

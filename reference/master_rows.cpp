@@ -29,7 +29,13 @@ std::optional<std::int64_t> OwnerKey(const jet::Value& owner) {
     }
 }
 
-bool IsVitaminField(int mode, const QString& field);
+bool IsVitaminField(int mode, const QString& field) {
+    if (mode == ref_mode::PhysiologicalNorms) {
+        return field.startsWith(QLatin1Char('$'));
+    }
+    return (mode == ref_mode::Products || mode == ref_mode::TechCards) &&
+           (field.startsWith(QLatin1Char('$')) || field.startsWith(QLatin1Char('#')));
+}
 
 // Vitamin values of the rows of one list, read in one query per list (none where the layout
 // shows no vitamin): by record id and the vitamin's case-folded short name, the name numbered
@@ -154,13 +160,6 @@ private:
     QHash<Key, std::pair<jet::Value, jet::Value>> values_;
 };
 
-bool IsVitaminField(int mode, const QString& field) {
-    if (mode == ref_mode::PhysiologicalNorms) {
-        return field.startsWith(QLatin1Char('$'));
-    }
-    return (mode == ref_mode::Products || mode == ref_mode::TechCards) &&
-           (field.startsWith(QLatin1Char('$')) || field.startsWith(QLatin1Char('#')));
-}
 
 // "name (day) name (day)" of the menu types and planned days a day menu was made from.
 QString MenuTypesAndDays(jet::Database& database, const QString& pairs) {
