@@ -18,6 +18,7 @@
 #include "common/app_database.h"
 #include "common/choice_lists.h"
 #include "common/message_box.h"
+#include "common/named_widget.h"
 #include "common/program_switches.h"
 #include "common/program_variables.h"
 #include "common/shared_state.h"
@@ -27,12 +28,6 @@
 
 namespace {
 
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QDateEdit* DatePicker(const char* name, const QDate& date) {
     auto* picker = Named(new QDateEdit(date), name);
     picker->setCalendarPopup(true);
@@ -40,7 +35,7 @@ QDateEdit* DatePicker(const char* name, const QDate& date) {
     return picker;
 }
 
-QGroupBox* Group(const char* name, const char* caption) {
+QGroupBox* NamedGroup(const char* name, const char* caption) {
     return Named(new QGroupBox(QString::fromUtf8(caption)), name);
 }
 
@@ -69,18 +64,18 @@ void Order(QDate& start, QDate& end) {
 
 frmInput::frmInput(QWidget* parent)
     : QDialog(parent),
-      Frame1(Group("Frame1", "Выберите период:")),
+      Frame1(NamedGroup("Frame1", "Выберите период:")),
       DT1(DatePicker("DT1", QDate(2008, 4, 13))),
       DT2(DatePicker("DT2", QDate(2008, 5, 25))),
       Check3(Named(new QCheckBox(QStringLiteral("C учетом цены")), "Check3")),
-      Frm3(Group("Frm3", "Выберите год:")),
+      Frm3(NamedGroup("Frm3", "Выберите год:")),
       Txt1(Named(new QLineEdit(QStringLiteral("2009")), "Txt1")),
       UpDown1(Named(new QSpinBox, "UpDown1")),
-      Frame2(Group("Frame2", "Выберите плановый день:")),
+      Frame2(NamedGroup("Frame2", "Выберите плановый день:")),
       Cm1(Named(new QComboBox, "Cm1")),
-      Frame3(Group("Frame3", "Выберите день:")),
+      Frame3(NamedGroup("Frame3", "Выберите день:")),
       DTPicker2(DatePicker("DTPicker2", QDate(2011, 1, 1))),
-      Frame4(Group("Frame4", "Параметры печати:")),
+      Frame4(NamedGroup("Frame4", "Параметры печати:")),
       DTP3(DatePicker("DTP3", QDate(2008, 4, 13))),
       DTP1(DatePicker("DTP1", QDate(2008, 5, 25))),
       Cmb1(Named(new QComboBox, "Cmb1")),
@@ -88,12 +83,12 @@ frmInput::frmInput(QWidget* parent)
       Label10(Named(Label("Склад:"), "Label10")),
       Check1(Named(new QCheckBox(QStringLiteral("Сумму")), "Check1")),
       Check2(Named(new QCheckBox(QStringLiteral("Количество")), "Check2")),
-      Frame6(Group("Frame6", "Параметры печати:")),
+      Frame6(NamedGroup("Frame6", "Параметры печати:")),
       DTPicker3(DatePicker("DTPicker3", QDate::currentDate())),
       Combo4(Named(new QComboBox, "Combo4")),
       Combo5(Named(new QComboBox, "Combo5")),
       Label13(Named(Label("Склад:"), "Label13")),
-      Frame5(Group("Frame5", "Параметры копирования:")),
+      Frame5(NamedGroup("Frame5", "Параметры копирования:")),
       Combo1(Named(new QComboBox, "Combo1")),
       Combo2(Named(new QComboBox, "Combo2")),
       bPrint(Named(new QPushButton(QStringLiteral("Печать")), "bPrint")),

@@ -20,17 +20,12 @@
 #include "common/choice_lists.h"
 #include "common/dialog_buttons.h"
 #include "common/message_box.h"
+#include "common/named_widget.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/window_opener.h"
 
 namespace {
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QCheckBox* Box(const char* name, const char* caption) {
     return Named(new QCheckBox(QString::fromUtf8(caption)), name);

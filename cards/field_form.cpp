@@ -12,12 +12,15 @@
 
 #include "common/choice_lists.h"
 #include "common/combo_box_helpers.h"
+#include "common/message_box.h"
 
 namespace cards {
 
 namespace {
 
 constexpr int kRowHeight = 360 / kTwipsPerPixel;
+
+}  // namespace
 
 bool IsPlainEnter(const QKeyEvent* key) {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -26,7 +29,10 @@ bool IsPlainEnter(const QKeyEvent* key) {
     return enter && mods == Qt::NoModifier;
 }
 
-}  // namespace
+QString WrongValueMessage(const QString& value, const QString& caption) {
+    return QStringLiteral("Значение ") + ui::Quoted(value) + QStringLiteral(" поля ") +
+           ui::Quoted(caption) + QStringLiteral(" не корректно. Измените введенное значение.");
+}
 
 FieldForm::FieldForm(std::vector<FormField> formFields, QWidget* parent)
     : QWidget(parent), formFields_(std::move(formFields)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,11 @@ enum class FieldKind {
     LongText = 4,   // text box of several lines; takes two rows
     Heading = 10,   // a bold caption over the rows that follow, no control
 };
+
+// Enter or Return with no Shift, Ctrl or Alt: the key that moves a card on to its next field.
+bool IsPlainEnter(const QKeyEvent* key);
+// The refusal of a value a field cannot hold.
+QString WrongValueMessage(const QString& value, const QString& caption);
 
 struct FormField {
     QString caption;

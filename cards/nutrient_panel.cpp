@@ -20,13 +20,6 @@ namespace {
 // Enough digits for any amount a card holds, few enough to drop the noise of binary sums.
 constexpr int kSignificantDigits = 12;
 
-bool IsPlainEnter(const QKeyEvent* key) {
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers mods =
-        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    return enter && mods == Qt::NoModifier;
-}
-
 }  // namespace
 
 std::vector<NutrientEntry> NutrientEntries(jet::Database& database, bool cardVitaminsOnly) {

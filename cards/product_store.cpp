@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cards/field_form.h"
+#include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "platform/jet/error.h"
@@ -15,28 +17,19 @@ namespace {
 
 const QString kProducts = QStringLiteral("products");
 
-QString Quoted(const QString& text) {
-    return QStringLiteral("\"") + text + QStringLiteral("\"");
-}
-
 QString RequiredListMessage(const QString& caption) {
-    return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + Quoted(caption) +
+    return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + ui::Quoted(caption) +
            QStringLiteral(".");
 }
 
 QString RequiredTextMessage(const QString& caption) {
-    return QStringLiteral("Необходимо обязательно заполнить поле ") + Quoted(caption) +
+    return QStringLiteral("Необходимо обязательно заполнить поле ") + ui::Quoted(caption) +
            QStringLiteral(".");
 }
 
-QString WrongValueMessage(const QString& value, const QString& caption) {
-    return QStringLiteral("Значение ") + Quoted(value) + QStringLiteral(" поля ") +
-           Quoted(caption) + QStringLiteral(" не корректно. Измените введенное значение.");
-}
-
 QString TakenNameMessage(const QString& value, const QString& caption) {
-    return QStringLiteral("Значение ") + Quoted(value) + QStringLiteral(" поля ") +
-           Quoted(caption) +
+    return QStringLiteral("Значение ") + ui::Quoted(value) + QStringLiteral(" поля ") +
+           ui::Quoted(caption) +
            QStringLiteral(" уже имеется в другой строке справочника. Измените введенное значение.");
 }
 
@@ -112,7 +105,7 @@ jet::Value WrittenValue(const QString& text, const jet::FieldDef& field) {
     std::optional<jet::Value> value = ColumnValue(trimmed, field);
     if (!value) {
         throw jet::Error(jet::kTypeMismatch, QStringLiteral("Несоответствие типов данных: ") +
-                                                 Quoted(trimmed) + QStringLiteral(" в поле ") +
+                                                 ui::Quoted(trimmed) + QStringLiteral(" в поле ") +
                                                  field.name);
     }
     return *value;

@@ -10,10 +10,6 @@ namespace cards {
 
 namespace {
 
-QString Quoted(const QString& text) {
-    return QStringLiteral("\"") + text + QStringLiteral("\"");
-}
-
 // Reports a kept row; false when the user stops the walk.
 bool Report(const QString& text, int remaining) {
     if (remaining > 1) {
@@ -125,7 +121,7 @@ TechDeletionResult DeleteTechCardRows(jet::Database& database, bool ingredients,
         }
         if (ingredients) {
             if (row.key == 0) {
-                if (!Report(QStringLiteral("Невозможно удалить продукт/блюдо ") + Quoted(row.name) +
+                if (!Report(QStringLiteral("Невозможно удалить продукт/блюдо ") + ui::Quoted(row.name) +
                                 QStringLiteral(", так как он/оно является ингредиентом вложенного "
                                                "блюда. Удалите вложенное блюдо."),
                             remaining--)) {
@@ -138,7 +134,7 @@ TechDeletionResult DeleteTechCardRows(jet::Database& database, bool ingredients,
                                      "recipes.id_MAINCARD=?;"),
                       {jet::Value(row.key)}, QStringLiteral("Count-id")) > 0) {
                 if (!Report(QStringLiteral("Невозможно удалить основной продукт/блюдо ") +
-                                Quoted(row.name) +
+                                ui::Quoted(row.name) +
                                 QStringLiteral(", так как для него добавлены варианты. Сначала "
                                                "удалите варианты."),
                             remaining--)) {
@@ -170,7 +166,7 @@ TechDeletionResult DeleteTechCardRows(jet::Database& database, bool ingredients,
                 .toInt();
         const QString use = OutputUse(database, cardId, eaterTypeId);
         if (!use.isEmpty()) {
-            if (!Report(QStringLiteral("Невозможно удалить выход ") + Quoted(row.name) + use,
+            if (!Report(QStringLiteral("Невозможно удалить выход ") + ui::Quoted(row.name) + use,
                         remaining--)) {
                 break;
             }

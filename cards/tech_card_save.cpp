@@ -14,15 +14,6 @@ namespace cards {
 
 namespace {
 
-QString Quoted(const QString& text) {
-    return QStringLiteral("\"") + text + QStringLiteral("\"");
-}
-
-QString WrongValueMessage(const QString& value, const QString& caption) {
-    return QStringLiteral("Значение ") + Quoted(value) + QStringLiteral(" поля ") +
-           Quoted(caption) + QStringLiteral(" не корректно. Измените введенное значение.");
-}
-
 void Warn(const QString& text) {
     ui::MsgBox(text, ui::Icon::Warning, ui::Buttons::Ok);
 }
@@ -61,7 +52,7 @@ std::optional<TechFocusTarget> CheckFields(jet::Database& database,
         if (formField.kind == FieldKind::List) {
             if (formField.checkLevel > 0 && (!value.chosen || trimmed.isEmpty())) {
                 Warn(QStringLiteral("Необходимо обязательно выбрать строку в списке ") +
-                     Quoted(formField.caption) + QStringLiteral("."));
+                     ui::Quoted(formField.caption) + QStringLiteral("."));
                 return here;
             }
             continue;
@@ -70,7 +61,7 @@ std::optional<TechFocusTarget> CheckFields(jet::Database& database,
             continue;
         }
         if (formField.checkLevel > 0 && trimmed.isEmpty()) {
-            Warn(QStringLiteral("Необходимо обязательно заполнить поле ") + Quoted(formField.caption) +
+            Warn(QStringLiteral("Необходимо обязательно заполнить поле ") + ui::Quoted(formField.caption) +
                  QStringLiteral("."));
             return here;
         }
@@ -94,8 +85,8 @@ std::optional<TechFocusTarget> CheckFields(jet::Database& database,
             }
             const QString found = LookupValue(database, sql, parameters, formField.column).toString();
             if (!found.isEmpty() && found.toUpper() == trimmed.toUpper()) {
-                const QString text = QStringLiteral("Значение ") + Quoted(trimmed) +
-                                     QStringLiteral(" поля ") + Quoted(formField.caption);
+                const QString text = QStringLiteral("Значение ") + ui::Quoted(trimmed) +
+                                     QStringLiteral(" поля ") + ui::Quoted(formField.caption);
                 if (i == kTechName) {
                     if (!AskYes(text + QStringLiteral(" уже имеется в другой строке справочника. "
                                                       "Продолжить сохранение?"))) {
@@ -120,7 +111,7 @@ std::optional<TechFocusTarget> CheckNutrients(const std::vector<NutrientEntry>& 
         if (trimmed.isEmpty()) {
             if (nutrients[i].checkLevel > 0) {
                 Warn(QStringLiteral("Необходимо обязательно заполнить поле ") +
-                     Quoted(nutrients[i].caption) + QStringLiteral("."));
+                     ui::Quoted(nutrients[i].caption) + QStringLiteral("."));
                 return here;
             }
             continue;
@@ -148,8 +139,8 @@ bool DuplicateNumberDeclined(jet::Database& database, const TechCardInput& input
     if (count.toDouble() <= 0) {
         return false;
     }
-    return !AskYes(QStringLiteral("Технологическая карта с номером ") + Quoted(number) +
-                   QStringLiteral(" из сборника рецептур ") + Quoted(collection.text) +
+    return !AskYes(QStringLiteral("Технологическая карта с номером ") + ui::Quoted(number) +
+                   QStringLiteral(" из сборника рецептур ") + ui::Quoted(collection.text) +
                    QStringLiteral(" уже добавлена. Продолжить сохранение?"));
 }
 
@@ -174,7 +165,7 @@ jet::Value FieldStored(const FormField& formField, const CardFieldValue& value,
         const std::optional<double> number = CardNumberValue(trimmed);
         if (!number) {
             throw jet::Error(jet::kTypeMismatch,
-                             QStringLiteral("Несоответствие типов данных: ") + Quoted(trimmed));
+                             QStringLiteral("Несоответствие типов данных: ") + ui::Quoted(trimmed));
         }
         return jet::Value(*number);
     }

@@ -21,9 +21,12 @@ endfunction()
 # reaches the user only through common/'s message interface, QT Gui for a layer that needs
 # fonts or the desktop inside but offers a Core interface; windows otherwise (Widgets), the
 # only libraries whose classes may declare Q_OBJECT.
+# A library's sources are compiled a few to a unit: each unit reads the precompiled header and
+# the project's own headers once for several files, which is most of a small file's compile.
 function(nutricon_library name)
   cmake_parse_arguments(ARG "" "QT" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_QT STREQUAL "Core")
     target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPENDS})

@@ -44,6 +44,10 @@ Answer MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& ti
     return CurrentPresenter().Show(Message{text, icon, buttons, title, defaultButton});
 }
 
+QString Quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     return CurrentPresenter().Input(InputRequest{prompt, title, defaultText});
 }

@@ -41,6 +41,9 @@ public:
 Answer MsgBox(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
               const QString& title = {}, DefaultButton defaultButton = DefaultButton::First);
 
+// A name or value as messages show it: between double quotes.
+QString Quoted(const QString& text);
+
 // Asks for a line of text; an empty text when the user cancelled.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kOrderKind = 28;
+constexpr int kOrderDocumentKind = 28;
 
 struct Total {
     std::int32_t productId = 0;
@@ -89,7 +89,7 @@ std::int32_t WriteOrderDocument(jet::Database& database,
     const std::optional<jet::TableDef> lineTable =
         database.tableDefs().find(QStringLiteral("order_point"));
     const bool hasQuantity1 = lineTable && lineTable->field(QStringLiteral("quantity1")) != nullptr;
-    const QString number = NextDocumentNumber(database, kOrderKind);
+    const QString number = NextDocumentNumber(database, kOrderDocumentKind);
 
     jet::Transaction transaction(database);
     jet::Recordset header = database.OpenRecordset(QStringLiteral("select * from orders"));
@@ -124,7 +124,7 @@ std::int32_t WriteOrderDocument(jet::Database& database,
             QStringLiteral("INSERT INTO ZAKAZ (id_type_menu, id_day, id_orders) VALUES (?,?,?)"),
             {menuType.menuTypeId, menuType.firstDayId, orderId});
     }
-    WriteDocumentSum(database, kOrderKind, orderId);
+    WriteDocumentSum(database, kOrderDocumentKind, orderId);
     transaction.Commit();
     return orderId;
 }

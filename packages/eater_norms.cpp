@@ -13,9 +13,9 @@ namespace packages {
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
+const QString kNormsLineEnd = QStringLiteral("\r\n");
 
-void Log(const QString& text) {
+void LogNorms(const QString& text) {
     LogNormsSwitch(text, false);
 }
 
@@ -139,7 +139,7 @@ void MapEaterType(jet::Database& database, const pugi::xml_node& type,
 void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& list, int typeId,
                               const QString& typeName, double share, bool mapping) {
     if (mapping) {
-        Log(kLineEnd + kLineEnd +
+        LogNorms(kNormsLineEnd + kNormsLineEnd +
             QStringLiteral(
                 "Редактирование справочника Физиологические нормы для типа довольствующихся ") +
             typeName + u':');
@@ -155,11 +155,11 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
         if (row.EOF_()) {
             row.AddNew();
             if (mapping) {
-                Log(kLineEnd + QStringLiteral("Новая запись"));
+                LogNorms(kNormsLineEnd + QStringLiteral("Новая запись"));
             }
         } else {
             row.Edit();
-            Log(kLineEnd + QStringLiteral("Редактирование"));
+            LogNorms(kNormsLineEnd + QStringLiteral("Редактирование"));
         }
         row.setValue(QStringLiteral("id_type_eating"), typeId);
         for (const char* name : {"nfat", "nprotein", "ncarbohyd", "ncalories"}) {
@@ -199,7 +199,7 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
                 QStringLiteral("select * from fnorms_vit where idf = ? and id_vitamin = ?"),
                 {normId, vitaminId});
             if (stored.EOF_()) {
-                Log(QStringLiteral("Новая физиологическая норма для типа: ") + typeName +
+                LogNorms(QStringLiteral("Новая физиологическая норма для типа: ") + typeName +
                     QStringLiteral(" витамин ") + vitaminName);
                 InsertRow(database, QStringLiteral("fnorms_vit"),
                           {{QStringLiteral("kol"), quantity},
@@ -208,7 +208,7 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
                           QStringLiteral("idfv"));
             } else if (stored.value(QStringLiteral("kol")).toDouble() !=
                        static_cast<float>(quantity)) {
-                Log(QStringLiteral("Изменена физиологическая норма для типа: ") + typeName +
+                LogNorms(QStringLiteral("Изменена физиологическая норма для типа: ") + typeName +
                     QStringLiteral(" витамин ") + vitaminName);
                 stored.Edit();
                 stored.setValue(QStringLiteral("kol"), quantity);
@@ -221,7 +221,7 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
 void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int typeId,
                        const QString& typeName, bool mapping) {
     if (mapping) {
-        Log(kLineEnd + kLineEnd +
+        LogNorms(kNormsLineEnd + kNormsLineEnd +
             QStringLiteral(
                 "Редактирование справочника суммарные объемы блюд для типа довольствующихся ") +
             typeName + u':');
@@ -265,7 +265,7 @@ void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int 
             QStringLiteral("select * from sobblud where id_type_eating = ? and id_eating = ?"),
             {typeId, mealId});
         if (stored.EOF_()) {
-            Log(QStringLiteral("Новый суммарный объем блюд для типа: ") + typeName +
+            LogNorms(QStringLiteral("Новый суммарный объем блюд для типа: ") + typeName +
                 QStringLiteral(" прием пищи ") + mealName);
             FieldList fields{{QStringLiteral("id_type_eating"), typeId},
                              {QStringLiteral("objemMin"), lower},
@@ -285,7 +285,7 @@ void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int 
             (hasUpper &&
              stored.value(QStringLiteral("objemMax")).toDouble() != static_cast<float>(upper));
         if (changed) {
-            Log(QStringLiteral("Изменен суммарный объем блюд для типа: ") + typeName +
+            LogNorms(QStringLiteral("Изменен суммарный объем блюд для типа: ") + typeName +
                 QStringLiteral(" прием пищи ") + mealName);
             stored.Edit();
             stored.setValue(QStringLiteral("objemMin"), lower);
@@ -321,7 +321,7 @@ void AddProductNorm(jet::Database& database, int typeId, const QString& group,
         if (stored.value(QStringLiteral("gname")).toString() != group ||
             stored.value(QStringLiteral("norm")).toDouble() != static_cast<float>(value)) {
             stored.Edit();
-            Log(QStringLiteral("Изменена норма для типа: ") + typeName +
+            LogNorms(QStringLiteral("Изменена норма для типа: ") + typeName +
                 QStringLiteral(" в группе ") + group.toUpper() + QStringLiteral(" продукт ") +
                 ShortNameOf(database, QStringLiteral("products"), QStringLiteral("pname"),
                             product));
@@ -339,7 +339,7 @@ void AddProductNorm(jet::Database& database, int typeId, const QString& group,
             fields.emplace_back(QStringLiteral("norm"), value);
         }
         InsertRow(database, QStringLiteral("norms"), fields);
-        Log(QStringLiteral("Добавлена норма для типа: ") + typeName + QStringLiteral(" в группе ") +
+        LogNorms(QStringLiteral("Добавлена норма для типа: ") + typeName + QStringLiteral(" в группе ") +
             group.toUpper() + QStringLiteral(" продукт ") + Text(productName).toUpper());
     }
 }
@@ -366,7 +366,7 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
         }
         return;
     }
-    Log(kLineEnd + kLineEnd +
+    LogNorms(kNormsLineEnd + kNormsLineEnd +
         QStringLiteral("Редактирование справочника суточные нормы типа довольствующихся ") +
         typeName + u':');
     QStringList done;
@@ -423,7 +423,7 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
             if (!newName.isEmpty()) {
                 rows.setValue(QStringLiteral("gname"), newName);
             }
-            Log(QStringLiteral("Изменена норма для типа: ") + typeName +
+            LogNorms(QStringLiteral("Изменена норма для типа: ") + typeName +
                 QStringLiteral(" в группе ") + (newName.isEmpty() ? group : newName).toUpper() +
                 QStringLiteral(" продукт ") +
                 ShortNameOf(database, QStringLiteral("products"), QStringLiteral("pname"),
@@ -436,7 +436,7 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
     }
     database.Execute(QStringLiteral("DELETE FROM norms WHERE id_type_eating = ? AND gname = ?"),
                      {typeId, SausagesGroupName()});
-    Log(QStringLiteral("Удалена норма для типа: ") + typeName +
+    LogNorms(QStringLiteral("Удалена норма для типа: ") + typeName +
         QStringLiteral(" для группы КОЛБАСНЫЕ ИЗДЕЛИЯ"));
 }
 

@@ -12,9 +12,9 @@ namespace packages {
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
+const QString kSanpinLineEnd = QStringLiteral("\r\n");
 
-void Log(const QString& text) {
+void LogSanpin(const QString& text) {
     LogNormsSwitch(text, false);
 }
 
@@ -70,7 +70,7 @@ void ImportReplacements(jet::Database& database, const pugi::xml_node& root, boo
         return;
     }
     if (update) {
-        Log(kLineEnd + kLineEnd + QStringLiteral("Редактирование справочника Замены:"));
+        LogSanpin(kSanpinLineEnd + kSanpinLineEnd + QStringLiteral("Редактирование справочника Замены:"));
     }
     jet::Recordset layout =
         database.OpenRecordset(QStringLiteral("select * from [replace] where 1=0"));
@@ -115,14 +115,14 @@ void ImportReplacements(jet::Database& database, const pugi::xml_node& root, boo
                 "select * from [replace] where id_product = ? and id_product_replace = ?"),
             {product, replacement});
         const auto writeHeading = [&] {
-            Log(kLineEnd + QStringLiteral("Строка со значениями:"));
-            Log(QStringLiteral("Продукт: ") + ProductName(database, product));
-            Log(QStringLiteral("Продукт-заменитель: ") + ProductName(database, replacement));
+            LogSanpin(kSanpinLineEnd + QStringLiteral("Строка со значениями:"));
+            LogSanpin(QStringLiteral("Продукт: ") + ProductName(database, product));
+            LogSanpin(QStringLiteral("Продукт-заменитель: ") + ProductName(database, replacement));
         };
         if (stored.EOF_()) {
             writeHeading();
             InsertRow(database, QStringLiteral("replace"), fields);
-            Log(QStringLiteral("Добавлена новая строка"));
+            LogSanpin(QStringLiteral("Добавлена новая строка"));
         } else if (stored.value(QStringLiteral("pr_weight")).toDouble() !=
                        static_cast<float>(productWeight) ||
                    stored.value(QStringLiteral("repl_weight")).toDouble() !=
@@ -132,7 +132,7 @@ void ImportReplacements(jet::Database& database, const pugi::xml_node& root, boo
             stored.setValue(QStringLiteral("pr_weight"), productWeight);
             stored.setValue(QStringLiteral("repl_weight"), replacementWeight);
             stored.Update();
-            Log(QStringLiteral("Строка отредактирована"));
+            LogSanpin(QStringLiteral("Строка отредактирована"));
         }
     }
 }
@@ -143,7 +143,7 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
         return;
     }
     if (update) {
-        Log(kLineEnd + kLineEnd +
+        LogSanpin(kSanpinLineEnd + kSanpinLineEnd +
             QStringLiteral("Редактирование справочника Распределение пищевых веществ и энергии:"));
     } else {
         database.Execute(QStringLiteral("DELETE FROM rasps_call"));
@@ -154,7 +154,7 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
                                  QStringLiteral("status")};
     for (const pugi::xml_node& row : ChildElements(section)) {
         if (update) {
-            Log(kLineEnd + QStringLiteral("Строка со значениями:"));
+            LogSanpin(kSanpinLineEnd + QStringLiteral("Строка со значениями:"));
         }
         int meal = 0;
         bool range = false;
@@ -168,7 +168,7 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
                 bool added = false;
                 meal = MealId(database, child, added);
                 if (update) {
-                    Log((added ? QStringLiteral("Новый прием пищи: ")
+                    LogSanpin((added ? QStringLiteral("Новый прием пищи: ")
                                : QStringLiteral("Прием пищи: ")) +
                         ChildText(child, 0));
                 }
@@ -199,7 +199,7 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
             QStringLiteral("select * from rasps_call where id_eating = ?"), {meal});
         if (stored.EOF_()) {
             InsertRow(database, QStringLiteral("rasps_call"), fields, QStringLiteral("IDRC"));
-            Log(QStringLiteral("Добавлено новое значение"));
+            LogSanpin(QStringLiteral("Добавлено новое значение"));
         } else if (stored.value(QStringLiteral("status")).toBool() != range ||
                    stored.value(QStringLiteral("proz1")).toDouble() != jet::RoundHalfEven(lower) ||
                    stored.value(QStringLiteral("proz2")).toDouble() != jet::RoundHalfEven(upper)) {
@@ -208,7 +208,7 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
             stored.setValue(QStringLiteral("proz1"), lower);
             stored.setValue(QStringLiteral("proz2"), upper);
             stored.Update();
-            Log(QStringLiteral("Значение отредактировано"));
+            LogSanpin(QStringLiteral("Значение отредактировано"));
         }
     }
 }

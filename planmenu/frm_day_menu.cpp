@@ -21,13 +21,13 @@ constexpr int kTickTwips = 5000;
 constexpr int kBoxTwips = 2800;
 constexpr int kRowTwips = 315;
 
-void Place(QWidget* widget, int left, int top, int width, int height) {
+void PlaceAt(QWidget* widget, int left, int top, int width, int height) {
     const int dpi = widget->logicalDpiX();
     widget->setGeometry(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi),
                         TwipsToPixels(width, dpi), TwipsToPixels(height, dpi));
 }
 
-QPushButton* Button(const QString& caption, QWidget* parent) {
+QPushButton* DayMenuButton(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setAutoDefault(false);
     return button;
@@ -40,19 +40,19 @@ FrmDayMenu::FrmDayMenu(jet::Database& database, QWidget* parent)
     setObjectName(QStringLiteral("FrmDayMenu"));
     setWindowTitle(QStringLiteral("Создание меню на день"));
     Frame1 = new QGroupBox(QStringLiteral("Выберите плановые меню и день"), this);
-    OKButton = Button(QStringLiteral("OK"), this);
-    CancelButton = Button(QStringLiteral("Отмена"), this);
-    cmdApply = Button(QStringLiteral("Помощь"), this);
-    PageBack = Button(QStringLiteral("<"), this);
-    PageForward = Button(QStringLiteral(">"), this);
+    OKButton = DayMenuButton(QStringLiteral("OK"), this);
+    CancelButton = DayMenuButton(QStringLiteral("Отмена"), this);
+    cmdApply = DayMenuButton(QStringLiteral("Помощь"), this);
+    PageBack = DayMenuButton(QStringLiteral("<"), this);
+    PageForward = DayMenuButton(QStringLiteral(">"), this);
 
-    Place(this, 0, 0, 8700, 5400);
-    Place(Frame1, 120, 60, 8460, 4500);
-    Place(PageBack, 120, 4700, 495, 375);
-    Place(PageForward, 660, 4700, 495, 375);
-    Place(OKButton, 4560, 4700, 1215, 375);
-    Place(CancelButton, 5880, 4700, 1215, 375);
-    Place(cmdApply, 7200, 4700, 1215, 375);
+    PlaceAt(this, 0, 0, 8700, 5400);
+    PlaceAt(Frame1, 120, 60, 8460, 4500);
+    PlaceAt(PageBack, 120, 4700, 495, 375);
+    PlaceAt(PageForward, 660, 4700, 495, 375);
+    PlaceAt(OKButton, 4560, 4700, 1215, 375);
+    PlaceAt(CancelButton, 5880, 4700, 1215, 375);
+    PlaceAt(cmdApply, 7200, 4700, 1215, 375);
     setFixedSize(size());
 
     const std::vector<DayMenuPlanRow> rows = ReadDayMenuPlanRows(database);
@@ -65,10 +65,10 @@ FrmDayMenu::FrmDayMenu(jet::Database& database, QWidget* parent)
         tick->setProperty("caption", caption);
         tick->setToolTip(row.displayName);
         tick->setProperty("menuTypeId", row.menuTypeId);
-        Place(tick, 240, 260 + 460 * place, kTickTwips, kRowTwips);
+        PlaceAt(tick, 240, 260 + 460 * place, kTickTwips, kRowTwips);
         auto* days = new QComboBox(Frame1);
         days->setProperty("grouping", row.grouping);
-        Place(days, 240 + kTickTwips + 50, 260 + 460 * place, kBoxTwips, kRowTwips);
+        PlaceAt(days, 240 + kTickTwips + 50, 260 + 460 * place, kBoxTwips, kRowTwips);
         for (const ChoiceListItem& day : row.days) {
             days->addItem(day.text, day.id);
         }

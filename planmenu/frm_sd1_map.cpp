@@ -20,6 +20,7 @@
 #include "common/menu_commands.h"
 #include "common/menu_type_names.h"
 #include "common/message_box.h"
+#include "common/named_widget.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
@@ -36,12 +37,6 @@ namespace {
 
 const QString kPlaceholder = QStringLiteral("Введите наименование");
 constexpr int kListTwips = 10695;
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // Places `widget` at a position given in twips.
 void Place(QWidget* widget, int left, int top, int width, int height) {

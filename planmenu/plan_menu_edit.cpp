@@ -22,7 +22,7 @@ void SetStatus(const QString& text) {
     CurrentMainWindowPort().SetStatusText(text);
 }
 
-int MenuTypeStatusOf(jet::Database& database, std::int32_t menuTypeId) {
+int StatusOfMenuType(jet::Database& database, std::int32_t menuTypeId) {
     return LookupValue(database,
                        QStringLiteral("select * from type_menu where id=") + SqlId(menuTypeId) +
                            QStringLiteral(";"),
@@ -73,7 +73,7 @@ DayCopyResult CopyDayToPlanMenu(jet::Database& database, std::int32_t sourceDayI
         return {};
     }
     SelectedMenuTypeId = shownMenuTypeId;
-    ListMenuTypeStatus = MenuTypeStatusOf(database, shownMenuTypeId);
+    ListMenuTypeStatus = StatusOfMenuType(database, shownMenuTypeId);
     const MenuTypeChoice menu = chooseMenu(ChoiceListItems(27), shownMenuTypeId);
     if (!menu.confirmed) {
         return {};

@@ -14,7 +14,7 @@
 namespace {
 
 // Plan menus shown in the tablet are grouped by meal.
-constexpr int kGroupedByMeal = 2;
+constexpr int kTabletGroupedByMeal = 2;
 
 // The new row's key is read from the row itself: the highest id need not be it.
 std::int32_t InsertRow(jet::Database& database, std::int32_t dayId, std::int32_t mealId,
@@ -60,7 +60,7 @@ std::int32_t LowestRow(jet::Database& database, std::int32_t dayId, std::int32_t
 }
 
 // False when the user does not want a dish repeated on the neighbouring days.
-bool RepeatAccepted(jet::Database& database, const TabletEditContext& context,
+bool TabletRepeatAccepted(jet::Database& database, const TabletEditContext& context,
                     std::int32_t cardId, std::int32_t dayId, bool keepHeldRow) {
     if (!context.repeatCheck) {
         return true;
@@ -90,9 +90,9 @@ TabletEditResult PasteCopiedCell(jet::Database& database, const TabletEditContex
     if (held.planMenuId != 0) {
         CopyRowFlag = true;
         const bool free =
-            CanAddDishToPlanDay(database, target.dayId, held.cardId, meal, kGroupedByMeal);
+            CanAddDishToPlanDay(database, target.dayId, held.cardId, meal, kTabletGroupedByMeal);
         CopyRowFlag = false;
-        if (!free || !RepeatAccepted(database, context, held.cardId, target.dayId, true)) {
+        if (!free || !TabletRepeatAccepted(database, context, held.cardId, target.dayId, true)) {
             return {TabletEditOutcome::Refused, 0};
         }
         const bool written = RunPlanMenuChange(database, [&] {
@@ -130,9 +130,9 @@ TabletEditResult MoveHeldDish(jet::Database& database, const TabletEditContext& 
     CurrentRecordId = held.planMenuId;
     EditedPlanMenuRowId = held.planMenuId;
     const bool free =
-        CanAddDishToPlanDay(database, target.dayId, held.cardId, meal, kGroupedByMeal);
+        CanAddDishToPlanDay(database, target.dayId, held.cardId, meal, kTabletGroupedByMeal);
     CurrentRecordId = savedRecordId;
-    if (!free || !RepeatAccepted(database, context, held.cardId, target.dayId, keepHeldRow)) {
+    if (!free || !TabletRepeatAccepted(database, context, held.cardId, target.dayId, keepHeldRow)) {
         return {TabletEditOutcome::Refused, 0};
     }
     std::int32_t selectRowId = held.planMenuId;

@@ -12,25 +12,25 @@ namespace {
 
 enum StatsLine { kDishLine = 0, kMealLine = 1, kDayLine = 2, kAverageLine = 3, kNormLine = 4 };
 
-struct Vitamin {
+struct TabletVitamin {
     std::int32_t id = 0;
     QString shortName;
 };
 
-std::vector<Vitamin> CardVitamins(jet::Database& database) {
-    std::vector<Vitamin> vitamins;
+std::vector<TabletVitamin> CardVitamins(jet::Database& database) {
+    std::vector<TabletVitamin> vitamins;
     SkipAndLogErrors([&] {
         jet::Recordset rows = database.OpenRecordset(
             QStringLiteral("select id, shname from vitamin where ispCard=true;"),
             jet::RecordsetType::Snapshot);
         for (; !rows.EOF_(); rows.MoveNext()) {
-            vitamins.push_back(Vitamin{rows.value(0).toInt(), rows.value(1).toString()});
+            vitamins.push_back(TabletVitamin{rows.value(0).toInt(), rows.value(1).toString()});
         }
     });
     return vitamins;
 }
 
-ListColumnLayout StatsLayout(jet::Database& database, const std::vector<Vitamin>& vitamins,
+ListColumnLayout StatsLayout(jet::Database& database, const std::vector<TabletVitamin>& vitamins,
                              bool costShown) {
     ListColumnLayout layout{
         {QString(), 0, 0, kAlignLeft, QString(), {}},
@@ -43,7 +43,7 @@ ListColumnLayout StatsLayout(jet::Database& database, const std::vector<Vitamin>
         {QStringLiteral("Углеводы, %"), 13, 500, kAlignCenter, QStringLiteral("car*"), {}},
         {QStringLiteral("Калории, ккал"), 13, 500, kAlignCenter, QStringLiteral("cal"), {}},
     };
-    for (const Vitamin& vitamin : vitamins) {
+    for (const TabletVitamin& vitamin : vitamins) {
         layout.push_back({vitamin.shortName + QStringLiteral(", мг"), 20, 150, kAlignCenter,
                           QLatin1Char('$') + vitamin.shortName, {}});
     }
@@ -128,15 +128,15 @@ QString Rounded(const jet::Value& value, int digits) {
     return UserNumberText(jet::RoundHalfEven(value.toDouble(), digits));
 }
 
-struct Costs {
+struct TabletCosts {
     std::optional<double> actual;
     std::optional<double> planned;
 };
 
 // A cost of the plan menu; none when it cannot be computed.
-Costs CostOfPlanMenu(jet::Database& database, std::int32_t owner, std::int32_t eaterType,
+TabletCosts CostOfPlanMenu(jet::Database& database, std::int32_t owner, std::int32_t eaterType,
                    PlanMenuCostScope scope, std::int32_t rowGroup, std::int32_t dish) {
-    Costs costs;
+    TabletCosts costs;
     SkipAndLogErrors([&] {
         const std::optional<double> cost = CalcPlanMenuCost(
             database, owner, eaterType, static_cast<int>(scope), rowGroup, false, dish);
@@ -148,7 +148,7 @@ Costs CostOfPlanMenu(jet::Database& database, std::int32_t owner, std::int32_t e
     return costs;
 }
 
-QString CostText(const std::optional<double>& cost) {
+QString TabletCostText(const std::optional<double>& cost) {
     return cost ? UserNumberText(*cost) : QString();
 }
 
@@ -171,8 +171,8 @@ double PlannedDayCost(jet::Database& database, std::int32_t eaterTypeId, const Q
 }
 
 TabletStats CalcTabletStats(jet::Database& database, const TabletStatsRequest& request) {
-    const std::vector<Vitamin> vitamins =
-        request.vitaminsShown ? CardVitamins(database) : std::vector<Vitamin>{};
+    const std::vector<TabletVitamin> vitamins =
+        request.vitaminsShown ? CardVitamins(database) : std::vector<TabletVitamin>{};
     TabletStats stats;
     stats.layout = StatsLayout(database, vitamins, request.costShown);
     const int columnCount = static_cast<int>(stats.layout.size());
@@ -232,7 +232,7 @@ TabletStats CalcTabletStats(jet::Database& database, const TabletStatsRequest& r
         QString()};
 
     // Costs of each line; the norms line holds the planned cost of a day.
-    std::array<Costs, 5> costs;
+    std::array<TabletCosts, 5> costs;
     if (request.costShown) {
         const double planned = PlannedDayCost(database, t, request.today);
         costs[kNormLine] = {planned, planned};
@@ -251,7 +251,7 @@ TabletStats CalcTabletStats(jet::Database& database, const TabletStatsRequest& r
             costs[kDayLine] =
                 CostOfPlanMenu(database, cell.dayId, t, PlanMenuCostScope::Day, 0, 0);
         }
-        Costs whole = CostOfPlanMenu(database, m, t, PlanMenuCostScope::WholeMenu, 0, 0);
+        TabletCosts whole = CostOfPlanMenu(database, m, t, PlanMenuCostScope::WholeMenu, 0, 0);
         const int divisor = dayCount == 0 ? 1 : dayCount;
         if (whole.actual) {
             whole.actual = jet::RoundHalfEven(*whole.actual / divisor, RoundingDigits);
@@ -342,8 +342,8 @@ TabletStats CalcTabletStats(jet::Database& database, const TabletStatsRequest& r
                 target.red = compared && !target.text.isEmpty() &&
                              normValue > CellNumber(target.text);
             } else if (key == QLatin1String("stoim") || key == QLatin1String("stoimpl")) {
-                const Costs& cost = costs[line];
-                target.text = CostText(key == QLatin1String("stoim") ? cost.actual : cost.planned);
+                const TabletCosts& cost = costs[line];
+                target.text = TabletCostText(key == QLatin1String("stoim") ? cost.actual : cost.planned);
                 target.red = compared && !target.text.isEmpty() &&
                              !norms.cells[column].text.isEmpty() &&
                              CellNumber(target.text) > normValue;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kHead = 10, kData = 14;
+constexpr int kAccumulativeHead = 10, kAccumulativeData = 14;
 
 struct Product {
     QString name, code, unit;
@@ -93,13 +93,13 @@ QString MonthText(const QDate& month) {
            QLatin1Char(' ') + QString::number(month.year());
 }
 
-SheetEnd FillMonth(jet::Database& database, sheet::Workbook& book, sheet::Worksheet ws,
+SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, sheet::Worksheet ws,
                    const QDate& month, const Month& data, bool expense, const QDate& periodEnd) {
     const int firstProduct = expense ? 3 : 4;
     const int count = static_cast<int>(data.products.size());
     const int lastColumn = firstProduct + count - 1;
     for (int k = 1; k < count; ++k) {
-        ws.Range(kHead, firstProduct, kData, firstProduct).CopyTo(ws.Cells(kHead, firstProduct + k));
+        ws.Range(kAccumulativeHead, firstProduct, kAccumulativeData, firstProduct).CopyTo(ws.Cells(kAccumulativeHead, firstProduct + k));
         ws.Columns(firstProduct + k).setColumnWidth(ws.Columns(firstProduct).columnWidth());
     }
     int column = firstProduct;
@@ -110,9 +110,9 @@ SheetEnd FillMonth(jet::Database& database, sheet::Workbook& book, sheet::Worksh
     sums[0] = QStringLiteral("Сумма, руб.");
     double total = 0;
     for (const auto& [key, product] : data.products) {
-        ws.Cells(kHead, column).setCellValue(sheet::CellValue::Text(product.name));
-        ws.Cells(kHead + 1, column).setCellValue(sheet::CellValue::Text(product.code));
-        ws.Cells(kHead + 2, column).setCellValue(sheet::CellValue::Text(product.unit));
+        ws.Cells(kAccumulativeHead, column).setCellValue(sheet::CellValue::Text(product.name));
+        ws.Cells(kAccumulativeHead + 1, column).setCellValue(sheet::CellValue::Text(product.code));
+        ws.Cells(kAccumulativeHead + 2, column).setCellValue(sheet::CellValue::Text(product.unit));
         totals.push_back(PrintedQuantity(product.quantity));
         prices.push_back(PrintedMoney(product.quantity != 0 ? product.sum / product.quantity : 0));
         sums.push_back(PrintedMoney(product.sum));
@@ -136,14 +136,14 @@ SheetEnd FillMonth(jet::Database& database, sheet::Workbook& book, sheet::Worksh
         }
         rows.push_back(std::move(row));
     }
-    const int summary = kData + static_cast<int>(rows.size());
+    const int summary = kAccumulativeData + static_cast<int>(rows.size());
     rows.push_back(totals);
     rows.push_back(prices);
     rows.push_back(sums);
     ws.Cells(8, 1).setValue(MonthText(month));
     const QDate monthEnd = month.addMonths(1).addDays(-1);
     FillOkudHead(database, ws, 2, expense ? 9 : 10, std::min(monthEnd, periodEnd));
-    int end = WriteReportRows(book, ws, kHead, kData, 1, lastColumn, rows);
+    int end = WriteReportRows(book, ws, kAccumulativeHead, kAccumulativeData, 1, lastColumn, rows);
     for (int r = summary; r < end; ++r) {
         ws.Range(r, 1, r, firstProduct - 1).Merge();
         ws.Cells(r, 1).setHorizontalAlignment(sheet::HAlign::Right);
@@ -169,7 +169,7 @@ std::vector<SheetEnd> FillAccumulativeStatement(jet::Database& database, sheet::
     }
     return FillMonthSheets(book, months,
                            [&](sheet::Worksheet ws, const QDate& month, const Month& data) {
-                               return FillMonth(database, book, ws, month, data, request.expense,
+                               return FillAccumulativeMonth(database, book, ws, month, data, request.expense,
                                                 request.end);
                            });
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr int kHead = 5, kData = 6, kLast = 6;
+constexpr int kChemistryHead = 5, kChemistryData = 6, kChemistryLast = 6;
 using Nutrients = std::array<double, 4>;  // proteins, fats, carbohydrates, energy
 
-struct Day {
+struct ChemistryDay {
     int eaters = 0;
     Nutrients total{};  // for all the day's eaters
 };
@@ -73,13 +73,13 @@ std::vector<SheetEnd> FillChemistryReport(jet::Database& database, sheet::Workbo
     };
     std::vector<TypeSheet> filled;
     for (const EaterType& type : ChildrenTypes(database)) {
-        std::map<QDate, Day> days;
+        std::map<QDate, ChemistryDay> days;
         for (const RequirementDay& requirement : requirements) {
             const auto count = requirement.eaters.find(type.id);
             if (count == requirement.eaters.end() || count->second <= 0) {
                 continue;
             }
-            Day& day = days[requirement.date];
+            ChemistryDay& day = days[requirement.date];
             day.eaters += count->second;
             const Nutrients eaten =
                 RequirementNutrients(database, requirement.requirementId, type.id, brutto);
@@ -103,7 +103,7 @@ std::vector<SheetEnd> FillChemistryReport(jet::Database& database, sheet::Workbo
             childDays += day.eaters;
             rows.push_back(std::move(row));
         }
-        const int summary = kData + static_cast<int>(rows.size());
+        const int summary = kChemistryData + static_cast<int>(rows.size());
         Nutrients mean{};
         for (std::size_t i = 0; i < 4; ++i) {
             mean[i] = sum[i] / static_cast<double>(days.size());
@@ -141,9 +141,9 @@ std::vector<SheetEnd> FillChemistryReport(jet::Database& database, sheet::Workbo
         sheet::Worksheet ws = copies[i];
         ws.Cells(4, 1).setCellValue(
             sheet::CellValue::Text(QStringLiteral("Тип довольствующихся: ") + filled[i].type.name));
-        const int row = WriteReportRows(book, ws, kHead, kData, 1, kLast, filled[i].rows);
+        const int row = WriteReportRows(book, ws, kChemistryHead, kChemistryData, 1, kChemistryLast, filled[i].rows);
         for (int r = filled[i].summary; r < row; ++r) {
-            ws.Range(r, 1, r, kLast).font().setBold(true);
+            ws.Range(r, 1, r, kChemistryLast).font().setBold(true);
             ws.Cells(r, 1).setNumberFormat(QStringLiteral("General"));
         }
         sheets.push_back({ws, row});

@@ -17,16 +17,16 @@ namespace {
 
 // The template's cells. Its one calculation stands in columns D to F; more calculations are
 // inserted before it, so the codes box and the approval above it stay over the last one.
-constexpr int kInstitutionRow = 5;
+constexpr int kCostingInstitutionRow = 5;
 constexpr int kUnitRow = 6;
 constexpr int kHeadValueColumn = 3;
-constexpr int kApprovalRow = 9;
+constexpr int kCostingApprovalRow = 9;
 constexpr int kNumberRow = 12;
 constexpr int kDateRow = 13;
-constexpr int kDishRow = 14;
-constexpr int kRecipeNumberRow = 15;
-constexpr int kHeadingRow = 17;
-constexpr int kDataRow = 19;
+constexpr int kCostingDishRow = 14;
+constexpr int kCostingRecipeNumberRow = 15;
+constexpr int kCostingHeadingRow = 17;
+constexpr int kCostingDataRow = 19;
 constexpr int kTotalRows = 5;  // cost, markup %, markup, sale price, output
 constexpr int kFirstCalculationColumn = 4;
 constexpr int kCalculationWidth = 3;  // norm, price, sum
@@ -38,21 +38,21 @@ sheet::CellValue Text(const QString& text) {
     return sheet::CellValue::Text(text);
 }
 
-struct Card {
+struct CostingCard {
     QString name;
     QString number;
     QString recipeNumber;
     double markupPercent = 0;
 };
 
-std::optional<Card> ReadCard(jet::Database& database, std::int32_t cardId) {
+std::optional<CostingCard> ReadCard(jet::Database& database, std::int32_t cardId) {
     jet::Recordset row = database.OpenRecordset(
         QStringLiteral("SELECT cname, [number], numRec, nacenka FROM card_recipes WHERE id=?"),
         std::vector<jet::Value>{cardId}, jet::RecordsetType::Snapshot);
     if (row.EOF_()) {
         return std::nullopt;
     }
-    return Card{row.value(QStringLiteral("cname")).toString(),
+    return CostingCard{row.value(QStringLiteral("cname")).toString(),
                 row.value(QStringLiteral("number")).toString(),
                 row.value(QStringLiteral("numRec")).toString(),
                 row.value(QStringLiteral("nacenka")).toDouble()};
@@ -91,7 +91,7 @@ std::vector<Calculation> EaterCalculations(jet::Database& database, std::int32_t
     return calculations;
 }
 
-struct Line {
+struct CostingLine {
     std::int32_t productId = 0;
     QString name;
     QString code;
@@ -107,16 +107,16 @@ std::map<std::int32_t, double> PricesPerKg(jet::Database& database,
 }
 
 // The card's products by name, each with its price per kg.
-std::vector<Line> ReadLines(jet::Database& database, std::int32_t cardId,
+std::vector<CostingLine> ReadCostingLines(jet::Database& database, std::int32_t cardId,
                             const CostingCardAnswer& answer) {
     CardProducts cards(database);
-    std::vector<Line> lines;
+    std::vector<CostingLine> lines;
     std::vector<std::int32_t> ids;
     for (const CardProduct& product : cards.Of(cardId)) {
         jet::Recordset row = database.OpenRecordset(
             QStringLiteral("SELECT pname, schif FROM products WHERE id=?"),
             std::vector<jet::Value>{product.productId}, jet::RecordsetType::Snapshot);
-        Line line;
+        CostingLine line;
         line.productId = product.productId;
         line.brutto = product.brutto;
         if (!row.EOF_()) {
@@ -127,13 +127,13 @@ std::vector<Line> ReadLines(jet::Database& database, std::int32_t cardId,
         ids.push_back(product.productId);
     }
     const std::map<std::int32_t, double> prices = PricesPerKg(database, ids, answer);
-    for (Line& line : lines) {
+    for (CostingLine& line : lines) {
         const auto price = prices.find(line.productId);
         if (price != prices.end()) {
             line.price = RoundFigure(price->second, kMoneyDecimals);
         }
     }
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+    std::sort(lines.begin(), lines.end(), [](const CostingLine& a, const CostingLine& b) {
         const int order = a.name.compare(b.name, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a.productId < b.productId;
     });
@@ -158,9 +158,9 @@ int AddCalculationColumns(const sheet::Worksheet& ws, int count) {
     ws.Columns(kFirstCalculationColumn, kFirstCalculationColumn + added - 1).Insert();
     const int last = kFirstCalculationColumn + added;
     const sheet::Range pattern =
-        ws.Range(kHeadingRow, last, kDataRow + kTotalRows, last + kCalculationWidth - 1);
+        ws.Range(kCostingHeadingRow, last, kCostingDataRow + kTotalRows, last + kCalculationWidth - 1);
     for (int column = kFirstCalculationColumn; column < last; column += kCalculationWidth) {
-        pattern.CopyTo(ws.Cells(kHeadingRow, column));
+        pattern.CopyTo(ws.Cells(kCostingHeadingRow, column));
         for (int c = 0; c < kCalculationWidth; ++c) {
             ws.Columns(column + c).setColumnWidth(ws.Columns(last + c).columnWidth());
         }
@@ -168,35 +168,35 @@ int AddCalculationColumns(const sheet::Worksheet& ws, int count) {
     return last;
 }
 
-void WriteHead(jet::Database& database, const sheet::Worksheet& ws, const Card& card,
+void WriteHead(jet::Database& database, const sheet::Worksheet& ws, const CostingCard& card,
                const CostingCardAnswer& prices, int lastCalculationColumn) {
     WriteFormHeading(database, ws, QString(), PricesText(database, prices));
     jet::Recordset inf = database.OpenRecordset(QStringLiteral("SELECT struktur, okpo FROM INF"),
                                                 jet::RecordsetType::Snapshot);
-    ws.Cells(kInstitutionRow, kHeadValueColumn).setCellValue(Text(InstitutionName(database)));
+    ws.Cells(kCostingInstitutionRow, kHeadValueColumn).setCellValue(Text(InstitutionName(database)));
     if (!inf.EOF_()) {
         ws.Cells(kUnitRow, kHeadValueColumn)
             .setCellValue(Text(inf.value(QStringLiteral("struktur")).toString()));
         ws.Cells(kUnitRow, lastCalculationColumn + kCalculationWidth - 1)
             .setCellValue(Text(inf.value(QStringLiteral("okpo")).toString()));
     }
-    ws.Cells(kApprovalRow, lastCalculationColumn)
+    ws.Cells(kCostingApprovalRow, lastCalculationColumn)
         .setCellValue(Text(QStringLiteral("Руководитель ________ ") +
                            SignatoryName(database, Signatory::Head)));
     ws.Cells(kNumberRow, 1)
         .setCellValue(Text(QStringLiteral("КАЛЬКУЛЯЦИОННАЯ КАРТОЧКА № ") + card.number));
     ws.Cells(kDateRow, kHeadValueColumn).setValue(prices.date);
-    ws.Cells(kDishRow, kHeadValueColumn).setCellValue(Text(card.name));
-    ws.Cells(kRecipeNumberRow, kHeadValueColumn).setCellValue(Text(card.recipeNumber));
+    ws.Cells(kCostingDishRow, kHeadValueColumn).setCellValue(Text(card.name));
+    ws.Cells(kCostingRecipeNumberRow, kHeadValueColumn).setCellValue(Text(card.recipeNumber));
 }
 
 // One calculation's columns from `column`: each line's norm, price and sum, then the totals.
 void WriteCalculation(const sheet::Worksheet& ws, int column, const Calculation& calculation,
-                      const std::vector<Line>& lines, const Card& card) {
-    ws.Cells(kHeadingRow, column).setCellValue(Text(calculation.heading));
+                      const std::vector<CostingLine>& lines, const CostingCard& card) {
+    ws.Cells(kCostingHeadingRow, column).setCellValue(Text(calculation.heading));
     double cost = 0;
-    int row = kDataRow;
-    for (const Line& line : lines) {
+    int row = kCostingDataRow;
+    for (const CostingLine& line : lines) {
         const double norm =
             RoundFigure(line.brutto * calculation.output / 1000.0, kKilogramDecimals);
         ws.Cells(row, column).setValue(norm);
@@ -222,7 +222,7 @@ void WriteCalculation(const sheet::Worksheet& ws, int column, const Calculation&
 
 FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::int32_t cardId,
                          bool byOutputs, const CostingCardAnswer& prices) {
-    const std::optional<Card> card = ReadCard(database, cardId);
+    const std::optional<CostingCard> card = ReadCard(database, cardId);
     if (!card) {
         return FormFill::Refused(kNoDataToPrint);
     }
@@ -232,7 +232,7 @@ FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::in
     if (calculations.empty()) {
         return FormFill::Refused(kNoOutputs);
     }
-    const std::vector<Line> lines = ReadLines(database, cardId, prices);
+    const std::vector<CostingLine> lines = ReadCostingLines(database, cardId, prices);
     if (lines.empty()) {
         return FormFill::Refused(kNoDataToPrint);
     }
@@ -240,10 +240,10 @@ FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::in
     const int lastCalculation = AddCalculationColumns(ws, static_cast<int>(calculations.size()));
     const int lastColumn = lastCalculation + kCalculationWidth - 1;
     WriteHead(database, ws, *card, prices, lastCalculation);
-    ExtendDataRows(ws, kDataRow, static_cast<int>(lines.size()));
-    int row = kDataRow;
-    for (const Line& line : lines) {
-        ws.Cells(row, 1).setValue(row - kDataRow + 1);
+    ExtendDataRows(ws, kCostingDataRow, static_cast<int>(lines.size()));
+    int row = kCostingDataRow;
+    for (const CostingLine& line : lines) {
+        ws.Cells(row, 1).setValue(row - kCostingDataRow + 1);
         ws.Cells(row, 2).setCellValue(Text(line.name));
         ws.Cells(row, 3).setCellValue(Text(line.code));
         ++row;
@@ -253,7 +253,7 @@ FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::in
                          calculations[i], lines, *card);
     }
     const int lastTableRow = row + kTotalRows - 1;
-    FrameTable(book, ws, kHeadingRow, 1, lastTableRow, lastColumn);
+    FrameTable(book, ws, kCostingHeadingRow, 1, lastTableRow, lastColumn);
     WriteSignatures(database, ws, lastTableRow + 2,
                     {{QStringLiteral("Заведующий производством"), Signatory::Cook},
                      {QStringLiteral("Калькуляцию составил"), Signatory::Accountant}});

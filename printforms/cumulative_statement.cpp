@@ -9,20 +9,20 @@
 
 namespace {
 
-constexpr int kHead = 5, kData = 6, kFirstDay = 4;
+constexpr int kStatementHead = 5, kStatementData = 6, kFirstDay = 4;
 
-struct Product {
+struct StatementProduct {
     QString name, unit;
     std::map<QDate, double> days;
     double quantity = 0, sum = 0;
 };
 
-struct Month {
+struct StatementMonth {
     std::set<QDate> days;
-    std::map<MonthProductKey, Product> products;
+    std::map<MonthProductKey, StatementProduct> products;
 };
 
-SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const Month& month, bool running) {
+SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const StatementMonth& month, bool running) {
     const int dayCount = static_cast<int>(month.days.size());
     if (dayCount > 1) {
         ws.Columns(kFirstDay + 1, kFirstDay + dayCount - 1).Insert();
@@ -33,7 +33,7 @@ SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const Month& mont
     }
     int column = kFirstDay;
     for (const QDate& day : month.days) {
-        ws.Cells(kHead, column++).setValue(QStringLiteral("'") + day.toString(QStringLiteral("dd.MM")));
+        ws.Cells(kStatementHead, column++).setValue(QStringLiteral("'") + day.toString(QStringLiteral("dd.MM")));
     }
     const int lastColumn = kFirstDay + dayCount + 2;
     std::vector<ReportRow> rows;
@@ -63,7 +63,7 @@ SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const Month& mont
     totals[1] = QStringLiteral("Итого");
     totals[static_cast<std::size_t>(lastColumn - 1)] = PrintedMoney(total);
     rows.push_back(std::move(totals));
-    const int end = WriteReportRows(book, ws, kHead, kData, 1, lastColumn, rows);
+    const int end = WriteReportRows(book, ws, kStatementHead, kStatementData, 1, lastColumn, rows);
     ws.Range(end - 1, 1, end - 1, lastColumn).font().setBold(true);
     return {ws, end};
 }
@@ -72,7 +72,7 @@ SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const Month& mont
 
 std::vector<SheetEnd> FillCumulativeStatement(jet::Database& database, sheet::Workbook& book,
                                               const CumulativeRequest& request) {
-    std::map<QDate, Month> months;
+    std::map<QDate, StatementMonth> months;
     const MovementKind wanted = request.expense ? MovementKind::Expense : MovementKind::Receipt;
     for (const LotMovements& lot : ReadStoreMovements(
              database, {request.start, request.end, request.storeId, request.productId})) {
@@ -80,9 +80,9 @@ std::vector<SheetEnd> FillCumulativeStatement(jet::Database& database, sheet::Wo
             if (movement.kind != wanted) {
                 continue;
             }
-            Month& month = months[QDate(movement.date.year(), movement.date.month(), 1)];
+            StatementMonth& month = months[QDate(movement.date.year(), movement.date.month(), 1)];
             month.days.insert(movement.date);
-            Product& product =
+            StatementProduct& product =
                 month.products[{lot.productName.toLower(), lot.productId, lot.unitId}];
             product.name = lot.productName;
             product.unit = lot.unitName;
@@ -94,7 +94,7 @@ std::vector<SheetEnd> FillCumulativeStatement(jet::Database& database, sheet::Wo
     if (months.empty()) {
         return {};
     }
-    return FillMonthSheets(book, months, [&](sheet::Worksheet ws, const QDate&, const Month& month) {
+    return FillMonthSheets(book, months, [&](sheet::Worksheet ws, const QDate&, const StatementMonth& month) {
         return FillMonth(book, ws, month, request.running);
     });
 }

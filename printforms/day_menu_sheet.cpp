@@ -18,7 +18,7 @@ namespace {
 // parts two blocks.
 constexpr int kBlockTop = 4;
 constexpr int kBlockPatternRows = 3;
-constexpr int kCostColumn = 9;
+constexpr int kDayMenuCostColumn = 9;
 constexpr int kNutrients = 4;
 
 struct Dish {
@@ -79,10 +79,10 @@ std::vector<Eaters> ReadEaters(jet::Database& database, std::int32_t dayMenuId) 
     return eaters;
 }
 
-struct Sums {
+struct DayMenuSums {
     std::array<double, kNutrients> nutrients{};
     double cost = 0;
-    void Add(const Sums& other) {
+    void Add(const DayMenuSums& other) {
         for (int i = 0; i < kNutrients; ++i) {
             nutrients[i] += other.nutrients[i];
         }
@@ -95,7 +95,7 @@ public:
     BlockWriter(const sheet::Worksheet& ws, bool withCosts) : ws_(ws), withCosts_(withCosts) {}
 
     void Dish(int row, const ::Dish& dish, bool firstOfMeal, std::optional<double> output,
-              std::optional<double> cost, Sums& meal) {
+              std::optional<double> cost, DayMenuSums& meal) {
         if (firstOfMeal) {
             Text(row, 1, dish.meal);
         }
@@ -105,7 +105,7 @@ public:
             return;
         }
         SetRounded(ws_.Cells(row, 3), *output, kGramDecimals);
-        Sums sums;
+        DayMenuSums sums;
         for (int i = 0; i < kNutrients; ++i) {
             sums.nutrients[i] = dish.per100g[i] * *output / 100.0;
         }
@@ -116,22 +116,22 @@ public:
         meal.Add(sums);
     }
 
-    void Total(int row, const QString& caption, const Sums& sums) {
+    void Total(int row, const QString& caption, const DayMenuSums& sums) {
         Text(row, 2, caption);
         Figures(row, sums, withCosts_);
-        ws_.Range(row, 1, row, withCosts_ ? kCostColumn : kCostColumn - 1).font().setBold(true);
+        ws_.Range(row, 1, row, withCosts_ ? kDayMenuCostColumn : kDayMenuCostColumn - 1).font().setBold(true);
     }
 
 private:
     void Text(int row, int column, const QString& text) {
         ws_.Cells(row, column).setCellValue(sheet::CellValue::Text(text));
     }
-    void Figures(int row, const Sums& sums, bool cost) {
+    void Figures(int row, const DayMenuSums& sums, bool cost) {
         for (int i = 0; i < kNutrients; ++i) {
             SetRounded(ws_.Cells(row, 4 + i), sums.nutrients[i], kNutrientDecimals);
         }
         if (cost) {
-            SetRounded(ws_.Cells(row, kCostColumn), sums.cost, kMoneyDecimals);
+            SetRounded(ws_.Cells(row, kDayMenuCostColumn), sums.cost, kMoneyDecimals);
         }
     }
 
@@ -161,9 +161,9 @@ FormFill FillDayMenu(jet::Database& database, sheet::Workbook& book, std::int32_
     CardProducts cards(database);
     sheet::Worksheet ws = book.ActiveSheet();
     if (!withCosts) {
-        ws.Columns(kCostColumn).Delete();
+        ws.Columns(kDayMenuCostColumn).Delete();
     }
-    const int lastColumn = withCosts ? kCostColumn : kCostColumn - 1;
+    const int lastColumn = withCosts ? kDayMenuCostColumn : kDayMenuCostColumn - 1;
     const QString title = QStringLiteral("Меню на ") + FormDate(date);
     WriteFormHeading(database, ws, title, menuType);
     BlockWriter writer(ws, withCosts);
@@ -186,8 +186,8 @@ FormFill FillDayMenu(jet::Database& database, sheet::Workbook& book, std::int32_
         const int first = top + 2;
         ExtendDataRows(ws, first, static_cast<int>(dishes.size()) + meals + 1);
         int row = first;
-        Sums day;
-        Sums meal;
+        DayMenuSums day;
+        DayMenuSums meal;
         for (std::size_t i = 0; i < dishes.size(); ++i) {
             const bool firstOfMeal = i == 0 || dishes[i].mealId != dishes[i - 1].mealId;
             const std::optional<double> output = OutputOf(outputs, dishes[i].cardId);
@@ -199,7 +199,7 @@ FormFill FillDayMenu(jet::Database& database, sheet::Workbook& book, std::int32_
             if (i + 1 == dishes.size() || dishes[i + 1].mealId != dishes[i].mealId) {
                 writer.Total(row++, QStringLiteral("Итого за прием"), meal);
                 day.Add(meal);
-                meal = Sums();
+                meal = DayMenuSums();
             }
         }
         writer.Total(row, QStringLiteral("Итого за день"), day);

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kHeadingRow = 4;
-constexpr int kDataRow = 5;
+constexpr int kDishChemistryHeadingRow = 4;
+constexpr int kDishChemistryDataRow = 5;
 constexpr int kFirstVitaminColumn = 8;
 
 }  // namespace
@@ -53,15 +53,15 @@ FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
         ws.Columns(kFirstVitaminColumn).Delete();
     }
     for (int v = 0; v < vitaminCount; ++v) {
-        ws.Cells(kHeadingRow, kFirstVitaminColumn + v)
+        ws.Cells(kDishChemistryHeadingRow, kFirstVitaminColumn + v)
             .setCellValue(sheet::CellValue::Text(vitamins[v].shortName + QStringLiteral(", мг")));
     }
     const int lastColumn = kFirstVitaminColumn - 1 + vitaminCount;
     WriteFormHeading(database, ws, QString(), QString());
-    ExtendDataRows(ws, kDataRow, static_cast<int>(lines.size()));
-    int row = kDataRow;
+    ExtendDataRows(ws, kDishChemistryDataRow, static_cast<int>(lines.size()));
+    int row = kDishChemistryDataRow;
     for (const Row& line : lines) {
-        ws.Cells(row, 1).setValue(row - kDataRow + 1);
+        ws.Cells(row, 1).setValue(row - kDishChemistryDataRow + 1);
         ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(line.name));
         ws.Cells(row, 3).setCellValue(sheet::CellValue::Text(line.recipe));
         for (std::size_t v = 0; v < line.values.size(); ++v) {
@@ -72,6 +72,6 @@ FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
         }
         ++row;
     }
-    FrameTable(book, ws, kHeadingRow, 1, row - 1, lastColumn);
+    FrameTable(book, ws, kDishChemistryHeadingRow, 1, row - 1, lastColumn);
     return FormFill::Saved(QStringLiteral("Химический состав блюд"));
 }

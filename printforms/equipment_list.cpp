@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kDataRow = 5;
-constexpr int kColumns = 5;
+constexpr int kEquipmentDataRow = 5;
+constexpr int kEquipmentColumns = 5;
 
 struct Placed {
     std::int32_t roomId = 0;
@@ -40,9 +40,9 @@ FormFill FillEquipmentList(jet::Database& database, sheet::Workbook& book) {
     }
     const sheet::Worksheet ws = book.ActiveSheet();
     WriteFormHeading(database, ws, kEquipmentList, QString());
-    ExtendDataRows(ws, kDataRow, static_cast<int>(lines.size()));
-    int row = kDataRow;
-    int roomTop = kDataRow;
+    ExtendDataRows(ws, kEquipmentDataRow, static_cast<int>(lines.size()));
+    int row = kEquipmentDataRow;
+    int roomTop = kEquipmentDataRow;
     int number = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Placed& line = lines[i];
@@ -61,6 +61,6 @@ FormFill FillEquipmentList(jet::Database& database, sheet::Workbook& book) {
         }
         ++row;
     }
-    FrameTable(book, ws, kDataRow - 1, 1, row - 1, kColumns);
+    FrameTable(book, ws, kEquipmentDataRow - 1, 1, row - 1, kEquipmentColumns);
     return FormFill::Saved(kEquipmentList);
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kDataRow = 5;
-constexpr int kColumns = 4;
+constexpr int kNormsDataRow = 5;
+constexpr int kNormsColumns = 4;
 
 }  // namespace
 
@@ -24,19 +24,19 @@ FormFill FillFoodNorms(jet::Database& database, sheet::Workbook& book, std::int3
         type.EOF_() ? QString() : type.value(QStringLiteral("ename")).toString();
     const sheet::Worksheet ws = book.ActiveSheet();
     WriteFormHeading(database, ws, QString(), QStringLiteral("Тип довольствующихся: ") + typeName);
-    ExtendDataRows(ws, kDataRow, static_cast<int>(groups.size()));
-    int row = kDataRow;
+    ExtendDataRows(ws, kNormsDataRow, static_cast<int>(groups.size()));
+    int row = kNormsDataRow;
     for (const NormGroup& group : groups) {
         QStringList products;
         for (const auto& [name, id] : group.products) {
             products.append(name);
         }
-        ws.Cells(row, 1).setValue(row - kDataRow + 1);
+        ws.Cells(row, 1).setValue(row - kNormsDataRow + 1);
         ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(group.name));
         ws.Cells(row, 3).setCellValue(sheet::CellValue::Text(products.join(QStringLiteral(", "))));
         SetRounded(ws.Cells(row, 4), group.norm, kGramDecimals);
         ++row;
     }
-    FrameTable(book, ws, kDataRow - 1, 1, row - 1, kColumns);
+    FrameTable(book, ws, kNormsDataRow - 1, 1, row - 1, kNormsColumns);
     return FormFill::Saved(kFoodNorms + QLatin1Char(' ') + typeName);
 }

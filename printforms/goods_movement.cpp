@@ -16,7 +16,7 @@ namespace {
 // and the styled data row; one blank row parts two sections.
 constexpr int kSectionTop = 4;
 constexpr int kSectionPatternRows = 4;
-constexpr int kColumns = 7;
+constexpr int kMovementColumns = 7;
 constexpr int kIncomeColumn = 5;
 constexpr int kIssueColumn = 6;
 constexpr int kBalanceColumn = 7;
@@ -28,7 +28,7 @@ QString Numbered(const QString& kind, const QString& number) {
     return text.isEmpty() ? kind : kind + QStringLiteral(" № ") + text;
 }
 
-GoodsMovement Line(const LotMovements& lot, const LotMovement& movement) {
+GoodsMovement MovementLine(const LotMovements& lot, const LotMovement& movement) {
     GoodsMovement line;
     line.kind = movement.kind;
     line.date = movement.date;
@@ -110,8 +110,8 @@ int WriteSection(const sheet::Worksheet& ws, int top, const ProductMovements& pr
     WriteNumber(ws, row, kIncomeColumn, income);
     WriteNumber(ws, row, kIssueColumn, issued);
     WriteNumber(ws, row, kBalanceColumn, product.closing);
-    ws.Range(row, 1, row, kColumns).font().setBold(true);
-    ws.Range(first, 1, first, kColumns).font().setBold(true);
+    ws.Range(row, 1, row, kMovementColumns).font().setBold(true);
+    ws.Range(first, 1, first, kMovementColumns).font().setBold(true);
     return row;
 }
 
@@ -154,7 +154,7 @@ std::vector<ProductMovements> GoodsMovementSections(jet::Database& database,
         });
         std::vector<GoodsMovement>& movements = byKey[key].movements;
         for (const auto& [lot, movement] : list) {
-            movements.push_back(Line(*lot, *movement));
+            movements.push_back(MovementLine(*lot, *movement));
         }
     }
     std::vector<ProductMovements> result;
@@ -193,7 +193,7 @@ FormFill FillGoodsMovementJournal(jet::Database& database, sheet::Workbook& book
                 .CopyTo(ws.Cells(top + kSectionPatternRows + 1, 1));
         }
         last = WriteSection(ws, top, sections[i], start);
-        FrameTable(book, ws, top + 2, 1, last, kColumns);
+        FrameTable(book, ws, top + 2, 1, last, kMovementColumns);
         if (more) {
             top = last + 2;
             page.rowBreaks.push_back(top);

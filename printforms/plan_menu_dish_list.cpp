@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int kHeadingRow = 4;
+constexpr int kDishListHeadingRow = 4;
 constexpr int kTypeRow = 5;
-constexpr int kDataRow = 6;
+constexpr int kDishListDataRow = 6;
 constexpr int kDayColumn = 1;
 constexpr int kGroupColumn = 2;
 constexpr int kDishColumn = 3;
@@ -41,7 +41,7 @@ void SpreadOverTypes(const sheet::Worksheet& ws, int column,
         ws.Columns(column + 1, column + count - 1).Insert();
         ws.Columns(column + 1, column + count - 1)
             .setColumnWidth(ws.Columns(column).columnWidth());
-        ws.Range(kHeadingRow, column, kHeadingRow, column + count - 1).Merge();
+        ws.Range(kDishListHeadingRow, column, kDishListHeadingRow, column + count - 1).Merge();
     }
     for (int i = 0; i < count; ++i) {
         PutText(ws.Cells(kTypeRow, column + i), types[i].shortName);
@@ -131,7 +131,7 @@ private:
     std::vector<double> period_;
     int costColumn_ = 0;
     int lastColumn_ = 0;
-    int row_ = kDataRow;
+    int row_ = kDishListDataRow;
 };
 
 }  // namespace
@@ -167,7 +167,7 @@ FormFill FillPlanMenuDishList(jet::Database& database, sheet::Workbook& book,
             SpreadOverTypes(ws, kFirstOutputColumn + static_cast<int>(types.size()), types);
         }
     }
-    ExtendDataRows(ws, kDataRow, rowCount);
+    ExtendDataRows(ws, kDishListDataRow, rowCount);
     ListWriter writer(database, ws, types, withCost);
     for (std::size_t d = 0; d < days.size(); ++d) {
         writer.Day(days[d], dishes[d], d + 1 == days.size(), days.size());
@@ -175,6 +175,6 @@ FormFill FillPlanMenuDishList(jet::Database& database, sheet::Workbook& book,
     WriteFormHeading(database, ws, QString(),
                      QStringLiteral("План-меню «") + menuType + QStringLiteral("»"));
     SpreadHeadingRows(ws, writer.lastColumn());
-    FrameTable(book, ws, kHeadingRow, 1, writer.row() - 1, writer.lastColumn());
+    FrameTable(book, ws, kDishListHeadingRow, 1, writer.row() - 1, writer.lastColumn());
     return FormFill::Saved(caption + QLatin1Char(' ') + menuType);
 }

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kHeadingRow = 4;
-constexpr int kDataRow = 5;
+constexpr int kDishesHeadingRow = 4;
+constexpr int kDishesDataRow = 5;
 constexpr int kFigures = 5;  // protein, fat, carbohydrates, energy, vitamin C
 constexpr int kFirstFigureColumn = 4;
 constexpr int kEnergyColumn = 7;
@@ -142,9 +142,9 @@ public:
         }
         std::sort(mealOrder.begin(), mealOrder.end());
         rows += static_cast<int>(mealOrder.size());
-        ExtendDataRows(ws_, kDataRow, rows);
+        ExtendDataRows(ws_, kDishesDataRow, rows);
 
-        row_ = kDataRow;
+        row_ = kDishesDataRow;
         Sums period;
         std::map<std::int32_t, double> mealEnergy;
         for (std::size_t d = 0; d < c_.days.size(); ++d) {
@@ -219,7 +219,7 @@ public:
             }
             ++row_;
         }
-        FrameTable(book_, ws_, kHeadingRow, 1, row_ - 1, c_.withCost ? kCostColumn : kRecipeColumn);
+        FrameTable(book_, ws_, kDishesHeadingRow, 1, row_ - 1, c_.withCost ? kCostColumn : kRecipeColumn);
     }
 
 private:
@@ -276,7 +276,7 @@ private:
     sheet::Workbook& book_;
     sheet::Worksheet ws_;
     const Context& c_;
-    int row_ = kDataRow;
+    int row_ = kDishesDataRow;
 };
 
 }  // namespace

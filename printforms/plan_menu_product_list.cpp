@@ -15,18 +15,18 @@
 
 namespace {
 
-constexpr int kHeadingRow = 4;
-constexpr int kDataRow = 5;
+constexpr int kProductsHeadingRow = 4;
+constexpr int kProductsDataRow = 5;
 constexpr int kFirstDayColumn = 4;
 
-struct Product {
+struct ListedProduct {
     QString name;
     QString unit;
     double unitGrams = 0;  // 0: the unit has no weight, so no quantity can be given in it
 };
 
-std::map<std::int32_t, Product> ReadProducts(jet::Database& database) {
-    std::map<std::int32_t, Product> products;
+std::map<std::int32_t, ListedProduct> ReadProducts(jet::Database& database) {
+    std::map<std::int32_t, ListedProduct> products;
     jet::Recordset rows = database.OpenRecordset(
         QStringLiteral("SELECT p.id, p.pname, e.ename, e.koef FROM products AS p LEFT JOIN "
                        "ed_izmer AS e ON p.id_ed_izmer=e.id"),
@@ -40,16 +40,16 @@ std::map<std::int32_t, Product> ReadProducts(jet::Database& database) {
     return products;
 }
 
-struct Line {
+struct ProductLine {
     std::int32_t productId = 0;
     std::vector<double> grams;  // brutto by day
 };
 
 // The products the type's portions take, by name, each with its grams per day.
-std::vector<Line> ProductLines(jet::Database& database, std::int32_t eaterTypeId,
+std::vector<ProductLine> ProductLines(jet::Database& database, std::int32_t eaterTypeId,
                                const std::vector<PlanDayRow>& days,
                                const std::vector<PlannedDish>& dishes, CardProducts& cards,
-                               const std::map<std::int32_t, Product>& products) {
+                               const std::map<std::int32_t, ListedProduct>& products) {
     const std::map<std::int32_t, double> outputs = DishOutputs(database, eaterTypeId);
     std::map<std::int32_t, std::vector<double>> grams;
     for (std::size_t d = 0; d < days.size(); ++d) {
@@ -67,7 +67,7 @@ std::vector<Line> ProductLines(jet::Database& database, std::int32_t eaterTypeId
             }
         }
     }
-    std::vector<Line> lines;
+    std::vector<ProductLine> lines;
     for (auto& [id, byDay] : grams) {
         lines.push_back({id, std::move(byDay)});
     }
@@ -75,7 +75,7 @@ std::vector<Line> ProductLines(jet::Database& database, std::int32_t eaterTypeId
         const auto found = products.find(id);
         return found == products.end() ? QString() : found->second.name;
     };
-    std::stable_sort(lines.begin(), lines.end(), [&nameOf](const Line& a, const Line& b) {
+    std::stable_sort(lines.begin(), lines.end(), [&nameOf](const ProductLine& a, const ProductLine& b) {
         return nameOf(a.productId) < nameOf(b.productId);
     });
     return lines;
@@ -83,13 +83,13 @@ std::vector<Line> ProductLines(jet::Database& database, std::int32_t eaterTypeId
 
 struct SheetInput {
     const std::vector<PlanDayRow>& days;
-    const std::map<std::int32_t, Product>& products;
+    const std::map<std::int32_t, ListedProduct>& products;
     const std::map<std::int32_t, double>& pricesPerKg;
     bool withCost;
 };
 
 void WriteSheet(sheet::Workbook& book, const sheet::Worksheet& ws, const SheetInput& in,
-                const std::vector<Line>& lines) {
+                const std::vector<ProductLine>& lines) {
     const int dayCount = static_cast<int>(in.days.size());
     if (dayCount > 1) {
         ws.Columns(kFirstDayColumn + 1, kFirstDayColumn + dayCount - 1).Insert();
@@ -97,21 +97,21 @@ void WriteSheet(sheet::Workbook& book, const sheet::Worksheet& ws, const SheetIn
             .setColumnWidth(ws.Columns(kFirstDayColumn).columnWidth());
     }
     for (int d = 0; d < dayCount; ++d) {
-        ws.Cells(kHeadingRow, kFirstDayColumn + d)
+        ws.Cells(kProductsHeadingRow, kFirstDayColumn + d)
             .setCellValue(sheet::CellValue::Text(in.days[d].name));
     }
     const int totalColumn = kFirstDayColumn + dayCount;
     const int priceColumn = totalColumn + 1;
     const int costColumn = totalColumn + 2;
     const int lastColumn = in.withCost ? costColumn : totalColumn;
-    ExtendDataRows(ws, kDataRow,
+    ExtendDataRows(ws, kProductsDataRow,
                    std::max(static_cast<int>(lines.size()) + (in.withCost ? 1 : 0), 1));
-    int row = kDataRow;
+    int row = kProductsDataRow;
     double totalCost = 0;
-    for (const Line& line : lines) {
+    for (const ProductLine& line : lines) {
         const auto found = in.products.find(line.productId);
-        const Product product = found == in.products.end() ? Product{} : found->second;
-        ws.Cells(row, 1).setValue(row - kDataRow + 1);
+        const ListedProduct product = found == in.products.end() ? ListedProduct{} : found->second;
+        ws.Cells(row, 1).setValue(row - kProductsDataRow + 1);
         ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(product.name));
         ws.Cells(row, 3).setCellValue(sheet::CellValue::Text(product.unit));
         double grams = 0;
@@ -142,7 +142,7 @@ void WriteSheet(sheet::Workbook& book, const sheet::Worksheet& ws, const SheetIn
         ++row;
     }
     SpreadHeadingRows(ws, lastColumn);
-    FrameTable(book, ws, kHeadingRow, 1, std::max(row - 1, kDataRow), lastColumn);
+    FrameTable(book, ws, kProductsHeadingRow, 1, std::max(row - 1, kProductsDataRow), lastColumn);
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ FormFill FillPlanMenuProductList(jet::Database& database, sheet::Workbook& book,
         return FormFill::Refused(kNoDataToPrint);
     }
     const QString menuType = MenuTypeName(database, menuTypeId);
-    const std::map<std::int32_t, Product> products = ReadProducts(database);
+    const std::map<std::int32_t, ListedProduct> products = ReadProducts(database);
     const std::map<std::int32_t, double> prices =
         withCost ? PlanPricesPerKg(database) : std::map<std::int32_t, double>{};
     const SheetInput input{days, products, prices, withCost};

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int kHeadingRow = 4;
-constexpr int kDataRow = 5;
-constexpr int kFirstDayColumn = 4;
-constexpr int kPercentDecimals = 1;
+constexpr int kRationHeadingRow = 4;
+constexpr int kRationDataRow = 5;
+constexpr int kRationFirstDayColumn = 4;
+constexpr int kRationPercentDecimals = 1;
 
 const QString kOtherProducts = QStringLiteral("Прочая продукция");
 
@@ -29,7 +29,7 @@ std::map<std::int32_t, QString> ProductNames(jet::Database& database) {
 }
 
 // A line of the statement: a group (bold, numbered) or a product under it.
-struct Line {
+struct RationLine {
     bool group = false;    // bold
     bool counted = false;  // its cost goes into the total
     int number = 0;
@@ -45,8 +45,8 @@ public:
     Builder(const std::vector<RationColumn>& columns, const RationOptions& options)
         : columns_(columns), options_(options) {}
 
-    Line Product(std::int32_t id, const QString& name) {
-        Line line;
+    RationLine Product(std::int32_t id, const QString& name) {
+        RationLine line;
         line.name = name;
         for (const RationColumn& column : columns_) {
             const auto found = column.grams.find(id);
@@ -73,17 +73,17 @@ public:
     // The group's line followed by its consumed products.
     void AddGroup(const QString& name, std::optional<double> norm,
                   const std::vector<std::pair<QString, std::int32_t>>& products,
-                  std::vector<Line>& lines) {
-        Line group;
+                  std::vector<RationLine>& lines) {
+        RationLine group;
         group.group = true;
         group.counted = true;
         group.number = ++groups_;
         group.name = name;
         group.norm = norm;
         group.grams.assign(columns_.size(), 0);
-        std::vector<Line> members;
+        std::vector<RationLine> members;
         for (const auto& [productName, id] : products) {
-            Line product = Product(id, productName);
+            RationLine product = Product(id, productName);
             for (std::size_t c = 0; c < columns_.size(); ++c) {
                 group.grams[c] += product.grams[c];
             }
@@ -102,13 +102,13 @@ private:
     int groups_ = 0;
 };
 
-std::vector<Line> BuildLines(jet::Database& database, std::int32_t eaterTypeId,
+std::vector<RationLine> BuildLines(jet::Database& database, std::int32_t eaterTypeId,
                              const std::vector<RationColumn>& columns,
                              const RationOptions& options) {
     const std::vector<NormGroup> groups = ReadNormGroups(database, eaterTypeId);
     const std::map<std::int32_t, QString> names = ProductNames(database);
     Builder builder(columns, options);
-    std::vector<Line> lines;
+    std::vector<RationLine> lines;
     QSet<std::int32_t> placed;
     for (const NormGroup& group : groups) {
         if (options.groupLines) {
@@ -117,7 +117,7 @@ std::vector<Line> BuildLines(jet::Database& database, std::int32_t eaterTypeId,
         for (const auto& [name, id] : group.products) {
             placed.insert(id);
             if (!options.groupLines) {
-                Line line = builder.Product(id, name);
+                RationLine line = builder.Product(id, name);
                 line.counted = true;
                 line.norm = group.norm;
                 line.number = static_cast<int>(lines.size()) + 1;
@@ -138,7 +138,7 @@ std::vector<Line> BuildLines(jet::Database& database, std::int32_t eaterTypeId,
     if (!others.empty()) {
         std::sort(others.begin(), others.end());
         Builder otherBuilder(columns, options);
-        std::vector<Line> otherLines;
+        std::vector<RationLine> otherLines;
         otherBuilder.AddGroup(kOtherProducts, std::nullopt, others, otherLines);
         otherLines.front().number = 0;
         lines.insert(lines.end(), otherLines.begin(), otherLines.end());
@@ -153,9 +153,9 @@ int WriteRationStatement(jet::Database& database, sheet::Workbook& book, const s
                          const RationOptions& options) {
     const int dayCount = static_cast<int>(columns.size());
     if (dayCount > 1) {
-        ws.Columns(kFirstDayColumn + 1, kFirstDayColumn + dayCount - 1).Insert();
+        ws.Columns(kRationFirstDayColumn + 1, kRationFirstDayColumn + dayCount - 1).Insert();
     }
-    const int averageColumn = kFirstDayColumn + dayCount;
+    const int averageColumn = kRationFirstDayColumn + dayCount;
     const int deviationColumn = averageColumn + 1;
     const int priceColumn = averageColumn + 2;
     const int costColumn = averageColumn + 3;
@@ -164,16 +164,16 @@ int WriteRationStatement(jet::Database& database, sheet::Workbook& book, const s
     }
     const int lastColumn = options.withCost ? costColumn : deviationColumn;
     for (int c = 0; c < dayCount; ++c) {
-        ws.Cells(kHeadingRow, kFirstDayColumn + c)
+        ws.Cells(kRationHeadingRow, kRationFirstDayColumn + c)
             .setCellValue(sheet::CellValue::Text(columns[c].heading));
     }
 
-    const std::vector<Line> lines = BuildLines(database, eaterTypeId, columns, options);
+    const std::vector<RationLine> lines = BuildLines(database, eaterTypeId, columns, options);
     const int rowCount = static_cast<int>(lines.size()) + (options.withCost ? 1 : 0);
-    ExtendDataRows(ws, kDataRow, std::max(rowCount, 1));
-    int row = kDataRow;
+    ExtendDataRows(ws, kRationDataRow, std::max(rowCount, 1));
+    int row = kRationDataRow;
     double totalCost = 0;
-    for (const Line& line : lines) {
+    for (const RationLine& line : lines) {
         if (line.number > 0) {
             ws.Cells(row, 1).setValue(line.number);
         }
@@ -181,14 +181,14 @@ int WriteRationStatement(jet::Database& database, sheet::Workbook& book, const s
         SetRounded(ws.Cells(row, 3), line.norm, kGramDecimals);
         double sum = 0;
         for (int c = 0; c < dayCount; ++c) {
-            SetRounded(ws.Cells(row, kFirstDayColumn + c), line.grams[c], kGramDecimals);
+            SetRounded(ws.Cells(row, kRationFirstDayColumn + c), line.grams[c], kGramDecimals);
             sum += line.grams[c];
         }
         const double average = dayCount > 0 ? sum / dayCount : 0;
         SetRounded(ws.Cells(row, averageColumn), average, kGramDecimals);
         if (line.norm && *line.norm != 0) {
             SetRounded(ws.Cells(row, deviationColumn), (average - *line.norm) / *line.norm * 100,
-                       kPercentDecimals);
+                       kRationPercentDecimals);
         }
         if (options.withCost) {
             SetRounded(ws.Cells(row, priceColumn), line.price, kMoneyDecimals);
@@ -210,8 +210,8 @@ int WriteRationStatement(jet::Database& database, sheet::Workbook& book, const s
         ws.Range(row, 1, row, lastColumn).font().setBold(true);
         ++row;
     }
-    const int lastRow = std::max(row - 1, kDataRow);
-    FrameTable(book, ws, kHeadingRow, 1, lastRow, lastColumn);
+    const int lastRow = std::max(row - 1, kRationDataRow);
+    FrameTable(book, ws, kRationHeadingRow, 1, lastRow, lastColumn);
     return lastRow;
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kHead = 9, kData = 11;
+constexpr int kStockHead = 9, kStockData = 11;
 
 // Rows "№", name, code, unit, price, then the book's quantity and sum in `bookColumn`
 // (counted from 1); the total of the book's sums last.
@@ -48,7 +48,7 @@ int FillBook(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book
         return 0;
     }
     FillOkudHead(database, ws, 3, lastColumn, request.date);
-    const int end = WriteReportRows(book, ws, kHead, kData, 1, lastColumn, rows);
+    const int end = WriteReportRows(book, ws, kStockHead, kStockData, 1, lastColumn, rows);
     ws.Range(end - 1, 1, end - 1, lastColumn).font().setBold(true);
     return end;
 }

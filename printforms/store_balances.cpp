@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kDataRow = 5;
-constexpr int kColumns = 4;
+constexpr int kBalancesDataRow = 5;
+constexpr int kBalancesColumns = 4;
 
 }  // namespace
 
@@ -48,16 +48,16 @@ FormFill FillStoreBalances(jet::Database& database, sheet::Workbook& book, std::
                      QStringLiteral("Остатки продуктов на складе «") + store +
                          QStringLiteral("» на ") + FormDate(date),
                      QString());
-    ExtendDataRows(ws, kDataRow, static_cast<int>(lines.size()));
-    int row = kDataRow;
+    ExtendDataRows(ws, kBalancesDataRow, static_cast<int>(lines.size()));
+    int row = kBalancesDataRow;
     for (const Row& line : lines) {
-        ws.Cells(row, 1).setValue(row - kDataRow + 1);
+        ws.Cells(row, 1).setValue(row - kBalancesDataRow + 1);
         ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(line.product));
         ws.Cells(row, 3).setCellValue(sheet::CellValue::Text(line.unit));
         SetRounded(ws.Cells(row, 4), line.balance, kKilogramDecimals);
         ++row;
     }
-    FrameTable(book, ws, kDataRow - 1, 1, row - 1, kColumns);
+    FrameTable(book, ws, kBalancesDataRow - 1, 1, row - 1, kBalancesColumns);
     WriteSignatures(database, ws, row + 1, {{QStringLiteral("Кладовщик"), Signatory::Storekeeper}});
     return FormFill::Saved(QStringLiteral("Остатки продуктов ") + store + QStringLiteral(" на ") +
                            FormDate(date));

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kHead = 12, kData = 13, kLast = 7;
+constexpr int kSupplierHead = 12, kSupplierData = 13, kSupplierLast = 7;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ int FillSupplierCard(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
                         PrintedMoney(lot.price), PrintedMoney(sum)});
         total += sum;
     }
-    ReportRow totalRow(kLast);
+    ReportRow totalRow(kSupplierLast);
     totalRow[0] = QStringLiteral("Итого");
     totalRow[6] = PrintedMoney(total);
     rows.push_back(std::move(totalRow));
@@ -70,7 +70,7 @@ int FillSupplierCard(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
                 supplier[QString::fromLatin1(fields[i])].toString()));
         }
     }
-    const int after = WriteReportRows(book, ws, kHead, kData, 1, kLast, rows);
-    ws.Range(after - 1, 1, after - 1, kLast).font().setBold(true);
+    const int after = WriteReportRows(book, ws, kSupplierHead, kSupplierData, 1, kSupplierLast, rows);
+    ws.Range(after - 1, 1, after - 1, kSupplierLast).font().setBold(true);
     return after;
 }

@@ -19,7 +19,7 @@ bool Flag(const jet::Recordset& rows, const QString& field) {
     return !value.isNull() && value.toInt() != 0;
 }
 
-std::vector<TechCardLine> ReadLines(jet::Database& database, std::int32_t cardId) {
+std::vector<TechCardLine> ReadCardLines(jet::Database& database, std::int32_t cardId) {
     std::vector<StoredLine> stored;
     jet::Recordset rows = database.OpenRecordset(
         QStringLiteral("SELECT r.id, r.isCard, r.isComment, r.isVariant, r.id_MainCard, r.brutto, "
@@ -95,6 +95,6 @@ std::optional<TechCard> ReadTechCard(jet::Database& database, std::int32_t cardI
          {"protein", "fat", "carbohyd", "calories", "b1", "b2", "c", "ca", "fe"}) {
         card.nutrients.push_back(rows.value(QString::fromLatin1(field)));
     }
-    card.lines = ReadLines(database, cardId);
+    card.lines = ReadCardLines(database, cardId);
     return card;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kHead = 13, kData = 14, kLast = 7;
+constexpr int kNoteHead = 13, kNoteData = 14, kNoteLast = 7;
 
 }  // namespace
 
@@ -74,7 +74,7 @@ int FillTransferNote(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
                         PrintedMoney(sum)});
         total += sum;
     }
-    ReportRow totalRow(kLast);
+    ReportRow totalRow(kNoteLast);
     totalRow[1] = QStringLiteral("Итого");
     totalRow[6] = PrintedMoney(total);
     rows.push_back(std::move(totalRow));
@@ -83,12 +83,12 @@ int FillTransferNote(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
         QStringLiteral("SELECT [№docum] AS num, ddate FROM expence_docum WHERE id = ?"),
         {jet::Value(expenseDocumentId)}, jet::RecordsetType::Snapshot);
     const QDate date = document[QStringLiteral("ddate")].toDate();
-    FillOkudHead(database, ws, 3, kLast, date);
+    FillOkudHead(database, ws, 3, kNoteLast, date);
     ws.Cells(8, 1).setValue(QStringLiteral("НАКЛАДНАЯ № ") + document[QStringLiteral("num")].toString());
     ws.Cells(9, 3).setValue(date);
     ws.Cells(10, 1).setValue(QStringLiteral("Отправитель: склад «") + stores.join(QStringLiteral("», «")) +
                              QStringLiteral("»"));
-    const int end = WriteReportRows(book, ws, kHead, kData, 1, kLast, rows);
-    ws.Range(end - 1, 1, end - 1, kLast).font().setBold(true);
+    const int end = WriteReportRows(book, ws, kNoteHead, kNoteData, 1, kNoteLast, rows);
+    ws.Range(end - 1, 1, end - 1, kNoteLast).font().setBold(true);
     return end;
 }

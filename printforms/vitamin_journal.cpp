@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kDataRow = 5;
-constexpr int kColumns = 8;
+constexpr int kJournalDataRow = 5;
+constexpr int kJournalColumns = 8;
 
 QString TimeText(const jet::Value& value) {
     return value.isNull() ? QString() : value.toDateTime().time().toString(QStringLiteral("hh:mm"));
@@ -58,8 +58,8 @@ FormFill FillVitaminJournal(jet::Database& database, sheet::Workbook& book, cons
         QStringLiteral("с ") + FormDate(start) + QStringLiteral(" по ") + FormDate(end);
     const sheet::Worksheet ws = book.ActiveSheet();
     WriteFormHeading(database, ws, QString(), period);
-    ExtendDataRows(ws, kDataRow, static_cast<int>(lines.size()));
-    int row = kDataRow;
+    ExtendDataRows(ws, kJournalDataRow, static_cast<int>(lines.size()));
+    int row = kJournalDataRow;
     for (const Row& line : lines) {
         ws.Cells(row, 1).setValue(line.date);
         ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(line.preparation));
@@ -75,7 +75,7 @@ FormFill FillVitaminJournal(jet::Database& database, sheet::Workbook& book, cons
         ws.Cells(row, 8).setCellValue(sheet::CellValue::Text(line.note));
         ++row;
     }
-    FrameTable(book, ws, kDataRow - 1, 1, row - 1, kColumns);
+    FrameTable(book, ws, kJournalDataRow - 1, 1, row - 1, kJournalColumns);
     WriteSignatures(database, ws, row + 1,
                     {{QStringLiteral("Врач (диетсестра)"), Signatory::Doctor}});
     return FormFill::Saved(kVitaminJournal + QLatin1Char(' ') + period);

@@ -10,10 +10,6 @@
 
 namespace {
 
-QString N(std::int32_t value) {
-    return QString::number(value);
-}
-
 void ExactOrIntervalAtLoad(RecordCardState& state) {
     if (state.mode != ref_mode::DishVolumes && state.mode != ref_mode::EnergyDistribution) {
         return;
@@ -109,7 +105,7 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
         case ref_mode::RequirementOutputs:
             state.title = LookupValue(database,
                                       QStringLiteral("select * from card_recipes where id=") +
-                                          N(ReqCardId) + QStringLiteral(";"),
+                                          QString::number(ReqCardId) + QStringLiteral(";"),
                                       QStringLiteral("cname"))
                               .toString();
             return;
@@ -117,7 +113,7 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
             state.title = QStringLiteral("Продукт: ") +
                           LookupValue(database,
                                       QStringLiteral("select * from products where id=") +
-                                          N(ReqProductId) + QStringLiteral(";"),
+                                          QString::number(ReqProductId) + QStringLiteral(";"),
                                       QStringLiteral("pname"))
                               .toString();
             return;

@@ -14,10 +14,6 @@
 
 namespace {
 
-QString N(std::int32_t value) {
-    return QString::number(value);
-}
-
 CardField* Field(RecordCardState& state, int i) {
     return state.has(i) ? &state.fields[static_cast<std::size_t>(i)] : nullptr;
 }
@@ -38,7 +34,7 @@ void ShowEquipmentBrand(jet::Database& database, RecordCardState& state) {
     }
     const auto id = equipment->selectedId();
     brand->text =
-        id ? LookupValue(database, QStringLiteral("select * from OBORUDOV where idObor=") + N(*id),
+        id ? LookupValue(database, QStringLiteral("select * from OBORUDOV where idObor=") + QString::number(*id),
                          QStringLiteral("Marka"))
                  .toString()
            : QString();
@@ -55,7 +51,7 @@ void ShowPlannedPrice(jet::Database& database, RecordCardState& state) {
     price->text = QStringLiteral("0");
     const jet::Value plan = LookupValue(
         database,
-        QStringLiteral("select * from products where id=") + N(*product) + QStringLiteral(";"),
+        QStringLiteral("select * from products where id=") + QString::number(*product) + QStringLiteral(";"),
         QStringLiteral("plpris"));
     if (!plan.toString().isEmpty()) {
         price->text = CardValueText(plan);
@@ -69,14 +65,14 @@ void ShowNewLotProductUnit(jet::Database& database, RecordCardState& state) {
     if (!product) {
         return;
     }
-    productRow->tag = N(*product);
+    productRow->tag = QString::number(*product);
     if (*product == state.lotProductId) {
         return;
     }
     state.lotProductId = *product;
     const std::int32_t unit =
         (QStringLiteral("0") +
-         LookupValue(database, QStringLiteral("select * from products where id=") + N(*product),
+         LookupValue(database, QStringLiteral("select * from products where id=") + QString::number(*product),
                      QStringLiteral("id_ed_izmer"))
              .toString())
             .toInt();
@@ -131,7 +127,7 @@ void ShowCardCategoryAndMeal(jet::Database& database, RecordCardState& state) {
         FillListRow(*category, 0);
         ListMealTypeId = LookupValue(database,
                                      QStringLiteral("SELECT * from card_recipes where id=") +
-                                         N(state.planDishId) + QStringLiteral(";"),
+                                         QString::number(state.planDishId) + QStringLiteral(";"),
                                      QStringLiteral("id_type_meal"))
                              .toInt();
         state.isLoading = true;

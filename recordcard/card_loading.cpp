@@ -14,10 +14,6 @@
 
 namespace {
 
-QString N(std::int32_t value) {
-    return QString::number(value);
-}
-
 }  // namespace
 
 QString MissingRecordMessage(bool copy) {
@@ -128,10 +124,10 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
                 mode == ref_mode::Products
                     ? QStringLiteral("SELECT product_group.* FROM product_group WHERE "
                                      "product_group.id=") +
-                          N(state.request.filterId)
+                          QString::number(state.request.filterId)
                     : QStringLiteral("SELECT card_recipes.* FROM card_recipes WHERE "
                                      "card_recipes.id=") +
-                          N(state.request.filterId));
+                          QString::number(state.request.filterId));
         } catch (const jet::Error& error) {
             // The save finds no parent row.
             LogSkippedError(error);

@@ -17,10 +17,6 @@
 
 namespace {
 
-QString N(std::int32_t value) {
-    return QString::number(value);
-}
-
 // The number the text begins with, "." as the decimal point.
 double LeadingValue(const QString& text) {
     return jet::Val(text);
@@ -51,7 +47,7 @@ double VatPercent(jet::Database& database, RecordCardState& state) {
     const std::int32_t product = row != nullptr ? row->selectedId().value_or(0) : 0;
     const jet::Value own = LookupValue(
         database,
-        QStringLiteral("select * from products where id=") + N(product) + QStringLiteral(";"),
+        QStringLiteral("select * from products where id=") + QString::number(product) + QStringLiteral(";"),
         QStringLiteral("P_NDS"));
     // A percentage below 1 counts as none.
     if (std::trunc(own.toDouble()) != 0) {

@@ -16,10 +16,6 @@
 
 namespace {
 
-QString N(std::int32_t value) {
-    return QString::number(value);
-}
-
 // The share of the day's needs a new type of menu covers.
 QString DayNeedsShare(jet::Database& database) {
     const double share = StoredDayNeedsShare(database);
@@ -213,7 +209,7 @@ QString DayMenuTypeFilter() {
         bool ok = false;
         const int id = idText.toInt(&ok);
         if (ok) {
-            terms << QStringLiteral(" id_type_menu=") + N(id);
+            terms << QStringLiteral(" id_type_menu=") + QString::number(id);
         }
     }
     if (terms.isEmpty()) {
@@ -267,7 +263,7 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
         }
         if (mode == ref_mode::Stock && role == FieldRole::Product) {
             state.lotProductId = stored;
-            field.tag = N(stored);
+            field.tag = QString::number(stored);
         }
     }
     if (mode == ref_mode::DayMenus && role == FieldRole::EaterType) {

@@ -11,10 +11,6 @@ CheckResult Refuse(const QString& text, int focusField) {
     return CheckResult::Stop(focusField);
 }
 
-QString Quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 std::optional<std::int32_t> IdOf(const RecordCardState& state, int i) {
     if (!state.has(i)) {
         return std::nullopt;
@@ -26,7 +22,7 @@ CheckResult RefuseUnchosen(const RecordCardState& state, int i) {
     const QString caption =
         state.has(i) ? state.fields[static_cast<std::size_t>(i)].row.caption : QString();
     return Refuse(QStringLiteral("Необходимо обязательно выбрать строку в списке ") +
-                      Quoted(caption) + QStringLiteral("."),
+                      ui::Quoted(caption) + QStringLiteral("."),
                   state.has(i) ? i : -1);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/message_box.h"
 #include "recordcard/card_state.h"
 #include "recordcard/record_checks.h"
 
@@ -15,7 +16,7 @@ namespace record_checks {
 CheckResult Refuse(const QString& text, int focusField = -1);
 
 // The text between double quotes.
-QString Quoted(const QString& text);
+using ui::Quoted;
 
 // The id of the chosen item of list row `i`; none when nothing is chosen or the layout lacks
 // the row.

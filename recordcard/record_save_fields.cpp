@@ -15,7 +15,7 @@ QString Caption(const CardField& field) {
     return field.row.caption;
 }
 
-SaveStop Refuse(const QString& message, int field) {
+SaveStop RefuseSave(const QString& message, int field) {
     ui::MsgBox(message, ui::Icon::Warning);
     return SaveStop{SaveFocus{field}};
 }
@@ -68,18 +68,18 @@ SaveCheck CheckListRow(SaveRun& run, int i) {
     const bool commentLine = state.mode == ref_mode::Recipes && state.recipeLineIsComment;
     if (commentLine && field.row.role == FieldRole::FreeText) {
         if (field.text.trimmed().isEmpty()) {
-            return Refuse(QStringLiteral("Необходимо обязательно ввести комментарий."), i);
+            return RefuseSave(QStringLiteral("Необходимо обязательно ввести комментарий."), i);
         }
         return std::nullopt;
     }
     if (!(commentLine && field.row.role == FieldRole::MainLine) &&
         (field.listIndex < 0 || field.text.trimmed().isEmpty())) {
-        return Refuse(QStringLiteral("Необходимо обязательно выбрать строку в списке \"%1\".")
+        return RefuseSave(QStringLiteral("Необходимо обязательно выбрать строку в списке \"%1\".")
                           .arg(Caption(field)),
                       i);
     }
     if (field.row.required == 2 && run.addsRow() && ListRowDuplicate(run, i)) {
-        return Refuse(PresentElsewhere(field.text.trimmed(), Caption(field)) +
+        return RefuseSave(PresentElsewhere(field.text.trimmed(), Caption(field)) +
                           QStringLiteral("Измените введенное значение."),
                       i);
     }
@@ -157,11 +157,11 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
     const bool quantityOfComment = state.mode == ref_mode::Recipes && IsRecipeWeight(field.row) &&
                                    run.checked(FieldRole::CommentLine);
     if (text.isEmpty() && !quantityOfComment) {
-        return Refuse(
+        return RefuseSave(
             QStringLiteral("Необходимо обязательно заполнить поле \"%1\".").arg(Caption(field)), i);
     }
     if (!NumberPasses(run, i, text)) {
-        return Refuse(IncorrectValueMessage(text, Caption(field)), i);
+        return RefuseSave(IncorrectValueMessage(text, Caption(field)), i);
     }
     if (field.row.required != 2 || !TextDuplicate(run, i, text)) {
         return std::nullopt;
@@ -176,7 +176,7 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
         }
         return SaveStop{SaveFocus{i}};
     }
-    return Refuse(
+    return RefuseSave(
         PresentElsewhere(text, Caption(field)) + QStringLiteral("Измените введенное значение."), i);
 }
 

@@ -6,20 +6,16 @@
 
 namespace {
 
-QString N(std::int32_t value) {
-    return QString::number(value);
-}
-
 // "SeLECT * FROM t WHERE ((t.key)=id);" of the registry entry of `entry`.
 QString StandardSql(int entry, std::int32_t recordId,
                     const QString& select = QStringLiteral("SeLECT * FROM ")) {
     const QString& table = RefTableName[entry];
     return select + table + QStringLiteral(" WHERE ((") + table + QLatin1Char('.') +
-           RefKeyField[entry] + QStringLiteral(")=") + N(recordId) + QStringLiteral(");");
+           RefKeyField[entry] + QStringLiteral(")=") + QString::number(recordId) + QStringLiteral(");");
 }
 
 QString MealCondition() {
-    return MenuTypeStatus != 1 ? QStringLiteral(" and id_eating=") + N(ReqMealId) : QString();
+    return MenuTypeStatus != 1 ? QStringLiteral(" and id_eating=") + QString::number(ReqMealId) : QString();
 }
 
 }  // namespace
@@ -34,7 +30,7 @@ QString BuildRecordSql(int mode, std::int32_t recordId) {
         case ref_mode::Norms:
             return QStringLiteral("SeLECT * FROM ") + RefTableName[ref_mode::Norms] +
                    QStringLiteral(" WHERE ((") + RefTableName[ref_mode::Norms] +
-                   QStringLiteral(".id)=") + N(recordId) + QStringLiteral(");");
+                   QStringLiteral(".id)=") + QString::number(recordId) + QStringLiteral(");");
         case ref_mode::DayMenus:
             return StandardSql(ref_mode::DayMenuLines, recordId);
         case ref_mode::Receipts:
@@ -47,23 +43,23 @@ QString BuildRecordSql(int mode, std::int32_t recordId) {
             return QStringLiteral("SeLECT * FROM INF WHERE idlu=1;");
         case ref_mode::RequirementOutputs:
             return QStringLiteral("SeLECT * FROM menutr_point1 WHERE id_type_eating=") +
-                   N(ReqEaterTypeId) + QStringLiteral(" and id_card=") + N(ReqCardId) +
-                   MealCondition() + QStringLiteral(" and idm1=") + N(ReqWorkingId) +
+                   QString::number(ReqEaterTypeId) + QStringLiteral(" and id_card=") + QString::number(ReqCardId) +
+                   MealCondition() + QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) +
                    QStringLiteral(";");
         case ref_mode::RequirementQuantities:
             if (ReqEaterTypeId != 0) {
                 return QStringLiteral(
                            "SeLECT kol as k, kolv as kv,kolN as n, kolNv as nv FROM menutr_point1 "
                            "WHERE id_type_eating=") +
-                       N(ReqEaterTypeId) + QStringLiteral(" and id_card=") + N(ReqCardId) +
-                       MealCondition() + QStringLiteral(" and id_product=") + N(ReqProductId) +
-                       QStringLiteral(" and idm1=") + N(ReqWorkingId) + QStringLiteral(";");
+                       QString::number(ReqEaterTypeId) + QStringLiteral(" and id_card=") + QString::number(ReqCardId) +
+                       MealCondition() + QStringLiteral(" and id_product=") + QString::number(ReqProductId) +
+                       QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) + QStringLiteral(";");
             }
             return QStringLiteral(
                        "SeLECT sum(kol) as k,sum(kolv) as kv,sum(kolN) as n,sum(kolNv) as nv FROM "
                        "menutr_point1 WHERE id_card=") +
-                   N(ReqCardId) + MealCondition() + QStringLiteral(" and id_product=") +
-                   N(ReqProductId) + QStringLiteral(" and idm1=") + N(ReqWorkingId) +
+                   QString::number(ReqCardId) + MealCondition() + QStringLiteral(" and id_product=") +
+                   QString::number(ReqProductId) + QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) +
                    QStringLiteral(" ;");
         default:
             return StandardSql(mode, recordId);
@@ -75,10 +71,10 @@ QString RequirementCellRowsSql() {
         "SeLECT * FROM menutr_point1, products,ed_izmer WHERE products.id=menutr_point1.id_product "
         "and ed_izmer.id=products.id_ed_izmer");
     if (ReqEaterTypeId != 0) {
-        sql += QStringLiteral(" and id_type_eating=") + N(ReqEaterTypeId);
+        sql += QStringLiteral(" and id_type_eating=") + QString::number(ReqEaterTypeId);
     }
-    sql += QStringLiteral(" and id_card=") + N(ReqCardId) + MealCondition() +
-           QStringLiteral(" and id_product=") + N(ReqProductId) + QStringLiteral(" and idm1=") +
-           N(ReqWorkingId) + QStringLiteral(" order by IDMP1;");
+    sql += QStringLiteral(" and id_card=") + QString::number(ReqCardId) + MealCondition() +
+           QStringLiteral(" and id_product=") + QString::number(ReqProductId) + QStringLiteral(" and idm1=") +
+           QString::number(ReqWorkingId) + QStringLiteral(" order by IDMP1;");
     return sql;
 }

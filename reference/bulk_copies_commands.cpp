@@ -26,7 +26,7 @@ const QString kNoProductChosen =
 const QString kNoEaterTypeChosen =
     QStringLiteral("Не был выбран тип довольствующегося. Копирование невозможно.");
 
-void Warn(const QString& text) {
+void WarnCopies(const QString& text) {
     ui::MsgBox(text, ui::Icon::Warning);
 }
 
@@ -35,7 +35,7 @@ void Inform(const QString& text) {
 }
 
 void CopyFailed(const jet::Error& error) {
-    Warn(QStringLiteral("Копирование не выполнено: ") + error.description());
+    WarnCopies(QStringLiteral("Копирование не выполнено: ") + error.description());
 }
 
 // Items of a query: text and id fields.
@@ -49,7 +49,7 @@ std::vector<ChoiceListItem> Items(const QString& sql, const std::vector<jet::Val
             items.push_back({rows.value(textField).toString(), rows.value(idField).toInt()});
         }
     } catch (const jet::Error& error) {
-        Warn(QStringLiteral("Копирование не выполнено: ") + error.description());
+        WarnCopies(QStringLiteral("Копирование не выполнено: ") + error.description());
         items.clear();
     }
     return items;
@@ -65,7 +65,7 @@ std::optional<std::int32_t> ChooseTarget(frmSprav& window, const QString& captio
         return std::nullopt;
     }
     if (choice.outcome == ListChoice::Outcome::NoChoice) {
-        Warn(noChoiceWarning);
+        WarnCopies(noChoiceWarning);
         return std::nullopt;
     }
     return choice.id;
@@ -84,7 +84,7 @@ void CopyReplacementsToProduct(frmSprav& window) {
     jet::Database& database = AppDatabase();
     const std::int32_t source = HiddenId(SelectedRow(window.MasterList()));
     if (CountReplacements(database, source) == 0) {
-        Warn(QStringLiteral("Нет строк для копирования!"));
+        WarnCopies(QStringLiteral("Нет строк для копирования!"));
         return;
     }
     const auto target = ChooseTarget(
@@ -162,7 +162,7 @@ void CopyNormsToEaterType(frmSprav& window, std::int32_t source) {
     }
     jet::Database& database = AppDatabase();
     if (CountNorms(database, source) == 0) {
-        Warn(QStringLiteral("У выбранного типа довольствующихся \"") +
+        WarnCopies(QStringLiteral("У выбранного типа довольствующихся \"") +
              window.FilterCombo()->currentText() +
              QStringLiteral("\" нет данных о нормах. Копирование невозможно."));
         return;
@@ -199,7 +199,7 @@ void CopySeasonLossesToProduct(frmSprav& window) {
     jet::Database& database = AppDatabase();
     const std::int32_t source = window.CopySourceId;
     if (CountSeasonPeriods(database, source) == 0) {
-        Warn(QStringLiteral("У выбранного продукта \"") + window.FilterCombo()->currentText() +
+        WarnCopies(QStringLiteral("У выбранного продукта \"") + window.FilterCombo()->currentText() +
              QStringLiteral("\" нет данных о сезонности. Копирование невозможно."));
         return;
     }
@@ -241,7 +241,7 @@ void CopyPlanDayOrRecipe(frmSprav& window) {
     jet::Database& database = AppDatabase();
     const std::int32_t source = HiddenId(SelectedRow(window.MasterList()));
     if (CountRecipeLines(database, source) == 0) {
-        Warn(QStringLiteral("На выбранное блюдо нет данных. Копирование невозможно."));
+        WarnCopies(QStringLiteral("На выбранное блюдо нет данных. Копирование невозможно."));
         return;
     }
     for (;;) {
@@ -291,7 +291,7 @@ void CopyPlanDayOrRecipe(frmSprav& window) {
             return;
         }
         if (InputCardId == source) {
-            Warn(QStringLiteral("Невозможно копировать ингредиенты блюда самого в себя. "
+            WarnCopies(QStringLiteral("Невозможно копировать ингредиенты блюда самого в себя. "
                                 "Выберите другое блюдо куда копировать."));
             continue;
         }

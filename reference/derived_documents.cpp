@@ -11,22 +11,22 @@ namespace {
 
 using jet::RecordsetType;
 
-jet::Recordset Read(jet::Database& database, const QString& sql,
+jet::Recordset ReadSnapshot(jet::Database& database, const QString& sql,
                     const std::vector<jet::Value>& parameters) {
     return database.OpenRecordset(sql, parameters, RecordsetType::Snapshot);
 }
 
 bool Exists(jet::Database& database, const QString& sql, const std::vector<jet::Value>& parameters) {
-    return !Read(database, sql, parameters).EOF_();
+    return !ReadSnapshot(database, sql, parameters).EOF_();
 }
 
 const QString kOpenOrders = QStringLiteral(
     "select o.id from orders as o where o.status=-1 and o.status1=0");
 
 // The grouping of a type of menu: 1 by dish categories, anything else by meals.
-int MenuTypeStatus(jet::Database& database, std::int32_t menuType) {
+int StatusOfMenuType(jet::Database& database, std::int32_t menuType) {
     jet::Recordset row =
-        Read(database, QStringLiteral("select status from type_menu where id=?"),
+        ReadSnapshot(database, QStringLiteral("select status from type_menu where id=?"),
              {jet::Value(menuType)});
     return row.EOF_() ? 0 : row.value(QStringLiteral("status")).toInt();
 }
@@ -39,7 +39,7 @@ bool Usable(const PlanDayPair& pair) {
 
 QDate LotSaleByDate(jet::Database& database, std::int32_t productId, const QDate& day) {
     jet::Recordset product =
-        Read(database, QStringLiteral("select time_storage, time_period from products where id=?"),
+        ReadSnapshot(database, QStringLiteral("select time_storage, time_period from products where id=?"),
              {jet::Value(productId)});
     if (product.EOF_()) {
         return {};
@@ -52,7 +52,7 @@ QDate LotSaleByDate(jet::Database& database, std::int32_t productId, const QDate
 }
 
 int CountOpenOrders(jet::Database& database) {
-    jet::Recordset rows = Read(database, kOpenOrders, {});
+    jet::Recordset rows = ReadSnapshot(database, kOpenOrders, {});
     int count = 0;
     for (; !rows.EOF_(); rows.MoveNext()) {
         ++count;
@@ -66,7 +66,7 @@ std::int32_t BuildReceiptFromOrder(jet::Database& database, std::int32_t orderId
     const QString number = NextDocumentNumber(database, 24);
     jet::Transaction transaction(database);
     jet::Recordset order =
-        Read(database, QStringLiteral("select * from orders where id=?"), {jet::Value(orderId)});
+        ReadSnapshot(database, QStringLiteral("select * from orders where id=?"), {jet::Value(orderId)});
     jet::Recordset receipt = database.OpenRecordset(QStringLiteral("select * from receipt"));
     receipt.AddNew();
     const std::int32_t receiptId = receipt.value(QStringLiteral("id")).toInt();
@@ -83,7 +83,7 @@ std::int32_t BuildReceiptFromOrder(jet::Database& database, std::int32_t orderId
     receipt.Close();
 
     jet::Recordset lots = database.OpenRecordset(QStringLiteral("select * from storage where 1=0"));
-    for (jet::Recordset line = Read(database,
+    for (jet::Recordset line = ReadSnapshot(database,
                                     QStringLiteral("select * from order_point where id_orders=? "
                                                    "order by id"),
                                     {jet::Value(orderId)});
@@ -126,7 +126,7 @@ DayMenuFill FillDayMenuFromPlan(jet::Database& database, const std::vector<PlanD
     for (const PlanDayPair& pair : pairs) {
         if (Usable(pair)) {
             used.push_back(pair);
-            statuses.push_back(MenuTypeStatus(database, pair.first));
+            statuses.push_back(StatusOfMenuType(database, pair.first));
         }
     }
     if (used.empty()) {
@@ -156,14 +156,14 @@ DayMenuFill FillDayMenuFromPlan(jet::Database& database, const std::vector<PlanD
         const jet::Value menuType(used[p].first);
         const bool byCategory = statuses[p] == 1;
         std::vector<jet::Value> eaterTypes;
-        for (jet::Recordset type = Read(database,
+        for (jet::Recordset type = ReadSnapshot(database,
                                         QStringLiteral("select id from type_eating where "
                                                        "status=-1 and id_type_menu=? order by id"),
                                         {menuType});
              !type.EOF_(); type.MoveNext()) {
             eaterTypes.push_back(type.value(QStringLiteral("id")));
         }
-        for (jet::Recordset plan = Read(database,
+        for (jet::Recordset plan = ReadSnapshot(database,
                                         QStringLiteral("select * from plan_menu where id_day=? "
                                                        "order by id_eating, id"),
                                         {jet::Value(used[p].second)});
@@ -178,7 +178,7 @@ DayMenuFill FillDayMenuFromPlan(jet::Database& database, const std::vector<PlanD
             const bool hasLines = Exists(
                 database, QStringLiteral("select id from recipes where id_card_recipes=?"), {dish});
             if (!hasOutput || !hasLines) {
-                jet::Recordset card = Read(
+                jet::Recordset card = ReadSnapshot(
                     database, QStringLiteral("select cname from card_recipes where id=?"), {dish});
                 const QString name =
                     card.EOF_() ? QString() : card.value(QStringLiteral("cname")).toString();
@@ -191,7 +191,7 @@ DayMenuFill FillDayMenuFromPlan(jet::Database& database, const std::vector<PlanD
                 plan.value(byCategory ? QStringLiteral("id_type_meal") : QStringLiteral("id_eating"));
             jet::Value point;
             {
-                jet::Recordset found = Read(
+                jet::Recordset found = ReadSnapshot(
                     database,
                     QStringLiteral("select id from day_menu_point where id_day_menu=? and "
                                    "id_card_recipe=? and id_eating=?"),

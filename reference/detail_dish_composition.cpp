@@ -88,21 +88,13 @@ QString ListingHead(const QString& lines) {
            QStringLiteral(")),0) AS stoim");
 }
 
-std::optional<jet::Value> Field(const jet::Recordset& rows, const QString& name) {
-    const int index = rows.fieldIndex(name);
-    if (index < 0) {
-        return std::nullopt;
-    }
-    return rows.value(index);
-}
-
 QString FieldText(const jet::Recordset& rows, const QString& name) {
-    const std::optional<jet::Value> value = Field(rows, name);
+    const std::optional<jet::Value> value = OptionalField(rows, name);
     return value ? value->toString() : QString();
 }
 
-bool Flag(const jet::Recordset& rows, const QString& name) {
-    const std::optional<jet::Value> value = Field(rows, name);
+bool CompositionFlag(const jet::Recordset& rows, const QString& name) {
+    const std::optional<jet::Value> value = OptionalField(rows, name);
     return value && !value->isNull() && value->toDouble() != 0;
 }
 
@@ -120,7 +112,7 @@ QString Rounded(const jet::Value& value) {
 }
 
 // The first word of a name with the blank that ends it; the whole name and a blank without one.
-QString FirstWord(const QString& name) {
+QString CompositionFirstWord(const QString& name) {
     const int blank = name.indexOf(QLatin1Char(' '));
     return blank < 0 ? name + QLatin1Char(' ') : name.left(blank + 1);
 }
@@ -212,9 +204,9 @@ private:
                 row.cells[0].text = QStringLiteral(" ");
             }
             FillLine(rows, row);
-            const bool nested = Flag(rows, QStringLiteral("iscard"));
-            const bool variant = Flag(rows, QStringLiteral("isvariant"));
-            if (variant || Flag(rows, QStringLiteral("iscomment"))) {
+            const bool nested = CompositionFlag(rows, QStringLiteral("iscard"));
+            const bool variant = CompositionFlag(rows, QStringLiteral("isvariant"));
+            if (variant || CompositionFlag(rows, QStringLiteral("iscomment"))) {
                 for (std::size_t i = 1; i < row.cells.size(); ++i) {
                     row.cells[i].colour = DetailColour::DarkShadow;
                 }
@@ -250,7 +242,7 @@ private:
     QString NestedLabel(const jet::Recordset& rows) {
         const double collection =
             LookupValue(database_, QStringLiteral("SELECT numrec from card_recipes where id=?;"),
-                        {Field(rows, QStringLiteral("pid")).value_or(jet::Value(0))},
+                        {OptionalField(rows, QStringLiteral("pid")).value_or(jet::Value(0))},
                         QStringLiteral("numrec"))
                 .toDouble();
         const QString suffix = collection != 0
@@ -259,16 +251,16 @@ private:
         const QString prod = FieldText(rows, QStringLiteral("prod"));
         const QString number = FieldText(rows, QStringLiteral("ename"));
         if (prod.startsWith(u"   или")) {
-            return QStringLiteral("   или ") + FirstWord(prod.mid(7)) + QStringLiteral("№") +
+            return QStringLiteral("   или ") + CompositionFirstWord(prod.mid(7)) + QStringLiteral("№") +
                    number + suffix;
         }
-        return FirstWord(prod) + QStringLiteral("№") + number + suffix + QLatin1Char(':');
+        return CompositionFirstWord(prod) + QStringLiteral("№") + number + suffix + QLatin1Char(':');
     }
 
     void FillLine(const jet::Recordset& rows, DetailRow& row) {
-        const bool nested = Flag(rows, QStringLiteral("iscard"));
-        const bool variant = Flag(rows, QStringLiteral("isvariant"));
-        const bool comment = Flag(rows, QStringLiteral("iscomment"));
+        const bool nested = CompositionFlag(rows, QStringLiteral("iscard"));
+        const bool variant = CompositionFlag(rows, QStringLiteral("isvariant"));
+        const bool comment = CompositionFlag(rows, QStringLiteral("iscomment"));
         row.kind = nested    ? CompositionLine::NestedDish
                    : comment ? CompositionLine::Comment
                    : variant ? CompositionLine::Variant
@@ -285,7 +277,7 @@ private:
                 row.cells[1].bold = true;
             } else if (i <= 2) {
                 if (!field.startsWith(QLatin1Char('$'))) {
-                    if (const std::optional<jet::Value> value = Field(rows, field)) {
+                    if (const std::optional<jet::Value> value = OptionalField(rows, field)) {
                         cell.text = CellText(*value);
                     }
                 }
@@ -296,7 +288,7 @@ private:
                 // left empty
             } else if (field.compare(QLatin1String("bruttto"), Qt::CaseInsensitive) == 0) {
                 cell.text = GrossWeight(rows);
-            } else if (const std::optional<jet::Value> value = Field(rows, field);
+            } else if (const std::optional<jet::Value> value = OptionalField(rows, field);
                        value && value->toString() == QLatin1String("-")) {
                 cell.text = QStringLiteral("-");
             } else if (field.compare(QLatin1String("stoim"), Qt::CaseInsensitive) == 0) {
@@ -327,7 +319,7 @@ private:
                               today_)
                 .value_or(QString());
         }
-        const std::optional<jet::Value> price = Field(rows, QStringLiteral("st"));
+        const std::optional<jet::Value> price = OptionalField(rows, QStringLiteral("st"));
         if (!price || price->isNull()) {
             return QStringLiteral(" ");
         }
@@ -387,14 +379,14 @@ private:
 
     DetailRow ExpansionRow(const jet::Recordset& rows) {
         DetailRow row(layout_.size());
-        const bool nested = Flag(rows, QStringLiteral("iscard"));
+        const bool nested = CompositionFlag(rows, QStringLiteral("iscard"));
         row.kind = nested ? CompositionLine::NestedDish : CompositionLine::Product;
         for (std::size_t i = 1; i < row.cells.size(); ++i) {
             const QString& field = layout_[i].field;
             DetailCell& cell = row.cells[i];
             if (i <= 2 && nested) {
                 cell.text = DetailText(QString(8, QLatin1Char(' ')) + QStringLiteral("  >") +
-                                       FirstWord(FieldText(rows, QStringLiteral("prod"))) +
+                                       CompositionFirstWord(FieldText(rows, QStringLiteral("prod"))) +
                                        QStringLiteral("№") + FieldText(rows, QStringLiteral("ename")));
                 row.cells[1].bold = true;
             } else if (i == 1) {
@@ -406,7 +398,7 @@ private:
                        field.compare(QLatin1String("price"), Qt::CaseInsensitive) == 0 ||
                        (i == 3 && nested)) {
                 // left empty
-            } else if (const std::optional<jet::Value> value = Field(rows, field)) {
+            } else if (const std::optional<jet::Value> value = OptionalField(rows, field)) {
                 cell.text = Rounded(*value);
             }
         }

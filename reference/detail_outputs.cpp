@@ -29,14 +29,6 @@ int FirstVitaminPosition(const ListColumnLayout& layout) {
     return PositionOf(layout, QStringLiteral("price"));
 }
 
-std::optional<jet::Value> Field(const jet::Recordset& rows, const QString& name) {
-    const int index = rows.fieldIndex(name);
-    if (index < 0) {
-        return std::nullopt;
-    }
-    return rows.value(index);
-}
-
 void Put(DetailRow& row, int position, const QString& text) {
     if (position > 0 && position < static_cast<int>(row.cells.size())) {
         row.cells[static_cast<std::size_t>(position)].text = DetailText(text);
@@ -99,7 +91,7 @@ DetailRow DishOutputRow(jet::Database& database, std::int32_t dishId, std::int32
             return;
         }
         found = true;
-        const std::optional<jet::Value> outValue = Field(rows, QStringLiteral("out"));
+        const std::optional<jet::Value> outValue = OptionalField(rows, QStringLiteral("out"));
         if (outValue && !outValue->isNull()) {
             out = outValue->toString();
             Put(row, PositionOf(layout, QStringLiteral("nettto")), *out);
@@ -110,13 +102,13 @@ DetailRow DishOutputRow(jet::Database& database, std::int32_t dishId, std::int32
                                                                  {"rcalories", "ocalories"}};
         for (const auto& [position, field] : nutrients) {
             Put(row, PositionOf(layout, QLatin1String(position)),
-                ValueOrZero(Field(rows, QLatin1String(field))));
+                ValueOrZero(OptionalField(rows, QLatin1String(field))));
         }
         int k = FirstVitaminPosition(layout);
         for (std::size_t v = 0; v < vitamins.size(); ++v, ++k) {
-            Put(row, k, ValueOrZero(Field(rows, QStringLiteral("vitamin_") + QString::number(v + 1))));
+            Put(row, k, ValueOrZero(OptionalField(rows, QStringLiteral("vitamin_") + QString::number(v + 1))));
         }
-        const std::optional<jet::Value> price = Field(rows, QStringLiteral("price"));
+        const std::optional<jet::Value> price = OptionalField(rows, QStringLiteral("price"));
         Put(row, k,
             price && !price->isNull()
                 ? NumberText(jet::RoundHalfEven(price->toDouble(), RoundingDigits))

@@ -13,6 +13,7 @@
 
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/named_widget.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
@@ -24,12 +25,6 @@
 #include "requirement/requirement_state.h"
 
 namespace {
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 QLabel* Caption(const char* text) {
     return new QLabel(QString::fromUtf8(text));

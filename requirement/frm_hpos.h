@@ -156,6 +156,10 @@ private:
 
     QToolBar* toolbar_ = nullptr;
     QWidget* frame4_ = nullptr;  // "Рамка4": view, quantities, sum and "Сохранить и закрыть"
+    // The first two items of the view list: the totals, and a row per category of eaters; a
+    // category of its own follows them.
+    static constexpr int kTotalView = 0;
+    static constexpr int kPerCategoryView = 1;
     QComboBox* cm1_ = nullptr;
     QComboBox* cmPar_ = nullptr;
     QComboBox* cm2_ = nullptr;

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int kPerCategoryView = 1;
-
 const QString kNotComputed = QStringLiteral("Меню-требование не рассчитано: ");
 const QString kNotStored = QStringLiteral("Меню-требование не сохранено: ");
 

@@ -27,9 +27,6 @@
 
 namespace {
 
-constexpr int kTotalView = 0;
-constexpr int kPerCategoryView = 1;
-
 QString ProductName(jet::Database& database, std::int32_t productId) {
     return LookupValue(database, QStringLiteral("select pname from products where id=?"),
                        {jet::Value(productId)}, QStringLiteral("pname"))

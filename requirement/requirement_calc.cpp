@@ -141,7 +141,7 @@ int MenuTypeStatusOf(jet::Database& database, const jet::Value& menuTypeId) {
     return row.EOF_() ? 0 : row.value(QStringLiteral("status")).toInt();
 }
 
-void WriteLines(jet::Database& database, std::int32_t copyId, const std::vector<Line>& lines,
+void WriteCalculatedLines(jet::Database& database, std::int32_t copyId, const std::vector<Line>& lines,
                 const std::unordered_map<std::int32_t, double>& balances,
                 const std::set<std::int32_t>& balancedProducts) {
     const QString insert = QStringLiteral(
@@ -240,7 +240,7 @@ RequirementOutcome CalcMenuRequirement(jet::Database& database, bool quiet) {
 
         jet::Transaction transaction(database);
         const std::int32_t copyId = AllocateWorkingCopy(database, header, dayMenuId, 0);
-        WriteLines(database, copyId, lines, balances, balancedProducts);
+        WriteCalculatedLines(database, copyId, lines, balances, balancedProducts);
         transaction.Commit();
         WorkingCopyId = copyId;
         RequirementIsNew = true;

@@ -25,13 +25,13 @@ bool NoText(const QString& text) {
     return text.isEmpty() || text == kBlank || text == kDash;
 }
 
-struct ProductUnit {
+struct ShownUnit {
     QString name;
     double factor = 0;  // grams in one unit
 };
 
-ProductUnit UnitOf(jet::Database& database, std::int32_t productId) {
-    ProductUnit unit;
+ShownUnit UnitOf(jet::Database& database, std::int32_t productId) {
+    ShownUnit unit;
     const QString sql = QStringLiteral(
         "select e.ename, e.koef from products as p, ed_izmer as e where p.id_ed_izmer=e.id and "
         "p.id=?");
@@ -62,7 +62,7 @@ QString StoreBalanceText(jet::Database& database, const CellPanelRequest& reques
                     {jet::Value(productId)}, QStringLiteral("rule_okr"))
             .toInt();
     const int decimals = rule >= 1 ? rule - 1 : StoredRoundingDigits();
-    const ProductUnit unit = UnitOf(database, productId);
+    const ShownUnit unit = UnitOf(database, productId);
     const double amount = balance.toDouble();
     QString text = GridNumberText(RoundByRule(amount, decimals)) + kBlank + unit.name;
     if (part == GramsPart::Blank) {

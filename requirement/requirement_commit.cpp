@@ -71,7 +71,7 @@ void WriteLink(jet::Database& database, const jet::Value& workingDayMenu, std::i
     }
 }
 
-void WriteLines(jet::Database& database, std::int32_t id) {
+void WriteCommittedLines(jet::Database& database, std::int32_t id) {
     database.Execute(QStringLiteral("DELETE menutr_point.* From menutr_point WHERE "
                                     "menutr_point.idm=?"),
                      {jet::Value(id)}, jet::ExecuteOption::FailOnError);
@@ -155,7 +155,7 @@ RequirementOutcome CommitMenuRequirement(jet::Database& database, RequirementCom
             }
         }
         WriteLink(database, workingLink.value(QStringLiteral("id_day_menu")), id);
-        WriteLines(database, id);
+        WriteCommittedLines(database, id);
         if (!written.keepStatuses && written.updateDayMenu) {
             UpdateDayMenu(database, written, dayMenuApproved);
         }

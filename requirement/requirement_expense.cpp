@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kExpenseKind = 22;
 
-RequirementExpenseOutcome Failed(const QString& failure) {
+RequirementExpenseOutcome ExpenseFailure(const QString& failure) {
     RequirementExpenseOutcome outcome;
     outcome.failure = failure;
     return outcome;
@@ -151,26 +151,26 @@ RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
             database.OpenRecordset(QStringLiteral("select ddate from day_menu where id=?"),
                                    {jet::Value(expense.dayMenuId)}, jet::RecordsetType::Snapshot);
         if (day.EOF_()) {
-            return Failed(kDayMenuNotFound);
+            return ExpenseFailure(kDayMenuNotFound);
         }
         const QDate date = day.value(QStringLiteral("ddate")).toDate();
         if (!date.isValid()) {
-            return Failed(kDayMenuWithoutDate);
+            return ExpenseFailure(kDayMenuWithoutDate);
         }
         const RequirementCost sum =
             CalcRequirementSum(database, expense.dayMenuId, expense.workId, expense.storeId);
         if (!sum.value) {
-            return Failed(sum.failure);
+            return ExpenseFailure(sum.failure);
         }
 
         jet::Transaction transaction(database);
         const std::optional<std::int32_t> document = PrepareDocument(database, expense, date);
         if (!document) {
-            return Failed(QStringLiteral("Заголовок документа расхода не записан."));
+            return ExpenseFailure(QStringLiteral("Заголовок документа расхода не записан."));
         }
         ExpenseLots lots = BuildExpenseLots(database, date, expense.storeId, expense.workId);
         if (!lots.failure.isEmpty()) {
-            return Failed(lots.failure);
+            return ExpenseFailure(lots.failure);
         }
         jet::Recordset categories = database.OpenRecordset(
             QStringLiteral("select distinct type_eating.id from quantity_eating as q, "
@@ -212,7 +212,7 @@ RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
         commit.keepStatuses = expense.backdated;
         const RequirementOutcome committed = CommitMenuRequirement(database, commit);
         if (!committed.done()) {
-            return Failed(committed.failure);
+            return ExpenseFailure(committed.failure);
         }
         transaction.Commit();
         expense.requirementId = commit.requirementId;
@@ -221,6 +221,6 @@ RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
         done.documentId = *document;
         return done;
     } catch (const jet::Error& error) {
-        return Failed(error.description());
+        return ExpenseFailure(error.description());
     }
 }

@@ -25,7 +25,7 @@ std::optional<double> StoredNumber(const char* key) {
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-void Read(const char* key, double& target) {
+void ReadPlacement(const char* key, double& target) {
     if (const std::optional<double> value = StoredNumber(key)) {
         target = *value;
     }
@@ -48,19 +48,19 @@ AssistantPlacement LoadAssistantPlacement(double clientWidth, double clientHeigh
     if (placement.state == kMinimisedState) {
         placement.state = 0;
     }
-    Read("BrowserLeft", placement.left);
+    ReadPlacement("BrowserLeft", placement.left);
     if (placement.left < 0 || placement.left > clientWidth - kMargin) {
         placement.left = 0;
     }
-    Read("BrowserTop", placement.top);
+    ReadPlacement("BrowserTop", placement.top);
     if (placement.top < 0 || placement.top > clientHeight - kMargin) {
         placement.top = 0;
     }
-    Read("BrowserWidth", placement.width);
+    ReadPlacement("BrowserWidth", placement.width);
     if (placement.width > clientWidth || placement.width < kMargin) {
         placement.width = clientWidth - kMargin;
     }
-    Read("BrowserHeight", placement.height);
+    ReadPlacement("BrowserHeight", placement.height);
     if (placement.height > clientHeight || placement.height < kMargin) {
         placement.height = clientHeight - kMargin;
     }

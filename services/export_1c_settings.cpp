@@ -5,9 +5,9 @@
 namespace services {
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+const QString kSettingDateFormat = QStringLiteral("dd.MM.yyyy");
 
-QString Section() {
+QString ExportSettingsSection() {
     return QString::fromLatin1(settings::kSettingsSection);
 }
 
@@ -17,7 +17,7 @@ QString KindKey(int index) {
 
 QDate StoredDate(const QString& key, const QDate& today) {
     const QDate date =
-        QDate::fromString(settings::ReadSettingText(Section(), key).trimmed(), kDateFormat);
+        QDate::fromString(settings::ReadSettingText(ExportSettingsSection(), key).trimmed(), kSettingDateFormat);
     return date.isValid() ? date : today;
 }
 
@@ -29,7 +29,7 @@ ExportParameters StoredExportParameters(const QDate& today) {
     parameters.to = StoredDate(QStringLiteral("PeriodPo"), today);
     for (int i = 0; i < kExportKindCount; ++i) {
         bool number = false;
-        const int state = settings::ReadSettingText(Section(), KindKey(i)).trimmed().toInt(&number);
+        const int state = settings::ReadSettingText(ExportSettingsSection(), KindKey(i)).trimmed().toInt(&number);
         if (number) {
             parameters.kinds[size_t(i)] = state != 0;
         }
@@ -38,13 +38,13 @@ ExportParameters StoredExportParameters(const QDate& today) {
 }
 
 void StoreExportParameters(const ExportParameters& parameters) {
-    settings::WriteSetting(Section(), QStringLiteral("PeriodS"),
-                           parameters.from.toString(kDateFormat));
-    settings::WriteSetting(Section(), QStringLiteral("PeriodPo"),
-                           parameters.to.toString(kDateFormat));
+    settings::WriteSetting(ExportSettingsSection(), QStringLiteral("PeriodS"),
+                           parameters.from.toString(kSettingDateFormat));
+    settings::WriteSetting(ExportSettingsSection(), QStringLiteral("PeriodPo"),
+                           parameters.to.toString(kSettingDateFormat));
     for (int i = 0; i < kExportKindCount; ++i) {
         settings::WriteSetting(
-            Section(), KindKey(i),
+            ExportSettingsSection(), KindKey(i),
             parameters.kinds[size_t(i)] ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }

@@ -69,7 +69,7 @@ void InsertRow(sheet::Workbook& book, int r, const DocumentPrintedRow& row, bool
     ws.Cells(r, kTextColumn).setNumberFormat(QStringLiteral("@"));
 }
 
-void WriteHeader(const sheet::Worksheet& ws, int kind, const PrintedHeader& header) {
+void WriteHeaderCells(const sheet::Worksheet& ws, int kind, const PrintedHeader& header) {
     const bool order = kind == ref_mode::Orders;
     const int numberRow = order ? 13 : 18;
     if (header.institution) {
@@ -114,7 +114,7 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     const sheet::Worksheet ws = book.ActiveSheet();
     const bool writeOff = kind == ref_mode::WriteOffs;
     const int top = TableTopRow(kind);
-    WriteHeader(ws, kind, header);
+    WriteHeaderCells(ws, kind, header);
 
     double totalSum = 0;
     double totalQuantity = 0;

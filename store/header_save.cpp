@@ -9,27 +9,23 @@
 
 namespace {
 
-QString Quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 void Refuse(const QString& text) {
     ui::MsgBox(text, ui::Icon::Warning);
 }
 
 QString BlankMessage(const QString& caption) {
-    return QStringLiteral("Необходимо обязательно заполнить поле ") + Quoted(caption) +
+    return QStringLiteral("Необходимо обязательно заполнить поле ") + ui::Quoted(caption) +
            QLatin1Char('.');
 }
 
 QString UnchosenMessage(const QString& caption) {
-    return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + Quoted(caption) +
+    return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + ui::Quoted(caption) +
            QLatin1Char('.');
 }
 
 QString TakenPrefix(const QString& number, const QString& caption) {
-    return QStringLiteral("Значение ") + Quoted(number) + QStringLiteral(" поля ") +
-           Quoted(caption) + QStringLiteral(" уже имеется в другом документе.");
+    return QStringLiteral("Значение ") + ui::Quoted(number) + QStringLiteral(" поля ") +
+           ui::Quoted(caption) + QStringLiteral(" уже имеется в другом документе.");
 }
 
 QString DuplicateMessage(const QString& number, const QString& caption) {
@@ -38,7 +34,7 @@ QString DuplicateMessage(const QString& number, const QString& caption) {
 
 QString OfferMessage(const QString& number, const QString& caption, const QString& next) {
     return TakenPrefix(number, caption) + QStringLiteral(" Следующий номер документа ") +
-           Quoted(next) +
+           ui::Quoted(next) +
            QStringLiteral("? \"Да\" - заменить автоматически, \"Нет\" - изменить вручную.");
 }
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-QString Quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 const QString kRenameQuestion = QStringLiteral(
     "Вы ввели новое наименование группы продуктов! Изменить группу продуктов или сохранить как "
     "новую? \"Да\" - изменить уже существующую группу, \"Нет\" - сохранить как новую, "
@@ -22,7 +18,7 @@ const QString kMoveQuestion = QStringLiteral(
     "изменить у всех, \"Нет\" - изменить только у выбранного продукта.");
 
 ui::Answer AskNormChange(const QString& group) {
-    return ui::MsgBox(QStringLiteral("Вы изменили норму для группы продуктов ") + Quoted(group) +
+    return ui::MsgBox(QStringLiteral("Вы изменили норму для группы продуктов ") + ui::Quoted(group) +
                           QStringLiteral("! Сохранить для всей группы продуктов? \"Да\" - "
                                          "сохранить, \"Нет\" - сохранить прежнее значение, "
                                          "\"Отмена\" - не сохранять."),
@@ -207,11 +203,11 @@ NormStepsResult RunNormGroupSteps(jet::Database& database, const StoreDocumentLa
     const bool fresh = documentId == 0 || state.copyPending;
     if (const std::optional<QString> holder =
             HoldingGroup(database, product, eaterType, documentId)) {
-        QString message = QStringLiteral("Продукт ") + Quoted(fields[productField].text) +
-                          QStringLiteral(" уже добавлен в нормы в группу ") + Quoted(*holder);
+        QString message = QStringLiteral("Продукт ") + ui::Quoted(fields[productField].text) +
+                          QStringLiteral(" уже добавлен в нормы в группу ") + ui::Quoted(*holder);
         if (!fresh) {
             message +=
-                QStringLiteral(" для типа довольствующихся ") + Quoted(fields[eaterField].text);
+                QStringLiteral(" для типа довольствующихся ") + ui::Quoted(fields[eaterField].text);
         }
         ui::MsgBox(message + QLatin1Char('.'), ui::Icon::Warning);
         result.focusField = productField;

@@ -13,7 +13,7 @@ QString Column(const QStringList& row, qsizetype index) {
 }
 
 // The column's text when it is a whole number, else 0.
-std::int32_t WholeNumber(const QStringList& row, qsizetype index) {
+std::int32_t WholeNumberAt(const QStringList& row, qsizetype index) {
     bool number = false;
     const std::int32_t value = Column(row, index).trimmed().toInt(&number);
     return number ? value : 0;
@@ -69,7 +69,7 @@ std::optional<RecordCardRequest> HandOverRowCard(jet::Database& database,
                 return std::nullopt;
             }
             if (!norm) {
-                request.ownerId = WholeNumber(row, last - 1);
+                request.ownerId = WholeNumberAt(row, last - 1);
             }
             if (input.action == RecordCardAction::Edit &&
                 (Column(row, 1).isEmpty() || Column(row, 3).isEmpty())) {
@@ -78,7 +78,7 @@ std::optional<RecordCardRequest> HandOverRowCard(jet::Database& database,
         }
     }
     PublishRequest(request);
-    CardRowRefId = WholeNumber(row, dayMenu ? last - 1 : last - 2);
+    CardRowRefId = WholeNumberAt(row, dayMenu ? last - 1 : last - 2);
     CardRowText = input.action == RecordCardAction::Add ? QString() : Column(row, 3);
     StockWindowLotFlag = false;
     if (input.kind == ref_mode::Expenses) {

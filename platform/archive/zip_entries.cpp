@@ -25,7 +25,7 @@ QString Reason(archive* a) {
     return QString::fromUtf8(archive_error_string(a));
 }
 
-bool WriteArchive(const QString& path, const ZipEntries& entries, QString& error) {
+bool WriteEntriesArchive(const QString& path, const ZipEntries& entries, QString& error) {
     std::unique_ptr<archive, WriteDeleter> writer(archive_write_new());
     archive_write_set_format_zip(writer.get());
     archive_write_zip_set_compression_deflate(writer.get());
@@ -98,7 +98,7 @@ ZipReadStatus ReadZipEntries(const QString& path, qint64 maxUnpackedBytes, ZipEn
 
 bool WriteZipEntries(const QString& path, const ZipEntries& entries, QString& error) {
     const QString partial = shell::TemporaryPathBeside(path);
-    bool ok = WriteArchive(partial, entries, error);
+    bool ok = WriteEntriesArchive(partial, entries, error);
     if (ok && !shell::FlushFile(partial)) {
         error = QStringLiteral("Не удалось записать на диск ") + partial;
         ok = false;

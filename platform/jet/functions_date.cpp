@@ -55,7 +55,7 @@ DayAndSeconds Split(double serial) {
     return {day, seconds};
 }
 
-double Join(std::int64_t day, std::int64_t seconds) {
+double JoinDayAndSeconds(std::int64_t day, std::int64_t seconds) {
     return static_cast<double>(day) + static_cast<double>(seconds) / kSecondsPerDay;
 }
 
@@ -141,7 +141,7 @@ Value DateFunction(const Value*, int) {
 // Time(): the time of day alone, a serial of day 0. Under that name it also replaces SQLite's
 // own time(), which gives a text.
 Value TimeFunction(const Value*, int) {
-    return Value::Date(Join(0, QTime(0, 0).secsTo(QTime::currentTime())));
+    return Value::Date(JoinDayAndSeconds(0, QTime(0, 0).secsTo(QTime::currentTime())));
 }
 
 // TimeSerial(hour, minute, second): parts beyond their range carry over; a time before
@@ -202,14 +202,14 @@ Value DateAddFunction(const Value* arguments, int) {
             if (!moved.isValid()) {
                 ThrowInvalidArgument();
             }
-            return Value::Date(Join(QDate(1899, 12, 30).daysTo(moved), at.seconds));
+            return Value::Date(JoinDayAndSeconds(QDate(1899, 12, 30).daysTo(moved), at.seconds));
         }
         case Interval::DayOfYear:
         case Interval::Day:
         case Interval::Weekday:
-            return Value::Date(Join(at.day + n, at.seconds));
+            return Value::Date(JoinDayAndSeconds(at.day + n, at.seconds));
         case Interval::Week:
-            return Value::Date(Join(at.day + 7 * n, at.seconds));
+            return Value::Date(JoinDayAndSeconds(at.day + 7 * n, at.seconds));
         case Interval::Hour:
         case Interval::Minute:
         case Interval::Second: {
@@ -218,7 +218,7 @@ Value DateAddFunction(const Value* arguments, int) {
                                                                : 1;
             std::int64_t seconds = at.seconds + n * unit;
             std::int64_t days = FloorDivide(seconds, kSecondsPerDay);
-            return Value::Date(Join(at.day + days, seconds - days * kSecondsPerDay));
+            return Value::Date(JoinDayAndSeconds(at.day + days, seconds - days * kSecondsPerDay));
         }
     }
     ThrowInvalidArgument();
@@ -297,7 +297,7 @@ Value DateValueFunction(const Value* arguments, int) {
 }
 
 Value TimeValueFunction(const Value* arguments, int) {
-    return Value::Date(Join(0, Split(DateOperand(arguments[0])).seconds));
+    return Value::Date(JoinDayAndSeconds(0, Split(DateOperand(arguments[0])).seconds));
 }
 
 // DateSerial(year, month, day): months and days beyond their range carry over (month 13 is

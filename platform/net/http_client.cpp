@@ -6,8 +6,12 @@
 #include <QUrl>
 #include <memory>
 
+#include "platform/net/curl_handle.h"
+
 namespace net {
 namespace {
+
+using detail::CurlHandle;
 
 bool& LoopbackHttpAllowed() {
     static bool allowed = false;
@@ -19,11 +23,6 @@ bool IsLoopback(const QUrl& url) {
     return host == QStringLiteral("127.0.0.1") || host == QStringLiteral("::1") ||
            host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0;
 }
-
-struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 
 // The most a body may hold: an answer read into memory, and a downloaded file.
 constexpr qint64 kMaxReplyBytes = qint64(16) << 20;

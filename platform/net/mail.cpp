@@ -8,19 +8,19 @@
 #include <QUuid>
 #include <memory>
 
+#include "platform/net/curl_handle.h"
 #include "platform/net/koi8r.h"
 
 namespace net {
 namespace {
+
+using detail::CurlHandle;
 
 QString& TrustedCertificateFile() {
     static QString path;
     return path;
 }
 
-struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 struct MimeDeleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
@@ -109,7 +109,7 @@ MailResult SendMail(const MailServer& server, const Letter& letter, int timeoutS
             return {MailStatus::AttachmentUnreadable, path};
         }
     }
-    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    CurlHandle handle(curl_easy_init());
     if (!handle) {
         return {MailStatus::Failed, QStringLiteral("Не удалось подготовить отправку")};
     }

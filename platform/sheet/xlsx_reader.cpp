@@ -38,7 +38,7 @@ std::size_t CountElements(const QByteArray& part, const char* name) {
 }
 
 // Element names without a namespace prefix ("x:row" and "row" alike).
-const char* LocalName(const pugi::xml_node& node) {
+const char* LocalNodeName(const pugi::xml_node& node) {
     const char* name = node.name();
     const char* colon = std::strchr(name, ':');
     return colon != nullptr ? colon + 1 : name;
@@ -46,7 +46,7 @@ const char* LocalName(const pugi::xml_node& node) {
 
 pugi::xml_node Child(const pugi::xml_node& node, const char* name) {
     for (pugi::xml_node child : node.children()) {
-        if (std::strcmp(LocalName(child), name) == 0) {
+        if (std::strcmp(LocalNodeName(child), name) == 0) {
             return child;
         }
     }
@@ -56,7 +56,7 @@ pugi::xml_node Child(const pugi::xml_node& node, const char* name) {
 template <typename Visit>
 void ForChildren(const pugi::xml_node& node, const char* name, const Visit& visit) {
     for (pugi::xml_node child : node.children()) {
-        if (std::strcmp(LocalName(child), name) == 0) {
+        if (std::strcmp(LocalNodeName(child), name) == 0) {
             visit(child);
         }
     }
@@ -343,15 +343,15 @@ std::optional<QStringList> SharedStrings(const Entries& entries, const QString& 
     }
     pugi::xml_document document;
     if (!Parse(entries, part, &document) ||
-        std::strcmp(LocalName(document.document_element()), "sst") != 0) {
+        std::strcmp(LocalNodeName(document.document_element()), "sst") != 0) {
         return std::nullopt;
     }
     ForChildren(document.document_element(), "si", [&](const pugi::xml_node& item) {
         QString text;
         for (pugi::xml_node piece : item.children()) {
-            if (std::strcmp(LocalName(piece), "t") == 0) {
+            if (std::strcmp(LocalNodeName(piece), "t") == 0) {
                 text += QString::fromUtf8(piece.child_value());
-            } else if (std::strcmp(LocalName(piece), "r") == 0) {
+            } else if (std::strcmp(LocalNodeName(piece), "r") == 0) {
                 text += QString::fromUtf8(Child(piece, "t").child_value());
             }
         }
@@ -409,7 +409,7 @@ void ReadCell(const pugi::xml_node& node, int row, int column, SheetData* sheet,
         QString text;
         const pugi::xml_node is = Child(node, "is");
         for (pugi::xml_node piece : is.children()) {
-            text += QString::fromUtf8(std::strcmp(LocalName(piece), "t") == 0
+            text += QString::fromUtf8(std::strcmp(LocalNodeName(piece), "t") == 0
                                           ? piece.child_value()
                                           : Child(piece, "t").child_value());
         }
