@@ -121,7 +121,8 @@ TechDeletionResult DeleteTechCardRows(jet::Database& database, bool ingredients,
         }
         if (ingredients) {
             if (row.key == 0) {
-                if (!Report(QStringLiteral("Невозможно удалить продукт/блюдо ") + ui::Quoted(row.name) +
+                if (!Report(QStringLiteral("Невозможно удалить продукт/блюдо ") +
+                                ui::Quoted(row.name) +
                                 QStringLiteral(", так как он/оно является ингредиентом вложенного "
                                                "блюда. Удалите вложенное блюдо."),
                             remaining--)) {

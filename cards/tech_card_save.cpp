@@ -61,8 +61,8 @@ std::optional<TechFocusTarget> CheckFields(jet::Database& database,
             continue;
         }
         if (formField.checkLevel > 0 && trimmed.isEmpty()) {
-            Warn(QStringLiteral("Необходимо обязательно заполнить поле ") + ui::Quoted(formField.caption) +
-                 QStringLiteral("."));
+            Warn(QStringLiteral("Необходимо обязательно заполнить поле ") +
+                 ui::Quoted(formField.caption) + QStringLiteral("."));
             return here;
         }
         // A typed cost must be a number not below zero.

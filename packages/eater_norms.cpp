@@ -139,7 +139,8 @@ void MapEaterType(jet::Database& database, const pugi::xml_node& type,
 void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& list, int typeId,
                               const QString& typeName, double share, bool mapping) {
     if (mapping) {
-        LogNorms(kNormsLineEnd + kNormsLineEnd +
+        LogNorms(
+            kNormsLineEnd + kNormsLineEnd +
             QStringLiteral(
                 "Редактирование справочника Физиологические нормы для типа довольствующихся ") +
             typeName + u':');
@@ -200,7 +201,7 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
                 {normId, vitaminId});
             if (stored.EOF_()) {
                 LogNorms(QStringLiteral("Новая физиологическая норма для типа: ") + typeName +
-                    QStringLiteral(" витамин ") + vitaminName);
+                         QStringLiteral(" витамин ") + vitaminName);
                 InsertRow(database, QStringLiteral("fnorms_vit"),
                           {{QStringLiteral("kol"), quantity},
                            {QStringLiteral("id_vitamin"), vitaminId},
@@ -209,7 +210,7 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
             } else if (stored.value(QStringLiteral("kol")).toDouble() !=
                        static_cast<float>(quantity)) {
                 LogNorms(QStringLiteral("Изменена физиологическая норма для типа: ") + typeName +
-                    QStringLiteral(" витамин ") + vitaminName);
+                         QStringLiteral(" витамин ") + vitaminName);
                 stored.Edit();
                 stored.setValue(QStringLiteral("kol"), quantity);
                 stored.Update();
@@ -221,7 +222,8 @@ void ImportPhysiologicalNorms(jet::Database& database, const pugi::xml_node& lis
 void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int typeId,
                        const QString& typeName, bool mapping) {
     if (mapping) {
-        LogNorms(kNormsLineEnd + kNormsLineEnd +
+        LogNorms(
+            kNormsLineEnd + kNormsLineEnd +
             QStringLiteral(
                 "Редактирование справочника суммарные объемы блюд для типа довольствующихся ") +
             typeName + u':');
@@ -266,7 +268,7 @@ void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int 
             {typeId, mealId});
         if (stored.EOF_()) {
             LogNorms(QStringLiteral("Новый суммарный объем блюд для типа: ") + typeName +
-                QStringLiteral(" прием пищи ") + mealName);
+                     QStringLiteral(" прием пищи ") + mealName);
             FieldList fields{{QStringLiteral("id_type_eating"), typeId},
                              {QStringLiteral("objemMin"), lower},
                              {QStringLiteral("id_eating"), mealId}};
@@ -286,7 +288,7 @@ void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int 
              stored.value(QStringLiteral("objemMax")).toDouble() != static_cast<float>(upper));
         if (changed) {
             LogNorms(QStringLiteral("Изменен суммарный объем блюд для типа: ") + typeName +
-                QStringLiteral(" прием пищи ") + mealName);
+                     QStringLiteral(" прием пищи ") + mealName);
             stored.Edit();
             stored.setValue(QStringLiteral("objemMin"), lower);
             if (hasUpper) {
@@ -322,9 +324,9 @@ void AddProductNorm(jet::Database& database, int typeId, const QString& group,
             stored.value(QStringLiteral("norm")).toDouble() != static_cast<float>(value)) {
             stored.Edit();
             LogNorms(QStringLiteral("Изменена норма для типа: ") + typeName +
-                QStringLiteral(" в группе ") + group.toUpper() + QStringLiteral(" продукт ") +
-                ShortNameOf(database, QStringLiteral("products"), QStringLiteral("pname"),
-                            product));
+                     QStringLiteral(" в группе ") + group.toUpper() + QStringLiteral(" продукт ") +
+                     ShortNameOf(database, QStringLiteral("products"), QStringLiteral("pname"),
+                                 product));
             stored.setValue(QStringLiteral("gname"), group);
             if (norm) {
                 stored.setValue(QStringLiteral("norm"), value);
@@ -339,8 +341,9 @@ void AddProductNorm(jet::Database& database, int typeId, const QString& group,
             fields.emplace_back(QStringLiteral("norm"), value);
         }
         InsertRow(database, QStringLiteral("norms"), fields);
-        LogNorms(QStringLiteral("Добавлена норма для типа: ") + typeName + QStringLiteral(" в группе ") +
-            group.toUpper() + QStringLiteral(" продукт ") + Text(productName).toUpper());
+        LogNorms(QStringLiteral("Добавлена норма для типа: ") + typeName +
+                 QStringLiteral(" в группе ") + group.toUpper() + QStringLiteral(" продукт ") +
+                 Text(productName).toUpper());
     }
 }
 
@@ -367,8 +370,8 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
         return;
     }
     LogNorms(kNormsLineEnd + kNormsLineEnd +
-        QStringLiteral("Редактирование справочника суточные нормы типа довольствующихся ") +
-        typeName + u':');
+             QStringLiteral("Редактирование справочника суточные нормы типа довольствующихся ") +
+             typeName + u':');
     QStringList done;
     QString openGroup;
     bool adding = false;
@@ -424,10 +427,10 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
                 rows.setValue(QStringLiteral("gname"), newName);
             }
             LogNorms(QStringLiteral("Изменена норма для типа: ") + typeName +
-                QStringLiteral(" в группе ") + (newName.isEmpty() ? group : newName).toUpper() +
-                QStringLiteral(" продукт ") +
-                ShortNameOf(database, QStringLiteral("products"), QStringLiteral("pname"),
-                            product));
+                     QStringLiteral(" в группе ") +
+                     (newName.isEmpty() ? group : newName).toUpper() + QStringLiteral(" продукт ") +
+                     ShortNameOf(database, QStringLiteral("products"), QStringLiteral("pname"),
+                                 product));
             if (norm) {
                 rows.setValue(QStringLiteral("norm"), value);
             }
@@ -437,7 +440,7 @@ void ImportProductNorms(jet::Database& database, const pugi::xml_node& list, int
     database.Execute(QStringLiteral("DELETE FROM norms WHERE id_type_eating = ? AND gname = ?"),
                      {typeId, SausagesGroupName()});
     LogNorms(QStringLiteral("Удалена норма для типа: ") + typeName +
-        QStringLiteral(" для группы КОЛБАСНЫЕ ИЗДЕЛИЯ"));
+             QStringLiteral(" для группы КОЛБАСНЫЕ ИЗДЕЛИЯ"));
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ void ImportReplacements(jet::Database& database, const pugi::xml_node& root, boo
         return;
     }
     if (update) {
-        LogSanpin(kSanpinLineEnd + kSanpinLineEnd + QStringLiteral("Редактирование справочника Замены:"));
+        LogSanpin(kSanpinLineEnd + kSanpinLineEnd +
+                  QStringLiteral("Редактирование справочника Замены:"));
     }
     jet::Recordset layout =
         database.OpenRecordset(QStringLiteral("select * from [replace] where 1=0"));
@@ -143,7 +144,8 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
         return;
     }
     if (update) {
-        LogSanpin(kSanpinLineEnd + kSanpinLineEnd +
+        LogSanpin(
+            kSanpinLineEnd + kSanpinLineEnd +
             QStringLiteral("Редактирование справочника Распределение пищевых веществ и энергии:"));
     } else {
         database.Execute(QStringLiteral("DELETE FROM rasps_call"));
@@ -169,8 +171,8 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
                 meal = MealId(database, child, added);
                 if (update) {
                     LogSanpin((added ? QStringLiteral("Новый прием пищи: ")
-                               : QStringLiteral("Прием пищи: ")) +
-                        ChildText(child, 0));
+                                     : QStringLiteral("Прием пищи: ")) +
+                              ChildText(child, 0));
                 }
             } else if (name == QStringLiteral("status")) {
                 range = text.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;

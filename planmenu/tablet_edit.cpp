@@ -61,7 +61,7 @@ std::int32_t LowestRow(jet::Database& database, std::int32_t dayId, std::int32_t
 
 // False when the user does not want a dish repeated on the neighbouring days.
 bool TabletRepeatAccepted(jet::Database& database, const TabletEditContext& context,
-                    std::int32_t cardId, std::int32_t dayId, bool keepHeldRow) {
+                          std::int32_t cardId, std::int32_t dayId, bool keepHeldRow) {
     if (!context.repeatCheck) {
         return true;
     }

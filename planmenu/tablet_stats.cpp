@@ -135,7 +135,7 @@ struct TabletCosts {
 
 // A cost of the plan menu; none when it cannot be computed.
 TabletCosts CostOfPlanMenu(jet::Database& database, std::int32_t owner, std::int32_t eaterType,
-                   PlanMenuCostScope scope, std::int32_t rowGroup, std::int32_t dish) {
+                           PlanMenuCostScope scope, std::int32_t rowGroup, std::int32_t dish) {
     TabletCosts costs;
     SkipAndLogErrors([&] {
         const std::optional<double> cost = CalcPlanMenuCost(
@@ -343,7 +343,8 @@ TabletStats CalcTabletStats(jet::Database& database, const TabletStatsRequest& r
                              normValue > CellNumber(target.text);
             } else if (key == QLatin1String("stoim") || key == QLatin1String("stoimpl")) {
                 const TabletCosts& cost = costs[line];
-                target.text = TabletCostText(key == QLatin1String("stoim") ? cost.actual : cost.planned);
+                target.text =
+                    TabletCostText(key == QLatin1String("stoim") ? cost.actual : cost.planned);
                 target.red = compared && !target.text.isEmpty() &&
                              !norms.cells[column].text.isEmpty() &&
                              CellNumber(target.text) > normValue;

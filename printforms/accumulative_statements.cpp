@@ -94,12 +94,14 @@ QString MonthText(const QDate& month) {
 }
 
 SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, sheet::Worksheet ws,
-                   const QDate& month, const Month& data, bool expense, const QDate& periodEnd) {
+                               const QDate& month, const Month& data, bool expense,
+                               const QDate& periodEnd) {
     const int firstProduct = expense ? 3 : 4;
     const int count = static_cast<int>(data.products.size());
     const int lastColumn = firstProduct + count - 1;
     for (int k = 1; k < count; ++k) {
-        ws.Range(kAccumulativeHead, firstProduct, kAccumulativeData, firstProduct).CopyTo(ws.Cells(kAccumulativeHead, firstProduct + k));
+        ws.Range(kAccumulativeHead, firstProduct, kAccumulativeData, firstProduct)
+            .CopyTo(ws.Cells(kAccumulativeHead, firstProduct + k));
         ws.Columns(firstProduct + k).setColumnWidth(ws.Columns(firstProduct).columnWidth());
     }
     int column = firstProduct;
@@ -169,7 +171,7 @@ std::vector<SheetEnd> FillAccumulativeStatement(jet::Database& database, sheet::
     }
     return FillMonthSheets(book, months,
                            [&](sheet::Worksheet ws, const QDate& month, const Month& data) {
-                               return FillAccumulativeMonth(database, book, ws, month, data, request.expense,
-                                                request.end);
+                               return FillAccumulativeMonth(database, book, ws, month, data,
+                                                            request.expense, request.end);
                            });
 }

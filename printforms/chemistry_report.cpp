@@ -141,7 +141,8 @@ std::vector<SheetEnd> FillChemistryReport(jet::Database& database, sheet::Workbo
         sheet::Worksheet ws = copies[i];
         ws.Cells(4, 1).setCellValue(
             sheet::CellValue::Text(QStringLiteral("Тип довольствующихся: ") + filled[i].type.name));
-        const int row = WriteReportRows(book, ws, kChemistryHead, kChemistryData, 1, kChemistryLast, filled[i].rows);
+        const int row = WriteReportRows(book, ws, kChemistryHead, kChemistryData, 1, kChemistryLast,
+                                        filled[i].rows);
         for (int r = filled[i].summary; r < row; ++r) {
             ws.Range(r, 1, r, kChemistryLast).font().setBold(true);
             ws.Cells(r, 1).setNumberFormat(QStringLiteral("General"));

@@ -53,9 +53,9 @@ std::optional<CostingCard> ReadCard(jet::Database& database, std::int32_t cardId
         return std::nullopt;
     }
     return CostingCard{row.value(QStringLiteral("cname")).toString(),
-                row.value(QStringLiteral("number")).toString(),
-                row.value(QStringLiteral("numRec")).toString(),
-                row.value(QStringLiteral("nacenka")).toDouble()};
+                       row.value(QStringLiteral("number")).toString(),
+                       row.value(QStringLiteral("numRec")).toString(),
+                       row.value(QStringLiteral("nacenka")).toDouble()};
 }
 
 // One calculation: its heading and the grams of one dish.
@@ -108,7 +108,7 @@ std::map<std::int32_t, double> PricesPerKg(jet::Database& database,
 
 // The card's products by name, each with its price per kg.
 std::vector<CostingLine> ReadCostingLines(jet::Database& database, std::int32_t cardId,
-                            const CostingCardAnswer& answer) {
+                                          const CostingCardAnswer& answer) {
     CardProducts cards(database);
     std::vector<CostingLine> lines;
     std::vector<std::int32_t> ids;
@@ -157,8 +157,8 @@ int AddCalculationColumns(const sheet::Worksheet& ws, int count) {
     }
     ws.Columns(kFirstCalculationColumn, kFirstCalculationColumn + added - 1).Insert();
     const int last = kFirstCalculationColumn + added;
-    const sheet::Range pattern =
-        ws.Range(kCostingHeadingRow, last, kCostingDataRow + kTotalRows, last + kCalculationWidth - 1);
+    const sheet::Range pattern = ws.Range(kCostingHeadingRow, last, kCostingDataRow + kTotalRows,
+                                          last + kCalculationWidth - 1);
     for (int column = kFirstCalculationColumn; column < last; column += kCalculationWidth) {
         pattern.CopyTo(ws.Cells(kCostingHeadingRow, column));
         for (int c = 0; c < kCalculationWidth; ++c) {
@@ -173,7 +173,8 @@ void WriteHead(jet::Database& database, const sheet::Worksheet& ws, const Costin
     WriteFormHeading(database, ws, QString(), PricesText(database, prices));
     jet::Recordset inf = database.OpenRecordset(QStringLiteral("SELECT struktur, okpo FROM INF"),
                                                 jet::RecordsetType::Snapshot);
-    ws.Cells(kCostingInstitutionRow, kHeadValueColumn).setCellValue(Text(InstitutionName(database)));
+    ws.Cells(kCostingInstitutionRow, kHeadValueColumn)
+        .setCellValue(Text(InstitutionName(database)));
     if (!inf.EOF_()) {
         ws.Cells(kUnitRow, kHeadValueColumn)
             .setCellValue(Text(inf.value(QStringLiteral("struktur")).toString()));

@@ -22,7 +22,8 @@ struct StatementMonth {
     std::map<MonthProductKey, StatementProduct> products;
 };
 
-SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const StatementMonth& month, bool running) {
+SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const StatementMonth& month,
+                   bool running) {
     const int dayCount = static_cast<int>(month.days.size());
     if (dayCount > 1) {
         ws.Columns(kFirstDay + 1, kFirstDay + dayCount - 1).Insert();
@@ -33,7 +34,8 @@ SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const StatementMo
     }
     int column = kFirstDay;
     for (const QDate& day : month.days) {
-        ws.Cells(kStatementHead, column++).setValue(QStringLiteral("'") + day.toString(QStringLiteral("dd.MM")));
+        ws.Cells(kStatementHead, column++)
+            .setValue(QStringLiteral("'") + day.toString(QStringLiteral("dd.MM")));
     }
     const int lastColumn = kFirstDay + dayCount + 2;
     std::vector<ReportRow> rows;
@@ -94,7 +96,8 @@ std::vector<SheetEnd> FillCumulativeStatement(jet::Database& database, sheet::Wo
     if (months.empty()) {
         return {};
     }
-    return FillMonthSheets(book, months, [&](sheet::Worksheet ws, const QDate&, const StatementMonth& month) {
-        return FillMonth(book, ws, month, request.running);
-    });
+    return FillMonthSheets(book, months,
+                           [&](sheet::Worksheet ws, const QDate&, const StatementMonth& month) {
+                               return FillMonth(book, ws, month, request.running);
+                           });
 }

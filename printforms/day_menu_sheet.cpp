@@ -119,7 +119,9 @@ public:
     void Total(int row, const QString& caption, const DayMenuSums& sums) {
         Text(row, 2, caption);
         Figures(row, sums, withCosts_);
-        ws_.Range(row, 1, row, withCosts_ ? kDayMenuCostColumn : kDayMenuCostColumn - 1).font().setBold(true);
+        ws_.Range(row, 1, row, withCosts_ ? kDayMenuCostColumn : kDayMenuCostColumn - 1)
+            .font()
+            .setBold(true);
     }
 
 private:

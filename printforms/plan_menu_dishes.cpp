@@ -219,7 +219,8 @@ public:
             }
             ++row_;
         }
-        FrameTable(book_, ws_, kDishesHeadingRow, 1, row_ - 1, c_.withCost ? kCostColumn : kRecipeColumn);
+        FrameTable(book_, ws_, kDishesHeadingRow, 1, row_ - 1,
+                   c_.withCost ? kCostColumn : kRecipeColumn);
     }
 
 private:

@@ -47,9 +47,9 @@ struct ProductLine {
 
 // The products the type's portions take, by name, each with its grams per day.
 std::vector<ProductLine> ProductLines(jet::Database& database, std::int32_t eaterTypeId,
-                               const std::vector<PlanDayRow>& days,
-                               const std::vector<PlannedDish>& dishes, CardProducts& cards,
-                               const std::map<std::int32_t, ListedProduct>& products) {
+                                      const std::vector<PlanDayRow>& days,
+                                      const std::vector<PlannedDish>& dishes, CardProducts& cards,
+                                      const std::map<std::int32_t, ListedProduct>& products) {
     const std::map<std::int32_t, double> outputs = DishOutputs(database, eaterTypeId);
     std::map<std::int32_t, std::vector<double>> grams;
     for (std::size_t d = 0; d < days.size(); ++d) {
@@ -75,9 +75,10 @@ std::vector<ProductLine> ProductLines(jet::Database& database, std::int32_t eate
         const auto found = products.find(id);
         return found == products.end() ? QString() : found->second.name;
     };
-    std::stable_sort(lines.begin(), lines.end(), [&nameOf](const ProductLine& a, const ProductLine& b) {
-        return nameOf(a.productId) < nameOf(b.productId);
-    });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&nameOf](const ProductLine& a, const ProductLine& b) {
+                         return nameOf(a.productId) < nameOf(b.productId);
+                     });
     return lines;
 }
 

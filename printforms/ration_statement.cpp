@@ -103,8 +103,8 @@ private:
 };
 
 std::vector<RationLine> BuildLines(jet::Database& database, std::int32_t eaterTypeId,
-                             const std::vector<RationColumn>& columns,
-                             const RationOptions& options) {
+                                   const std::vector<RationColumn>& columns,
+                                   const RationOptions& options) {
     const std::vector<NormGroup> groups = ReadNormGroups(database, eaterTypeId);
     const std::map<std::int32_t, QString> names = ProductNames(database);
     Builder builder(columns, options);

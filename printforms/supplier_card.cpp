@@ -70,7 +70,8 @@ int FillSupplierCard(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
                 supplier[QString::fromLatin1(fields[i])].toString()));
         }
     }
-    const int after = WriteReportRows(book, ws, kSupplierHead, kSupplierData, 1, kSupplierLast, rows);
+    const int after =
+        WriteReportRows(book, ws, kSupplierHead, kSupplierData, 1, kSupplierLast, rows);
     ws.Range(after - 1, 1, after - 1, kSupplierLast).font().setBold(true);
     return after;
 }

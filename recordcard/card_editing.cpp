@@ -33,11 +33,12 @@ void ShowEquipmentBrand(jet::Database& database, RecordCardState& state) {
         return;
     }
     const auto id = equipment->selectedId();
-    brand->text =
-        id ? LookupValue(database, QStringLiteral("select * from OBORUDOV where idObor=") + QString::number(*id),
-                         QStringLiteral("Marka"))
-                 .toString()
-           : QString();
+    brand->text = id ? LookupValue(database,
+                                   QStringLiteral("select * from OBORUDOV where idObor=") +
+                                       QString::number(*id),
+                                   QStringLiteral("Marka"))
+                           .toString()
+                     : QString();
 }
 
 // The product's planned price (modes Receipts and Orders).
@@ -49,10 +50,10 @@ void ShowPlannedPrice(jet::Database& database, RecordCardState& state) {
         return;
     }
     price->text = QStringLiteral("0");
-    const jet::Value plan = LookupValue(
-        database,
-        QStringLiteral("select * from products where id=") + QString::number(*product) + QStringLiteral(";"),
-        QStringLiteral("plpris"));
+    const jet::Value plan = LookupValue(database,
+                                        QStringLiteral("select * from products where id=") +
+                                            QString::number(*product) + QStringLiteral(";"),
+                                        QStringLiteral("plpris"));
     if (!plan.toString().isEmpty()) {
         price->text = CardValueText(plan);
     }
@@ -72,7 +73,8 @@ void ShowNewLotProductUnit(jet::Database& database, RecordCardState& state) {
     state.lotProductId = *product;
     const std::int32_t unit =
         (QStringLiteral("0") +
-         LookupValue(database, QStringLiteral("select * from products where id=") + QString::number(*product),
+         LookupValue(database,
+                     QStringLiteral("select * from products where id=") + QString::number(*product),
                      QStringLiteral("id_ed_izmer"))
              .toString())
             .toInt();

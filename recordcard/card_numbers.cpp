@@ -45,10 +45,10 @@ QString* TextRow(RecordCardState& state, FieldRole role) {
 double VatPercent(jet::Database& database, RecordCardState& state) {
     const CardField* row = state.fieldOf(FieldRole::Product);
     const std::int32_t product = row != nullptr ? row->selectedId().value_or(0) : 0;
-    const jet::Value own = LookupValue(
-        database,
-        QStringLiteral("select * from products where id=") + QString::number(product) + QStringLiteral(";"),
-        QStringLiteral("P_NDS"));
+    const jet::Value own = LookupValue(database,
+                                       QStringLiteral("select * from products where id=") +
+                                           QString::number(product) + QStringLiteral(";"),
+                                       QStringLiteral("P_NDS"));
     // A percentage below 1 counts as none.
     if (std::trunc(own.toDouble()) != 0) {
         return own.toDouble();

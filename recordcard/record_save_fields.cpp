@@ -75,13 +75,13 @@ SaveCheck CheckListRow(SaveRun& run, int i) {
     if (!(commentLine && field.row.role == FieldRole::MainLine) &&
         (field.listIndex < 0 || field.text.trimmed().isEmpty())) {
         return RefuseSave(QStringLiteral("Необходимо обязательно выбрать строку в списке \"%1\".")
-                          .arg(Caption(field)),
-                      i);
+                              .arg(Caption(field)),
+                          i);
     }
     if (field.row.required == 2 && run.addsRow() && ListRowDuplicate(run, i)) {
         return RefuseSave(PresentElsewhere(field.text.trimmed(), Caption(field)) +
-                          QStringLiteral("Измените введенное значение."),
-                      i);
+                              QStringLiteral("Измените введенное значение."),
+                          i);
     }
     return std::nullopt;
 }

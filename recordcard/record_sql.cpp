@@ -11,11 +11,13 @@ QString StandardSql(int entry, std::int32_t recordId,
                     const QString& select = QStringLiteral("SeLECT * FROM ")) {
     const QString& table = RefTableName[entry];
     return select + table + QStringLiteral(" WHERE ((") + table + QLatin1Char('.') +
-           RefKeyField[entry] + QStringLiteral(")=") + QString::number(recordId) + QStringLiteral(");");
+           RefKeyField[entry] + QStringLiteral(")=") + QString::number(recordId) +
+           QStringLiteral(");");
 }
 
 QString MealCondition() {
-    return MenuTypeStatus != 1 ? QStringLiteral(" and id_eating=") + QString::number(ReqMealId) : QString();
+    return MenuTypeStatus != 1 ? QStringLiteral(" and id_eating=") + QString::number(ReqMealId)
+                               : QString();
 }
 
 }  // namespace
@@ -43,23 +45,26 @@ QString BuildRecordSql(int mode, std::int32_t recordId) {
             return QStringLiteral("SeLECT * FROM INF WHERE idlu=1;");
         case ref_mode::RequirementOutputs:
             return QStringLiteral("SeLECT * FROM menutr_point1 WHERE id_type_eating=") +
-                   QString::number(ReqEaterTypeId) + QStringLiteral(" and id_card=") + QString::number(ReqCardId) +
-                   MealCondition() + QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) +
-                   QStringLiteral(";");
+                   QString::number(ReqEaterTypeId) + QStringLiteral(" and id_card=") +
+                   QString::number(ReqCardId) + MealCondition() + QStringLiteral(" and idm1=") +
+                   QString::number(ReqWorkingId) + QStringLiteral(";");
         case ref_mode::RequirementQuantities:
             if (ReqEaterTypeId != 0) {
                 return QStringLiteral(
                            "SeLECT kol as k, kolv as kv,kolN as n, kolNv as nv FROM menutr_point1 "
                            "WHERE id_type_eating=") +
-                       QString::number(ReqEaterTypeId) + QStringLiteral(" and id_card=") + QString::number(ReqCardId) +
-                       MealCondition() + QStringLiteral(" and id_product=") + QString::number(ReqProductId) +
-                       QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) + QStringLiteral(";");
+                       QString::number(ReqEaterTypeId) + QStringLiteral(" and id_card=") +
+                       QString::number(ReqCardId) + MealCondition() +
+                       QStringLiteral(" and id_product=") + QString::number(ReqProductId) +
+                       QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) +
+                       QStringLiteral(";");
             }
             return QStringLiteral(
                        "SeLECT sum(kol) as k,sum(kolv) as kv,sum(kolN) as n,sum(kolNv) as nv FROM "
                        "menutr_point1 WHERE id_card=") +
-                   QString::number(ReqCardId) + MealCondition() + QStringLiteral(" and id_product=") +
-                   QString::number(ReqProductId) + QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) +
+                   QString::number(ReqCardId) + MealCondition() +
+                   QStringLiteral(" and id_product=") + QString::number(ReqProductId) +
+                   QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) +
                    QStringLiteral(" ;");
         default:
             return StandardSql(mode, recordId);
@@ -74,7 +79,8 @@ QString RequirementCellRowsSql() {
         sql += QStringLiteral(" and id_type_eating=") + QString::number(ReqEaterTypeId);
     }
     sql += QStringLiteral(" and id_card=") + QString::number(ReqCardId) + MealCondition() +
-           QStringLiteral(" and id_product=") + QString::number(ReqProductId) + QStringLiteral(" and idm1=") +
-           QString::number(ReqWorkingId) + QStringLiteral(" order by IDMP1;");
+           QStringLiteral(" and id_product=") + QString::number(ReqProductId) +
+           QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) +
+           QStringLiteral(" order by IDMP1;");
     return sql;
 }

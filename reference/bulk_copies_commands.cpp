@@ -163,8 +163,8 @@ void CopyNormsToEaterType(frmSprav& window, std::int32_t source) {
     jet::Database& database = AppDatabase();
     if (CountNorms(database, source) == 0) {
         WarnCopies(QStringLiteral("У выбранного типа довольствующихся \"") +
-             window.FilterCombo()->currentText() +
-             QStringLiteral("\" нет данных о нормах. Копирование невозможно."));
+                   window.FilterCombo()->currentText() +
+                   QStringLiteral("\" нет данных о нормах. Копирование невозможно."));
         return;
     }
     const auto target = ChooseTarget(
@@ -199,8 +199,9 @@ void CopySeasonLossesToProduct(frmSprav& window) {
     jet::Database& database = AppDatabase();
     const std::int32_t source = window.CopySourceId;
     if (CountSeasonPeriods(database, source) == 0) {
-        WarnCopies(QStringLiteral("У выбранного продукта \"") + window.FilterCombo()->currentText() +
-             QStringLiteral("\" нет данных о сезонности. Копирование невозможно."));
+        WarnCopies(QStringLiteral("У выбранного продукта \"") +
+                   window.FilterCombo()->currentText() +
+                   QStringLiteral("\" нет данных о сезонности. Копирование невозможно."));
         return;
     }
     const auto target = ChooseTarget(window, QStringLiteral("Выберите продукт, в который копировать..."),
@@ -291,8 +292,9 @@ void CopyPlanDayOrRecipe(frmSprav& window) {
             return;
         }
         if (InputCardId == source) {
-            WarnCopies(QStringLiteral("Невозможно копировать ингредиенты блюда самого в себя. "
-                                "Выберите другое блюдо куда копировать."));
+            WarnCopies(
+                QStringLiteral("Невозможно копировать ингредиенты блюда самого в себя. "
+                               "Выберите другое блюдо куда копировать."));
             continue;
         }
         break;

@@ -12,7 +12,7 @@ namespace {
 using jet::RecordsetType;
 
 jet::Recordset ReadSnapshot(jet::Database& database, const QString& sql,
-                    const std::vector<jet::Value>& parameters) {
+                            const std::vector<jet::Value>& parameters) {
     return database.OpenRecordset(sql, parameters, RecordsetType::Snapshot);
 }
 
@@ -27,7 +27,7 @@ const QString kOpenOrders = QStringLiteral(
 int StatusOfMenuType(jet::Database& database, std::int32_t menuType) {
     jet::Recordset row =
         ReadSnapshot(database, QStringLiteral("select status from type_menu where id=?"),
-             {jet::Value(menuType)});
+                     {jet::Value(menuType)});
     return row.EOF_() ? 0 : row.value(QStringLiteral("status")).toInt();
 }
 
@@ -38,9 +38,9 @@ bool Usable(const PlanDayPair& pair) {
 }  // namespace
 
 QDate LotSaleByDate(jet::Database& database, std::int32_t productId, const QDate& day) {
-    jet::Recordset product =
-        ReadSnapshot(database, QStringLiteral("select time_storage, time_period from products where id=?"),
-             {jet::Value(productId)});
+    jet::Recordset product = ReadSnapshot(
+        database, QStringLiteral("select time_storage, time_period from products where id=?"),
+        {jet::Value(productId)});
     if (product.EOF_()) {
         return {};
     }
@@ -65,8 +65,8 @@ std::int32_t BuildReceiptFromOrder(jet::Database& database, std::int32_t orderId
     const QDate today = now.date();
     const QString number = NextDocumentNumber(database, 24);
     jet::Transaction transaction(database);
-    jet::Recordset order =
-        ReadSnapshot(database, QStringLiteral("select * from orders where id=?"), {jet::Value(orderId)});
+    jet::Recordset order = ReadSnapshot(database, QStringLiteral("select * from orders where id=?"),
+                                        {jet::Value(orderId)});
     jet::Recordset receipt = database.OpenRecordset(QStringLiteral("select * from receipt"));
     receipt.AddNew();
     const std::int32_t receiptId = receipt.value(QStringLiteral("id")).toInt();
@@ -83,10 +83,11 @@ std::int32_t BuildReceiptFromOrder(jet::Database& database, std::int32_t orderId
     receipt.Close();
 
     jet::Recordset lots = database.OpenRecordset(QStringLiteral("select * from storage where 1=0"));
-    for (jet::Recordset line = ReadSnapshot(database,
-                                    QStringLiteral("select * from order_point where id_orders=? "
-                                                   "order by id"),
-                                    {jet::Value(orderId)});
+    for (jet::Recordset line =
+             ReadSnapshot(database,
+                          QStringLiteral("select * from order_point where id_orders=? "
+                                         "order by id"),
+                          {jet::Value(orderId)});
          !line.EOF_(); line.MoveNext()) {
         const jet::Value product = line.value(QStringLiteral("id_product"));
         lots.AddNew();
@@ -156,17 +157,19 @@ DayMenuFill FillDayMenuFromPlan(jet::Database& database, const std::vector<PlanD
         const jet::Value menuType(used[p].first);
         const bool byCategory = statuses[p] == 1;
         std::vector<jet::Value> eaterTypes;
-        for (jet::Recordset type = ReadSnapshot(database,
-                                        QStringLiteral("select id from type_eating where "
-                                                       "status=-1 and id_type_menu=? order by id"),
-                                        {menuType});
+        for (jet::Recordset type =
+                 ReadSnapshot(database,
+                              QStringLiteral("select id from type_eating where "
+                                             "status=-1 and id_type_menu=? order by id"),
+                              {menuType});
              !type.EOF_(); type.MoveNext()) {
             eaterTypes.push_back(type.value(QStringLiteral("id")));
         }
-        for (jet::Recordset plan = ReadSnapshot(database,
-                                        QStringLiteral("select * from plan_menu where id_day=? "
-                                                       "order by id_eating, id"),
-                                        {jet::Value(used[p].second)});
+        for (jet::Recordset plan =
+                 ReadSnapshot(database,
+                              QStringLiteral("select * from plan_menu where id_day=? "
+                                             "order by id_eating, id"),
+                              {jet::Value(used[p].second)});
              !plan.EOF_(); plan.MoveNext()) {
             const jet::Value dish = plan.value(QStringLiteral("id_card_recipes"));
             const bool hasOutput = Exists(

@@ -251,10 +251,11 @@ private:
         const QString prod = FieldText(rows, QStringLiteral("prod"));
         const QString number = FieldText(rows, QStringLiteral("ename"));
         if (prod.startsWith(u"   или")) {
-            return QStringLiteral("   или ") + CompositionFirstWord(prod.mid(7)) + QStringLiteral("№") +
-                   number + suffix;
+            return QStringLiteral("   или ") + CompositionFirstWord(prod.mid(7)) +
+                   QStringLiteral("№") + number + suffix;
         }
-        return CompositionFirstWord(prod) + QStringLiteral("№") + number + suffix + QLatin1Char(':');
+        return CompositionFirstWord(prod) + QStringLiteral("№") + number + suffix +
+               QLatin1Char(':');
     }
 
     void FillLine(const jet::Recordset& rows, DetailRow& row) {
@@ -385,9 +386,10 @@ private:
             const QString& field = layout_[i].field;
             DetailCell& cell = row.cells[i];
             if (i <= 2 && nested) {
-                cell.text = DetailText(QString(8, QLatin1Char(' ')) + QStringLiteral("  >") +
-                                       CompositionFirstWord(FieldText(rows, QStringLiteral("prod"))) +
-                                       QStringLiteral("№") + FieldText(rows, QStringLiteral("ename")));
+                cell.text =
+                    DetailText(QString(8, QLatin1Char(' ')) + QStringLiteral("  >") +
+                               CompositionFirstWord(FieldText(rows, QStringLiteral("prod"))) +
+                               QStringLiteral("№") + FieldText(rows, QStringLiteral("ename")));
                 row.cells[1].bold = true;
             } else if (i == 1) {
                 cell.text = DetailText(QString(14, QLatin1Char(' ')) + QLatin1Char('>') +

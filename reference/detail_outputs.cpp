@@ -106,7 +106,9 @@ DetailRow DishOutputRow(jet::Database& database, std::int32_t dishId, std::int32
         }
         int k = FirstVitaminPosition(layout);
         for (std::size_t v = 0; v < vitamins.size(); ++v, ++k) {
-            Put(row, k, ValueOrZero(OptionalField(rows, QStringLiteral("vitamin_") + QString::number(v + 1))));
+            Put(row, k,
+                ValueOrZero(
+                    OptionalField(rows, QStringLiteral("vitamin_") + QString::number(v + 1))));
         }
         const std::optional<jet::Value> price = OptionalField(rows, QStringLiteral("price"));
         Put(row, k,

@@ -141,9 +141,10 @@ int MenuTypeStatusOf(jet::Database& database, const jet::Value& menuTypeId) {
     return row.EOF_() ? 0 : row.value(QStringLiteral("status")).toInt();
 }
 
-void WriteCalculatedLines(jet::Database& database, std::int32_t copyId, const std::vector<Line>& lines,
-                const std::unordered_map<std::int32_t, double>& balances,
-                const std::set<std::int32_t>& balancedProducts) {
+void WriteCalculatedLines(jet::Database& database, std::int32_t copyId,
+                          const std::vector<Line>& lines,
+                          const std::unordered_map<std::int32_t, double>& balances,
+                          const std::set<std::int32_t>& balancedProducts) {
     const QString insert = QStringLiteral(
         "insert into menutr_point1 (idm1, id_product, id_type_eating, id_eating, id_card, kol, "
         "kolN, kolv, kolNv, output, ost) values (?,?,?,?,?,?,?,?,?,?,?)");

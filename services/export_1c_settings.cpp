@@ -16,8 +16,8 @@ QString KindKey(int index) {
 }
 
 QDate StoredDate(const QString& key, const QDate& today) {
-    const QDate date =
-        QDate::fromString(settings::ReadSettingText(ExportSettingsSection(), key).trimmed(), kSettingDateFormat);
+    const QDate date = QDate::fromString(
+        settings::ReadSettingText(ExportSettingsSection(), key).trimmed(), kSettingDateFormat);
     return date.isValid() ? date : today;
 }
 
@@ -29,7 +29,8 @@ ExportParameters StoredExportParameters(const QDate& today) {
     parameters.to = StoredDate(QStringLiteral("PeriodPo"), today);
     for (int i = 0; i < kExportKindCount; ++i) {
         bool number = false;
-        const int state = settings::ReadSettingText(ExportSettingsSection(), KindKey(i)).trimmed().toInt(&number);
+        const int state =
+            settings::ReadSettingText(ExportSettingsSection(), KindKey(i)).trimmed().toInt(&number);
         if (number) {
             parameters.kinds[size_t(i)] = state != 0;
         }

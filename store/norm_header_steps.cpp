@@ -18,7 +18,8 @@ const QString kMoveQuestion = QStringLiteral(
     "изменить у всех, \"Нет\" - изменить только у выбранного продукта.");
 
 ui::Answer AskNormChange(const QString& group) {
-    return ui::MsgBox(QStringLiteral("Вы изменили норму для группы продуктов ") + ui::Quoted(group) +
+    return ui::MsgBox(QStringLiteral("Вы изменили норму для группы продуктов ") +
+                          ui::Quoted(group) +
                           QStringLiteral("! Сохранить для всей группы продуктов? \"Да\" - "
                                          "сохранить, \"Нет\" - сохранить прежнее значение, "
                                          "\"Отмена\" - не сохранять."),
