@@ -39,6 +39,12 @@ int PixelsToTwips(int pixels, int dotsPerInch) {
     return dotsPerInch > 0 ? static_cast<int>(std::lround(pixels * 1440.0 / dotsPerInch)) : 0;
 }
 
+void PlaceInTwips(QWidget* widget, int left, int top, int width, int height) {
+    const int dpi = widget->logicalDpiX();
+    widget->setGeometry(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi),
+                        TwipsToPixels(width, dpi), TwipsToPixels(height, dpi));
+}
+
 void SetListViewColumns(QTreeWidget* list, const ListColumnLayout& layout) {
     QVariantList captions;
     QVariantList alignments;

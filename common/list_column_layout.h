@@ -7,6 +7,7 @@
 #include "common/list_view_helpers.h"
 
 class QTreeWidget;
+class QWidget;
 
 // The column layout of a list. In the reference window column 0 is the empty sort-key column
 // of width 0 and the last column holds the row's hidden record key.
@@ -47,3 +48,5 @@ int ListColumnsLeastWidth(const QTreeWidget* list, const ListColumnLayout& layou
 // Screen lengths by the logical resolution: 1440 twips make an inch.
 int TwipsToPixels(double twips, int dotsPerInch);
 int PixelsToTwips(int pixels, int dotsPerInch);
+// Places `widget` at a position and size given in twips, at its own logical resolution.
+void PlaceInTwips(QWidget* widget, int left, int top, int width, int height);

@@ -21,12 +21,6 @@ constexpr int kTickTwips = 5000;
 constexpr int kBoxTwips = 2800;
 constexpr int kRowTwips = 315;
 
-void PlaceAt(QWidget* widget, int left, int top, int width, int height) {
-    const int dpi = widget->logicalDpiX();
-    widget->setGeometry(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi),
-                        TwipsToPixels(width, dpi), TwipsToPixels(height, dpi));
-}
-
 QPushButton* DayMenuButton(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setAutoDefault(false);
@@ -46,13 +40,13 @@ FrmDayMenu::FrmDayMenu(jet::Database& database, QWidget* parent)
     PageBack = DayMenuButton(QStringLiteral("<"), this);
     PageForward = DayMenuButton(QStringLiteral(">"), this);
 
-    PlaceAt(this, 0, 0, 8700, 5400);
-    PlaceAt(Frame1, 120, 60, 8460, 4500);
-    PlaceAt(PageBack, 120, 4700, 495, 375);
-    PlaceAt(PageForward, 660, 4700, 495, 375);
-    PlaceAt(OKButton, 4560, 4700, 1215, 375);
-    PlaceAt(CancelButton, 5880, 4700, 1215, 375);
-    PlaceAt(cmdApply, 7200, 4700, 1215, 375);
+    PlaceInTwips(this, 0, 0, 8700, 5400);
+    PlaceInTwips(Frame1, 120, 60, 8460, 4500);
+    PlaceInTwips(PageBack, 120, 4700, 495, 375);
+    PlaceInTwips(PageForward, 660, 4700, 495, 375);
+    PlaceInTwips(OKButton, 4560, 4700, 1215, 375);
+    PlaceInTwips(CancelButton, 5880, 4700, 1215, 375);
+    PlaceInTwips(cmdApply, 7200, 4700, 1215, 375);
     setFixedSize(size());
 
     const std::vector<DayMenuPlanRow> rows = ReadDayMenuPlanRows(database);
@@ -65,10 +59,10 @@ FrmDayMenu::FrmDayMenu(jet::Database& database, QWidget* parent)
         tick->setProperty("caption", caption);
         tick->setToolTip(row.displayName);
         tick->setProperty("menuTypeId", row.menuTypeId);
-        PlaceAt(tick, 240, 260 + 460 * place, kTickTwips, kRowTwips);
+        PlaceInTwips(tick, 240, 260 + 460 * place, kTickTwips, kRowTwips);
         auto* days = new QComboBox(Frame1);
         days->setProperty("grouping", row.grouping);
-        PlaceAt(days, 240 + kTickTwips + 50, 260 + 460 * place, kBoxTwips, kRowTwips);
+        PlaceInTwips(days, 240 + kTickTwips + 50, 260 + 460 * place, kBoxTwips, kRowTwips);
         for (const ChoiceListItem& day : row.days) {
             days->addItem(day.text, day.id);
         }

@@ -17,6 +17,7 @@
 #include "calc/calc_state.h"
 #include "common/choice_lists.h"
 #include "common/help_openers.h"
+#include "common/list_column_layout.h"
 #include "common/menu_commands.h"
 #include "common/menu_type_names.h"
 #include "common/message_box.h"
@@ -37,13 +38,6 @@ namespace {
 
 const QString kPlaceholder = QStringLiteral("Введите наименование");
 constexpr int kListTwips = 10695;
-
-// Places `widget` at a position given in twips.
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    const int dpi = widget->logicalDpiX();
-    widget->setGeometry(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi),
-                        TwipsToPixels(width, dpi), TwipsToPixels(height, dpi));
-}
 
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
     auto* button = Named(new QPushButton(caption, parent), name);
@@ -136,31 +130,31 @@ frmSD1Map::frmSD1Map(jet::Database& database, QWidget* parent)
         child->setFont(font());
     }
 
-    Place(this, 0, 0, 10995, 8460);
+    PlaceInTwips(this, 0, 0, 10995, 8460);
     setFixedSize(size());
-    Place(frame1, 0, 0, 10935, 855);
-    Place(Label4, 120, 120, 10695, 255);
-    Place(label1, 120, 480, 615, 255);
-    Place(DayBox, 840, 435, 2895, 315);
-    Place(label2, 4200, 480, 975, 255);
-    Place(MealBox, 5400, 435, 2895, 315);
-    Place(frame2, 0, 840, 10935, 1695);
-    Place(Chosen, 120, 240, kListTwips, 855);
-    Place(label3, 120, 1245, 2175, 255);
-    Place(Text1, 2400, 1200, 2895, 315);
-    Place(Cmd, 5400, 1200, 1215, 315);
-    Place(frame3, 0, 2520, 10935, 5295);
-    Place(label5, 120, 240, 1935, 255);
-    Place(ByDishName, 2100, 240, 2535, 255);
-    Place(ByProduct, 2100, 550, 2535, 255);
-    Place(Txt, 120, 880, 10695, 315);
-    Place(LV, 120, 1250, kListTwips, 3495);
-    Place(Cmd1, 9570, 4800, 1215, 315);
-    Place(Command1, 0, 8040, 3375, 315);
-    Place(cmdAddCard, 3480, 8040, 1455, 315);
-    Place(Ok, 7080, 8040, 1215, 315);
-    Place(Cancel, 8400, 8040, 1215, 315);
-    Place(HelpButton, 9720, 8040, 1215, 315);
+    PlaceInTwips(frame1, 0, 0, 10935, 855);
+    PlaceInTwips(Label4, 120, 120, 10695, 255);
+    PlaceInTwips(label1, 120, 480, 615, 255);
+    PlaceInTwips(DayBox, 840, 435, 2895, 315);
+    PlaceInTwips(label2, 4200, 480, 975, 255);
+    PlaceInTwips(MealBox, 5400, 435, 2895, 315);
+    PlaceInTwips(frame2, 0, 840, 10935, 1695);
+    PlaceInTwips(Chosen, 120, 240, kListTwips, 855);
+    PlaceInTwips(label3, 120, 1245, 2175, 255);
+    PlaceInTwips(Text1, 2400, 1200, 2895, 315);
+    PlaceInTwips(Cmd, 5400, 1200, 1215, 315);
+    PlaceInTwips(frame3, 0, 2520, 10935, 5295);
+    PlaceInTwips(label5, 120, 240, 1935, 255);
+    PlaceInTwips(ByDishName, 2100, 240, 2535, 255);
+    PlaceInTwips(ByProduct, 2100, 550, 2535, 255);
+    PlaceInTwips(Txt, 120, 880, 10695, 315);
+    PlaceInTwips(LV, 120, 1250, kListTwips, 3495);
+    PlaceInTwips(Cmd1, 9570, 4800, 1215, 315);
+    PlaceInTwips(Command1, 0, 8040, 3375, 315);
+    PlaceInTwips(cmdAddCard, 3480, 8040, 1455, 315);
+    PlaceInTwips(Ok, 7080, 8040, 1215, 315);
+    PlaceInTwips(Cancel, 8400, 8040, 1215, 315);
+    PlaceInTwips(HelpButton, 9720, 8040, 1215, 315);
 
     // The controls by tab index 0..10; Enter moves the focus one on.
     tabOrder_ = {DayBox, MealBox, Chosen, Text1, Cmd, Txt, LV, Cmd1, Ok, Cancel, HelpButton};
