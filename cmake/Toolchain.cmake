@@ -22,5 +22,8 @@ if(NUTRICON_SANITIZE)
   # "undefined" leaves out a double cast to an integer it cannot hold; such a cast fails too.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow
                       -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+  # Under the sanitizers' instrumentation GCC loses track of which alternative a std::variant
+  # holds and reports its other members as maybe uninitialized; the other builds keep the check.
+  add_compile_options(-Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -405,8 +406,9 @@ TEST_F(FunctionsTest, RowByRowArgumentsGiveTheGeneralResult) {
         const QString general = FormatValue(Value(day), QStringLiteral("General Date"));
         EXPECT_EQ(bound("SELECT format(?, 'General Date')", day).toString(), general) << day;
         EXPECT_EQ(bound("SELECT format(?, 'general date')", day).toString(), general) << day;
-        const auto whole = static_cast<std::int64_t>(day);
-        if (whole == day) {
+        // Whole days bound as integers too; 1e300 has no integer form.
+        if (std::trunc(day) == day && std::abs(day) < 1e15) {
+            const auto whole = static_cast<std::int64_t>(day);
             EXPECT_EQ(bound("SELECT format(?, 'General Date')", whole).toString(), general) << day;
         }
     }
