@@ -305,7 +305,10 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
     if (hidden == 0) {
         FindRowBound(connection, query);
     }
-    StatementReset reset(handle);
+    // The parameter count was checked against the statement's own handle, so each run binds
+    // every one of its placeholders.
+    StatementReset reset(handle, hidden == 0 ? StatementReset::Bindings::Keep
+                                             : StatementReset::Bindings::Clear);
     BindValues(handle, parameters);
 
     // Comparing first spares counting references when the same statement is read again.

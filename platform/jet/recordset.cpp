@@ -10,6 +10,16 @@ namespace {
 // The storage of the last recordset closed on this thread, kept for the next one opened.
 thread_local std::unique_ptr<Recordset::Impl> spare;
 
+// The field as the current row or the pending edit has it: every field read comes here.
+inline const Value& CurrentValue(Recordset::Impl& impl, int index) {
+    impl.column(index);
+    if (impl.editMode != Recordset::Impl::EditMode::None) {
+        return impl.buffer[static_cast<std::size_t>(index)];
+    }
+    impl.requireCurrent();
+    return impl.row(impl.position)[index];
+}
+
 bool SameOwner(const std::weak_ptr<detail::Connection>& a,
                const std::shared_ptr<detail::Connection>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -181,17 +191,11 @@ Value Recordset::value(const QString& name) const {
 }
 
 Value Recordset::value(int index) const {
-    return at(index);
+    return CurrentValue(Impl::Of(impl_), index);
 }
 
 const Value& Recordset::at(int index) const {
-    Impl& impl = Impl::Of(impl_);
-    impl.column(index);
-    if (impl.editMode != Impl::EditMode::None) {
-        return impl.buffer[static_cast<std::size_t>(index)];
-    }
-    impl.requireCurrent();
-    return impl.row(impl.position)[index];
+    return CurrentValue(Impl::Of(impl_), index);
 }
 
 bool Recordset::EOF_() const {

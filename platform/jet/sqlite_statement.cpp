@@ -112,7 +112,9 @@ void RunToEnd(sqlite3* connection, sqlite3_stmt* statement) {
 
 StatementReset::~StatementReset() {
     sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
+    if (bindings_ == Bindings::Clear) {
+        sqlite3_clear_bindings(statement_);
+    }
 }
 
 Savepoint::Savepoint(sqlite3* connection, const char* name) : connection_(connection), name_(name) {

@@ -41,17 +41,21 @@ Value ColumnValue(sqlite3_stmt* statement, int column, int dataType);
 // Steps the statement to its end and resets it; throws on failure.
 void RunToEnd(sqlite3* connection, sqlite3_stmt* statement);
 
-// Resets a statement and clears its bindings when the scope ends, so that a cached statement
-// never holds a read or write lock between uses.
+// Resets a statement when the scope ends, so that a cached statement never holds a read or
+// write lock between uses, and clears its bindings unless every run binds all its parameters
+// anew (then clearing them is only work).
 class StatementReset {
 public:
-    explicit StatementReset(sqlite3_stmt* statement) : statement_(statement) {}
+    enum class Bindings { Clear, Keep };
+    explicit StatementReset(sqlite3_stmt* statement, Bindings bindings = Bindings::Clear)
+        : statement_(statement), bindings_(bindings) {}
     ~StatementReset();
     StatementReset(const StatementReset&) = delete;
     StatementReset& operator=(const StatementReset&) = delete;
 
 private:
     sqlite3_stmt* statement_;
+    Bindings bindings_;
 };
 
 // A savepoint for a change of several statements: rolled back on destruction unless released.
