@@ -3,7 +3,10 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "platform/jet/database.h"
 #include "platform/jet/translator.h"
@@ -93,20 +96,37 @@ bool SameLookups() {
 }
 
 // One row by its key, two fields read: the most frequent read of the program.
-void BM_LookupLayer(benchmark::State& state) {
+void LookUpThroughLayer(jet::Database& database, int id) {
+    jet::Recordset rows =
+        database.OpenRecordset(kLookupSql, {jet::Value(id)}, jet::RecordsetType::Snapshot);
+    benchmark::DoNotOptimize(rows.value(0));
+    benchmark::DoNotOptimize(rows.value(1));
+}
+
+// The same straight through SQLite, the statement made ready for the next lookup.
+void LookUpRaw(sqlite3_stmt* statement, int id) {
+    ReadLookupRow(statement, id);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+bool LayerGivesTheRawRows(benchmark::State& state) {
     static const bool same = SameLookups();
     if (!same) {
         state.SkipWithError("the layer and SQLite give different rows");
+    }
+    return same;
+}
+
+void BM_LookupLayer(benchmark::State& state) {
+    if (!LayerGivesTheRawRows(state)) {
         return;
     }
     jet::Database& database = *Data().database;
     int id = 0;
     for (auto _ : state) {
         id = id % kProducts + 1;
-        jet::Recordset rows =
-            database.OpenRecordset(kLookupSql, {jet::Value(id)}, jet::RecordsetType::Snapshot);
-        benchmark::DoNotOptimize(rows.value(0));
-        benchmark::DoNotOptimize(rows.value(1));
+        LookUpThroughLayer(database, id);
     }
 }
 BENCHMARK(BM_LookupLayer);
@@ -116,12 +136,52 @@ void BM_LookupRaw(benchmark::State& state) {
     int id = 0;
     for (auto _ : state) {
         id = id % kProducts + 1;
-        ReadLookupRow(raw.statement, id);
-        sqlite3_reset(raw.statement);
-        sqlite3_clear_bindings(raw.statement);
+        LookUpRaw(raw.statement, id);
     }
 }
 BENCHMARK(BM_LookupRaw);
+
+// Both sides in alternating turns of a few hundred lookups, so that a shared machine whose
+// speed changes from one second to the next slows both alike: the ratio of their median turns
+// is the figure to read.
+void BM_LookupLayerToRaw(benchmark::State& state) {
+    if (!LayerGivesTheRawRows(state)) {
+        return;
+    }
+    constexpr int kTurn = 256;
+    jet::Database& database = *Data().database;
+    RawStatement raw("SELECT pname, price FROM products WHERE id = ?");
+    std::vector<double> layerTurns;
+    std::vector<double> rawTurns;
+    int id = 0;
+    for (auto _ : state) {
+        const int first = id;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kTurn; ++i) {
+            id = id % kProducts + 1;
+            LookUpThroughLayer(database, id);
+        }
+        const auto middle = std::chrono::steady_clock::now();
+        id = first;
+        for (int i = 0; i < kTurn; ++i) {
+            id = id % kProducts + 1;
+            LookUpRaw(raw.statement, id);
+        }
+        const auto end = std::chrono::steady_clock::now();
+        layerTurns.push_back(std::chrono::duration<double, std::nano>(middle - start).count());
+        rawTurns.push_back(std::chrono::duration<double, std::nano>(end - middle).count());
+    }
+    const auto median = [](std::vector<double>& turns) {
+        std::nth_element(turns.begin(), turns.begin() + turns.size() / 2, turns.end());
+        return turns[turns.size() / 2] / kTurn;
+    };
+    const double layer = median(layerTurns);
+    const double rawTime = median(rawTurns);
+    state.counters["layer_ns"] = layer;
+    state.counters["raw_ns"] = rawTime;
+    state.counters["ratio"] = layer / rawTime;
+}
+BENCHMARK(BM_LookupLayerToRaw);
 
 // What a program without a statement cache pays: the text prepared for every run.
 void BM_LookupRawPreparedEachTime(benchmark::State& state) {

@@ -241,7 +241,7 @@ QString MasterCell(jet::Database& database, const jet::Recordset& rows, const Ma
     if (column.index < 0) {
         return {};
     }
-    const jet::Value& value = rows.at(column.index);
+    const jet::Value& value = rows.value(column.index);
     if (column.vitamin) {
         return vitamins.Cell(value, column.vitaminName, column.loss);
     }

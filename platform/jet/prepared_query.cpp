@@ -278,12 +278,13 @@ std::shared_ptr<PreparedQuery> PrepareAction(sqlite3* connection, Statement stat
     return query;
 }
 
-void CheckParameterCount(const PreparedQuery& query, std::span<const Value> parameters) {
+int CheckParameterCount(const PreparedQuery& query, std::span<const Value> parameters) {
     const int needed = sqlite3_bind_parameter_count(query.handle.get());
     const int missing = needed - static_cast<int>(parameters.size());
     if (missing > 0) {
         throw MakeError(kTooFewParameters, QString::number(missing));
     }
+    return needed;
 }
 
 ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector<Value>& parameters,
@@ -295,7 +296,7 @@ ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector
 
 void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Value> parameters,
                   bool keepRowids, ResultRows& rows) {
-    CheckParameterCount(query, parameters);
+    const int placeholders = CheckParameterCount(query, parameters);
     if (keepRowids && !query.writingKnown) {
         FindWriting(connection, query);
     }
@@ -305,11 +306,11 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
     if (hidden == 0) {
         FindRowBound(connection, query);
     }
-    // The parameter count was checked against the statement's own handle, so each run binds
-    // every one of its placeholders.
-    StatementReset reset(handle, hidden == 0 ? StatementReset::Bindings::Keep
-                                             : StatementReset::Bindings::Clear);
-    BindValues(handle, parameters);
+    // Both statements of the query have the same placeholders, and each run binds every one.
+    StatementReset reset(handle, StatementReset::Bindings::Keep);
+    for (int i = 0; i < placeholders; ++i) {
+        BindValue(handle, i + 1, parameters[static_cast<std::size_t>(i)]);
+    }
 
     // Comparing first spares counting references when the same statement is read again.
     if (rows.columns != query.columns) {

@@ -185,17 +185,21 @@ int Recordset::fieldIndex(const QString& name) const {
     return Impl::Of(impl_).columnIndex(name);
 }
 
-Value Recordset::value(const QString& name) const {
-    const Impl& impl = Impl::Of(impl_);
-    return value(impl.requireColumn(name));
+const Value& Recordset::value(const QString& name) const& {
+    Impl& impl = Impl::Of(impl_);
+    return CurrentValue(impl, impl.requireColumn(name));
 }
 
-Value Recordset::value(int index) const {
+Value Recordset::value(const QString& name) && {
+    return value(name);
+}
+
+const Value& Recordset::value(int index) const& {
     return CurrentValue(Impl::Of(impl_), index);
 }
 
-const Value& Recordset::at(int index) const {
-    return CurrentValue(Impl::Of(impl_), index);
+Value Recordset::value(int index) && {
+    return value(index);
 }
 
 bool Recordset::EOF_() const {

@@ -30,12 +30,16 @@ public:
     QString fieldName(int index) const;
     int fieldType(int index) const;  // DataType code
     int fieldIndex(const QString& name) const;  // -1 when missing
-    Value value(const QString& name) const;  // kItemNotFound, kNoCurrentRecord
-    Value value(int index) const;
-    // The same field in place, for reading every field of many rows without copying each;
-    // valid until the recordset next moves, is edited or closes.
-    const Value& at(int index) const;
-    Value operator[](const QString& name) const { return value(name); }
+    // The field of the current row, or of the row being edited. A recordset held in a variable
+    // gives it in place, without copying: valid until the recordset next moves, is edited or
+    // closes, so a value kept longer is copied into a Value of its own. A temporary recordset
+    // (the result of OpenRecordset read at once) gives a copy, which outlives it.
+    const Value& value(const QString& name) const&;  // kItemNotFound, kNoCurrentRecord
+    Value value(const QString& name) &&;
+    const Value& value(int index) const&;
+    Value value(int index) &&;
+    const Value& operator[](const QString& name) const& { return value(name); }
+    Value operator[](const QString& name) && { return value(name); }
     // Only between AddNew/Edit and Update.
     void setValue(const QString& name, const Value& value);
     void setValue(int index, const Value& value);

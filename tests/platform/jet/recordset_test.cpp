@@ -63,6 +63,18 @@ TEST_F(RecordsetTest, FieldsByNameInAnyCaseAndByPosition) {
     EXPECT_EQ(aliased["p.pname"], Value("Хлеб"));
 }
 
+// A recordset in a variable gives its fields in place; read at once from OpenRecordset's
+// result, a field is a copy that outlives the recordset, whose storage the next one opened
+// takes over.
+TEST_F(RecordsetTest, FieldOfATemporaryRecordsetOutlivesIt) {
+    const Value& byPosition = db().OpenRecordset("SELECT pname FROM products WHERE id = 3").value(0);
+    const Value& byName = db().OpenRecordset("SELECT pname FROM products WHERE id = 1")["pname"];
+    Recordset next = db().OpenRecordset("SELECT pname FROM products WHERE id = 2");
+    EXPECT_EQ(byPosition, Value("Хлеб"));
+    EXPECT_EQ(byName, Value("Соль"));
+    EXPECT_EQ(next.value(0), Value("сахар"));
+}
+
 TEST_F(RecordsetTest, MovesCountAndPositions) {
     Recordset rows =
         db().OpenRecordset("SELECT pname FROM products ORDER BY pname", RecordsetType::Snapshot);

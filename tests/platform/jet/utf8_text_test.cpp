@@ -21,6 +21,11 @@ TEST(Utf8TextTest, ReadsBytesAsQtDoes) {
         "смайлик \xF0\x9F\x98\x80 и \xF4\x8F\xBF\xBF",     // four bytes: surrogate pairs
         "\xC0\xAF \xE0\x80\xAF \xF0\x80\x80\xAF",         // overlong forms
         "\xED\xA0\x80\xED\xB0\x80",                       // encoded surrogates
+        // Two-byte letters read in pairs: the lowest and highest leads, an overlong lead in
+        // the first or second place, a lead without its continuation inside a pair.
+        "\xC2\x80\xDF\xBF\xD0\xB0\xD1\x8F",
+        "\xC1\xBF\xD0\xB0 \xD0\xB0\xC0\x80",
+        "\xD0\xD0\xB0\xB0 \xD0\xB0\xD0" "a",
         "обрыв \xD0",                                     // cut off at the end
         "обрыв \xE2\x82 внутри",
         "\x80\xBF лишние продолжения",
