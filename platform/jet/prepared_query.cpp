@@ -278,13 +278,12 @@ std::shared_ptr<PreparedQuery> PrepareAction(sqlite3* connection, Statement stat
     return query;
 }
 
-int CheckParameterCount(const PreparedQuery& query, std::span<const Value> parameters) {
+void CheckParameterCount(const PreparedQuery& query, std::span<const Value> parameters) {
     const int needed = sqlite3_bind_parameter_count(query.handle.get());
     const int missing = needed - static_cast<int>(parameters.size());
     if (missing > 0) {
         throw MakeError(kTooFewParameters, QString::number(missing));
     }
-    return needed;
 }
 
 ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector<Value>& parameters,
@@ -296,7 +295,7 @@ ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector
 
 void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Value> parameters,
                   bool keepRowids, ResultRows& rows) {
-    const int placeholders = CheckParameterCount(query, parameters);
+    CheckParameterCount(query, parameters);
     if (keepRowids && !query.writingKnown) {
         FindWriting(connection, query);
     }
@@ -308,9 +307,7 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
     }
     // Both statements of the query have the same placeholders, and each run binds every one.
     StatementReset reset(handle, StatementReset::Bindings::Keep);
-    for (int i = 0; i < placeholders; ++i) {
-        BindValue(handle, i + 1, parameters[static_cast<std::size_t>(i)]);
-    }
+    BindValues(handle, parameters);
 
     // Comparing first spares counting references when the same statement is read again.
     if (rows.columns != query.columns) {

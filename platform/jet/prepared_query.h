@@ -81,8 +81,7 @@ ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector
 void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Value> parameters,
                   bool keepRowids, ResultRows& rows);
 
-// The statement's number of placeholders; fails with kTooFewParameters when fewer values are
-// given.
-int CheckParameterCount(const PreparedQuery& query, std::span<const Value> parameters);
+// Fails with kTooFewParameters when fewer values are given than the statement has placeholders.
+void CheckParameterCount(const PreparedQuery& query, std::span<const Value> parameters);
 
 }  // namespace jet::detail
