@@ -223,8 +223,8 @@ StatementHandle WithRowid(sqlite3* connection, const std::string& sql) {
 }
 
 // Finds whether the rows of `query` can be written back to one table, and how to read each
-// row's rowid.
-void FindWriting(sqlite3* connection, PreparedQuery& query) {
+// row's rowid. Once per statement: kept out of the path every run takes.
+[[gnu::cold]] void FindWriting(sqlite3* connection, PreparedQuery& query) {
     query.writingKnown = true;
     const std::vector<ResultColumn>& columns = *query.columns;
     const QString table = query.statement.combinesRows ? QString() : SingleSourceTable(columns);
@@ -249,14 +249,22 @@ void FindWriting(sqlite3* connection, PreparedQuery& query) {
 }
 
 // The statement's row bound, looked for once it runs a second time.
-void FindRowBound(sqlite3* connection, PreparedQuery& query) {
-    if (query.rowBound == PreparedQuery::RowBound::NotFound && query.ranBefore) {
-        query.rowBound = ProvenSingleRow(connection, query.handle.get())
-                             ? PreparedQuery::RowBound::One
-                             : PreparedQuery::RowBound::Many;
-        query.boundReprepares = Reprepares(query.handle.get());
+[[gnu::cold]] void FindRowBound(sqlite3* connection, PreparedQuery& query) {
+    query.rowBound = ProvenSingleRow(connection, query.handle.get())
+                         ? PreparedQuery::RowBound::One
+                         : PreparedQuery::RowBound::Many;
+    query.boundReprepares = Reprepares(query.handle.get());
+}
+
+// After SQLite prepared the statement again: its columns must still be the described ones.
+[[gnu::cold]] void CheckStillDescribed(PreparedQuery& query, sqlite3_stmt* handle, int hidden,
+                                       int reprepares, int& seenReprepares) {
+    if (!GivesColumns(handle, hidden, *query.columns)) {
+        query.stale = true;
+        throw MakeError(kEngineError, QStringLiteral("таблицы базы данных изменились, запрос нужно "
+                                                     "выполнить заново"));
     }
-    query.ranBefore = true;
+    seenReprepares = reprepares;
 }
 
 }  // namespace
@@ -293,6 +301,9 @@ ResultRows ReadRows(sqlite3* connection, PreparedQuery& query, const std::vector
     return rows;
 }
 
+// A lookup by key spends most of its time in SQLite, whose code and this path's together only
+// just fit the processor's instruction cache: what runs once per statement or only after a
+// change of the schema is kept in cold functions, out of the lines every run touches.
 void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Value> parameters,
                   bool keepRowids, ResultRows& rows) {
     CheckParameterCount(query, parameters);
@@ -303,7 +314,10 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
     const int hidden = keepRowids && query.rowidHandle ? 1 : 0;
     sqlite3_stmt* handle = hidden > 0 ? query.rowidHandle.get() : query.handle.get();
     if (hidden == 0) {
-        FindRowBound(connection, query);
+        if (query.rowBound == PreparedQuery::RowBound::NotFound && query.ranBefore) [[unlikely]] {
+            FindRowBound(connection, query);
+        }
+        query.ranBefore = true;
     }
     // Both statements of the query have the same placeholders, and each run binds every one.
     StatementReset reset(handle, StatementReset::Bindings::Keep);
@@ -328,14 +342,8 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
     int rc = sqlite3_step(handle);
     const int reprepares = Reprepares(handle);
     int& seenReprepares = hidden > 0 ? query.rowidReprepares : query.handleReprepares;
-    if (reprepares != seenReprepares && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
-        if (!GivesColumns(handle, hidden, columns)) {
-            query.stale = true;
-            throw MakeError(kEngineError,
-                            QStringLiteral("таблицы базы данных изменились, запрос нужно "
-                                           "выполнить заново"));
-        }
-        seenReprepares = reprepares;
+    if (reprepares != seenReprepares && (rc == SQLITE_ROW || rc == SQLITE_DONE)) [[unlikely]] {
+        CheckStillDescribed(query, handle, hidden, reprepares, seenReprepares);
     }
     using RowBound = PreparedQuery::RowBound;
     if (hidden == 0 && reprepares != query.boundReprepares) {
@@ -346,8 +354,7 @@ void ReadRowsInto(sqlite3* connection, PreparedQuery& query, std::span<const Val
     for (; rc == SQLITE_ROW; rc = oneRow ? SQLITE_DONE : sqlite3_step(handle)) {
         ++rowCount;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            rows.cells.push_back(
-                ColumnValue(handle, static_cast<int>(i) + hidden, columns[i].type));
+            AppendColumnValue(rows.cells, handle, static_cast<int>(i) + hidden, columns[i].type);
         }
         if (keepRowids) {
             rows.rowids.push_back(hidden > 0 ? sqlite3_column_int64(handle, 0)

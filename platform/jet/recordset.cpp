@@ -14,10 +14,17 @@ thread_local std::unique_ptr<Recordset::Impl> spare;
 inline const Value& CurrentValue(Recordset::Impl& impl, int index) {
     impl.column(index);
     if (impl.editMode != Recordset::Impl::EditMode::None) {
-        return impl.buffer[static_cast<std::size_t>(index)];
+        return impl.work().buffer[static_cast<std::size_t>(index)];
     }
     impl.requireCurrent();
     return impl.row(impl.position)[index];
+}
+
+// Only the first recordset of a thread, or one opened while another is open, needs new
+// storage: kept apart from the path that reuses it.
+[[gnu::cold]] [[gnu::noinline]] std::unique_ptr<Recordset::Impl> MakeNew(
+    const std::shared_ptr<detail::Connection>& connection, RecordsetType type) {
+    return std::make_unique<Recordset::Impl>(connection, type);
 }
 
 bool SameOwner(const std::weak_ptr<detail::Connection>& a,
@@ -27,13 +34,29 @@ bool SameOwner(const std::weak_ptr<detail::Connection>& a,
 
 }  // namespace
 
+void detail::RecordsetWork::Reset() {
+    buffer.clear();
+    changed.clear();
+    positionBeforeAdd = 0;
+    findCriteria.clear();
+    findMatches.clear();
+    seekFields.clear();
+    insertChanged.clear();
+    insertColumns.clear();
+    insertSql.clear();
+}
+
 Recordset::Impl::Impl(std::weak_ptr<detail::Connection> connection, RecordsetType type)
     : connection(std::move(connection)), type(type) {}
 
+// Out of line, so that the many places that drop a recordset's storage call it rather than
+// each holding a copy of all its members' destruction.
+Recordset::Impl::~Impl() = default;
+
 std::unique_ptr<Recordset::Impl> Recordset::Impl::Make(
     const std::shared_ptr<detail::Connection>& connection, RecordsetType type) {
-    if (!spare) {
-        return std::make_unique<Impl>(connection, type);
+    if (!spare) [[unlikely]] {
+        return MakeNew(connection, type);
     }
     std::unique_ptr<Impl> impl = std::move(spare);
     // Assigning the same connection again would only count references up and down.
@@ -46,8 +69,9 @@ std::unique_ptr<Recordset::Impl> Recordset::Impl::Make(
 
 // The kept storage holds no strong reference to a connection, so that closing a database still
 // closes its file; the column description is kept for when the same statement comes next.
-void Recordset::Impl::Recycle(std::unique_ptr<Impl> impl) noexcept {
-    if (!impl || spare) {
+void Recordset::Impl::Recycle(std::unique_ptr<Impl>& impl) noexcept {
+    if (spare || !impl) [[unlikely]] {
+        impl.reset();
         return;
     }
     impl->cells.clear();
@@ -147,19 +171,22 @@ detail::Connection& Recordset::Impl::live() const {
 
 void Recordset::Impl::dropEdit() {
     editMode = EditMode::None;
-    buffer.clear();
-    changed.clear();
+    if (hasWork()) {
+        work().buffer.clear();
+        work().changed.clear();
+    }
 }
 
 Recordset::Recordset() = default;
 Recordset::Recordset(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Recordset::~Recordset() {
-    Impl::Recycle(std::move(impl_));
+    Impl::Recycle(impl_);
 }
 Recordset::Recordset(Recordset&&) noexcept = default;
 Recordset& Recordset::operator=(Recordset&& other) noexcept {
     if (this != &other) {
-        Impl::Recycle(std::exchange(impl_, std::move(other.impl_)));
+        Impl::Recycle(impl_);
+        impl_ = std::move(other.impl_);
     }
     return *this;
 }
@@ -168,7 +195,7 @@ bool Recordset::isOpen() const {
     return impl_ != nullptr;
 }
 void Recordset::Close() {
-    Impl::Recycle(std::move(impl_));
+    Impl::Recycle(impl_);
 }
 
 int Recordset::fieldCount() const {

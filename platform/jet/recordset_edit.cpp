@@ -98,6 +98,7 @@ void Recordset::setValue(const QString& name, const Value& value) {
 
 void Recordset::setValue(int index, const Value& value) {
     Impl& impl = Impl::Of(impl_);
+    detail::RecordsetWork& work = impl.work();
     const detail::ResultColumn& column = impl.column(index);
     if (impl.editMode == Impl::EditMode::None) {
         throw detail::MakeError(kUpdateWithoutEdit);
@@ -105,83 +106,86 @@ void Recordset::setValue(int index, const Value& value) {
     if (column.column.isEmpty() || column.table.compare(impl.editTable, Qt::CaseInsensitive) != 0) {
         throw detail::MakeError(detail::kFieldNotUpdatable, column.name);
     }
-    impl.buffer[static_cast<std::size_t>(index)] = Converted(value, column.type);
-    impl.changed[static_cast<std::size_t>(index)] = true;
+    work.buffer[static_cast<std::size_t>(index)] = Converted(value, column.type);
+    work.changed[static_cast<std::size_t>(index)] = true;
 }
 
 void Recordset::AddNew() {
     Impl& impl = Impl::Of(impl_);
+    detail::RecordsetWork& work = impl.work();
     impl.requireWritable();
     detail::Connection& connection = impl.live();
     impl.dropEdit();
-    impl.buffer.assign(impl.columns->size(), Value());
-    impl.changed.assign(impl.columns->size(), false);
+    work.buffer.assign(impl.columns->size(), Value());
+    work.changed.assign(impl.columns->size(), false);
     for (int i = 0; i < impl.columnCount(); ++i) {
         const detail::ResultColumn& column = impl.column(i);
         if (column.autoIncrement &&
             column.table.compare(impl.editTable, Qt::CaseInsensitive) == 0) {
-            impl.buffer[i] = Value(ReserveKey(connection, impl.editTable));
-            impl.changed[i] = true;
+            work.buffer[i] = Value(ReserveKey(connection, impl.editTable));
+            work.changed[i] = true;
             break;
         }
     }
     impl.editMode = Impl::EditMode::AddNew;
-    impl.positionBeforeAdd = impl.currentDeleted ? impl.position - 1 : impl.position;
+    work.positionBeforeAdd = impl.currentDeleted ? impl.position - 1 : impl.position;
 }
 
 void Recordset::Edit() {
     Impl& impl = Impl::Of(impl_);
+    detail::RecordsetWork& work = impl.work();
     impl.requireWritable();
     impl.requireCurrent();
     impl.live();
     const Value* row = impl.row(impl.position);
-    impl.buffer.assign(row, row + impl.columnCount());
-    impl.changed.assign(impl.columns->size(), false);
+    work.buffer.assign(row, row + impl.columnCount());
+    work.changed.assign(impl.columns->size(), false);
     impl.editMode = Impl::EditMode::Edit;
 }
 
 void Recordset::Update() {
     Impl& impl = Impl::Of(impl_);
+    detail::RecordsetWork& work = impl.work();
     if (impl.editMode == Impl::EditMode::None) {
         throw detail::MakeError(kUpdateWithoutEdit);
     }
     detail::Connection& connection = impl.live();
     if (impl.editMode == Impl::EditMode::AddNew) {
-        if (impl.insertSql.isEmpty() || impl.changed != impl.insertChanged) {
+        if (work.insertSql.isEmpty() || work.changed != work.insertChanged) {
             QStringList names;
             QStringList placeholders;
-            impl.insertColumns.clear();
+            work.insertColumns.clear();
             for (int i = 0; i < impl.columnCount(); ++i) {
                 const QString& column = impl.column(i).column;
-                if (impl.changed[i] && !names.contains(detail::QuoteIdentifier(column),
-                                                       Qt::CaseInsensitive)) {
+                if (work.changed[i] &&
+                    !names.contains(detail::QuoteIdentifier(column), Qt::CaseInsensitive)) {
                     names << detail::QuoteIdentifier(column);
                     placeholders << QStringLiteral("?%1").arg(names.size());
-                    impl.insertColumns.push_back(i);
+                    work.insertColumns.push_back(i);
                 }
             }
             const QString table = detail::QuoteIdentifier(impl.editTable);
-            impl.insertSql = names.isEmpty()
+            work.insertSql = names.isEmpty()
                                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(table, names.join(QLatin1String(", ")),
                                             placeholders.join(QLatin1String(", ")));
-            impl.insertChanged = impl.changed;
+            work.insertChanged = work.changed;
         }
         std::vector<Value> values;
-        values.reserve(impl.insertColumns.size());
-        for (const int i : impl.insertColumns) {
-            values.push_back(impl.buffer[static_cast<std::size_t>(i)]);
+        values.reserve(work.insertColumns.size());
+        for (const int i : work.insertColumns) {
+            values.push_back(work.buffer[static_cast<std::size_t>(i)]);
         }
-        RunWrite(connection, impl.insertSql, values);
+        RunWrite(connection, work.insertSql, values);
         const int oldCount = impl.rowCount();
-        impl.cells.insert(impl.cells.end(), std::make_move_iterator(impl.buffer.begin()),
-                          std::make_move_iterator(impl.buffer.end()));
+        impl.cells.insert(impl.cells.end(), std::make_move_iterator(work.buffer.begin()),
+                          std::make_move_iterator(work.buffer.end()));
         impl.rowids.push_back(sqlite3_last_insert_rowid(connection.handle()));
         // The row that was current before AddNew stays current; from past the end it stays past
         // the end.
         impl.position =
-            impl.positionBeforeAdd >= oldCount ? impl.rowCount() : impl.positionBeforeAdd;
+            work.positionBeforeAdd >= oldCount ? impl.rowCount() : work.positionBeforeAdd;
         impl.currentDeleted = false;
         impl.dropEdit();
         impl.rowsChanged();
@@ -195,9 +199,9 @@ void Recordset::Update() {
         if (column.autoIncrement) {
             rowidColumn = i;
         }
-        if (impl.changed[i] && !names.contains(column.column, Qt::CaseInsensitive)) {
+        if (work.changed[i] && !names.contains(column.column, Qt::CaseInsensitive)) {
             names << detail::QuoteIdentifier(column.column);
-            values.push_back(impl.buffer[i]);
+            values.push_back(work.buffer[i]);
         }
     }
     const QString table = detail::QuoteIdentifier(impl.editTable);
@@ -212,9 +216,9 @@ void Recordset::Update() {
                      .arg(table, assignments.join(QLatin1String(", ")))
                      .arg(values.size()),
                  values);
-        std::copy(impl.buffer.begin(), impl.buffer.end(), impl.row(impl.position));
-        if (rowidColumn >= 0 && impl.changed[rowidColumn]) {
-            impl.rowids[impl.position] = impl.buffer[rowidColumn].integer();
+        std::copy(work.buffer.begin(), work.buffer.end(), impl.row(impl.position));
+        if (rowidColumn >= 0 && work.changed[rowidColumn]) {
+            impl.rowids[impl.position] = work.buffer[rowidColumn].integer();
         }
     }
     impl.dropEdit();

@@ -47,8 +47,9 @@ QString FindSql(detail::Connection& connection, const Recordset::Impl& impl,
 }  // namespace
 
 const std::vector<int>& Recordset::Impl::matches(const QString& criteria) {
-    if (!findCriteria.isEmpty() && findCriteria == criteria) {
-        return findMatches;
+    detail::RecordsetWork& kept = work();
+    if (!kept.findCriteria.isEmpty() && kept.findCriteria == criteria) {
+        return kept.findMatches;
     }
     detail::Connection& connection = live();
     const auto query = detail::PrepareAction(connection.handle(), [&] {
@@ -57,7 +58,7 @@ const std::vector<int>& Recordset::Impl::matches(const QString& criteria) {
         return statement;
     }());
     sqlite3_stmt* handle = query->handle.get();
-    findMatches.clear();
+    kept.findMatches.clear();
     const int rows = rowCount();
     const int width = columnCount();
     for (int r = 0; r < rows; ++r) {
@@ -69,13 +70,13 @@ const std::vector<int>& Recordset::Impl::matches(const QString& criteria) {
         }
         const int rc = sqlite3_step(handle);
         if (rc == SQLITE_ROW) {
-            findMatches.push_back(r);
+            kept.findMatches.push_back(r);
         } else {
             detail::CheckSqlite(connection.handle(), rc);
         }
     }
-    findCriteria = criteria;
-    return findMatches;
+    kept.findCriteria = criteria;
+    return kept.findMatches;
 }
 
 namespace {
@@ -134,6 +135,7 @@ void Recordset::FindPrevious(const QString& criteria) {
 // A table recordset set to an index shows its rows in the index's order.
 void Recordset::setIndex(const QString& indexName) {
     Impl& impl = Impl::Of(impl_);
+    detail::RecordsetWork& work = impl.work();
     if (impl.type != RecordsetType::Table) {
         throw detail::MakeError(detail::kInvalidOperation);
     }
@@ -143,10 +145,10 @@ void Recordset::setIndex(const QString& indexName) {
     if (index == nullptr) {
         throw detail::MakeError(kItemNotFound, indexName);
     }
-    impl.seekFields = detail::IndexFields(index->fields);
+    work.seekFields = detail::IndexFields(index->fields);
 
     QStringList order;
-    for (const auto& [field, descending] : impl.seekFields) {
+    for (const auto& [field, descending] : work.seekFields) {
         order << detail::QuoteIdentifier(field) + (descending ? QLatin1String(" DESC") : QString());
     }
     const auto query = connection.SqliteSelect(
@@ -182,14 +184,15 @@ void Recordset::setIndex(const QString& indexName) {
 // equal row, ">=" and ">" the first row above, "<=" and "<" the last row below.
 void Recordset::Seek(const QString& comparison, const std::vector<Value>& keys) {
     Impl& impl = Impl::Of(impl_);
-    if (impl.seekFields.empty()) {
+    detail::RecordsetWork& work = impl.work();
+    if (work.seekFields.empty()) {
         throw detail::MakeError(detail::kInvalidOperation);
     }
     const QString op = comparison.trimmed();
     static const QStringList kOperators{QStringLiteral("="), QStringLiteral(">="),
                                         QStringLiteral(">"), QStringLiteral("<="),
                                         QStringLiteral("<")};
-    if (!kOperators.contains(op) || keys.empty() || keys.size() > impl.seekFields.size()) {
+    if (!kOperators.contains(op) || keys.empty() || keys.size() > work.seekFields.size()) {
         throw detail::MakeError(detail::kInvalidOperation);
     }
     const bool backwards = op.startsWith(QLatin1Char('<'));
@@ -197,14 +200,14 @@ void Recordset::Seek(const QString& comparison, const std::vector<Value>& keys) 
     QStringList placeholders;
     QStringList order;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const auto& [field, descending] = impl.seekFields[i];
+        const auto& [field, descending] = work.seekFields[i];
         if (descending && op != QLatin1String("=")) {
             throw detail::MakeError(detail::kInvalidOperation);
         }
         fields << detail::QuoteIdentifier(field);
         placeholders << QStringLiteral("?%1").arg(i + 1);
     }
-    for (const auto& [field, descending] : impl.seekFields) {
+    for (const auto& [field, descending] : work.seekFields) {
         order << detail::QuoteIdentifier(field) +
                      ((descending != backwards) ? QLatin1String(" DESC") : QString());
     }

@@ -11,19 +11,13 @@
 namespace jet {
 namespace detail {
 
-// What a recordset holds besides its rows, all of it as a new recordset has it when made with
-// its initial values. Reset puts every member back to that value (a member added here is added
-// there too): kept storage is made new without building and dropping a whole fresh state.
-struct RecordsetState {
-    enum class EditMode { None, Edit, AddNew };
-
-    int position = 0;             // -1 before the first row, rowCount() after the last
-    bool currentDeleted = false;  // the current row was deleted and no move has followed
-    EditMode editMode = EditMode::None;
+// What editing, finding and seeking keep between calls. Made when first used: most
+// recordsets are only read, and opening and closing those, the layer's most frequent work,
+// then touches none of it.
+struct RecordsetWork {
     std::vector<Value> buffer;  // the row being edited or added
     std::vector<bool> changed;
     int positionBeforeAdd = 0;
-    bool noMatch = false;
 
     QString findCriteria;
     std::vector<int> findMatches;
@@ -36,21 +30,41 @@ struct RecordsetState {
     std::vector<int> insertColumns;
     QString insertSql;
 
+    // Every member back to its initial value, keeping the storage (a member added here is
+    // added there too).
+    void Reset();
+};
+
+// What a recordset holds besides its rows, all of it as a new recordset has it when made with
+// its initial values.
+struct RecordsetState {
+    enum class EditMode { None, Edit, AddNew };
+
+    int position = 0;             // -1 before the first row, rowCount() after the last
+    bool currentDeleted = false;  // the current row was deleted and no move has followed
+    EditMode editMode = EditMode::None;
+    bool noMatch = false;
+
+    bool hasWork() const { return kept != nullptr; }
+    RecordsetWork& work() {
+        if (!kept) {
+            kept = std::make_unique<RecordsetWork>();
+        }
+        return *kept;
+    }
+    // Puts every member back to its initial value; the storage of the work is kept for reuse.
     void Reset() {
         position = 0;
         currentDeleted = false;
         editMode = EditMode::None;
-        buffer.clear();
-        changed.clear();
-        positionBeforeAdd = 0;
         noMatch = false;
-        findCriteria.clear();
-        findMatches.clear();
-        seekFields.clear();
-        insertChanged.clear();
-        insertColumns.clear();
-        insertSql.clear();
+        if (kept) [[unlikely]] {
+            kept->Reset();
+        }
     }
+
+private:
+    std::unique_ptr<RecordsetWork> kept;
 };
 
 }  // namespace detail
@@ -59,13 +73,15 @@ struct RecordsetState {
 class Recordset::Impl : public detail::ResultRows, public detail::RecordsetState {
 public:
     Impl(std::weak_ptr<detail::Connection> connection, RecordsetType type);
+    ~Impl();
 
     // A recordset of `type` without rows yet. Opening one after another is the most frequent
     // use of the layer, so the storage of the last one closed is taken again when there is one.
     static std::unique_ptr<Impl> Make(const std::shared_ptr<detail::Connection>& connection,
                                       RecordsetType type);
-    // Keeps the storage of a closed recordset for the next Make; frees it when one is kept.
-    static void Recycle(std::unique_ptr<Impl> impl) noexcept;
+    // Keeps the storage of a closed recordset for the next Make, or frees it when one is kept
+    // already; `impl` is empty afterwards.
+    static void Recycle(std::unique_ptr<Impl>& impl) noexcept;
 
     // The rows of an open recordset; kObjectClosed after Close.
     static Impl& Of(const std::unique_ptr<Impl>& impl);
@@ -103,7 +119,11 @@ public:
     // Leaves a pending edit without writing it, as any move does.
     void dropEdit();
     // After rows change, find results are made anew.
-    void rowsChanged() { findCriteria.clear(); }
+    void rowsChanged() {
+        if (hasWork()) {
+            work().findCriteria.clear();
+        }
+    }
     // Positions of the rows that meet `criteria`, in row order.
     const std::vector<int>& matches(const QString& criteria);
 

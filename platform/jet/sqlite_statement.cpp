@@ -63,41 +63,52 @@ void BindValues(sqlite3_stmt* statement, std::span<const Value> values) {
     }
 }
 
-Value ColumnValue(sqlite3_stmt* statement, int column, int dataType) {
-    // One column call, then the value's own accessors, which check nothing more.
+void AppendColumnValue(std::vector<Value>& cells, sqlite3_stmt* statement, int column,
+                       int dataType) {
+    // One column call, then the value's own accessors, which check nothing more. Each value is
+    // made in its place in `cells`: reading rows is the layer's most frequent work.
     sqlite3_value* value = sqlite3_column_value(statement, column);
     switch (sqlite3_value_type(value)) {
         case SQLITE_NULL:
-            return Value();
+            cells.emplace_back();
+            return;
         case SQLITE_INTEGER: {
             const std::int64_t number = sqlite3_value_int64(value);
             switch (dataType) {
                 case dbBoolean:
-                    return Value(number != 0);
+                    cells.emplace_back(number != 0);
+                    return;
                 case dbDate:
-                    return Value::Date(static_cast<double>(number));
+                    cells.push_back(Value::Date(static_cast<double>(number)));
+                    return;
                 case dbCurrency:
                 case dbSingle:
                 case dbDouble:
-                    return Value(static_cast<double>(number));
+                    cells.emplace_back(static_cast<double>(number));
+                    return;
                 default:
-                    return Value(number);
+                    cells.emplace_back(number);
+                    return;
             }
         }
         case SQLITE_FLOAT: {
             const double number = sqlite3_value_double(value);
             switch (dataType) {
                 case dbBoolean:
-                    return Value(number != 0);
+                    cells.emplace_back(number != 0);
+                    return;
                 case dbDate:
-                    return Value::Date(number);
+                    cells.push_back(Value::Date(number));
+                    return;
                 default:
-                    return Value(number);
+                    cells.emplace_back(number);
+                    return;
             }
         }
         default: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            return Value(TextFromUtf8(text, sqlite3_value_bytes(value)));
+            cells.emplace_back(TextFromUtf8(text, sqlite3_value_bytes(value)));
+            return;
         }
     }
 }

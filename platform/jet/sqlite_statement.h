@@ -34,9 +34,10 @@ inline void BindValues(sqlite3_stmt* statement, const std::vector<Value>& values
     BindValues(statement, std::span<const Value>(values));
 }
 
-// The column of the current row as a Value of the engine's type `dataType` (a DataType code,
-// 0 when unknown: then the stored value's own class decides).
-Value ColumnValue(sqlite3_stmt* statement, int column, int dataType);
+// Appends the column of the current row to `cells` as a Value of the engine's type `dataType`
+// (a DataType code, 0 when unknown: then the stored value's own class decides).
+void AppendColumnValue(std::vector<Value>& cells, sqlite3_stmt* statement, int column,
+                       int dataType);
 
 // Steps the statement to its end and resets it; throws on failure.
 void RunToEnd(sqlite3* connection, sqlite3_stmt* statement);

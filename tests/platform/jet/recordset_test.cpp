@@ -256,6 +256,29 @@ TEST_F(RecordsetTest, EachOpenStartsAsANewRecordset) {
     Recordset groups = db().OpenRecordset("SELECT pname FROM product_group");
     EXPECT_EQ(groups.fieldCount(), 1);
     EXPECT_EQ(groups.value(0), Value("Бакалея"));
+
+    // What an edited, searched and indexed recordset kept is gone from the next one: its
+    // search results, its index, its pending edit.
+    first = Recordset();
+    second = Recordset();
+    third = Recordset();
+    groups = Recordset();
+    {
+        Recordset table = db().OpenRecordset("products", RecordsetType::Table);
+        table.setIndex("PrimaryKey");
+        table.FindFirst("pname = 'Хлеб'");
+        ASSERT_EQ(table.AbsolutePosition(), 2);
+        table.Edit();
+        table.setValue("pname", Value("Батон"));
+    }
+    {
+        Recordset reversed = db().OpenRecordset("SELECT * FROM products ORDER BY id DESC");
+        EXPECT_EQ(reversed["pname"], Value("Ёрш"));
+        reversed.FindFirst("pname = 'Хлеб'");
+        EXPECT_EQ(reversed.AbsolutePosition(), 1);
+    }
+    Recordset table = db().OpenRecordset("products", RecordsetType::Table);
+    EXPECT_EQ(ErrorNumberOf([&] { table.Seek("=", {Value(1)}); }), 3219);
 }
 
 TEST_F(RecordsetTest, HoldsNoLockOnItsTable) {
