@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <optional>
 
 #include "platform/jet/error.h"
@@ -11,6 +12,8 @@ namespace jet::detail {
 // The collation every text column is declared with: case-insensitive for Cyrillic as for
 // Latin, Russian alphabetical order, "ё" sorting with "е".
 inline constexpr const char* kTextCollation = "JETTEXT";
+// The order of that collation for two UTF-8 texts: negative, zero (equal) or positive.
+int CompareTextUtf8(const QByteArray& a, const QByteArray& b);
 
 // Registers on one connection the engine's functions with their own semantics (IIf, Nz,
 // Format, DateAdd, Round half to even, Mid, InStr, First, Last, ...), the helper functions

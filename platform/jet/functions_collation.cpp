@@ -66,6 +66,11 @@ int CompareText(void*, int sizeA, const void* a, int sizeB, const void* b) {
 
 }  // namespace
 
+int CompareTextUtf8(const QByteArray& a, const QByteArray& b) {
+    return CompareText(nullptr, static_cast<int>(a.size()), a.constData(),
+                       static_cast<int>(b.size()), b.constData());
+}
+
 void RegisterTextCollation(sqlite3* connection) {
     sqlite3_create_collation_v2(connection, kTextCollation, SQLITE_UTF8, nullptr, CompareText,
                                 nullptr);

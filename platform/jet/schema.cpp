@@ -59,11 +59,46 @@ QString KeyIndexTable() {
     return QStringLiteral("main.") + QuoteIdentifier(QLatin1String(kKeyIndexTable));
 }
 
+// The tables and views of both schemas, read once while the schema stays as it is: opening a
+// file looks up every table by name, and each look-up would scan the whole catalogue again.
+const std::vector<CatalogueObject>& CatalogueObjects(Connection& connection) {
+    const SchemaVersions versions = connection.schemaVersions();
+    if (const std::vector<CatalogueObject>* kept = connection.tableInfos.objects(versions)) {
+        return *kept;
+    }
+    const ResultRows rows = Select(
+        connection,
+        QStringLiteral("SELECT name, type, 0, rowid FROM sqlite_master WHERE type IN ('table', "
+                       "'view') UNION ALL SELECT name, type, 1, rowid FROM sqlite_temp_master "
+                       "WHERE type IN ('table', 'view')"),
+        {});
+    std::vector<CatalogueObject> objects;
+    for (std::size_t i = 0; i < rows.cells.size(); i += 4) {
+        CatalogueObject object;
+        object.name = rows.cells[i].text();
+        object.utf8Name = object.name.toUtf8();
+        object.isView = rows.cells[i + 1].text() == QLatin1String("view");
+        object.temporary = rows.cells[i + 2].integer() != 0;
+        object.rowid = rows.cells[i + 3].integer();
+        objects.push_back(std::move(object));
+    }
+    connection.tableInfos.setObjects(versions, std::move(objects));
+    return *connection.tableInfos.objects(versions);
+}
+
+// What the user's objects are (see kUserObjects).
+bool IsUserObject(const QString& name) {
+    return !name.startsWith(QLatin1String("sqlite_")) && !name.startsWith(QLatin1String("__"));
+}
+
 bool HasKeyIndexTable(Connection& connection) {
-    return !Select(connection,
-                   QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"),
-                   {Value(QLatin1String(kKeyIndexTable))})
-                .cells.empty();
+    const QLatin1String name(kKeyIndexTable);
+    for (const CatalogueObject& object : CatalogueObjects(connection)) {
+        if (!object.temporary && !object.isView && object.name == name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // An index on the counter key alone repeats the key SQLite finds rows by already, so it is
@@ -109,35 +144,24 @@ std::optional<SchemaObject> FindObject(Connection& connection, const QString& na
     if (const Connection::TemporaryQuery* query = connection.temporaryQuery(name)) {
         return SchemaObject{query->name, true, true};
     }
-    // Each schema is searched on its own: ordered across a union, SQLite would copy every row
-    // of both through a subquery before testing the name, on every look-up.
-    const QString search = QStringLiteral(
-        "SELECT name, type, %3, rowid FROM %4 WHERE type IN ('table', 'view') AND name = ?1 "
-        "COLLATE %1 AND %2");
-    const ResultRows rows = Select(
-        connection,
-        search.arg(QLatin1String(kTextCollation), QLatin1String(kUserObjects), QStringLiteral("1"),
-                   QStringLiteral("sqlite_temp_master")) +
-            QStringLiteral(" UNION ALL ") +
-            search.arg(QLatin1String(kTextCollation), QLatin1String(kUserObjects),
-                       QStringLiteral("0"), QStringLiteral("sqlite_master")),
-        {Value(name)});
+    // Compared as SQL compares them under the text collation.
+    const QByteArray wanted = name.toUtf8();
     // A temporary object hides one of the file by the same name, as it does in SQL; of two
     // names that differ only where SQLite tells them apart, the first made counts.
-    std::optional<std::size_t> best;
-    for (std::size_t i = 0; i < rows.cells.size(); i += 4) {
-        if (!best || rows.cells[i + 2].integer() > rows.cells[*best + 2].integer() ||
-            (rows.cells[i + 2].integer() == rows.cells[*best + 2].integer() &&
-             rows.cells[i + 3].integer() < rows.cells[*best + 3].integer())) {
-            best = i;
+    const CatalogueObject* best = nullptr;
+    for (const CatalogueObject& object : CatalogueObjects(connection)) {
+        if (!IsUserObject(object.name) || CompareTextUtf8(object.utf8Name, wanted) != 0) {
+            continue;
+        }
+        if (best == nullptr || object.temporary > best->temporary ||
+            (object.temporary == best->temporary && object.rowid < best->rowid)) {
+            best = &object;
         }
     }
-    if (!best) {
+    if (best == nullptr) {
         return std::nullopt;
     }
-    return SchemaObject{rows.cells[*best].text(),
-                        rows.cells[*best + 1].text() == QLatin1String("view"),
-                        rows.cells[*best + 2].integer() != 0};
+    return SchemaObject{best->name, best->isView, best->temporary};
 }
 
 QString RequireTable(Connection& connection, const QString& name) {
@@ -227,14 +251,16 @@ std::optional<TableInfo> ReadTableFromCatalogue(Connection& connection, const QS
             info.indexes.push_back(IndexInfo{index, QString()});
         }
     }
-    // The index list drives the join: the other way round SQLite runs the pragma once for
-    // every row of the schema.
+    // The catalogue is scanned once for the table's own indexes, which drive the join: driven
+    // by the index list, SQLite would scan the whole catalogue again for every index, and the
+    // other way round run the pragma once for every row of the catalogue.
     const ResultRows keys =
         Select(connection,
-               QStringLiteral("SELECT m.name, l.\"unique\", x.name, x.desc FROM "
-                              "pragma_index_list(?1) AS l CROSS JOIN sqlite_master AS m CROSS JOIN "
-                              "pragma_index_xinfo(l.name) AS x WHERE m.type = 'index' AND m.name "
-                              "= l.name AND x.key = 1 ORDER BY m.rowid, x.seqno"),
+               QStringLiteral("SELECT m.name, l.\"unique\", x.name, x.desc FROM sqlite_master AS m "
+                              "CROSS JOIN pragma_index_list(?1) AS l CROSS JOIN "
+                              "pragma_index_xinfo(m.name) AS x WHERE m.type = 'index' AND "
+                              "m.tbl_name = ?1 AND l.name = m.name AND x.key = 1 ORDER BY m.rowid, "
+                              "x.seqno"),
                {Value(table.name)});
     for (std::size_t i = 0; i < keys.cells.size();) {
         const QString sqliteName = keys.cells[i].text();

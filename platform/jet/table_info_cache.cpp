@@ -31,6 +31,15 @@ void TableInfoCache::setNames(SchemaVersions versions, QStringList names) {
     names_ = std::move(names);
 }
 
+const std::vector<CatalogueObject>* TableInfoCache::objects(SchemaVersions versions) const {
+    return versions == versions_ && objects_ ? &*objects_ : nullptr;
+}
+
+void TableInfoCache::setObjects(SchemaVersions versions, std::vector<CatalogueObject> objects) {
+    keepOnly(versions);
+    objects_ = std::move(objects);
+}
+
 void TableInfoCache::forget(const QString& name) {
     tables_.remove(name.toCaseFolded());
     names_.reset();
@@ -39,6 +48,7 @@ void TableInfoCache::forget(const QString& name) {
 void TableInfoCache::clear() {
     tables_.clear();
     names_.reset();
+    objects_.reset();
     versions_ = SchemaVersions();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "platform/jet/schema.h"
 
@@ -15,6 +17,15 @@ struct SchemaVersions {
     qint64 main = -1;
     qint64 temp = -1;
     bool operator==(const SchemaVersions&) const = default;
+};
+
+// A table or view of the file or of the connection's temporary schema, as SQLite lists it.
+struct CatalogueObject {
+    QString name;
+    QByteArray utf8Name;
+    bool isView = false;
+    bool temporary = false;
+    qint64 rowid = 0;  // the order in which the objects of one schema were made
 };
 
 // Table definitions and the list of table names as last read, kept while both schema versions
@@ -30,6 +41,10 @@ public:
     const QStringList* names(SchemaVersions versions) const;
     void setNames(SchemaVersions versions, QStringList names);
 
+    // Every table and view, SQLite's and the layer's own included.
+    const std::vector<CatalogueObject>* objects(SchemaVersions versions) const;
+    void setObjects(SchemaVersions versions, std::vector<CatalogueObject> objects);
+
     // What a name means can change without a schema change (a temporary query made under it).
     void forget(const QString& name);
     void clear();
@@ -40,6 +55,7 @@ private:
     SchemaVersions versions_;
     QHash<QString, std::optional<TableInfo>> tables_;  // by case-folded name
     std::optional<QStringList> names_;
+    std::optional<std::vector<CatalogueObject>> objects_;
 };
 
 }  // namespace jet::detail

@@ -353,6 +353,24 @@ TEST_F(TableDefsTest, DroppingTables) {
     EXPECT_EQ(ErrorNumberOf([&] { db().Execute("DROP TABLE ccTable"); }), 3376);
 }
 
+// A name finds its table in any letter case, Cyrillic included; of two tables whose names
+// differ only in case where SQLite tells them apart (made past the layer, which refuses the
+// second), the first made is found.
+TEST_F(TableDefsTest, NamesFindTablesInAnyCaseTheFirstMadeFirst) {
+    db().Execute("CREATE TABLE [Склад] ([x] INTEGER)");
+    ASSERT_EQ(sqlite3_exec(db().handle(), "CREATE TABLE \"склад\" (y INTEGER, z INTEGER)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db().handle(), "CREATE VIEW \"Остатки\" AS SELECT x FROM \"Склад\"",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(table("СКЛАД").name, "Склад");
+    EXPECT_EQ(table("склад").fields.size(), 1u);
+    EXPECT_FALSE(db().tableDefs().find("остатки"));
+    EXPECT_FALSE(db().tableDefs().find("Скла"));
+    EXPECT_EQ(db().OpenRecordset("остатки").fieldName(0), "x");
+}
+
 // Definitions are kept between reads; whatever changes a table, by the layer or past it, or
 // hides it, is seen by the next read.
 TEST_F(TableDefsTest, DefinitionsFollowEveryChange) {
