@@ -94,8 +94,8 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-// The INSERT statements that give `table` its rows again, rowids included where they are not
-// the table's own key.
+// The INSERT statement that gives `table` its rows again, rowids included where they are not
+// the table's own key: one statement for all of them, since making every new file parses it.
 void AppendRows(sqlite3* handle, const QString& table, QStringList& statements) {
     QStringList columns;
     int keyColumns = 0;
@@ -118,13 +118,17 @@ void AppendRows(sqlite3* handle, const QString& table, QStringList& statements) 
     Rows rows(
         handle,
         QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(names, Rows::Identifier(table)));
+    QStringList tuples;
     while (rows.Next()) {
         QStringList values;
         for (int i = 0; i < rows.width(); ++i) {
             values << rows.Literal(i);
         }
-        statements << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(Rows::Identifier(table), names, values.join(QLatin1String(", ")));
+        tuples << u'(' + values.join(QLatin1String(", ")) + u')';
+    }
+    if (!tuples.isEmpty()) {
+        statements << QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                          .arg(Rows::Identifier(table), names, tuples.join(QLatin1String(", ")));
     }
 }
 

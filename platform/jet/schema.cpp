@@ -251,16 +251,16 @@ std::optional<TableInfo> ReadTableFromCatalogue(Connection& connection, const QS
             info.indexes.push_back(IndexInfo{index, QString()});
         }
     }
-    // The catalogue is scanned once for the table's own indexes, which drive the join: driven
-    // by the index list, SQLite would scan the whole catalogue again for every index, and the
-    // other way round run the pragma once for every row of the catalogue.
+    // The catalogue is scanned once for the table's own indexes. Whether one is unique is read
+    // from its text, which SQLite writes as "CREATE UNIQUE INDEX ..." or "CREATE INDEX ..."
+    // whatever the statement's letter case (an index a constraint made has none, and is
+    // unique): the index list pragma would be prepared again for every index.
     const ResultRows keys =
         Select(connection,
-               QStringLiteral("SELECT m.name, l.\"unique\", x.name, x.desc FROM sqlite_master AS m "
-                              "CROSS JOIN pragma_index_list(?1) AS l CROSS JOIN "
+               QStringLiteral("SELECT m.name, m.sql IS NULL OR substr(m.sql, 1, 20) = 'CREATE "
+                              "UNIQUE INDEX ', x.name, x.desc FROM sqlite_master AS m CROSS JOIN "
                               "pragma_index_xinfo(m.name) AS x WHERE m.type = 'index' AND "
-                              "m.tbl_name = ?1 AND l.name = m.name AND x.key = 1 ORDER BY m.rowid, "
-                              "x.seqno"),
+                              "m.tbl_name = ?1 AND x.key = 1 ORDER BY m.rowid, x.seqno"),
                {Value(table.name)});
     for (std::size_t i = 0; i < keys.cells.size();) {
         const QString sqliteName = keys.cells[i].text();

@@ -371,6 +371,24 @@ TEST_F(TableDefsTest, NamesFindTablesInAnyCaseTheFirstMadeFirst) {
     EXPECT_EQ(db().OpenRecordset("остатки").fieldName(0), "x");
 }
 
+// Indexes are read in the order they were made, unique or not, whoever made them and in
+// whatever letter case the statement was written.
+TEST_F(TableDefsTest, IndexesAreReadInTheirOrderWithWhetherTheyAreUnique) {
+    db().Execute("CREATE TABLE tt ([a] INTEGER, [b] STRING(20), [c] INTEGER)");
+    db().Execute("CREATE UNIQUE INDEX byB ON tt (b)");
+    ASSERT_EQ(sqlite3_exec(db().handle(),
+                           "create unique index \"tt$byAC\" on tt (a desc, c); CREATE INDEX "
+                           "\"tt$byC\" ON tt (c)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    db().Execute("CREATE INDEX byA ON tt (a)");
+    QStringList indexes;
+    for (const IndexDef& index : table("tt").indexes) {
+        indexes << QStringLiteral("%1 %2 %3").arg(index.name, index.fields).arg(index.unique);
+    }
+    EXPECT_EQ(indexes, QStringList({"byB +b 1", "byAC -a;+c 1", "byC +c 0", "byA +a 0"}));
+}
+
 // Definitions are kept between reads; whatever changes a table, by the layer or past it, or
 // hides it, is seen by the next read.
 TEST_F(TableDefsTest, DefinitionsFollowEveryChange) {
