@@ -13,54 +13,14 @@
 namespace jet::detail {
 namespace {
 
-// Objects of SQLite itself and of the layer are not the database's tables.
-constexpr const char* kUserObjects =
-    "substr(name, 1, 7) <> 'sqlite_' AND substr(name, 1, 2) <> '__'";
-
 ResultRows Select(Connection& connection, const QString& sql,
                   const std::vector<Value>& parameters) {
     return ReadRows(connection.handle(), *connection.SqliteSelect(sql), parameters);
 }
 
-QStringList FirstColumn(const ResultRows& rows) {
-    QStringList names;
-    const std::size_t width = rows.columns->size();
-    for (std::size_t i = 0; i < rows.cells.size(); i += width) {
-        names << rows.cells[i].text();
-    }
-    return names;
-}
-
-// The file's objects, then those that live only on the connection.
-QStringList ObjectNames(Connection& connection, const char* type) {
-    const QStringList all =
-        FirstColumn(Select(connection,
-                           QStringLiteral("SELECT name FROM (SELECT name, 0 AS temporary, rowid "
-                                          "AS position FROM sqlite_master WHERE type = ?1 AND "
-                                          "%1 UNION ALL SELECT name, 1, rowid FROM "
-                                          "sqlite_temp_master WHERE type = ?1 AND %1) ORDER "
-                                          "BY temporary, position")
-                               .arg(QLatin1String(kUserObjects)),
-                           {Value(type)}));
-    // A temporary object that hides a stored one of its name is listed once.
-    QStringList names;
-    const QStringList temporaryQueries = QLatin1String(type) == QLatin1String("view")
-                                             ? connection.temporaryQueryNames()
-                                             : QStringList();
-    for (const QString& name : all + temporaryQueries) {
-        if (!names.contains(name, Qt::CaseInsensitive)) {
-            names << name;
-        }
-    }
-    return names;
-}
-
-QString KeyIndexTable() {
-    return QStringLiteral("main.") + QuoteIdentifier(QLatin1String(kKeyIndexTable));
-}
-
-// The tables and views of both schemas, read once while the schema stays as it is: opening a
-// file looks up every table by name, and each look-up would scan the whole catalogue again.
+// The tables and views of both schemas, the file's first, each in the order made; read once
+// while the schema stays as it is: opening a file looks up every table by name, and each
+// look-up would scan the whole catalogue again.
 const std::vector<CatalogueObject>& CatalogueObjects(Connection& connection) {
     const SchemaVersions versions = connection.schemaVersions();
     if (const std::vector<CatalogueObject>* kept = connection.tableInfos.objects(versions)) {
@@ -70,7 +30,7 @@ const std::vector<CatalogueObject>& CatalogueObjects(Connection& connection) {
         connection,
         QStringLiteral("SELECT name, type, 0, rowid FROM sqlite_master WHERE type IN ('table', "
                        "'view') UNION ALL SELECT name, type, 1, rowid FROM sqlite_temp_master "
-                       "WHERE type IN ('table', 'view')"),
+                       "WHERE type IN ('table', 'view') ORDER BY 3, 4"),
         {});
     std::vector<CatalogueObject> objects;
     for (std::size_t i = 0; i < rows.cells.size(); i += 4) {
@@ -86,9 +46,34 @@ const std::vector<CatalogueObject>& CatalogueObjects(Connection& connection) {
     return *connection.tableInfos.objects(versions);
 }
 
-// What the user's objects are (see kUserObjects).
+// Objects of SQLite itself and of the layer are not the database's tables.
 bool IsUserObject(const QString& name) {
     return !name.startsWith(QLatin1String("sqlite_")) && !name.startsWith(QLatin1String("__"));
+}
+
+// The file's objects, then those that live only on the connection, each in the order made.
+QStringList ObjectNames(Connection& connection, bool views) {
+    QStringList all;
+    for (const CatalogueObject& object : CatalogueObjects(connection)) {
+        if (object.isView == views && IsUserObject(object.name)) {
+            all << object.name;
+        }
+    }
+    if (views) {
+        all << connection.temporaryQueryNames();
+    }
+    // A temporary object that hides a stored one of its name is listed once.
+    QStringList names;
+    for (const QString& name : all) {
+        if (!names.contains(name, Qt::CaseInsensitive)) {
+            names << name;
+        }
+    }
+    return names;
+}
+
+QString KeyIndexTable() {
+    return QStringLiteral("main.") + QuoteIdentifier(QLatin1String(kKeyIndexTable));
 }
 
 bool HasKeyIndexTable(Connection& connection) {
@@ -200,12 +185,12 @@ QStringList TableNames(Connection& connection) {
     if (const QStringList* kept = connection.tableInfos.names(versions)) {
         return *kept;
     }
-    QStringList names = ObjectNames(connection, "table");
+    QStringList names = ObjectNames(connection, false);
     connection.tableInfos.setNames(versions, names);
     return names;
 }
 QStringList ViewNames(Connection& connection) {
-    return ObjectNames(connection, "view");
+    return ObjectNames(connection, true);
 }
 
 namespace {

@@ -28,9 +28,10 @@ struct CatalogueObject {
     qint64 rowid = 0;  // the order in which the objects of one schema were made
 };
 
-// Table definitions and the list of table names as last read, kept while both schema versions
-// stay as they were when read. Reading a definition takes several queries of SQLite's catalogue;
-// opening a file and every recordset on a table would read the same ones again and again.
+// Table definitions, the list of table names and the catalogue's tables and views as last read,
+// kept while both schema versions stay as they were when read. Reading a definition takes several
+// queries of SQLite's catalogue; opening a file and every recordset on a table would read the same
+// ones again and again.
 class TableInfoCache {
 public:
     // The definition kept for the name (nothing when it names no table), or null when none is
