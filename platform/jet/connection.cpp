@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,6 +27,15 @@ constexpr const char* kAnalysisLimit = "PRAGMA analysis_limit = 1000";
 // The key of a statement in SQLite's own dialect: never equal to a text of the engine's.
 QString SqliteKey(const QString& sql) {
     return QLatin1Char('\x01') + sql;
+}
+
+// Whether a table of `rows` rows has moved far enough from the `analysed` rows its statistics
+// tell to be planned differently: tenfold either way, once either is a hundred rows. The
+// figures from a sampled analysis are estimates, and smaller drifts change no plan.
+bool StatisticsOutgrown(std::int64_t rows, std::int64_t analysed) {
+    const std::int64_t larger = std::max(rows, analysed);
+    const std::int64_t smaller = std::min(rows, analysed);
+    return larger >= 100 && larger > 10 * smaller;
 }
 
 }  // namespace
@@ -397,19 +408,36 @@ void Connection::UpdateStatistics() {
         return;
     }
     // Tables that hold rows but no figures (analysed while empty, or filled by other means)
-    // give PRAGMA optimize nothing to start from: they are analysed in full.
-    const ResultRows unanalysed = ReadRows(
+    // give PRAGMA optimize nothing to start from, and PRAGMA optimize only looks at the tables
+    // this connection's queries have used: a table whose size has moved far from its figures
+    // (a new file's few rows grown into years of documents) would keep plans made for the
+    // old size. Both are analysed afresh. The first figure of a table's rows is its row count.
+    const ResultRows tables = ReadRows(
         connection_,
         *SqliteSelect(QStringLiteral(
-            "SELECT name FROM main.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> "
-            "'sqlite_' AND name NOT IN (SELECT tbl FROM main.sqlite_stat1)")),
+            "SELECT m.name, (SELECT max(CAST(s.stat AS INTEGER)) FROM main.sqlite_stat1 AS s "
+            "WHERE s.tbl = m.name) FROM main.sqlite_master AS m WHERE m.type = 'table' AND "
+            "substr(m.name, 1, 7) <> 'sqlite_'")),
         {});
     QStringList analyse;
-    for (const Value& name : unanalysed.cells) {
-        const QString table = QStringLiteral("main.") + QuoteIdentifier(name.text());
-        if (!ReadRows(connection_,
-                      *SqliteSelect(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table)), {})
-                 .cells.empty()) {
+    for (std::size_t row = 0; row + 1 < tables.cells.size(); row += 2) {
+        const QString table = QStringLiteral("main.") + QuoteIdentifier(tables.cells[row].text());
+        const Value& analysed = tables.cells[row + 1];
+        // Counting reads the table's smallest index page by page: quick even at a decade.
+        const StatementHandle count = PrepareStatement(
+            connection_, (analysed.isNull()
+                              ? QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT 1)")
+                              : QStringLiteral("SELECT count(*) FROM %1"))
+                             .arg(table)
+                             .toUtf8());
+        const int stepped = sqlite3_step(count.get());
+        if (stepped != SQLITE_ROW) {
+            throw ErrorFromSqlite(connection_, stepped);
+        }
+        const std::int64_t rows = sqlite3_column_int64(count.get(), 0);
+        if (analysed.isNull() ? rows > 0
+                              : StatisticsOutgrown(rows, static_cast<std::int64_t>(
+                                                             analysed.toDouble()))) {
             analyse << QStringLiteral("ANALYZE %1").arg(table);
         }
     }

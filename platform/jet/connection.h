@@ -90,9 +90,10 @@ public:
         temporaryTexts_.insert(name.toCaseFolded(), jetSql);
     }
 
-    // SQLite's query statistics brought up to date: ANALYZE where the file has none, else
-    // PRAGMA optimize (the tables this connection's queries found them missing or stale for).
-    // Both read a sample of each index, so they stay quick on a large file.
+    // SQLite's query statistics brought up to date: ANALYZE where the file has none or a
+    // table's size has moved far from them, then PRAGMA optimize (the tables this connection's
+    // queries found them missing or stale for). Both read a sample of each index, so they stay
+    // quick on a large file.
     void UpdateStatistics();
 
     // The schema versions of the file and of the temporary schema, as they are now.

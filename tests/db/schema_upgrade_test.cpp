@@ -235,6 +235,63 @@ TEST_F(SchemaUpgradeTest, ThePassLeavesQueryStatisticsInTheFile) {
     }
 }
 
+// Statistics taken while a table held a row or two (a new file's samples) are taken again once
+// the table holds years of documents: planned for one document, a lot's sum of lines would read
+// every document for each of its lines.
+TEST_F(SchemaUpgradeTest, ThePassRefreshesStatisticsATableHasOutgrown) {
+    const QString path = MakeDatabase(QStringLiteral("outgrown.mdb"));
+    const auto run = [&](const char* sql) {
+        std::unique_ptr<jet::Database> database = Open(path);
+        ASSERT_EQ(sqlite3_exec(database->handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql;
+    };
+    // The lines first: each document's trigger then sums the lines of its one lot.
+    run("DELETE FROM sqlite_stat1 WHERE tbl IN ('expense', 'expence_docum')");
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO expense (id_storage, quantity, id_expence_docum) "
+        "SELECT i % 20000 + 1, 1.5, i FROM n; "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO expence_docum (id, ddate, status) SELECT i, 40000 + i / 40, -1 FROM n");
+    run("DELETE FROM sqlite_stat1 WHERE tbl = 'expence_docum'; "
+        "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('expence_docum', NULL, '1')");
+    const auto plan = [&] {
+        std::unique_ptr<jet::Database> database = Open(path);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(
+                      database->handle(),
+                      "EXPLAIN QUERY PLAN SELECT sum(l.quantity) FROM expense AS l JOIN "
+                      "expence_docum AS d ON d.id = l.id_expence_docum WHERE l.id_storage = 7 "
+                      "AND d.status = -1 AND d.ddate IS NOT NULL",
+                      -1, &statement, nullptr),
+                  SQLITE_OK);
+        QStringList steps;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            steps << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)));
+        }
+        sqlite3_finalize(statement);
+        return steps.join(QLatin1String("; "));
+    };
+    ASSERT_TRUE(plan().contains(QStringLiteral("SCAN d"))) << plan().toStdString();
+
+    ASSERT_TRUE(OpenAndUpgradeDatabase(path, OpenMode::Open));
+    const QString refreshed = plan();
+    EXPECT_TRUE(refreshed.contains(QStringLiteral("SEARCH l USING COVERING INDEX expense#balance")))
+        << refreshed.toStdString();
+    EXPECT_TRUE(refreshed.contains(QStringLiteral("SEARCH d USING INTEGER PRIMARY KEY")))
+        << refreshed.toStdString();
+    std::unique_ptr<jet::Database> database = Open(path);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database->handle(),
+                                 "SELECT max(CAST(stat AS INTEGER)) FROM sqlite_stat1 WHERE tbl = "
+                                 "'expence_docum'",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_GT(sqlite3_column_int64(statement, 0), 10000);
+    sqlite3_finalize(statement);
+}
+
 // The balance of every lot reads its sums from indexes of their own; a file made before them
 // gets them from the pass, and its tables' definitions stay as they were.
 TEST_F(SchemaUpgradeTest, ThePassMakesTheIndexesTheLotBalanceReads) {
