@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -22,7 +23,9 @@
 // lots and 5,000 order lines of other products, and the check and import passes of 5,000
 // stock rows; each through the program and through hand-written SQLite making the same
 // counts, look-ups, deletes and inserts in one transaction. Reading the stock workbook is
-// timed apart.
+// timed apart. Then the check and import passes of 50,000 supplier rows, every tenth a repeat
+// of an earlier row and one in a hundred a supplier stored already, against hand-written
+// SQLite making the same tests and inserts.
 
 namespace {
 
@@ -32,6 +35,10 @@ constexpr int kRecipeLines = 20000;
 constexpr int kLots = 20000;
 constexpr int kOrderLines = 5000;
 constexpr int kStockRows = 5000;
+constexpr int kSupplierRows = 50000;
+constexpr int kStoredSuppliers = 500;
+// Rows whose name repeats an earlier row's (every tenth) or a stored supplier's (one in 100).
+constexpr int kSupplierRowsLeft = kSupplierRows - kSupplierRows / 10 - kSupplierRows / 100;
 
 QTemporaryDir& Folder() {
     static QTemporaryDir folder;
@@ -330,6 +337,140 @@ void BM_ReadStockWorkbook(benchmark::State& state) {
     }
 }
 
+std::vector<refedit::ImportListRow> SupplierRows() {
+    std::vector<refedit::ImportListRow> rows;
+    for (int i = 0; i < kSupplierRows; ++i) {
+        QString name = QStringLiteral("ООО «Поставщик %1»").arg(i);
+        if (i % 10 == 9) {
+            name = QStringLiteral("  ооо «ПОСТАВЩИК %1»").arg(i - 9);
+        } else if (i % 100 == 55) {
+            name = QStringLiteral("Прежний поставщик %1").arg(i / 100);
+        }
+        rows.push_back({{},
+                        {name, QStringLiteral("Иванова А. П."), QStringLiteral("8 (4012) 55-21-40"),
+                         QStringLiteral("г. Калининград, ул. Складская, д. %1").arg(i % 90),
+                         QString(), QStringLiteral("Договор %1").arg(i)},
+                        false});
+    }
+    return rows;
+}
+
+refedit::ImportTarget SupplierTarget() {
+    refedit::ImportTarget target;
+    target.mode = ref_mode::Suppliers;
+    target.table = QStringLiteral("supplier");
+    target.layout = refedit::ImportLayoutOf(Base(), target.mode);
+    target.fields = refedit::ImportFields(Base(), target.table, target.layout);
+    return target;
+}
+
+// The suppliers stored before each pass.
+void ResetSuppliers() {
+    static const bool made = [] {
+        jet::Database& db = Base();
+        db.BeginTrans();
+        db.Execute(QStringLiteral("delete from supplier"));
+        for (int i = 0; i < kStoredSuppliers; ++i) {
+            db.Execute(QStringLiteral("insert into supplier (sname) values (?)"),
+                       {QStringLiteral("Прежний поставщик %1").arg(i)});
+        }
+        db.CommitTrans();
+        return true;
+    }();
+    (void)made;
+    Base().Execute(QStringLiteral("delete from supplier where not sname like 'Прежний*'"));
+}
+
+void BM_SupplierCheck_Program(benchmark::State& state) {
+    ResetSuppliers();
+    const refedit::ImportTarget target = SupplierTarget();
+    const std::vector<refedit::ImportListRow> loaded = SupplierRows();
+    for (auto _ : state) {
+        std::vector<refedit::ImportListRow> rows = loaded;
+        if (refedit::CheckImportRows(Base(), target, rows) != kSupplierRowsLeft) {
+            state.SkipWithError("another number of rows left");
+        }
+    }
+}
+
+void BM_SupplierImport_Program(benchmark::State& state) {
+    ResetSuppliers();
+    const refedit::ImportTarget target = SupplierTarget();
+    const std::vector<refedit::ImportListRow> rows = SupplierRows();
+    for (auto _ : state) {
+        if (refedit::AppendImportRows(Base(), target, rows).stored != kSupplierRowsLeft) {
+            state.SkipWithError("another number of rows stored");
+        }
+        state.PauseTiming();
+        ResetSuppliers();
+        state.ResumeTiming();
+    }
+}
+
+// The same tests straight on SQLite: the stored names read once, a row's name tested against
+// them and the rows kept before it as the database compares names, the row inserted.
+int HandWrittenSuppliers(bool insert) {
+    sqlite3* handle = Base().handle();
+    sqlite3_exec(handle, "begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stored = nullptr;
+    sqlite3_stmt* add = nullptr;
+    sqlite3_prepare_v2(handle, "select sname from supplier", -1, &stored, nullptr);
+    sqlite3_prepare_v2(handle,
+                       "insert into supplier (sname, contact, phone, address, notes) values "
+                       "(?,?,?,?,?)",
+                       -1, &add, nullptr);
+    QSet<QString> names;
+    while (sqlite3_step(stored) == SQLITE_ROW) {
+        names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stored, 0)))
+                         .toCaseFolded());
+    }
+    int passed = 0;
+    const std::vector<refedit::ImportListRow> rows = SupplierRows();
+    for (const refedit::ImportListRow& row : rows) {
+        const QString name = row.cells[0].trimmed();
+        if (name.isEmpty() || names.contains(name.toCaseFolded())) {
+            continue;
+        }
+        names.insert(name.toCaseFolded());
+        ++passed;
+        if (insert) {
+            QByteArray texts[5];
+            const int columns[5] = {0, 1, 2, 3, 5};
+            sqlite3_reset(add);
+            for (int c = 0; c < 5; ++c) {
+                texts[c] = row.cells[columns[c]].trimmed().toUtf8();
+                sqlite3_bind_text(add, c + 1, texts[c].constData(), -1, SQLITE_STATIC);
+            }
+            sqlite3_step(add);
+        }
+    }
+    sqlite3_finalize(stored);
+    sqlite3_finalize(add);
+    sqlite3_exec(handle, "commit", nullptr, nullptr, nullptr);
+    return passed;
+}
+
+void BM_SupplierCheck_HandWrittenSqlite(benchmark::State& state) {
+    ResetSuppliers();
+    for (auto _ : state) {
+        if (HandWrittenSuppliers(false) != kSupplierRowsLeft) {
+            state.SkipWithError("another number of rows left");
+        }
+    }
+}
+
+void BM_SupplierImport_HandWrittenSqlite(benchmark::State& state) {
+    ResetSuppliers();
+    for (auto _ : state) {
+        if (HandWrittenSuppliers(true) != kSupplierRowsLeft) {
+            state.SkipWithError("another number of rows stored");
+        }
+        state.PauseTiming();
+        ResetSuppliers();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_DeleteProducts_Program)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -339,6 +480,10 @@ BENCHMARK(BM_StockCheck_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockImport_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockImport_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStockWorkbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplierCheck_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplierCheck_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplierImport_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplierImport_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

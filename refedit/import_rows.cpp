@@ -2,12 +2,20 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
+#include "common/main_window_port.h"
 #include "common/ref_mode.h"
+#include "common/skipped_error.h"
 #include "platform/jet/error.h"
+#include "platform/jet/functions.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/statistics.h"
 #include "platform/jet/types.h"
 #include "platform/jet/value.h"
 
@@ -57,23 +65,90 @@ jet::Value First(jet::Database& database, const QString& sql,
     return rows.EOF_() ? jet::Value() : rows.value(0);
 }
 
-// Whether the value is stored already (within the menu type for planned days).
-bool Stored(jet::Database& database, const ImportTarget& target, const QString& field,
-            const jet::Value& value) {
-    QString sql = QStringLiteral("select count(*) from ") + target.table +
-                  QStringLiteral(" where ") + field + QStringLiteral("=?");
-    std::vector<jet::Value> parameters{value};
-    if (target.mode == ref_mode::PlanDays) {
-        sql += QStringLiteral(" and id_type_menu=?");
-        parameters.emplace_back(target.menuTypeId);
+// Texts ordered as the database compares them, so that equal means what "=" means there.
+struct DatabaseTextOrder {
+    bool operator()(const QByteArray& a, const QByteArray& b) const {
+        return jet::detail::CompareTextUtf8(a, b) < 0;
     }
-    return First(database, sql, parameters).toDouble() > 0;
-}
+};
+
+// The values of the columns of level 2 that the target table holds (within the menu type for
+// planned days), read once per pass and joined by the rows the pass stores: asking the table
+// for each row would read it whole for every row.
+class StoredValues {
+public:
+    StoredValues(jet::Database& database, const ImportTarget& target) {
+        for (std::size_t j = 0; j < target.layout.size(); ++j) {
+            if (target.layout[j].requirement != 2) {
+                continue;
+            }
+            QString sql = QStringLiteral("select ") + target.layout[j].field +
+                          QStringLiteral(" from ") + target.table;
+            std::vector<jet::Value> parameters;
+            if (target.mode == ref_mode::PlanDays) {
+                sql += QStringLiteral(" where id_type_menu=?");
+                parameters.emplace_back(target.menuTypeId);
+            }
+            Column& column = columns_[j];
+            try {
+                jet::Recordset rows =
+                    database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
+                for (; !rows.EOF_(); rows.MoveNext()) {
+                    Add(column, rows.value(0));
+                }
+            } catch (const jet::Error&) {
+                // The test cannot be made: every filled cell of the column fails it.
+                column.readable = false;
+            }
+        }
+    }
+
+    bool Contains(std::size_t j, const jet::Value& value) const {
+        const auto column = columns_.find(j);
+        if (column == columns_.end() || value.isNull()) {
+            return false;
+        }
+        if (!column->second.readable) {
+            return true;
+        }
+        return value.isNumeric() ? column->second.numbers.contains(value.toDouble())
+                                 : column->second.texts.contains(value.text().toUtf8());
+    }
+
+    // The values of a row just stored.
+    void AddRow(const ImportTarget& target, const QStringList& cells) {
+        for (auto& [j, column] : columns_) {
+            const int type = j < target.fields.size() ? target.fields[j].type : 0;
+            Add(column, Converted(cells.value(static_cast<qsizetype>(j)).trimmed(), type));
+        }
+    }
+
+private:
+    struct Column {
+        bool readable = true;
+        std::set<double> numbers;
+        std::set<QByteArray, DatabaseTextOrder> texts;
+    };
+
+    static void Add(Column& column, const jet::Value& value) {
+        if (value.isNull()) {
+            return;
+        }
+        if (value.isNumeric()) {
+            column.numbers.insert(value.toDouble());
+        } else {
+            column.texts.insert(value.text().toUtf8());
+        }
+    }
+
+    std::map<std::size_t, Column> columns_;
+};
 
 // The fields of a row that passes every test; none when a test fails. A look-up or unique
 // test that cannot be made fails the row.
 std::optional<Assignments> TestRow(jet::Database& database, const ImportTarget& target,
-                                   const QStringList& cells, LookupCache& lookups) {
+                                   const QStringList& cells, LookupCache& lookups,
+                                   const StoredValues& stored) {
     Assignments fields;
     bool passed = true;
     for (std::size_t j = 0; j < target.layout.size(); ++j) {
@@ -105,8 +180,7 @@ std::optional<Assignments> TestRow(jet::Database& database, const ImportTarget& 
             } else if (jet::Value converted = Converted(value, type); !converted.isNull()) {
                 fields.emplace_back(column.field, converted);
             }
-            if (passed && column.requirement == 2 &&
-                Stored(database, target, column.field, Converted(value, type))) {
+            if (passed && column.requirement == 2 && stored.Contains(j, Converted(value, type))) {
                 passed = false;
             }
         } catch (const jet::Error&) {
@@ -144,34 +218,61 @@ void RemoveMarked(std::vector<ImportListRow>& rows) {
     std::erase_if(rows, [](const ImportListRow& row) { return row.mark == kRemoveMark; });
 }
 
-// Cells equal as the database compares names: trimmed, without regard to letter case.
-bool SameName(const QString& a, const QString& b) {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
+// The main window's progress bar over a pass of `count` rows, moved on every hundredth row
+// (moving it on every row would cost more than the row) and emptied at the end.
+class RowProgress {
+public:
+    explicit RowProgress(int count) : port_(CurrentMainWindowPort()) {
+        port_.SetProgress(0, count, 0);
+    }
+    ~RowProgress() { port_.SetProgress(0, 1, 0); }
+    RowProgress(const RowProgress&) = delete;
+    RowProgress& operator=(const RowProgress&) = delete;
+
+    void Step() {
+        if (++done_ % 100 == 0) {
+            port_.SetProgressValue(done_);
+        }
+    }
+
+private:
+    MainWindowPort& port_;
+    int done_ = 0;
+};
 
 }  // namespace
 
 int CheckImportRows(jet::Database& database, const ImportTarget& target,
                     std::vector<ImportListRow>& rows) {
+    RowProgress progress(static_cast<int>(rows.size()));
     LookupCache lookups;
+    const StoredValues stored(database, target);
     for (ImportListRow& row : rows) {
-        if (!TestRow(database, target, row.cells, lookups)) {
+        if (!TestRow(database, target, row.cells, lookups, stored)) {
             row.mark = kRemoveMark;
         }
+        progress.Step();
     }
     RemoveMarked(rows);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].mark == kRemoveMark) {
+    // Of rows equal in a column of level 2 the first one stays: a row repeats a kept row, as
+    // the database compares names (trimmed, without regard to letter case).
+    std::map<std::size_t, QSet<QString>> kept;
+    for (std::size_t j = 0; j < target.layout.size(); ++j) {
+        if (target.layout[j].requirement == 2) {
+            kept[j];
+        }
+    }
+    for (ImportListRow& row : rows) {
+        const auto repeats = [&](const auto& column) {
+            return column.second.contains(
+                row.cells.value(static_cast<qsizetype>(column.first)).trimmed().toCaseFolded());
+        };
+        if (std::any_of(kept.begin(), kept.end(), repeats)) {
+            row.mark = kRemoveMark;
             continue;
         }
-        for (std::size_t s = r + 1; s < rows.size(); ++s) {
-            for (std::size_t j = 0; j < target.layout.size() && rows[s].mark.isEmpty(); ++j) {
-                const auto k = static_cast<qsizetype>(j);
-                if (target.layout[j].requirement == 2 &&
-                    SameName(rows[r].cells.value(k), rows[s].cells.value(k))) {
-                    rows[s].mark = kRemoveMark;
-                }
-            }
+        for (auto& [j, names] : kept) {
+            names.insert(row.cells.value(static_cast<qsizetype>(j)).trimmed().toCaseFolded());
         }
     }
     RemoveMarked(rows);
@@ -183,13 +284,17 @@ ImportOutcome AppendImportRows(jet::Database& database, const ImportTarget& targ
     const bool selectedOnly =
         std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row.selected; }) >= 2;
     ImportOutcome outcome;
+    RowProgress progress(static_cast<int>(rows.size()));
     LookupCache lookups;
     jet::Transaction transaction(database);
+    StoredValues stored(database, target);
     for (const ImportListRow& row : rows) {
+        progress.Step();
         if (selectedOnly && !row.selected) {
             continue;
         }
-        const std::optional<Assignments> fields = TestRow(database, target, row.cells, lookups);
+        const std::optional<Assignments> fields =
+            TestRow(database, target, row.cells, lookups, stored);
         if (!fields) {
             continue;
         }
@@ -198,12 +303,18 @@ ImportOutcome AppendImportRows(jet::Database& database, const ImportTarget& targ
             Insert(database, target.table, *fields);
             database.CommitTrans();
             ++outcome.stored;
+            stored.AddRow(target, row.cells);
         } catch (const jet::Error&) {
             database.Rollback();
             ++outcome.refused;
         }
     }
     transaction.Commit();
+    // Many rows at once may leave the table far from the size its query statistics tell; they
+    // only speed queries up, so failing to refresh them fails nothing.
+    if (outcome.stored > 0) {
+        SkipAndLogErrors([&] { jet::UpdateStatistics(database); });
+    }
     return outcome;
 }
 

@@ -189,6 +189,53 @@ TEST_F(ImportTest, TheCheckPassDropsFailedRowsAndRepeats) {
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from type_eating")), 1);  // nothing written
 }
 
+// Which rows the check keeps and the import stores: a row repeats a row kept before it (not
+// one dropped itself) or a stored one, texts compared as the database compares them.
+TEST_F(ImportTest, RepeatsAndStoredRowsAcrossCases) {
+    struct Case {
+        const char* name;
+        std::vector<QStringList> rows;  // name and short name of eater types, status "да"
+        QStringList checked;            // the names the check keeps
+        QStringList stored;             // every name in the table after the import
+    };
+    const std::vector<Case> cases = {
+        {"repeats in letter case and spaces",
+         {{"Сад", "С"}, {" САД ", "С2"}, {"Ясли", "С"}, {"Ясли 2", " я2 "}},
+         {"Сад", "Ясли 2"},
+         {"Ясли", "Сад", "Ясли 2"}},
+        {"a dropped row keeps no name",
+         {{"", "Q"}, {"Весна", "Q"}, {"Г", "г1"}, {"Д", "Г1"}, {"Д", "д1"}},
+         {"Весна", "Г", "Д"},
+         {"Ясли", "Весна", "Г", "Д"}},
+        {"stored rows, with е and ё told apart",
+         {{"ЯСЛИ", "z"}, {"Лес", "я"}, {"Елочка", "Е"}, {"Ёлочка", "Ё"}, {"ёлочка", "ё2"}},
+         {"Елочка"},
+         {"Ясли", "Елочка"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QStringList> cells = c.rows;
+        for (QStringList& row : cells) {
+            row << QStringLiteral("да");
+        }
+        Run({"delete from type_eating",
+             "insert into type_eating (ename, shname) values ('Ясли', 'Я')",
+             "insert into type_eating (ename, shname) values ('Ёлочка', 'Ё')"});
+        std::vector<ImportListRow> rows = ListRows(cells);
+        refedit::CheckImportRows(db(), Target(ref_mode::EaterTypes), rows);
+        EXPECT_EQ(Column(rows, 0), c.checked);
+        refedit::AppendImportRows(db(), Target(ref_mode::EaterTypes), ListRows(cells));
+        QStringList stored;
+        jet::Recordset names = db().OpenRecordset(
+            QStringLiteral("select ename from type_eating where ename<>'Ёлочка' order by id"),
+            jet::RecordsetType::Snapshot);
+        for (; !names.EOF_(); names.MoveNext()) {
+            stored << names.value(0).toString();
+        }
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
 TEST_F(ImportTest, TheImportPassStoresPassingRowsOfTheSelection) {
     std::vector<ImportListRow> rows = ListRows({
         {"Сад", "С", "да"}, {"Сад", "С", "1"}, {"Ясли", "Я", "yes"}, {"Группа", "Г", "-1"}});
