@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "calc/card_expansion.h"
 #include "calc/lot_balance.h"
@@ -21,10 +22,16 @@
 #include "common/app_database.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
+#include "common/rule_rounding.h"
+#include "common/shared_state.h"
 #include "common/query_helpers.h"
 #include "db/open_database.h"
 #include "db/startup_repair.h"
 #include "platform/jet/database.h"
+#include "requirement/requirement_calc.h"
+#include "requirement/requirement_load.h"
+#include "requirement/requirement_state.h"
+#include "requirement/working_copy.h"
 
 // Ten years of one kindergarten (bench/make_decade_db.py), made once into a cache folder
 // ($DECADE_BENCH_CACHE, else decade-cache beside the executable; DECADE_BENCH_REBUILD=1 makes
@@ -74,6 +81,9 @@ struct Decade {
     int lotId = 0;         // a lot with expense on `day`
     int excludedLine = 0;  // one of its expense lines
     int storeId = 0;       // the store with the most lots
+    int requirementId = 0;  // the day menu's stored, executed menu-requirement
+    int expenseId = 0;      // its expense document
+    int requirementStore = 0;  // the store it was drawn up for (0: every store)
 };
 
 Decade& File() {
@@ -129,7 +139,20 @@ Decade& File() {
             decade.storeId = sqlite3_column_int(statement, 0);
         }
         sqlite3_finalize(statement);
-        if (decade.dayMenuId == 0 || decade.lotId == 0 || decade.storeId == 0) {
+        sqlite3_prepare_v2(db.handle(),
+                           "SELECT r.IDM, r.id_ex, m.IDSkl FROM MENUTR r JOIN MENUTM m ON m.IDM = "
+                           "r.IDM "
+                           "WHERE m.ID_day_menu = ?1 AND r.status = -1",
+                           -1, &statement, nullptr);
+        sqlite3_bind_int(statement, 1, decade.dayMenuId);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            decade.requirementId = sqlite3_column_int(statement, 0);
+            decade.expenseId = sqlite3_column_int(statement, 1);
+            decade.requirementStore = sqlite3_column_int(statement, 2);
+        }
+        sqlite3_finalize(statement);
+        if (decade.dayMenuId == 0 || decade.lotId == 0 || decade.storeId == 0 ||
+            decade.requirementId == 0) {
             std::fprintf(stderr, "the ten-year file lacks a day menu or an expense line\n");
             std::exit(1);
         }
@@ -311,6 +334,225 @@ Sums StoreLotsBySqlite(jet::Database& db) {
                     {jet::DateToSerial(File().day.addDays(1)), static_cast<double>(File().storeId)});
 }
 
+
+// The menu-requirement of the day menu in a working copy: its lines, their total to issue and
+// their total balance, the same for both ways.
+struct Figures {
+    int lines = 0;
+    double issue = 0;
+    double balance = 0;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* handle, const std::string& sql) {
+        if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(handle));
+            std::exit(1);
+        }
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    template <typename... Values>
+    void operator()(Values... values) {
+        int index = 1;
+        (Bind(index++, values), ...);
+        sqlite3_step(statement_);
+        sqlite3_reset(statement_);
+    }
+    bool Step() { return sqlite3_step(statement_) == SQLITE_ROW; }
+    double Number(int column) const { return sqlite3_column_double(statement_, column); }
+    int Whole(int column) const { return sqlite3_column_int(statement_, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+private:
+    void Bind(int index, int value) { sqlite3_bind_int(statement_, index, value); }
+    void Bind(int index, double value) { sqlite3_bind_double(statement_, index, value); }
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+void Exec(sqlite3* handle, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", error);
+        sqlite3_free(error);
+        std::exit(1);
+    }
+}
+
+Figures CopyFigures(jet::Database& db, int copy) {
+    Statement sums(db.handle(), "select count(*), sum(kolv), sum(ost) from menutr_point1 where "
+                                "idm1 = " + std::to_string(copy));
+    sums.Step();
+    return {sums.Whole(0), sums.Number(1), sums.Number(2)};
+}
+
+void ClearCopy(jet::Database& db, int copy) {
+    WorkingCopyId = copy;
+    ClearTempRequirement(db);
+}
+
+// Each product's balance in its own unit at the end of the day menu's date, the day menu's own
+// expense left out; of one store's lots when `storeId` is given.
+std::map<int, double> HandBalances(jet::Database& db, bool wholeGrams, int storeId) {
+    const std::string upTo = std::to_string(jet::DateToSerial(File().day.addDays(1)));
+    const std::string store =
+        storeId == 0 ? std::string()
+                     : " and s.IDSS = " + std::to_string(storeId) +
+                           " and exists (select 1 from storages g where g.IDSS = s.IDSS)";
+    Statement rows(
+        db.handle(),
+        "with lots as (select s.id, s.id_product, s.quantity, s.id_ed_izmer from storage s left "
+        "join receipt r on r.id = s.id_receipt where (case when s.status = -1 then s.status "
+        "else r.status end) = -1 and (case when s.status = -1 then coalesce(s.rddate, 32874) "
+        "else r.rdate end) < " + upTo + store +
+            "), ex as (select x.id_storage as lot, sum(x.quantity) as q from expense x join "
+            "expence_docum d on d.id = x.id_expence_docum where d.status = -1 and d.ddate < " +
+            upTo + " and d.id <> " + std::to_string(File().expenseId) +
+            " group by x.id_storage), wo as (select w.id_storage as lot, sum(w.quantity) as q "
+            "from spisanie_point w join spisanie d on d.id = w.id_spisanie where d.status = -1 "
+            "and d.wdate < " + upTo +
+            " group by w.id_storage), g as (select l.id_product as pid, sum((l.quantity - case "
+            "when ex.q > 0 then ex.q else 0 end - case when wo.q > 0 then wo.q else 0 end) * "
+            "e.koef) as g from lots l left join ex on ex.lot = l.id left join wo on wo.lot = l.id "
+            "join ed_izmer e on e.id = l.id_ed_izmer group by l.id_product) select g.pid, " +
+            (wholeGrams ? std::string("round(g.g)") : std::string("g.g")) +
+            " * 1.0 / e.koef from g join products p on p.id = g.pid join ed_izmer e on e.id = "
+            "p.id_ed_izmer");
+    std::map<int, double> balances;
+    while (rows.Step()) {
+        if (!rows.IsNull(1)) {
+            balances[rows.Whole(0)] = rows.Number(1);
+        }
+    }
+    return balances;
+}
+
+int HandHeader(sqlite3* h) {
+    Statement header(h,
+                     "insert into menutr1 (\"date\", stoim, status, id_ex, date_m, nom_m, nk) "
+                     "select ddate, 0, 0, 0, ddate, nom, coalesce((select max(nk) from menutr1), "
+                     "0) + 1 from day_menu where id = " + std::to_string(File().dayMenuId));
+    header();
+    const int copy = static_cast<int>(sqlite3_last_insert_rowid(h));
+    Statement link(h, "insert into menutm1 (idm1, id_day_menu, idskl) values (?, ?, 0)");
+    link(copy, File().dayMenuId);
+    return copy;
+}
+
+// The dishes' products through their nested cards by a recursive query, rounded by each
+// product's rule.
+int HandCompute(jet::Database& db) {
+    sqlite3* h = db.handle();
+    const std::map<int, double> balances = HandBalances(db, false, 0);
+    const std::string day = std::to_string(File().dayMenuId);
+    Statement lines(
+        h,
+        "with recursive dish(card, tid, grams) as (select distinct d.id_card_recipe, "
+        "q.id_type_eating, o.output1 from day_menu_point d join quantity_eating q on "
+        "q.id_day_menu_point = d.id join output o on o.id_card_recipe = d.id_card_recipe and "
+        "o.id_type_eating = q.id_type_eating where d.id_day_menu = " + day +
+            " and q.quantity > 0), walk(top, tid, card, grams) as (select card, tid, card, grams "
+            "from dish union all select w.top, w.tid, r.id_product, r.netto * w.grams / 100.0 "
+            "from walk w join recipes r on r.id_card_recipes = w.card and r.iscard = -1 and "
+            "r.iscomment <> -1 and r.isvariant <> -1), portion as (select w.top, w.tid, "
+            "r.id_product as pid, sum(r.brutto * w.grams / 100.0) as ww, sum(r.netto * w.grams "
+            "/ 100.0) as nn from walk w join recipes r on r.id_card_recipes = w.card and "
+            "r.iscard = 0 and r.iscomment <> -1 and r.isvariant <> -1 group by w.top, w.tid, "
+            "r.id_product) select d.id_card_recipe, q.id_type_eating, d.id_eating, q.quantity, "
+            "p.pid, p.ww, p.nn, pr.rule_okr, e.koef, o.output1 from day_menu_point d join "
+            "quantity_eating q on q.id_day_menu_point = d.id join output o on o.id_card_recipe "
+            "= d.id_card_recipe and o.id_type_eating = q.id_type_eating join portion p on p.top "
+            "= d.id_card_recipe and p.tid = q.id_type_eating join products pr on pr.id = p.pid "
+            "join ed_izmer e on e.id = pr.id_ed_izmer where d.id_day_menu = " + day +
+            " and q.quantity > 0 order by d.id, q.id, pr.pname");
+    Exec(h, "BEGIN");
+    const int copy = HandHeader(h);
+    Statement insert(h,
+                     "insert into menutr_point1 (idm1, id_product, id_type_eating, id_eating, "
+                     "id_card, kol, kolN, kolv, kolNv, output, ost) values (?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?, ?, ?)");
+    while (lines.Step()) {
+        const int rule = lines.Whole(7);
+        const int decimals = rule == 0 ? 3 : rule - 1;
+        const double factor = std::nearbyint(lines.Number(8));
+        const double eaters = lines.Number(3);
+        const double ww = lines.Number(5);
+        const double nn = lines.Number(6);
+        const auto balance = balances.find(lines.Whole(4));
+        insert(copy, lines.Whole(4), lines.Whole(1), lines.Whole(2), lines.Whole(0),
+               RoundByRule(ww, decimals), RoundByRule(nn, decimals),
+               RoundByRule(ww * eaters / factor, decimals),
+               RoundByRule(nn * eaters / factor, decimals), lines.Whole(9),
+               balance == balances.end() ? 0.0 : jet::RoundHalfEven(balance->second, decimals));
+    }
+    Exec(h, "COMMIT");
+    return copy;
+}
+
+int HandLoad(jet::Database& db) {
+    sqlite3* h = db.handle();
+    const std::map<int, double> balances = HandBalances(db, true, File().requirementStore);
+    Exec(h, "BEGIN");
+    const int copy = HandHeader(h);
+    Statement lines(h,
+                    "select id_product, id_type_eating, id_eating, id_card, kol, kolv, output, "
+                    "coalesce(kolN, 0), coalesce(kolNv, 0) from menutr_point where idm = " +
+                        std::to_string(File().requirementId) + " order by idmp");
+    Statement insert(h,
+                     "insert into menutr_point1 (idm1, id_product, id_type_eating, id_eating, "
+                     "id_card, kol, kolv, output, kolN, kolNv, ost) values (?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?, ?, ?)");
+    while (lines.Step()) {
+        const auto balance = balances.find(lines.Whole(0));
+        insert(copy, lines.Whole(0), lines.Whole(1), lines.Whole(2), lines.Whole(3),
+               lines.Number(4), lines.Number(5), lines.Whole(6), lines.Number(7), lines.Number(8),
+               balance == balances.end() ? 0.0 : balance->second);
+    }
+    Exec(h, "COMMIT");
+    return copy;
+}
+
+int ProgramCompute(jet::Database& db) {
+    RequirementDayMenuId = File().dayMenuId;
+    return CalcMenuRequirement(db, true).done() ? WorkingCopyId : 0;
+}
+
+int ProgramLoad(jet::Database& db) {
+    RequirementDayMenuId = File().dayMenuId;
+    CurrentRecordId = File().requirementId;
+    return LoadMenuRequirement(db).done() ? WorkingCopyId : 0;
+}
+
+// A routine that makes a working copy, timed with the copy cleared after each run; the two
+// ways' copies are compared once before.
+template <int (*Make)(jet::Database&), int (*Other)(jet::Database&)>
+void RunCopy(benchmark::State& state) {
+    jet::Database& db = Db();
+    const int copy = Make(db);
+    const Figures mine = CopyFigures(db, copy);
+    ClearCopy(db, copy);
+    const int other = Other(db);
+    const Figures theirs = CopyFigures(db, other);
+    ClearCopy(db, other);
+    if (mine.lines == 0 || mine.lines != theirs.lines ||
+        std::abs(mine.issue - theirs.issue) > 0.01 ||
+        std::abs(mine.balance - theirs.balance) > 0.01) {
+        std::fprintf(stderr, "%d / %g / %g against %d / %g / %g\n", mine.lines, mine.issue,
+                     mine.balance, theirs.lines, theirs.issue, theirs.balance);
+        state.SkipWithError("the routine and the hand-written statements disagree");
+        return;
+    }
+    for (auto _ : state) {
+        const int made = Make(db);
+        state.PauseTiming();
+        ClearCopy(db, made);
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = mine.lines;
+}
+
 bool Same(const Sums& a, const Sums& b) {
     if (a.size() != b.size()) {
         std::fprintf(stderr, "%zu rows against %zu\n", a.size(), b.size());
@@ -406,6 +648,19 @@ void BM_StoreLotsBalance_HandWrittenSqlite(benchmark::State& state) {
     Run<StoreLotsBySqlite, StoreLotsByProgram>(state);
 }
 
+void BM_ComputeRequirement_Program(benchmark::State& state) {
+    RunCopy<ProgramCompute, HandCompute>(state);
+}
+void BM_ComputeRequirement_HandWrittenSqlite(benchmark::State& state) {
+    RunCopy<HandCompute, ProgramCompute>(state);
+}
+void BM_LoadRequirement_Program(benchmark::State& state) {
+    RunCopy<ProgramLoad, HandLoad>(state);
+}
+void BM_LoadRequirement_HandWrittenSqlite(benchmark::State& state) {
+    RunCopy<HandLoad, ProgramLoad>(state);
+}
+
 }  // namespace
 
 // The first pass on the copy is the one that may still write; the figures are those after it.
@@ -421,6 +676,10 @@ BENCHMARK(BM_AllLotsBalance_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllLotsBalance_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreLotsBalance_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreLotsBalance_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeRequirement_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeRequirement_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRequirement_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRequirement_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
