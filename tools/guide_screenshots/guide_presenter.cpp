@@ -26,7 +26,6 @@ ui::Answer AgreeingAnswer(ui::Buttons buttons) {
 }  // namespace
 
 ui::Answer GuidePresenter::Show(const ui::Message& message) {
-    texts_.push_back(message.text);
     std::fprintf(stderr, "message: %s\n", message.text.toUtf8().constData());
     for (auto rule = rules_.begin(); rule != rules_.end(); ++rule) {
         if (!message.text.contains(rule->part)) {
@@ -47,6 +46,16 @@ ui::Answer GuidePresenter::Show(const ui::Message& message) {
 QString GuidePresenter::Input(const ui::InputRequest& request) {
     std::fprintf(stderr, "input: %s\n", request.prompt.toUtf8().constData());
     return request.defaultText;
+}
+
+QStringList GuidePresenter::PendingCaptures() const {
+    QStringList pending;
+    for (const Rule& rule : rules_) {
+        if (rule.onShown) {
+            pending.append(rule.part);
+        }
+    }
+    return pending;
 }
 
 void GuidePresenter::Answer(const QString& part, ui::Answer answer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -21,8 +22,8 @@ public:
     // The next message whose text holds `part` is shown on the screen; `onShown` is called
     // once it is up and must answer it.
     void Capture(const QString& part, std::function<void()> onShown);
-    // The texts of the messages shown so far.
-    const std::vector<QString>& texts() const { return texts_; }
+    // The parts of the captured messages that never came.
+    QStringList PendingCaptures() const;
 
 private:
     struct Rule {
@@ -31,5 +32,4 @@ private:
         std::function<void()> onShown;  // set: shown on the screen
     };
     std::vector<Rule> rules_;
-    std::vector<QString> texts_;
 };

@@ -68,6 +68,12 @@ int main(int argc, char* argv[]) {
                          watcher.Pending().join(QStringLiteral(", ")).toUtf8().constData());
             status = 1;
         }
+        if (!presenter.PendingCaptures().isEmpty()) {
+            std::fprintf(
+                stderr, "messages that never came: %s\n",
+                presenter.PendingCaptures().join(QStringLiteral(", ")).toUtf8().constData());
+            status = 1;
+        }
         if (FailedPictures() != 0) {
             status = 1;
         }
