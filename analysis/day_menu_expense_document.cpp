@@ -1,15 +1,10 @@
 #include "analysis/day_menu_expense_document.h"
 
-#include <algorithm>
-#include <map>
 #include <vector>
 
-#include "analysis/expense_walk.h"
 #include "calc/card_expansion.h"
 #include "calc/document_sum.h"
-#include "calc/lot_balance.h"
-#include "calc/sql_values.h"
-#include "calc/work_queries.h"
+#include "calc/expense_walk.h"
 #include "common/message_box.h"
 #include "common/ref_mode.h"
 #include "common/rule_rounding.h"
@@ -19,72 +14,41 @@ namespace {
 
 constexpr int kExpenseKind = 22;
 
-struct ProductLots {
-    QString name;
-    std::vector<ExpenseBatch> batches;
-};
-
-// The lots counted on `date`, per product, in the order they are used; products in the order
-// of their names.
-std::vector<std::pair<std::int32_t, ProductLots>> CountedLots(jet::Database& database,
-                                                              const QDate& date) {
-    LotBalanceQueries chain;
-    chain.suffix = QStringLiteral("Rash");
-    chain.date = date;
-    chain.Build(database);
-    std::vector<std::pair<std::int32_t, ProductLots>> products;
-    jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("SELECT b.id, b.ostatok, s.id_product, p.pname, e.koef FROM (((") +
-            chain.balanceName() +
-            QStringLiteral(" AS b INNER JOIN storage AS s ON s.id=b.id) INNER JOIN products AS p "
-                           "ON p.id=s.id_product) LEFT JOIN ed_izmer AS e ON "
-                           "e.id=s.id_ed_izmer) LEFT JOIN receipt ON receipt.id=s.id_receipt "
-                           "ORDER BY p.pname, s.id_product, s.date_realization, ") +
-            kLotDateSql + QStringLiteral(", s.id"),
-        jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        const std::int32_t productId = rows.value(QStringLiteral("id_product")).toInt();
-        if (products.empty() || products.back().first != productId) {
-            products.push_back({productId, {rows.value(QStringLiteral("pname")).toString(), {}}});
-        }
-        const jet::Value factor = rows.value(QStringLiteral("koef"));
-        products.back().second.batches.push_back(
-            {rows.value(QStringLiteral("id")).toInt(), factor.isNull() ? 0 : factor.toDouble(),
-             rows.value(QStringLiteral("ostatok")).toDouble()});
-    }
-    return products;
-}
-
-// The need of `productId` in cc (one type of eaters' product lines) in a unit of `factor`
-// grams, each line rounded by the product's rule before the lines are added up.
-double NeedIn(jet::Database& database, std::int32_t productId, double factor) {
-    const QString line = QStringLiteral("c.kol1*c.quantity/") + SqlNumber(factor);
-    jet::Recordset need = database.OpenRecordset(
-        QStringLiteral("SELECT sum(") + RuleRoundingSql(line, 4, QStringLiteral("p.rule_okr")) +
-            QStringLiteral(") AS kol FROM cc AS c, products AS p WHERE p.id=c.id AND c.id=?"),
-        {jet::Value(productId)}, jet::RecordsetType::Snapshot);
-    return need.EOF_() ? 0 : need.value(QStringLiteral("kol")).toDouble();
-}
-
-std::vector<std::int32_t> ActiveEaterTypes(jet::Database& database, std::int32_t menuTypeId) {
-    std::vector<std::int32_t> types;
-    jet::Recordset rows = database.OpenRecordset(
+// What each active type of eaters of menu type `menuTypeId` needs of the day menu, by id, in
+// grams: each product line rounded by the product's rule in the product's unit before the
+// lines are added up, as the list of needs shows them. A product whose unit has no factor is
+// named in `failure`.
+std::vector<CategoryNeeds> DayMenuNeeds(jet::Database& database, std::int32_t dayMenuId,
+                                        std::int32_t menuTypeId, QString& failure) {
+    std::vector<CategoryNeeds> categories;
+    jet::Recordset types = database.OpenRecordset(
         QStringLiteral("SELECT id FROM type_eating WHERE status=-1 AND id_type_menu=? ORDER BY id"),
         {jet::Value(menuTypeId)}, jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        types.push_back(rows.value(QStringLiteral("id")).toInt());
+    for (; !types.EOF_(); types.MoveNext()) {
+        CategoryNeeds category;
+        category.category = types.value(QStringLiteral("id")).toInt();
+        DayMenuProductsSql(database, dayMenuId, category.category);
+        jet::Recordset rows = database.OpenRecordset(
+            QStringLiteral("SELECT c.id, p.pname, e.koef, sum(") +
+                RuleRoundingSql(QStringLiteral("c.kol1*c.quantity/e.koef"), 4,
+                                QStringLiteral("p.rule_okr")) +
+                QStringLiteral(") AS units FROM (cc AS c INNER JOIN products AS p ON p.id=c.id) "
+                               "LEFT JOIN ed_izmer AS e ON e.id=p.id_ed_izmer GROUP BY c.id, "
+                               "p.pname, e.koef"),
+            jet::RecordsetType::Snapshot);
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            const double factor = rows.value(QStringLiteral("koef")).toDouble();
+            if (!(factor > 0)) {
+                failure = QStringLiteral("у единицы измерения продукта «%1» не задан коэффициент.")
+                              .arg(rows.value(QStringLiteral("pname")).toString());
+                return {};
+            }
+            category.grams[rows.value(QStringLiteral("id")).toInt()] =
+                rows.value(QStringLiteral("units")).toDouble() * factor;
+        }
+        categories.push_back(std::move(category));
     }
-    return types;
-}
-
-std::vector<std::int32_t> NeededProducts(jet::Database& database) {
-    std::vector<std::int32_t> products;
-    jet::Recordset rows = database.OpenRecordset(QStringLiteral("SELECT DISTINCT id FROM cc"),
-                                                 jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        products.push_back(rows.value(QStringLiteral("id")).toInt());
-    }
-    return products;
+    return categories;
 }
 
 }  // namespace
@@ -93,43 +57,23 @@ DayMenuExpenseDocument WriteDayMenuExpense(jet::Database& database, std::int32_t
                                            std::int32_t menuTypeId, const QDate& date) {
     DayMenuExpenseDocument result;
     try {
+        const std::vector<CategoryNeeds> needs =
+            DayMenuNeeds(database, dayMenuId, menuTypeId, result.failure);
+        if (!result.failure.isEmpty()) {
+            return result;
+        }
+        ExpenseLots lots = CountExpenseLots(database, {date, 0, 0}, needs);
+        if (!lots.failure.isEmpty()) {
+            result.failure = lots.failure;
+            return result;
+        }
         jet::Transaction transaction(database);
         const std::optional<std::int32_t> document = WriteAutoExpenseHeader(database, date);
         if (!document) {
             result.failure = QStringLiteral("заголовок документа не записан.");
             return result;
         }
-        std::vector<std::pair<std::int32_t, ProductLots>> lots = CountedLots(database, date);
-        for (const std::int32_t type : ActiveEaterTypes(database, menuTypeId)) {
-            DayMenuProductsSql(database, dayMenuId, type);
-            const std::vector<std::int32_t> needed = NeededProducts(database);
-            for (auto& [productId, product] : lots) {
-                if (std::find(needed.begin(), needed.end(), productId) == needed.end()) {
-                    continue;
-                }
-                for (const ExpenseBatch& batch : product.batches) {
-                    if (!(batch.factor > 0)) {
-                        result.failure = QStringLiteral("у единицы измерения партии продукта "
-                                                        "«%1» не задан коэффициент.")
-                                             .arg(product.name);
-                        return result;
-                    }
-                }
-                const std::int32_t id = productId;
-                const std::vector<ExpenseTake> takes =
-                    TakeFromBatches(product.batches, [&](double factor) {
-                        return NeedIn(database, id, factor);
-                    });
-                for (const ExpenseTake& take : takes) {
-                    database.Execute(
-                        QStringLiteral("INSERT INTO expense (id_storage, quantity, "
-                                       "id_expence_docum, id_type_eating) VALUES (?,?,?,?)"),
-                        {jet::Value(take.lotId), jet::Value(take.quantity), jet::Value(*document),
-                         jet::Value(type)},
-                        jet::ExecuteOption::FailOnError);
-                }
-            }
-        }
+        WriteExpenseLines(database, lots.lots, needs, *document);
         WriteDocumentSum(database, kExpenseKind, *document);
         transaction.Commit();
         result.documentId = document;

@@ -19,9 +19,8 @@ struct DayMenuExpenseDocument {
 
 // Writes a draft expense dated `date` for day menu `dayMenuId`: for each active type of eaters
 // of menu type `menuTypeId`, by id, every product the type needs is taken from the lots counted
-// on the date (product by name, lots without a sale-by date first, then by sale-by date, lot
-// date and id), each type taking from what the types before it left; then the document's sum.
-// One transaction: a failure writes nothing.
+// on the date by the expense walk (calc/expense_walk.h), each type taking from what the types
+// before it left; then the document's sum. One transaction: a failure writes nothing.
 DayMenuExpenseDocument WriteDayMenuExpense(jet::Database& database, std::int32_t dayMenuId,
                                            std::int32_t menuTypeId, const QDate& date);
 

@@ -21,7 +21,7 @@
 #include "platform/jet/statistics.h"
 #include "platform/jet/value.h"
 #include "requirement/batch_recalculation.h"
-#include "requirement/expense_lots.h"
+#include "calc/expense_walk.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_load.h"
 #include "requirement/requirement_state.h"
@@ -235,8 +235,9 @@ std::vector<HandLot> HandLots(const QDate& date) {
             "left join ex on ex.lot = s.id left join wo on wo.lot = s.id where (case when "
             "s.status = -1 then s.status else r.status end) = -1 and (case when s.status = -1 "
             "then coalesce(s.rddate, 32874) else r.rdate end) < " +
-            upTo +
-            " order by s.id_product, s.date_realization, case when s.status = -1 then "
+            upTo + " and (s.date_realization is null or s.date_realization >= " +
+            std::to_string(Serial(date)) +
+            ") order by s.id_product, s.date_realization, case when s.status = -1 then "
             "coalesce(s.rddate, 32874) else r.rdate end, s.id");
     std::vector<HandLot> lots;
     while (rows.Step()) {

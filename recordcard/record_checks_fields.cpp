@@ -107,6 +107,26 @@ CheckResult CheckProductionDate(jet::Database& database, const RecordCardState& 
     return CheckResult::Pass();
 }
 
+// Mode Receipts: a lot whose sale-by date lies before the receipt's date arrives expired, and
+// the expense will not issue it; the user confirms it (No keeps the card on the date).
+CheckResult AskExpiredOnDelivery(jet::Database& database, const RecordCardState& state) {
+    const int sellByRow = RowOf(state, QStringLiteral("Реализовать до"));
+    const CardField* sellBy = FieldAt(state, sellByRow);
+    if (state.mode != ref_mode::Receipts || sellBy == nullptr || !sellBy->dateTime.isValid()) {
+        return CheckResult::Pass();
+    }
+    const QDate delivery = DeliveryDate(database, state).date();
+    if (!delivery.isValid() || sellBy->dateTime.date() >= delivery) {
+        return CheckResult::Pass();
+    }
+    const ui::Answer answer = ui::MsgBox(
+        QStringLiteral("Дата реализации меньше даты поставки ") +
+            delivery.toString(QStringLiteral("dd.MM.yyyy")) +
+            QStringLiteral(": срок реализации продукта уже истек. Продолжить сохранение?"),
+        ui::Icon::Warning, ui::Buttons::YesNo, {}, ui::DefaultButton::Second);
+    return answer == ui::Answer::Yes ? CheckResult::Pass() : CheckResult::Stop(sellByRow);
+}
+
 // Mode MenuTypes: a new type of menu's name is unique within its season.
 CheckResult CheckMenuTypeName(jet::Database& database, const RecordCardState& state) {
     const std::optional<std::int32_t> season = IdOf(state, state.fieldWith(FieldRole::Season));
@@ -471,6 +491,9 @@ CheckResult RunBlocks(jet::Database& database, RecordCardState& state) {
         case ref_mode::Stock:
         case ref_mode::Receipts:
             if (CheckResult r = CheckProductionDate(database, state); !r) {
+                return r;
+            }
+            if (CheckResult r = AskExpiredOnDelivery(database, state); !r) {
                 return r;
             }
             return CheckQuantity(state);

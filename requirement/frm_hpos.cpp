@@ -34,6 +34,7 @@
 #include "platform/settings/settings.h"
 #include "requirement/requirement_state.h"
 #include "requirement/requirement_window_values.h"
+#include "requirement/shortage_list.h"
 
 namespace {
 
@@ -80,6 +81,17 @@ const char* const kPanelCaptions[] = {"Продукт: ",
 
 const QString kSumTip =
     QStringLiteral("Общая сумма меню-требования по фактической стоимости\nпродуктов\n");
+
+// Whether a product of the working copy falls short of its need; a list that cannot be read
+// counts as none.
+bool HasShortProducts(jet::Database& database, std::int32_t copyId) {
+    try {
+        return !ShortageList(database, copyId, ShortageFilter::Short, true).empty();
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -292,7 +304,13 @@ void frmHPos::Form_Load() {
     RequirementStoreId = cmdS_->currentData().toInt();
     shortageFilter_ = cm2_->currentData().toInt();
     listRefilling_ = false;
-    ref();
+    // A requirement the store cannot cover opens on the view whose list shows the short
+    // products; choosing it refreshes the list and the grid.
+    if (storeAccounting && HasShortProducts(database, ownCopyId_)) {
+        cm1_->setCurrentIndex(kPerCategoryView);
+    } else {
+        ref();
+    }
 }
 
 void frmHPos::showEvent(QShowEvent* event) {

@@ -208,10 +208,8 @@ bool frmHPos::RunExpense() {
     expense.workId = ownCopyId_;
     expense.requirementId = storedRequirementId_;
     expense.storeId = OwnStoreId();
-    expense.confirmShortage = [] {
-        return AskYes(QStringLiteral(
-            "В меню-требовании используются продукты, которых либо нет на складе, либо нет "
-            "необходимого количества. Выполнить расход?"));
+    expense.confirmShortage = [](const std::vector<ShortProduct>& shortProducts) {
+        return AskYes(ShortageQuestion(shortProducts));
     };
     jet::Database& database = AppDatabase();
     const RequirementExpenseOutcome outcome = RunRequirementExpense(database, expense);

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "calc/document_sum.h"
+#include "calc/expense_walk.h"
 #include "common/program_switches.h"
 #include "common/shared_state.h"
-#include "requirement/expense_lots.h"
 #include "requirement/requirement_commit.h"
 #include "requirement/requirement_cost.h"
+#include "requirement/requirement_grid.h"
 #include "requirement/requirement_outcome.h"
 #include "requirement/requirement_state.h"
 #include "store/auto_expense.h"
@@ -24,32 +25,27 @@ RequirementExpenseOutcome ExpenseFailure(const QString& failure) {
     return outcome;
 }
 
-// A product whose balance, as the copy last counted it, falls short of the copy's need.
-bool HasShortage(jet::Database& database, std::int32_t workId) {
-    jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select ost-sum(kolv) as raz from menutr_point1 where idm1=? group by "
-                       "id_product, ost"),
-        {jet::Value(workId)}, jet::RecordsetType::Snapshot);
-    for (; !rows.EOF_(); rows.MoveNext()) {
-        if (jet::RoundHalfEven(rows.value(QStringLiteral("raz")).toDouble(), 5) < 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The document the copy names with its lines deleted, or a new header; none when the header
-// could not be written.
-std::optional<std::int32_t> PrepareDocument(jet::Database& database,
-                                            const RequirementExpense& expense, const QDate& date) {
+// The expense document the copy names, when it exists.
+std::int32_t NamedDocument(jet::Database& database, std::int32_t workId) {
     jet::Recordset copy =
         database.OpenRecordset(QStringLiteral("select id_ex from menutr1 where idm1=?"),
-                               {jet::Value(expense.workId)}, jet::RecordsetType::Snapshot);
+                               {jet::Value(workId)}, jet::RecordsetType::Snapshot);
     const std::int32_t named = copy.EOF_() ? 0 : copy.value(QStringLiteral("id_ex")).toInt();
-    if (named != 0 && !database
-                           .OpenRecordset(QStringLiteral("select id from expence_docum where id=?"),
-                                          {jet::Value(named)}, jet::RecordsetType::Snapshot)
-                           .EOF_()) {
+    if (named == 0 || database
+                          .OpenRecordset(QStringLiteral("select id from expence_docum where id=?"),
+                                         {jet::Value(named)}, jet::RecordsetType::Snapshot)
+                          .EOF_()) {
+        return 0;
+    }
+    return named;
+}
+
+// The named document with its lines deleted, or a new header; none when the header could not
+// be written.
+std::optional<std::int32_t> PrepareDocument(jet::Database& database,
+                                            const RequirementExpense& expense, const QDate& date,
+                                            std::int32_t named) {
+    if (named != 0) {
         database.Execute(QStringLiteral("DELETE FROM expense WHERE id_expence_docum=?"),
                          {jet::Value(named)});
         if (!expense.backdated) {
@@ -74,79 +70,112 @@ std::optional<std::int32_t> PrepareDocument(jet::Database& database,
     return created;
 }
 
-struct ExpenseLine {
-    std::int32_t lotId = 0;
-    double quantity = 0;
-};
-
-// Each product's need of one category of eaters in grams.
-std::unordered_map<std::int32_t, double> CategoryNeeds(jet::Database& database, std::int32_t workId,
-                                                       std::int32_t category) {
-    std::unordered_map<std::int32_t, double> needs;
+// The copy's needs, per category of eaters with eaters in the day menu (by id), in grams.
+std::vector<CategoryNeeds> RequirementNeeds(jet::Database& database, std::int32_t dayMenuId,
+                                            std::int32_t workId) {
+    std::vector<CategoryNeeds> categories;
+    jet::Recordset eaters = database.OpenRecordset(
+        QStringLiteral("select distinct type_eating.id from quantity_eating as q, "
+                       "day_menu_point as dm, type_eating where dm.id=q.id_day_menu_point "
+                       "and dm.id_day_menu=? and q.quantity>0 and "
+                       "type_eating.id=q.id_type_eating order by type_eating.id"),
+        {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
+    std::unordered_map<std::int32_t, std::size_t> indexOf;
+    for (; !eaters.EOF_(); eaters.MoveNext()) {
+        CategoryNeeds category;
+        category.category = eaters.value(QStringLiteral("id")).toInt();
+        indexOf.emplace(category.category, categories.size());
+        categories.push_back(category);
+    }
     jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("SELECT m.id_product, sum(kolv)*e.koef AS need FROM menutr_point1 AS m, "
-                       "products AS p, ed_izmer AS e WHERE p.id=m.id_product AND "
-                       "e.id=p.id_ed_izmer AND m.idm1=? AND m.id_type_eating=? GROUP BY "
-                       "m.id_product, e.koef"),
-        {jet::Value(workId), jet::Value(category)}, jet::RecordsetType::Snapshot);
+        QStringLiteral("SELECT m.id_type_eating, m.id_product, sum(kolv)*e.koef AS need FROM "
+                       "menutr_point1 AS m, products AS p, ed_izmer AS e WHERE "
+                       "p.id=m.id_product AND e.id=p.id_ed_izmer AND m.idm1=? GROUP BY "
+                       "m.id_type_eating, m.id_product, e.koef"),
+        {jet::Value(workId)}, jet::RecordsetType::Snapshot);
     for (; !rows.EOF_(); rows.MoveNext()) {
-        needs[rows.value(QStringLiteral("id_product")).toInt()] =
-            rows.value(QStringLiteral("need")).toDouble();
-    }
-    return needs;
-}
-
-// Takes one product's need (grams) from its lots [first, last) in order. A need the lots do not
-// cover lands on the last lot: added unrounded to the line just taken from it, or as a new line.
-void TakeProduct(std::vector<ExpenseLot>& lots, std::size_t first, std::size_t last, double need,
-                 std::vector<ExpenseLine>& lines) {
-    bool tookFromPrevious = false;
-    for (std::size_t i = first; i < last && need > 0; ++i) {
-        ExpenseLot& lot = lots[i];
-        const double available = jet::RoundHalfEven(lot.lotFactor * lot.balance, 3);
-        const bool lastLot = i + 1 == last;
-        if (need <= available || (available <= 0 && lastLot)) {
-            lines.push_back({lot.lotId, jet::RoundHalfEven(need / lot.lotFactor, lot.decimals)});
-            lot.balance = jet::RoundHalfEven((available - need) / lot.lotFactor, lot.decimals);
-            return;
-        }
-        if (available > 0) {
-            lines.push_back(
-                {lot.lotId, jet::RoundHalfEven(available / lot.lotFactor, lot.decimals)});
-            lot.balance = 0;
-            need -= available;
-            tookFromPrevious = true;
-        } else {
-            tookFromPrevious = false;
+        const auto index = indexOf.find(rows.value(QStringLiteral("id_type_eating")).toInt());
+        if (index != indexOf.end()) {
+            categories[index->second].grams[rows.value(QStringLiteral("id_product")).toInt()] =
+                rows.value(QStringLiteral("need")).toDouble();
         }
     }
-    if (need > 0 && tookFromPrevious) {
-        lines.back().quantity += need / lots[last - 1].lotFactor;
-    }
+    return categories;
 }
 
-void WriteLines(jet::Database& database, const std::vector<ExpenseLine>& lines,
-                std::int32_t documentId, std::int32_t category) {
-    for (const ExpenseLine& line : lines) {
-        database.Execute(QStringLiteral("INSERT INTO expense (id_storage, quantity, "
-                                        "id_expence_docum, id_type_eating) VALUES (?,?,?,?)"),
-                         {jet::Value(line.lotId), jet::Value(line.quantity), jet::Value(documentId),
-                          jet::Value(category)},
-                         jet::ExecuteOption::FailOnError);
+// The products whose lots hold less than all categories need, by name.
+std::vector<ShortProduct> ShortProducts(jet::Database& database, std::int32_t workId,
+                                        const std::vector<CategoryNeeds>& categories,
+                                        const std::vector<ExpenseLot>& lots) {
+    std::unordered_map<std::int32_t, double> needs;
+    for (const CategoryNeeds& category : categories) {
+        for (const auto& [product, grams] : category.grams) {
+            needs[product] += grams;
+        }
+    }
+    const std::unordered_map<std::int32_t, double> held = LotGrams(lots);
+    const int withoutRule = StoredRoundingDigits();
+    std::vector<ShortProduct> shortProducts;
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT p.id, p.pname, p.rule_okr, e.ename, e.koef FROM "
+                       "(menutr_point1 AS m INNER JOIN products AS p ON p.id=m.id_product) LEFT "
+                       "JOIN ed_izmer AS e ON e.id=p.id_ed_izmer WHERE m.idm1=? ORDER BY "
+                       "p.pname, p.id"),
+        {jet::Value(workId)}, jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const std::int32_t product = rows.value(QStringLiteral("id")).toInt();
+        const double factor = rows.value(QStringLiteral("koef")).toDouble();
+        const auto need = needs.find(product);
+        if (need == needs.end() || !(factor > 0)) {
+            continue;
+        }
+        const auto lotGrams = held.find(product);
+        const double balance = lotGrams == held.end() ? 0 : lotGrams->second;
+        if (jet::RoundHalfEven((balance - need->second) / factor, 5) >= 0) {
+            continue;
+        }
+        const int decimals = ProductDecimals(rows.value(QStringLiteral("rule_okr")), withoutRule);
+        ShortProduct shortProduct;
+        shortProduct.name = rows.value(QStringLiteral("pname")).toString().simplified();
+        shortProduct.unitName = rows.value(QStringLiteral("ename")).toString();
+        shortProduct.need = jet::RoundHalfEven(need->second / factor, decimals);
+        shortProduct.balance = jet::RoundHalfEven(balance / factor, decimals);
+        shortProducts.push_back(shortProduct);
+    }
+    return shortProducts;
+}
+
+// Refills the work table VREM_TAB_KOL with each lot's working balance, one row per lot, once
+// the expense has taken what it needs (a row per take would scan the table each time).
+void WriteWorkBalances(jet::Database& database, const std::vector<ExpenseLot>& lots) {
+    database.Execute(QStringLiteral("DELETE FROM VREM_TAB_KOL"));
+    for (const ExpenseLot& lot : lots) {
+        database.Execute(
+            QStringLiteral("INSERT INTO VREM_TAB_KOL (pid, pname, kol, koef, eid) VALUES "
+                           "(?,?,?,?,?)"),
+            {jet::Value(lot.productId), jet::Value(lot.productName), jet::Value(lot.balance),
+             jet::Value(lot.lotFactor), jet::Value(lot.lotId)},
+            jet::ExecuteOption::FailOnError);
     }
 }
 
 }  // namespace
 
+QString ShortageQuestion(const std::vector<ShortProduct>& shortProducts) {
+    QString text = QStringLiteral(
+        "В меню-требовании используются продукты, которых либо нет на складе, либо нет "
+        "необходимого количества. Выполнить расход?\n");
+    for (const ShortProduct& product : shortProducts) {
+        text += QStringLiteral("\n%1: потребность %2 %4, остаток %3 %4")
+                    .arg(product.name, GridNumberText(product.need),
+                         GridNumberText(product.balance), product.unitName);
+    }
+    return text;
+}
+
 RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
                                                 RequirementExpense& expense) {
     try {
-        if (!expense.quiet && expense.confirmShortage && HasShortage(database, expense.workId) &&
-            !expense.confirmShortage()) {
-            RequirementExpenseOutcome declined;
-            declined.result = RequirementExpenseOutcome::Result::Declined;
-            return declined;
-        }
         jet::Recordset day =
             database.OpenRecordset(QStringLiteral("select ddate from day_menu where id=?"),
                                    {jet::Value(expense.dayMenuId)}, jet::RecordsetType::Snapshot);
@@ -157,6 +186,23 @@ RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
         if (!date.isValid()) {
             return ExpenseFailure(kDayMenuWithoutDate);
         }
+        const std::vector<CategoryNeeds> needs =
+            RequirementNeeds(database, expense.dayMenuId, expense.workId);
+        // The named document's lines are replaced, so they take nothing from the lots.
+        const std::int32_t named = NamedDocument(database, expense.workId);
+        ExpenseLots lots = CountExpenseLots(database, {date, expense.storeId, named}, needs);
+        if (!lots.failure.isEmpty()) {
+            return ExpenseFailure(lots.failure);
+        }
+        if (!expense.quiet && expense.confirmShortage) {
+            const std::vector<ShortProduct> shortProducts =
+                ShortProducts(database, expense.workId, needs, lots.lots);
+            if (!shortProducts.empty() && !expense.confirmShortage(shortProducts)) {
+                RequirementExpenseOutcome declined;
+                declined.result = RequirementExpenseOutcome::Result::Declined;
+                return declined;
+            }
+        }
         const RequirementCost sum =
             CalcRequirementSum(database, expense.dayMenuId, expense.workId, expense.storeId);
         if (!sum.value) {
@@ -164,39 +210,12 @@ RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
         }
 
         jet::Transaction transaction(database);
-        const std::optional<std::int32_t> document = PrepareDocument(database, expense, date);
+        const std::optional<std::int32_t> document =
+            PrepareDocument(database, expense, date, named);
         if (!document) {
             return ExpenseFailure(QStringLiteral("Заголовок документа расхода не записан."));
         }
-        ExpenseLots lots = BuildExpenseLots(database, date, expense.storeId, expense.workId);
-        if (!lots.failure.isEmpty()) {
-            return ExpenseFailure(lots.failure);
-        }
-        jet::Recordset categories = database.OpenRecordset(
-            QStringLiteral("select distinct type_eating.id from quantity_eating as q, "
-                           "day_menu_point as dm, type_eating where dm.id=q.id_day_menu_point "
-                           "and dm.id_day_menu=? and q.quantity>0 and "
-                           "type_eating.id=q.id_type_eating order by type_eating.id"),
-            {jet::Value(expense.dayMenuId)}, jet::RecordsetType::Snapshot);
-        for (; !categories.EOF_(); categories.MoveNext()) {
-            const std::int32_t category = categories.value(QStringLiteral("id")).toInt();
-            const std::unordered_map<std::int32_t, double> needs =
-                CategoryNeeds(database, expense.workId, category);
-            std::vector<ExpenseLine> lines;
-            for (std::size_t first = 0; first < lots.lots.size();) {
-                std::size_t last = first;
-                while (last < lots.lots.size() &&
-                       lots.lots[last].productId == lots.lots[first].productId) {
-                    ++last;
-                }
-                const auto need = needs.find(lots.lots[first].productId);
-                if (need != needs.end()) {
-                    TakeProduct(lots.lots, first, last, need->second, lines);
-                }
-                first = last;
-            }
-            WriteLines(database, lines, *document, category);
-        }
+        WriteExpenseLines(database, lots.lots, needs, *document);
         WriteWorkBalances(database, lots.lots);
         WriteDocumentSum(database, kExpenseKind, *document);
 

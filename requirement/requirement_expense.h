@@ -3,8 +3,18 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/jet/database.h"
+
+// A product whose lots on the expense's date fall short of the working copy's need, both in
+// the product's unit rounded to its decimals.
+struct ShortProduct {
+    QString name;
+    QString unitName;
+    double need = 0;
+    double balance = 0;
+};
 
 // One run of a menu-requirement's expense from the store's lots.
 struct RequirementExpense {
@@ -20,9 +30,9 @@ struct RequirementExpense {
     bool quiet = false;
     // A re-run of a past day: no status is written anywhere, the stored ones are kept.
     bool backdated = false;
-    // Asked when a product's balance falls short of its need (not in a quiet run); false
-    // stops the run before anything is written.
-    std::function<bool()> confirmShortage;
+    // Asked with the products whose lots fall short of their need (not in a quiet run);
+    // false stops the run before anything is written.
+    std::function<bool(const std::vector<ShortProduct>&)> confirmShortage;
 };
 
 struct RequirementExpenseOutcome {
@@ -36,11 +46,14 @@ struct RequirementExpenseOutcome {
 
 inline const QString kExpenseFailedPrefix = QStringLiteral("Расход не выполнен: ");
 
-// Takes every product the working copy needs from the lots, category of eaters by category (in
-// the order of their ids, each taking what the ones before left), into the requirement's
-// expense document: the one the copy names, its lines deleted first, or a new header dated the
-// day menu's date. One line per lot taken, in the lot's unit; a need the lots cannot cover
-// lands on the product's last lot. Then the document's sum, and the working copy stored again
-// with the requirement's sum. All in one transaction: a failure writes nothing.
+// The shortage question, then one line per short product with its need and its balance.
+QString ShortageQuestion(const std::vector<ShortProduct>& shortProducts);
+
+// Takes every product the working copy needs from the lots (calc/expense_walk.h), category of
+// eaters by category (in the order of their ids, each taking what the ones before left), into
+// the requirement's expense document: the one the copy names, its lines deleted first, or a new
+// header dated the day menu's date. A product short on the day, expired lots left aside, is
+// asked about first. Then the document's sum, the work balances, and the working copy stored
+// again with the requirement's sum. All in one transaction: a failure writes nothing.
 RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
                                                 RequirementExpense& expense);

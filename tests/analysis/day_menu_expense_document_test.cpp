@@ -41,7 +41,7 @@ TEST_F(DayMenuExpenseDocumentTest, TypesTakeInTurnFromLotsBySaleByDate) {
     const DayMenuExpenseDocument written = WriteDayMenuExpense(db(), 1, 1, QDate::currentDate());
     ASSERT_TRUE(written.documentId) << written.failure.toStdString();
     EXPECT_EQ(Lines(*written.documentId),
-              (QStringList{"1/4: 5", "1/5: 2", "1/2: 400", "1/3: 0.2", "2/3: 0.3"}));
+              (QStringList{"1/2: 400", "1/3: 0.2", "1/4: 5", "1/5: 2", "2/3: 0.3"}));
     EXPECT_EQ(Number("select sum from expence_docum where id=" +
                          QString::number(*written.documentId),
                      "sum"),

@@ -139,9 +139,10 @@ TEST_F(FieldChecksTest, RefusalsNameTheirFieldAndStopTheSave) {
          "Дата выработки не может быть больше даты поставки 10.03.2026 10:30:00. Измените "
          "введенное значение.",
          7},
-        {"made on the sale-by date", [&] { return ReceiptLine(march5, march5); }, ""},
+        {"made on the sale-by date, the receipt's day",
+         [&] { return ReceiptLine(march5.addDays(5), march5.addDays(5)); }, ""},
         {"zero quantity after the dates",
-         [&] { return ReceiptLine(march5, march5, QStringLiteral("0,0")); },
+         [&] { return ReceiptLine(march5, march5.addDays(5), QStringLiteral("0,0")); },
          "Введите количество отличное от нуля.", 2},
         {"letters as the quantity of an expense line",
          [] {
@@ -240,6 +241,36 @@ TEST_F(FieldChecksTest, RefusalsNameTheirFieldAndStopTheSave) {
          "Вес блюда для песчета весов продуктов должен быть больше нуля!", 0},
         {"dish weight with a comma", [] { return RecipeLine(QStringLiteral("0,5")); }, ""},
     });
+}
+
+// Receipt 1 is of 10 March 2026: a line sold by the day before arrives expired and is saved
+// only on Yes; No, the default, keeps the card on its sale-by date.
+TEST_F(FieldChecksTest, ReceiptLineSoldByBeforeTheReceiptAsksFirst) {
+    const QDate march1(2026, 3, 1);
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        Answer(answer);
+        RecordCardState line = ReceiptLine(march1, QDate(2026, 3, 9));
+        const CheckResult result = ValidateFields(db(), line);
+        EXPECT_EQ(result.passed, answer == ui::Answer::Yes);
+        ASSERT_EQ(answers().messages().size(), 1u);
+        const ui::Message& asked = answers().messages().front();
+        EXPECT_EQ(asked.text,
+                  "Дата реализации меньше даты поставки 10.03.2026: срок реализации продукта уже "
+                  "истек. Продолжить сохранение?");
+        EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(asked.defaultButton, ui::DefaultButton::Second);
+        if (answer == ui::Answer::No) {
+            EXPECT_EQ(result.focusField, 8);
+        }
+    }
+    // Sold by the receipt's own day, or with no sale-by date: nothing is asked.
+    Answer(ui::Answer::No);
+    RecordCardState sameDay = ReceiptLine(march1, QDate(2026, 3, 10));
+    EXPECT_TRUE(ValidateFields(db(), sameDay));
+    RecordCardState undated = ReceiptLine(march1, QDate(2026, 3, 10));
+    undated.fields[8].dateTime = QDateTime();
+    EXPECT_TRUE(ValidateFields(db(), undated));
+    EXPECT_EQ(Shown(), "");
 }
 
 TEST_F(FieldChecksTest, BlocksThatAdjustTheCardGoOnWithTheChangedValue) {

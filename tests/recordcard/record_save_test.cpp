@@ -1120,6 +1120,44 @@ TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
     EXPECT_EQ(Number(line, "quantity"), 7.5);
 }
 
+// A line sold by before its receipt's date is asked about with no transaction open; No writes
+// nothing and keeps the card, Yes saves it.
+TEST_F(RecordSaveTest, ExpiredReceiptLineIsSavedOnlyOnYes) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'л', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Кефир', 1)",
+         "insert into receipt (id, rdate, status) values (3, #12/14/2026#, 0)"});
+    StoreDocumentDate = QDate(2026, 12, 14);
+    NewLotDate = QDate(2026, 12, 14);
+    CurrentDocumentId = 3;
+    RecordCardState receipt = Load(24);
+    FillRequired(receipt);
+    Type(receipt, *receipt.fieldByCaption(QStringLiteral("Количество")), QStringLiteral("5"));
+    receipt
+        .fields[static_cast<std::size_t>(*receipt.fieldByCaption(QStringLiteral("Дата выработки")))]
+        .dateTime = QDateTime(QDate(2026, 12, 10), QTime(0, 0));
+    const int sellBy = *receipt.fieldByCaption(QStringLiteral("Реализовать до"));
+    receipt.fields[static_cast<std::size_t>(sellBy)].dateTime =
+        QDateTime(QDate(2026, 12, 13), QTime(0, 0));
+    TransactionWatch watch(presenter());
+
+    presenter().QueueAnswer(ui::Answer::No);
+    const SaveOutcome declined = Save(receipt);
+    EXPECT_EQ(declined.result, SaveResult::Stopped);
+    ASSERT_TRUE(declined.focus);
+    EXPECT_EQ(declined.focus->field, sellBy);
+    EXPECT_EQ(Count("select * from storage"), 0);
+
+    presenter().QueueAnswer(ui::Answer::Yes);
+    ASSERT_EQ(Save(receipt).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Count("select * from storage where id_receipt=3"), 1);
+    EXPECT_EQ(presenter().texts().filter(QStringLiteral("Дата реализации меньше даты поставки "
+                                                        "14.12.2026"))
+                  .size(),
+              2);
+    EXPECT_EQ(watch.askedInTransaction, 0);
+}
+
 }  // namespace
 
 namespace {

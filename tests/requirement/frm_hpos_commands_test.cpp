@@ -81,7 +81,7 @@ TEST_F(HPosCommandsTest, ClosingAsksByChangesAndStoreAccounting) {
         ASSERT_GT(messages().size(), shown);
         EXPECT_EQ(messages()[shown], c.question);
         if (c.answers.size() > 1) {
-            EXPECT_EQ(messages().back(), kShortage);
+            EXPECT_TRUE(messages().back().startsWith(kShortage + "\n"));
         }
         EXPECT_EQ(StoredStatuses(), c.statuses);
         EXPECT_EQ(CopyLines(copy), 0);
@@ -186,7 +186,7 @@ TEST_F(HPosCommandsTest, SaveAndCloseStoresAndClosesOrKeepsADeclinedExpenseOpen)
         presenter().QueueAnswer(Answer::Yes);
         presenter().QueueAnswer(Answer::No);
         window->Command1_Click();
-        EXPECT_EQ(messages().back(), kShortage);
+        EXPECT_TRUE(messages().back().startsWith(kShortage + "\n"));
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->windowTitle().endsWith('*'));
         EXPECT_TRUE(RequirementIsNew);
@@ -284,7 +284,9 @@ TEST_F(HPosCommandsTest, CellEditHandsTheCellToTheRecordCard) {
         ProductReplaced = true;
     });
     const auto window = OpenComputed();
-    // The summary view: a quantity cell of the first product row, all types of eaters.
+    // The summary view: a quantity cell of the first product row, all types of eaters. (With
+    // no lots every product is short, so the window opened on the view by types of eaters.)
+    window->Cm1()->setCurrentIndex(0);
     const int col = DishColumn(*window, 10);
     ASSERT_GT(col, 0);
     window->HF1()->SetCurrentCell(3, col);

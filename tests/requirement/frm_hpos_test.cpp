@@ -118,9 +118,37 @@ TEST_F(HPosTest, ShortageListColoursAndFiltersByBalanceAgainstNeed) {
     }
 }
 
+// A requirement the store cannot cover opens on the view whose list shows the short products
+// in red; one the store covers, or one without store accounting, opens on the summary.
+TEST_F(HPosTest, OpensOnTheShortProductsWhenTheStoreFallsShort) {
+    AddLot(1, 1, 1, 1000);
+    AddLot(2, 2, 1, 1000);
+    AddLot(3, 3, 1, 1000);
+    AddLot(4, 4, 2, 1000);
+    AddLot(5, 5, 1, 1000);
+    AddLot(6, 6, 1, 1000);
+    const auto covered = OpenComputed();
+    EXPECT_EQ(covered->Cm1()->currentText(), "Все довольствующиеся");
+    EXPECT_TRUE(covered->List1()->isHidden());
+
+    Run({"delete from storage where id=2"});  // Масло: no lot
+    const auto shortOne = OpenComputed();
+    EXPECT_EQ(shortOne->Cm1()->currentText(), "По типам довольствующихся");
+    EXPECT_FALSE(shortOne->List1()->isHidden());
+    EXPECT_TRUE(ListEntries(*shortOne).contains("Масло:r"))
+        << ListEntries(*shortOne).join(' ').toStdString();
+    EXPECT_GT(shortOne->HF1()->Grid().Rows(), 4);
+
+    StoreAccounting(false);
+    const auto plain = OpenComputed();
+    EXPECT_EQ(plain->Cm1()->currentText(), "Все довольствующиеся");
+}
+
 TEST_F(HPosTest, ViewsFollowTheSelectors) {
     const auto window = OpenComputed();
-    // The summary view: no list, no panel, no replacement.
+    // The summary view: no list, no panel, no replacement. (With no lots every product is
+    // short, so the window opened on the view by types of eaters.)
+    window->Cm1()->setCurrentIndex(0);
     EXPECT_EQ(window->Cm1()->currentText(), "Все довольствующиеся");
     EXPECT_TRUE(window->List1()->isHidden());
     EXPECT_TRUE(window->Frame1()->isHidden());

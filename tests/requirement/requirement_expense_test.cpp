@@ -282,6 +282,57 @@ TEST_F(RequirementExpenseTest, KeptLotTotalsFollowTheRebuiltLines) {
     EXPECT_EQ(Number("select total from __lot_expense_totals where id_storage=2", "total"), 4);
 }
 
+// A receipt of today holds a kefir lot sold by yesterday and one sold by today; milk has only a
+// lot sold by yesterday, butter a fresh lot short of its need. The expense passes the expired
+// lots over (they stay for the write-off) and asks first, naming each short product with its
+// need and its balance; the milk becomes a shortage with no line, the butter's rest lands on
+// its lot.
+TEST_F(RequirementExpenseTest, ExpiredLotsAreNeverIssuedAndTheirProductsStandShort) {
+    Run({"insert into ed_izmer (id, ename, koef) values (3, 'л', 1000)",
+         "insert into receipt (id, rdate, status) values (1, " + Day(0, "08:00") + ", -1)"});
+    Product(1, 3, 3);
+    Product(2, 3, 3);
+    Product(3, 2, 4);
+    Run({"update products set pname='Кефир' where id=1",
+         "update products set pname='Молоко' where id=2",
+         "update products set pname='Масло' where id=3"});
+    const auto received = [](int id, int product, double quantity, int saleBy) {
+        Run({QStringLiteral("insert into storage (id, id_product, id_ed_izmer, quantity, cost, "
+                            "status, idss, id_receipt, date_realization) values (%1, %2, %3, "
+                            "%4, 1, 0, 1, 1, %5)")
+                 .arg(id)
+                 .arg(product)
+                 .arg(product == 3 ? 2 : 3)
+                 .arg(quantity)
+                 .arg(Day(saleBy))});
+    };
+    received(1, 1, 5, -1);
+    received(2, 1, 5, 0);
+    received(3, 2, 3, -1);
+    received(4, 3, 0.3, 2);
+    Need(1, 1, 4.95);
+    Need(2, 1, 2);
+    Need(3, 1, 0.5);
+
+    std::vector<ShortProduct> asked;
+    RequirementExpense expense;
+    expense.dayMenuId = 1;
+    expense.workId = 7;
+    expense.confirmShortage = [&asked](const std::vector<ShortProduct>& shortProducts) {
+        asked = shortProducts;
+        return true;
+    };
+    const RequirementExpenseOutcome outcome = RunRequirementExpense(db(), expense);
+    ASSERT_EQ(outcome.result, RequirementExpenseOutcome::Result::Done)
+        << outcome.failure.toStdString();
+    EXPECT_EQ(Lines(outcome.documentId), (QStringList{"1/2: 4.95", "1/4: 0.5"}));
+    EXPECT_EQ(ShortageQuestion(asked),
+              "В меню-требовании используются продукты, которых либо нет на складе, либо нет "
+              "необходимого количества. Выполнить расход?\n\n"
+              "Масло: потребность 0,5 кг, остаток 0,3 кг\n"
+              "Молоко: потребность 2 л, остаток 0 л");
+}
+
 // A refused line, a missing day menu or a declined shortage question leave everything as it
 // was: no header, no lines, no stored requirement.
 TEST_F(RequirementExpenseTest, AFailureOrADeclineWritesNothing) {
@@ -309,7 +360,7 @@ TEST_F(RequirementExpenseTest, AFailureOrADeclineWritesNothing) {
     RequirementExpense declined;
     declined.dayMenuId = 1;
     declined.workId = 7;
-    declined.confirmShortage = [&asked] {
+    declined.confirmShortage = [&asked](const std::vector<ShortProduct>&) {
         ++asked;
         return false;
     };
