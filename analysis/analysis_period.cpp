@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_rows.h"
 #include "calc/plan_days.h"
+#include "common/figure_text.h"
 #include "common/query_helpers.h"
 #include "platform/jet/value.h"
 
@@ -124,7 +125,7 @@ QString StepCountDown(const QString& text) {
     if (current == QStringLiteral("1")) {
         return current;
     }
-    return AnalysisNumber(jet::ValLocal(current) - 1);
+    return FigureText(jet::ValLocal(current) - 1);
 }
 
 QString StepCountUp(const QString& text, int maxDays) {
@@ -133,7 +134,7 @@ QString StepCountUp(const QString& text, int maxDays) {
     if (number == maxDays) {
         return current;
     }
-    return AnalysisNumber(number + 1);
+    return FigureText(number + 1);
 }
 
 std::int32_t DayCountFromText(const QString& text) {

@@ -28,7 +28,3 @@ using AnalysisRows = std::vector<AnalysisRow>;
 
 // Text put into a list cell: each CR LF pair becomes one blank.
 QString AnalysisText(QString text);
-
-// A number as the lists show it: its shortest text to 15 significant digits with a decimal
-// comma ("96", "52,5", "-4").
-QString AnalysisNumber(double value);

@@ -7,6 +7,7 @@
 
 #include "calc/card_expansion.h"
 #include "calc/lot_balance.h"
+#include "common/figure_text.h"
 #include "common/rule_rounding.h"
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
@@ -119,8 +120,8 @@ void SetCell(AnalysisRow& row, int column, const QString& text) {
 }  // namespace
 
 QString QuantityText(double grams, double units, const QString& unitName) {
-    return AnalysisNumber(grams) + QStringLiteral(" г (") + AnalysisNumber(units) +
-           QLatin1Char(' ') + unitName + QLatin1Char(')');
+    return FigureText(grams) + QStringLiteral(" г (") + FigureText(units) + QLatin1Char(' ') +
+           unitName + QLatin1Char(')');
 }
 
 DayMenuExpenseList DayMenuExpenseRows(jet::Database& database, std::int32_t dayMenuId) {

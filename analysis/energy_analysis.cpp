@@ -3,6 +3,7 @@
 #include "analysis/analysis_period.h"
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
+#include "common/figure_text.h"
 #include "common/query_helpers.h"
 
 namespace {
@@ -42,7 +43,7 @@ AnalysisRow MealRow(const jet::Recordset& source) {
     const jet::Value share = source.value(QStringLiteral("prozz"));
     const CellColour colour = share.isNull() ? CellColour::Red : CellColour::Default;
     row.cells[1] = {AnalysisText(source.value(QStringLiteral("ename")).toString()), false, colour};
-    row.cells[2] = {share.isNull() ? QString() : AnalysisNumber(share.toDouble()), false, colour};
+    row.cells[2] = {share.isNull() ? QString() : FigureText(share.toDouble()), false, colour};
     row.cells[3] = {AnalysisText(source.value(QStringLiteral("norma")).toString()), false, colour};
     return row;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/figure_text.h"
 #include "platform/jet/value.h"
 
 AnalysisRow NormHeading(const QString& text, CellColour colour) {
@@ -16,10 +17,9 @@ namespace {
 
 void CloseGroup(AnalysisRow& row, double total, double norm) {
     const double percent = norm != 0 ? jet::RoundHalfEven(total / norm * 100, 2) : 0;
-    row.cells[2] = {AnalysisNumber(total), true, CellColour::Default};
-    row.cells[4] = {AnalysisNumber(jet::RoundHalfEven(total - norm, 2)), true,
-                    CellColour::Default};
-    row.cells[5] = {AnalysisNumber(percent), true, CellColour::Default};
+    row.cells[2] = {FigureText(total), true, CellColour::Default};
+    row.cells[4] = {FigureText(jet::RoundHalfEven(total - norm, 2)), true, CellColour::Default};
+    row.cells[5] = {FigureText(percent), true, CellColour::Default};
     if (percent > 105 || percent < 95) {
         for (int column = 1; column <= kNormColumns; ++column) {
             row.cells[static_cast<std::size_t>(column)].colour = CellColour::Red;
@@ -59,13 +59,13 @@ void AppendNormGroups(AnalysisRows& rows, const std::vector<NormLine>& lines, bo
             total = 0;
             AnalysisRow row(kNormColumns);
             row.cells[1] = {AnalysisText(line.group), true, CellColour::Default};
-            row.cells[3] = {AnalysisNumber(line.norm), true, CellColour::Default};
+            row.cells[3] = {FigureText(line.norm), true, CellColour::Default};
             groupRow = rows.size();
             rows.push_back(std::move(row));
         }
         AnalysisRow row(kNormColumns);
         row.cells[1].text = AnalysisText(line.product);
-        row.cells[2].text = AnalysisNumber(line.plan);
+        row.cells[2].text = FigureText(line.plan);
         row.cells[4].text = QStringLiteral(" ");
         row.cells[5].text = QStringLiteral(" ");
         rows.push_back(std::move(row));

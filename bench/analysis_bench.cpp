@@ -16,6 +16,7 @@
 #include "analysis/product_dishes.h"
 #include "analysis/repeat_lists.h"
 #include "common/app_database.h"
+#include "common/figure_text.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
@@ -415,8 +416,7 @@ QStringList HandWrittenEnergy() {
     const std::string norm = "case when w.status then w.proz1 || ' - ' || w.proz2 else w.proz1 end";
     QStringList cells;
     const auto add = [&cells](const QStringList& row) {
-        cells << row[0] << (row[1].isEmpty() ? QString() : AnalysisNumber(row[1].toDouble()))
-              << row[2];
+        cells << row[0] << (row[1].isEmpty() ? QString() : FigureText(row[1].toDouble())) << row[2];
     };
     for (const QStringList& row : Rows(
              "with tot(tid, calf) as (select t.id, " + amount + plan + " group by t.id),"

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "common/app_database.h"
+#include "common/figure_text.h"
 #include "common/list_view_helpers.h"
 #include "common/program_values.h"
 #include "db/open_database.h"
@@ -290,7 +291,7 @@ double Number(sqlite3_stmt* statement, int column) {
     return sqlite3_column_double(statement, column);
 }
 QString Rounded(double value, int digits) {
-    return UserNumberText(jet::RoundHalfEven(value, digits));
+    return FigureText(jet::RoundHalfEven(value, digits));
 }
 
 using Grid = std::vector<std::vector<QString>>;
@@ -342,8 +343,7 @@ struct HandNorm {
     double high = 0;
     bool range = false;
     QString text() const {
-        return UserNumberText(low) +
-               (range ? QStringLiteral("-") + UserNumberText(high) : QString());
+        return FigureText(low) + (range ? QStringLiteral("-") + FigureText(high) : QString());
     }
 };
 
@@ -384,7 +384,7 @@ Grid HandWrittenTablet(const TabletCellIds& cell) {
             dishes[meal][day].push_back(HandDish{
                 QStringLiteral("%1*%2*%3*%4")
                     .arg(Text(s, 4), QString::number(meal), QString::number(day), Text(s, 3)),
-                Text(s, 5), hasOutput ? UserNumberText(grams) : QString(), grams});
+                Text(s, 5), hasOutput ? FigureText(grams) : QString(), grams});
             if (!IsNull(s, 7)) {
                 mealEnergy[{meal, day}] += Number(s, 7);
                 dayEnergy[day] += Number(s, 7);
@@ -445,7 +445,7 @@ Grid HandWrittenTablet(const TabletCellIds& cell) {
             const int v = h + 2 * places[meal] + 1;
             grid[v][c] = QStringLiteral("Суммарный объем (") + volumeNorms[meal].text() +
                          QStringLiteral("г)");
-            grid[v][c + 1] = UserNumberText(volume);
+            grid[v][c + 1] = FigureText(volume);
             const auto energy = mealEnergy.find({meal, day});
             const double dayTotal = jet::RoundHalfEven(dayEnergy[day], 1);
             double share = 0;
@@ -456,7 +456,7 @@ Grid HandWrittenTablet(const TabletCellIds& cell) {
             }
             grid[v + 1][c] =
                 QStringLiteral("Калорийность (") + energyNorms[meal].text() + QStringLiteral("%)");
-            grid[v + 1][c + 1] = UserNumberText(share);
+            grid[v + 1][c + 1] = FigureText(share);
         }
     }
 
@@ -515,21 +515,21 @@ Grid HandWrittenTablet(const TabletCellIds& cell) {
         const double energy = jet::RoundHalfEven(values.cal, 2);
         std::vector<QString> texts;
         for (int n = 0; n < 3; ++n) {
-            texts.push_back(values.hasRow ? UserNumberText(grams[n]) : QStringLiteral("-"));
+            texts.push_back(values.hasRow ? FigureText(grams[n]) : QStringLiteral("-"));
             if (line <= 1) {
                 texts.push_back(QStringLiteral(" "));
             } else if (line == 4) {
-                texts.push_back(UserNumberText(shares[n].first) + QStringLiteral(" - ") +
-                                UserNumberText(shares[n].second));
+                texts.push_back(FigureText(shares[n].first) + QStringLiteral(" - ") +
+                                FigureText(shares[n].second));
             } else if (!values.hasRow) {
                 texts.push_back(QStringLiteral("-"));
             } else {
                 texts.push_back(energy == 0 ? QString()
-                                            : UserNumberText(jet::RoundHalfEven(
+                                            : FigureText(jet::RoundHalfEven(
                                                   grams[n] * factors[n] * 100 / energy, 1)));
             }
         }
-        texts.push_back(values.hasRow ? UserNumberText(energy) : QStringLiteral("-"));
+        texts.push_back(values.hasRow ? FigureText(energy) : QStringLiteral("-"));
         grid.push_back(texts);
     }
     return grid;
@@ -606,9 +606,9 @@ Grid HandWrittenSummary() {
                 grid[2 + n][column] = Rounded(Number(s, 1 + n), digits);
                 grid[2 + half + n][column] =
                     Rounded(Number(s, 1 + n) / perDay, digits) +
-                    (IsNull(s, 6 + n) ? QString()
-                                      : QStringLiteral(" (") + UserNumberText(Number(s, 6 + n)) +
-                                            QLatin1Char(')'));
+                    (IsNull(s, 6 + n)
+                         ? QString()
+                         : QStringLiteral(" (") + FigureText(Number(s, 6 + n)) + QLatin1Char(')'));
             }
             grid[half][column] = Rounded(Number(s, 5), 0);
             grid[2 * half][column] = Rounded(Number(s, 5) / perDay, 0);
@@ -637,7 +637,7 @@ Grid HandWrittenSummary() {
             grid[line->second][column] = Rounded(amount, 4);
             grid[line->second + half][column] =
                 Rounded(amount / perDay, 4) +
-                (norm > 0 ? QLatin1Char('(') + UserNumberText(norm) + QLatin1Char(')') : QString());
+                (norm > 0 ? QLatin1Char('(') + FigureText(norm) + QLatin1Char(')') : QString());
         });
     // Costs: each product by the highest price per gram of its latest lot up to today, and by
     // its planned price; rounded per line, per day and over the days.

@@ -24,6 +24,7 @@
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
+#include "common/figure_text.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -371,7 +372,7 @@ void FrmSprav2::Form_Activate() {
         const bool wasLoading = loading_;
         loading_ = true;
         for (std::size_t k = 0; k < RecalculatedComposition.size(); ++k) {
-            composition_->setText(static_cast<int>(k), NutrientValueText(RecalculatedComposition[k]));
+            composition_->setText(static_cast<int>(k), FigureText(RecalculatedComposition[k]));
         }
         RecalculatedComposition.clear();
         loading_ = wasLoading;

@@ -11,6 +11,7 @@
 #include "cards/tech_card_lists.h"
 #include "cards/tech_card_rows.h"
 #include "common/action_log.h"
+#include "common/figure_text.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -303,7 +304,7 @@ void FrmSprav2::EditCompositionRow(QTreeWidget* list) {
     const jet::Value cost =
         LookupValue(database_, QStringLiteral("select cost from card_recipes where id=?;"),
                     {jet::Value(state_.cardId)}, QStringLiteral("cost"));
-    form_->setText(kTechCost, cost.isNull() ? QString() : NutrientValueText(cost.toDouble()));
+    form_->setText(kTechCost, cost.isNull() ? QString() : FigureText(cost.toDouble()));
     RefKind = ref_mode::CardEditor;
     if (ingredient) {
         FillIngredientList();

@@ -9,18 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <cmath>
 
 #include "cards/field_form.h"
 
 namespace cards {
-
-namespace {
-
-// Enough digits for any amount a card holds, few enough to drop the noise of binary sums.
-constexpr int kSignificantDigits = 12;
-
-}  // namespace
 
 std::vector<NutrientEntry> NutrientEntries(jet::Database& database, bool cardVitaminsOnly) {
     std::vector<NutrientEntry> entries = {
@@ -38,28 +30,6 @@ std::vector<NutrientEntry> NutrientEntries(jet::Database& database, bool cardVit
                            rs.value(QStringLiteral("id")).toInt(), 0});
     }
     return entries;
-}
-
-QString NutrientValueText(double value) {
-    if (!std::isfinite(value)) {
-        return QString::number(value);
-    }
-    const double rounded = QString::number(value, 'g', kSignificantDigits).toDouble();
-    if (rounded == 0) {
-        return QStringLiteral("0");
-    }
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
-    const int decimals = std::clamp(kSignificantDigits - 1 - magnitude, 0, 30);
-    QString text = QString::number(rounded, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0'))) {
-            text.chop(1);
-        }
-        if (text.endsWith(QLatin1Char('.'))) {
-            text.chop(1);
-        }
-    }
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 NutrientPanel::NutrientPanel(std::vector<NutrientEntry> entries, int pageSize, QWidget* parent)

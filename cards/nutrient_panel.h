@@ -31,10 +31,6 @@ struct NutrientEntry {
 // the vitamin table cannot be read.
 std::vector<NutrientEntry> NutrientEntries(jet::Database& database, bool cardVitaminsOnly);
 
-// A stored or computed number as a card shows it: a decimal comma, no exponent and none of
-// the binary noise of a sum (0,1 + 0,2 shows 0,3).
-QString NutrientValueText(double value);
-
 // Label column and box width of the panel, in twips.
 inline constexpr int kNutrientLabelWidth = 1275;
 inline constexpr int kNutrientBoxWidth = 1200;

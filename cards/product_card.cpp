@@ -18,6 +18,7 @@
 #include "cards/product_store.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
+#include "common/figure_text.h"
 #include "common/help_openers.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
@@ -237,7 +238,7 @@ void FrmProd::Form_Activate() {
     // Values left by a composition recalculation are shown without marking the card.
     loading_ = true;
     for (std::size_t k = 0; k < RecalculatedComposition.size(); ++k) {
-        panel_->setText(static_cast<int>(k), NutrientValueText(RecalculatedComposition[k]));
+        panel_->setText(static_cast<int>(k), FigureText(RecalculatedComposition[k]));
     }
     RecalculatedComposition.clear();
     loading_ = false;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "cards/field_form.h"
+#include "common/figure_text.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
@@ -38,7 +39,7 @@ QString ValueText(const jet::Value& value) {
     switch (value.type()) {
         case jet::ValueType::Integer:
         case jet::ValueType::Double:
-            return NutrientValueText(value.toDouble());
+            return FigureText(value.toDouble());
         default:
             return value.toString();
     }
@@ -299,7 +300,7 @@ std::optional<QString> InstitutionVatRate(jet::Database& database) {
     if (!VatOn(database)) {
         return std::nullopt;
     }
-    return NutrientValueText(StoredVatPercent(database));
+    return FigureText(StoredVatPercent(database));
 }
 
 }  // namespace cards

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/nutrient_panel.h"
+#include "common/figure_text.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
 
@@ -20,7 +21,7 @@ QString CellText(const jet::Value& value) {
         return QStringLiteral(" ");
     }
     if (value.isNumeric()) {
-        return NutrientValueText(value.toDouble());
+        return FigureText(value.toDouble());
     }
     return value.toString().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
 }
@@ -129,9 +130,9 @@ void AddExpansion(jet::Database& database, std::int32_t dishId, double netto,
             row.boldCells = {2};
         } else {
             row.cells[2] = QStringLiteral("      >") + line.productName.toString();
-            row.cells[3] = NutrientValueText(Scaled(line.brutto, netto));
+            row.cells[3] = FigureText(Scaled(line.brutto, netto));
         }
-        row.cells[4] = NutrientValueText(Scaled(line.netto, netto));
+        row.cells[4] = FigureText(Scaled(line.netto, netto));
         row.cells[5] = line.productId != 0 ? QString::number(line.productId) : QStringLiteral(" ");
         rows.push_back(std::move(row));
     }
@@ -143,7 +144,7 @@ QString NestedDishHeading(const QString& name, const QString& number, double rec
                           bool variant) {
     QString heading = FirstWord(name) + QStringLiteral("№") + number;
     if (recipeNumber != 0) {
-        heading += QStringLiteral(" (") + NutrientValueText(recipeNumber) + QStringLiteral(")");
+        heading += QStringLiteral(" (") + FigureText(recipeNumber) + QStringLiteral(")");
     }
     if (!variant) {
         heading += QLatin1Char(':');
@@ -189,7 +190,7 @@ std::vector<TechListRow> IngredientRows(jet::Database& database, std::int32_t ca
 }
 
 QString OutputText(double output1, double output2, double output3, const QString& separator) {
-    const auto text = [](double value) { return NutrientValueText(value); };
+    const auto text = [](double value) { return FigureText(value); };
     if (output3 > 0) {
         return text(output1) + separator + text(output2) + separator + text(output3);
     }

@@ -1,5 +1,6 @@
 #include "cards/tech_card_panels.h"
 
+#include "common/figure_text.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
 
@@ -11,11 +12,11 @@ QString StoredText(const jet::Value& value) {
     if (value.isNull()) {
         return QString();
     }
-    return value.isNumeric() ? NutrientValueText(value.toDouble()) : value.toString();
+    return value.isNumeric() ? FigureText(value.toDouble()) : value.toString();
 }
 
 QString AmountText(const jet::Value& value) {
-    return value.isNull() ? QStringLiteral("0") : NutrientValueText(value.toDouble());
+    return value.isNull() ? QStringLiteral("0") : FigureText(value.toDouble());
 }
 
 jet::Recordset CardRow(jet::Database& database, std::int32_t cardId) {
@@ -66,7 +67,7 @@ TechPanelValues ReadTechPanels(jet::Database& database, std::int32_t cardId,
     }
     const jet::Value vih = card.value(QStringLiteral("vih"));
     const double grams = vih.isNull() ? 100 : vih.toDouble();
-    values.grams = vih.isNull() ? QStringLiteral("100") : NutrientValueText(grams);
+    values.grams = vih.isNull() ? QStringLiteral("100") : FigureText(grams);
     for (std::size_t i = 0; i < nutrients.size(); ++i) {
         const NutrientEntry& entry = nutrients[i];
         if (entry.vitaminId == 0) {
@@ -87,7 +88,7 @@ TechPanelValues ReadTechPanels(jet::Database& database, std::int32_t cardId,
             const jet::Value kol = row.value(QStringLiteral("kol"));
             values.composition[i] =
                 kol.isNull() ? QStringLiteral("0")
-                             : NutrientValueText(jet::RoundHalfEven(kol.toDouble() * grams / 100, 2));
+                             : FigureText(jet::RoundHalfEven(kol.toDouble() * grams / 100, 2));
         }
         values.losses[i] = AmountText(row.value(QStringLiteral("kolpr")));
     }
@@ -120,7 +121,7 @@ std::vector<std::optional<QString>> CompositionForGrams(jet::Database& database,
             per100 = row.value(QStringLiteral("kol"));
         }
         if (!per100.isNull()) {
-            shown[i] = NutrientValueText(jet::RoundHalfEven(per100.toDouble() * grams / 100, 2));
+            shown[i] = FigureText(jet::RoundHalfEven(per100.toDouble() * grams / 100, 2));
         }
     }
     return shown;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/figure_text.h"
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
 
@@ -236,10 +237,10 @@ double CellNumber(const QString& text) {
 }
 
 QString CellText(const jet::Value& value) {
-    QString text = value.toString();
     if (value.type() == jet::ValueType::Double) {
-        text.replace(QLatin1Char('.'), QLatin1Char(','));  // as the user's numbers read
+        return FigureText(value.toDouble());
     }
+    QString text = value.toString();
     // Only stored texts can hold line breaks, and most have none: spare the search for pairs.
     if (value.type() == jet::ValueType::Text && text.contains(QLatin1Char('\r'))) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));

@@ -5,6 +5,7 @@
 #include "calc/calc_state.h"
 #include "calc/dish_volume.h"
 #include "calc/plan_menu_cost.h"
+#include "common/figure_text.h"
 #include "common/main_window_port.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
@@ -40,14 +41,14 @@ const QString kBase = QStringLiteral(
     " WHERE t.id_type_menu=days.id_type_menu AND days.id_type_menu=? AND NOT t.status=0 ");
 
 QString Number(double value, int digits) {
-    return UserNumberText(jet::RoundHalfEven(value, digits));
+    return FigureText(jet::RoundHalfEven(value, digits));
 }
 
 // The value followed by " (norm)" when the norm is stored.
 QString WithNorm(double value, const jet::Value& norm) {
     QString text = Number(value, RoundingDigits);
     if (!norm.isNull() && !norm.toString().isEmpty()) {
-        text += QStringLiteral(" (") + UserNumberText(norm.toDouble()) + QLatin1Char(')');
+        text += QStringLiteral(" (") + FigureText(norm.toDouble()) + QLatin1Char(')');
     }
     return text;
 }
@@ -310,7 +311,7 @@ PlanMenuSummary CalcPlanMenuSummary(jet::Database& database, const SummaryReques
                     set("sumOutBlud", column,
                         Number(outputs, 3) + DishVolumeText(database, type, request.groupId));
                 } else {
-                    set("sumOutBlud", column, UserNumberText(outputs));
+                    set("sumOutBlud", column, FigureText(outputs));
                 }
             }
             if (request.costShown) {
@@ -365,8 +366,7 @@ PlanMenuSummary CalcPlanMenuSummary(jet::Database& database, const SummaryReques
                         .toDouble(),
                     4);
                 const QString normText =
-                    norm > 0 ? QLatin1Char('(') + UserNumberText(norm) + QLatin1Char(')')
-                             : QString();
+                    norm > 0 ? QLatin1Char('(') + FigureText(norm) + QLatin1Char(')') : QString();
                 const double amount = rows.value(1).toDouble();  // an empty sum reads 0
                 if (request.scope == SummaryScope::WholeMenu) {
                     set(QLatin1Char('$') + vitamin.shortName, found->second, Number(amount, 4));

@@ -1,5 +1,6 @@
 #include "planmenu/tablet_hint.h"
 
+#include "common/figure_text.h"
 #include "common/skipped_error.h"
 #include "planmenu/tablet_numbers.h"
 #include "platform/jet/value.h"
@@ -48,10 +49,9 @@ IngredientHint DishIngredientHint(jet::Database& database, std::int32_t cardId,
     SkipAndLogErrors([&] {
         jet::Recordset rows = database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);
         for (; !rows.EOF_(); rows.MoveNext()) {
-            const QString line = rows.value(QStringLiteral("pname")).toString() +
-                                 QStringLiteral(" - ") +
-                                 UserNumberText(rows.value(QStringLiteral("net")).toDouble()) +
-                                 QStringLiteral(" г");
+            const QString line =
+                rows.value(QStringLiteral("pname")).toString() + QStringLiteral(" - ") +
+                FigureText(rows.value(QStringLiteral("net")).toDouble()) + QStringLiteral(" г");
             hint.text += QStringLiteral("\r\n") + line;
             hint.lines += IngredientLineCount(static_cast<int>(line.size()));
         }

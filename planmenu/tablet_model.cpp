@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "calc/sql_values.h"
+#include "common/figure_text.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 #include "planmenu/tablet_numbers.h"
@@ -93,8 +94,7 @@ struct MealNorm {
     bool range = false;
 
     QString text() const {
-        return UserNumberText(low) +
-               (range ? QStringLiteral("-") + UserNumberText(high) : QString());
+        return FigureText(low) + (range ? QStringLiteral("-") + FigureText(high) : QString());
     }
 };
 
@@ -338,7 +338,7 @@ TabletModel BuildTabletModel(jet::Database& database, std::int32_t menuTypeId,
                 outputCell.centred = true;
                 if (!output.isNull() && !output.toString().isEmpty()) {
                     const double grams = jet::RoundHalfEven(output.toDouble(), 0);
-                    outputCell.text = UserNumberText(grams);
+                    outputCell.text = FigureText(grams);
                     volume += grams;
                 }
                 ++r;
@@ -357,7 +357,7 @@ TabletModel BuildTabletModel(jet::Database& database, std::int32_t menuTypeId,
                 QStringLiteral("Суммарный объем (") + volumeNorm.text() + QStringLiteral("г)"),
                 TabletCellFace::Summary};
             model.cells[v][c + 1] =
-                TabletCell{UserNumberText(volume), TabletCellFace::Summary, false, false, true};
+                TabletCell{FigureText(volume), TabletCellFace::Summary, false, false, true};
             model.mealIds[c][v] = meal.id;
             model.mealIds[c + 1][v] = meal.id;
             model.cells[v][0].face = TabletCellFace::Caption;
@@ -382,7 +382,7 @@ TabletModel BuildTabletModel(jet::Database& database, std::int32_t menuTypeId,
                 QStringLiteral("Калорийность (") + energyNorm.text() + QStringLiteral("%)"),
                 TabletCellFace::Summary};
             model.cells[e][c + 1] =
-                TabletCell{UserNumberText(share), TabletCellFace::Summary, false, false, true};
+                TabletCell{FigureText(share), TabletCellFace::Summary, false, false, true};
             model.mealIds[c][e] = meal.id;
             model.mealIds[c + 1][e] = meal.id;
             model.cells[e][0].face = TabletCellFace::Caption;

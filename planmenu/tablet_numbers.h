@@ -5,10 +5,6 @@
 
 #include "common/list_view_helpers.h"
 
-// Numbers of the tablet and its statistics as the user reads them: a decimal comma, no
-// grouping, no trailing zeros.
-QString UserNumberText(double value);
-
 // A meal's share of its day's energy in per cent: its energy `mealEnergy` (none: 0) rounded to
 // one decimal, over the day's `dayEnergy` (0: share 0), times the menu type's total share, to
 // one decimal, halves to even; never above 100.

@@ -2,6 +2,7 @@
 
 #include "calc/calc_state.h"
 #include "calc/plan_menu_cost.h"
+#include "common/figure_text.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
@@ -125,7 +126,7 @@ QString Rounded(const jet::Value& value, int digits) {
     if (value.isNull() || value.toString().isEmpty()) {
         return {};
     }
-    return UserNumberText(jet::RoundHalfEven(value.toDouble(), digits));
+    return FigureText(jet::RoundHalfEven(value.toDouble(), digits));
 }
 
 struct TabletCosts {
@@ -149,7 +150,7 @@ TabletCosts CostOfPlanMenu(jet::Database& database, std::int32_t owner, std::int
 }
 
 QString TabletCostText(const std::optional<double>& cost) {
-    return cost ? UserNumberText(*cost) : QString();
+    return cost ? FigureText(*cost) : QString();
 }
 
 }  // namespace
@@ -284,8 +285,8 @@ TabletStats CalcTabletStats(jet::Database& database, const TabletStatsRequest& r
                 if (line == kDishLine || line == kMealLine) {
                     target.text = QStringLiteral(" ");
                 } else if (line == kNormLine) {
-                    target.text = UserNumberText(range.low) + QStringLiteral(" - ") +
-                                  UserNumberText(range.high);
+                    target.text =
+                        FigureText(range.low) + QStringLiteral(" - ") + FigureText(range.high);
                 } else if (!values.hasRow) {
                     target.text = QStringLiteral("-");
                 } else {
@@ -300,7 +301,7 @@ TabletStats CalcTabletStats(jet::Database& database, const TabletStatsRequest& r
                         EnergySharePercent(CellNumber(grams.toString()), factor,
                                            CellNumber(values.cal.toString()));
                     if (share) {
-                        target.text = UserNumberText(*share);
+                        target.text = FigureText(*share);
                         target.red = *share < range.low || *share > range.high;
                     }
                 }
@@ -315,7 +316,7 @@ TabletStats CalcTabletStats(jet::Database& database, const TabletStatsRequest& r
                         database,
                         QStringLiteral("select kol from fnorms_vit where idf=? and id_vitamin=?;"),
                         {values.idf, jet::Value(vitaminId)}, QStringLiteral("kol"));
-                    target.text = UserNumberText(jet::RoundHalfEven(norm.toDouble(), 4));
+                    target.text = FigureText(jet::RoundHalfEven(norm.toDouble(), 4));
                     continue;
                 }
                 if (line == kDishLine) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/figure_text.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
@@ -85,7 +86,7 @@ std::vector<Calculation> EaterCalculations(jet::Database& database, std::int32_t
         }
         const double output = rows.value(QStringLiteral("output1")).toDouble();
         calculations.push_back(
-            {name + QStringLiteral(", выход ") + QString::number(output) + QStringLiteral(" г"),
+            {name + QStringLiteral(", выход ") + FigureText(output) + QStringLiteral(" г"),
              output});
     }
     return calculations;

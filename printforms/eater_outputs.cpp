@@ -1,5 +1,6 @@
 #include "printforms/eater_outputs.h"
 
+#include "common/figure_text.h"
 #include "platform/jet/recordset.h"
 #include "printforms/form_sheet.h"
 
@@ -26,9 +27,6 @@ std::vector<EaterOutput> CardEaterOutputs(jet::Database& database, std::int32_t 
 }
 
 QString EaterOutputCaption(const EaterOutput& output) {
-    const double grams = RoundFigure(output.grams, kGramDecimals);
-    const int decimals = grams == static_cast<double>(static_cast<long long>(grams)) ? 0 : 1;
-    return output.shortName + QStringLiteral(", выход ") +
-           QString::number(grams, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(',')) +
+    return output.shortName + QStringLiteral(", выход ") + FigureText(output.grams, kGramDecimals) +
            QStringLiteral(" г");
 }

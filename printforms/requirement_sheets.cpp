@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "common/figure_text.h"
 #include "printforms/okud_header.h"
 #include "printforms/report_print.h"
 #include "printforms/report_rows.h"
@@ -79,7 +80,7 @@ int FillMenuByForm(jet::Database& database, sheet::Worksheet ws, sheet::Workbook
         if (cardId != card) {
             card = cardId;
             rows.push_back({rs[QStringLiteral("cname")].toString() + QStringLiteral(", выход ") +
-                            QString::number(rs[QStringLiteral("output")].toDouble()) +
+                            FigureText(rs[QStringLiteral("output")].toDouble()) +
                             QStringLiteral(" г")});
             kinds.push_back(MenuRow::Dish);
         }

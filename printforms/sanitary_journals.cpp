@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "calc/sql_values.h"
+#include "common/figure_text.h"
 #include "printforms/report_rows.h"
 #include "printforms/requirement_days.h"
 
@@ -82,8 +83,9 @@ int FillProductJournal(jet::Database& database, sheet::Worksheet ws, sheet::Work
         if (ownTime.isNull()) {
             arrived = sheet::DateTimeToSerial(rs[QStringLiteral("rdate")].toDateTime());
         }
-        const QString quantity = QString::number(PrintedQuantity(rs[QStringLiteral("quantity")].toDouble())) +
-                                 QLatin1Char(' ') + rs[QStringLiteral("unit")].toString();
+        const QString quantity =
+            FigureText(rs[QStringLiteral("quantity")].toDouble(), kKilogramDecimals) +
+            QLatin1Char(' ') + rs[QStringLiteral("unit")].toString();
         const jet::Value sellBy = rs[QStringLiteral("date_realization")];
         const ReportCell sellByCell = DateOrEmpty(sellBy.isNull() ? QDate() : sellBy.toDate());
         if (recent) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "common/figure_text.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
@@ -67,7 +68,7 @@ void VatFromSum(jet::Database& database, RecordCardState& state) {
         return;
     }
     const double sum = CardNumber(*sumText);
-    *withVat = CardNumberText(
+    *withVat = FigureText(
         jet::RoundHalfEven(sum * VatPercent(database, state) / 100 + sum, RoundingDigits));
 }
 
@@ -98,7 +99,7 @@ bool AskRecalc(const RecordCardState& state, int target) {
 }
 
 void SetNumber(CardField& field, double value) {
-    field.text = CardNumberText(value);
+    field.text = FigureText(value);
     field.tag = field.text;
 }
 
@@ -118,7 +119,7 @@ void SumAndVatFromPrice(jet::Database& database, RecordCardState& state) {
         }
         return;
     }
-    *sum = CardNumberText(
+    *sum = FigureText(
         jet::RoundHalfEven(CardNumber(quantity->text) * CardNumber(price->text), RoundingDigits));
     VatFromSum(database, state);
 }
@@ -133,8 +134,7 @@ void PriceAndVatFromSum(jet::Database& database, RecordCardState& state) {
     const double quantity = CardNumber(quantityRow->text);
     VatFromSum(database, state);
     if (quantity != 0) {
-        price->text =
-            CardNumberText(jet::RoundHalfEven(CardNumber(*sum) / quantity, RoundingDigits));
+        price->text = FigureText(jet::RoundHalfEven(CardNumber(*sum) / quantity, RoundingDigits));
     }
 }
 
@@ -280,8 +280,7 @@ LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
         const QString* eaters = TextRow(state, FieldRole::EatersQuantity);
         const QString* perEater = TextRow(state, FieldRole::VitaminPerEater);
         if (total != nullptr && eaters != nullptr && perEater != nullptr) {
-            *total =
-                CardNumberText(jet::RoundHalfEven(CardNumber(*perEater) * CardNumber(*eaters), 3));
+            *total = FigureText(jet::RoundHalfEven(CardNumber(*perEater) * CardNumber(*eaters), 3));
         }
     }
     if (state.mode == ref_mode::RequirementQuantities && state.isModified) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/figure_text.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/program_variables.h"
@@ -20,14 +21,14 @@ namespace {
 QString DayNeedsShare(jet::Database& database) {
     const double share = StoredDayNeedsShare(database);
     if (share != 0) {
-        return CardNumberText(share);
+        return FigureText(share);
     }
     const auto sum = FirstRowValue(database,
                                    QStringLiteral("select sum(iif(status=0,proz1,proz2)) as s from "
                                                   "rasps_call"),
                                    QStringLiteral("s"));
     const double s = sum ? CardNumber(sum->toString()) : 0;
-    return s > 0 && s < 100 ? CardNumberText(s) : QStringLiteral("100");
+    return s > 0 && s < 100 ? FigureText(s) : QStringLiteral("100");
 }
 
 // A stored id: a whole number (a row whose id is empty or broken belongs to no vitamin).
@@ -191,7 +192,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
             priceRow ? RecordValue(state, rows[static_cast<std::size_t>(*priceRow)].column)
                      : std::nullopt;
         if (IsLoaded(state) && quantity && price) {
-            field.text = CardNumberText(
+            field.text = FigureText(
                 jet::RoundHalfEven(quantity->toDouble() * price->toDouble(), RoundingDigits));
         }
     }

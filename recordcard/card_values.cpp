@@ -1,6 +1,7 @@
 #include "recordcard/card_values.h"
 
 #include "common/choice_lists.h"
+#include "common/figure_text.h"
 #include "common/ref_mode.h"
 
 void MarkModified(RecordCardState& state) {
@@ -13,15 +14,11 @@ bool HasUnsavedChanges(const RecordCardState& state) {
            state.mode != ref_mode::RequirementPrintParameters;
 }
 
-QString CardNumberText(double value) {
-    return jet::NumberToText(value).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString CardValueText(const jet::Value& value) {
     switch (value.type()) {
         case jet::ValueType::Integer:
         case jet::ValueType::Double:
-            return CardNumberText(value.toDouble());
+            return FigureText(value.toDouble());
         default:
             return value.toString();
     }

@@ -16,8 +16,6 @@ void MarkModified(RecordCardState& state);
 // parameters never ask.
 bool HasUnsavedChanges(const RecordCardState& state);
 
-// A number as the card shows it: "," as the decimal point.
-QString CardNumberText(double value);
 // A stored value as the card shows it: Null as "", numbers with ",".
 QString CardValueText(const jet::Value& value);
 // A number typed into the card ("," or "."); 0 for anything else.

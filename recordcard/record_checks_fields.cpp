@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "calc/sql_values.h"
+#include "common/figure_text.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
@@ -232,7 +233,7 @@ void RecomputeVitaminTotal(RecordCardState& state) {
         jet::RoundHalfEven(NumberOf(state, state.fieldWith(FieldRole::EatersQuantity)) *
                                NumberOf(state, state.fieldWith(FieldRole::VitaminPerEater)),
                            3);
-    state.fields[static_cast<std::size_t>(totalRow)].text = CardNumberText(total);
+    state.fields[static_cast<std::size_t>(totalRow)].text = FigureText(total);
 }
 
 // A percentage given and not above 100.

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "calc/lot_balance.h"
+#include "common/figure_text.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
@@ -49,7 +50,7 @@ CheckResult AskShortage(const RecordCardState& state, double available) {
     const ui::Answer answer = ui::MsgBox(
         QStringLiteral("На складе не хватает продукта либо вы неправильно заполнили поле "
                        "Количество! Доступно: ") +
-            CardNumberText(rounded) + QStringLiteral(" единиц продукта. Продолжить?"),
+            FigureText(rounded) + QStringLiteral(" единиц продукта. Продолжить?"),
         ui::Icon::Warning, ui::Buttons::YesNo, {}, ui::DefaultButton::Second);
     if (answer == ui::Answer::Yes) {
         return CheckResult::Pass();

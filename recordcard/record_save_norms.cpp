@@ -1,3 +1,4 @@
+#include "common/figure_text.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
@@ -67,7 +68,7 @@ SaveCheck AskGroupNorm(SaveRun& run, const QString& named, const QString& group,
         SetGroupColumn(run.db, group, run.chosenId(FieldRole::EaterType), QStringLiteral("norm"),
                        TypedNormValue(run));
     } else {
-        run.field(run.state.fieldWith(FieldRole::GroupNorm))->text = CardNumberText(groupNorm);
+        run.field(run.state.fieldWith(FieldRole::GroupNorm))->text = FigureText(groupNorm);
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "calc/season_loss.h"
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
+#include "common/figure_text.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
@@ -106,9 +107,9 @@ QString Rounded(const jet::Value& value) {
     if (value.type() == jet::ValueType::Text) {
         bool number = false;
         const double parsed = value.toString().toDouble(&number);
-        return number ? NumberText(jet::RoundHalfEven(parsed, 2)) : CellText(value);
+        return number ? FigureText(jet::RoundHalfEven(parsed, 2)) : CellText(value);
     }
-    return NumberText(jet::RoundHalfEven(value.toDouble(), 2));
+    return FigureText(jet::RoundHalfEven(value.toDouble(), 2));
 }
 
 // The first word of a name with the blank that ends it; the whole name and a blank without one.
@@ -125,7 +126,7 @@ std::optional<QString> NestedCost(jet::Database& database, std::int32_t cardId, 
     SkipAndLogErrors([&] {
         if (const std::optional<double> cost =
                 CalcRequirementReceiptCost(database, 0, cardId, grams, today)) {
-            text = NumberText(jet::RoundHalfEven(*cost, RoundingDigits));
+            text = FigureText(jet::RoundHalfEven(*cost, RoundingDigits));
         }
     });
     return text;
@@ -245,9 +246,9 @@ private:
                         {OptionalField(rows, QStringLiteral("pid")).value_or(jet::Value(0))},
                         QStringLiteral("numrec"))
                 .toDouble();
-        const QString suffix = collection != 0
-                                   ? QStringLiteral(" (") + NumberText(collection) + QLatin1Char(')')
-                                   : QString();
+        const QString suffix =
+            collection != 0 ? QStringLiteral(" (") + FigureText(collection) + QLatin1Char(')')
+                            : QString();
         const QString prod = FieldText(rows, QStringLiteral("prod"));
         const QString number = FieldText(rows, QStringLiteral("ename"));
         if (prod.startsWith(u"   или")) {
@@ -308,7 +309,7 @@ private:
                 gross = ApplySeasonLoss(database_, today_,
                                         rows.value(QStringLiteral("pid")).toInt(), gross);
             }
-            text = NumberText(jet::RoundHalfEven(gross, 2));
+            text = FigureText(jet::RoundHalfEven(gross, 2));
         });
         return text;
     }
@@ -325,7 +326,7 @@ private:
             return QStringLiteral(" ");
         }
         const double gross = CellNumber(row.cells.size() > 3 ? row.cells[3].text : QString());
-        return NumberText(jet::RoundHalfEven(
+        return FigureText(jet::RoundHalfEven(
             jet::RoundHalfEven(price->toDouble(), RoundingDigits) * gross, RoundingDigits));
     }
 
@@ -344,7 +345,7 @@ private:
             return QStringLiteral("0");
         }
         const double net = netPosition_ != 0 ? CellNumber(row.cells[netPosition_].text) : 0;
-        return NumberText(jet::RoundHalfEven(quantity.toDouble() * net / 100, 3));
+        return FigureText(jet::RoundHalfEven(quantity.toDouble() * net / 100, 3));
     }
 
     // The lines of a nested dish at its net weight in the portion, one level deep.

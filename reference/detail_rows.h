@@ -46,6 +46,3 @@ QString DetailText(QString text);
 // A hidden id as the lists hold it: "0" + the text read as a 32-bit integer, 0 when it is
 // no such number.
 std::int32_t HiddenId(const QString& text);
-
-// A rounded number as a cell shows it: decimal comma, no trailing zeros.
-QString NumberText(double value);

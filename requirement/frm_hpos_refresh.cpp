@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/app_database.h"
+#include "common/figure_text.h"
 #include "common/main_window_port.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
@@ -128,7 +129,7 @@ void frmHPos::ref() {
     const RequirementCost sum =
         CalcRequirementSum(database, ownDayMenuId_, ownCopyId_, OwnStoreId());
     if (sum.value) {
-        summText_->setText(GridNumberText(*sum.value));
+        summText_->setText(MoneyText(*sum.value));
         CurrentMainWindowPort().SetStatusText(QStringLiteral("Готово"));
     } else {
         summText_->clear();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/figure_text.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"
@@ -64,11 +65,11 @@ QString StoreBalanceText(jet::Database& database, const CellPanelRequest& reques
     const int decimals = rule >= 1 ? rule - 1 : StoredRoundingDigits();
     const ShownUnit unit = UnitOf(database, productId);
     const double amount = balance.toDouble();
-    QString text = GridNumberText(RoundByRule(amount, decimals)) + kBlank + unit.name;
+    QString text = FigureText(RoundByRule(amount, decimals)) + kBlank + unit.name;
     if (part == GramsPart::Blank) {
         text += kBlank;
     } else if (part == GramsPart::Grams) {
-        text += QStringLiteral(" (") + GridNumberText(RoundByRule(unit.factor * amount, decimals)) +
+        text += QStringLiteral(" (") + FigureText(RoundByRule(unit.factor * amount, decimals)) +
                 QStringLiteral("г)");
     }
     return text;
@@ -121,7 +122,7 @@ QString EaterCount(jet::Database& database, const CellPanelRequest& request, std
                                 QStringLiteral(" and t.id=? order by q.id"),
                             parameters, QStringLiteral("n"));
     }
-    return GridNumberText(NoRow(count) || count.isNull() ? 0 : count.toDouble());
+    return FigureText(NoRow(count) || count.isNull() ? 0 : count.toDouble());
 }
 
 std::optional<bool> ReplaceEnabled(const flexgrid::FlexGrid& grid,
@@ -194,8 +195,7 @@ CellPanelTexts CellInformation(jet::Database& database, const flexgrid::FlexGrid
                            "id_type_eating=?"),
             {jet::Value(request.copyId), jet::Value(dishId), jet::Value(eaterTypeId)},
             QStringLiteral("output"));
-        panel.output =
-            NoRow(output) || output.isNull() ? QString() : GridNumberText(output.toDouble());
+        panel.output = NoRow(output) || output.isNull() ? QString() : FigureText(output.toDouble());
     }
 
     // Needed quantity: a quantity cell with its unit, or a header's total.
@@ -208,7 +208,7 @@ CellPanelTexts CellInformation(jet::Database& database, const flexgrid::FlexGrid
     } else if (request.view == RequirementView::Total || col == 0) {
         panel.needed = QStringLiteral("0");
     } else {
-        panel.needed = GridNumberText(HeaderTotal(grid, ids, request));
+        panel.needed = FigureText(HeaderTotal(grid, ids, request));
     }
     if (*panel.needed != QStringLiteral("0")) {
         panel.balance = StoreBalanceText(database, request, productId,

@@ -97,6 +97,3 @@ RequirementGridView FillGridPerCategory(jet::Database& database, flexgrid::FlexG
 // Column widths of the views' layout: column 0 extraWidth + 900 twips, the visible column of
 // every pair extraWidth + 1300, the hidden ones 0; row 0 5 twips high.
 void ArrangeGridColumns(flexgrid::FlexGrid& grid, double extraWidth);
-
-// A number as the cells write it: up to 15 significant digits, a decimal comma, no grouping.
-QString GridNumberText(double value);

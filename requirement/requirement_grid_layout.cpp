@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/figure_text.h"
 #include "common/skipped_error.h"
 
 namespace {
@@ -37,12 +38,12 @@ void AddCell(const QString& text, QuantityShown quantity, Sums& sums) {
 
 QString SumText(const Sums& sums, QuantityShown quantity) {
     return quantity == QuantityShown::Both
-               ? GridNumberText(sums.brutto) + QLatin1Char('/') + GridNumberText(sums.netto)
-               : GridNumberText(sums.brutto);
+               ? FigureText(sums.brutto) + QLatin1Char('/') + FigureText(sums.netto)
+               : FigureText(sums.brutto);
 }
 
 QString ValueText(const jet::Value& value) {
-    return value.isNull() ? QString() : GridNumberText(value.toDouble());
+    return value.isNull() ? QString() : FigureText(value.toDouble());
 }
 
 }  // namespace
@@ -56,14 +57,6 @@ QuantityShown QuantityShownByIndex(int listIndex) {
         default:
             return QuantityShown::Brutto;
     }
-}
-
-QString GridNumberText(double value) {
-    // Sums of stored quantities carry binary noise past the 15th digit (0,1 + 0,2); the
-    // user's numbers never do.
-    const double rounded = QString::number(value, 'g', 15).toDouble();
-    return jet::NumberToText(rounded == 0 ? 0.0 : rounded)
-        .replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QString QuantityText(const jet::Value& brutto, const jet::Value& netto, QuantityShown quantity) {

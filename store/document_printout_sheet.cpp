@@ -1,10 +1,11 @@
 #include "store/document_printout_sheet.h"
 
 #include "common/amount_in_words.h"
-#include "common/list_view_helpers.h"
+#include "common/figure_text.h"
 #include "common/program_values.h"
 #include "common/ref_mode.h"
 #include "common/sheet_helpers.h"
+#include "platform/jet/value.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
@@ -154,15 +155,12 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     }
     const int last = r;
     for (int totalRow : {last + 1, last + 2}) {
-        ws.Cells(totalRow, kSumColumn).setValue(totalSum);
+        ws.Cells(totalRow, kSumColumn).setValue(jet::RoundHalfEven(totalSum, RoundingDigits));
         ws.Cells(totalRow, kQuantityColumn).setValue(totalQuantity);
     }
     const QString words = AmountInWords(jet::RoundHalfEven(totalSum, 4), true, currency);
     if (writeOff) {
-        // The rows' sums are rounded to the money decimals: so is their total as text, which
-        // would otherwise show the binary remainder of the additions.
-        const jet::Value total(jet::RoundHalfEven(totalSum, RoundingDigits));
-        SetText(ws.Cells(last + 5, 18), CellText(total) + QLatin1Char(' ') + currency);
+        SetText(ws.Cells(last + 5, 18), MoneyText(totalSum) + QLatin1Char(' ') + currency);
         SetText(ws.Cells(last + 5, 29), words);
     } else {
         SetText(ws.Cells(last + 9, 7), words);

@@ -2,6 +2,7 @@
 
 #include "calc/requirement_plan_cost.h"
 #include "calc/requirement_receipt_cost.h"
+#include "common/figure_text.h"
 #include "common/list_view_helpers.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
@@ -149,14 +150,14 @@ void FillPortionCells(DocumentRows& result, const std::vector<PricedRow>& priced
         }
         QStringList& cells = result.rows[row.row];
         if (row.costCell >= 0) {
-            cells[row.costCell] = CellText(jet::Value(Rounded(*portion)));
+            cells[row.costCell] = MoneyText(*portion);
             if (row.costCell + 1 == sumColumn) {
                 result.total += Rounded(*portion);
             }
         }
         if (row.sumCell >= 0) {
             const double sum = Rounded(row.eaters * *portion);
-            cells[row.sumCell] = CellText(jet::Value(sum));
+            cells[row.sumCell] = MoneyText(sum);
             if (row.sumCell + 1 == sumColumn) {
                 result.total += sum;
             }
@@ -229,7 +230,7 @@ DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout
                 portion.sumCell = static_cast<int>(cells.size());
             } else if (!dayMenu && IsMoneyField(kind, column.field) && !value.isNull()) {
                 const double money = Rounded(value.toDouble());
-                cell = CellText(jet::Value(money));
+                cell = MoneyText(money);
                 if (static_cast<int>(i) == sumColumn) {
                     result.total += money;
                 }

@@ -1,13 +1,13 @@
 #include "store/document_totals.h"
 
-#include "common/list_view_helpers.h"
+#include "common/figure_text.h"
 #include "common/program_switches.h"
 #include "common/sql_identifier.h"
 
 QString TotalLabel(double total, const QString& currency, bool roundedPerDish) {
     return (roundedPerDish ? QStringLiteral("Итого (c учетом округлений по каждому блюду): ")
                            : QStringLiteral("Итого: ")) +
-           CellText(jet::Value(total)) + QLatin1Char(' ') + currency;
+           MoneyText(total) + QLatin1Char(' ') + currency;
 }
 
 void StoreDayMenuTotal(jet::Database& database, std::int32_t dayMenuId, double total,

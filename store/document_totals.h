@@ -8,8 +8,9 @@
 
 // The total under a document's rows and where it is kept.
 
-// "Итого: " + the total + " " + the currency; for a day menu priced by the last receipts, whose
-// portions are rounded dish by dish, "Итого (c учетом округлений по каждому блюду): " instead.
+// "Итого: " + the total as money + " " + the currency; for a day menu priced by the last receipts,
+// whose portions are rounded dish by dish, "Итого (c учетом округлений по каждому блюду): "
+// instead.
 QString TotalLabel(double total, const QString& currency, bool roundedPerDish = false);
 
 // Keeps a day menu's total as listed, unrounded, with the position of its price basis.

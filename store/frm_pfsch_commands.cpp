@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "common/action_log.h"
+#include "common/figure_text.h"
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
@@ -226,7 +227,7 @@ void frmPFSch::ShowNormSum(bool rounded) {
         return;
     }
     // setText marks the header modified when the sum differs from the stored norm.
-    text->setText(QString::number(rounded ? jet::RoundHalfEven(sum.toDouble(), 2) : sum.toDouble()));
+    text->setText(rounded ? FigureText(sum.toDouble(), 2) : FigureText(sum.toDouble()));
 }
 
 void frmPFSch::DeleteSelectedRows() {

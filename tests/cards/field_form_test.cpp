@@ -128,17 +128,6 @@ TEST(NutrientPanelTest, FocusingABoxShowsItsPage) {
     EXPECT_EQ(panel.firstShownBox(), 12);
 }
 
-TEST(NutrientPanelTest, ValueTextUsesCommaWithoutNoise) {
-    const std::pair<double, const char*> cases[] = {
-        {0, "0"},         {12.5, "12,5"},     {0.1 + 0.2, "0,3"},     {-3.25, "-3,25"},
-        {100, "100"},     {0.00001, "0,00001"}, {1234567.891, "1234567,891"},
-        {1e20, "100000000000000000000"}, {2.0 / 3.0, "0,666666666667"},
-    };
-    for (const auto& [value, text] : cases) {
-        EXPECT_EQ(cards::NutrientValueText(value), QString::fromUtf8(text)) << value;
-    }
-}
-
 class NutrientEntriesTest : public CalcTest {};
 
 TEST_F(NutrientEntriesTest, BasicNutrientsThenVitaminsById) {

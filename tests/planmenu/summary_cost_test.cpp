@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "common/figure_text.h"
 #include "planmenu/summary_norms.h"
 #include "planmenu/tablet_numbers.h"
 #include "tests/calc/calc_fixture.h"
@@ -171,7 +172,7 @@ protected:
         return sqlite3_column_type(s, column) == SQLITE_NULL;
     }
     static QString Rounded(double value, int digits) {
-        return UserNumberText(jet::RoundHalfEven(value, digits));
+        return FigureText(jet::RoundHalfEven(value, digits));
     }
 
     static Grid ProgramGrid() {
@@ -223,9 +224,9 @@ protected:
                 grid[half][column] = QStringLiteral("Факт(норма)");
                 for (int n = 0; n < 4; ++n) {
                     grid[1 + n][column] = Rounded(Number(s, 1 + n), digits);
-                    grid[half + 1 + n][column] =
-                        Rounded(Number(s, 1 + n) / perDay, digits) + QStringLiteral(" (") +
-                        UserNumberText(Number(s, 6 + n)) + QLatin1Char(')');
+                    grid[half + 1 + n][column] = Rounded(Number(s, 1 + n) / perDay, digits) +
+                                                 QStringLiteral(" (") +
+                                                 FigureText(Number(s, 6 + n)) + QLatin1Char(')');
                 }
                 grid[half - 1][column] = Rounded(Number(s, 5), 0);
                 grid[2 * half - 1][column] = Rounded(Number(s, 5) / perDay, 0);
@@ -243,7 +244,7 @@ protected:
                 const int line = 4 + sqlite3_column_int(s, 1);
                 grid[line][column] = Rounded(Number(s, 2), 4);
                 grid[line + half][column] = Rounded(Number(s, 2) / perDay, 4) + QLatin1Char('(') +
-                                            UserNumberText(Number(s, 3)) + QLatin1Char(')');
+                                            FigureText(Number(s, 3)) + QLatin1Char(')');
             });
         // Costs: each product by the highest price per gram of its latest lots up to today and
         // by its plan price, the nested card's products at its grams; rounded per line, then

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/figure_text.h"
 #include "planmenu/tablet_numbers.h"
 #include "platform/jet/querydefs.h"
 #include "tests/planmenu/tablet_fixture.h"
@@ -168,8 +169,8 @@ TEST_F(TabletModelTest, EnergyShareRounding) {
     EXPECT_EQ(TabletEnergyShare(std::nullopt, 100, 100), 0);
     EXPECT_EQ(TabletEnergyShare(50, 0, 100), 0);
     EXPECT_EQ(TabletEnergyShare(50, 200, 80), 20);  // the menu type's total share
-    EXPECT_EQ(UserNumberText(12.5), "12,5");
-    EXPECT_EQ(UserNumberText(1234), "1234");
+    EXPECT_EQ(FigureText(12.5), "12,5");
+    EXPECT_EQ(FigureText(1234), "1234");
     EXPECT_EQ(CellNumber("12,5"), 12.5);
     EXPECT_EQ(CellNumber("-"), 0);
 }

@@ -1,5 +1,7 @@
 #include "tests/requirement/frm_hpos_fixture.h"
 
+#include "common/figure_text.h"
+
 namespace {
 
 TEST_F(HPosTest, CaptionMarksAComputedRequirementAndNotALoadedOne) {
@@ -173,7 +175,7 @@ TEST_F(HPosTest, ViewsFollowTheSelectors) {
                    QString::number(window->GridIds().GroupOfColumn(col)) +
                    " and idm1=" + QString::number(window->OwnCopyId()),
                "k");
-    EXPECT_EQ(category.Text(3, col), GridNumberText(kol));
+    EXPECT_EQ(category.Text(3, col), FigureText(kol));
 
     // Both quantities: brutto and netto joined.
     window->CmPar()->setCurrentIndex(2);
