@@ -70,10 +70,49 @@ bool Stored(jet::Database& database, const ImportTarget& target, const QString& 
     return First(database, sql, parameters).toDouble() > 0;
 }
 
+// Whether the field of `type` takes the cell's text: numbers and dates must read as such, and
+// the stock's quantities and prices may not be negative.
+bool ValueTaken(const ImportTarget& target, const ImportColumn& column, int type,
+                const jet::Value& converted) {
+    if (type == jet::dbBoolean || type == jet::dbText || type == jet::dbMemo || type == 0) {
+        return true;
+    }
+    if (converted.isNull()) {
+        return false;
+    }
+    return !(target.mode == ref_mode::Stock && column.numeric && converted.toDouble() < 0);
+}
+
+// Whether every filled cell of the row is taken by its field; those that are not are added to
+// `refusals` when given. Reads nothing from the database.
+bool ValuesTaken(const ImportTarget& target, const ImportListRow& row,
+                 std::vector<ImportRefusal>* refusals) {
+    bool taken = true;
+    for (std::size_t j = 0; j < target.layout.size(); ++j) {
+        const ImportColumn& column = target.layout[j];
+        const int type = j < target.fields.size() ? target.fields[j].type : 0;
+        const QString value = row.cells.value(static_cast<qsizetype>(j)).trimmed();
+        if (value.isEmpty() || !column.lookupField.isEmpty() ||
+            ValueTaken(target, column, type, Converted(value, type))) {
+            continue;
+        }
+        taken = false;
+        if (refusals != nullptr) {
+            refusals->push_back({row.sheetRow, column.caption, value});
+        }
+    }
+    return taken;
+}
+
 // The fields of a row that passes every test; none when a test fails. A look-up or unique
-// test that cannot be made fails the row.
+// test that cannot be made fails the row. A cell its field cannot take is added to `refusals`.
 std::optional<Assignments> TestRow(jet::Database& database, const ImportTarget& target,
-                                   const QStringList& cells, LookupCache& lookups) {
+                                   const ImportListRow& row, LookupCache& lookups,
+                                   std::vector<ImportRefusal>* refusals) {
+    if (!ValuesTaken(target, row, refusals)) {
+        return std::nullopt;
+    }
+    const QStringList& cells = row.cells;
     Assignments fields;
     bool passed = true;
     for (std::size_t j = 0; j < target.layout.size(); ++j) {
@@ -151,11 +190,26 @@ bool SameName(const QString& a, const QString& b) {
 
 }  // namespace
 
+QString ImportRefusalsMessage(const QString& sheetName,
+                              const std::vector<ImportRefusal>& refusals) {
+    QStringList lines;
+    for (const ImportRefusal& refusal : refusals) {
+        lines << QStringLiteral("лист \"%1\", строка %2, столбец \"%3\": \"%4\"")
+                     .arg(sheetName)
+                     .arg(refusal.sheetRow)
+                     .arg(refusal.column, refusal.value);
+    }
+    return QStringLiteral(
+               "Значения не подходят к своим столбцам (числа и даты должны читаться "
+               "как числа и даты, количество и цена — не меньше нуля):\n") +
+           lines.join(QLatin1Char('\n'));
+}
+
 int CheckImportRows(jet::Database& database, const ImportTarget& target,
-                    std::vector<ImportListRow>& rows) {
+                    std::vector<ImportListRow>& rows, std::vector<ImportRefusal>* refusals) {
     LookupCache lookups;
     for (ImportListRow& row : rows) {
-        if (!TestRow(database, target, row.cells, lookups)) {
+        if (!TestRow(database, target, row, lookups, refusals)) {
             row.mark = kRemoveMark;
         }
     }
@@ -184,12 +238,21 @@ ImportOutcome AppendImportRows(jet::Database& database, const ImportTarget& targ
         std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row.selected; }) >= 2;
     ImportOutcome outcome;
     LookupCache lookups;
+    const auto taken = [&](const ImportListRow& row) { return !selectedOnly || row.selected; };
+    for (const ImportListRow& row : rows) {
+        if (taken(row)) {
+            ValuesTaken(target, row, &outcome.refusedValues);
+        }
+    }
+    if (!outcome.refusedValues.empty()) {
+        return outcome;
+    }
     jet::Transaction transaction(database);
     for (const ImportListRow& row : rows) {
-        if (selectedOnly && !row.selected) {
+        if (!taken(row)) {
             continue;
         }
-        const std::optional<Assignments> fields = TestRow(database, target, row.cells, lookups);
+        const std::optional<Assignments> fields = TestRow(database, target, row, lookups, nullptr);
         if (!fields) {
             continue;
         }
