@@ -9,13 +9,13 @@
 #include <optional>
 
 #include "app/frm_login.h"
-#include "app/program_password.h"
-#include "common/program_values.h"
-#include "common/program_variables.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
 #include "common/message_box.h"
+#include "common/program_values.h"
+#include "common/program_variables.h"
 #include "common/skipped_error.h"
+#include "platform/crypto/password_hash.h"
 #include "platform/jet/recordset.h"
 #include "platform/settings/settings.h"
 
@@ -77,7 +77,7 @@ frmLoginMulti::frmLoginMulti(QWidget* parent)
 void frmLoginMulti::cmdOK_Click() {
     const QString userName = login_->currentText();
     const std::optional<QString> stored = StoredUserPassword(userName);
-    if (!stored || !PasswordMatches(*stored, password_->text())) {
+    if (!stored || !crypto::PasswordMatches(*stored, password_->text())) {
         ui::MsgBox(QStringLiteral("Неверный пароль, введите заново!"), ui::Icon::Critical);
         password_->setFocus();
         password_->selectAll();

@@ -252,7 +252,7 @@ void frmParameters::OKButton_Click() {
         return;
     }
     if (changes.passwordKept) {
-        ui::MsgBox(QStringLiteral("Пароль не удалось зашифровать. Сохранен прежний пароль."),
+        ui::MsgBox(QStringLiteral("Пароль не удалось сохранить. Сохранен прежний пароль."),
                    ui::Icon::Warning);
     }
     if (DatabaseOpened && IsMainWindowLoaded()) {

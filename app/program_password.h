@@ -12,10 +12,3 @@ bool IsProgramPasswordSet();
 bool CheckProgramPassword(const QString& typed);
 // Stores the password's hash; an empty password removes the protection.
 void SetProgramPassword(const QString& password);
-
-// The hash of a password, and the check of a typed password against a stored value (a hash, or
-// a clear-text password of an earlier version). An empty stored value matches only an empty
-// typed password.
-QString HashPassword(const QString& password);
-bool PasswordMatches(const QString& stored, const QString& typed);
-bool IsPasswordHash(const QString& stored);

@@ -90,8 +90,7 @@ ProgramSettings LoadProgramSettings() {
     values.roundingDigits = std::clamp(StoredRoundingDigits(), 1, 5);
     values.updateService = UpdateServiceAddress();
     values.login = settings::ReadSettingText(kSettingsSection, QStringLiteral("Логин"));
-    values.password =
-        DecryptCredential(settings::ReadSettingText(kSettingsSection, QStringLiteral("Пароль")));
+    values.password = ReadCredential(QStringLiteral("Пароль"));
     return values;
 }
 
@@ -110,11 +109,7 @@ SettingsChanges SaveProgramSettings(const ProgramSettings& values) {
         refused(settings::WriteSetting(kSettingsSection, QStringLiteral("Логин"), values.login))) {
         return changes;
     }
-    if (const std::optional<QString> stored = EncryptCredential(values.password)) {
-        if (refused(settings::WriteSetting(kSettingsSection, QStringLiteral("Пароль"), *stored))) {
-            return changes;
-        }
-    } else {
+    if (!WriteCredential(QStringLiteral("Пароль"), values.password)) {
         changes.passwordKept = true;
     }
     if (refused(settings::WriteSetting(kSettingsSection, QLatin1String(kUpdateServiceKey),

@@ -39,7 +39,7 @@ struct SettingsChanges {
     bool store = false;
     bool seasonality = false;
     bool edition = false;
-    bool passwordKept = false;  // the password could not be encrypted; the stored one stays
+    bool passwordKept = false;  // the password could not be kept; the stored one stays
     // False when a value could not be stored (the settings file or the INF row refused it);
     // `failure` then says what, and nothing that follows a save may act on the values.
     bool saved = true;

@@ -13,7 +13,12 @@ QString TemplatePath(const QString& templateName) {
 QString FreeDocumentPath(const QString& baseName) {
     const QString documents = settings::ProgramPath(QStringLiteral("Документы"));
     const QDir folder(QFileInfo(documents).isDir() ? documents : settings::ProgramFolder());
-    const QString base = QString(baseName).replace(QLatin1Char('/'), QLatin1Char(' '));
+    QString base = baseName;
+    for (QChar& c : base) {
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control) {
+            c = QLatin1Char(' ');
+        }
+    }
     const QString extension = QStringLiteral(".xlsx");
     QString path = folder.filePath(base + extension);
     for (int n = 1; QFileInfo::exists(path); ++n) {

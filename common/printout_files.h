@@ -9,6 +9,7 @@ QString TemplatePath(const QString& templateName);
 
 // Where a printout saves its workbook: the program folder's "Документы" when that folder
 // exists, else the program folder itself; the name is `baseName` and ".xlsx", or with
-// " (1)", " (2)" and so on before the extension, the first that no file holds yet. A "/" in
-// the base name becomes a blank, so the file always lands in that folder.
+// " (1)", " (2)" and so on before the extension, the first that no file holds yet. A "/" or a
+// control character in the base name becomes a blank, so the file always lands in that folder
+// under a name every program can show.
 QString FreeDocumentPath(const QString& baseName);

@@ -1,6 +1,7 @@
 #include "db/base_tables.h"
 
 #include "db/table_layout.h"
+#include "platform/crypto/password_hash.h"
 
 using namespace jet;
 
@@ -341,7 +342,7 @@ const std::vector<TableLayout>& BaseTables() {
              {"IDU", dbLong, 4, 17},
              {"NAIM", dbText, 50, 2},
              {"ROLE", dbByte, 1, 1},
-             {"PSSW", dbText, 15, 2},
+             {"PSSW", dbText, crypto::kPasswordHashLength, 2},
              {"MEMO", dbMemo, 0, 2},
          }},
     };

@@ -1,5 +1,6 @@
 #include "db/open_database.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "db/schema_passes.h"
 #include "db/schema_upgrade.h"
 #include "db/skip_errors.h"
+#include "db/user_passwords.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/statistics.h"
@@ -147,7 +149,9 @@ void ShowOpenFailure(const QString& path, const std::exception& error) {
 // Open mode on a file already open: the version check, the passes and the stored version.
 bool UpgradeOpenFile(jet::Database& database) {
     const bool newer = CheckFileVersion(database);
-    if (!VerifyBaseTables(database) || !CreateMissingExtraTables(database)) {
+    // Before the base tables are checked: an earlier version's password field is narrower.
+    if (!HashUserPasswords(database) || !VerifyBaseTables(database) ||
+        !CreateMissingExtraTables(database)) {
         return false;
     }
     SeedEnergyDistributionStep(database);
@@ -171,9 +175,32 @@ bool UpgradeOpenFile(jet::Database& database) {
     return true;
 }
 
+// Why the program cannot write the file at `path`; empty when it can. The upgrade pass writes
+// at every open and every window saves, and the journal of each write lies beside the file.
+QString UnwritableReason(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isWritable()) {
+        return QStringLiteral("файл доступен только для чтения");
+    }
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isWritable()) {
+        return QStringLiteral("папка %1 доступна только для чтения")
+            .arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    }
+    return {};
+}
+
 bool OpenAndUpgradeFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         ui::MsgBox(QStringLiteral("Файл базы данных %1 не найден!").arg(path), ui::Icon::Critical);
+        return false;
+    }
+    if (const QString reason = UnwritableReason(path); !reason.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Базу данных %1 открыть нельзя: %2. Программа записывает в "
+                                  "базу данных при открытии и при каждом сохранении. Разрешите "
+                                  "запись или скопируйте файл в папку, доступную для записи.")
+                       .arg(QDir::toNativeSeparators(path), reason),
+                   ui::Icon::Critical);
         return false;
     }
     std::unique_ptr<jet::Database> database;

@@ -17,7 +17,11 @@ pugi::xml_node OpenPackageEntities(const QString& path, pugi::xml_document& docu
     }
     const pugi::xml_node root = PackageRoot(document);
     if (LocalName(root) != QStringLiteral("entities")) {
-        ui::MsgBox(wrongRootMessage, ui::Icon::Warning);
+        ui::MsgBox(wrongRootMessage +
+                       QStringLiteral(" Файл «%1» не является пакетом справочников: его корневой "
+                                      "элемент «%2», а должен быть «entities».")
+                           .arg(QFileInfo(path).fileName(), LocalName(root)),
+                   ui::Icon::Warning);
         return {};
     }
     return root;

@@ -93,6 +93,14 @@ double PackageNumber(const pugi::xml_node& element, jet::DataType type, bool com
     return value;
 }
 
+QString PackageText(const pugi::xml_node& element, int size) {
+    const QString text = Text(element);
+    if (text.size() > size) {
+        RefuseElement(element, text, QStringLiteral("текст длиннее %1 символов.").arg(size));
+    }
+    return text;
+}
+
 void PackageKeys::Add(const pugi::xml_node& element, const QString& key) {
     if (key.trimmed().isEmpty()) {
         return;

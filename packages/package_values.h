@@ -35,6 +35,10 @@ private:
 // energy, a nutrient, a quantity, a weight, an output, a price, a time, a share or a code.
 double PackageNumber(const pugi::xml_node& element, jet::DataType type, bool commaIsPoint = true);
 
+// The text of a package element for a text column of `size` characters; a longer text refuses
+// the package.
+QString PackageText(const pugi::xml_node& element, int size);
+
 // The keys of one list of a package, letter case ignored as the database compares names. A
 // key met a second time refuses the package; blank keys are passed over.
 class PackageKeys {

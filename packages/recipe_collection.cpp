@@ -18,6 +18,9 @@ namespace packages {
 
 namespace {
 
+// A technology card's number holds at most this many characters (its column's width).
+constexpr int kCardNumberSize = 10;
+
 const QString kGeneralMenuType = QStringLiteral("Общее");
 
 QString PathText(const pugi::xml_node& start, const char* path) {
@@ -351,7 +354,7 @@ int ImportRecipeCard(jet::Database& database, const pugi::xml_node& recipe) {
         if (part == QStringLiteral("name")) {
             name = Text(child);
         } else if (part == QStringLiteral("number")) {
-            number = Text(child);
+            number = PackageText(child, kCardNumberSize);
         } else if (part == QStringLiteral("numrec")) {
             numrec = Text(child);
         } else if (part == QStringLiteral("type")) {

@@ -1,8 +1,17 @@
 #include "recordcard/card_values.h"
 
+#include <limits>
+
 #include "common/choice_lists.h"
 #include "common/figure_text.h"
 #include "common/ref_mode.h"
+
+namespace {
+
+// The money type's limit: a larger quantity or price makes no sum the store can keep.
+constexpr double kMaxCardAmount = 922337203685477.0;
+
+}  // namespace
 
 void MarkModified(RecordCardState& state) {
     state.isModified = true;
@@ -27,6 +36,24 @@ QString CardValueText(const jet::Value& value) {
 double CardNumber(const QString& text) {
     QString t = text.trimmed();
     return jet::Val(t.replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+bool ParseCardAmount(const QString& text, double* amount) {
+    // The leading 0 makes ",5" a number, and a sign no part of one.
+    double number = 0;
+    if (!jet::ParseNumber(QLatin1Char('0') + text.trimmed(), &number)) {
+        return false;
+    }
+    if (number != 0 && (number < std::numeric_limits<float>::min() || number > kMaxCardAmount)) {
+        return false;
+    }
+    *amount = number;
+    return true;
+}
+
+QString IncorrectValueMessage(const QString& text, const QString& caption) {
+    return QStringLiteral("Значение \"%1\" поля \"%2\" не корректно. Измените введенное значение.")
+        .arg(text, caption);
 }
 
 void FillListRow(CardField& field, int kind, std::int32_t filterId, bool useExtra,

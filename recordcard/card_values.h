@@ -20,6 +20,13 @@ bool HasUnsavedChanges(const RecordCardState& state);
 QString CardValueText(const jet::Value& value);
 // A number typed into the card ("," or "."); 0 for anything else.
 double CardNumber(const QString& text);
+// A decimal amount typed into the card (a quantity, a price, a weight, a share): a number, not
+// negative, and 0 or within what the fields amounts are kept in hold — no larger than the money
+// type's limit (about 9.2e14), no nearer 0 than the smallest single-precision number kept whole
+// (about 1.2e-38). Blank reads as 0. False for anything else.
+bool ParseCardAmount(const QString& text, double* amount);
+// The refusal of a value: "Значение "<text>" поля "<caption>" не корректно. ...".
+QString IncorrectValueMessage(const QString& text, const QString& caption);
 
 // Fills a list row with list `kind`, emptied first and with nothing chosen.
 void FillListRow(CardField& field, int kind, std::int32_t filterId = 0, bool useExtra = false,

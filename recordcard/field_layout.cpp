@@ -516,8 +516,9 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             rows = {
                 R("Пользователь", 2, K::Text, "NAIM", 50, 0, 0, 2),
                 R("Роль", 2, K::List, "ROLE", 16, role != 0 ? 1 : 0, 0, 1),
-                R("Пароль", 1, K::Password, "PSSW", 15, 0, 0, 0),
-                R("Подтверждение пароля", 1, K::Password, "PSSW", 15, 0, 0, 0),
+                R("Пароль", 1, K::Password, "PSSW", 15, 0, 0, 0, FieldRole::NewPassword),
+                R("Подтверждение пароля", 1, K::Password, "PSSW", 15, 0, 0, 0,
+                  FieldRole::PasswordConfirmation),
                 R("Примечание", 2, K::LongText, "MEMO", 0, 0, 0, 0),
             };
             break;

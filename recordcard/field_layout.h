@@ -17,7 +17,7 @@ enum class ControlKind {
     Check = 2,     // check box
     Date = 3,      // date, "dd.MM.yyyy"
     LongText = 4,  // several lines; takes two row slots
-    Password = 5,  // caption only: no Part stores a password through the card
+    Password = 5,  // masked text; never shows what is stored
     Time = 6,      // time of day
     TextList = 7,  // list that stores its text (no layout uses it)
     Spinner = 8,   // text with a spinner (no layout uses it)
@@ -99,6 +99,8 @@ enum class FieldRole {
     GrossTotal,
     NetPerEater,
     NetTotal,
+    NewPassword,  // a user's new password and its confirmation; empty keeps the stored one
+    PasswordConfirmation,
 };
 
 struct FieldRow {

@@ -257,7 +257,12 @@ QWidget* frmSD1::BuildControl(int i) {
         }
         case ControlKind::Option:
             return new QRadioButton;
-        case ControlKind::Password:
+        case ControlKind::Password: {
+            auto* edit = new QLineEdit;
+            edit->setEchoMode(QLineEdit::Password);
+            edit->setMaxLength(field.row.size);
+            return edit;
+        }
         case ControlKind::Heading:
             return nullptr;
     }
@@ -438,7 +443,7 @@ void frmSD1::FocusNextField(int i) {
     }
     const auto noControl = [this](int k) {
         const ControlKind kind = state_.fields[static_cast<std::size_t>(k)].row.kind;
-        return kind == ControlKind::Heading || kind == ControlKind::Password;
+        return kind == ControlKind::Heading;
     };
     if (noControl(n)) {
         ++n;

@@ -9,6 +9,7 @@
 #include "common/shared_state.h"
 #include "platform/settings/settings.h"
 #include "recordcard/card_editing.h"
+#include "recordcard/card_values.h"
 #include "recordcard/record_checks_common.h"
 
 using namespace record_checks;
@@ -146,10 +147,15 @@ CheckResult CheckMenuTypeName(jet::Database& database, const RecordCardState& st
                   nameRow);
 }
 
-// Store lines: a quantity other than 0.
+// Store lines: a quantity other than 0; what is no amount at all is named as such.
 CheckResult CheckQuantity(const RecordCardState& state) {
     const int row = RowOf(state, QStringLiteral("Количество"));
-    if (NumberOf(state, row) == 0) {
+    const QString text = TextOf(state, row).trimmed();
+    double quantity = 0;
+    if (!text.isEmpty() && !ParseCardAmount(text, &quantity)) {
+        return Refuse(IncorrectValueMessage(text, QStringLiteral("Количество")), row);
+    }
+    if (quantity == 0) {
         return Refuse(QStringLiteral("Введите количество отличное от нуля."), row);
     }
     return CheckResult::Pass();
@@ -457,6 +463,19 @@ CheckResult CheckRoleChange(jet::Database& database, const RecordCardState& stat
     return Refuse(QStringLiteral("Изменить роль пользователя может только администратор."), row);
 }
 
+// A user's new password must be typed twice alike; an empty pair keeps the stored one.
+CheckResult CheckPasswordPair(const RecordCardState& state) {
+    const int row = state.fieldWith(FieldRole::NewPassword);
+    const int confirmation = state.fieldWith(FieldRole::PasswordConfirmation);
+    if (row < 0 || confirmation < 0 ||
+        TextOf(state, row).trimmed() == TextOf(state, confirmation).trimmed()) {
+        return CheckResult::Pass();
+    }
+    return Refuse(QStringLiteral("Пароль и подтверждение пароля не совпадают. Введите пароль "
+                                 "в поле \"Подтверждение пароля\" еще раз."),
+                  confirmation);
+}
+
 // The blocks before the stock check, in their fixed order.
 CheckResult RunBlocks(jet::Database& database, RecordCardState& state) {
     const int mode = state.mode;
@@ -486,6 +505,9 @@ CheckResult RunBlocks(jet::Database& database, RecordCardState& state) {
         case ref_mode::EaterTypes:
             return CheckEaterTypeMenu(database, state);
         case ref_mode::Users:
+            if (CheckResult r = CheckPasswordPair(state); !r) {
+                return r;
+            }
             return CheckRoleChange(database, state);
         case ref_mode::Recipes:
             return CheckRecipeDishWeight(state);

@@ -104,13 +104,11 @@ bool NumberPasses(const SaveRun& run, int i, const QString& text) {
     switch (run.state.fields[static_cast<std::size_t>(i)].row.numberKind) {
         case 1:
             return jet::ParseNumber(text, &number);
-        case 2: {
-            const bool isNumber = jet::ParseNumber(QLatin1Char('0') + text, &number);
-            if (run.state.mode == ref_mode::Dishes) {
-                return isNumber && number >= 0;
+        case 2:
+            if (!ParseCardAmount(text, &number)) {
+                return false;
             }
-            return (isNumber && number != 0) || ZeroAccepted(run, i);
-        }
+            return number != 0 || run.state.mode == ref_mode::Dishes || ZeroAccepted(run, i);
         case 3:
             return QTime::fromString(text, QStringLiteral("H:mm")).isValid() ||
                    QTime::fromString(text, QStringLiteral("H:mm:ss")).isValid();
@@ -180,12 +178,29 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
         PresentElsewhere(text, Caption(field)) + QStringLiteral("Измените введенное значение."), i);
 }
 
+// The amounts of a menu-requirement cell may be left blank, but what is typed must be an amount.
+SaveCheck CheckOptionalAmount(SaveRun& run, int i) {
+    const CardField& field = run.state.fields[static_cast<std::size_t>(i)];
+    const FieldRole role = field.row.role;
+    const bool amount = role == FieldRole::GrossPerEater || role == FieldRole::GrossTotal ||
+                        role == FieldRole::NetPerEater || role == FieldRole::NetTotal;
+    const QString text = field.text.trimmed();
+    double number = 0;
+    if (!amount || text.isEmpty() || ParseCardAmount(text, &number)) {
+        return std::nullopt;
+    }
+    return RefuseSave(IncorrectValueMessage(text, Caption(field)), i);
+}
+
 }  // namespace
 
 SaveCheck CheckFields(SaveRun& run) {
     for (int i = 0; i < run.state.fieldCount(); ++i) {
         const CardField& field = run.state.fields[static_cast<std::size_t>(i)];
         if (field.row.required == 0) {
+            if (SaveCheck stop = CheckOptionalAmount(run, i)) {
+                return stop;
+            }
             continue;
         }
         SaveCheck stop;

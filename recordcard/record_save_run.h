@@ -11,6 +11,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "recordcard/card_state.h"
+#include "recordcard/card_values.h"
 #include "recordcard/record_save.h"
 #include "recordcard/record_save_questions.h"
 
@@ -105,9 +106,6 @@ bool ColumnHoldsExactly(int type, int size, const QString& text);
 // exactly refuses the save on row `field`.
 jet::Value TypedColumnValue(jet::Database& database, const QString& table, const QString& column,
                             const QString& text, int field);
-
-// The refusal of a value: "Значение "<text>" поля "<caption>" не корректно. ...".
-QString IncorrectValueMessage(const QString& text, const QString& caption);
 
 // Questions the steps need answered, asked before the save's transaction opens.
 void AskBeforeWriting(SaveRun& run);

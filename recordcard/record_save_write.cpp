@@ -5,6 +5,7 @@
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/table_registry.h"
+#include "platform/crypto/password_hash.h"
 #include "platform/jet/tabledefs.h"
 #include "platform/jet/types.h"
 #include "recordcard/record_save_run.h"
@@ -43,11 +44,6 @@ QString SaveKey(int mode) {
     const int index = TableMode(mode);
     return index >= 0 && index <= kLastMode ? RefKeyField[static_cast<std::size_t>(index)]
                                             : QString();
-}
-
-QString IncorrectValueMessage(const QString& text, const QString& caption) {
-    return QStringLiteral("Значение \"%1\" поля \"%2\" не корректно. Измените введенное значение.")
-        .arg(text, caption);
 }
 
 bool ColumnHoldsExactly(int type, int size, const QString& text) {
@@ -348,6 +344,12 @@ void WriteFields(SaveRun& run) {
             case ControlKind::Spinner:
                 if (!column.isEmpty()) {
                     run.assignText(column, field.text, i);
+                }
+                break;
+            case ControlKind::Password:
+                // Only the hash is stored; an empty box leaves the stored password as it is.
+                if (field.row.role == FieldRole::NewPassword && !field.text.trimmed().isEmpty()) {
+                    run.assign(column, jet::Value(crypto::HashPassword(field.text)));
                 }
                 break;
             default:

@@ -163,7 +163,13 @@ bool frmImport::Form_Load() {
         case refedit::ImportSheet::Status::Read:
             break;
     }
-    FillList(sheet.rows);
+    sheetName_ = sheet.sheetName;
+    std::vector<refedit::ImportListRow> rows(sheet.rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rows[r].cells = sheet.rows[r];
+        rows[r].sheetRow = r < sheet.sheetRows.size() ? sheet.sheetRows[r] : 0;
+    }
+    FillList(rows);
     if (!sheet.missingCaptions.isEmpty()) {
         ui::MsgBox(QStringLiteral("В таблице не найдены столбцы: ") +
                        sheet.missingCaptions.join(QStringLiteral(", ")) + QStringLiteral("."),
@@ -197,11 +203,12 @@ void frmImport::BuildColumns() {
     }
 }
 
-void frmImport::FillList(const std::vector<QStringList>& rows) {
+void frmImport::FillList(const std::vector<refedit::ImportListRow>& rows) {
     list_->clear();
     QList<QTreeWidgetItem*> items;
-    for (const QStringList& cells : rows) {
-        auto* item = new QTreeWidgetItem(QStringList{QString()} + cells);
+    for (const refedit::ImportListRow& row : rows) {
+        auto* item = new QTreeWidgetItem(QStringList{QString()} + row.cells);
+        item->setData(0, Qt::UserRole, row.sheetRow);
         for (std::size_t k = 0; k < target_.layout.size(); ++k) {
             const int alignment = target_.layout[k].alignment;
             item->setTextAlignment(static_cast<int>(k) + 1,
@@ -224,6 +231,7 @@ std::vector<refedit::ImportListRow> frmImport::ListRows() const {
             row.cells << item->text(static_cast<int>(k) + 1);
         }
         row.selected = item->isSelected();
+        row.sheetRow = item->data(0, Qt::UserRole).toInt();
         rows.push_back(row);
     }
     return rows;
@@ -235,15 +243,17 @@ void frmImport::ImportRows(bool checkOnly) {
     jet::Database& database = AppDatabase();
     std::vector<refedit::ImportListRow> rows = ListRows();
     if (checkOnly) {
-        const int left = refedit::CheckImportRows(database, target_, rows);
-        std::vector<QStringList> cells;
-        for (const refedit::ImportListRow& row : rows) {
-            cells.push_back(row.cells);
-        }
-        FillList(cells);
+        std::vector<refedit::ImportRefusal> refusals;
+        const int left = refedit::CheckImportRows(database, target_, rows, &refusals);
+        FillList(rows);
         label_->setText(QStringLiteral("Строк к добавлению: ") + QString::number(left));
         Status(QStringLiteral("Проверка завершена."));
         list_->setFocus();
+        if (!refusals.empty()) {
+            ui::MsgBox(refedit::ImportRefusalsMessage(sheetName_, refusals) +
+                           QStringLiteral("\nСтроки с ними удалены из списка."),
+                       ui::Icon::Warning);
+        }
         return;
     }
     refedit::ImportOutcome outcome;
@@ -253,6 +263,14 @@ void frmImport::ImportRows(bool checkOnly) {
     } catch (const jet::Error& error) {
         failure = QStringLiteral("Произошла непредвиденная ошибка: ") +
                   QString::number(error.number()) + QStringLiteral(" ") + error.description();
+    }
+    if (failure.isEmpty() && !outcome.refusedValues.empty()) {
+        // Nothing was stored: the dialog stays open for the check pass to drop those rows.
+        ui::MsgBox(refedit::ImportRefusalsMessage(sheetName_, outcome.refusedValues) +
+                       QStringLiteral("\nНичего не импортировано."),
+                   ui::Icon::Warning);
+        Status(QStringLiteral("Импорт не выполнен."));
+        return;
     }
     accept();
     if (!failure.isEmpty()) {

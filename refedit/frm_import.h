@@ -48,11 +48,12 @@ public:
 
 private:
     void BuildColumns();
-    void FillList(const std::vector<QStringList>& rows);
+    void FillList(const std::vector<refedit::ImportListRow>& rows);
     std::vector<refedit::ImportListRow> ListRows() const;
     void SortByColumn(int column);
 
     refedit::ImportTarget target_;
+    QString sheetName_;
     QTreeWidget* list_ = nullptr;  // "Спр"
     QLabel* label_ = nullptr;      // "Label1"
     QPushButton* ok_ = nullptr;

@@ -144,11 +144,50 @@ private:
     std::map<std::size_t, Column> columns_;
 };
 
+// Whether the field of `type` takes the cell's text: numbers and dates must read as such, and
+// the stock's quantities and prices may not be negative.
+bool ValueTaken(const ImportTarget& target, const ImportColumn& column, int type,
+                const jet::Value& converted) {
+    if (type == jet::dbBoolean || type == jet::dbText || type == jet::dbMemo || type == 0) {
+        return true;
+    }
+    if (converted.isNull()) {
+        return false;
+    }
+    return !(target.mode == ref_mode::Stock && column.numeric && converted.toDouble() < 0);
+}
+
+// Whether every filled cell of the row is taken by its field; those that are not are added to
+// `refusals` when given. Reads nothing from the database.
+bool ValuesTaken(const ImportTarget& target, const ImportListRow& row,
+                 std::vector<ImportRefusal>* refusals) {
+    bool taken = true;
+    for (std::size_t j = 0; j < target.layout.size(); ++j) {
+        const ImportColumn& column = target.layout[j];
+        const int type = j < target.fields.size() ? target.fields[j].type : 0;
+        const QString value = row.cells.value(static_cast<qsizetype>(j)).trimmed();
+        if (value.isEmpty() || !column.lookupField.isEmpty() ||
+            ValueTaken(target, column, type, Converted(value, type))) {
+            continue;
+        }
+        taken = false;
+        if (refusals != nullptr) {
+            refusals->push_back({row.sheetRow, column.caption, value});
+        }
+    }
+    return taken;
+}
+
 // The fields of a row that passes every test; none when a test fails. A look-up or unique
-// test that cannot be made fails the row.
+// test that cannot be made fails the row. A cell its field cannot take is added to `refusals`.
 std::optional<Assignments> TestRow(jet::Database& database, const ImportTarget& target,
-                                   const QStringList& cells, LookupCache& lookups,
-                                   const StoredValues& stored) {
+                                   const ImportListRow& row, LookupCache& lookups,
+                                   const StoredValues& stored,
+                                   std::vector<ImportRefusal>* refusals) {
+    if (!ValuesTaken(target, row, refusals)) {
+        return std::nullopt;
+    }
+    const QStringList& cells = row.cells;
     Assignments fields;
     bool passed = true;
     for (std::size_t j = 0; j < target.layout.size(); ++j) {
@@ -242,13 +281,28 @@ private:
 
 }  // namespace
 
+QString ImportRefusalsMessage(const QString& sheetName,
+                              const std::vector<ImportRefusal>& refusals) {
+    QStringList lines;
+    for (const ImportRefusal& refusal : refusals) {
+        lines << QStringLiteral("лист \"%1\", строка %2, столбец \"%3\": \"%4\"")
+                     .arg(sheetName)
+                     .arg(refusal.sheetRow)
+                     .arg(refusal.column, refusal.value);
+    }
+    return QStringLiteral(
+               "Значения не подходят к своим столбцам (числа и даты должны читаться "
+               "как числа и даты, количество и цена — не меньше нуля):\n") +
+           lines.join(QLatin1Char('\n'));
+}
+
 int CheckImportRows(jet::Database& database, const ImportTarget& target,
-                    std::vector<ImportListRow>& rows) {
+                    std::vector<ImportListRow>& rows, std::vector<ImportRefusal>* refusals) {
     RowProgress progress(static_cast<int>(rows.size()));
     LookupCache lookups;
     const StoredValues stored(database, target);
     for (ImportListRow& row : rows) {
-        if (!TestRow(database, target, row.cells, lookups, stored)) {
+        if (!TestRow(database, target, row, lookups, stored, refusals)) {
             row.mark = kRemoveMark;
         }
         progress.Step();
@@ -286,15 +340,24 @@ ImportOutcome AppendImportRows(jet::Database& database, const ImportTarget& targ
     ImportOutcome outcome;
     RowProgress progress(static_cast<int>(rows.size()));
     LookupCache lookups;
+    const auto taken = [&](const ImportListRow& row) { return !selectedOnly || row.selected; };
+    for (const ImportListRow& row : rows) {
+        if (taken(row)) {
+            ValuesTaken(target, row, &outcome.refusedValues);
+        }
+    }
+    if (!outcome.refusedValues.empty()) {
+        return outcome;
+    }
     jet::Transaction transaction(database);
     StoredValues stored(database, target);
     for (const ImportListRow& row : rows) {
         progress.Step();
-        if (selectedOnly && !row.selected) {
+        if (!taken(row)) {
             continue;
         }
         const std::optional<Assignments> fields =
-            TestRow(database, target, row.cells, lookups, stored);
+            TestRow(database, target, row, lookups, stored, nullptr);
         if (!fields) {
             continue;
         }

@@ -16,7 +16,19 @@ struct ImportListRow {
     QString mark;
     QStringList cells;
     bool selected = false;
+    int sheetRow = 0;  // the row's number in its sheet
 };
+
+// A cell whose text its field cannot take: a number or date that does not read as one, or a
+// negative stock quantity or price.
+struct ImportRefusal {
+    int sheetRow = 0;
+    QString column;  // the layout column's caption
+    QString value;
+};
+
+// The list of refused cells by sheet, row and column, after what their fields accept.
+QString ImportRefusalsMessage(const QString& sheetName, const std::vector<ImportRefusal>& refusals);
 
 inline const QString kRemoveMark = QStringLiteral("удалить");
 
@@ -33,18 +45,23 @@ struct ImportTarget {
 
 // The check pass: tests every row against the layout and the target table, then drops the
 // failed rows and, of rows equal in a column of level 2, all but the first. Writes nothing.
-// Returns the number of rows left.
+// Returns the number of rows left; the cells that failed a row for their value are added to
+// `refusals` when given.
 int CheckImportRows(jet::Database& database, const ImportTarget& target,
-                    std::vector<ImportListRow>& rows);
+                    std::vector<ImportListRow>& rows,
+                    std::vector<ImportRefusal>* refusals = nullptr);
 
 struct ImportOutcome {
     int stored = 0;
     // Rows that passed the tests but that the database would not take.
     int refused = 0;
+    // Cells whose values their fields cannot take; when there are any nothing is stored.
+    std::vector<ImportRefusal> refusedValues;
 };
 
 // The import pass over the selected rows when two or more are selected, else over all: every
-// row that passes the tests is stored before the next is tested, in one transaction. Throws
+// row that passes the tests is stored before the next is tested, in one transaction. A row
+// holding a value its field cannot take stops the pass before anything is written. Throws
 // jet::Error when the transaction cannot be written; nothing is stored then.
 ImportOutcome AppendImportRows(jet::Database& database, const ImportTarget& target,
                                const std::vector<ImportListRow>& rows);

@@ -74,6 +74,7 @@ ImportSheet ReadImportSheet(const QString& path, int mode, const ImportLayout& l
             return result;
         }
     }
+    result.sheetName = ws.name();
     const sheet::Range last = ws.LastCell();
     const int lastRow = last.row();
     const int lastColumn = last.column();
@@ -118,6 +119,7 @@ ImportSheet ReadImportSheet(const QString& path, int mode, const ImportLayout& l
             cells << text;
         }
         result.rows.push_back(cells);
+        result.sheetRows.push_back(r);
     }
     return result;
 }

@@ -15,6 +15,9 @@ struct ImportSheet {
     QString error;
     // One entry per sheet row below the header row, one text per layout column.
     std::vector<QStringList> rows;
+    // The sheet the rows come from, and the number of each row in it.
+    QString sheetName;
+    std::vector<int> sheetRows;
     // Captions of columns of level 1 or 2 that the header row lacks.
     QStringList missingCaptions;
 };

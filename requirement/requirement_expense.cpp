@@ -6,6 +6,7 @@
 
 #include "calc/document_sum.h"
 #include "calc/expense_walk.h"
+#include "common/figure_text.h"
 #include "common/program_switches.h"
 #include "common/shared_state.h"
 #include "requirement/requirement_commit.h"
@@ -167,8 +168,8 @@ QString ShortageQuestion(const std::vector<ShortProduct>& shortProducts) {
         "необходимого количества. Выполнить расход?\n");
     for (const ShortProduct& product : shortProducts) {
         text += QStringLiteral("\n%1: потребность %2 %4, остаток %3 %4")
-                    .arg(product.name, GridNumberText(product.need),
-                         GridNumberText(product.balance), product.unitName);
+                    .arg(product.name, FigureText(product.need),
+                         FigureText(product.balance), product.unitName);
     }
     return text;
 }

@@ -57,8 +57,7 @@ QString SenderMailbox() {
     return Read(kSenderMailboxKey);
 }
 QString SenderPassword() {
-    return DecryptCredential(settings::ReadSettingText(QLatin1String(settings::kSettingsSection),
-                                                       QString::fromUtf8(kSenderPasswordKey)));
+    return ReadCredential(QString::fromUtf8(kSenderPasswordKey));
 }
 QString MissingSettingText(const char* key) {
     return QStringLiteral("Не задан параметр \"%1\" в настройках программы.")

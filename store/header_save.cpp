@@ -23,6 +23,11 @@ QString UnchosenMessage(const QString& caption) {
            QLatin1Char('.');
 }
 
+QString TooLongMessage(const QString& caption, int size) {
+    return QStringLiteral("Поле ") + ui::Quoted(caption) +
+           QStringLiteral(" вмещает не больше %1 символов. Измените введенное значение.").arg(size);
+}
+
 QString TakenPrefix(const QString& number, const QString& caption) {
     return QStringLiteral("Значение ") + ui::Quoted(number) + QStringLiteral(" поля ") +
            ui::Quoted(caption) + QStringLiteral(" уже имеется в другом документе.");
@@ -152,6 +157,11 @@ int RefusedField(jet::Database& database, const StoreDocumentLayout& layout,
         }
         const bool textBox =
             field.control == HeaderControl::Text || field.control == HeaderControl::TwoRowText;
+        if (textBox && field.sizeOrList > 0 &&
+            request.fields[i].text.trimmed().size() > field.sizeOrList) {
+            Refuse(TooLongMessage(field.caption, field.sizeOrList));
+            return i;
+        }
         if (field.required == 0 || !textBox) {
             continue;
         }

@@ -73,6 +73,12 @@ ZipReadStatus ReadZipEntries(const QString& path, qint64 maxUnpackedBytes, ZipEn
         if (archive_entry_filetype(entry) != AE_IFREG) {
             continue;
         }
+        // The size the archive declares is refused before anything is unpacked; the count of
+        // what is unpacked still holds where an archive does not declare it, or lies.
+        if (archive_entry_size_is_set(entry) != 0 &&
+            archive_entry_size(entry) > maxUnpackedBytes - total) {
+            return ZipReadStatus::TooLarge;
+        }
         QByteArray data;
         char buffer[65536];
         la_ssize_t size = 0;

@@ -17,7 +17,8 @@ enum class ZipReadStatus {
 };
 
 // Reads every regular-file entry of the archive at `path` whole into `entries`. The limit on
-// the unpacked total guards against archives that expand without end. `reason` carries the
+// the unpacked total guards against archives that expand without end: an entry whose declared
+// size passes it is refused before it is unpacked. `reason` carries the
 // library's words for NotAnArchive and Damaged.
 ZipReadStatus ReadZipEntries(const QString& path, qint64 maxUnpackedBytes, ZipEntries& entries,
                              QString& reason);

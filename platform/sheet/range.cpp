@@ -2,6 +2,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/sheet/cell_text.h"
 #include "platform/sheet/formula.h"
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/sheet_data.h"
@@ -163,15 +164,18 @@ QString Range::text() const {
 }
 
 bool Range::setCellValue(const CellValue& value) {
-    constexpr int kMaxTextLength = 32767;  // what a cell of the file format can hold
     const auto sheet = lock();
-    if (!sheet || rect_.coversWholeRows() || rect_.coversWholeColumns() ||
-        value.text().size() > kMaxTextLength) {
+    if (!sheet || rect_.coversWholeRows() || rect_.coversWholeColumns()) {
         return false;
     }
+    // A text longer than a cell holds keeps what fits rather than leaving the cell empty.
+    const CellValue kept =
+        value.isText() && value.text().size() > kMaxCellText
+            ? CellValue::Text(CellTextWithinLimit(value.text(), CellAddress(rect_.top, rect_.left)))
+            : value;
     for (int r = rect_.top; r <= rect_.bottom; ++r) {
         for (int c = rect_.left; c <= rect_.right; ++c) {
-            sheet->setValue(r, c, value);
+            sheet->setValue(r, c, kept);
         }
     }
     return true;

@@ -152,12 +152,19 @@ bool Workbook::open(const QString& path) {
     }
     const QByteArray magic = file.read(4);
     file.close();
+    // A file of neither kind is named by the kind its name promises, not by the reader tried last.
+    const bool zip = magic.startsWith("PK");
+    if (!zip && magic != QByteArray("\xD0\xCF\x11\xE0", 4) &&
+        !path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) {
+        lastError_ = QStringLiteral("Файл не является книгой xlsx (это не архив ZIP): ") + path;
+        return false;
+    }
     std::shared_ptr<WorkbookData> loaded;
     bool read = false;
     try {
         loaded = std::make_shared<WorkbookData>();
-        read = magic.startsWith("PK") ? ReadXlsx(path, loaded.get(), &lastError_)
-                                      : ReadXls(path, loaded.get(), &lastError_);
+        read = zip ? ReadXlsx(path, loaded.get(), &lastError_)
+                   : ReadXls(path, loaded.get(), &lastError_);
     } catch (const std::bad_alloc&) {
         // The limits of the readers keep ordinary files far from this; a file that still
         // exhausts memory is refused like any unreadable one.

@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/archive/xml_text.h"
+#include "platform/sheet/cell_text.h"
 #include "platform/sheet/formula_evaluator.h"
 #include "platform/sheet/sheet_data.h"
 #include "platform/sheet/zip_archive.h"
@@ -187,6 +189,19 @@ void WriteRows(lxw_worksheet* worksheet, const SheetData& sheet, Formats& format
 
 // A cell whose value is an error: the writer knows no error type, so such cells are written
 // as formulas with a text result and their type is set afterwards (see MarkErrorCells).
+// A cell's text as the file can hold it: without the characters XML cannot hold, and no
+// longer than a cell takes. What is left out is logged.
+QByteArray CellText(const QString& text, int row, int column) {
+    const QString address = CellAddress(row, column);
+    int dropped = 0;
+    const QString kept = archives::XmlText(text, &dropped);
+    if (dropped > 0) {
+        qWarning("В ячейку %s не вошли символы, недопустимые в XML: %d", qUtf8Printable(address),
+                 dropped);
+    }
+    return CellTextWithinLimit(kept, address).toUtf8();
+}
+
 struct ErrorCell {
     int row;
     int column;
@@ -206,7 +221,7 @@ lxw_error WriteCell(lxw_worksheet* worksheet, int row, int column, const Cell& c
         }
         if (result.isText() || result.isError()) {
             return worksheet_write_formula_str(worksheet, r, c, text.constData(), format,
-                                               Utf8(result.text()).constData());
+                                               CellText(result.text(), row, column).constData());
         }
         return worksheet_write_formula_num(worksheet, r, c, text.constData(), format,
                                            result.number());
@@ -219,7 +234,8 @@ lxw_error WriteCell(lxw_worksheet* worksheet, int row, int column, const Cell& c
             if (value.text().isEmpty()) {
                 break;
             }
-            return worksheet_write_string(worksheet, r, c, Utf8(value.text()).constData(), format);
+            return worksheet_write_string(worksheet, r, c,
+                                          CellText(value.text(), row, column).constData(), format);
         case CellValue::Type::Boolean:
             return worksheet_write_boolean(worksheet, r, c, value.boolean() ? 1 : 0, format);
         case CellValue::Type::Error: {
@@ -448,6 +464,22 @@ bool FinishParts(const QString& path, const std::vector<std::vector<ErrorCell>>&
     return WriteZipEntries(path, entries, error);
 }
 
+// A sheet's name as the file keeps it: a control character, which no sheet name may hold,
+// becomes "_".
+QByteArray FileSheetName(const QString& name) {
+    QString kept = name;
+    for (QChar& c : kept) {
+        if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) {
+            c = QLatin1Char('_');
+        }
+    }
+    if (kept != name) {
+        qWarning("Имя листа \"%s\" записано как \"%s\"", qUtf8Printable(name),
+                 qUtf8Printable(kept));
+    }
+    return kept.toUtf8();
+}
+
 bool WriteFile(const WorkbookData& book, const QString& path, bool asTemplate, QString* error) {
     lxw_workbook_options options{};
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
@@ -461,7 +493,8 @@ bool WriteFile(const WorkbookData& book, const QString& path, bool asTemplate, Q
     std::vector<std::vector<ErrorCell>> errors(book.sheets.size());
     for (int i = 0; i < static_cast<int>(book.sheets.size()) && status == LXW_NO_ERROR; ++i) {
         const SheetData& sheet = *book.sheets[i];
-        lxw_worksheet* worksheet = workbook_add_worksheet(workbook, Utf8(sheet.name).constData());
+        lxw_worksheet* worksheet =
+            workbook_add_worksheet(workbook, FileSheetName(sheet.name).constData());
         if (worksheet == nullptr) {
             status = LXW_ERROR_SHEETNAME_ALREADY_USED;
             break;

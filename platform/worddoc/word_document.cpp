@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/archive/xml_text.h"
 #include "platform/archive/zip_entries.h"
 
 namespace worddoc {
@@ -249,8 +250,15 @@ int Document::ReplaceMarker(const QString& marker, const QString& value) {
     if (marker.isEmpty()) {
         return 0;
     }
+    // A character the document's XML cannot hold would leave a file no program opens.
+    int dropped = 0;
+    QString marked = archives::XmlText(value, &dropped);
+    if (dropped > 0) {
+        qWarning("В текст поля %s документа не вошли символы, недопустимые в XML: %d",
+                 qUtf8Printable(marker), dropped);
+    }
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QString marked = QString(value).replace(lineBreak, QString(QChar(kBreakMark)));
+    marked.replace(lineBreak, QString(QChar(kBreakMark)));
     const Names names(parts_->prefix);
     std::vector<pugi::xml_node> paragraphs;
     CollectParagraphs(parts_->main, names, paragraphs);

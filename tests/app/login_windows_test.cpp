@@ -4,9 +4,10 @@
 #include "app/frm_login.h"
 #include "app/frm_login_multi.h"
 #include "app/program_password.h"
-#include "common/program_variables.h"
 #include "common/app_database.h"
 #include "common/message_box.h"
+#include "common/program_variables.h"
+#include "platform/crypto/password_hash.h"
 #include "platform/jet/database.h"
 #include "platform/settings/settings.h"
 #include "tests/app/window_helpers.h"
@@ -96,10 +97,11 @@ TEST_F(LoginWindowsTest, UserLoginChecksThePasswordOfTheChosenUser) {
     SetAppDatabase(jet::Database::Create(scratchPath("users.mdb")));
     AppDatabase().Execute(
         "CREATE TABLE USERS ([IDU] COUNTER, [NAIM] STRING(50), [ROLE] BYTE, "
-        "[PSSW] STRING(15))");
+        "[PSSW] STRING(127))");
     AppDatabase().Execute(
         "INSERT INTO USERS (NAIM, ROLE, PSSW) VALUES (\"Пользователь\", 2, \"\")");
-    AppDatabase().Execute("INSERT INTO USERS (NAIM, ROLE, PSSW) VALUES (\"Оператор\", 1, \"op\")");
+    AppDatabase().Execute("INSERT INTO USERS (NAIM, ROLE, PSSW) VALUES (\"Оператор\", 1, ?)",
+                          {jet::Value(crypto::HashPassword("op"))});
     AppDatabase().Execute(
         "INSERT INTO USERS (NAIM, ROLE, PSSW) VALUES (\"Администратор\", 0, \"adm\")");
 

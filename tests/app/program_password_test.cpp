@@ -1,4 +1,5 @@
 #include "app/program_password.h"
+#include "platform/crypto/password_hash.h"
 #include "platform/settings/settings.h"
 #include "tests/app/window_helpers.h"
 #include "tests/support/test_environment.h"
@@ -12,7 +13,7 @@ TEST_F(ProgramPasswordTest, PasswordIsKeptAsAHashAndCheckedTrimmedAndCaseSensiti
     EXPECT_FALSE(IsProgramPasswordSet());
     SetProgramPassword("  Секрет1 ");
     EXPECT_TRUE(IsProgramPasswordSet());
-    EXPECT_TRUE(IsPasswordHash(Stored()));
+    EXPECT_TRUE(crypto::IsPasswordHash(Stored()));
     EXPECT_FALSE(Stored().contains("Секрет1"));
     EXPECT_TRUE(CheckProgramPassword("Секрет1"));
     EXPECT_TRUE(CheckProgramPassword(" Секрет1  "));
@@ -34,9 +35,9 @@ TEST_F(ProgramPasswordTest, ClearTextOfAnEarlierVersionIsReplacedByItsHashOnceAc
     EXPECT_FALSE(CheckProgramPassword("Qwerty"));
     EXPECT_EQ(Stored(), "qwerty");
     EXPECT_TRUE(CheckProgramPassword(" qwerty "));
-    EXPECT_TRUE(IsPasswordHash(Stored()));
+    EXPECT_TRUE(crypto::IsPasswordHash(Stored()));
     EXPECT_TRUE(CheckProgramPassword("qwerty"));
-    EXPECT_FALSE(PasswordMatches(Stored(), "qwert"));
-    EXPECT_TRUE(PasswordMatches("", ""));
-    EXPECT_FALSE(PasswordMatches("", "x"));
+    EXPECT_FALSE(crypto::PasswordMatches(Stored(), "qwert"));
+    EXPECT_TRUE(crypto::PasswordMatches("", ""));
+    EXPECT_FALSE(crypto::PasswordMatches("", "x"));
 }

@@ -115,11 +115,16 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
     } cases[] = {
         {"energy past Single", Importer::Products, ProductField("calories", "1e309"), kRefusedValue,
          "«entities/products/p/calories», значение «1e309»"},
-        {"past any double", Importer::Products, ProductField("fat", "1e400"), kRefusedValue, "«1e400»"},
-        {"infinity", Importer::Products, ProductField("protein", "Infinity"), kRefusedValue, "«Infinity»"},
-        {"not a number", Importer::Products, ProductField("carbohyd", "NaN"), kRefusedValue, "«NaN»"},
-        {"negative energy", Importer::Products, ProductField("calories", "-5"), kRefusedValue, "«-5»"},
-        {"negative price", Importer::Products, ProductField("plpris", "-0,5"), kRefusedValue, "«-0,5»"},
+        {"past any double", Importer::Products, ProductField("fat", "1e400"), kRefusedValue,
+         "«1e400»"},
+        {"infinity", Importer::Products, ProductField("protein", "Infinity"), kRefusedValue,
+         "«Infinity»"},
+        {"not a number", Importer::Products, ProductField("carbohyd", "NaN"), kRefusedValue,
+         "«NaN»"},
+        {"negative energy", Importer::Products, ProductField("calories", "-5"), kRefusedValue,
+         "«-5»"},
+        {"negative price", Importer::Products, ProductField("plpris", "-0,5"), kRefusedValue,
+         "«-0,5»"},
         {"storage time past Long", Importer::Products,
          ProductField("time_storage", "99999999999999999999"), kRefusedValue,
          "time_storage», значение «99999999999999999999»"},
@@ -154,8 +159,9 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
                    "</fnorms></type_eating>"),
          kRefusedValue, "ncalories», значение «1e309»"},
         {"replacement weight not a number", Importer::Norms,
-         NormsWith({}, "<p><pname>Кролик</pname><pname_replace>Говядина</pname_replace>"
-                       "<pr_weight>NaN</pr_weight></p>"),
+         NormsWith({},
+                   "<p><pname>Кролик</pname><pname_replace>Говядина</pname_replace>"
+                   "<pr_weight>NaN</pr_weight></p>"),
          kRefusedValue, "pr_weight», значение «NaN»"},
         {"meal share past Long", Importer::Norms,
          NormsWith("<rasps_calls><r><eating><n>Завтрак</n></eating><proz1>99999999999</proz1></r>"
@@ -173,20 +179,23 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
         {"one card twice", Importer::Collection,
          CollectionWith("<recipe><name>каша</name><number>1</number></recipe>"), kRepeatedKey,
          "«каша № 1»"},
+        {"card number past its column", Importer::Collection,
+         CollectionWith("<recipe><name>Чай</name><number>99999999999</number></recipe>"),
+         kRefusedValue, "number», значение «99999999999»: текст длиннее 10 символов"},
         {"negative output", Importer::Collection,
          CollectionWith("<recipe><name>Чай</name><weight><type>сад</type><output1>-150</output1>"
                         "</weight></recipe>"),
          kRefusedValue, "output1», значение «-150»"},
         {"ingredient weight past Single", Importer::Collection,
-         CollectionWith("<recipe><name>Чай</name><ingredient><name>Вода</name><brutto>1e309</brutto>"
-                        "</ingredient></recipe>"),
+         CollectionWith(
+             "<recipe><name>Чай</name><ingredient><name>Вода</name><brutto>1e309</brutto>"
+             "</ingredient></recipe>"),
          kRefusedValue, "brutto», значение «1e309»"},
         {"product of a card with a negative energy", Importer::Collection,
          CollectionWith("<recipe><name>Чай</name><ingredient><name>Сахар</name><product>"
                         "<calories>-399</calories></product></ingredient></recipe>"),
          kRefusedValue, "calories», значение «-399»"},
-        {"nested 75,000 levels", Importer::Collection, Nested(75000), kNestingTooDeep,
-         "глубже 64"},
+        {"nested 75,000 levels", Importer::Collection, Nested(75000), kNestingTooDeep, "глубже 64"},
         {"nested 65 levels", Importer::Products, Nested(63), kNestingTooDeep, "глубже 64"},
         {"declared an encoding not read", Importer::Products,
          "<?xml version=\"1.0\" encoding=\"ISO-8859-5\"?><entities/>", kWrongEncoding,

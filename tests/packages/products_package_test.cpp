@@ -80,7 +80,9 @@ TEST_F(PackageTest, ProductsPackageThatDoesNotReadWritesNothing) {
     EXPECT_TRUE(messages()[0].startsWith("Обнаружены ошибки в формате файла. -"));
     EXPECT_FALSE(ImportProductsPackage(
         *database_, WritePackage("Продукты.xml", "<root><ed_izmers><e><ename>кг</ename></e></ed_izmers></root>")));
-    EXPECT_EQ(messages()[1], "Не заполнены справочники.");
+    EXPECT_EQ(messages()[1],
+              "Не заполнены справочники. Файл «Продукты.xml» не является пакетом справочников: его "
+              "корневой элемент «root», а должен быть «entities».");
     EXPECT_EQ(Count("select * from ed_izmer"), units);
     EXPECT_EQ(FillProgressStep, 0);
 }

@@ -150,14 +150,14 @@ TEST_F(FieldChecksTest, RefusalsNameTheirFieldAndStopTheSave) {
              Type(s, 2, QStringLiteral("abc"));
              return s;
          },
-         "Введите количество отличное от нуля.", 2},
+         "Значение \"abc\" поля \"Количество\" не корректно. Измените введенное значение.", 2},
         {"negative quantity",
          [] {
              RecordCardState s = Card(28);
              Type(s, 2, QStringLiteral("-1"));
              return s;
          },
-         ""},
+         "Значение \"-1\" поля \"Количество\" не корректно. Измените введенное значение.", 2},
         {"menu type name in its season, case aside",
          [] { return MenuType(QStringLiteral("ЛЕТНЕЕ"), 1); },
          "Тип меню с наименованием \"ЛЕТНЕЕ\" для сезона \"Лето\" уже добавлен в справочник.", 0},

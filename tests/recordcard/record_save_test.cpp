@@ -667,6 +667,29 @@ TEST_F(RequirementSaveTest, NewOutputScalesTheDishLinesByTheirRules) {
         << Lines().toStdString() << ": a large change of output keeps every quantity";
 }
 
+// A cell amount that is no amount, or none a portion can have, is refused by its field's name
+// before anything is written.
+TEST_F(RequirementSaveTest, HostileCellAmountsAreRefusedByTheirFieldsName) {
+    ReqProductId = 2;
+    ReqEaterTypeId = 1;
+    AddLine(2, 1, 150, 100, 2, 50, 1);
+    const QString before = Lines();
+    for (const char* text : {"-5", "1e20", "1e-320", "1e309", "NaN", "Infinity", "0x10"}) {
+        SCOPED_TRACE(text);
+        RecordCardState cell = Load(46);
+        Type(cell, 1, QString::fromUtf8(text));
+        const SaveOutcome outcome = Save(cell);
+        EXPECT_EQ(outcome.result, SaveResult::Stopped);
+        EXPECT_EQ(presenter().texts().last(),
+                  QStringLiteral("Значение \"%1\" поля \"Кол-во на 1 (г.)\" не корректно. "
+                                 "Измените введенное значение.")
+                      .arg(QString::fromUtf8(text)));
+        ASSERT_TRUE(outcome.focus);
+        EXPECT_EQ(outcome.focus->field, 1);
+        EXPECT_EQ(Lines(), before);
+    }
+}
+
 TEST_F(RequirementSaveTest, CellQuantitiesAreStoredOrSplitOverTheTypesOfEaters) {
     ReqProductId = 2;
     AddLine(2, 1, 150, 100, 2, 50, 1);
@@ -1078,6 +1101,45 @@ void FillRequired(RecordCardState& state) {
         }
     }
     MarkModified(state);
+}
+
+// A store line's price or quantity that is no amount is refused by the field's name, and no lot
+// is written.
+TEST_F(RecordSaveTest, HostileStoreLineAmountsAreRefusedByTheirFieldsName) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Картофель', 1)",
+         "insert into receipt (id, rdate, status) values (3, #03/05/2026#, 0)"});
+    StoreDocumentDate = QDate(2026, 3, 5);
+    NewLotDate = QDate(2026, 3, 5);
+    CurrentDocumentId = 3;
+    const struct {
+        const char* caption;
+        const char* text;
+    } cases[] = {{"Цена, руб.", "-5"},   {"Цена, руб.", "1e309"}, {"Цена, руб.", "abc"},
+                 {"Количество", "-5"},   {"Количество", "NaN"},   {"Количество", "Infinity"},
+                 {"Количество", "0x10"}, {"Количество", "1e20"},  {"Количество", "1e-320"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " " + c.text);
+        RecordCardState receipt = Load(24);
+        FillRequired(receipt);
+        for (const auto& [caption, day] :
+             {std::pair{"Дата выработки", 1}, std::pair{"Реализовать до", 20}}) {
+            receipt
+                .fields[static_cast<std::size_t>(
+                    *receipt.fieldByCaption(QString::fromUtf8(caption)))]
+                .dateTime = QDateTime(QDate(2026, 3, day), QTime(0, 0));
+        }
+        Type(receipt, *receipt.fieldByCaption(QStringLiteral("Количество")), QStringLiteral("4"));
+        const int row = *receipt.fieldByCaption(QString::fromUtf8(c.caption));
+        Type(receipt, row, QString::fromUtf8(c.text));
+        const SaveOutcome outcome = Save(receipt);
+        EXPECT_EQ(outcome.result, SaveResult::Stopped);
+        EXPECT_EQ(presenter().texts().last(),
+                  QStringLiteral("Значение \"%1\" поля \"%2\" не корректно. Измените введенное "
+                                 "значение.")
+                      .arg(QString::fromUtf8(c.text), QString::fromUtf8(c.caption)));
+        EXPECT_EQ(Number("select count(*) as n from storage", "n"), 0);
+    }
 }
 
 TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {

@@ -285,6 +285,59 @@ TEST_F(ImportTest, StockRowsFindTheirProductsAndGoToTheStore) {
     EXPECT_EQ(lot.value(QStringLiteral("IDSS")).toInt(), 3);
 }
 
+// A negative price or quantity, or a date that does not read as one, is named by sheet, row and
+// column; the check pass drops its row and the import pass stores nothing at all.
+TEST_F(ImportTest, StockValuesTheirFieldsCannotTakeAreNamedAndNothingIsStored) {
+    Run({"insert into valuta (IDVAL, shnamev, status) values (1, 'руб.', -1)",
+         "insert into ed_izmer (id, ename, koef) values (5, 'л', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (7, 'Молоко', 5)",
+         "insert into storages (IDSS, name) values (3, 'Основной')"});
+    const ImportSheet sheet =
+        Read(Workbook({{T("Продукт"), T("Ед.изм."), T("Количество"), T("Цена, руб."),
+                        T("Реализовать до"), T("Дата поставки")},
+                       {T("Молоко"), T("л"), N(2), N(80), T("20.12.2026"), T("01.12.2026")},
+                       {T("Молоко"), T("л"), N(2), N(-3), T("20.12.2026"), T("01.12.2026")},
+                       {T("Молоко"), T("л"), N(-1), N(80), T("31.02.2026"), T("вчера")}},
+                      QStringLiteral("По приходам")),
+             ref_mode::Stock);
+    ASSERT_EQ(sheet.status, ImportSheet::Status::Read);
+    EXPECT_EQ(sheet.sheetName, QStringLiteral("По приходам"));
+    ASSERT_EQ(sheet.sheetRows, (std::vector<int>{2, 3, 4}));
+    refedit::ImportTarget target = Target(ref_mode::Stock);
+    target.storeId = 3;
+    std::vector<ImportListRow> rows;
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        rows.push_back({{}, sheet.rows[r], false, sheet.sheetRows[r]});
+    }
+    const auto named = [](const std::vector<refedit::ImportRefusal>& refusals) {
+        QStringList texts;
+        for (const refedit::ImportRefusal& refusal : refusals) {
+            texts << QStringLiteral("%1 %2 %3")
+                         .arg(refusal.sheetRow)
+                         .arg(refusal.column, refusal.value);
+        }
+        return texts;
+    };
+    const QStringList expected{"3 Цена, руб. -3", "4 Количество -1", "4 Реализовать до 31.02.2026",
+                               "4 Дата поставки вчера"};
+
+    const refedit::ImportOutcome outcome = refedit::AppendImportRows(db(), target, rows);
+    EXPECT_EQ(outcome.stored, 0);
+    EXPECT_EQ(named(outcome.refusedValues), expected);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from storage")), 0);
+    EXPECT_TRUE(refedit::ImportRefusalsMessage(sheet.sheetName, outcome.refusedValues)
+                    .contains(QStringLiteral("лист \"По приходам\", строка 3, столбец \"Цена, "
+                                             "руб.\": \"-3\"")));
+
+    std::vector<refedit::ImportRefusal> refusals;
+    EXPECT_EQ(refedit::CheckImportRows(db(), target, rows, &refusals), 1);
+    EXPECT_EQ(named(refusals), expected);
+    EXPECT_EQ(refedit::AppendImportRows(db(), target, rows).stored, 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from storage where cost >= 0 and rddate is "
+                                    "not null")),
+              1);
+}
+
 TEST_F(ImportTest, PlannedDaysAreUniqueWithinTheirMenuType) {
     Run({"insert into days (id, dname, id_type_menu) values (1, 'Понедельник', 1)"});
     refedit::ImportTarget target = Target(ref_mode::PlanDays);

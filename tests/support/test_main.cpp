@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // No test waits on a desktop secret store: passwords of outside services go to the settings.
+    qputenv("NUTRICON_SECRET_STORE", "settings");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nutricon"));
     // Nothing a test saves may start a program on the desktop.

@@ -314,7 +314,6 @@ TEST(SheetTest, RefusedOperationsChangeNothing) {
     EXPECT_TRUE(ws.Cells(1, 1).font().setSize(QStringLiteral("8,5")));
     EXPECT_DOUBLE_EQ(ws.Cells(1, 1).style().fontSize, 8.5);
     EXPECT_FALSE(ws.Range(1, 1, 1, 3).Delete());  // only whole rows or columns
-    EXPECT_FALSE(ws.Cells(1, 1).setValue(QString(32768, QLatin1Char('x'))));
     EXPECT_FALSE(ws.Cells(1, 1).setOrientation(120));
     EXPECT_FALSE(book.Worksheets(QStringLiteral("Лист9")).isValid());
 }

@@ -107,6 +107,24 @@ TEST_F(WordDocumentTest, ALineBreakInTheValueStartsAParagraphOfTheSameLook) {
     EXPECT_EQ(xml.count(QStringLiteral("<w:b/>")), 3);
 }
 
+// Characters XML cannot hold leave the value, which keeps everything else, a NUL's tail too: the
+// saved document's XML reads again.
+TEST_F(WordDocumentTest, CharactersXmlCannotHoldAreLeftOutAndTheDocumentOpens) {
+    worddoc::Document document =
+        open(write("<w:p><w:r><w:t>Группа: &lt;ДОО&gt;.</w:t></w:r></w:p>"));
+    const QString hostile = QStringLiteral("Сад") + QChar(u'\0') + QStringLiteral("ик") +
+                            QChar(u'\x01') + QChar(u'\x1F') + QChar(u'\xFFFE') + QChar(u'\xFFFF') +
+                            QChar(u'\xD800') + QStringLiteral("\t№ 5 ") +
+                            QStringLiteral("\U0001F600");
+    EXPECT_EQ(document.ReplaceMarker(QStringLiteral("<ДОО>"), hostile), 1);
+    const QString kept = QStringLiteral("Группа: Садик\t№ 5 \U0001F600.");
+    EXPECT_EQ(document.Text(), kept);
+    const QString saved = scratchPath(QStringLiteral("out.docx"));
+    QString error;
+    ASSERT_TRUE(document.SaveAs(saved, &error)) << error.toStdString();
+    EXPECT_EQ(open(saved).Text(), kept);
+}
+
 TEST_F(WordDocumentTest, WhatIsNoDocumentDoesNotOpen) {
     const QString text = scratchPath(QStringLiteral("plain.dotx"));
     QFile file(text);
