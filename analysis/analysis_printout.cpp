@@ -1,6 +1,7 @@
 #include "analysis/analysis_printout.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "common/printout_files.h"
 #include "platform/jet/value.h"
@@ -17,6 +18,13 @@ void DrawBorders(const sheet::Range& table) {
           sheet::BorderIndex::InsideHorizontal}) {
         table.Borders(index).setWeight(sheet::BorderWeight::Thin);
     }
+}
+
+// A range of numbers such as "20-25" or "1,5 - 2": text that stands where numbers stand.
+bool IsNumberRange(const QString& text) {
+    static const QRegularExpression range(
+        QStringLiteral("^\\s*\\d+([.,]\\d+)?\\s*[-–]\\s*\\d+([.,]\\d+)?\\s*$"));
+    return range.match(text).hasMatch();
 }
 
 // A merged, bold line across the table's columns.
@@ -53,6 +61,9 @@ int WriteTable(sheet::Worksheet& sheet, int row, const QStringList& captions,
                 target.setValue(number);
             } else {
                 target.setValue(cell.text.trimmed());
+                if (column > 1 && IsNumberRange(cell.text)) {
+                    target.setHorizontalAlignment(sheet::HAlign::Right);
+                }
             }
             if (cell.bold) {
                 target.font().setBold(true);
@@ -63,6 +74,8 @@ int WriteTable(sheet::Worksheet& sheet, int row, const QStringList& captions,
         }
         ++row;
     }
+    // Long names wrap within their column; their rows grow to them when the book is saved.
+    sheet.Range(first + 1, 1, row - 1, columns).setWrapText(true);
     DrawBorders(sheet.Range(first, 1, row - 1, columns));
     return row;
 }

@@ -81,6 +81,7 @@ frmInput::frmInput(QWidget* parent)
       Cmb1(Named(new QComboBox, "Cmb1")),
       Combo3(Named(new QComboBox, "Combo3")),
       Label10(Named(Label("Склад:"), "Label10")),
+      Label11(Named(Label("Включать в ведомость:"), "Label11")),
       Check1(Named(new QCheckBox(QStringLiteral("Сумму")), "Check1")),
       Check2(Named(new QCheckBox(QStringLiteral("Количество")), "Check2")),
       Frame6(NamedGroup("Frame6", "Параметры печати:")),
@@ -123,7 +124,7 @@ frmInput::frmInput(QWidget* parent)
     statement->addWidget(Cmb1, 2, 1, 1, 3);
     statement->addWidget(Label10, 3, 0);
     statement->addWidget(Combo3, 3, 1, 1, 3);
-    statement->addWidget(Label("Включать в ведомость:"), 4, 0);
+    statement->addWidget(Label11, 4, 0);
     statement->addWidget(Check1, 4, 1);
     statement->addWidget(Check2, 4, 2);
     auto* costing = new QGridLayout(Frame6);
@@ -242,6 +243,7 @@ void frmInput::Form_Load() {
             break;
         case 15:
             show({Frm3, Frame1, Frame2, Frame3}, {Frame4});
+            Label11->hide();
             Check1->hide();
             Check2->hide();
             // The product list goes without a caption of its own: the store row above already

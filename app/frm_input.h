@@ -42,6 +42,7 @@ public:
     QComboBox* Cmb1;
     QComboBox* Combo3;
     QLabel* Label10;
+    QLabel* Label11;  // "Включать в ведомость:", over the two options
     QCheckBox* Check1;
     QCheckBox* Check2;
     QGroupBox* Frame6;  // costing card

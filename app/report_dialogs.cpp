@@ -30,6 +30,9 @@ bool Ask(int kind, Prepare prepare) {
     dialog.DTP3->setDate(monthStart);
     dialog.DTP1->setDate(today);
     dialog.DTPicker2->setDate(today);
+    if (!ReportDialogs().caption.isEmpty()) {
+        dialog.setWindowTitle(ReportDialogs().caption);
+    }
     prepare(dialog);
     InputChoiceId = -1;
     DialogConfirmed = 0;

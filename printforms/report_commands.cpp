@@ -28,6 +28,17 @@ QString FileStore(jet::Database& database, std::int32_t storeId) {
     return storeId == 0 ? QStringLiteral("все склады") : StoreName(database, storeId);
 }
 
+// Registers a report whose questions are asked under its caption.
+void RegisterReport(const QString& caption, MenuCommand command) {
+    RegisterMenuCommand(caption, [caption, command = std::move(command)](int argument) {
+        struct AskingCaption {
+            explicit AskingCaption(const QString& text) { ReportDialogs().caption = text; }
+            ~AskingCaption() { ReportDialogs().caption.clear(); }
+        } asking(caption);
+        command(argument);
+    });
+}
+
 // The text of the item `id` of `items`.
 QString ChoiceText(const std::vector<ChoiceListItem>& items, std::int32_t id) {
     QString text;
@@ -66,7 +77,7 @@ ReportFrame StorePeriodFrame(jet::Database& database, const QString& name, const
 }
 
 void RegisterStatement(const QString& caption, bool okud) {
-    RegisterMenuCommand(caption, [caption, okud](int) {
+    RegisterReport(caption, [caption, okud](int) {
         const auto answer = ReportDialogs().askStatement();
         if (!answer) {
             return;
@@ -96,7 +107,7 @@ void RegisterStatement(const QString& caption, bool okud) {
 }
 
 void RegisterAccumulative(const QString& caption, bool expense) {
-    RegisterMenuCommand(caption, [caption, expense](int) {
+    RegisterReport(caption, [caption, expense](int) {
         const auto answer = ReportDialogs().askStoreProduct();
         if (!answer) {
             return;
@@ -117,7 +128,7 @@ using PeriodFill = int (*)(jet::Database&, sheet::Worksheet, sheet::Workbook&, c
 // A report over a period of every store with signatures `signatures`.
 void RegisterPeriodReport(const QString& caption, PeriodFill fill,
                           const std::vector<ReportSignature>& signatures) {
-    RegisterMenuCommand(caption, [caption, fill, signatures](int) {
+    RegisterReport(caption, [caption, fill, signatures](int) {
         const auto period = ReportDialogs().askPeriod();
         if (!period) {
             return;
@@ -136,7 +147,7 @@ void RegisterPeriodReport(const QString& caption, PeriodFill fill,
 }  // namespace
 
 void RegisterReportCommands() {
-    RegisterMenuCommand(QStringLiteral("Книга учета материальных ценностей"), [](int) {
+    RegisterReport(QStringLiteral("Книга учета материальных ценностей"), [](int) {
         const auto answer = ReportDialogs().askStoreProduct();
         if (!answer) {
             return;
@@ -153,7 +164,7 @@ void RegisterReportCommands() {
         const QString caption = running
                                     ? QStringLiteral("Накопительная ведомость нарастающим итогом")
                                     : QStringLiteral("Накопительная ведомость");
-        RegisterMenuCommand(caption, [running](int argument) {
+        RegisterReport(caption, [running](int argument) {
             const auto answer = ReportDialogs().askStoreProduct();
             if (!answer) {
                 return;
@@ -179,7 +190,7 @@ void RegisterReportCommands() {
                               });
         });
     }
-    RegisterMenuCommand(QStringLiteral("Ведомость контроля за рационом питания"), [](int argument) {
+    RegisterReport(QStringLiteral("Ведомость контроля за рационом питания"), [](int argument) {
         const auto period = ReportDialogs().askPeriod();
         if (!period) {
             return;
@@ -198,7 +209,7 @@ void RegisterReportCommands() {
                                                        brutto, recent);
                           });
     });
-    RegisterMenuCommand(QStringLiteral("Отчет о химическом составе"), [](int argument) {
+    RegisterReport(QStringLiteral("Отчет о химическом составе"), [](int argument) {
         const auto period = ReportDialogs().askPeriod();
         if (!period) {
             return;
@@ -217,7 +228,7 @@ void RegisterReportCommands() {
                           });
     });
     RegisterPeriodReport(QStringLiteral("Бракераж готовой продукции"), FillDishJournal, {});
-    RegisterMenuCommand(QStringLiteral("Бракераж пищевых продуктов"), [](int argument) {
+    RegisterReport(QStringLiteral("Бракераж пищевых продуктов"), [](int argument) {
         const auto period = ReportDialogs().askPeriod();
         if (!period) {
             return;
@@ -242,7 +253,7 @@ void RegisterReportCommands() {
     RegisterStatement(QStringLiteral("Оборотно-сальдовая ведомость"), false);
     RegisterStatement(QStringLiteral("Оборотно-сальдовая ведомость (ОКУД 0504035)"), true);
 
-    RegisterMenuCommand(QStringLiteral("Оборотно-сальдовая ведомость по поставщикам"), [](int) {
+    RegisterReport(QStringLiteral("Оборотно-сальдовая ведомость по поставщикам"), [](int) {
         const auto period = ReportDialogs().askPeriod();
         if (!period) {
             return;
@@ -261,7 +272,7 @@ void RegisterReportCommands() {
                     });
     });
 
-    RegisterMenuCommand(
+    RegisterReport(
         QStringLiteral("Ведомость учета остатков продуктов и товаров на складе"), [](int) {
             const auto answer = ReportDialogs().askStoreProduct();
             if (!answer) {
@@ -284,7 +295,7 @@ void RegisterReportCommands() {
     for (const bool inventory : {true, false}) {
         const QString caption = inventory ? QStringLiteral("Инвентаризационная ведомость")
                                           : QStringLiteral("Сличительная ведомость");
-        RegisterMenuCommand(caption, [caption, inventory](int) {
+        RegisterReport(caption, [caption, inventory](int) {
             const auto answer = ReportDialogs().askStoreDate();
             if (!answer) {
                 return;
@@ -319,7 +330,7 @@ void RegisterReportCommands() {
         });
     }
 
-    RegisterMenuCommand(
+    RegisterReport(
         QStringLiteral("Накладная на внутреннее перемещение, передачу товаров"), [](int) {
             jet::Database& database = AppDatabase();
             const QString caption =
@@ -344,7 +355,7 @@ void RegisterReportCommands() {
                         });
         });
 
-    RegisterMenuCommand(QStringLiteral("Карточка поставщика"), [](int) {
+    RegisterReport(QStringLiteral("Карточка поставщика"), [](int) {
         jet::Database& database = AppDatabase();
         const QString caption = QStringLiteral("Карточка поставщика");
         const auto suppliers = SupplierItems(database);

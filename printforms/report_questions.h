@@ -49,6 +49,8 @@ struct CostingCardAnswer {
 };
 
 struct ReportQuestions {
+    // The caption of the report that asks, for the dialog's title; empty outside a report.
+    QString caption;
     std::function<std::optional<StatementAnswer>()> askStatement;
     std::function<std::optional<PeriodAnswer>()> askPeriod;
     std::function<std::optional<StoreProductAnswer>()> askStoreProduct;

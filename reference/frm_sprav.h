@@ -85,6 +85,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Fills the detail list for `masterRow` and selects its first row when nothing is.
+    void FillDetailListFor(QTreeWidgetItem* masterRow);
     // Loading.
     void BuildControls();
     void BuildToolbar();

@@ -125,16 +125,25 @@ void frmSprav::FillMasterRows() {
 }
 
 void frmSprav::FillDetailList() {
-    if (const auto& fill = ReferenceWindowSeams().FillDetailList) {
-        fill(*this, master_->currentItem());
+    FillDetailListFor(master_->currentItem());
+}
+
+void frmSprav::FillDetailListFor(QTreeWidgetItem* masterRow) {
+    const auto& fill = ReferenceWindowSeams().FillDetailList;
+    if (!fill) {
+        return;
+    }
+    fill(*this, masterRow);
+    // The lower list starts on its first row as the upper one does, so a printout made from
+    // it has its rows without a click first.
+    if (detail_->topLevelItemCount() > 0 && detail_->selectedItems().isEmpty()) {
+        SelectOnly(detail_, detail_->topLevelItem(0));
     }
 }
 
 void frmSprav::MasterItemClick(QTreeWidgetItem* item) {
     if (FollowsMasterRow(windowMode_) && item != nullptr) {
-        if (const auto& fill = ReferenceWindowSeams().FillDetailList) {
-            fill(*this, item);
-        }
+        FillDetailListFor(item);
     }
 }
 

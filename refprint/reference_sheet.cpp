@@ -130,6 +130,10 @@ int FillReferenceSheet(jet::Database& database, sheet::Workbook& book,
             ws.Columns(7).Delete();
         }
         columns += static_cast<int>(vitamins.size());
+        // Every vitamin heading looks as the template's one heading does.
+        for (int c = 8; c <= columns + 1; ++c) {
+            ws.Cells(3, 7).CopyTo(ws.Cells(3, c));
+        }
     }
     const bool fatsTemplate = mode == ref_mode::FryingFatUse && !context.withoutTemplate;
     const int firstRow = fatsTemplate ? kFirstDataRow + 2 : kFirstDataRow;
@@ -153,6 +157,10 @@ int FillReferenceSheet(jet::Database& database, sheet::Workbook& book,
                 const int column = k == 1 ? 2 : k + 2;
                 ws.Range(r, column, r, column + 1).Merge();
                 WriteByTextRule(ws.Cells(r, column), text);
+                if (k > 1) {
+                    // A range such as "20-25" stays text: it stands where the numbers stand.
+                    ws.Cells(r, column).setHorizontalAlignment(sheet::HAlign::Right);
+                }
             } else if (fatsTemplate) {
                 WriteByTextRule(ws.Cells(r, k), text);
             } else {

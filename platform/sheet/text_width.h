@@ -12,4 +12,27 @@ namespace sheet {
 // out a sheet. Nothing when no font can be measured (no GUI application object).
 std::optional<double> ColumnWidthForText(const QString& text, const CellStyle& style);
 
+// Pixels across a column `characters` wide, as the spreadsheet program draws it.
+double ColumnPixels(double characters);
+
+// Pixels of text a cell `cellPixels` across shows on one line, clear of its edges.
+double TextRoom(double cellPixels);
+// Pixels of a cell that shows `textPixels` of text on one line: TextRoom's inverse.
+double CellPixelsFor(double textPixels);
+
+// Pixels the widest line of `text` takes in `style`, and the pixels of its longest word
+// (the least a wrapping cell needs across). Nothing when no font can be measured.
+std::optional<double> TextPixels(const QString& text, const CellStyle& style);
+std::optional<double> LongestWordPixels(const QString& text, const CellStyle& style);
+
+// The lines `text` takes when wrapped in a cell `cellPixels` wide, breaking after spaces and
+// hyphens and inside a word only when the word alone is wider than the cell, as the
+// spreadsheet program wraps. Nothing when no font can be measured.
+std::optional<int> WrappedLineCount(const QString& text, const CellStyle& style,
+                                    double cellPixels);
+
+// Points of row height that show `lines` lines in `style`. Nothing when no font can be
+// measured.
+std::optional<double> RowHeightForLines(const CellStyle& style, int lines);
+
 }  // namespace sheet

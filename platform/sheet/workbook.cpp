@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/sheet/row_fit.h"
 #include "platform/sheet/sheet_data.h"
 #include "platform/sheet/xls_reader.h"
 #include "platform/sheet/xlsx_reader.h"
@@ -191,6 +192,14 @@ bool Workbook::open(const QString& path) {
 
 bool Workbook::SaveAs(const QString& path) {
     const bool asTemplate = path.endsWith(QLatin1String(".xltx"), Qt::CaseInsensitive);
+    if (!asTemplate) {
+        // Rows grow with their text as the spreadsheet program would fit them; merged areas it
+        // never fits. A template keeps its heights for the printout that fills it, and without
+        // a font to measure with (a tool without a GUI) the heights stay as they are.
+        for (const auto& sheet : data_->sheets) {
+            FitRowsToText(*sheet);
+        }
+    }
     if (!WriteXlsx(*data_, path, asTemplate, &lastError_)) {
         return false;
     }

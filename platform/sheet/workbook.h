@@ -235,7 +235,8 @@ public:
     // or .xls with values. False, the workbook unchanged, when it cannot be read.
     bool open(const QString& path);
     // Saves as .xlsx (a template when the name ends in ".xltx"), replacing a file of that
-    // name. False when it cannot be written.
+    // name. A workbook's rows first grow to the height their text needs (FitRowsToText);
+    // a template keeps its heights. False when it cannot be written.
     bool SaveAs(const QString& path);
     // Why the last open() or SaveAs() failed.
     QString lastError() const { return lastError_; }

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -5,15 +6,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "app/frm_input.h"
 #include "app/input_answers.h"
 #include "app/report_dialogs.h"
 #include "app/working_days.h"
+#include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
 #include "platform/settings/settings.h"
+#include "printforms/report_questions.h"
 #include "tests/db/database_fixture.h"
 
 TEST(WorkingDays, TheEndIsTheTenthWorkingDay) {
@@ -182,6 +186,10 @@ TEST_F(ReportDialogTest, ProductsOfTheChosenStore) {
         storeCaptions += label->isVisibleTo(&dialog) && label->text() == "Склад:";
     }
     EXPECT_EQ(storeCaptions, 1);
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        // The statement's options are not asked here: nor is their caption shown.
+        EXPECT_FALSE(label->isVisibleTo(&dialog) && label->text() == "Включать в ведомость:");
+    }
     dialog.Cmb1->addItem("Пустой склад", 999);
     dialog.Cmb1->setCurrentIndex(0);
     EXPECT_EQ(dialog.Combo3->count(), 0);
@@ -190,4 +198,24 @@ TEST_F(ReportDialogTest, ProductsOfTheChosenStore) {
               QStringList{"Не был выбран продукт. Необходимо обязательно выбрать из списка."});
     EXPECT_EQ(InputChoiceId, 999);
     EXPECT_EQ(DialogConfirmed, 0);
+}
+
+// Each report's dialog bears the caption of the report that asks, not one report's for all.
+TEST_F(ReportDialogTest, TheDialogBearsTheCaptionOfTheReportThatAsks) {
+    InstallReportDialogs();
+    for (const QString& caption : {QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)"),
+                                  QStringLiteral("Книга учета материальных ценностей"),
+                                  QStringLiteral("Отчет по детодням")}) {
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            if (auto* dialog = qobject_cast<frmInput*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        EXPECT_TRUE(RunMenuCommand(caption));
+        EXPECT_EQ(title, caption);
+    }
+    EXPECT_EQ(ReportDialogs().caption, QString());
+    ReportDialogs() = {};
 }

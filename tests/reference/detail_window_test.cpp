@@ -81,10 +81,21 @@ TEST_F(DetailWindowTest, VitaminContentsFollowTheClickedProductAndKeepTheUserSor
     frmSprav& window = Open(14);
     QTreeWidget* master = window.MasterList();
     ASSERT_EQ(master->topLevelItemCount(), 2);
+    // The lower list starts on its first row as the upper one does: printing it prints its rows.
+    ASSERT_GT(window.DetailList()->topLevelItemCount(), 0);
+    const auto selected = [&window] {
+        QStringList texts;
+        for (const QTreeWidgetItem* row : window.DetailList()->selectedItems()) {
+            texts << row->text(1);
+        }
+        return texts;
+    };
+    EXPECT_EQ(selected(), QStringList{window.DetailList()->topLevelItem(0)->text(1)});
     const int product = Column(master, 1).indexOf("Морковь");
     Click(master, product);
     EXPECT_EQ(Column(window.DetailList(), 1),
               (QStringList{"Бета-каротин (BK)", "Витамин C (C)"}));
+    EXPECT_EQ(selected(), QStringList{"Бета-каротин (BK)"});
     EXPECT_EQ(Marked(master, 1), QStringList{"Морковь"});
     EXPECT_TRUE(window.DetailSource.contains("vq.id_product=1"));
 

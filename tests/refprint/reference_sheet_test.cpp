@@ -197,10 +197,15 @@ TEST_F(ReferenceSheetTest, SpecialLayoutsOfNormsDistributionAndDeepFryingFats) {
         return c;
     };
     sheet::Workbook book;
+    // The template's one vitamin heading is bold and centred: so is every other.
+    book.ActiveSheet().Cells(3, 7).font().setBold(true);
+    book.ActiveSheet().Cells(3, 7).setHorizontalAlignment(sheet::HAlign::Center);
     FillReferenceSheet(db(), book, norms(2));
     sheet::Worksheet ws = book.ActiveSheet();
     EXPECT_EQ(Column(ws, 7, 3, 4), QStringList({"C, мг", "10"}));
     EXPECT_EQ(Column(ws, 8, 3, 4), QStringList({"Fe, мг", "11"}));
+    EXPECT_TRUE(ws.Cells(3, 8).style().bold);
+    EXPECT_EQ(ws.Cells(3, 8).style().horizontal, sheet::HAlign::Center);
     EXPECT_EQ(ws.Cells(2, 7).MergeArea().rect(), (CellRect{2, 7, 2, 8}));
 
     Run({"update vitamin set ispCard=0"});
@@ -214,8 +219,10 @@ TEST_F(ReferenceSheetTest, SpecialLayoutsOfNormsDistributionAndDeepFryingFats) {
 
     // The distribution: every column over two merged cells, written by the text rule.
     PrintContext distribution = Context(ref_mode::EnergyDistribution, {}, 2);
-    distribution.rows = {{{"", "Завтрак", "007"}, true}};
-    distribution.selectionCount = 1;
+    distribution.rows = {{{"", "Завтрак", "007"}, true},
+                         {{"", "Обед", "20-25"}, true},
+                         {{"", "Полдник", "5"}, true}};
+    distribution.selectionCount = CountSelection(distribution.rows);
     distribution.lastColumn = 3;
     sheet::Workbook shared;
     FillReferenceSheet(db(), shared, distribution);
@@ -223,6 +230,12 @@ TEST_F(ReferenceSheetTest, SpecialLayoutsOfNormsDistributionAndDeepFryingFats) {
     EXPECT_EQ(ws.Cells(4, 2).MergeArea().rect(), (CellRect{4, 2, 4, 3}));
     EXPECT_EQ(ws.Cells(4, 4).MergeArea().rect(), (CellRect{4, 4, 4, 5}));
     EXPECT_EQ(ws.Cells(4, 4).value(), sheet::CellValue::Text("007"));
+    // A range stands where the numbers of its column stand.
+    EXPECT_EQ(ws.Cells(5, 4).value(), sheet::CellValue::Text("20-25"));
+    EXPECT_EQ(ws.Cells(6, 4).value(), sheet::CellValue::Number(5));
+    for (int r = 4; r <= 6; ++r) {
+        EXPECT_EQ(ws.Cells(r, 4).style().horizontal, sheet::HAlign::Right) << r;
+    }
     EXPECT_TRUE(ws.Cells(4, 5).style().border(CellEdge::Right) != sheet::BorderLine::None);
 
     // The deep-frying fats: below the template's column numbers in row 5, as text; without the

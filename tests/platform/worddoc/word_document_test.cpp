@@ -14,6 +14,9 @@ const QByteArray kTemplateType =
 const QByteArray kDocumentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 
+const QByteArray kStyles =
+    "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>";
+
 // A template whose body is `body`, under the namespaces a word processor writes.
 QByteArray Main(const QByteArray& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -32,10 +35,20 @@ protected:
             {QStringLiteral("[Content_Types].xml"),
              "<?xml version=\"1.0\"?><Types "
              "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+             "<Default Extension=\"rels\" "
+             "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
              "<Override PartName=\"/word/document.xml\" ContentType=\"" +
                  kTemplateType + "\"/></Types>"},
+            // The package's relationships name its main part, as every office program needs.
+            {QStringLiteral("_rels/.rels"),
+             "<?xml version=\"1.0\"?><Relationships "
+             "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+             "officeDocument/2006/relationships/officeDocument\" "
+             "Target=\"word/document.xml\"/></Relationships>"},
             {QStringLiteral("word/document.xml"), Main(body)},
-            {QStringLiteral("word/styles.xml"), "<w:styles/>"},
+            {QStringLiteral("word/styles.xml"), kStyles},
         };
         QString error;
         EXPECT_TRUE(archives::WriteZipEntries(path, entries, error)) << error.toStdString();
@@ -83,7 +96,7 @@ TEST_F(WordDocumentTest, MarkersAreReplacedAcrossRunsAndInBothTextBoxForms) {
             .toUtf8()));
     EXPECT_TRUE(entries[QStringLiteral("[Content_Types].xml")].contains(kDocumentType));
     EXPECT_FALSE(entries[QStringLiteral("[Content_Types].xml")].contains(kTemplateType));
-    EXPECT_EQ(entries[QStringLiteral("word/styles.xml")], QByteArray("<w:styles/>"));
+    EXPECT_EQ(entries[QStringLiteral("word/styles.xml")], kStyles);
     EXPECT_EQ(open(saved).Text(), document.Text());
 }
 

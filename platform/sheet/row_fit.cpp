@@ -1,0 +1,137 @@
+#include "platform/sheet/row_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/sheet/sheet_data.h"
+#include "platform/sheet/text_width.h"
+
+namespace sheet {
+namespace {
+
+constexpr double kMaxRowHeight = 409.0;
+constexpr double kPointsPerScreenPixel = 0.75;  // at 96 dots per inch
+
+double AreaPixels(const SheetData& sheet, const CellRect& area) {
+    double pixels = 0.0;
+    for (int c = area.left; c <= area.right; ++c) {
+        const bool hidden = c <= static_cast<int>(sheet.columns.size()) &&
+                            sheet.columns[c - 1].hidden;
+        if (!hidden) {
+            pixels += ColumnPixels(sheet.columnWidth(c));
+        }
+    }
+    return pixels;
+}
+
+bool RowHidden(const SheetData& sheet, int row) {
+    return row <= static_cast<int>(sheet.rows.size()) && sheet.rows[row - 1].hidden;
+}
+
+// Points of height that upright text needs: its length, or with wrapping the least length
+// whose lines stand side by side within the area's width.
+std::optional<double> UprightHeight(const QString& text, const CellStyle& style,
+                                    double areaPixels) {
+    const std::optional<double> full = TextPixels(text, style);
+    if (!full) {
+        return std::nullopt;
+    }
+    double length = *full;
+    if (style.wrapText) {
+        const std::optional<double> word = LongestWordPixels(text, style);
+        double low = std::ceil(word.value_or(0.0));
+        double high = std::ceil(*full);
+        while (low < high) {
+            const double middle = std::floor((low + high) / 2.0);
+            const std::optional<int> lines = WrappedLineCount(text, style, CellPixelsFor(middle));
+            const std::optional<double> across = lines ? RowHeightForLines(style, *lines)
+                                                       : std::nullopt;
+            if (!across) {
+                return std::nullopt;
+            }
+            if (*across / kPointsPerScreenPixel <= areaPixels) {
+                high = middle;
+            } else {
+                low = middle + 1.0;
+            }
+        }
+        length = low;
+    }
+    return CellPixelsFor(length) * kPointsPerScreenPixel;
+}
+
+// Points of height the cell's text needs; nothing when no font can be measured.
+std::optional<double> NeededHeight(const SheetData& sheet, int row, int column,
+                                   const CellRect& area) {
+    const QString text = sheet.textOf(row, column);
+    if (text.isEmpty()) {
+        return 0.0;
+    }
+    const CellStyle& style = sheet.cellStyle(row, column);
+    const double areaPixels = AreaPixels(sheet, area);
+    if (std::abs(style.rotation) == 90) {
+        return UprightHeight(text, style, areaPixels);
+    }
+    if (style.rotation != 0) {
+        return 0.0;
+    }
+    int lines = 1;
+    if (style.wrapText) {
+        const std::optional<int> wrapped = WrappedLineCount(text, style, areaPixels);
+        if (!wrapped) {
+            return std::nullopt;
+        }
+        lines = *wrapped;
+    }
+    return RowHeightForLines(style, lines);
+}
+
+}  // namespace
+
+bool FitRowsToText(SheetData& sheet) {
+    for (int r = 1; r <= static_cast<int>(sheet.rows.size()); ++r) {
+        if (sheet.rows[r - 1].cells.empty()) {
+            continue;
+        }
+        // The heights are set after the row is read: growing rows touches the row store.
+        std::vector<std::pair<CellRect, double>> needs;
+        for (const CellLine::Entry& entry : sheet.rows[r - 1].cells) {
+            if (!entry.cell.hasContent()) {
+                continue;
+            }
+            const CellRect area =
+                sheet.mergeAt(r, entry.column).value_or(CellRect::Cell(r, entry.column));
+            if (area.top != r || area.left != entry.column) {
+                continue;
+            }
+            const std::optional<double> need = NeededHeight(sheet, r, entry.column, area);
+            if (!need) {
+                return false;
+            }
+            needs.emplace_back(area, *need);
+        }
+        for (const auto& [area, need] : needs) {
+            double have = 0.0;
+            int last = 0;
+            for (int row = area.top; row <= area.bottom; ++row) {
+                if (!RowHidden(sheet, row)) {
+                    have += sheet.rowHeight(row);
+                    last = row;
+                }
+            }
+            if (last == 0 || need <= have + 0.01) {
+                continue;
+            }
+            const double grown = sheet.rowHeight(last) + need - have;
+            const double height = std::min(kMaxRowHeight, std::ceil(grown / kPointsPerScreenPixel) * kPointsPerScreenPixel);
+            if (static_cast<int>(sheet.rows.size()) < last) {
+                sheet.rows.resize(last);
+            }
+            sheet.rows.ensure(last - 1).height = height;
+        }
+    }
+    return true;
+}
+
+}  // namespace sheet
