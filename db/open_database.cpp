@@ -12,6 +12,7 @@
 #include "db/schema_passes.h"
 #include "db/schema_upgrade.h"
 #include "db/skip_errors.h"
+#include "db/yes_no_fields.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/statistics.h"
@@ -158,6 +159,8 @@ bool UpgradeOpenFile(jet::Database& database) {
     if (!ConvertFieldTypes(database)) {
         return false;
     }
+    // Before the reading indexes: a rebuilt table gets its kept totals' triggers again there.
+    RenewYesNoFields(database);
     IndexIdFields(database);
     EnsureReadingIndexes(database);
     SuppressRequirementStatus = 0;
