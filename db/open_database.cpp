@@ -14,6 +14,7 @@
 #include "db/schema_upgrade.h"
 #include "db/skip_errors.h"
 #include "db/user_passwords.h"
+#include "db/yes_no_fields.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/statistics.h"
@@ -162,6 +163,8 @@ bool UpgradeOpenFile(jet::Database& database) {
     if (!ConvertFieldTypes(database)) {
         return false;
     }
+    // Before the reading indexes: a rebuilt table gets its kept totals' triggers again there.
+    RenewYesNoFields(database);
     IndexIdFields(database);
     EnsureReadingIndexes(database);
     SuppressRequirementStatus = 0;

@@ -26,6 +26,31 @@ int RowDecimals(int rule) {
     }
 }
 
+// The SQL of `quantity` (grams for one eater) rounded by the product's rule `rule`: whole units
+// up to the next whole number, tenths and hundredths to 1 and 2 decimals, no rule (0) to 5, any
+// other rule or none at all to 4; halves to even. Not the shared rule-rounding expression, which
+// keeps small quantities from rounding to 0 and would order less than a whole unit. Binary noise
+// (10 × 0.3 is 3.0000000000000004) is no fraction of a unit.
+QString PerEaterQuantitySql(const QString& quantity, const QString& rule) {
+    const QString whole = QStringLiteral("Fix(") + quantity + QStringLiteral(")");
+    const auto round = [&](int decimals) {
+        return QStringLiteral("Round(") + quantity + QStringLiteral(",") +
+               QString::number(decimals) + QStringLiteral(")");
+    };
+    const auto when = [&](int value, int decimals, const QString& otherwise) {
+        return QStringLiteral("IIf(") + rule + QStringLiteral("=") + QString::number(value) +
+               QStringLiteral(",") + round(decimals) + QStringLiteral(",") + otherwise +
+               QStringLiteral(")");
+    };
+    const QString wholeUnits = QStringLiteral("IIf(") + round(9) + QStringLiteral(">") + whole +
+                               QStringLiteral(",") + whole + QStringLiteral("+1,") + whole +
+                               QStringLiteral(")");
+    return QStringLiteral("IIf(IsNull(") + rule + QStringLiteral("),") + round(4) +
+           QStringLiteral(",IIf(") + rule + QStringLiteral("=1,") + wholeUnits +
+           QStringLiteral(",") + when(0, 5, when(2, 1, when(3, 2, round(4)))) +
+           QStringLiteral("))");
+}
+
 struct ProductNeed {
     QString name;
     double quantity = 0;
@@ -58,7 +83,7 @@ void CollectOrderDemand(jet::Database& database, std::int32_t menuTypeId, std::i
                                "p.id = nn1AvtoZZ.id"));
     CreateQuery(database, QStringLiteral("itogoAvtoZZ"),
                 QStringLiteral("SELECT p.id as pid,pname, kol1, ") +
-                    RuleRoundingSql(QStringLiteral("kol1"), 5, QStringLiteral("p.rule_okr")) +
+                    PerEaterQuantitySql(QStringLiteral("kol1"), QStringLiteral("p.rule_okr")) +
                     QStringLiteral(" AS kol,koef,e.id as eid,koltip,p.rule_okr AS prule FROM "
                                    "nnAvtoZZ,products AS p,ed_izmer AS e Where e.id = "
                                    "p.id_ed_izmer And p.id = nnAvtoZZ.id order BY p.id, pname, "

@@ -13,7 +13,8 @@
 // `dayCondition`, for each type of eaters in use of settings row `settingsId` (nested dishes at
 // any depth, the number of eaters carried, not multiplied), and rebuilds the queries over it;
 // the last, itogoAvtoZZ, gives each row's grams for one eater rounded by the product's rule
-// (5 decimals without a rule), for rows whose product and unit exist. Errors go to the caller.
+// (whole units up, tenths and hundredths to 1 and 2 decimals, rule 0 to 5, any other to 4), for
+// rows whose product and unit exist. Errors go to the caller.
 void CollectOrderDemand(jet::Database& database, std::int32_t menuTypeId, std::int32_t settingsId,
                         const QString& dayCondition);
 

@@ -125,7 +125,8 @@ private:
     // Stores the working copy; false after telling the user why it was not stored.
     bool Commit(bool approve, bool updateDayMenu);
     // The interactive expense; true when it went ahead (the store document editor is open on
-    // its document).
+    // its document, and the window closes next). RequirementExpenseRunning stands while that
+    // editor lives, however it is closed.
     bool RunExpense();
     // Leaves the window for the requirements journal after an expense.
     void ReturnToJournal();
@@ -148,6 +149,7 @@ private:
     int shortageFilter_ = 0;
     bool listRefilling_ = false;
     bool closingByCommand_ = false;
+    bool closingAfterExpense_ = false;  // the expense went ahead: closing asks nothing
     bool unloaded_ = false;
     double extraWidth_ = 0;
 

@@ -29,6 +29,7 @@
 #include "requirement/requirement_state.h"
 #include "requirement/requirement_window_values.h"
 #include "requirement/working_copy.h"
+#include "store/frm_pfsch.h"
 #include "store/store_document_editor.h"
 
 namespace {
@@ -227,7 +228,14 @@ bool frmHPos::RunExpense() {
     request.documentId = outcome.documentId;
     // The editor outlives this window, which closes next.
     QWidget* host = window() == this ? nullptr : window();
-    OpenStoreDocumentEditor(database, request, host, true);
+    closingAfterExpense_ = true;
+    const frmPFSch* editor = OpenStoreDocumentEditor(database, request, host, true);
+    // The expense follows in the editor; once it is gone, by OK or not, none follows.
+    if (editor == nullptr) {
+        RequirementExpenseRunning = false;
+    } else {
+        QObject::connect(editor, &QObject::destroyed, [] { RequirementExpenseRunning = false; });
+    }
     return true;
 }
 
@@ -318,10 +326,12 @@ void frmHPos::Command1_Click() {
 
 bool frmHPos::Form_Unload() {
     HandOverIds();
-    if (RequirementExpenseRunning) {
+    jet::Database& database = AppDatabase();
+    if (closingAfterExpense_ || RequirementExpenseRunning) {
+        // The expense stored the requirement: the copy has served.
+        DiscardWorkingCopy(database);
         return true;
     }
-    jet::Database& database = AppDatabase();
     const bool storeAccounting = StoreAccountingOn(database);
     const bool wasNew = RequirementIsNew;
     bool expense = false;

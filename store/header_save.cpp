@@ -319,23 +319,42 @@ HeaderSaveResult SaveNorm(jet::Database& database, const StoreDocumentLayout& la
     return result;
 }
 
+// A new expense that the program writes without the user and that has no number yet takes the
+// next number of its own date's year.
+void NumberAutoExpense(jet::Database& database, const StoreDocumentLayout& layout,
+                       HeaderSaveRequest& request) {
+    const int number = layout.FieldOfRole(HeaderRole::Number);
+    if (layout.kind != ref_mode::Expenses || !request.autoExpense || request.documentId != 0 ||
+        number < 0 || !request.fields[number].text.trimmed().isEmpty()) {
+        return;
+    }
+    request.fields[number].text =
+        YearNumbers(database, layout, layout.header[number].field, DocumentDate(layout, request))
+            .Next();
+}
+
 }  // namespace
 
-HeaderSaveResult SaveHeader(jet::Database& database, const StoreDocumentLayout& layout,
-                            HeaderSaveRequest& request) {
+HeaderSaveResult SaveHeaderOrThrow(jet::Database& database, const StoreDocumentLayout& layout,
+                                   HeaderSaveRequest& request) {
     if (!request.modified) {
         return Outcome(HeaderSaveOutcome::Unchanged, request.documentId, -1);
     }
+    NumberAutoExpense(database, layout, request);
+    const int refused = RefusedField(database, layout, request);
+    if (refused >= 0) {
+        return Outcome(HeaderSaveOutcome::Refused, request.copy ? 0 : request.documentId, refused);
+    }
+    if (layout.kind == ref_mode::Norms) {
+        return SaveNorm(database, layout, request);
+    }
+    return Outcome(HeaderSaveOutcome::Saved, WriteHeader(database, layout, request), -1);
+}
+
+HeaderSaveResult SaveHeader(jet::Database& database, const StoreDocumentLayout& layout,
+                            HeaderSaveRequest& request) {
     try {
-        const int refused = RefusedField(database, layout, request);
-        if (refused >= 0) {
-            return Outcome(HeaderSaveOutcome::Refused, request.copy ? 0 : request.documentId,
-                           refused);
-        }
-        if (layout.kind == ref_mode::Norms) {
-            return SaveNorm(database, layout, request);
-        }
-        return Outcome(HeaderSaveOutcome::Saved, WriteHeader(database, layout, request), -1);
+        return SaveHeaderOrThrow(database, layout, request);
     } catch (const jet::Error& error) {
         ShowDocumentSaveError(error, layout.kind == ref_mode::Norms);
         return Outcome(HeaderSaveOutcome::Failed, request.copy ? 0 : request.documentId, -1);

@@ -67,9 +67,16 @@ inline constexpr int kNumberTries = 1000;
 // dated in the year of this document's date, its own stored row excluded unless it is a copy. A
 // repeated number is replaced by the next one (the year's largest by value, increased) without a
 // question for a copy (not of a day menu), an automatic expense or a new write-off, else after
-// asking; the replacement is left in the request. A receipt's lots follow a changed receipt date.
+// asking; the replacement is left in the request. A new automatic expense without a number takes
+// the next one of its date's year the same way. A receipt's lots follow a changed receipt date.
 // Everything is one transaction, inside the caller's when one is open. A nutrition norm has no
 // number; its group steps run before its write, in the same transaction, and a saved norm names its
 // type of eaters for the norms list.
 HeaderSaveResult SaveHeader(jet::Database& database, const StoreDocumentLayout& layout,
                             HeaderSaveRequest& request);
+
+// SaveHeader without the save error's message: a failed write is thrown (jet::Error) to a caller
+// that reports it in its own terms, as the writers of documents made without the user do. A
+// refusal still tells the user why.
+HeaderSaveResult SaveHeaderOrThrow(jet::Database& database, const StoreDocumentLayout& layout,
+                                   HeaderSaveRequest& request);

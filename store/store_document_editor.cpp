@@ -20,6 +20,8 @@ std::optional<StoreDocumentRequest> Prepared(jet::Database& database,
             database,
             request.autoExpenseDate.isValid() ? request.autoExpenseDate : QDate::currentDate());
         if (!id) {
+            // The opener reads the new header's id here: none, never an earlier document's.
+            CurrentDocumentId = 0;
             return std::nullopt;
         }
         request.documentId = *id;

@@ -98,9 +98,17 @@ void RequireFits(const Value& value, int dataType) {
 
 std::string FittedSql(const std::string& valueSql, int dataType) {
     if (!HasRange(dataType)) {
-        return valueSql;
+        return StoredSql(valueSql, dataType);
     }
     return "jet_fit(" + valueSql + ", " + std::to_string(dataType) + ")";
+}
+
+std::string StoredSql(const std::string& valueSql, int dataType) {
+    return dataType == dbBoolean ? "coalesce(" + valueSql + ", 0)" : valueSql;
+}
+
+bool IsFitted(int dataType) {
+    return HasRange(dataType) || dataType == dbBoolean;
 }
 
 std::string FitsSql(const std::string& valueSql, int dataType) {

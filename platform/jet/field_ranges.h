@@ -8,7 +8,8 @@ struct sqlite3;
 
 // The ranges of the engine's numeric field types. A value its field cannot hold is refused
 // with kNumericFieldOverflow, whether it comes from an assignment to a recordset field or from
-// an INSERT or UPDATE statement; text, memo and yes/no fields take any value.
+// an INSERT or UPDATE statement; text, memo and yes/no fields take any value, a yes/no field
+// No for Null.
 namespace jet::detail {
 
 // True when `dataType` has a range to keep.
@@ -20,9 +21,15 @@ bool FitsFieldType(double number, int dataType);
 void RequireFits(const Value& value, int dataType);
 
 // `valueSql`, the SQLite text of a value written into a field of `dataType`, as it fails the
-// statement when the value does not fit: jet_fit(value, type). Unchanged for types without a
-// range.
+// statement when the value does not fit: jet_fit(value, type); for a yes/no field, StoredSql.
+// Unchanged for the other types.
 std::string FittedSql(const std::string& valueSql, int dataType);
+// `valueSql` as a field of `dataType` stores it without a range check: for a yes/no field No in
+// place of Null (a statement that skips refused rows would otherwise skip the row), unchanged
+// for the other types.
+std::string StoredSql(const std::string& valueSql, int dataType);
+// True when a value written into a field of `dataType` is changed by FittedSql.
+bool IsFitted(int dataType);
 // An SQLite truth: whether the value of `valueSql` fits (jet_fits(value, type)).
 std::string FitsSql(const std::string& valueSql, int dataType);
 

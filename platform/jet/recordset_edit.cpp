@@ -13,7 +13,8 @@ namespace {
 // The value as the field's type stores it, as the engine converts on assignment.
 Value Converted(const Value& value, int dataType) {
     if (value.isNull()) {
-        return value;
+        // A yes/no field is never Null.
+        return dataType == dbBoolean ? Value(false) : value;
     }
     switch (dataType) {
         case dbBoolean:
@@ -120,11 +121,15 @@ void Recordset::AddNew() {
     work.changed.assign(impl.columns->size(), false);
     for (int i = 0; i < impl.columnCount(); ++i) {
         const detail::ResultColumn& column = impl.column(i);
-        if (column.autoIncrement &&
-            column.table.compare(impl.editTable, Qt::CaseInsensitive) == 0) {
+        if (column.table.compare(impl.editTable, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        if (column.autoIncrement) {
             work.buffer[i] = Value(ReserveKey(connection, impl.editTable));
             work.changed[i] = true;
-            break;
+        } else if (column.declaredType == dbBoolean && !column.column.isEmpty()) {
+            // What the table stores for a yes/no field the new row leaves out.
+            work.buffer[i] = Value(false);
         }
     }
     impl.editMode = Impl::EditMode::AddNew;

@@ -92,6 +92,9 @@ QString ColumnDefinition(const FieldDef& definition) {
                       .arg(QLatin1String(kTextCollation), QLatin1String(kSizeConstraintName), name);
     } else if (field.type == dbMemo) {
         column += QStringLiteral(" COLLATE %1").arg(QLatin1String(kTextCollation));
+    } else if (field.type == dbBoolean) {
+        // A yes/no field is never Null: a write that leaves it out or writes Null stores No.
+        column += QLatin1String(" NOT NULL ON CONFLICT REPLACE DEFAULT 0");
     } else if (field.type == dbByte || field.type == dbInteger) {
         // Numbers only: a text that is no number is the conversion's error, not an overflow.
         column += QStringLiteral(

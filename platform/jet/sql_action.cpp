@@ -36,7 +36,7 @@ Statement SqlParser::ParseInsert() {
         // Without a field list the values fill the table's fields in order.
         types = fieldOrder_(table);
     }
-    const bool ranged = std::any_of(types.begin(), types.end(), HasRange);
+    const bool fitted = std::any_of(types.begin(), types.end(), IsFitted);
     Statement statement;
     statement.kind = StatementKind::Action;
     if (AcceptKeyword("values")) {
@@ -59,30 +59,31 @@ Statement SqlParser::ParseInsert() {
         Fail(QStringLiteral("ожидается VALUES или SELECT"));
     const std::string select = ParseSelectQuery().Sql();
     ExpectStatementEnd();
-    if (!ranged) {
+    if (!fitted) {
         statement.sql = "INSERT" + into + columns + " " + select;
         statement.skippingSql = "INSERT OR IGNORE" + into + columns + " " + select;
         return statement;
     }
     // The selected rows are named column by column, so that each value is checked against
-    // the range of the field it goes into; left out, as refused rows are, when not failing.
+    // the range of the field it goes into (left out, as refused rows are, when not failing) and
+    // a Null going into a yes/no field is written as No.
     std::string names;
-    std::string fitted;
+    std::string fittedValues;
     std::string plain;
     std::string fits;
     for (std::size_t i = 0; i < types.size(); ++i) {
         const std::string name = "jet_c" + std::to_string(i);
         const std::string separator = i == 0 ? "" : ", ";
         names += separator + name;
-        fitted += separator + FittedSql(name, types[i]);
-        plain += separator + name;
+        fittedValues += separator + FittedSql(name, types[i]);
+        plain += separator + StoredSql(name, types[i]);
         if (HasRange(types[i]))
             fits += (fits.empty() ? "" : " AND ") + FitsSql(name, types[i]);
     }
     const std::string rows = " WITH jet_rows(" + names + ") AS (" + select + ") SELECT ";
-    statement.sql = "INSERT" + into + columns + rows + fitted + " FROM jet_rows";
-    statement.skippingSql =
-        "INSERT OR IGNORE" + into + columns + rows + plain + " FROM jet_rows WHERE " + fits;
+    statement.sql = "INSERT" + into + columns + rows + fittedValues + " FROM jet_rows";
+    statement.skippingSql = "INSERT OR IGNORE" + into + columns + rows + plain + " FROM jet_rows" +
+                            (fits.empty() ? "" : " WHERE " + fits);
     return statement;
 }
 

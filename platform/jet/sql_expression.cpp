@@ -89,6 +89,18 @@ int IIfType(const std::vector<Expr>& branches) {
     return shared > 0 ? shared : 0;
 }
 
+// Nz keeps its value's type; but a date stays a date only when the value for Null is a date or
+// Null too: Nz(date, 0) of a Null date is the number 0, not the day 0 (30.12.1899).
+int NzType(const std::vector<Expr>& args) {
+    if (args.front().type != dbDate) {
+        return args.front().type;
+    }
+    if (args.size() < 2) {
+        return 0;
+    }
+    return IIfType(args);
+}
+
 }  // namespace
 
 Expr SqlParser::ParseExpression() {
@@ -490,8 +502,10 @@ Expr SqlParser::ParseFunction(const Token& nameToken) {
     int type = 0;
     if (ReturnsDate(lower)) {
         type = dbDate;
-    } else if ((KeepsArgumentType(lower) || lower == "nz") && !args.empty()) {
+    } else if (KeepsArgumentType(lower) && !args.empty()) {
         type = args.front().type;
+    } else if (lower == "nz" && !args.empty()) {
+        type = NzType(args);
     }
     return ValueExpr(sql, type);
 }

@@ -223,4 +223,18 @@ void SetFieldAttributes(Connection& connection, const QString& tableName, const 
     ReplaceField(connection, table, position, field);
 }
 
+bool RenewYesNoFields(Connection& connection, const QString& tableName) {
+    const TableDef table = RequireTableInfo(connection, tableName).definition;
+    // Only the layer declares BIT columns, and since yes/no fields are never Null it declares
+    // them NOT NULL.
+    const auto query = connection.SqliteSelect(
+        QStringLiteral("SELECT 1 FROM pragma_table_info(?1) WHERE upper(type) = 'BIT' AND "
+                       "\"notnull\" = 0 LIMIT 1"));
+    if (ReadRows(connection.handle(), *query, {Value(table.name)}).cells.empty()) {
+        return false;
+    }
+    Rebuild(connection, table, table, SameFields(table));
+    return true;
+}
+
 }  // namespace jet::detail

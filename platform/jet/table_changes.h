@@ -20,5 +20,9 @@ void RenameField(Connection& connection, const QString& table, const QString& ol
 void ChangeField(Connection& connection, const QString& table, const FieldDef& field);
 void SetFieldAttributes(Connection& connection, const QString& table, const QString& field,
                         int attributes);
+// Rebuilds the table when one of its yes/no fields was made by an earlier version of the layer,
+// which let it hold Null: the table takes its fields as they are made now, and its Nulls become
+// No. True when the table was rebuilt.
+bool RenewYesNoFields(Connection& connection, const QString& table);
 
 }  // namespace jet::detail

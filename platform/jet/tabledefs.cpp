@@ -57,6 +57,10 @@ void TableDefs::CreateIndex(const QString& table, const IndexDef& index) {
     detail::CreateIndex(database_.impl().live(), table, index);
 }
 
+bool TableDefs::RenewYesNoFields(const QString& table) {
+    return detail::RenewYesNoFields(database_.impl().live(), table);
+}
+
 void TableDefs::SelectIntoTemporary(const QString& sql) {
     detail::Connection& connection = database_.impl().live();
     const std::shared_ptr<detail::PreparedQuery> query = connection.Query(sql);

@@ -36,6 +36,11 @@ public:
 
     void CreateIndex(const QString& table, const IndexDef& index);
 
+    // A yes/no field is never Null: a write that leaves it out or writes Null stores No. A table
+    // of a file made before that rule may hold Null there and take it again; this rebuilds such
+    // a table with its rows, its Nulls in yes/no fields becoming No. True when it was rebuilt.
+    bool RenewYesNoFields(const QString& table);
+
     // Runs a SELECT ... INTO whose new table lives only as long as the connection and is
     // never written into the file: for work tables a routine makes anew before it reads them.
     // It may hide a stored table of its name while it lives.

@@ -65,6 +65,47 @@ TEST_F(OrderNeedsTest, EachDemandRowIsRoundedByItsRuleBeforeItCounts) {
     }
 }
 
+TEST_F(OrderNeedsTest, DemandRowsRoundTheQuantityForOneEaterByTheProductsRule) {
+    struct Case {
+        jet::Value rule;
+        double perEater;
+        double expected;
+    };
+    const Case cases[] = {
+        {1, 2.3, 3},
+        {1, 2.7, 3},
+        {1, 3, 3},
+        {1, 0.2, 1},
+        {1, 10 * 0.3, 3},
+        {2, 1.25, 1.2},
+        {2, 0.04, 0},
+        {3, 1.236, 1.24},
+        {3, 0.004, 0},
+        {4, 1.23456, 1.2346},
+        {0, 1.234567, 1.23457},
+        {jet::Value(), 1.234567, 1.2346},
+        {7, 1.23456, 1.2346},
+    };
+    // Settings without eaters: the queries over an empty demand, which is then filled here.
+    CollectOrderDemand(db(), 1, 99, " pm.id_day = 41");
+    int product = 100;
+    for (const Case& c : cases) {
+        ++product;
+        db().Execute("insert into products (id, pname, id_ed_izmer, rule_okr) values (?,'п',1,?)",
+                     {product, c.rule});
+        db().Execute("insert into VREMAUTOZ (id, kol1, koltip) values (?,?,1)",
+                     {product, c.perEater});
+    }
+    product = 100;
+    for (const Case& c : cases) {
+        ++product;
+        EXPECT_DOUBLE_EQ(
+            Number("select kol from itogoAvtoZZ where pid=" + QString::number(product), "kol"),
+            c.expected)
+            << "rule " << c.rule.toString().toStdString() << ", " << c.perEater;
+    }
+}
+
 TEST_F(OrderNeedsTest, DemandOfTheDaysBecomesOneNeedPerProductInItsUnit) {
     // Two whole-unit rows of 0.3 units each make 2, not 1.
     Run({"insert into products (id, pname, id_ed_izmer, rule_okr) values (4, 'Яйцо', 2, 1)",

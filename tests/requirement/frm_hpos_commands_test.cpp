@@ -3,6 +3,7 @@
 #include "common/menu_commands.h"
 #include "requirement/requirement_printouts.h"
 #include "requirement/requirement_state.h"
+#include "store/frm_pfsch.h"
 #include "tests/requirement/frm_hpos_fixture.h"
 
 namespace {
@@ -90,13 +91,14 @@ TEST_F(HPosCommandsTest, ClosingAsksByChangesAndStoreAccounting) {
     }
 }
 
-TEST_F(HPosCommandsTest, ClosingWhileAnExpenseRunsAsksNothingAndKeepsTheCopy) {
+TEST_F(HPosCommandsTest, ClosingWhileAnExpenseRunsAsksNothingAndDropsTheCopy) {
     const auto window = OpenComputed();
     RequirementExpenseRunning = true;
     const int shown = static_cast<int>(messages().size());
     EXPECT_TRUE(window->close());
     EXPECT_EQ(messages().size(), shown);
-    EXPECT_GT(CopyLines(window->OwnCopyId()), 0);
+    EXPECT_EQ(CopyLines(window->OwnCopyId()), 0);
+    RequirementExpenseRunning = false;
 }
 
 TEST_F(HPosCommandsTest, AFailedSaveAtClosingKeepsTheWindowAndItsMark) {
@@ -248,10 +250,85 @@ TEST_F(HPosCommandsTest, SaveAndCloseWithAnExpenseOpensItsDocument) {
         }
     }
     EXPECT_TRUE(editorOpen);
-    // The window closed without questions and left its copy to the expense.
-    EXPECT_GT(CopyLines(window->OwnCopyId()), 0);
-    RequirementExpenseRunning = false;
+    // The window closed without questions; the expense stored what its copy held.
+    EXPECT_EQ(CopyLines(window->OwnCopyId()), 0);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(RequirementExpenseRunning);
+}
+
+// Each road by which the window runs the expense and closes leaves no working copy behind, and
+// however the expense's editor then closes, the flag ends with it: a later window with changes
+// asks before it closes.
+TEST_F(HPosCommandsTest, EveryRoadOfTheExpenseDropsTheCopyAndItsEditorEndsTheFlag) {
+    for (int product : {1, 2, 3, 5, 6}) {
+        AddLot(product, product, 1, 100);
+    }
+    AddLot(4, 4, 2, 1000);
+    enum class Road { SaveAndClose, Save, CloseBox };
+    enum class EditorClose { CloseBox, OkDraft, Cancel };
+    struct Case {
+        const char* name;
+        Road road;
+        EditorClose editorClose;
+    };
+    const Case cases[] = {
+        {"save and close, editor closed", Road::SaveAndClose, EditorClose::CloseBox},
+        {"save and close, editor drafted", Road::SaveAndClose, EditorClose::OkDraft},
+        {"save, editor cancelled", Road::Save, EditorClose::Cancel},
+        {"close box, editor closed", Road::CloseBox, EditorClose::CloseBox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run({"delete from menutr", "delete from menutm", "delete from menutr_point"});
+        const auto window = OpenComputed();
+        const std::int32_t copy = window->OwnCopyId();
+        presenter().QueueAnswer(Answer::Yes);
+        switch (c.road) {
+            case Road::SaveAndClose:
+                window->Command1_Click();
+                break;
+            case Road::Save:
+                window->Toolbar1_ButtonClick("keySav");
+                break;
+            case Road::CloseBox:
+                window->close();
+                break;
+        }
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(CopyLines(copy), 0);
+        EXPECT_EQ(Count("select * from menutr1"), 0);
+        EXPECT_EQ(Count("select * from menutm1"), 0);
+        EXPECT_TRUE(RequirementExpenseRunning);
+
+        frmPFSch* editor = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("frmPFSch") && widget->isVisible()) {
+                editor = qobject_cast<frmPFSch*>(widget);
+            }
+        }
+        ASSERT_NE(editor, nullptr);
+        switch (c.editorClose) {
+            case EditorClose::CloseBox:
+                editor->close();
+                break;
+            case EditorClose::OkDraft:
+                presenter().QueueAnswer(Answer::No);  // not executed: a draft
+                editor->OkClicked();
+                break;
+            case EditorClose::Cancel:
+                editor->CancelButton()->click();
+                break;
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(RequirementExpenseRunning);
+
+        const auto changed = OpenComputed();
+        const int shown = static_cast<int>(messages().size());
+        presenter().QueueAnswer(Answer::Cancel);  // closes without saving
+        EXPECT_TRUE(changed->close());
+        ASSERT_EQ(messages().size(), shown + 1);
+        EXPECT_TRUE(messages().back().startsWith("Были внесены изменения в меню-требование."));
+    }
 }
 
 TEST_F(HPosCommandsTest, ReplaceNeedsADishCellAndARequirementCaller) {

@@ -264,6 +264,21 @@ TEST_F(StoreDocumentEditorTest, AutomaticExpenseIsStoredAndStaysHidden) {
     delete window;
 }
 
+// The opener reads the new expense from CurrentDocumentId: a header not written leaves 0 there,
+// not the document opened before.
+TEST_F(StoreDocumentEditorTest, AnAutomaticExpenseNotWrittenLeavesNoDocumentId) {
+    InstallRefusal(
+        "create trigger refuse before insert on expence_docum begin select raise(abort, "
+        "'нет'); end");
+    StoreDocumentRequest request = Request(22, 0);
+    request.autoExpense = true;
+    request.autoExpenseDate = QDate::currentDate();
+    CurrentDocumentId = 1;
+    EXPECT_EQ(OpenStoreDocumentEditor(db(), request, nullptr, true), nullptr);
+    EXPECT_EQ(CurrentDocumentId, 0);
+    EXPECT_EQ(Count("select * from expence_docum"), 1);
+}
+
 TEST_F(StoreDocumentEditorTest, NewDayMenuShowsItsPlanDaysAndProposedNumber) {
     Run({"update type_menu set sezon=1",
          "insert into days (id, dname, id_type_menu) values (17, 'Понедельник', 1)",

@@ -552,6 +552,22 @@ TEST_F(DatabaseTest, SavedQueriesTranslateWithTheFieldTypes) {
     EXPECT_EQ(scalar(*other, "SELECT 'x' & ddate FROM products").text(), "x45356");
 }
 
+// Nz keeps a date a date only when the value for Null is one too.
+TEST_F(DatabaseTest, NzOfANullDateGivesItsValueForNullAsItIs) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname) VALUES ('Хлеб')");
+    const Value zero = scalar(*database, "SELECT Nz(ddate, 0) FROM products");
+    EXPECT_NE(zero.type(), ValueType::Date);
+    EXPECT_EQ(zero.toDouble(), 0);
+    EXPECT_EQ(scalar(*database, "SELECT 'x' & Nz(ddate, 0) FROM products").text(), "x0");
+    const Value first = scalar(*database, "SELECT Nz(ddate, #01/02/2024#) FROM products");
+    EXPECT_EQ(first.type(), ValueType::Date);
+    EXPECT_EQ(first.toDate(), QDate(2024, 1, 2));
+    database->Execute("UPDATE products SET ddate = #03/05/2024#");
+    EXPECT_EQ(scalar(*database, "SELECT Nz(ddate, #01/02/2024#) FROM products").toDate(),
+              QDate(2024, 3, 5));
+}
+
 // A number, a yes/no or an unscoped enum value is never taken for the options.
 static_assert(!std::is_convertible_v<int, ExecuteOptions>);
 static_assert(!std::is_convertible_v<bool, ExecuteOptions>);

@@ -39,7 +39,7 @@ TEST_F(JetsqlTest, PrintsRowsInItsTextFormat) {
     EXPECT_EQ(run.out,
               "1\t001\t55.5\t-1\t2024-03-15\n"
               "2\tХлеб\t2\t0\t2024-03-15 10:30:05\n"
-              "3\tNULL\t-3\tNULL\tNULL\n"
+              "3\tNULL\t-3\t0\tNULL\n"
               "0\n");
     EXPECT_TRUE(run.err.isEmpty());
 }

@@ -465,7 +465,9 @@ TEST(TranslatorTypesTest, ColumnTypesShowDatesAndYesNoConstants) {
         {"select *, #1/2/2020# as d, Date() + 1, DateAdd(\"d\", 1, x), x from t",
          {kStarColumnType, dbDate, dbDate, dbDate, 0}},
         {"select max(iif(a, rdate, #1/1/1990#)), Nz(DateValue(y), 0), True, a - Now() from t",
-         {dbDate, dbDate, dbBoolean, 0}},
+         {dbDate, 0, dbBoolean, 0}},
+        {"select Nz(DateValue(y), #1/1/1990#), Nz(DateValue(y), Null), Nz(a, 0) from t",
+         {dbDate, dbDate, 0}},
         {"select t.*, iif(a, \"\", Now()), (select max(CDate(z)) from u) from t",
          {kStarColumnType, 0, dbDate}},
     };
