@@ -1,5 +1,8 @@
 #include "analysis/energy_analysis.h"
 
+#include <optional>
+#include <utility>
+
 #include "analysis/analysis_period.h"
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
@@ -38,10 +41,42 @@ AnalysisRow TypeHeading(const QString& name) {
     return row;
 }
 
+// The bounds of a meal's norm text: "20 - 25", or "5" for a share of exactly that; none when
+// the text does not read as numbers (a meal without a norm).
+std::optional<std::pair<double, double>> NormBounds(const QString& norm) {
+    const QStringList parts = QString(norm).replace(u',', u'.').split(u'-');
+    if (parts.size() > 2) {
+        return std::nullopt;
+    }
+    bool lowOk = false;
+    bool highOk = false;
+    const double low = parts.front().trimmed().toDouble(&lowOk);
+    const double high = parts.back().trimmed().toDouble(&highOk);
+    if (!lowOk || !highOk) {
+        return std::nullopt;
+    }
+    return std::pair{low, high};
+}
+
+// A share is marked when it is missing or lies outside its meal's norm.
+bool ShareBreaksNorm(const jet::Value& share, const QString& norm) {
+    if (share.isNull()) {
+        return true;
+    }
+    const std::optional<std::pair<double, double>> bounds = NormBounds(norm);
+    // Shares are rounded to one decimal: a bound is met to that precision.
+    constexpr double kHalfStep = 0.05;
+    return bounds && (share.toDouble() < bounds->first - kHalfStep ||
+                      share.toDouble() > bounds->second + kHalfStep);
+}
+
 AnalysisRow MealRow(const jet::Recordset& source) {
     AnalysisRow row(3);
     const jet::Value share = source.value(QStringLiteral("prozz"));
-    const CellColour colour = share.isNull() ? CellColour::Red : CellColour::Default;
+    const CellColour colour =
+        ShareBreaksNorm(share, source.value(QStringLiteral("norma")).toString())
+            ? CellColour::Red
+            : CellColour::Default;
     row.cells[1] = {AnalysisText(source.value(QStringLiteral("ename")).toString()), false, colour};
     row.cells[2] = {share.isNull() ? QString() : FigureText(share.toDouble()), false, colour};
     row.cells[3] = {AnalysisText(source.value(QStringLiteral("norma")).toString()), false, colour};

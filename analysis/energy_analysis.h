@@ -21,6 +21,8 @@ struct EnergyLists {
 // of the scale, type_menu.sumdolpotr or 100 when that is 0 or empty) and lists both. Columns:
 // meal, share, norm. A type of eaters heads its rows (bold, highlight) whenever it changes, in
 // both lists alike; a day heads its rows in red bold. A share that cannot be computed (no dish,
-// or a total of 0) is empty and its row red. A failing statement is thrown.
+// or a total of 0) is empty and its row red; so is the row of a share outside its meal's norm
+// (below the first or above the second figure of "20 - 25", or other than a single figure).
+// A failing statement is thrown.
 EnergyLists CalcEnergyDistribution(jet::Database& database, std::int32_t menuTypeId,
                                    EnergyFactor factor);

@@ -106,8 +106,9 @@ MainPlacement PlacementFromSettings(const EdgeRect& primaryArea,
         placement.top = StoredNumber("MainTop").value_or(fallback.top);
         placement.width = StoredNumber("MainWidth").value_or(fallback.width);
         placement.height = StoredNumber("MainHeight").value_or(fallback.height);
+        // A first start opens maximised: the document windows get the whole screen.
         const std::optional<double> state = StoredNumber("MainState");
-        placement.state = state ? int(*state) : 0;
+        placement.state = state ? int(*state) : 2;
         if (placement.state == 1) {
             placement.state = 0;
         }

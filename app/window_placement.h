@@ -35,8 +35,9 @@ struct MainPlacement {
 
 // The placement the settings ask for, kept inside the work areas given in twips: the first
 // (the primary screen's) gives the defaults of missing values, the second (nearest the
-// placed window) the 80 % default of a placement that lies outside it. A stored value that is
-// not a number gives the fixed fallback 1000, 1000, 10000, 7000.
+// placed window) the 80 % default of a placement that lies outside it. Without a stored state
+// (a first start) the window is maximised. A stored value that is not a number gives the fixed
+// fallback 1000, 1000, 10000, 7000.
 MainPlacement PlacementFromSettings(const EdgeRect& primaryArea,
                                     const std::function<EdgeRect(const QRect&)>& nearestArea);
 

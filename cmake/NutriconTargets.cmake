@@ -66,3 +66,22 @@ function(nutricon_test_folder name)
   file(GLOB folder_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   nutricon_test(${name} SOURCES ${folder_tests} ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS})
 endfunction()
+
+# nutricon_test_without_utf8_locale(<program> [FILTER <GoogleTest filter>]): runs the tests of
+# the program once more under the C locale and once with no locale variable at all, as a service
+# or a minimal install starts the program: what it reads and writes must not depend on either.
+function(nutricon_test_without_utf8_locale program)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  set(arguments)
+  if(ARG_FILTER)
+    set(arguments --gtest_filter=${ARG_FILTER})
+  endif()
+  add_test(NAME ${program}.UnderTheCLocale COMMAND ${program} ${arguments})
+  set_tests_properties(${program}.UnderTheCLocale PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C;LC_ALL=C")
+  add_test(NAME ${program}.WithoutLocale COMMAND ${program} ${arguments})
+  set_tests_properties(${program}.WithoutLocale PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT_MODIFICATION
+      "LANG=unset:;LANGUAGE=unset:;LC_ALL=unset:;LC_CTYPE=unset:;LC_MESSAGES=unset:")
+endfunction()

@@ -18,8 +18,16 @@ int Dpi(const QWidget* window) {
 }  // namespace
 
 std::optional<QSize> RememberedDocumentWindowSize(int mode, int dotsPerInch) {
+    return RememberedWindowSize(SizeKey(mode), dotsPerInch);
+}
+
+void RememberDocumentWindowSize(int mode, const QSize& size, int dotsPerInch) {
+    RememberWindowSize(SizeKey(mode), size, dotsPerInch);
+}
+
+std::optional<QSize> RememberedWindowSize(const QString& key, int dotsPerInch) {
     const QStringList parts =
-        settings::ReadSettingText(settings::kUserSection, SizeKey(mode)).split(QLatin1Char(','));
+        settings::ReadSettingText(settings::kUserSection, key).split(QLatin1Char(','));
     if (parts.size() != 2) {
         return std::nullopt;
     }
@@ -34,11 +42,11 @@ std::optional<QSize> RememberedDocumentWindowSize(int mode, int dotsPerInch) {
     return QSize(TwipsToPixels(width, dotsPerInch), TwipsToPixels(height, dotsPerInch));
 }
 
-void RememberDocumentWindowSize(int mode, const QSize& size, int dotsPerInch) {
+void RememberWindowSize(const QString& key, const QSize& size, int dotsPerInch) {
     if (size.isEmpty()) {
         return;
     }
-    settings::WriteSetting(settings::kUserSection, SizeKey(mode),
+    settings::WriteSetting(settings::kUserSection, key,
                            QString::number(PixelsToTwips(size.width(), dotsPerInch)) +
                                QLatin1Char(',') +
                                QString::number(PixelsToTwips(size.height(), dotsPerInch)));

@@ -19,3 +19,7 @@ QSize OpeningDocumentWindowSize(const QWidget* window, int mode, const QSize& ar
 // is stored.
 std::optional<QSize> RememberedDocumentWindowSize(int mode, int dotsPerInch);
 void RememberDocumentWindowSize(int mode, const QSize& size, int dotsPerInch);
+
+// The same for windows remembered under a key of their own (section User, `key`).
+std::optional<QSize> RememberedWindowSize(const QString& key, int dotsPerInch);
+void RememberWindowSize(const QString& key, const QSize& size, int dotsPerInch);

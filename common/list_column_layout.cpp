@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 std::vector<int> ColumnWidthsTwips(const ListColumnLayout& layout, int listTwips) {
     std::vector<int> widths;
@@ -29,6 +30,72 @@ int ListColumnsLeastWidth(const QTreeWidget* list, const ListColumnLayout& layou
         }
     }
     return width;
+}
+
+namespace {
+
+// Per column of the layout, the width in pixels its values, heading and minimum need; 0 for a
+// column the layout does not show.
+std::vector<int> ValueWidths(const QTreeWidget* list, const ListColumnLayout& layout) {
+    const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
+    std::vector<int> widths;
+    for (std::size_t i = 0; i < layout.size() && static_cast<int>(i) < list->columnCount(); ++i) {
+        const int column = static_cast<int>(i);
+        widths.push_back(layout[i].hidden()
+                             ? 0
+                             : std::max({TwipsToPixels(layout[i].minTwips, dpi),
+                                         list->header()->sectionSizeHint(column),
+                                         // The tree view keeps the hint to itself.
+                                         static_cast<const QAbstractItemView*>(list)
+                                             ->sizeHintForColumn(column)}));
+    }
+    return widths;
+}
+
+}  // namespace
+
+void FitListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int listTwips) {
+    ApplyListColumnWidths(list, layout, listTwips);
+    const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
+    const int listWidth = TwipsToPixels(listTwips, dpi);
+    const std::vector<int> least = ValueWidths(list, layout);
+    int given = 0;
+    for (std::size_t i = 0; i < least.size(); ++i) {
+        if (!list->header()->isSectionHidden(static_cast<int>(i))) {
+            given += std::max(list->columnWidth(static_cast<int>(i)), least[i]);
+        }
+    }
+    if (given <= listWidth) {
+        for (std::size_t i = 0; i < least.size(); ++i) {
+            const int column = static_cast<int>(i);
+            list->setColumnWidth(column, std::max(list->columnWidth(column), least[i]));
+        }
+        return;
+    }
+    double shares = 0;
+    int needed = 0;
+    for (std::size_t i = 0; i < least.size(); ++i) {
+        needed += least[i];
+        if (least[i] > 0 && layout[i].divisor > 0) {
+            shares += 1.0 / layout[i].divisor;
+        }
+    }
+    const int left = std::max(0, listWidth - needed);
+    for (std::size_t i = 0; i < least.size(); ++i) {
+        if (least[i] == 0) {
+            continue;
+        }
+        const double share = layout[i].divisor > 0 && shares > 0
+                                 ? 1.0 / layout[i].divisor / shares
+                                 : 0;
+        list->setColumnWidth(static_cast<int>(i),
+                             least[i] + static_cast<int>(std::floor(left * share)));
+    }
+}
+
+int ListColumnsValueWidth(const QTreeWidget* list, const ListColumnLayout& layout) {
+    const std::vector<int> widths = ValueWidths(list, layout);
+    return std::accumulate(widths.begin(), widths.end(), 0);
 }
 
 int TwipsToPixels(double twips, int dotsPerInch) {

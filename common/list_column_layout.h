@@ -41,6 +41,16 @@ std::vector<int> ColumnWidthsTwips(const ListColumnLayout& layout, int listTwips
 // heading reads whole. Columns past the layout keep their widths.
 void ApplyListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int listTwips);
 
+// As ApplyListColumnWidths while the layout's widths, each widened to the column's widest value,
+// fit the list. Where they would not, every shown column takes the width of its widest value
+// (never less than its heading and its minimum) and the width the list has left is shared out by
+// the layout's shares: the list scrolls sideways only when the values themselves do not fit.
+void FitListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int listTwips);
+
+// The width in pixels the shown columns of `list` need to show their values and headings whole,
+// each at least at its minimum.
+int ListColumnsValueWidth(const QTreeWidget* list, const ListColumnLayout& layout);
+
 // The least width in pixels of the columns of `list` that the layout shows, each at its
 // minimum and never narrower than its heading: how wide the list must be to show them all.
 int ListColumnsLeastWidth(const QTreeWidget* list, const ListColumnLayout& layout);

@@ -1,11 +1,27 @@
 #include "packages/shipped_fill.h"
 
+#include "common/app_database.h"
+#include "common/message_box.h"
 #include "common/program_values.h"
+#include "common/query_helpers.h"
 #include "packages/reference_archive.h"
 
 bool FillReferencesFromShippedPackages(const packages::ProgressListener& progress) {
     return ImportXmlReferencePackages(ListRecipeCollections(true, false),
                                       NormsEditionCaption(NormsEdition), false, progress);
+}
+
+bool FillReferencesFromShippedPackagesOrRefuse(const packages::ProgressListener& progress) {
+    if (!FillReferencesFromShippedPackages(progress)) {
+        return false;
+    }
+    if (CountRecords(AppDatabase(), QStringLiteral("select top 1 id from products")) > 0) {
+        return true;
+    }
+    ui::MsgBox(QStringLiteral("Справочные пакеты не найдены или не прочитаны: в новой базе "
+                              "данных нет ни одного продукта. База данных не создана."),
+               ui::Icon::Critical);
+    return false;
 }
 
 bool ShippedCollectionHasPlans() {

@@ -12,6 +12,11 @@
 // sanitary-norm package of the edition in NormsEdition; as ImportXmlReferencePackages.
 bool FillReferencesFromShippedPackages(const packages::ProgressListener& progress);
 
+// As FillReferencesFromShippedPackages for a database made without windows, where nobody
+// reads the warnings: false, with a message, when the packages brought no product at all, so
+// that an empty database is never taken for a made one.
+bool FillReferencesFromShippedPackagesOrRefuse(const packages::ProgressListener& progress);
+
 // Whether the main collection brings ready plan menus; as HasCollectionPlans.
 bool ShippedCollectionHasPlans();
 

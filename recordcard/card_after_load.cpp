@@ -101,14 +101,14 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
     switch (mode) {
         case ref_mode::Search:
             state.title = QStringLiteral("Найти: ") + SearchWindowCaption;
-            return;
+            break;
         case ref_mode::RequirementOutputs:
             state.title = LookupValue(database,
                                       QStringLiteral("select * from card_recipes where id=") +
                                           QString::number(ReqCardId) + QStringLiteral(";"),
                                       QStringLiteral("cname"))
                               .toString();
-            return;
+            break;
         case ref_mode::RequirementQuantities:
             state.title = QStringLiteral("Продукт: ") +
                           LookupValue(database,
@@ -116,27 +116,31 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
                                           QString::number(ReqProductId) + QStringLiteral(";"),
                                       QStringLiteral("pname"))
                               .toString();
-            return;
+            break;
         case ref_mode::PrintParameters:
         case ref_mode::RequirementPrintParameters:
             state.title = caption(ref_mode::PrintParameters);
-            return;
+            break;
         case ref_mode::OutputsCard:
             state.title = QStringLiteral("Выход по категориям блюд");
-            return;
+            break;
         case ref_mode::Organization:
             state.title =
                 caption(ref_mode::Organization) + QStringLiteral(": ") + state.recordNameText;
-            return;
+            break;
         case ref_mode::VitaminJournal:
             state.title = caption(ref_mode::VitaminJournal) + QStringLiteral(": ") +
                           state.textWith(FieldRole::Dish);
-            return;
+            break;
         default:
             state.title = caption(mode) + QStringLiteral(": ") +
                           (state.recordId == 0 || state.copy ? QStringLiteral("Новая")
                                                              : state.recordNameText);
-            return;
+            break;
+    }
+    // Names may hold "*"; the title's own " *" alone tells of unsaved changes.
+    if (mode != ref_mode::Search) {
+        state.title.remove(u'*');
     }
 }
 

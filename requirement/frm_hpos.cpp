@@ -22,6 +22,7 @@
 #include "common/app_database.h"
 #include "common/child_activation.h"
 #include "common/choice_lists.h"
+#include "common/combo_box_helpers.h"
 #include "common/list_column_layout.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
@@ -180,6 +181,15 @@ void frmHPos::BuildControls() {
     command2_ = new QPushButton(QStringLiteral("Заменить"), frame1_);
     panel->addWidget(command2_, 6, 2, 2, 1);
     panel->setColumnStretch(1, 1);
+
+    // The view and the shortage filter take typed text, completed from their items; Enter in
+    // the filter goes on to the products it lists.
+    for (QComboBox* combo : {cm1_, cm2_}) {
+        combo->setEditable(true);
+        InstallComboCompletion(combo);
+    }
+    connect(cm2_->lineEdit(), &QLineEdit::returnPressed, list1_,
+            [this] { list1_->setFocus(); });
 
     connect(cm1_, &QComboBox::currentIndexChanged, this, [this] { Cm1_Click(); });
     connect(cm2_, &QComboBox::currentIndexChanged, this, [this] { Cm2_Click(); });

@@ -138,6 +138,7 @@ bool frmPFSch::LoadDocument(const StoreDocumentRequest& request) {
     formLoading_ = false;
     ApplyToolbarOfKind();
     ref();
+    SizeToColumns();
     return true;
 }
 
@@ -447,14 +448,13 @@ void frmPFSch::StoreNormCopyAtOnce() {
 void frmPFSch::ShowTitle() {
     QString title = kindCaption_;
     if (layout_.kind == ref_mode::DayMenus) {
-        // An unstored copy shows the day menu it was copied from until it is saved.
-        const std::int32_t shown = documentId_ > 0 ? documentId_ : copySourceId_;
+        // An unstored copy shows its own new number, never the number of its source.
         QString number =
-            shown > 0
+            documentId_ > 0
                 ? LookupValue(database_,
                               QStringLiteral("select nom & \" от \" & ddate as n from day_menu "
                                              "where id=?"),
-                              {jet::Value(shown)}, QStringLiteral("n"))
+                              {jet::Value(documentId_)}, QStringLiteral("n"))
                       .toString()
                 : static_cast<QLineEdit*>(controls_[layout_.FieldOfRole(HeaderRole::Number)])
                       ->text();
@@ -478,6 +478,8 @@ void frmPFSch::ApplyToolbarOfKind() {
     }
     updateSumma_->setEnabled(dayMenu);
     ToolAction(QStringLiteral("keySSSS"))->setVisible(dayMenu);
+    // A day menu prints from its toolbar; a norm has no printed form.
+    print_->setVisible(!dayMenu && layout_.kind != ref_mode::Norms);
     if (expenseOfRequirement_) {
         for (const char* key : {"keyAdd", "keyCopy", "keyDel", "keyAllDay"}) {
             ToolAction(QString::fromLatin1(key))->setVisible(false);

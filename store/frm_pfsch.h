@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/child_window.h"
+#include "common/list_column_layout.h"
 #include "platform/jet/database.h"
 #include "recordcard/record_card_request.h"
 #include "store/document_layouts.h"
@@ -82,6 +83,7 @@ protected:
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Loading, in the order the window opens.
@@ -98,6 +100,10 @@ private:
     void ShowTitle();
     void ApplyToolbarOfKind();
     void LayOutColumns();
+    // The size windows of this kind were last left at, else one that shows the rows' columns
+    // whole, within the screen.
+    void SizeToColumns();
+    ListColumnLayout ColumnLayout() const;
 
     // Header state.
     // Each required list whose text is not its chosen item selects the item of that text or
@@ -133,7 +139,9 @@ private:
     void ShowNormSum(bool rounded);
     void MoveRow(bool down);
     void PrintParentsMenu();
-    void SelectRowWithId(std::int32_t id);
+    // Selects the first row of record `id`, or the row `place` rows below it in the block of
+    // rows of that record.
+    void SelectRowWithId(std::int32_t id, int place = 0);
     bool RowsMayChange() const;
 
     jet::Database& database_;

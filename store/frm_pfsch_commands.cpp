@@ -287,8 +287,14 @@ void frmPFSch::DeleteAllRows() {
 }
 
 void frmPFSch::MoveRow(bool down) {
+    if (layout_.kind != ref_mode::DayMenus) {
+        return;
+    }
     QTreeWidgetItem* current = list_->currentItem();
-    if (layout_.kind != ref_mode::DayMenus || current == nullptr) {
+    if (current == nullptr || !current->isSelected()) {
+        ui::MsgBox(QStringLiteral("Не выделена строка. Сначала выделите строку, которую нужно "
+                                  "переместить."),
+                   ui::Icon::Warning);
         return;
     }
     const int last = list_->columnCount() - 1;
@@ -296,9 +302,15 @@ void frmPFSch::MoveRow(bool down) {
     for (int row = 0; row < list_->topLevelItemCount(); ++row) {
         keys.push_back(list_->topLevelItem(row)->text(last).toInt());
     }
+    // A dish shows one row per type of eaters; the selection keeps its place among them.
+    const int selected = list_->indexOfTopLevelItem(current);
+    int place = 0;
+    while (selected - place > 0 && keys[selected - place - 1] == keys[selected]) {
+        ++place;
+    }
     std::optional<std::int32_t> moved;
     try {
-        moved = MoveDayMenuRow(database_, keys, list_->indexOfTopLevelItem(current), down);
+        moved = MoveDayMenuRow(database_, keys, selected, down);
     } catch (const jet::Error& error) {
         ui::MsgBox(QStringLiteral("Строка не перемещена: ") + error.description(),
                    ui::Icon::Warning);
@@ -306,7 +318,7 @@ void frmPFSch::MoveRow(bool down) {
     }
     if (moved) {
         ref();
-        SelectRowWithId(*moved);
+        SelectRowWithId(*moved, place);
     }
 }
 

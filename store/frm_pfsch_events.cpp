@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
@@ -82,6 +83,8 @@ void frmPFSch::ref() {
         items << item;
     }
     list_->addTopLevelItems(items);
+    // The columns follow their longest values.
+    resizeEvent(nullptr);
     if (!rows.costFailure.isEmpty()) {
         ui::MsgBox(rows.costFailure, ui::Icon::Warning);
     } else if (documentId_ > 0) {
@@ -112,11 +115,17 @@ void frmPFSch::CostBasisChosen() {
     ref();
 }
 
-void frmPFSch::SelectRowWithId(std::int32_t id) {
+void frmPFSch::SelectRowWithId(std::int32_t id, int place) {
     const int last = list_->columnCount() - 1;
     for (int row = 0; row < list_->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = list_->topLevelItem(row);
-        if (CellNumber(item->text(last)) == id) {
+        if (CellNumber(list_->topLevelItem(row)->text(last)) == id) {
+            // The row at `place` in the block of rows of the id, or its last row.
+            while (place > 0 && row + 1 < list_->topLevelItemCount() &&
+                   CellNumber(list_->topLevelItem(row + 1)->text(last)) == id) {
+                ++row;
+                --place;
+            }
+            QTreeWidgetItem* item = list_->topLevelItem(row);
             list_->clearSelection();
             list_->setCurrentItem(item);
             item->setSelected(true);
@@ -133,6 +142,13 @@ void frmPFSch::resizeEvent(QResizeEvent* event) {
     if (list_ == nullptr) {
         return;
     }
+    // The room inside the list's frame, beside its vertical scroll bar.
+    const int room = list_->width() - 2 * list_->frameWidth() -
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    FitListColumnWidths(list_, ColumnLayout(), PixelsToTwips(room, logicalDpiX()));
+}
+
+ListColumnLayout frmPFSch::ColumnLayout() const {
     ListColumnLayout columns;
     for (const RowColumn& column : layout_.columns) {
         ListColumn shown;
@@ -143,7 +159,7 @@ void frmPFSch::resizeEvent(QResizeEvent* event) {
         shown.field = column.field;
         columns.push_back(shown);
     }
-    ApplyListColumnWidths(list_, columns, PixelsToTwips(list_->width(), logicalDpiX()));
+    return columns;
 }
 
 // --- The header ---

@@ -12,6 +12,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/archive/utf8_names.h"
+
 namespace archives {
 namespace {
 
@@ -155,6 +157,7 @@ bool HasMoreEntriesThan(const QByteArray& nativePath, int maxEntries) {
 
 ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolder,
                           const ExtractLimits& limits) {
+    const Utf8Names utf8Names;
     ExtractResult result;
     const QByteArray nativePath = QFile::encodeName(archivePath);
     Reader reader = NewReader();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <memory>
 
+#include "platform/archive/utf8_names.h"
 #include "platform/shell/durable_file.h"
 
 namespace archives {
@@ -26,6 +27,7 @@ QString Reason(archive* a) {
 }
 
 bool WriteEntriesArchive(const QString& path, const ZipEntries& entries, QString& error) {
+    const Utf8Names utf8Names;
     std::unique_ptr<archive, WriteDeleter> writer(archive_write_new());
     archive_write_set_format_zip(writer.get());
     archive_write_zip_set_compression_deflate(writer.get());
@@ -59,6 +61,7 @@ bool WriteEntriesArchive(const QString& path, const ZipEntries& entries, QString
 
 ZipReadStatus ReadZipEntries(const QString& path, qint64 maxUnpackedBytes, ZipEntries& entries,
                              QString& reason) {
+    const Utf8Names utf8Names;
     std::unique_ptr<archive, ReadDeleter> reader(archive_read_new());
     archive_read_support_format_zip(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 65536) !=
@@ -93,7 +96,7 @@ ZipReadStatus ReadZipEntries(const QString& path, qint64 maxUnpackedBytes, ZipEn
             reason = Reason(reader.get());
             return ZipReadStatus::Damaged;
         }
-        entries[QString::fromUtf8(archive_entry_pathname(entry))] = data;
+        entries[QString::fromUtf8(archive_entry_pathname_utf8(entry))] = data;
     }
     if (status != ARCHIVE_EOF) {
         reason = Reason(reader.get());

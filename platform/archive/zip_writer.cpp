@@ -6,6 +6,7 @@
 #include <QFile>
 #include <memory>
 
+#include "platform/archive/utf8_names.h"
 #include "platform/shell/durable_file.h"
 
 namespace archives {
@@ -13,6 +14,7 @@ namespace {
 
 bool WriteArchive(const QString& path, const QString& entryName, qint64 size,
                   const QDateTime& modified, const ChunkReader& read) {
+    const Utf8Names utf8Names;
     std::unique_ptr<struct archive, decltype(&archive_write_free)> zip(archive_write_new(),
                                                                        archive_write_free);
     archive_write_set_format_zip(zip.get());

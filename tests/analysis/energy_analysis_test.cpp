@@ -48,7 +48,6 @@ TEST_F(EnergyAnalysisTest, SharesOfTheScaleByMealAndDay) {
     EXPECT_EQ(lists.summary[1].cells[2].colour, CellColour::Red);  // a total of 0
     EXPECT_EQ(lists.summary[8].cells[3].text, QStringLiteral("30"));
     EXPECT_EQ(lists.summary[8].cells[3].colour, CellColour::Red);  // no dish
-    EXPECT_EQ(lists.summary[7].cells[2].colour, CellColour::Default);
 
     // The type remembered from the summary (Ясли) heads no row until Сад comes.
     EXPECT_EQ(Column(lists.byDay, 1),
@@ -58,6 +57,36 @@ TEST_F(EnergyAnalysisTest, SharesOfTheScaleByMealAndDay) {
               (QStringList{" ", " ", "", "", " ", "25", "75", " ", " ", "", " ", "100"}));
     EXPECT_EQ(lists.byDay[0].cells[1].colour, CellColour::Red);
     EXPECT_TRUE(lists.byDay[0].cells[1].bold);
+}
+
+// A share outside its meal's norm is marked red on its whole row, in both lists; a norm of one
+// figure is met by that share only.
+TEST_F(EnergyAnalysisTest, ASharesOutsideItsMealsNormIsRed) {
+    Run({"update type_menu set sumdolpotr=null where id=1",
+         "update rasps_call set proz1=75 where id_eating=2"});
+    const EnergyLists lists = CalcEnergyDistribution(db(), 1, EnergyFactor::Calories);
+    const struct {
+        const AnalysisRows& rows;
+        std::size_t row;
+        const char* share;
+        const char* norm;
+        CellColour colour;
+    } cases[] = {
+        {lists.summary, 3, "14,3", "20 - 25", CellColour::Red},  // below the range
+        {lists.summary, 7, "85,7", "75", CellColour::Red},       // other than the figure
+        {lists.byDay, 5, "25", "20 - 25", CellColour::Default},  // on the bound
+        {lists.byDay, 6, "75", "75", CellColour::Default},       // the figure itself
+        {lists.byDay, 11, "100", "75", CellColour::Red},         // above it
+    };
+    for (const auto& c : cases) {
+        const AnalysisRow& row = c.rows[c.row];
+        EXPECT_EQ(row.cells[2].text, QString::fromUtf8(c.share)) << c.row;
+        EXPECT_EQ(row.cells[3].text, QString::fromUtf8(c.norm)) << c.row;
+        for (std::size_t column = 1; column <= 3; ++column) {
+            EXPECT_EQ(row.cells[column].colour, c.colour) << c.share << " column " << column;
+            EXPECT_FALSE(row.cells[column].bold);
+        }
+    }
 }
 
 TEST_F(EnergyAnalysisTest, ScaleFactorAndRunChangeTheShares) {

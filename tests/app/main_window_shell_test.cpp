@@ -325,6 +325,7 @@ TEST_F(PlacementSettingsTest, StoredPlacementIsCheckedAgainstTheNearestWorkArea)
     MainPlacement p = PlacementFromSettings(primary, nearest);
     EXPECT_DOUBLE_EQ(p.left, 1000);
     EXPECT_DOUBLE_EQ(p.height, 4000);
+    EXPECT_EQ(p.state, 2);  // a first start opens maximised
 
     // Minimised at exit: normal at the next start.
     for (const auto& [key, value] : {std::pair{"MainLeft", "2000"},

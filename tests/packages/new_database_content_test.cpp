@@ -10,6 +10,9 @@ TEST_F(ShippedDatabaseTest, ToolMakesANewDatabaseFilledFromTheShippedArchive) {
 
     std::unique_ptr<jet::Database> database = Open(path);
     const auto count = [&](const QString& sql) { return Count(*database, sql); };
+    // Opened once more after the fill, the file carries the program's version.
+    EXPECT_EQ(count("select * from inf where appMajor = 13 and appMinor = 0 and appRevision = 8"),
+              1);
     const auto products = ReadSource("products.csv");
     EXPECT_EQ(count("select * from products"), static_cast<int>(products.size()));
     // Every product with its unit; milk with its vitamin C as the source gives it.

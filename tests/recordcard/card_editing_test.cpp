@@ -27,14 +27,14 @@ protected:
 TEST_F(CardEditingTest, ChangeMarkIsKeptApartFromTheTitleAndNotRemovedByGoingBack) {
     Run({"insert into ed_izmer (id, ename, koef) values (9, 'л*', 1000)"});
     RecordCardState unit = Load(30, 9);
-    EXPECT_EQ(unit.title, RefItemCaption[30] + ": л*") << "a name's own star is kept";
+    EXPECT_EQ(unit.title, RefItemCaption[30] + ": л") << "the change mark is the only star";
     EXPECT_FALSE(unit.isModified);
     Type(unit, 0, QStringLiteral("литр"));
     Type(unit, 0, QStringLiteral("литры"));
     EXPECT_TRUE(unit.isModified);
     Type(unit, 0, QStringLiteral("л*"));
     EXPECT_TRUE(unit.isModified);
-    EXPECT_EQ(unit.title, RefItemCaption[30] + ": л*");
+    EXPECT_EQ(unit.title, RefItemCaption[30] + ": л");
 }
 
 TEST_F(CardEditingTest, RecipeLineKindsSwitchRowThreeAndTheRequirements) {

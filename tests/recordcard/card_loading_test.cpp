@@ -42,7 +42,7 @@ TEST_F(CardLoadingTest, NewEditedAndCopiedRowsTakeDefaultsStoredValuesAndTitles)
     EXPECT_EQ(F(lot, 6).text, "4");
     EXPECT_EQ(lot.fields.size(), 12u);
     EXPECT_FALSE(lot.isModified);
-    EXPECT_EQ(lot.title, RefItemCaption[19] + ": Рис*") << "the name keeps its own asterisk";
+    EXPECT_EQ(lot.title, RefItemCaption[19] + ": Рис") << "the name's asterisk is left out";
 
     // A copy loads the same values and starts modified, titled as new.
     const RecordCardState copy = Load(19, 5, true);
@@ -58,10 +58,10 @@ TEST_F(CardLoadingTest, NewEditedAndCopiedRowsTakeDefaultsStoredValuesAndTitles)
               "Не найдена копируемая запись. Обновите окно (F5), выделите другую строку.");
 }
 
-TEST_F(CardLoadingTest, TitleKeepsTheNameAsStoredAndNullNumbersOfADishShowZero) {
+TEST_F(CardLoadingTest, TitleLeavesOutTheNamesAsterisksAndNullNumbersOfADishShowZero) {
     Run({"insert into product_group (id, pname) values (2, 'Крупы *экстра*')",
          "insert into card_recipes (id, cname, protein) values (10, 'Каша', null)"});
-    EXPECT_EQ(Load(10, 2).title, RefItemCaption[10] + ": Крупы *экстра*");
+    EXPECT_EQ(Load(10, 2).title, RefItemCaption[10] + ": Крупы экстра");
     EXPECT_EQ(Load(10, 2, true).title, RefItemCaption[10] + ": Новая");
     const RecordCardState dish = Load(32, 10);
     EXPECT_EQ(F(dish, 9).text, "0");
@@ -408,7 +408,7 @@ TEST_F(CardLoadingTest, MenuRequirementCellShowsTotalsAndSharesInRowOrder) {
     ReqWorkingId = 1;
     MenuTypeStatus = 1;
     const RecordCardState cell = Load(46);
-    EXPECT_EQ(cell.title, "Продукт: Мука*");
+    EXPECT_EQ(cell.title, "Продукт: Мука");
     EXPECT_EQ(F(cell, 1).text, "100");
     EXPECT_EQ(F(cell, 2).text, "1,6");
     EXPECT_EQ(F(cell, 2).tag, "1,6");
@@ -421,7 +421,7 @@ TEST_F(CardLoadingTest, MenuRequirementCellShowsTotalsAndSharesInRowOrder) {
     Run({"update MENUTR_POINT1 set output=150 where IDMP1=2"});
     ReqEaterTypeId = 1;
     const RecordCardState output = Load(45);
-    EXPECT_EQ(output.title, "Блины*");
+    EXPECT_EQ(output.title, "Блины");
     EXPECT_EQ(F(output, 0).text, "150");
 }
 

@@ -84,18 +84,18 @@ TEST_F(RecordCardDialogTest, BuildsItsRowsFromTheLayout) {
 TEST_F(RecordCardDialogTest, EditingMarksTheTitleAndLeavingAsksToSave) {
     Run({"insert into ed_izmer (id, ename, koef) values (9, 'л[*]', 1000)"});
     auto card = Open(30, 9);
-    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[*]") << "the name is shown as stored";
+    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[]") << "the name without its star";
     auto* name = qobject_cast<QLineEdit*>(card->FieldControl(0));
     name->setFocus();
     name->setText(QStringLiteral("литр"));
     EXPECT_TRUE(card->isWindowModified());
-    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[*]*");
+    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[]*");
 
     presenter().QueueAnswer(ui::Answer::Cancel);
     KeyClick(name, Qt::Key_Escape);
     EXPECT_EQ(messages().last(), "Сохранить изменения?");
     EXPECT_TRUE(card->isVisible());
-    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[*]*");
+    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[]*");
 
     presenter().QueueAnswer(ui::Answer::No);
     card->close();

@@ -98,6 +98,8 @@ TEST_F(StoreDocumentEditorTest, EachKindLoadsItsHeaderRowsAndTotal) {
                       c.total);
         }
         EXPECT_EQ(window.ToolAction("keyUpdateSumma")->isVisible(), c.kind == 11);
+        // A day menu prints from its toolbar, not with the button.
+        EXPECT_EQ(window.findChild<QPushButton*>("bPrint")->isHidden(), c.kind == 11);
     }
     frmPFSch receipt(db(), Request(24, 1));
     EXPECT_EQ(receipt.CommentBox()->text(), "от склада");
@@ -293,6 +295,51 @@ TEST_F(StoreDocumentEditorTest, NewDayMenuShowsItsPlanDaysAndProposedNumber) {
     EXPECT_EQ(Text(window, 0), "2");
     EXPECT_EQ(window.windowTitle(), "Меню на день №2");
     EXPECT_EQ(window.RowsList()->headerItem()->text(3), "Категория блюда");
+}
+
+// A dish moves with its rows of every type of eaters; the selection keeps its place among them.
+TEST_F(StoreDocumentEditorTest, MovingADishKeepsTheSelectedRowOfItsBlock) {
+    frmPFSch window(db(), Request(11, 1));
+    QTreeWidget* list = window.RowsList();
+    const int last = list->columnCount() - 1;
+    const auto key = [&](int row) { return list->topLevelItem(row)->text(last); };
+    // The second row of the second dish's block.
+    int second = -1;
+    for (int row = 2; row < list->topLevelItemCount() && second < 0; ++row) {
+        if (key(row) == key(row - 1) && key(row - 2) != key(row - 1)) {
+            second = row;
+        }
+    }
+    ASSERT_GT(second, 1);
+    const QString dish = list->topLevelItem(second)->text(4);
+    const QString type = list->topLevelItem(second)->text(1);
+
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    window.Toolbar1_ButtonClick("keyUp");
+    EXPECT_EQ(presenter().texts(), QStringList{"Не выделена строка. Сначала выделите строку, "
+                                               "которую нужно переместить."});
+
+    list->setCurrentItem(list->topLevelItem(second));
+    list->topLevelItem(second)->setSelected(true);
+    window.Toolbar1_ButtonClick("keyUp");
+    QTreeWidgetItem* selected = list->currentItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->isSelected());
+    EXPECT_EQ(selected->text(4), dish);
+    EXPECT_EQ(selected->text(1), type);  // the same type of eaters, not the block's first row
+    EXPECT_LT(list->indexOfTopLevelItem(selected), second);
+    EXPECT_EQ(presenter().texts().size(), 1);
+}
+
+// A copy stays a new document until it is saved: never titled with its source's number.
+TEST_F(StoreDocumentEditorTest, ACopiedDayMenuWithoutRowsShowsItsOwnNumber) {
+    Run({"insert into day_menu (id, nom, ddate, id_type_menu) values (5, '7', " + Day(0) +
+         ", 1)"});
+    frmPFSch copy(db(), Request(11, 5, true));
+    ASSERT_TRUE(copy.loaded());
+    EXPECT_EQ(copy.windowTitle(), "Меню на день №" + Text(copy, 0));
+    EXPECT_NE(Text(copy, 0), "7");
 }
 
 TEST_F(StoreDocumentEditorTest, ExpenseOfARequirementKeepsItsDateAndRows) {

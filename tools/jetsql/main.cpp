@@ -8,7 +8,8 @@
 // arguments the statements are read from standard input, one per line. Rows are printed one per
 // line with the fields separated by a tab; a failing statement prints "error N: description"
 // on standard error and ends the run with exit status 1. --new-database makes a complete new
-// database as the program does, answering its questions and printing its messages.
+// database as the program does, answering its questions and printing its messages; a database
+// the shipped packages brought no product to is not made (exit status 1).
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
         QTextStream out(stdout);
         return RunNewDatabaseWithoutWindows(
             arguments.at(1), out,
-            {FillReferencesFromShippedPackages, SeedSampleDocuments, ShippedCollectionHasPlans});
+            {FillReferencesFromShippedPackagesOrRefuse, SeedSampleDocuments,
+             ShippedCollectionHasPlans});
     }
     const bool create = !arguments.isEmpty() && arguments.front() == QLatin1String("--create");
     if (create) {

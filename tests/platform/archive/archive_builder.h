@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include "platform/archive/utf8_names.h"
+
 // Builds ZIP archives for tests with the archive library's writer, including entries no
 // honest archiver makes (parent-folder paths, absolute paths, links).
 class ZipBuilder {
@@ -62,5 +64,7 @@ private:
         return entry;
     }
 
+    // Names are written as the charset says whatever locale the tests run under.
+    const archives::Utf8Names utf8Names_;
     archive* writer_;
 };

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QProcess>
 
 #include "platform/jet/database.h"
@@ -93,14 +94,14 @@ TEST_F(JetsqlTest, AFileHeldByOneProcessIsRefusedToAnother) {
 
 }  // namespace
 
-TEST_F(JetsqlTest, MakesACompleteNewDatabaseWithoutWindows) {
+// Without the shipped packages the new database would hold no product: it is not made.
+TEST_F(JetsqlTest, ANewDatabaseWithoutItsPackagesIsNotMade) {
     const ToolRun run = jetsql({"--new-database", path()});
-    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("База данных будет создана с параметрами"))
         << run.out.toStdString();
-    EXPECT_EQ(jetsql({path(), "SELECT appMajor, appMinor, appRevision FROM inf"}).out,
-              "13\t0\t8\n");
-
-    // The file exists now: a second run refuses to make it again.
-    EXPECT_EQ(jetsql({"--new-database", path()}).exitCode, 1);
+    EXPECT_TRUE(run.out.contains("в новой базе данных нет ни одного продукта. База данных не "
+                                 "создана."))
+        << run.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path()));
 }
