@@ -39,9 +39,15 @@ TEST_F(ReadOnlyFileTest, AFileOrFolderThatCannotBeWrittenIsRefusedWithTheReason)
     const QString path = MakeDatabase(QStringLiteral("locked/base.mdb"));
     const QString folder = QFileInfo(path).absolutePath();
     // The temporary folders above stay open to the other user; only the file or its folder is
-    // closed to writing.
-    for (QDir up(folder); !up.isRoot() && up.absolutePath() != QDir::tempPath(); up.cdUp()) {
+    // closed to writing. The temporary root may be private to the test run: it is only made
+    // passable, its other bits (a shared root's sticky bit) kept.
+    const QString tempRoot = QDir(QDir::tempPath()).absolutePath();
+    for (QDir up(folder); !up.isRoot() && up.absolutePath() != tempRoot; up.cdUp()) {
         ::chmod(QFile::encodeName(up.absolutePath()).constData(), 0755);
+    }
+    struct stat root {};
+    if (::stat(QFile::encodeName(tempRoot).constData(), &root) == 0) {
+        ::chmod(QFile::encodeName(tempRoot).constData(), (root.st_mode & 07777) | 0111);
     }
     const QByteArray before = Bytes(path);
 

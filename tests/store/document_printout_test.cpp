@@ -260,7 +260,8 @@ TEST_F(DocumentPrintoutTest, ReceiptPrintsHeaderRowsBordersAndTotalsIntoItsTempl
         EXPECT_EQ(ws.Cells(r, 34).value(), sheet::CellValue::Number(rows[i].quantity)) << r;
         EXPECT_EQ(ws.Cells(r, 42).value(), sheet::CellValue::Number(rows[i].price)) << r;
         EXPECT_NEAR(ws.Cells(r, 46).value().number(), rows[i].sum, 1e-9) << r;
-        EXPECT_EQ(ws.Rows(r).rowHeight(), rows[i].height) << r;
+        // At least the template's height: a row grows where its text needs more at the font.
+        EXPECT_GE(ws.Rows(r).rowHeight(), rows[i].height) << r;
         EXPECT_EQ(ws.Cells(r, 2).style().horizontal, sheet::HAlign::Left);
         EXPECT_EQ(ws.Cells(r, 2).style().vertical, sheet::VAlign::Center);
         EXPECT_EQ(ws.Cells(r, 30).numberFormat(), QStringLiteral("@"));
@@ -358,7 +359,7 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
         EXPECT_EQ(ws.Cells(r, 34).MergeArea().rect(), (CellRect{r, 34, r, 41}));
         if (r > top + 1) {
             EXPECT_EQ(ws.Cells(r, 42).value(), sheet::CellValue::Number(8));
-            EXPECT_EQ(ws.Rows(r).rowHeight(), 12);
+            EXPECT_GE(ws.Rows(r).rowHeight(), 12);
             eggs[ws.Cells(r, 34).text()] = {ws.Cells(r, 30).value().number(),
                                             ws.Cells(r, 46).value().number()};
         }
