@@ -7,7 +7,9 @@ class AutoExpenseTest : public CalcTest {};
 
 TEST_F(AutoExpenseTest, HeaderTakesTheNextNumberAndTheGivenDate) {
     Run({"insert into expence_docum (ddate, [№docum], status) values (" + Day(0) + ", '007', -1)"});
-    const QDate date = QDate::currentDate().addDays(-2);
+    // Another day of this year, so that the year's numbering holds on 1 and 2 January too.
+    const QDate today = QDate::currentDate();
+    const QDate date = today.dayOfYear() > 2 ? today.addDays(-2) : today.addDays(2);
 
     const std::optional<std::int32_t> id = WriteAutoExpenseHeader(db(), date);
 
