@@ -225,6 +225,11 @@ void SetFieldAttributes(Connection& connection, const QString& tableName, const 
 
 bool RenewYesNoFields(Connection& connection, const QString& tableName) {
     const TableDef table = RequireTableInfo(connection, tableName).definition;
+    // The kept definition tells most tables apart without asking SQLite: this runs at every open.
+    if (std::none_of(table.fields.begin(), table.fields.end(),
+                     [](const FieldDef& field) { return field.type == dbBoolean; })) {
+        return false;
+    }
     // Only the layer declares BIT columns, and since yes/no fields are never Null it declares
     // them NOT NULL.
     const auto query = connection.SqliteSelect(
