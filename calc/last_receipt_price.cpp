@@ -55,3 +55,22 @@ void BuildLastReceiptPriceQueries(jet::Database& database, const LastReceiptPric
     CreateQuery(database, request.queries.latestDates, LatestDatesSql(request, store));
     CreateQuery(database, request.queries.prices, PricesSql(request, store));
 }
+
+QStringList ProductNames(jet::Database& database, const std::set<std::int32_t>& ids) {
+    if (ids.empty()) {
+        return {};
+    }
+    QStringList list;
+    for (const std::int32_t id : ids) {
+        list << SqlId(id);
+    }
+    jet::Recordset rows =
+        database.OpenRecordset(QStringLiteral("select pname from products where id in (") +
+                                   list.join(QLatin1Char(',')) + QStringLiteral(") order by pname"),
+                               jet::RecordsetType::Snapshot);
+    QStringList names;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        names << rows.value(QStringLiteral("pname")).toString().trimmed();
+    }
+    return names;
+}

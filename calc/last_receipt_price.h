@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <set>
 
 #include "platform/jet/database.h"
 
@@ -37,3 +39,7 @@ struct LastReceiptPriceRequest {
 
 // Rebuilds the two queries of the chain; a failing statement is thrown as jet::Error.
 void BuildLastReceiptPriceQueries(jet::Database& database, const LastReceiptPriceRequest& request);
+
+// The names of products `ids`, alphabetically: the products a cost leaves out for want of a
+// price, for the user to be told. A failing statement is thrown as jet::Error.
+QStringList ProductNames(jet::Database& database, const std::set<std::int32_t>& ids);

@@ -1,5 +1,6 @@
 #include "calc/requirement_receipt_cost.h"
 
+#include <set>
 #include <unordered_map>
 
 #include "calc/last_receipt_price.h"
@@ -35,46 +36,50 @@ std::unordered_map<std::int32_t, double> LastReceiptPrices(jet::Database& databa
 
 }  // namespace
 
-std::vector<std::optional<double>> CalcRequirementReceiptCosts(jet::Database& database,
-                                                               std::int32_t storeId,
-                                                               const std::vector<Portion>& portions,
-                                                               const QDate& onDate) {
+ReceiptCosts CalcRequirementReceiptCosts(jet::Database& database, std::int32_t storeId,
+                                         const std::vector<Portion>& portions,
+                                         const QDate& onDate) {
     const ExpandedPortions expanded = ExpandPortions(database, portions);
     std::unordered_map<std::int32_t, double> prices;
     if (expanded.expansionQuery) {
         prices = LastReceiptPrices(database, storeId, onDate);
     }
     const bool seasonal = SeasonalLossesOn(database);
-    std::vector<std::optional<double>> costs;
-    costs.reserve(portions.size());
+    ReceiptCosts result;
+    result.costs.reserve(portions.size());
+    std::set<std::int32_t> unpriced;
     for (const std::optional<std::vector<PortionLine>>& lines : expanded.lines) {
         if (!lines) {
-            costs.emplace_back();
+            result.costs.emplace_back();
             continue;
         }
-        float result = 0;
+        float cost = 0;
         for (const PortionLine& line : *lines) {
             const auto price = prices.find(line.product);
             if (price == prices.end()) {
+                if (line.gross != 0) {
+                    unpriced.insert(line.product);
+                }
                 continue;
             }
             double quantity = line.gross;
             if (seasonal) {
                 quantity = ApplySeasonLoss(database, onDate, line.product, quantity);
             }
-            result +=
+            cost +=
                 static_cast<float>(jet::RoundHalfEven(price->second * quantity, RoundingDigits));
         }
-        costs.push_back(static_cast<double>(result));
+        result.costs.push_back(static_cast<double>(cost));
     }
-    return costs;
+    result.unpriced = ProductNames(database, unpriced);
+    return result;
 }
 
 std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
                                                  std::int32_t cardId, float portionOutput,
                                                  const QDate& onDate) {
     return CalcRequirementReceiptCosts(database, storeId, {{cardId, portionOutput}}, onDate)
-        .front();
+        .costs.front();
 }
 
 double CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,10 +27,14 @@ std::optional<double> CalcRequirementReceiptCost(jet::Database& database, std::i
 // The same for many portions on one date, each in the order asked: every distinct card and
 // grams is expanded once and the prices of all their products are read together; cc2 then
 // holds the lines of each card once. A portion whose expansion ran out of visits has nothing.
-std::vector<std::optional<double>> CalcRequirementReceiptCosts(jet::Database& database,
-                                                               std::int32_t storeId,
-                                                               const std::vector<Portion>& portions,
-                                                               const QDate& onDate);
+// The products of the costed portions that had grams to price but no price are named, since
+// their portions' costs leave them out.
+struct ReceiptCosts {
+    std::vector<std::optional<double>> costs;
+    QStringList unpriced;  // product names, alphabetically
+};
+ReceiptCosts CalcRequirementReceiptCosts(jet::Database& database, std::int32_t storeId,
+                                         const std::vector<Portion>& portions, const QDate& onDate);
 
 // Cost of one eater's portion of a dish by the last receipt prices (the same prices, in store
 // `storeId` or every store for 0), from the lines of a menu-requirement, rebuilt as cc2. The

@@ -1,13 +1,15 @@
 #include "requirement/category_cost.h"
 
+#include <set>
+
 #include "calc/last_receipt_price.h"
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
 
 namespace {
 
-double CategoryCost(jet::Database& database, const CategoryLines& lines, const QDate& onDate,
-                    std::int32_t storeId, ReceiptPriceUnit unit) {
+CategoryCost CostOfCategory(jet::Database& database, const CategoryLines& lines,
+                            const QDate& onDate, std::int32_t storeId, ReceiptPriceUnit unit) {
     const QString table =
         lines.workingCopy ? QStringLiteral("menutr_point1") : QStringLiteral("menutr_point");
     CreateQuery(database, QStringLiteral("ccsf"),
@@ -27,24 +29,41 @@ double CategoryCost(jet::Database& database, const CategoryLines& lines, const Q
                                             false});
     const QString quantity =
         unit == ReceiptPriceUnit::Gram ? QStringLiteral("brut") : QStringLiteral("brutt");
-    jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select iif(not sum(st*brutov) is null,(sum(st*brutov)),0) AS stoimv "
-                       "From (SELECT st,sum(") +
-            quantity +
-            QStringLiteral(") as brutov FROM ccsf LEFT JOIN dateCostsf ON "
-                           "ccsf.id_product=dateCostsf.pid group by ccsf.id_product,rule_okr,st);"),
+    CategoryCost result;
+    {
+        jet::Recordset rows = database.OpenRecordset(
+            QStringLiteral("select iif(not sum(st*brutov) is null,(sum(st*brutov)),0) AS stoimv "
+                           "From (SELECT st,sum(") +
+                quantity +
+                QStringLiteral(
+                    ") as brutov FROM ccsf LEFT JOIN dateCostsf ON "
+                    "ccsf.id_product=dateCostsf.pid group by ccsf.id_product,rule_okr,st);"),
+            jet::RecordsetType::Snapshot);
+        result.cost = rows.EOF_() ? 0 : rows.value(QStringLiteral("stoimv")).toDouble();
+    }
+    // A product the sum leaves out for want of a price, while it has a quantity to price.
+    jet::Recordset unpriced = database.OpenRecordset(
+        QStringLiteral("select ccsf.id_product FROM ccsf LEFT JOIN dateCostsf ON "
+                       "ccsf.id_product=dateCostsf.pid where dateCostsf.st is null group by "
+                       "ccsf.id_product having sum(") +
+            quantity + QStringLiteral(")<>0"),
         jet::RecordsetType::Snapshot);
-    return rows.EOF_() ? 0 : rows.value(QStringLiteral("stoimv")).toDouble();
+    std::set<std::int32_t> products;
+    for (; !unpriced.EOF_(); unpriced.MoveNext()) {
+        products.insert(unpriced.value(QStringLiteral("id_product")).toInt());
+    }
+    result.unpriced = ProductNames(database, products);
+    return result;
 }
 
 }  // namespace
 
-double CalcCategoryCost(jet::Database& database, const CategoryLines& lines, const QDate& onDate,
-                        std::int32_t storeId) {
-    return CategoryCost(database, lines, onDate, storeId, ReceiptPriceUnit::Gram);
+CategoryCost CalcCategoryCost(jet::Database& database, const CategoryLines& lines,
+                              const QDate& onDate, std::int32_t storeId) {
+    return CostOfCategory(database, lines, onDate, storeId, ReceiptPriceUnit::Gram);
 }
 
-double CalcCategoryCostConv(jet::Database& database, const CategoryLines& lines,
-                            const QDate& onDate, std::int32_t storeId) {
-    return CategoryCost(database, lines, onDate, storeId, ReceiptPriceUnit::ProductUnit);
+CategoryCost CalcCategoryCostConv(jet::Database& database, const CategoryLines& lines,
+                                  const QDate& onDate, std::int32_t storeId) {
+    return CostOfCategory(database, lines, onDate, storeId, ReceiptPriceUnit::ProductUnit);
 }

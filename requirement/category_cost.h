@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
 #include <cstdint>
 
 #include "platform/jet/database.h"
@@ -8,8 +9,8 @@
 // The cost of a menu-requirement's lines of one type of eaters at the last receipt prices
 // (the saved queries ccsf, dateMaxsf and dateCostsf, rebuilt on every call), of store
 // `storeId` or every store for 0. The quantities of a product are summed unrounded before
-// pricing; a product without a price adds nothing, no priced product gives 0. A failing
-// statement is thrown as jet::Error.
+// pricing; a product without a price adds nothing, no priced product gives 0, and the products
+// with a quantity but no price are named. A failing statement is thrown as jet::Error.
 
 struct CategoryLines {
     std::int32_t typeEatingId = 0;
@@ -18,10 +19,15 @@ struct CategoryLines {
     bool workingCopy = false;
 };
 
+struct CategoryCost {
+    double cost = 0;
+    QStringList unpriced;  // product names, alphabetically
+};
+
 // One eater's daily ration: each product's grams for one eater (kol) at its price per gram.
-double CalcCategoryCost(jet::Database& database, const CategoryLines& lines, const QDate& onDate,
-                        std::int32_t storeId);
+CategoryCost CalcCategoryCost(jet::Database& database, const CategoryLines& lines,
+                              const QDate& onDate, std::int32_t storeId);
 // The whole category: each product's quantity for all eaters in its own unit (kolv) at the
 // price of that unit.
-double CalcCategoryCostConv(jet::Database& database, const CategoryLines& lines,
-                            const QDate& onDate, std::int32_t storeId);
+CategoryCost CalcCategoryCostConv(jet::Database& database, const CategoryLines& lines,
+                                  const QDate& onDate, std::int32_t storeId);

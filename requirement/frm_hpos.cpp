@@ -80,14 +80,11 @@ const char* const kPanelCaptions[] = {"Продукт: ",
                                       "Остаток на складе:",
                                       "Необходимое количество:"};
 
-const QString kSumTip =
-    QStringLiteral("Общая сумма меню-требования по фактической стоимости\nпродуктов\n");
-
 // Whether a product of the working copy falls short of its need; a list that cannot be read
 // counts as none.
-bool HasShortProducts(jet::Database& database, std::int32_t copyId) {
+bool HasShortProducts(jet::Database& database, const ShortageRequest& request) {
     try {
-        return !ShortageList(database, copyId, ShortageFilter::Short, true).empty();
+        return !ShortageList(database, request, ShortageFilter::Short, true).empty();
     } catch (const jet::Error& error) {
         LogSkippedError(error);
         return false;
@@ -140,9 +137,9 @@ void frmHPos::BuildControls() {
     cmPar_ = new QComboBox(frame4_);
     cmPar_->setToolTip(QStringLiteral("Выберите тип отображения количества"));
     auto* label16 = new QLabel(QStringLiteral("Сумма:"), frame4_);
-    label16->setToolTip(kSumTip);
+    label16->setToolTip(RequirementSumTip());
     summText_ = new QLineEdit(QStringLiteral("0"), frame4_);
-    summText_->setToolTip(kSumTip);
+    summText_->setToolTip(RequirementSumTip());
     command1_ = new QPushButton(QStringLiteral("Сохранить и закрыть"), frame4_);
     for (QWidget* widget : std::initializer_list<QWidget*>{cm1_, cmPar_, label16, summText_,
                                                            command1_}) {
@@ -316,7 +313,8 @@ void frmHPos::Form_Load() {
     listRefilling_ = false;
     // A requirement the store cannot cover opens on the view whose list shows the short
     // products; choosing it refreshes the list and the grid.
-    if (storeAccounting && HasShortProducts(database, ownCopyId_)) {
+    if (storeAccounting &&
+        HasShortProducts(database, {ownCopyId_, ownDayMenuId_, RequirementStoreId})) {
         cm1_->setCurrentIndex(kPerCategoryView);
     } else {
         ref();

@@ -17,6 +17,7 @@
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
+#include "common/unpriced_note.h"
 #include "platform/flexgrid/flex_grid_view.h"
 #include "platform/settings/settings.h"
 #include "requirement/balance_refresh.h"
@@ -24,6 +25,7 @@
 #include "requirement/requirement_cell_panel.h"
 #include "requirement/requirement_cost.h"
 #include "requirement/requirement_state.h"
+#include "requirement/requirement_window_values.h"
 #include "requirement/shortage_list.h"
 
 namespace {
@@ -128,9 +130,12 @@ void frmHPos::ref() {
 
     const RequirementCost sum =
         CalcRequirementSum(database, ownDayMenuId_, ownCopyId_, OwnStoreId());
+    summText_->setToolTip(RequirementSumTip(sum.basis, sum.unpriced));
     if (sum.value) {
         summText_->setText(MoneyText(*sum.value));
-        CurrentMainWindowPort().SetStatusText(QStringLiteral("Готово"));
+        // A sum that leaves products out says so where the user looks after a refresh.
+        CurrentMainWindowPort().SetStatusText(sum.unpriced.isEmpty() ? QStringLiteral("Готово")
+                                                                     : UnpricedNote(sum.unpriced));
     } else {
         summText_->clear();
         CurrentMainWindowPort().SetStatusText(
@@ -187,8 +192,8 @@ void frmHPos::FillShortageList() {
     std::vector<ShortageEntry> entries;
     jet::Database& database = AppDatabase();
     try {
-        entries = ShortageList(database, ownCopyId_, ShortageFilterOf(shortageFilter_),
-                               StoreAccountingOn(database));
+        entries = ShortageList(database, {ownCopyId_, ownDayMenuId_, OwnStoreId()},
+                               ShortageFilterOf(shortageFilter_), StoreAccountingOn(database));
     } catch (const jet::Error& error) {
         LogSkippedError(error);
         return;

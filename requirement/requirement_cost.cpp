@@ -7,6 +7,7 @@
 #include "calc/requirement_plan_cost.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
+#include "common/query_helpers.h"
 #include "requirement/category_cost.h"
 
 namespace {
@@ -193,22 +194,50 @@ private:
 };
 
 RequirementCost Failed(const QString& failure) {
-    return {std::nullopt, failure};
+    return {std::nullopt, failure, {}, {}};
 }
 
-double CostByCategory(jet::Database& database, std::int32_t dayMenuId, std::int32_t workId,
-                      std::int32_t storeId, const QDate& date) {
+// The basis as the day menu's price-basis list words it; lot prices name their store.
+QString BasisText(jet::Database& database, CostMethod method, std::int32_t storeId) {
+    switch (method) {
+        case CostMethod::PlannedProductPrices:
+            return QStringLiteral("По плановой цене продуктов");
+        case CostMethod::PlannedDishCosts:
+            return QStringLiteral("По плановой цене тех.карт");
+        case CostMethod::LotPrices:
+            break;
+    }
+    const QString lots = QStringLiteral("По последней поставке");
+    if (storeId == 0) {
+        return lots + QStringLiteral(", все склады");
+    }
+    const jet::Value store =
+        LookupValue(database, QStringLiteral("select name from storages where IDSS=?"), {storeId},
+                    QStringLiteral("name"));
+    return lots + QStringLiteral(", склад ") + store.toString().trimmed();
+}
+
+RequirementCost CostByCategory(jet::Database& database, std::int32_t dayMenuId, std::int32_t workId,
+                               std::int32_t storeId, const QDate& date) {
     jet::Recordset types = database.OpenRecordset(
         QStringLiteral("select t.id from type_eating as t, quantity_eating as qe, "
                        "day_menu_point as dmp where qe.id_type_eating=t.id and dmp.id_day_menu=? "
                        "and dmp.id=qe.id_day_menu_point group by t.id order by t.id"),
         {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
     double total = 0;
+    QStringList unpriced;
     for (; !types.EOF_(); types.MoveNext()) {
-        total += CalcCategoryCostConv(
+        const CategoryCost category = CalcCategoryCostConv(
             database, {types.value(QStringLiteral("id")).toInt(), workId, true}, date, storeId);
+        total += category.cost;
+        unpriced += category.unpriced;
     }
-    return jet::RoundHalfEven(total, RoundingDigits);
+    unpriced.removeDuplicates();
+    unpriced.sort(Qt::CaseInsensitive);
+    return {jet::RoundHalfEven(total, RoundingDigits),
+            {},
+            unpriced,
+            BasisText(database, CostMethod::LotPrices, storeId)};
 }
 
 }  // namespace
@@ -223,7 +252,7 @@ RequirementCost CalcCostByCategory(jet::Database& database, std::int32_t dayMenu
         if (!costing->date.isValid()) {
             return Failed(kNoDate);
         }
-        return {CostByCategory(database, dayMenuId, workId, storeId, costing->date), {}};
+        return CostByCategory(database, dayMenuId, workId, storeId, costing->date);
     } catch (const jet::Error& error) {
         return Failed(error.description());
     }
@@ -241,11 +270,12 @@ RequirementCost CalcEaterCost(jet::Database& database, std::int32_t dayMenuId,
             if (!onDate.isValid()) {
                 return Failed(kNoDate);
             }
-            return {
-                jet::RoundHalfEven(CalcCategoryCost(database, {typeEatingId, requirementId, false},
-                                                    onDate, storeId),
-                                   RoundingDigits),
-                {}};
+            const CategoryCost ration =
+                CalcCategoryCost(database, {typeEatingId, requirementId, false}, onDate, storeId);
+            return {jet::RoundHalfEven(ration.cost, RoundingDigits),
+                    {},
+                    ration.unpriced,
+                    BasisText(database, CostMethod::LotPrices, storeId)};
         }
         jet::Recordset dishes = database.OpenRecordset(
             QStringLiteral("select dmp.id_eating, dmp.id_card_recipe from menutm, "
@@ -260,7 +290,7 @@ RequirementCost CalcEaterCost(jet::Database& database, std::int32_t dayMenuId,
                               dishes.value(QStringLiteral("id_card_recipe")).toInt(), typeEatingId},
                              MealOf(dishes.value(QStringLiteral("id_eating"))));
         }
-        return {total, {}};
+        return {total, {}, {}, BasisText(database, *costing->method, storeId)};
     } catch (const jet::Error& error) {
         return Failed(error.description());
     }
@@ -277,7 +307,7 @@ RequirementCost CalcRequirementSum(jet::Database& database, std::int32_t dayMenu
             if (!costing->date.isValid()) {
                 return Failed(kNoDate);
             }
-            return {CostByCategory(database, dayMenuId, workId, storeId, costing->date), {}};
+            return CostByCategory(database, dayMenuId, workId, storeId, costing->date);
         }
         // Each dish line of the day menu with its own eaters of each type.
         jet::Recordset eaters = database.OpenRecordset(
@@ -304,7 +334,10 @@ RequirementCost CalcRequirementSum(jet::Database& database, std::int32_t dayMenu
                                       : DishLineCost(database, *costing->method,
                                                      {workId, true, card, type}, meal));
         }
-        return {jet::RoundHalfEven(total, RoundingDigits), {}};
+        return {jet::RoundHalfEven(total, RoundingDigits),
+                {},
+                {},
+                BasisText(database, *costing->method, storeId)};
     } catch (const jet::Error& error) {
         return Failed(error.description());
     }

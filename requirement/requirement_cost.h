@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -15,6 +16,12 @@ struct RequirementCost {
     std::optional<double> value;
     // Why there is no value: the description a message appends.
     QString failure;
+    // The products the value leaves out because they have no last receipt price, by name
+    // alphabetically: the user is told, so the sum is not taken for the whole day's cost.
+    QStringList unpriced;
+    // The prices the value is reckoned at, as the day menu's price-basis list names them, the
+    // store added for the last receipt prices; empty when no method is chosen.
+    QString basis;
 };
 
 // Cost of working copy `workId` of day menu `dayMenuId` at the last receipt prices up to the

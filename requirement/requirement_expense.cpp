@@ -8,6 +8,7 @@
 #include "calc/expense_walk.h"
 #include "common/figure_text.h"
 #include "common/program_switches.h"
+#include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "requirement/requirement_commit.h"
 #include "requirement/requirement_cost.h"
@@ -161,6 +162,25 @@ void WriteWorkBalances(jet::Database& database, const std::vector<ExpenseLot>& l
 }
 
 }  // namespace
+
+std::unordered_map<std::int32_t, double> IssuableGrams(jet::Database& database,
+                                                       std::int32_t dayMenuId, std::int32_t workId,
+                                                       std::int32_t storeId) {
+    const QDate date =
+        LookupValue(database, QStringLiteral("select ddate from day_menu where id=?"),
+                    {jet::Value(dayMenuId)}, QStringLiteral("ddate"))
+            .toDate();
+    if (!date.isValid()) {
+        throw jet::Error(jet::kInvalidUseOfNull, kDayMenuWithoutDate);
+    }
+    const ExpenseLots lots =
+        CountExpenseLots(database, {date, storeId, NamedDocument(database, workId)},
+                         RequirementNeeds(database, dayMenuId, workId));
+    if (!lots.failure.isEmpty()) {
+        throw jet::Error(jet::kInvalidUseOfNull, lots.failure);
+    }
+    return LotGrams(lots.lots);
+}
 
 QString ShortageQuestion(const std::vector<ShortProduct>& shortProducts) {
     QString text = QStringLiteral(

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/jet/database.h"
@@ -45,6 +46,15 @@ struct RequirementExpenseOutcome {
 };
 
 inline const QString kExpenseFailedPrefix = QStringLiteral("Расход не выполнен: ");
+
+// What an expense of working copy `workId` on day menu `dayMenuId`'s date can take from the lots
+// of store `storeId` (0: every store), in grams per product the copy needs: the lots the expense
+// walks, so a lot sold by before the date is not counted, without the lines of the copy's own
+// expense document. A product without such lots is absent. A day menu without a date, a unit
+// without a factor or a failing statement is thrown as jet::Error.
+std::unordered_map<std::int32_t, double> IssuableGrams(jet::Database& database,
+                                                       std::int32_t dayMenuId, std::int32_t workId,
+                                                       std::int32_t storeId);
 
 // The shortage question, then one line per short product with its need and its balance.
 QString ShortageQuestion(const std::vector<ShortProduct>& shortProducts);

@@ -1,6 +1,7 @@
 #include "requirement/requirement_window_values.h"
 
 #include "common/query_helpers.h"
+#include "common/unpriced_note.h"
 #include "platform/jet/value.h"
 
 QString RequirementCaption(jet::Database& database, const QString& modeCaption,
@@ -22,6 +23,18 @@ QString RequirementCaption(jet::Database& database, const QString& modeCaption,
                    .toString() +
                QLatin1Char(')');
     return caption.remove(QLatin1Char('*'));
+}
+
+QString RequirementSumTip(const QString& basis, const QStringList& unpriced) {
+    QString tip =
+        QStringLiteral("Общая сумма меню-требования по фактической стоимости\nпродуктов\n");
+    if (!basis.isEmpty()) {
+        tip += QStringLiteral("Цены: ") + basis;
+    }
+    if (!unpriced.isEmpty()) {
+        tip += QLatin1Char('\n') + UnpricedNote(unpriced);
+    }
+    return tip;
 }
 
 double SumFromText(const QString& text) {

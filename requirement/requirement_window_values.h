@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "platform/jet/database.h"
@@ -11,6 +12,10 @@
 // there), then " (", the working copy's number and ")"; every "*" removed. Errors are thrown.
 QString RequirementCaption(jet::Database& database, const QString& modeCaption,
                            std::int32_t dayMenuId, std::int32_t copyId);
+
+// The tooltip of the sum box: what the sum is, then, once it is computed, the prices it is
+// reckoned at and the products it leaves out for want of a price.
+QString RequirementSumTip(const QString& basis = {}, const QStringList& unpriced = {});
 
 // The sum a save stores, read from the sum box: "," as the decimal point, its leading number;
 // an empty or non-numeric text gives 0.

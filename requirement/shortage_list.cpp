@@ -1,6 +1,10 @@
 #include "requirement/shortage_list.h"
 
+#include <optional>
+#include <unordered_map>
+
 #include "platform/jet/value.h"
+#include "requirement/requirement_expense.h"
 
 ShortageFilter ShortageFilterOf(int itemValue) {
     switch (itemValue) {
@@ -24,14 +28,19 @@ int DecimalsOf(const jet::Value& rule) {
 
 }  // namespace
 
-std::vector<ShortageEntry> ShortageList(jet::Database& database, std::int32_t copyId,
+std::vector<ShortageEntry> ShortageList(jet::Database& database, const ShortageRequest& request,
                                         ShortageFilter filter, bool storeAccounting) {
+    std::optional<std::unordered_map<std::int32_t, double>> issuable;
+    if (storeAccounting) {
+        issuable = IssuableGrams(database, request.dayMenuId, request.copyId, request.storeId);
+    }
     jet::Recordset rows = database.OpenRecordset(
-        QStringLiteral("select m.id_product, p.pname, p.rule_okr, m.ost, sum(m.kolv) as need "
-                       "from menutr_point1 as m, products as p where p.id=m.id_product and "
-                       "m.idm1=? group by m.id_product, p.pname, m.ost, p.rule_okr "
+        QStringLiteral("select m.id_product, p.pname, p.rule_okr, m.ost, e.koef, sum(m.kolv) as "
+                       "need from (menutr_point1 as m inner join products as p on "
+                       "p.id=m.id_product) left join ed_izmer as e on e.id=p.id_ed_izmer where "
+                       "m.idm1=? group by m.id_product, p.pname, m.ost, p.rule_okr, e.koef "
                        "order by p.pname"),
-        {jet::Value(copyId)}, jet::RecordsetType::Snapshot);
+        {jet::Value(request.copyId)}, jet::RecordsetType::Snapshot);
     std::vector<ShortageEntry> entries;
     for (; !rows.EOF_(); rows.MoveNext()) {
         ShortageEntry entry;
@@ -40,9 +49,14 @@ std::vector<ShortageEntry> ShortageList(jet::Database& database, std::int32_t co
                          .toString()
                          .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         const jet::Value ost = rows.value(QStringLiteral("ost"));
+        double balance = ost.isNull() ? 0 : ost.toDouble();
+        if (issuable) {
+            const auto grams = issuable->find(entry.productId);
+            const double factor = rows.value(QStringLiteral("koef")).toDouble();
+            balance = grams == issuable->end() || !(factor > 0) ? 0 : grams->second / factor;
+        }
         const jet::Value need = rows.value(QStringLiteral("need"));
-        entry.raz = jet::RoundHalfEven((ost.isNull() ? 0 : ost.toDouble()) -
-                                           (need.isNull() ? 0 : need.toDouble()),
+        entry.raz = jet::RoundHalfEven(balance - (need.isNull() ? 0 : need.toDouble()),
                                        DecimalsOf(rows.value(QStringLiteral("rule_okr"))));
         if (entry.raz < 0) {
             if (filter == ShortageFilter::Sufficient) {

@@ -113,6 +113,7 @@ struct PricedRow {
 struct PortionCosts {
     std::vector<std::optional<double>> costs;
     QString failure;
+    QStringList unpriced;
 };
 
 PortionCosts PriceOfPortions(jet::Database& database, const std::vector<Portion>& portions,
@@ -120,7 +121,9 @@ PortionCosts PriceOfPortions(jet::Database& database, const std::vector<Portion>
     try {
         PortionCosts result;
         if (basis == CostBasis::LastReceipt) {
-            result.costs = CalcRequirementReceiptCosts(database, 0, portions, costDate);
+            ReceiptCosts receipt = CalcRequirementReceiptCosts(database, 0, portions, costDate);
+            result.costs = std::move(receipt.costs);
+            result.unpriced = std::move(receipt.unpriced);
         } else {
             result.costs = CalcRequirementPlanCosts(database, portions, true, costDate);
         }
@@ -129,7 +132,8 @@ PortionCosts PriceOfPortions(jet::Database& database, const std::vector<Portion>
         return result;
     } catch (const jet::Error& error) {
         return {std::vector<std::optional<double>>(portions.size()),
-                QString::number(error.number()) + QLatin1Char(' ') + error.description()};
+                QString::number(error.number()) + QLatin1Char(' ') + error.description(),
+                {}};
     }
 }
 
@@ -262,6 +266,7 @@ DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout
         const PortionCosts costs =
             PriceOfPortions(database, portions, request.basis, request.costDate);
         FillPortionCells(result, priced, costs.costs, costs.failure, sumColumn);
+        result.unpriced = costs.unpriced;
     } else if (dayMenu) {
         FillPortionCells(result, priced, cardCosts, {}, sumColumn);
     }

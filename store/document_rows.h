@@ -41,6 +41,9 @@ struct DocumentRows {
     // A day menu's portion that could not be priced: its cost cells stay empty and this names
     // the first such dish and why. The total then must not be stored.
     QString costFailure;
+    // The products a day menu's costs leave out because they have no last receipt price, by
+    // name alphabetically: the total is shown with them named.
+    QStringList unpriced;
 };
 
 // Reads the rows of the document of `layout`'s kind. Errors of the rows query go to the

@@ -167,6 +167,13 @@ void frmPFSch::BuildWindow() {
     summa_->setObjectName(QStringLiteral("Summa"));
     summa_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     inside->addWidget(summa_);
+    unpricedNote_ = new QLabel(frame_);
+    unpricedNote_->setObjectName(QStringLiteral("SummaNote"));
+    unpricedNote_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A long list of products wraps instead of widening the window.
+    unpricedNote_->setWordWrap(true);
+    unpricedNote_->hide();
+    inside->addWidget(unpricedNote_);
 
     auto* commentRow = new QHBoxLayout;
     commentRow->addWidget(new QLabel(QStringLiteral("Комментарий:"), frame_));

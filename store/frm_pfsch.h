@@ -48,6 +48,7 @@ public:
     QLabel* FieldLabel(int i) const;
     QTreeWidget* RowsList() const { return list_; }
     QLabel* TotalLabelControl() const { return summa_; }
+    QLabel* UnpricedNoteControl() const { return unpricedNote_; }
     QLineEdit* CommentBox() const { return comment_; }
     QComboBox* CostBasisCombo() const { return cms_; }
     QToolBar* ToolBar() const { return toolbar_; }
@@ -179,6 +180,8 @@ private:
     QGroupBox* frame_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QLabel* summa_ = nullptr;
+    // Names the products the day menu's total leaves out for want of a price.
+    QLabel* unpricedNote_ = nullptr;
     QLineEdit* comment_ = nullptr;
     QString commentTag_;
     QPushButton* ok_ = nullptr;

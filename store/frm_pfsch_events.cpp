@@ -24,6 +24,7 @@
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
+#include "common/unpriced_note.h"
 #include "platform/settings/settings.h"
 #include "store/document_totals.h"
 #include "store/frm_pfsch.h"
@@ -68,6 +69,7 @@ void frmPFSch::ref() {
     } catch (const jet::Error& error) {
         LogSkippedError(error);
         list_->clear();
+        unpricedNote_->hide();
         ui::MsgBox(QStringLiteral("Не удалось прочитать строки документа: ") + error.description(),
                    ui::Icon::Warning);
         return;
@@ -98,6 +100,8 @@ void frmPFSch::ref() {
     }
     summa_->setText(
         TotalLabel(rows.total, currency_, dayMenu && basis == CostBasis::LastReceipt));
+    unpricedNote_->setText(UnpricedNote(rows.unpriced));
+    unpricedNote_->setVisible(!rows.unpriced.isEmpty());
 }
 
 CostBasis frmPFSch::ChosenCostBasis() const {

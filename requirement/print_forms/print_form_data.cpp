@@ -230,7 +230,10 @@ CategoryCosts ReadCategoryCosts(jet::Database& database,
         costs.actual.push_back(
             actual.value ? std::optional<double>(jet::RoundHalfEven(*actual.value, digits))
                          : std::nullopt);
+        costs.unpriced += actual.unpriced;
     }
+    costs.unpriced.removeDuplicates();
+    costs.unpriced.sort(Qt::CaseInsensitive);
     return costs;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -57,10 +58,12 @@ double PlannedEaterCost(jet::Database& database, std::int32_t typeEatingId, cons
 
 // Per category the plan cost of one eater (PlannedEaterCost) and the actual cost of one eater's
 // ration in the stored requirement (CalcEaterCost), both rounded to `digits`; an actual cost that
-// cannot be computed stays empty.
+// cannot be computed stays empty. The products the actual costs leave out for want of a price
+// are named, alphabetically, for the user to be told.
 struct CategoryCosts {
     std::vector<double> planned;
     std::vector<std::optional<double>> actual;
+    QStringList unpriced;
 };
 CategoryCosts ReadCategoryCosts(jet::Database& database,
                                 const std::vector<EaterCategory>& categories, const QDate& onDate,

@@ -12,9 +12,12 @@
 #include "platform/flexgrid/flex_grid_view.h"
 #include "reference/frm_sprav.h"
 #include "requirement/frm_hpos.h"
+#include "requirement/print_forms/print_form_data.h"
+#include "requirement/requirement_cost.h"
 #include "requirement/requirement_load.h"
 #include "requirement/requirement_state.h"
 #include "requirement/sample_documents.h"
+#include "store/document_rows.h"
 #include "store/frm_pfsch.h"
 #include "tests/calc/calc_fixture.h"
 
@@ -207,6 +210,61 @@ TEST_F(FiguresShownTest, TheRequirementWindowShowsItsSumAsMoney) {
                     .hasMatch())
         << window.SummText()->text().toStdString();
     EXPECT_EQ(Overlong(ShownTexts(window), 3), QStringList());
+}
+
+// A product whose lots carry no price leaves every last-receipt sum of the day: each sum that
+// leaves it out names it, and the windows show the name beside the sum.
+TEST_F(FiguresShownTest, SumsNameTheProductsTheyCannotPrice) {
+    const std::int32_t dayMenu = Key("select id as k from day_menu");
+    const std::int32_t requirement = Key("select idm as k from menutr");
+    RequirementDayMenuId = dayMenu;
+    CurrentRecordId = requirement;
+    ASSERT_TRUE(LoadMenuRequirement(db()).done());
+    struct Sums {
+        DocumentRows dayMenu;
+        RequirementCost requirement;
+        CategoryCosts printed;
+    };
+    const auto sums = [&] {
+        RowsRequest request;
+        request.documentId = dayMenu;
+        request.basis = CostBasis::LastReceipt;
+        request.costDate = QDate::currentDate();
+        return Sums{ListDocumentRows(db(), DocumentLayout(11, {}), request),
+                    CalcRequirementSum(db(), dayMenu, WorkingCopyId, 0),
+                    ReadCategoryCosts(db(), ReadEaterCategories(db(), dayMenu, true),
+                                      QDate::currentDate(), dayMenu, requirement, 0, 2)};
+    };
+    const Sums priced = sums();
+    EXPECT_EQ(priced.dayMenu.unpriced, QStringList());
+    EXPECT_EQ(priced.requirement.unpriced, QStringList());
+    EXPECT_EQ(priced.printed.unpriced, QStringList());
+
+    Run({"update storage set cost=null where id_product=4"});
+    const Sums gap = sums();
+    const QStringList sugar{QStringLiteral("Сахар")};
+    EXPECT_EQ(gap.dayMenu.unpriced, sugar);
+    EXPECT_EQ(gap.requirement.unpriced, sugar);
+    EXPECT_EQ(gap.printed.unpriced, sugar);
+    EXPECT_LT(gap.dayMenu.total, priced.dayMenu.total);
+    EXPECT_LT(gap.requirement.value.value_or(0), priced.requirement.value.value_or(0));
+    EXPECT_EQ(gap.requirement.basis, QStringLiteral("По последней поставке, все склады"));
+
+    StoreDocumentRequest request;
+    request.kind = 11;
+    request.documentId = dayMenu;
+    frmPFSch dayMenuWindow(db(), request);
+    dayMenuWindow.show();
+    EXPECT_TRUE(dayMenuWindow.UnpricedNoteControl()->isVisible());
+    EXPECT_TRUE(dayMenuWindow.UnpricedNoteControl()->text().contains(sugar.front()));
+
+    RegisterRequirementWindow();
+    frmHPos window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    EXPECT_TRUE(window.SummText()->toolTip().contains(sugar.front()))
+        << window.SummText()->toolTip().toStdString();
+    EXPECT_TRUE(window.SummText()->toolTip().contains(QStringLiteral("По последней поставке")));
 }
 
 // The journals and the list of lots, each row's lines opened as well.

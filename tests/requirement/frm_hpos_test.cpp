@@ -146,6 +146,29 @@ TEST_F(HPosTest, OpensOnTheShortProductsWhenTheStoreFallsShort) {
     EXPECT_EQ(plain->Cm1()->currentText(), "Все довольствующиеся");
 }
 
+// A lot sold by before the day is not issued by the expense: a product with only such a lot
+// stands short in the list, and the window opens on it, while its balance column still shows
+// what the store holds.
+TEST_F(HPosTest, ALotSoldByBeforeTheDayDoesNotCoverItsNeed) {
+    AddLot(1, 1, 1, 1000);
+    AddLot(2, 2, 1, 1000);
+    AddLot(3, 3, 1, 1000);
+    AddLot(4, 4, 2, 1000);
+    AddLot(5, 5, 1, 1000);
+    AddLot(6, 6, 1, 1000);
+    Run(
+        {"update storage set date_realization=(select DateAdd('d', -1, ddate) from day_menu "
+         "where id=1) where id=2"});
+    const auto window = OpenComputed();
+    EXPECT_EQ(window->Cm1()->currentText(), "По типам довольствующихся");
+    EXPECT_TRUE(ListEntries(*window).contains("Масло:r"))
+        << ListEntries(*window).join(' ').toStdString();
+    EXPECT_GT(Number("select max(ost) as o from menutr_point1 where id_product=2 and idm1=" +
+                         QString::number(window->OwnCopyId()),
+                     "o"),
+              0);
+}
+
 TEST_F(HPosTest, ViewsFollowTheSelectors) {
     const auto window = OpenComputed();
     // The summary view: no list, no panel, no replacement. (With no lots every product is

@@ -128,10 +128,10 @@ TEST_F(RequirementCostTest, CategoryCostsAtTheLastReceiptPrices) {
         }
         for (const bool workingCopy : {false, true}) {
             const CategoryLines lines{1, 7, workingCopy};
-            EXPECT_NEAR(CalcCategoryCost(db(), lines, QDate::currentDate(), c.store), c.perEater,
-                        1e-4);
-            EXPECT_NEAR(CalcCategoryCostConv(db(), lines, QDate::currentDate(), c.store), c.whole,
-                        1e-4);
+            EXPECT_NEAR(CalcCategoryCost(db(), lines, QDate::currentDate(), c.store).cost,
+                        c.perEater, 1e-4);
+            EXPECT_NEAR(CalcCategoryCostConv(db(), lines, QDate::currentDate(), c.store).cost,
+                        c.whole, 1e-4);
         }
         Run({"delete from storage where id>2", "delete from receipt where id>1",
              "update storage set id_ed_izmer=1, cost=600 where id=2"});
