@@ -1,9 +1,11 @@
 #include <QString>
+#include <QStringList>
 #include <cmath>
 
 #include "common/main_window_port.h"
 #include "common/program_values.h"
 #include "common/sheet_helpers.h"
+#include "common/unpriced_note.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
 #include "requirement/print/products_layout.h"
@@ -133,6 +135,7 @@ private:
         QString children, planned, plannedTotal;
         double childrenSum = 0;
         std::optional<double> actualTotal;
+        QStringList unpriced;
         int c = kFirstBlockColumn;
         for (const BlockCategory& category :
              BlockCategories(run_.database, run_.target.dayMenuId)) {
@@ -153,6 +156,7 @@ private:
             const RequirementCost cost =
                 CalcEaterCost(run_.database, run_.target.dayMenuId, category.id, run_.date,
                               run_.target.requirementId, run_.target.storeId);
+            unpriced += cost.unpriced;
             const double plannedCost = PlannedCost(run_.database, category.id, run_.date);
             ws_.Cells(10, c).setValue(Rounded(plannedCost));
             port.SetStatusText(RequirementPrintStage(QStringLiteral("3%")));
@@ -170,6 +174,9 @@ private:
             ws_.Cells(13, c).setValue(Rounded(category.children * plannedCost));
             c += 2;
         }
+        unpriced.removeDuplicates();
+        unpriced.sort(Qt::CaseInsensitive);
+        TellUnpricedCosts(unpriced);
         MakeRoom(c);
         MergeBlock(c, c + 1);
         ws_.Cells(6, c).setValue("Всего");

@@ -43,16 +43,6 @@ int RequirementPriceMode(jet::Database& database, std::int32_t dayMenuId) {
     return 1;
 }
 
-// The actual costs the form prints leave out products without a price: the user is told which,
-// so the printed figures are not taken for the whole cost.
-void TellUnpriced(const CategoryCosts& costs) {
-    if (!costs.unpriced.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Фактическая стоимость рассчитана не полностью. ") +
-                       UnpricedNote(costs.unpriced),
-                   ui::Icon::Warning);
-    }
-}
-
 }  // namespace
 
 PrintFormOptions ReadPrintFormOptions(bool gross) {
@@ -87,7 +77,7 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         const PrintFormOptions options = ReadPrintFormOptions(printBrut);
         const NewTemplateData data =
             ReadNewTemplateData(run.database, RequestOf(run, *priceMode), options);
-        TellUnpriced(data.costs);
+        TellUnpricedCosts(data.costs.unpriced);
         const NewTemplatePositions at = FillNewTemplate(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.lastProductRow() - 1);
     };
@@ -107,7 +97,7 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         const PrintFormOptions options = ReadPrintFormOptions(printBrut);
         const OfficialFormData data =
             ReadOfficialFormData(run.database, RequestOf(run, 0), options);
-        TellUnpriced(data.costs);
+        TellUnpricedCosts(data.costs.unpriced);
         const OfficialFormPositions at = FillOfficialForm(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.E - 1);
     };

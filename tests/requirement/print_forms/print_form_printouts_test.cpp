@@ -83,6 +83,16 @@ TEST_F(PrintFormPrintoutsTest, OfficialFormSavesUnderItsOwnName) {
     EXPECT_EQ(ws.Cells(26, 2).text(), QStringLiteral("Бухгалтер"));
 }
 
+// Actual costs at the last receipt prices that leave out a product without a price say which.
+TEST_F(PrintFormPrintoutsTest, OfficialFormNamesTheProductsItsActualCostsLeaveOut) {
+    Install(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+    Run({"update inf set VestSkl=-1", "update storage set cost=null where id_product=2"});
+    PrintRequirement(db(), Target(), OfficialFormPrintout(true, true));
+    EXPECT_EQ(messages(), QStringList({QStringLiteral("Фактическая стоимость рассчитана не "
+                                                      "полностью. Без цены, в сумму не вошли: "
+                                                      "Масло.")}));
+}
+
 TEST_F(PrintFormPrintoutsTest, MissingTemplatesAreNamed) {
     const struct {
         RequirementPrintout printout;
