@@ -9,6 +9,7 @@
 
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/journal_period.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
@@ -49,6 +50,22 @@ void DiscardWorkingCopy(jet::Database& database) {
     } catch (const jet::Error& error) {
         LogSkippedError(error);
     }
+}
+
+// Notes the stored requirement and its expense for their journals, which widen their periods to
+// a requirement made for another day than they show.
+void NoteSavedRequirement(jet::Database& database, std::int32_t requirementId) {
+    const std::vector<jet::Value> id{jet::Value(requirementId)};
+    NoteSavedDocument(ref_mode::Requirements,
+                      LookupValue(database, QStringLiteral("select [date] from menutr where idm=?"),
+                                  id, QStringLiteral("date"))
+                          .toDate());
+    NoteSavedDocument(ref_mode::Expenses,
+                      LookupValue(database,
+                                  QStringLiteral("select e.ddate from menutr as m, expence_docum "
+                                                 "as e where m.idm=? and e.id=m.id_ex"),
+                                  id, QStringLiteral("ddate"))
+                          .toDate());
 }
 
 }  // namespace
@@ -198,6 +215,7 @@ bool frmHPos::Commit(bool approve, bool updateDayMenu) {
         return false;
     }
     storedRequirementId_ = commit.requirementId;
+    NoteSavedRequirement(AppDatabase(), storedRequirementId_);
     return true;
 }
 
@@ -221,11 +239,13 @@ bool frmHPos::RunExpense() {
         return false;
     }
     storedRequirementId_ = expense.requirementId;
+    NoteSavedRequirement(database, storedRequirementId_);
     ExpenseFromJournalFlag = true;
     RefKind = ref_mode::Expenses;
     StoreDocumentRequest request;
     request.kind = ref_mode::Expenses;
     request.documentId = outcome.documentId;
+    request.executionChosen = true;
     // The editor outlives this window, which closes next.
     QWidget* host = window() == this ? nullptr : window();
     closingAfterExpense_ = true;
