@@ -19,6 +19,7 @@
 #include "common/skipped_error.h"
 #include "common/window_opener.h"
 #include "platform/flexgrid/flex_grid_view.h"
+#include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
 #include "platform/settings/settings.h"
 #include "requirement/approved_requirement.h"
@@ -52,20 +53,29 @@ void DiscardWorkingCopy(jet::Database& database) {
     }
 }
 
-// Notes the stored requirement and its expense for their journals, which widen their periods to
-// a requirement made for another day than they show.
+// The date the query reads for the requirement `id`; none when it finds no row or cannot run.
+QDate StoredDate(jet::Database& database, const QString& sql, std::int32_t id) {
+    try {
+        jet::Recordset rows =
+            database.OpenRecordset(sql, {jet::Value(id)}, jet::RecordsetType::Snapshot);
+        return rows.EOF_() ? QDate() : rows.value(QStringLiteral("d")).toDate();
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
+        return {};
+    }
+}
+
+// Notes the stored requirement and its expense, when it has one, for their journals, which
+// widen their periods to a requirement made for another day than they show.
 void NoteSavedRequirement(jet::Database& database, std::int32_t requirementId) {
-    const std::vector<jet::Value> id{jet::Value(requirementId)};
     NoteSavedDocument(ref_mode::Requirements,
-                      LookupValue(database, QStringLiteral("select [date] from menutr where idm=?"),
-                                  id, QStringLiteral("date"))
-                          .toDate());
+                      StoredDate(database, QStringLiteral("select [date] as d from menutr where idm=?"),
+                                 requirementId));
     NoteSavedDocument(ref_mode::Expenses,
-                      LookupValue(database,
-                                  QStringLiteral("select e.ddate from menutr as m, expence_docum "
-                                                 "as e where m.idm=? and e.id=m.id_ex"),
-                                  id, QStringLiteral("ddate"))
-                          .toDate());
+                      StoredDate(database,
+                                 QStringLiteral("select e.ddate as d from menutr as m, "
+                                                "expence_docum as e where m.idm=? and e.id=m.id_ex"),
+                                 requirementId));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "app/requirement_slots.h"
+#include "common/journal_period.h"
 #include "common/ref_mode.h"
 #include "common/window_opener.h"
 #include "reference/frm_sprav.h"
@@ -98,6 +99,30 @@ TEST_F(DailyRoadQuestionsTest, TheExpenseIsAskedForOnceAndListedWhereTheUserLook
         EXPECT_EQ(journal.PeriodEnd(), QDate::currentDate().addDays(1));
         EXPECT_EQ(journal.MasterList()->topLevelItemCount(), 1);
     }
+}
+
+// A requirement saved without its expense is listed at its day; the expense journal, with no
+// expense to show, keeps its period.
+TEST_F(DailyRoadQuestionsTest, ARequirementSavedWithoutAnExpenseWidensOnlyItsOwnJournal) {
+    StoreDocumentRequest request;
+    request.kind = ref_mode::DayMenus;
+    request.documentId = 1;
+    frmPFSch dayMenu(db(), request);
+    dayMenu.show();
+    presenter().QueueAnswer(ui::Answer::Yes);  // open the menu-requirement
+    dayMenu.OkButton()->click();
+    frmHPos* requirement = Shown<frmHPos>();
+    ASSERT_NE(requirement, nullptr);
+    presenter().QueueAnswer(ui::Answer::No);  // saved, no expense
+    requirement->Toolbar1_ButtonClick(QStringLiteral("keySav"));
+    ASSERT_EQ(Count("select * from menutr"), 1);
+
+    const std::optional<JournalPeriod> requirements =
+        TakeSavedDocumentDays(ref_mode::Requirements);
+    ASSERT_TRUE(requirements.has_value());
+    EXPECT_EQ(requirements->start, QDate::currentDate().addDays(1));
+    EXPECT_EQ(requirements->end, QDate::currentDate().addDays(1));
+    EXPECT_FALSE(TakeSavedDocumentDays(ref_mode::Expenses).has_value());
 }
 
 }  // namespace
