@@ -9,7 +9,9 @@
 namespace {
 
 QString SizeKey(int mode) { return QStringLiteral("DocWindow") + QString::number(mode); }
-QString PlaceKey(int mode) { return QStringLiteral("DocPlace") + QString::number(mode); }
+QString PlaceKey(int mode) {
+    return QStringLiteral("DocPlace") + QString::number(mode);
+}
 
 int Dpi(const QWidget* window) {
     const int dpi = window->logicalDpiX();
@@ -73,11 +75,11 @@ std::optional<DocumentWindowPlace> RememberedDocumentWindowPlace(int mode, int d
 }
 
 void RememberDocumentWindowPlace(int mode, const DocumentWindowPlace& place, int dotsPerInch) {
-    settings::WriteSetting(
-        settings::kUserSection, PlaceKey(mode),
-        QString::number(PixelsToTwips(place.topLeft.x(), dotsPerInch)) + QLatin1Char(',') +
-            QString::number(PixelsToTwips(place.topLeft.y(), dotsPerInch)) + QLatin1Char(',') +
-            QString::number(place.maximised ? 2 : 0));
+    settings::WriteSetting(settings::kUserSection, PlaceKey(mode),
+                           QString::number(PixelsToTwips(place.topLeft.x(), dotsPerInch)) +
+                               QLatin1Char(',') +
+                               QString::number(PixelsToTwips(place.topLeft.y(), dotsPerInch)) +
+                               QLatin1Char(',') + QString::number(place.maximised ? 2 : 0));
 }
 
 QSize OpeningDocumentWindowSize(const QWidget* window, int mode, const QSize& area) {

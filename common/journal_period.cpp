@@ -10,7 +10,9 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
-QString PeriodKey(int mode) { return QStringLiteral("Period") + QString::number(mode); }
+QString PeriodKey(int mode) {
+    return QStringLiteral("Period") + QString::number(mode);
+}
 
 // The days noted per journal mode; the program has one window thread.
 std::map<int, JournalPeriod>& SavedDays() {
@@ -36,9 +38,9 @@ std::optional<JournalPeriod> KeptJournalPeriod(int mode) {
 }
 
 void KeepJournalPeriod(int mode, const JournalPeriod& period) {
-    settings::WriteSetting(settings::kUserSection, PeriodKey(mode),
-                           period.start.toString(kDateFormat) + QLatin1Char(',') +
-                               period.end.toString(kDateFormat));
+    settings::WriteSetting(
+        settings::kUserSection, PeriodKey(mode),
+        period.start.toString(kDateFormat) + QLatin1Char(',') + period.end.toString(kDateFormat));
 }
 
 void NoteSavedDocument(int mode, const QDate& date) {

@@ -136,8 +136,7 @@ protected:
             // A maximised frame stands at the area's corner: the place it had before stays.
             const std::optional<DocumentWindowPlace> before =
                 RememberedDocumentWindowPlace(mode_, dpi);
-            const QPoint topLeft =
-                maximised ? (before ? before->topLeft : QPoint()) : frame->pos();
+            const QPoint topLeft = maximised ? (before ? before->topLeft : QPoint()) : frame->pos();
             RememberDocumentWindowPlace(mode_, {topLeft, maximised}, dpi);
         }
         return false;

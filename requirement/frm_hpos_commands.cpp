@@ -68,14 +68,16 @@ QDate StoredDate(jet::Database& database, const QString& sql, std::int32_t id) {
 // Notes the stored requirement and its expense, when it has one, for their journals, which
 // widen their periods to a requirement made for another day than they show.
 void NoteSavedRequirement(jet::Database& database, std::int32_t requirementId) {
-    NoteSavedDocument(ref_mode::Requirements,
-                      StoredDate(database, QStringLiteral("select [date] as d from menutr where idm=?"),
-                                 requirementId));
-    NoteSavedDocument(ref_mode::Expenses,
-                      StoredDate(database,
-                                 QStringLiteral("select e.ddate as d from menutr as m, "
-                                                "expence_docum as e where m.idm=? and e.id=m.id_ex"),
-                                 requirementId));
+    NoteSavedDocument(
+        ref_mode::Requirements,
+        StoredDate(database, QStringLiteral("select [date] as d from menutr where idm=?"),
+                   requirementId));
+    NoteSavedDocument(
+        ref_mode::Expenses,
+        StoredDate(database,
+                   QStringLiteral("select e.ddate as d from menutr as m, "
+                                  "expence_docum as e where m.idm=? and e.id=m.id_ex"),
+                   requirementId));
 }
 
 }  // namespace

@@ -23,8 +23,7 @@ protected:
     void SetUp() override {
         RequirementTest::SetUp();
         Run({"update day_menu set ddate=" + Day(1), "update inf set VestSkl=-1, AvtSpis=-1",
-             "delete from storages",
-             "insert into storages (IDSS, name) values (1, 'Склад 1')"});
+             "delete from storages", "insert into storages (IDSS, name) values (1, 'Склад 1')"});
         for (int product : {1, 2, 3, 5, 6}) {
             AddLot(product, product, 1, 100);
         }
@@ -80,8 +79,7 @@ TEST_F(DailyRoadQuestionsTest, TheExpenseIsAskedForOnceAndListedWhereTheUserLook
                                        "вернуться.",
                                        "Выполнить расход?"}));
     EXPECT_FALSE(expense->isVisible());
-    EXPECT_EQ(Number("select * from expence_docum where id=" + QString::number(document),
-                     "status"),
+    EXPECT_EQ(Number("select * from expence_docum where id=" + QString::number(document), "status"),
               -1);
     EXPECT_EQ(Number("select * from menutr where id_ex=" + QString::number(document), "status"),
               -1);
@@ -117,8 +115,7 @@ TEST_F(DailyRoadQuestionsTest, ARequirementSavedWithoutAnExpenseWidensOnlyItsOwn
     requirement->Toolbar1_ButtonClick(QStringLiteral("keySav"));
     ASSERT_EQ(Count("select * from menutr"), 1);
 
-    const std::optional<JournalPeriod> requirements =
-        TakeSavedDocumentDays(ref_mode::Requirements);
+    const std::optional<JournalPeriod> requirements = TakeSavedDocumentDays(ref_mode::Requirements);
     ASSERT_TRUE(requirements.has_value());
     EXPECT_EQ(requirements->start, QDate::currentDate().addDays(1));
     EXPECT_EQ(requirements->end, QDate::currentDate().addDays(1));
