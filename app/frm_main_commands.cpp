@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "app/frm_about.h"
@@ -129,6 +130,15 @@ const std::pair<const char*, const char*> kSeparateJournals[] = {
     {"mnuSkladHassp", "Кнопка журнал температурного режима"},
 };
 // clang-format on
+
+bool HasToolbarCommand(const QString& key) {
+    for (const auto& [button, item] : kToolbarCommands) {
+        if (key == QLatin1String(button)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The child window's toolbar button with this key, when the window has one.
 QAction* ChildButton(QWidget* child, const QString& key) {
@@ -300,6 +310,13 @@ void frmMain::ConnectItems() {
             connect(button, &QAction::triggered, this,
                     [this, button, mainToolbar] { OnToolbarAction(button, mainToolbar); });
             if (QMenu* dropDown = button->menu()) {
+                // A drop-down button with no command of its own opens its list wherever it is
+                // clicked, so that a click never passes without anything to see.
+                if (!HasToolbarCommand(button->objectName())) {
+                    if (auto* tool = qobject_cast<QToolButton*>(bar->widgetForAction(button))) {
+                        tool->setPopupMode(QToolButton::InstantPopup);
+                    }
+                }
                 for (QAction* item : dropDown->actions()) {
                     connect(item, &QAction::triggered, this,
                             [this, item, mainToolbar] { OnToolbarAction(item, mainToolbar); });

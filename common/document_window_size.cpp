@@ -9,6 +9,9 @@
 namespace {
 
 QString SizeKey(int mode) { return QStringLiteral("DocWindow") + QString::number(mode); }
+QString PlaceKey(int mode) {
+    return QStringLiteral("DocPlace") + QString::number(mode);
+}
 
 int Dpi(const QWidget* window) {
     const int dpi = window->logicalDpiX();
@@ -50,6 +53,33 @@ void RememberWindowSize(const QString& key, const QSize& size, int dotsPerInch) 
                            QString::number(PixelsToTwips(size.width(), dotsPerInch)) +
                                QLatin1Char(',') +
                                QString::number(PixelsToTwips(size.height(), dotsPerInch)));
+}
+
+std::optional<DocumentWindowPlace> RememberedDocumentWindowPlace(int mode, int dotsPerInch) {
+    const QStringList parts =
+        settings::ReadSettingText(settings::kUserSection, PlaceKey(mode)).split(QLatin1Char(','));
+    if (parts.size() != 3) {
+        return std::nullopt;
+    }
+    bool leftOk = false;
+    bool topOk = false;
+    bool stateOk = false;
+    const int left = parts[0].trimmed().toInt(&leftOk);
+    const int top = parts[1].trimmed().toInt(&topOk);
+    const int state = parts[2].trimmed().toInt(&stateOk);
+    if (!leftOk || !topOk || !stateOk) {
+        return std::nullopt;
+    }
+    return DocumentWindowPlace{
+        QPoint(TwipsToPixels(left, dotsPerInch), TwipsToPixels(top, dotsPerInch)), state == 2};
+}
+
+void RememberDocumentWindowPlace(int mode, const DocumentWindowPlace& place, int dotsPerInch) {
+    settings::WriteSetting(settings::kUserSection, PlaceKey(mode),
+                           QString::number(PixelsToTwips(place.topLeft.x(), dotsPerInch)) +
+                               QLatin1Char(',') +
+                               QString::number(PixelsToTwips(place.topLeft.y(), dotsPerInch)) +
+                               QLatin1Char(',') + QString::number(place.maximised ? 2 : 0));
 }
 
 QSize OpeningDocumentWindowSize(const QWidget* window, int mode, const QSize& area) {

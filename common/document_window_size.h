@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 #include <optional>
 
@@ -23,3 +24,14 @@ void RememberDocumentWindowSize(int mode, const QSize& size, int dotsPerInch);
 // The same for windows remembered under a key of their own (section User, `key`).
 std::optional<QSize> RememberedWindowSize(const QString& key, int dotsPerInch);
 void RememberWindowSize(const QString& key, const QSize& size, int dotsPerInch);
+
+// Where a window of `mode` was last closed, for the windows that reopen where they were
+// (section User, "DocPlace" followed by its mode, as "left,top,state": the frame's corner in
+// the document area in twips, and 2 when it was maximised, else 0, as the main window keeps
+// its state).
+struct DocumentWindowPlace {
+    QPoint topLeft;  // pixels
+    bool maximised = false;
+};
+std::optional<DocumentWindowPlace> RememberedDocumentWindowPlace(int mode, int dotsPerInch);
+void RememberDocumentWindowPlace(int mode, const DocumentWindowPlace& place, int dotsPerInch);

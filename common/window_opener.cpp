@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "common/action_log.h"
 #include "common/child_window.h"
@@ -41,6 +42,12 @@ QString WindowCaption(int mode) {
 // Several menu-requirement windows (50) stand side by side, each on its own working copy.
 bool AlwaysNewWindow(int mode) {
     return mode == 50 || mode == 51 || mode == 60 || mode == 61 || mode == 70;
+}
+
+// The menu-requirement window, opened day after day for the day's work, reopens where it was
+// closed, maximised when it was.
+bool ReopensWhereItWas(int mode) {
+    return mode == 50;
 }
 
 bool PickMode(int mode) {
@@ -101,7 +108,8 @@ void ShowModal(QWidget* window) {
 }
 
 // Keeps the size a document window is closed at for the next window of its mode; a maximised
-// or minimised window leaves the kept size as it was.
+// or minimised window leaves the kept size as it was. A window that reopens where it was keeps
+// its place too: a maximised one its state, a minimised one nothing.
 class DocumentWindowSizeKeeper : public QObject {
 public:
     DocumentWindowSizeKeeper(QMdiSubWindow* frame, int mode) : QObject(frame), mode_(mode) {
@@ -115,10 +123,21 @@ protected:
             return false;
         }
         auto* frame = qobject_cast<QMdiSubWindow*>(watched);
-        if (frame != nullptr && frame->widget() != nullptr &&
-            !(frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
-            RememberDocumentWindowSize(mode_, frame->widget()->size(),
-                                       frame->widget()->logicalDpiX());
+        if (frame == nullptr || frame->widget() == nullptr ||
+            (frame->windowState() & Qt::WindowMinimized)) {
+            return false;
+        }
+        const int dpi = frame->widget()->logicalDpiX();
+        const bool maximised = frame->windowState() & Qt::WindowMaximized;
+        if (!maximised) {
+            RememberDocumentWindowSize(mode_, frame->widget()->size(), dpi);
+        }
+        if (ReopensWhereItWas(mode_)) {
+            // A maximised frame stands at the area's corner: the place it had before stays.
+            const std::optional<DocumentWindowPlace> before =
+                RememberedDocumentWindowPlace(mode_, dpi);
+            const QPoint topLeft = maximised ? (before ? before->topLeft : QPoint()) : frame->pos();
+            RememberDocumentWindowPlace(mode_, {topLeft, maximised}, dpi);
         }
         return false;
     }
@@ -138,12 +157,22 @@ void ShowWithoutWaiting(QWidget* window, int mode) {
         sub->resize(OpeningDocumentWindowSize(window, mode, host->viewport()->size() - frame) +
                     frame);
         new DocumentWindowSizeKeeper(sub, mode);
+        const std::optional<DocumentWindowPlace> place =
+            ReopensWhereItWas(mode) ? RememberedDocumentWindowPlace(mode, window->logicalDpiX())
+                                    : std::nullopt;
         sub->show();
-        // The area places a new window beside the others, past its edge when they fill it;
-        // the window moves back so that all of it shows.
+        if (place) {
+            sub->move(place->topLeft);
+        }
+        // The area places a new window beside the others, past its edge when they fill it, and
+        // the screen may have shrunk since a window's place was kept: the window moves back so
+        // that all of it shows.
         const QSize room = host->viewport()->size() - sub->size();
         sub->move(std::clamp(sub->x(), 0, std::max(room.width(), 0)),
                   std::clamp(sub->y(), 0, std::max(room.height(), 0)));
+        if (place && place->maximised) {
+            sub->showMaximized();
+        }
         window->show();
         host->setActiveSubWindow(sub);
     } else {

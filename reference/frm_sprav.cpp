@@ -17,6 +17,7 @@
 #include "common/child_activation.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
+#include "common/journal_period.h"
 #include "common/list_column_layout.h"
 #include "common/list_view_helpers.h"
 #include "common/reference_state.h"
@@ -54,11 +55,16 @@ frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
     firstActivationPending_ = true;
     setWindowTitle(windowMode_ <= kLastMode ? RefWindowCaption[windowMode_] : QString());
     BuildControls();
-    // The period: the last week.
+    // The period: the last week, or the one a journal was left with.
     periodStart_->setDate(QDate::currentDate().addDays(-7));
     periodEnd_->setDate(QDate::currentDate());
-    connect(periodStart_, &QDateEdit::dateChanged, this, [this] { ref(); });
-    connect(periodEnd_, &QDateEdit::dateChanged, this, [this] { ref(); });
+    ShowKeptPeriod();
+    for (QDateEdit* picker : {periodStart_, periodEnd_}) {
+        connect(picker, &QDateEdit::dateChanged, this, [this] {
+            KeepShownPeriod();
+            ref();
+        });
+    }
 
     layouts_ = BuildModeLayouts(AppDatabase(), windowMode_);
     master_->setSelectionMode(layouts_.singleSelection ? QAbstractItemView::SingleSelection
@@ -261,6 +267,46 @@ void frmSprav::ApplyModeSetup() {
 
 void frmSprav::ApplyColumnWidths(QTreeWidget* list, const ListColumnLayout& layout) {
     ApplyListColumnWidths(list, layout, PixelsToTwips(list->width(), LogicalDpi(list)));
+}
+
+bool frmSprav::KeepsPeriod() const {
+    return PeriodPickersOf(windowMode_) == PeriodPickers::Period;
+}
+
+void frmSprav::ShowKeptPeriod() {
+    if (!KeepsPeriod()) {
+        return;
+    }
+    if (const std::optional<JournalPeriod> kept = KeptJournalPeriod(windowMode_)) {
+        periodStart_->setDate(kept->start);
+        periodEnd_->setDate(kept->end);
+    }
+}
+
+void frmSprav::KeepShownPeriod() const {
+    if (KeepsPeriod()) {
+        KeepJournalPeriod(windowMode_, {PeriodStart(), PeriodEnd()});
+    }
+}
+
+void frmSprav::WidenToSavedDocuments() {
+    if (!KeepsPeriod()) {
+        return;
+    }
+    const std::optional<JournalPeriod> days = TakeSavedDocumentDays(windowMode_);
+    if (!days) {
+        return;
+    }
+    const JournalPeriod widened = WidenedPeriod({PeriodStart(), PeriodEnd()}, *days);
+    if (widened.start == PeriodStart() && widened.end == PeriodEnd()) {
+        return;
+    }
+    // One list follows both dates: the caller refreshes it.
+    const QSignalBlocker startBlocker(periodStart_);
+    const QSignalBlocker endBlocker(periodEnd_);
+    periodStart_->setDate(widened.start);
+    periodEnd_->setDate(widened.end);
+    KeepShownPeriod();
 }
 
 QDate frmSprav::PeriodStart() const {

@@ -94,6 +94,12 @@ private:
     // Activation and filter.
     void SetUpFilter();
     void ArrangePeriodPickers();
+    // A journal's period: shown as it was left, kept when it changes, and widened to the
+    // documents saved outside it since the journal last listed them.
+    bool KeepsPeriod() const;
+    void ShowKeptPeriod();
+    void KeepShownPeriod() const;
+    void WidenToSavedDocuments();
     void RestoreFilterPosition();
     void ChooseSavedDishCategory();
     void SelectSavedDishRowInList();

@@ -43,6 +43,7 @@ QString SavedDishValue(const QString& field) {
 void frmSprav::ref() {
     jet::Database& database = AppDatabase();
     const MasterSourceKind kind = SourceKindOf(windowMode_);
+    WidenToSavedDocuments();
     try {
         if (windowMode_ == ref_mode::Norms) {
             TrimNormGroupNames(database);

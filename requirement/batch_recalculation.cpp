@@ -22,18 +22,17 @@ const QString kDeclinedWarning = QStringLiteral(
     "партиям товаров могут быть некорректны. Общее количество оставшихся продуктов по всем "
     "партиям остается верным.");
 
-QString FirstQuestion(const QString& date) {
+// One question for one decision: what the recalculation does, and what it overwrites.
+QString RecalcQuestion(const QString& date) {
     return QStringLiteral(
                "Изменения этого документа затрагивают партионный учет продуктов на складе. Сейчас "
                "программа будет заново заполнять и утверждать документы по расходу продуктов (на "
                "основании утвержденных меню-требований), начиная с даты ") +
-           date + QStringLiteral(". Это может занять несколько минут. Выполнить?");
-}
-
-QString SecondQuestion(const QString& date) {
-    return QStringLiteral(
-               "Внимание: документы \"Расход\" будут заполнены заново. Если Вы вручную "
-               "корректировали эти документы то изменения, внесенные вручную, начиная с даты ") +
+           date +
+           QStringLiteral(
+               ". Это может занять несколько минут.\n\nВнимание: документы \"Расход\" будут "
+               "заполнены заново. Если Вы вручную корректировали эти документы то изменения, "
+               "внесенные вручную, начиная с даты ") +
            date +
            QStringLiteral(
                " будут потеряны. (Меню-требования, заказ, приход, списание остаются без "
@@ -209,10 +208,8 @@ RecalcResult Recalculate(jet::Database& database, const QDate& fromDate,
         return RecalcResult::NothingToDo;
     }
     const QString date = DateText(fromDate);
-    if (ui::MsgBox(FirstQuestion(date), ui::Icon::Question, ui::Buttons::YesNo) !=
-            ui::Answer::Yes ||
-        ui::MsgBox(SecondQuestion(date), ui::Icon::Question, ui::Buttons::YesNo) !=
-            ui::Answer::Yes) {
+    if (ui::MsgBox(RecalcQuestion(date), ui::Icon::Question, ui::Buttons::YesNo) !=
+        ui::Answer::Yes) {
         ui::MsgBox(kDeclinedWarning, ui::Icon::Information);
         return RecalcResult::Declined;
     }

@@ -24,7 +24,8 @@ enum class RecalcResult {
 // menu-requirement dated on or after that day, in date order (equal dates by id), taken from the
 // lots again, so each one takes what the earlier ones left. While RequirementExpenseRunning is
 // set, the requirements of the day menu RequirementDayMenuId (the one just executed) are left
-// out. Asks twice first; declining shows the warning and writes nothing.
+// out. Asks once first, saying what is rebuilt and what is lost; declining shows the warning and
+// writes nothing.
 // The whole run is one transaction: the expense documents of the selected requirements are
 // emptied first (so requirements of one date never count each other's stale lines), then each
 // requirement is loaded into a working copy, its document's lines rebuilt (headers, numbers,

@@ -9,6 +9,7 @@
 
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/journal_period.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
@@ -18,6 +19,7 @@
 #include "common/skipped_error.h"
 #include "common/window_opener.h"
 #include "platform/flexgrid/flex_grid_view.h"
+#include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
 #include "platform/settings/settings.h"
 #include "requirement/approved_requirement.h"
@@ -49,6 +51,33 @@ void DiscardWorkingCopy(jet::Database& database) {
     } catch (const jet::Error& error) {
         LogSkippedError(error);
     }
+}
+
+// The date the query reads for the requirement `id`; none when it finds no row or cannot run.
+QDate StoredDate(jet::Database& database, const QString& sql, std::int32_t id) {
+    try {
+        jet::Recordset rows =
+            database.OpenRecordset(sql, {jet::Value(id)}, jet::RecordsetType::Snapshot);
+        return rows.EOF_() ? QDate() : rows.value(QStringLiteral("d")).toDate();
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
+        return {};
+    }
+}
+
+// Notes the stored requirement and its expense, when it has one, for their journals, which
+// widen their periods to a requirement made for another day than they show.
+void NoteSavedRequirement(jet::Database& database, std::int32_t requirementId) {
+    NoteSavedDocument(
+        ref_mode::Requirements,
+        StoredDate(database, QStringLiteral("select [date] as d from menutr where idm=?"),
+                   requirementId));
+    NoteSavedDocument(
+        ref_mode::Expenses,
+        StoredDate(database,
+                   QStringLiteral("select e.ddate as d from menutr as m, "
+                                  "expence_docum as e where m.idm=? and e.id=m.id_ex"),
+                   requirementId));
 }
 
 }  // namespace
@@ -198,6 +227,7 @@ bool frmHPos::Commit(bool approve, bool updateDayMenu) {
         return false;
     }
     storedRequirementId_ = commit.requirementId;
+    NoteSavedRequirement(AppDatabase(), storedRequirementId_);
     return true;
 }
 
@@ -221,11 +251,13 @@ bool frmHPos::RunExpense() {
         return false;
     }
     storedRequirementId_ = expense.requirementId;
+    NoteSavedRequirement(database, storedRequirementId_);
     ExpenseFromJournalFlag = true;
     RefKind = ref_mode::Expenses;
     StoreDocumentRequest request;
     request.kind = ref_mode::Expenses;
     request.documentId = outcome.documentId;
+    request.executionChosen = true;
     // The editor outlives this window, which closes next.
     QWidget* host = window() == this ? nullptr : window();
     closingAfterExpense_ = true;

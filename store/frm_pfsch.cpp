@@ -78,6 +78,7 @@ bool frmPFSch::LoadDocument(const StoreDocumentRequest& request) {
     copySourceId_ = request.copy ? request.documentId : 0;
     documentId_ = request.copy ? 0 : request.documentId;
     autoExpense_ = request.autoExpense;
+    executionChosen_ = request.kind == ref_mode::Expenses && request.executionChosen;
     dayMenuTypeId_ = request.dayMenuTypeId;
     hasUnsavedChanges_ = copy_ || request.documentId == 0;
     SkipAndLogErrors([&] { RemoveRecipeLinesWithoutProduct(database_); });

@@ -167,6 +167,7 @@ private:
     bool inCloseEvent_ = false;  // OK runs for the close box's Yes
     bool okClosed_ = false;
     bool expenseOfRequirement_ = false;
+    bool executionChosen_ = false;  // OK executes without its question
     int menuTypeStatus_ = 0;
 
     std::vector<QWidget*> controls_;

@@ -5,6 +5,7 @@
 
 #include "common/action_log.h"
 #include "common/figure_text.h"
+#include "common/journal_period.h"
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
@@ -53,7 +54,10 @@ void frmPFSch::OkClicked() {
 }
 
 void frmPFSch::DocumentOk() {
-    const std::optional<DocumentOkChoice> choice = AskDocumentOk(layout_.kind);
+    // The expense of a menu-requirement opens after its "Выполнить расход?" was answered Yes:
+    // the same question is not asked again. Closing the window instead leaves it a draft.
+    const std::optional<DocumentOkChoice> choice =
+        executionChosen_ ? DocumentOkChoice::Execute : AskDocumentOk(layout_.kind);
     if (!choice ||
         !WriteDocumentOk(database_, layout_.kind, documentId_, *choice, DocumentDate())) {
         return;
@@ -89,6 +93,9 @@ void frmPFSch::DayMenuOk() {
 }
 
 void frmPFSch::CloseAfterOk() {
+    // Its journal lists the document at the date OK gave it; an expense the program wrote and
+    // the user only confirms was never saved from this window before.
+    NoteSavedDocument(layout_.kind, DocumentDate());
     confirmed_ = true;
     hasUnsavedChanges_ = false;
     DialogConfirmed = -1;

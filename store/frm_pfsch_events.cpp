@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "common/combo_box_helpers.h"
+#include "common/journal_period.h"
 #include "common/list_column_layout.h"
 #include "common/list_view_helpers.h"
 #include "common/main_window_port.h"
@@ -319,6 +320,7 @@ void frmPFSch::ShowSavedHeader(const HeaderSaveRequest& request, std::int32_t id
         }
     }
     commentTag_ = comment_->text();
+    NoteSavedDocument(layout_.kind, DocumentDate());
     ShowTitle();
 }
 

@@ -24,6 +24,8 @@ struct StoreDocumentRequest {
     // `autoExpenseDate`, and the window stays hidden.
     bool autoExpense = false;
     QDate autoExpenseDate;
+    // The user has just chosen to execute this expense: its OK executes it without asking again.
+    bool executionChosen = false;
     // A new day menu: its plan days ("T*D/T*D"), the grouping of its type of menu (1 by dish
     // categories) and the type it takes when the plan days name none.
     QString planDayList;

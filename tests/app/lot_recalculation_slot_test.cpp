@@ -72,8 +72,7 @@ TEST_F(LotRecalculationSlotTest, ReceiptOkRecalculatesFromItsDate) {
         ASSERT_EQ(other.RowsList()->topLevelItemCount(), 1);
         window.OkButton()->click();
 
-        EXPECT_EQ(answers.texts(),
-                  (QStringList{receiptQuestion, FirstQuestion(), SecondQuestion(), Success()}));
+        EXPECT_EQ(answers.texts(), (QStringList{receiptQuestion, RecalcQuestion(), Success()}));
         EXPECT_EQ(Number("select * from receipt where id=1", "status"), c.status);
         EXPECT_EQ(Lines(2), QStringList{"1: 4"});
         EXPECT_EQ(Lines(3), (QStringList{"1: 1", "2: 3"}));
@@ -96,7 +95,6 @@ TEST_F(LotRecalculationSlotTest, SavedStockLotRecalculatesFromItsDate) {
         DialogConfirmed = -1;
     });
     presenter().QueueAnswer(ui::Answer::Yes);
-    presenter().QueueAnswer(ui::Answer::Yes);
     RefKind = ref_mode::Stock;
     frmSprav stock;
     stock.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -105,8 +103,7 @@ TEST_F(LotRecalculationSlotTest, SavedStockLotRecalculatesFromItsDate) {
     stock.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
     RegisterMenuCommand(QStringLiteral("frmSD1"), {});
 
-    EXPECT_EQ(messages(),
-              (QStringList{FirstQuestion("01.01.2024"), SecondQuestion("01.01.2024"), Success()}));
+    EXPECT_EQ(messages(), (QStringList{RecalcQuestion("01.01.2024"), Success()}));
     EXPECT_EQ(Lines(1), QStringList{"1: 1"});
     EXPECT_EQ(Lines(2), QStringList{"1: 4"});
     EXPECT_EQ(Lines(3), QStringList{"2: 4"});

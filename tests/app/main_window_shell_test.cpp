@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -6,10 +7,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <optional>
 
@@ -383,6 +386,44 @@ TEST_F(MainShellTest, EveryToolbarButtonShowsAPictureAndRunsItsCommand) {
     // The main toolbar's click is logged, the operations toolbar's is not.
     EXPECT_TRUE(Log().contains("Кнопка тулбара Бракераж пищевых продуктов"));
     EXPECT_FALSE(Log().contains("Кнопка тулбара Оборотно-сальдовая ведомость"));
+}
+
+// A drop-down button with no command of its own opens its list wherever it is pressed; one with
+// a command keeps its button for the command and its arrow for the list.
+TEST_F(MainShellTest, ADropDownButtonWithoutACommandOpensItsListWhenPressed) {
+    frmMain& window = MainWindow();
+    window.show();
+    const struct {
+        QToolBar* bar;
+        const char* key;
+        bool opens;
+    } cases[] = {{window.tbToolBar(), "keyVed", true},
+                 {window.Toolbar11(), "keyNak", true},
+                 {window.tbToolBar(), "keyVedKontr", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        QAction* action = window.Item(QString::fromLatin1(c.key));
+        ASSERT_NE(action, nullptr);
+        QWidget* button = c.bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QPointer<QWidget> opened;
+        // The list runs its own loop while it is open: it is looked at and closed from there.
+        QTimer::singleShot(0, [&opened] {
+            opened = QApplication::activePopupWidget();
+            if (opened) {
+                opened->close();
+            }
+        });
+        const QPoint middle = button->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, middle, button->mapToGlobal(middle),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, button->mapToGlobal(middle),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+        QApplication::processEvents();
+        EXPECT_EQ(opened == action->menu(), c.opens);
+    }
 }
 
 TEST_F(MainShellTest, TwoItemsOfOneModeReachOneWindow) {

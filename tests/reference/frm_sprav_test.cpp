@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -13,7 +14,9 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "common/journal_period.h"
 #include "common/menu_commands.h"
+#include "common/ref_mode.h"
 #include "common/window_opener.h"
 #include "platform/settings/program_folder.h"
 #include "reference/composition_rows.h"
@@ -228,6 +231,46 @@ TEST_F(FrmSpravTest, FilterReopensAtTheStoredPosition) {
     EXPECT_EQ(Open(12).FilterCombo()->currentText(), QStringLiteral("Овощи"));
     // Windows without a filter hide the combo.
     EXPECT_TRUE(Open(30).FilterCombo()->isHidden());
+}
+
+// A journal lists a document saved outside its period by widening the period to it, and
+// opens again on the period it was left with; a damaged kept period gives the last week.
+TEST_F(FrmSpravTest, AJournalKeepsItsPeriodAndWidensToADocumentSavedOutsideIt) {
+    const QDate today = QDate::currentDate();
+    Run({"insert into orders (id, odate, status) values (1, " + Day(1) + ", 0)",
+         "insert into orders (id, odate, status) values (2, " + Day(-20) + ", 0)"});
+    const auto period = [](const frmSprav& window) {
+        return window.PeriodStart().toString("dd.MM") + '-' + window.PeriodEnd().toString("dd.MM");
+    };
+    const auto shown = [](int days) {
+        const QDate today = QDate::currentDate();
+        return today.addDays(days).toString("dd.MM") + '-' + today.toString("dd.MM");
+    };
+    frmSprav& orders = Open(ref_mode::Orders);
+    EXPECT_EQ(period(orders), shown(-7));
+    EXPECT_EQ(orders.MasterList()->topLevelItemCount(), 0);
+
+    // Tomorrow's order saved: the end moves to it, the start stays.
+    NoteSavedDocument(ref_mode::Orders, today.addDays(1));
+    NoteSavedDocument(ref_mode::Receipts, today.addDays(-40));  // another journal's
+    orders.ref();
+    EXPECT_EQ(period(orders), today.addDays(-7).toString("dd.MM") + '-' +
+                                  today.addDays(1).toString("dd.MM"));
+    EXPECT_EQ(orders.MasterList()->topLevelItemCount(), 1);
+    EXPECT_TRUE(TakeSavedDocumentDays(ref_mode::Receipts).has_value());
+    // Noted once: a period the user narrows again stays narrow.
+    orders.findChild<QDateEdit*>("DTPicker3")->setDate(today);
+    EXPECT_EQ(orders.MasterList()->topLevelItemCount(), 0);
+    orders.findChild<QDateEdit*>("DTPicker2")->setDate(today.addDays(-30));
+    EXPECT_EQ(orders.MasterList()->topLevelItemCount(), 1);
+    orders.close();
+
+    frmSprav& again = Open(ref_mode::Orders);
+    EXPECT_EQ(period(again), shown(-30));
+    EXPECT_EQ(again.MasterList()->topLevelItemCount(), 1);
+    settings::WriteSetting(settings::kUserSection, QStringLiteral("Period28"),
+                           QStringLiteral("31.02.2024,x"));
+    EXPECT_EQ(period(Open(ref_mode::Orders)), shown(-7));
 }
 
 TEST_F(FrmSpravTest, StatusLineAndSorting) {

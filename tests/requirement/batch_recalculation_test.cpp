@@ -29,13 +29,12 @@ const QStringList kStale = {"2: 50"};
 // their lines. Statuses stay; the hand-over values are the caller's again.
 TEST_F(BatchRecalculationTest, RebuildsTheApprovedRequirementsFromTheDateInDateOrder) {
     presenter().QueueAnswer(ui::Answer::Yes);
-    presenter().QueueAnswer(ui::Answer::Yes);
     RequirementDayMenuId = 0;
     CurrentRecordId = 77;
     WorkingCopyId = 8;
 
     EXPECT_EQ(Recalc(), RecalcResult::Done);
-    EXPECT_EQ(messages(), (QStringList{FirstQuestion(), SecondQuestion(), Success()}));
+    EXPECT_EQ(messages(), (QStringList{RecalcQuestion(), Success()}));
     EXPECT_EQ(progress_, (QStringList{"begin 3", "step 1", "step 2", "step 3", "end"}));
     EXPECT_EQ(Lines(1), QStringList{"1: 1"});
     EXPECT_EQ(Lines(2), QStringList{"1: 4"});
@@ -53,7 +52,6 @@ TEST_F(BatchRecalculationTest, RebuildsTheApprovedRequirementsFromTheDateInDateO
 
     // Run again: the same lines, the first run's lines not counted twice.
     presenter().QueueAnswer(ui::Answer::Yes);
-    presenter().QueueAnswer(ui::Answer::Yes);
     EXPECT_EQ(Recalc(), RecalcResult::Done);
     EXPECT_EQ(Lines(2), QStringList{"1: 4"});
     EXPECT_EQ(Lines(3), (QStringList{"1: 1", "2: 3"}));
@@ -62,7 +60,6 @@ TEST_F(BatchRecalculationTest, RebuildsTheApprovedRequirementsFromTheDateInDateO
 // Following the expense of the day menu of the 5th, its requirement is left out and keeps its
 // stale lines, which the one of the 6th counts; the one without a day-menu link is not listed.
 TEST_F(BatchRecalculationTest, LeavesOutTheDayMenuJustExecuted) {
-    presenter().QueueAnswer(ui::Answer::Yes);
     presenter().QueueAnswer(ui::Answer::Yes);
     RequirementExpenseRunning = true;
     RequirementDayMenuId = 2;
@@ -75,9 +72,9 @@ TEST_F(BatchRecalculationTest, LeavesOutTheDayMenuJustExecuted) {
     EXPECT_EQ(RequirementDayMenuId, 2);
 }
 
-// Nothing to re-run asks nothing; declining either question warns and changes no line. The
+// Nothing to re-run asks nothing; declining the one question warns and changes no line. The
 // flag ends at 0 on every path.
-TEST_F(BatchRecalculationTest, AsksTwiceAndWritesNothingUnlessBothAreYes) {
+TEST_F(BatchRecalculationTest, AsksOnceAndWritesNothingUnlessYes) {
     const struct {
         const char* name;
         QDate from;
@@ -86,16 +83,11 @@ TEST_F(BatchRecalculationTest, AsksTwiceAndWritesNothingUnlessBothAreYes) {
         QStringList messages;
     } cases[] = {
         {"nothing from the date", TheDate().addDays(3), {}, RecalcResult::NothingToDo, {}},
-        {"first No",
+        {"No",
          TheDate(),
          {ui::Answer::No},
          RecalcResult::Declined,
-         {FirstQuestion(), DeclinedWarning()}},
-        {"second No",
-         TheDate(),
-         {ui::Answer::Yes, ui::Answer::No},
-         RecalcResult::Declined,
-         {FirstQuestion(), SecondQuestion(), DeclinedWarning()}},
+         {RecalcQuestion(), DeclinedWarning()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +113,6 @@ TEST_F(BatchRecalculationTest, AsksTwiceAndWritesNothingUnlessBothAreYes) {
 TEST_F(BatchRecalculationTest, SameDateRequirementsNeverCountEachOthersStaleLines) {
     AddRequirement(6, 1, true, 2, true, 1, 50);
     presenter().QueueAnswer(ui::Answer::Yes);
-    presenter().QueueAnswer(ui::Answer::Yes);
 
     EXPECT_EQ(Recalc(), RecalcResult::Done);
     EXPECT_EQ(progress_, (QStringList{"begin 4", "step 1", "step 2", "step 3", "step 4", "end"}));
@@ -140,7 +131,6 @@ TEST_F(BatchRecalculationTest, AFailureRollsBackTheWholeRun) {
               SQLITE_OK);
     db().ForgetCachedSchema();
     presenter().QueueAnswer(ui::Answer::Yes);
-    presenter().QueueAnswer(ui::Answer::Yes);
     CurrentRecordId = 77;
 
     EXPECT_EQ(Recalc(), RecalcResult::Failed);
@@ -149,13 +139,14 @@ TEST_F(BatchRecalculationTest, AFailureRollsBackTheWholeRun) {
     for (int requirement = 2; requirement <= 5; ++requirement) {
         EXPECT_EQ(Lines(requirement), kStale) << requirement;
     }
-    ASSERT_EQ(messages().size(), 4);
+    ASSERT_EQ(messages().size(), 3);
+    EXPECT_EQ(messages()[0], RecalcQuestion());
     EXPECT_TRUE(
-        messages()[2].startsWith("Перерасчет не выполнен: меню-требование № 3 от 06.03.2024: "))
-        << messages()[2].toStdString();
-    EXPECT_TRUE(messages()[2].contains("locked")) << messages()[2].toStdString();
-    EXPECT_EQ(presenter().messages()[2].icon, ui::Icon::Warning);
-    EXPECT_EQ(messages()[3], DeclinedWarning());
+        messages()[1].startsWith("Перерасчет не выполнен: меню-требование № 3 от 06.03.2024: "))
+        << messages()[1].toStdString();
+    EXPECT_TRUE(messages()[1].contains("locked")) << messages()[1].toStdString();
+    EXPECT_EQ(presenter().messages()[1].icon, ui::Icon::Warning);
+    EXPECT_EQ(messages()[2], DeclinedWarning());
     EXPECT_EQ(Count("select * from menutr1"), 0);
     EXPECT_EQ(Count("select * from expence_docum where status=-1"), 4);
     EXPECT_FALSE(db().inTransaction());

@@ -265,7 +265,7 @@ TEST_F(HPosCommandsTest, EveryRoadOfTheExpenseDropsTheCopyAndItsEditorEndsTheFla
     }
     AddLot(4, 4, 2, 1000);
     enum class Road { SaveAndClose, Save, CloseBox };
-    enum class EditorClose { CloseBox, OkDraft, Cancel };
+    enum class EditorClose { CloseBox, Ok, Cancel };
     struct Case {
         const char* name;
         Road road;
@@ -273,7 +273,7 @@ TEST_F(HPosCommandsTest, EveryRoadOfTheExpenseDropsTheCopyAndItsEditorEndsTheFla
     };
     const Case cases[] = {
         {"save and close, editor closed", Road::SaveAndClose, EditorClose::CloseBox},
-        {"save and close, editor drafted", Road::SaveAndClose, EditorClose::OkDraft},
+        {"save and close, editor executed", Road::SaveAndClose, EditorClose::Ok},
         {"save, editor cancelled", Road::Save, EditorClose::Cancel},
         {"close box, editor closed", Road::CloseBox, EditorClose::CloseBox},
     };
@@ -311,9 +311,8 @@ TEST_F(HPosCommandsTest, EveryRoadOfTheExpenseDropsTheCopyAndItsEditorEndsTheFla
             case EditorClose::CloseBox:
                 editor->close();
                 break;
-            case EditorClose::OkDraft:
-                presenter().QueueAnswer(Answer::No);  // not executed: a draft
-                editor->OkClicked();
+            case EditorClose::Ok:
+                editor->OkClicked();  // executes: the window's question was the one asked
                 break;
             case EditorClose::Cancel:
                 editor->CancelButton()->click();

@@ -1,5 +1,7 @@
 #include "tests/requirement/frm_hpos_fixture.h"
 
+#include <QKeyEvent>
+
 #include "common/figure_text.h"
 
 namespace {
@@ -275,6 +277,38 @@ TEST_F(HPosTest, TwoWindowsKeepTheirOwnRequirements) {
     presenter().QueueAnswer(ui::Answer::Cancel);
     windows[1]->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The view and the shortage filter take typed text: the first letters choose the item they
+// begin, which the window follows at once; Enter in the filter goes on to its products.
+TEST_F(HPosTest, TypedLettersChooseTheViewAndTheShortageFilter) {
+    const auto window = OpenComputed();
+    QApplication::setActiveWindow(window.get());
+    const auto type = [](QComboBox* combo, const QString& letters) {
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        for (const QChar letter : letters) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+            QApplication::sendEvent(combo, &press);
+        }
+    };
+    window->Cm1()->setCurrentIndex(0);
+    ASSERT_TRUE(window->List1()->isHidden());
+    type(window->Cm1(), "я");
+    EXPECT_EQ(window->Cm1()->currentText(), "Ясли");
+    EXPECT_FALSE(window->List1()->isHidden());
+    type(window->Cm1(), "по т");
+    EXPECT_EQ(window->Cm1()->currentText(), "По типам довольствующихся");
+
+    type(window->Cm2(), "в д");
+    EXPECT_EQ(window->Cm2()->currentText(), "В достатке");
+    EXPECT_EQ(ListEntries(*window), QStringList());  // no lot: nothing is in plenty
+    type(window->Cm2(), "н");
+    EXPECT_EQ(window->Cm2()->currentText(), "Недостаток");
+    EXPECT_FALSE(ListEntries(*window).isEmpty());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(window->Cm2()->lineEdit(), &enter);
+    EXPECT_TRUE(window->List1()->hasFocus());
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ void RunGuideTour(GuidePresenter& presenter, ModalWatcher& watcher) {
     ClickToolbar(QStringLiteral("keySav"));  // "Выполнить расход?": yes
     if (QWidget* expense = TopLevelWindow("frmPFSch")) {
         SavePicture(expense, QStringLiteral("expense.png"));
-        PressButton(expense, QStringLiteral("OK"));  // "Выполнить расход?": yes
+        PressButton(expense, QStringLiteral("OK"));  // executes: asked once, in the requirement
         Settle(1200);
     } else {
         std::fprintf(stderr, "the expense did not open\n");

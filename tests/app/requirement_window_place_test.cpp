@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/frm_main.h"
+#include "common/window_opener.h"
+#include "platform/settings/settings.h"
+#include "requirement/frm_hpos.h"
+#include "requirement/requirement_calc.h"
+#include "tests/requirement/requirement_fixture.h"
+
+namespace {
+
+// The menu-requirement window in the real main window's document area, on a fresh computation
+// of the fixture's day menu each time it opens.
+class RequirementWindowPlaceTest : public RequirementTest {
+protected:
+    void SetUp() override {
+        RequirementTest::SetUp();
+        DatabaseOpened = true;
+        RegisterRequirementWindow();
+        MainWindow().show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        RequirementExpenseRunning = true;  // closing asks nothing
+        UnloadMainWindow();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            widget->close();
+        }
+        QApplication::processEvents();
+        RequirementExpenseRunning = false;
+        DatabaseOpened = false;
+        RequirementTest::TearDown();
+    }
+
+    static QMdiArea* Area() { return MainWindow().mdiArea(); }
+
+    static QMdiSubWindow* Open() {
+        RequirementDayMenuId = 1;
+        CurrentRecordId = 0;
+        EXPECT_TRUE(CalcMenuRequirement(db(), true).done());
+        RefKind = 50;
+        OpenTableWindow();
+        QApplication::processEvents();
+        QMdiSubWindow* found = nullptr;
+        for (QMdiSubWindow* sub : Area()->subWindowList(QMdiArea::CreationOrder)) {
+            if (sub->widget() != nullptr && TableWindowMode(sub->widget()) == 50) {
+                found = sub;
+            }
+        }
+        return found;
+    }
+    // Closes without saving the new requirement.
+    void Close(QMdiSubWindow* sub) {
+        presenter().QueueAnswer(ui::Answer::Cancel);
+        sub->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static bool WholeInTheArea(const QMdiSubWindow* sub) {
+        return QRect(QPoint(0, 0), Area()->viewport()->size()).contains(sub->geometry());
+    }
+};
+
+TEST_F(RequirementWindowPlaceTest, ReopensWhereItWasClosedAndWholeInTheArea) {
+    QMdiSubWindow* sub = Open();
+    ASSERT_NE(sub, nullptr);
+    const QSize frame = sub->size() - sub->widget()->size();
+    sub->setGeometry(QRect(QPoint(37, 23), QSize(420, 260) + frame));
+    QApplication::processEvents();
+    Close(sub);
+
+    sub = Open();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->pos(), QPoint(37, 23));
+    EXPECT_EQ(sub->widget()->size(), QSize(420, 260));
+
+    // Closed maximised, it opens maximised, and its place before stays its normal place.
+    sub->showMaximized();
+    QApplication::processEvents();
+    Close(sub);
+    sub = Open();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(sub->pos(), QPoint(37, 23));
+    Close(sub);
+
+    // A place beyond a screen that has since shrunk, or a damaged value: whole in the area.
+    for (const char* stored : {"90000,90000,0", "-9000,-9000,0", "x,1,0"}) {
+        SCOPED_TRACE(stored);
+        settings::WriteSetting("User", "DocPlace50", stored);
+        sub = Open();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_TRUE(WholeInTheArea(sub)) << sub->geometry().x() << ',' << sub->geometry().y();
+        Close(sub);
+    }
+}
+
+}  // namespace
