@@ -1,4 +1,4 @@
-#include "requirement/print_forms/print_form_positions.h"
+#include "requirement_printouts/print_form_positions.h"
 
 #include <algorithm>
 

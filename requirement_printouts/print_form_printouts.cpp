@@ -1,4 +1,4 @@
-#include "requirement/print_forms/print_form_printouts.h"
+#include "requirement_printouts/print_form_printouts.h"
 
 #include <memory>
 
@@ -6,12 +6,12 @@
 #include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "platform/sheet/workbook.h"
-#include "requirement/print/print_settings.h"
-#include "requirement/print/signatures.h"
-#include "requirement/print_forms/new_template_data.h"
-#include "requirement/print_forms/new_template_sheet.h"
-#include "requirement/print_forms/official_form_data.h"
-#include "requirement/print_forms/official_form_sheet.h"
+#include "requirement_printouts/print_settings.h"
+#include "requirement_printouts/signatures.h"
+#include "requirement_printouts/new_template_data.h"
+#include "requirement_printouts/new_template_sheet.h"
+#include "requirement_printouts/official_form_data.h"
+#include "requirement_printouts/official_form_sheet.h"
 
 namespace {
 

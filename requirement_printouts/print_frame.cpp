@@ -1,4 +1,4 @@
-#include "requirement/print/print_frame.h"
+#include "requirement_printouts/print_frame.h"
 
 #include <QFileInfo>
 #include <optional>

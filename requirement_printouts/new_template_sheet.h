@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/sheet/workbook.h"
-#include "requirement/print_forms/new_template_data.h"
-#include "requirement/print_forms/print_form_positions.h"
+#include "requirement_printouts/new_template_data.h"
+#include "requirement_printouts/print_form_positions.h"
 
 // The new-template menu-requirement ("Меню-требование№299") written on the active sheet of a
 // workbook made from its template: header, category table, children's dish columns, the

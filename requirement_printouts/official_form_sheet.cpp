@@ -1,10 +1,10 @@
-#include "requirement/print_forms/official_form_sheet.h"
+#include "requirement_printouts/official_form_sheet.h"
 
 #include <set>
 
-#include "requirement/print/signatures.h"
-#include "requirement/print_forms/form_cells.h"
-#include "requirement/print_forms/form_sheet_writer.h"
+#include "requirement_printouts/signatures.h"
+#include "requirement_printouts/form_cells.h"
+#include "requirement_printouts/form_sheet_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "requirement/print/frm_param_mt.h"
+#include "requirement_printouts/frm_param_mt.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/help_openers.h"
-#include "requirement/print/print_settings.h"
+#include "requirement_printouts/print_settings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/sheet/workbook.h"
-#include "requirement/print_forms/form_cells.h"
-#include "requirement/print_forms/print_form_options.h"
+#include "requirement_printouts/form_cells.h"
+#include "requirement_printouts/print_form_options.h"
 
 // What both menu-requirement layouts' writers start from: the workbook's active sheet and the
 // cells at the ordinary font size.

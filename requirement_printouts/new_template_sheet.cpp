@@ -1,8 +1,8 @@
-#include "requirement/print_forms/new_template_sheet.h"
+#include "requirement_printouts/new_template_sheet.h"
 
-#include "requirement/print/signatures.h"
-#include "requirement/print_forms/form_cells.h"
-#include "requirement/print_forms/form_sheet_writer.h"
+#include "requirement_printouts/signatures.h"
+#include "requirement_printouts/form_cells.h"
+#include "requirement_printouts/form_sheet_writer.h"
 
 namespace {
 

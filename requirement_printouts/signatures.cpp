@@ -1,10 +1,10 @@
-#include "requirement/print/signatures.h"
+#include "requirement_printouts/signatures.h"
 
 #include "common/short_name.h"
 #include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
-#include "requirement/print/print_settings.h"
+#include "requirement_printouts/print_settings.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
 #include "platform/sheet/workbook.h"
-#include "requirement/print/print_data.h"
-#include "requirement/print/products_layout.h"
-#include "requirement/print/signatures.h"
+#include "requirement_printouts/print_data.h"
+#include "requirement_printouts/products_layout.h"
+#include "requirement_printouts/signatures.h"
 
 namespace {
 

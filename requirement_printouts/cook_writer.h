@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/sheet/workbook.h"
-#include "requirement/print/print_data.h"
-#include "requirement/print/print_frame.h"
-#include "requirement/print/print_settings.h"
+#include "requirement_printouts/print_data.h"
+#include "requirement_printouts/print_frame.h"
+#include "requirement_printouts/print_settings.h"
 
 // The cook's layout in its two stages: the table on "Лист1" (filled before the frame's
 // "100%"), then the document on "Лист2".

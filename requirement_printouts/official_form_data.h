@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/jet/database.h"
-#include "requirement/print_forms/print_form_data.h"
-#include "requirement/print_forms/print_form_options.h"
+#include "requirement_printouts/print_form_data.h"
+#include "requirement_printouts/print_form_options.h"
 
 // Everything the official-form printout (form 0504202) writes, read before its first cell.
 struct OfficialFormData {

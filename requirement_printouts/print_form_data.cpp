@@ -1,4 +1,4 @@
-#include "requirement/print_forms/print_form_data.h"
+#include "requirement_printouts/print_form_data.h"
 
 #include <set>
 #include <tuple>

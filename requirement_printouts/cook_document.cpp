@@ -1,9 +1,9 @@
 #include <memory>
 
 #include "platform/jet/recordset.h"
-#include "requirement/print/cook_layout.h"
-#include "requirement/print/cook_writer.h"
-#include "requirement/print/signatures.h"
+#include "requirement_printouts/cook_layout.h"
+#include "requirement_printouts/cook_writer.h"
+#include "requirement_printouts/signatures.h"
 
 void CookWriter::FinishDocument(RequirementPrintRun& run) {
     sheet::Workbook& book = run.workbook;

@@ -1,4 +1,4 @@
-#include "printforms/requirement_sheets.h"
+#include "requirement_printouts/requirement_sheets.h"
 
 #include <QWidget>
 #include <map>

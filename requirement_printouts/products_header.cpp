@@ -6,8 +6,8 @@
 #include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
-#include "requirement/print/products_layout.h"
-#include "requirement/print/signatures.h"
+#include "requirement_printouts/products_layout.h"
+#include "requirement_printouts/signatures.h"
 #include "requirement/requirement_cost.h"
 
 namespace {

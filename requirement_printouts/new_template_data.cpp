@@ -1,4 +1,4 @@
-#include "requirement/print_forms/new_template_data.h"
+#include "requirement_printouts/new_template_data.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "requirement/print/print_frame.h"
+#include "requirement_printouts/print_frame.h"
 
 // The menu-requirement for the cook ("Меню-требование"): one column per dish and type of
 // eaters (with a total column per dish when there are several types), grouped by dish category

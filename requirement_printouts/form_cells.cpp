@@ -1,8 +1,8 @@
-#include "requirement/print_forms/form_cells.h"
+#include "requirement_printouts/form_cells.h"
 
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
-#include "requirement/print/print_frame.h"
+#include "requirement_printouts/print_frame.h"
 
 sheet::CellValue CellOf(const jet::Value& value) {
     if (value.isNull()) {

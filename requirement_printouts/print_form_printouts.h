@@ -1,7 +1,7 @@
 #pragma once
 
-#include "requirement/print/print_frame.h"
-#include "requirement/print_forms/print_form_options.h"
+#include "requirement_printouts/print_frame.h"
+#include "requirement_printouts/print_form_options.h"
 
 // The menu-requirement printouts of template codes 1 and 2, run by the printout frame.
 

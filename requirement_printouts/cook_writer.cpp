@@ -1,4 +1,4 @@
-#include "requirement/print/cook_writer.h"
+#include "requirement_printouts/cook_writer.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "requirement/print/print_settings.h"
+#include "requirement_printouts/print_settings.h"
 
 #include <optional>
 

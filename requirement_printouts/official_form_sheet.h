@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/sheet/workbook.h"
-#include "requirement/print_forms/official_form_data.h"
-#include "requirement/print_forms/print_form_positions.h"
+#include "requirement_printouts/official_form_data.h"
+#include "requirement_printouts/print_form_positions.h"
 
 // The menu-requirement in the official form 0504202 written on the active sheet of a workbook
 // made from its template: header, category table, children's and staff dish columns, the

@@ -1,4 +1,4 @@
-#include "requirement/print/print_data.h"
+#include "requirement_printouts/print_data.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "requirement/print_forms/official_form_data.h"
+#include "requirement_printouts/official_form_data.h"
 
 OfficialFormData ReadOfficialFormData(jet::Database& database, const PrintFormRequest& request,
                                       const PrintFormOptions& options) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "requirement/print/print_frame.h"
-#include "requirement/print/print_settings.h"
+#include "requirement_printouts/print_frame.h"
+#include "requirement_printouts/print_settings.h"
 
 namespace sheet {
 class Workbook;
