@@ -14,7 +14,7 @@
 #include "platform/settings/settings.h"
 #include "printforms/report_commands.h"
 #include "printforms/report_questions.h"
-#include "printforms/requirement_sheets.h"
+#include "requirement_printouts/requirement_sheets.h"
 
 namespace {
 

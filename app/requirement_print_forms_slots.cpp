@@ -1,7 +1,7 @@
 #include "app/requirement_print_forms_slots.h"
 
-#include "requirement/print/frm_param_mt.h"
-#include "requirement/print_forms/print_form_printouts.h"
+#include "requirement_printouts/frm_param_mt.h"
+#include "requirement_printouts/print_form_printouts.h"
 
 void InstallRequirementPrintFormSlots() {
     RequirementPrintSlots().PrintMenuReqNewTemplate = [](jet::Database& database, QWidget*,

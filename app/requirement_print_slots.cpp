@@ -1,8 +1,8 @@
 #include "app/requirement_print_slots.h"
 
-#include "requirement/print/cook_layout.h"
-#include "requirement/print/frm_param_mt.h"
-#include "requirement/print/products_layout.h"
+#include "requirement_printouts/cook_layout.h"
+#include "requirement_printouts/frm_param_mt.h"
+#include "requirement_printouts/products_layout.h"
 
 namespace {
 

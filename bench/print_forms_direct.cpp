@@ -13,7 +13,7 @@
 
 #include "hand_statement.h"
 #include "print_forms_direct_sheet.h"
-#include "requirement/print_forms/print_form_positions.h"
+#include "requirement_printouts/print_form_positions.h"
 
 namespace {
 

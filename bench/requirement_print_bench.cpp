@@ -28,8 +28,8 @@
 #include "common/program_values.h"
 #include "db/open_database.h"
 #include "platform/shell/open_document.h"
-#include "requirement/print/cook_layout.h"
-#include "requirement/print/products_layout.h"
+#include "requirement_printouts/cook_layout.h"
+#include "requirement_printouts/products_layout.h"
 
 namespace {
 

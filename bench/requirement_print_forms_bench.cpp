@@ -34,10 +34,10 @@
 #include "platform/sheet/workbook.h"
 #include "platform/sheet/zip_archive.h"
 #include "platform/shell/open_document.h"
-#include "requirement/print_forms/new_template_data.h"
-#include "requirement/print_forms/new_template_sheet.h"
-#include "requirement/print_forms/official_form_data.h"
-#include "requirement/print_forms/official_form_sheet.h"
+#include "requirement_printouts/new_template_data.h"
+#include "requirement_printouts/new_template_sheet.h"
+#include "requirement_printouts/official_form_data.h"
+#include "requirement_printouts/official_form_sheet.h"
 #include "print_forms_direct.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "calc/sql_values.h"
 #include "common/figure_text.h"
+#include "printforms/form_sheet.h"
 #include "printforms/report_rows.h"
 #include "printforms/requirement_days.h"
 

@@ -1,14 +1,5 @@
 #include "refedit/norms_bulk_deletion.h"
 
-#include <QComboBox>
-#include <QTreeWidget>
-
-#include "common/app_database.h"
-#include "common/main_window_port.h"
-#include "common/message_box.h"
-#include "platform/jet/error.h"
-#include "reference/frm_sprav.h"
-
 void DeleteNormsOfEaterType(jet::Database& database, std::int32_t eaterType) {
     jet::Transaction transaction(database);
     database.Execute(QStringLiteral("delete from NORMS_POINT where id_norms in (select id from "
@@ -17,35 +8,4 @@ void DeleteNormsOfEaterType(jet::Database& database, std::int32_t eaterType) {
     database.Execute(QStringLiteral("delete from norms where id_type_eating=?"),
                      {jet::Value(eaterType)}, jet::ExecuteOption::FailOnError);
     transaction.Commit();
-}
-
-void DeleteAllNormsOfEaterType(frmSprav& window) {
-    QComboBox* filter = window.FilterCombo();
-    const std::optional<std::int32_t> eaterType = window.FilterValue();
-    if (filter->currentIndex() < 0 || !eaterType) {
-        ui::MsgBox(QStringLiteral("Не выбран тип довольствующихся."), ui::Icon::Warning);
-        return;
-    }
-    const QString name = filter->itemText(filter->currentIndex());
-    if (ui::MsgBox(QStringLiteral("Удалить нормы для типа довольствующего  \"") + name +
-                       QStringLiteral("\" полностью? Внимание: отменить удаление будет "
-                                      "невозможно, все данные придется вводить заново. "
-                                      "Продолжить?"),
-                   ui::Icon::Question, ui::Buttons::OkCancel) != ui::Answer::Ok) {
-        return;
-    }
-    CurrentMainWindowPort().SetStatusText(QStringLiteral("Идет удаление норм питания..."));
-    try {
-        DeleteNormsOfEaterType(AppDatabase(), *eaterType);
-    } catch (const jet::Error& error) {
-        ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка: ") +
-                       QString::number(error.number()) + QStringLiteral(" ") + error.description(),
-                   ui::Icon::Critical);
-        return;
-    }
-    window.ref();
-    const QTreeWidgetItem* current = window.MasterList()->currentItem();
-    if (current != nullptr && current->isSelected()) {
-        window.FillDetailList();
-    }
 }

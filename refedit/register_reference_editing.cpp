@@ -2,7 +2,7 @@
 
 #include "reference/reference_seams.h"
 #include "refedit/frm_import.h"
-#include "refedit/norms_bulk_deletion.h"
+#include "refedit/norms_deletion_command.h"
 #include "refedit/row_deletion.h"
 
 void RegisterReferenceEditing() {

@@ -4,8 +4,6 @@
 
 #include "platform/jet/database.h"
 
-class frmSprav;
-
 struct CardRecalcTally {
     int recalculated = 0;
     int failed = 0;
@@ -18,11 +16,3 @@ CardRecalcTally RecalcAllCardChemistry(jet::Database& database,
 
 // Puts every vitamin of the table into the calculations.
 void IncludeEveryVitamin(jet::Database& database);
-
-// The dishes windows' command: recalculates all cards or the selected one after the question,
-// tells how it went and refreshes the window. Other windows: nothing.
-void sper(frmSprav& window);
-
-// The vitamins window's command: every vitamin into the calculations, or those of the norms
-// edition in force, then the window refreshed.
-void IncludeAllVitamins(frmSprav& window);

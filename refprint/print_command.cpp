@@ -21,7 +21,7 @@
 #include "refprint/print_templates.h"
 #include "refprint/product_sheet.h"
 #include "refprint/reference_sheet.h"
-#include "refprint/season_loss_printout.h"
+#include "refprint/season_loss_command.h"
 #include "refprint/shell_hand_overs.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "refprint/register_reference_printouts.h"
 
 #include "reference/reference_seams.h"
-#include "refprint/card_chemistry.h"
+#include "refprint/card_chemistry_command.h"
 #include "refprint/print_command.h"
-#include "refprint/vitamin_journal_fill.h"
+#include "refprint/vitamin_journal_command.h"
 
 void RegisterReferencePrintouts() {
     ReferenceSeams& seams = ReferenceWindowSeams();

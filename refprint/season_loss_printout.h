@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 
 #include "platform/jet/database.h"
 
-class frmSprav;
 namespace sheet {
 class Workbook;
+class Worksheet;
 }
 
 // Fills the table of seasonal losses from row 5: for every product (`product` none) a heading
@@ -17,5 +18,6 @@ class Workbook;
 int FillSeasonLossTable(jet::Database& database, sheet::Workbook& book,
                         std::optional<std::int32_t> product);
 
-// The seasonal-loss window's printout, with its questions, of every product or the chosen one.
-void PrintSeasonLosses(frmSprav& window);
+// The table's title over its first four columns, and under it `productLine` (the product it is
+// printed for) when given.
+void WriteSeasonLossHeader(sheet::Worksheet& ws, const QString& productLine);

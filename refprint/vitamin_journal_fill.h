@@ -4,8 +4,6 @@
 
 #include "platform/jet/database.h"
 
-class frmSprav;
-
 // Why a fill wrote nothing, or that it ran.
 enum class JournalFillOutcome { Filled, NoVitaminGroup, NoApprovedRequirements, NoVitaminProducts };
 
@@ -19,6 +17,3 @@ enum class JournalFillOutcome { Filled, NoVitaminGroup, NoApprovedRequirements, 
 // transaction: a failure (thrown) writes nothing.
 JournalFillOutcome FillVitaminJournal(jet::Database& database, const QDate& start,
                                       const QDate& end);
-
-// The journal window's fill command over the window's period, with its messages.
-void FillVitaminJournal(frmSprav& window);

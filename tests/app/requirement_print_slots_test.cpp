@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "app/requirement_print_slots.h"
-#include "requirement/print/frm_param_mt.h"
+#include "requirement_printouts/frm_param_mt.h"
 #include "tests/requirement/print/print_fixture.h"
 
 namespace {

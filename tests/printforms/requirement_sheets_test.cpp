@@ -1,4 +1,4 @@
-#include "printforms/requirement_sheets.h"
+#include "requirement_printouts/requirement_sheets.h"
 #include "tests/printforms/report_fixture.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "common/shared_state.h"
 #include "reference/frm_sprav.h"
 #include "refprint/card_chemistry.h"
+#include "refprint/card_chemistry_command.h"
 #include "refprint/register_reference_printouts.h"
 #include "tests/reference/reference_fixture.h"
 

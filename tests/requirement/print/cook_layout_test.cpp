@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "requirement/print/cook_layout.h"
+#include "requirement_printouts/cook_layout.h"
 #include "tests/requirement/print/print_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/main_window_port.h"
 #include "platform/jet/error.h"
-#include "requirement/print/print_frame.h"
+#include "requirement_printouts/print_frame.h"
 #include "tests/requirement/print/print_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QToolButton>
 
 #include "platform/settings/settings.h"
-#include "requirement/print/frm_param_mt.h"
-#include "requirement/print/print_settings.h"
+#include "requirement_printouts/frm_param_mt.h"
+#include "requirement_printouts/print_settings.h"
 #include "tests/support/test_environment.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/program_values.h"
-#include "requirement/print/products_layout.h"
+#include "requirement_printouts/products_layout.h"
 #include "requirement/requirement_cost.h"
 #include "tests/requirement/print/print_fixture.h"
 

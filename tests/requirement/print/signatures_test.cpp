@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sheet/workbook.h"
-#include "requirement/print/signatures.h"
+#include "requirement_printouts/signatures.h"
 #include "tests/requirement/print/print_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "requirement/print_forms/new_template_data.h"
-#include "requirement/print_forms/new_template_sheet.h"
+#include "requirement_printouts/new_template_data.h"
+#include "requirement_printouts/new_template_sheet.h"
 #include "tests/requirement/print_forms/print_forms_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "requirement/print_forms/official_form_data.h"
-#include "requirement/print_forms/official_form_sheet.h"
+#include "requirement_printouts/official_form_data.h"
+#include "requirement_printouts/official_form_sheet.h"
 #include "tests/requirement/print_forms/print_forms_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "requirement/print_forms/print_form_positions.h"
+#include "requirement_printouts/print_form_positions.h"
 
 namespace {
 

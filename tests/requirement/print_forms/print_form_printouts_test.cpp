@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/main_window_port.h"
-#include "requirement/print/print_frame.h"
-#include "requirement/print_forms/print_form_printouts.h"
+#include "requirement_printouts/print_frame.h"
+#include "requirement_printouts/print_form_printouts.h"
 #include "tests/requirement/print_forms/print_forms_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/sheet/template_description.h"
 #include "platform/sheet/workbook.h"
-#include "requirement/print_forms/print_form_options.h"
+#include "requirement_printouts/print_form_options.h"
 #include "tests/calc/calc_fixture.h"
 
 // A stored menu-requirement of today's day menu 1 (number 7), requirement 5:

@@ -1,0 +1,54 @@
+#include <memory>
+
+#include "platform/jet/recordset.h"
+#include "requirement_printouts/cook_layout.h"
+#include "requirement_printouts/cook_writer.h"
+#include "requirement_printouts/signatures.h"
+
+void CookWriter::FinishDocument(RequirementPrintRun& run) {
+    sheet::Workbook& book = run.workbook;
+    sheet::Worksheet first = book.Worksheets(QStringLiteral("Лист1"));
+    sheet::Worksheet second = book.Worksheets(QStringLiteral("Лист2"));
+    const int c = codeColumn_;
+    const int n = static_cast<int>(categories_.size());
+    const int lastRow = lastProductRow_ - 2;
+    first.Columns(8, 9).setWrapText(true);
+    // The numbers, portions, outputs and pairs, fitted before the names and the heading come.
+    first.Range(23, 10, lastRow, c + n + 1).CopyTo(second.Cells(23, 10));
+    second.Columns(1, c + n).AutoFit();
+    first.Range(23, 1, lastRow, 9).CopyTo(second.Cells(23, 1));
+    first.Rows(15, 22).CopyTo(second.Rows(15));
+    if (c > 10) {
+        second.Columns(10, c - 1).setColumnWidth(5.5);
+    }
+    second.Rows(1, 10).Delete();
+    second.Range(2, 3, 3, c).Merge();
+    jet::Recordset dayMenu = run.database.OpenRecordset(
+        QStringLiteral("select nom from day_menu where id=?"), {jet::Value(run.target.dayMenuId)});
+    const QString number = dayMenu.EOF_() ? QString() : dayMenu.value(0).toString();
+    sheet::Range title = second.Cells(2, 3);
+    title.setValue(QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ №") + number + QStringLiteral(" на ") +
+                   run.date.toString(QStringLiteral("dd.MM.yyyy")));
+    title.setHorizontalAlignment(sheet::HAlign::Center);
+    title.font().setBold(true);
+    second.Select();
+    PutSignatures(run.database, book, lastProductRow_ - 8);
+    first.Delete();
+    second.Cells(4, 13).Select();
+}
+
+RequirementPrintout CookPrintout(bool notMsg, bool printBrut) {
+    RequirementPrintout printout;
+    printout.templateName = QStringLiteral("Меню-требование");
+    printout.filePrefix = QStringLiteral("Меню-требование для повара на ");
+    printout.missingTemplateEnding = QStringLiteral(". Печать невозможна");
+    printout.notMsg = notMsg;
+    // The table fills before the frame's "100%", the document after it.
+    auto writer = std::make_shared<std::unique_ptr<CookWriter>>();
+    printout.fill = [writer, printBrut](RequirementPrintRun& run) {
+        *writer = std::make_unique<CookWriter>(run, printBrut);
+        (*writer)->FillTable();
+    };
+    printout.finish = [writer](RequirementPrintRun& run) { (*writer)->FinishDocument(run); };
+    return printout;
+}

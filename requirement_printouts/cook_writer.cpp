@@ -1,0 +1,355 @@
+#include "requirement_printouts/cook_writer.h"
+
+#include <QStringList>
+
+#include "common/main_window_port.h"
+#include "common/sheet_helpers.h"
+
+namespace {
+
+constexpr int kFirstDishColumn = 10;
+constexpr int kFirstProductRow = 28;
+
+}  // namespace
+
+CookWriter::CookWriter(RequirementPrintRun& run, bool printBrut)
+    : run_(run),
+      settings_(ReadLayoutSettings(QStringLiteral("11"))),
+      ws_(run.workbook.ActiveSheet()),
+      byCategory_(run.menuTypeStatus == 1),
+      rows_(DishRows(run.database, run.target.dayMenuId, run.target.requirementId, byCategory_,
+                     byCategory_ ? DishOrder::DishThenType : DishOrder::DishNameThenType)),
+      categories_(CountedCategories(run.database, run.target.dayMenuId)),
+      products_(
+          RequirementProducts(run.database, run.target.requirementId, settings_.productsByCode)),
+      quantities_(run.database, run.target.requirementId, byCategory_, printBrut) {}
+
+void CookWriter::Border(int top, int left, int bottom, int right) const {
+    ws_.Range(top, left, bottom, right).Select();
+    SetExcelBorders(run_.workbook, false);
+}
+
+void CookWriter::FillTable() {
+    MainWindowPort& port = CurrentMainWindowPort();
+    port.SetStatusText(RequirementPrintStage(QStringLiteral("1%")));
+    // The numbers of row 23 go on from the template's last caption column.
+    const sheet::CellValue before = ws_.Cells(23, kFirstDishColumn - 1).value();
+    number_ = before.type() == sheet::CellValue::Type::Number ? int(before.number()) : 2;
+    port.SetStatusText(RequirementPrintStage(QStringLiteral("10%")));
+    WriteDishColumns();
+    WriteCategoryHeading();
+    port.SetStatusText(RequirementPrintStage(QStringLiteral("15%")));
+    WriteProductRows();
+    port.SetStatusText(RequirementPrintStage(QStringLiteral("80%")));
+    WriteQuantities();
+    WriteTotals();
+    // The key rows and the product ids go.
+    ws_.Rows(26, 27).Delete();
+    for (int r = 26; r <= lastProductRow_ - 2; ++r) {
+        ws_.Cells(r, 1).setValue(QString());
+    }
+}
+
+void CookWriter::WriteDishColumns() {
+    const bool totals = categories_.size() > 1;
+    int c = kFirstDishColumn;
+    int groupStart = c;
+    int dishStart = c;
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        if (k > 0) {
+            const PrintDishRow& previous = rows_[k - 1];
+            const bool groupChange = rows_[k].groupId != previous.groupId;
+            // A new group always closes the dish too, even when it goes on in the next group.
+            if (groupChange || rows_[k].dishId != previous.dishId) {
+                if (totals) {
+                    columns_.push_back({c, true, k - 1, dishStart});
+                    WriteTotalColumn(k - 1, c, !groupChange);
+                    ++c;
+                }
+                if (groupChange) {
+                    WriteGroupName(k - 1, groupStart, c - 1, false);
+                    groupStart = c;
+                }
+                WriteDishName(k - 1, dishStart, c - 1);
+                dishStart = c;
+            }
+        }
+        columns_.push_back({c, false, k, 0});
+        WriteTypeColumn(k, c);
+        ++c;
+    }
+    if (!rows_.empty()) {
+        if (totals) {
+            columns_.push_back({c, true, rows_.size() - 1, dishStart});
+            WriteTotalColumn(rows_.size() - 1, c, true);
+            ++c;
+        }
+        WriteGroupName(rows_.size() - 1, groupStart, c - 1, true);
+        WriteDishName(rows_.size() - 1, dishStart, c - 1);
+    }
+    codeColumn_ = c;
+    Border(15, kFirstDishColumn, 23, codeColumn_ - 1);
+    Border(24, kFirstDishColumn, 25, codeColumn_ - 1);
+    ws_.Range(15, kFirstDishColumn, 15, codeColumn_ - 1).Merge();
+}
+
+void CookWriter::WriteTypeColumn(std::size_t k, int c) {
+    const PrintDishRow& row = rows_[k];
+    ws_.Range(20, c, 22, c).Merge();
+    sheet::Range number = ws_.Cells(23, c);
+    Sized(number, settings_.general);
+    number.setHorizontalAlignment(sheet::HAlign::Center);
+    number.setValue(NextNumber());
+    number.font().setBold(true);
+    sheet::Range type = ws_.Cells(20, c);
+    type.font().setBold(true);
+    Sized(type, settings_.general);
+    type.setOrientation(90);
+    type.setNumberFormat(QStringLiteral("@"));
+    type.setValue(row.typeShortName);
+    Sized(26, c);
+    ws_.Cells(26, c).setValue(row.dishId);
+    for (const auto& [r, value] : {std::pair{25, row.output}, std::pair{24, row.portions}}) {
+        sheet::Range cell = ws_.Cells(r, c);
+        Sized(cell, settings_.general);
+        if (!value.isNull()) {
+            cell.setValue(value.toDouble());
+        }
+        cell.font().setBold(true);
+        cell.setHorizontalAlignment(sheet::HAlign::Center);
+    }
+    Sized(27, c);
+    ws_.Cells(27, c).setValue(row.typeId);
+}
+
+void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
+    const PrintDishRow& row = rows_[lastRow];
+    ws_.Range(20, c, 22, c).Merge();
+    sheet::Range caption = ws_.Cells(20, c);
+    Sized(caption, settings_.general);
+    caption.setOrientation(90);
+    caption.setNumberFormat(QStringLiteral("@"));
+    caption.setValue("Итого");
+    caption.font().setBold(true);
+    caption.setHorizontalAlignment(sheet::HAlign::Center);
+    sheet::Range number = ws_.Cells(23, c);
+    number.setValue(NextNumber());
+    Sized(number, settings_.general);
+    number.setHorizontalAlignment(sheet::HAlign::Center);
+    // The total that closes a group keeps its number plain.
+    number.font().setBold(bold);
+    const jet::Value portions =
+        DishPortions(run_.database, run_.target.dayMenuId, row.dishId, row.groupId, byCategory_);
+    sheet::Range cell = ws_.Cells(24, c);
+    if (!portions.isNull()) {
+        cell.setValue(portions.toDouble());
+    }
+    cell.font().setBold(true);
+    Sized(cell, settings_.general);
+    cell.setHorizontalAlignment(sheet::HAlign::Center);
+}
+
+void CookWriter::WriteGroupName(std::size_t row, int first, int last, bool bold) {
+    ws_.Range(16, first, 16, last).Merge();
+    sheet::Range name = ws_.Cells(16, first);
+    Sized(name, settings_.general);
+    name.setValue(rows_[row].groupName);
+    name.font().setBold(bold);
+}
+
+void CookWriter::WriteDishName(std::size_t row, int first, int last) {
+    ws_.Range(17, first, 19, last).Merge();
+    sheet::Range name = ws_.Cells(17, first);
+    name.font().setBold(true);
+    Sized(name, settings_.general);
+    name.setValue(rows_[row].dishName);
+}
+
+void CookWriter::WriteCategoryHeading() {
+    const int c = codeColumn_;
+    const int n = static_cast<int>(categories_.size());
+    ws_.Range(15, c, 22, c).Merge();
+    sheet::Range code = ws_.Cells(15, c);
+    Sized(code, settings_.general);
+    code.setHorizontalAlignment(sheet::HAlign::Center);
+    code.setValue("Шифр продукта");
+    ws_.Range(24, c, 25, c).Merge();
+    auto numbered = [&](int column) {
+        sheet::Range number = ws_.Cells(23, column);
+        Sized(number, settings_.general);
+        number.setHorizontalAlignment(sheet::HAlign::Center);
+        number.setValue(NextNumber());
+        number.font().setBold(true);
+    };
+    numbered(c);
+    if (n > 1) {
+        sheet::Range total = ws_.Cells(15, c + 1);
+        Sized(total, settings_.general);
+        total.setHorizontalAlignment(sheet::HAlign::Center);
+        total.setValue("Итого");
+    }
+    for (int k = 0; k < n; ++k) {
+        const int column = c + 1 + k;
+        ws_.Range(n > 1 ? 16 : 15, column, 22, column).Merge();
+        sheet::Range name = ws_.Cells(n > 1 ? 16 : 15, column);
+        name.setNumberFormat(QStringLiteral("@"));
+        name.setValue(categories_[k].shortName);
+        Sized(name, settings_.general);
+        numbered(column);
+    }
+    lastColumn_ = c + n;
+    if (n > 1) {
+        ws_.Range(15, c + 1, 15, c + n + 1).Merge();
+        lastColumn_ = c + n + 1;
+        ws_.Range(16, lastColumn_, 22, lastColumn_).Merge();
+        sheet::Range all = ws_.Cells(16, lastColumn_);
+        all.setHorizontalAlignment(sheet::HAlign::Center);
+        Sized(all, settings_.general);
+        all.setValue("Всего");
+        numbered(lastColumn_);
+    }
+    Border(15, c, 23, lastColumn_);
+    Border(24, c, 25, lastColumn_);
+}
+
+void CookWriter::WriteProductRows() {
+    const int c = codeColumn_;
+    for (std::size_t p = 0; p < products_.size(); ++p) {
+        const PrintProduct& product = products_[p];
+        const int r = kFirstProductRow + 2 * static_cast<int>(p);
+        ws_.Range(r, 1, r + 1, 1).Merge();
+        Sized(r, 1);
+        ws_.Cells(r, 1).setValue(product.id);
+        ws_.Range(r, 2, r + 1, 7).Merge();
+        Sized(r, 2);
+        ws_.Cells(r, 2).setValue(product.name);
+        ws_.Cells(r, 2).setHorizontalAlignment(sheet::HAlign::Left);
+        ws_.Range(r, 8, r + 1, 9).Merge();
+        ws_.Cells(r, 8).setHorizontalAlignment(sheet::HAlign::Center);
+        Sized(r, 8);
+        ws_.Cells(r, 8).setCellValue(sheet::CellValue::Text(product.unit));
+        ws_.Range(r, c, r + 1, c).Merge();
+        Sized(r, c);
+        ws_.Cells(r, c).setHorizontalAlignment(sheet::HAlign::Center);
+        ws_.Cells(r, c).setValue(QLatin1Char('\'') + product.code);
+        if (!settings_.portionQuantity) {
+            for (int j = kFirstDishColumn; j <= lastColumn_; ++j) {
+                if (j != c) {
+                    ws_.Range(r, j, r + 1, j).Merge();
+                }
+            }
+        }
+    }
+    lastProductRow_ = kFirstProductRow - 1 + 2 * static_cast<int>(products_.size());
+    if (products_.empty()) {
+        return;
+    }
+    Border(kFirstProductRow, 2, lastProductRow_, 9);
+    Border(kFirstProductRow, kFirstDishColumn, lastProductRow_, c - 1);
+    Border(kFirstProductRow, c, lastProductRow_, c);
+    if (categories_.size() > 1) {
+        Border(kFirstProductRow, c + 1, lastProductRow_, lastColumn_);
+    } else {
+        Border(kFirstProductRow, c, lastProductRow_, c + 1);
+    }
+}
+
+void CookWriter::WriteQuantities() {
+    for (const DishColumn& column : columns_) {
+        const int i = column.column;
+        for (std::size_t p = 0; p < products_.size(); ++p) {
+            const int r = kFirstProductRow + 2 * static_cast<int>(p);
+            if (column.total) {
+                // The dish's sums over its types' columns; none prints nothing.
+                double upper = 0;
+                double lower = 0;
+                for (const DishColumn& typeColumn : columns_) {
+                    if (typeColumn.total || typeColumn.column < column.firstDishColumn ||
+                        typeColumn.column >= i) {
+                        continue;
+                    }
+                    if (const auto quantity =
+                            quantities_.Find(rows_[typeColumn.row], products_[p].id)) {
+                        upper += settings_.portionQuantity ? quantity->perPortion
+                                                           : quantity->allPortions;
+                        lower += settings_.portionQuantity ? quantity->allPortions : 0;
+                    }
+                }
+                if (upper == 0 && lower == 0) {
+                    continue;
+                }
+                sheet::Range top = ws_.Cells(r, i);
+                top.setValue(upper);
+                Sized(top, settings_.general);
+                top.setHorizontalAlignment(sheet::HAlign::Right);
+                if (settings_.portionQuantity) {
+                    sheet::Range bottom = ws_.Cells(r + 1, i);
+                    bottom.setValue(lower);
+                    bottom.setHorizontalAlignment(sheet::HAlign::Right);
+                    bottom.font().setBold(true);
+                    Sized(bottom, settings_.totals);
+                }
+                continue;
+            }
+            const auto quantity = quantities_.Find(rows_[column.row], products_[p].id);
+            if (!quantity) {
+                continue;
+            }
+            sheet::Range top = ws_.Cells(r, i);
+            Sized(top, settings_.general);
+            if (settings_.portionQuantity) {
+                top.setValue(quantity->perPortion);
+                sheet::Range bottom = ws_.Cells(r + 1, i);
+                bottom.setValue(quantity->allPortions);
+                bottom.setHorizontalAlignment(sheet::HAlign::Right);
+                bottom.font().setBold(true);
+                Sized(bottom, settings_.totals);
+            } else {
+                top.setValue(quantity->allPortions);
+                top.font().setBold(true);
+                Sized(top, settings_.allPortions);
+            }
+            top.setHorizontalAlignment(sheet::HAlign::Right);
+        }
+    }
+}
+
+void CookWriter::WriteTotals() {
+    const int n = static_cast<int>(categories_.size());
+    // A merged pair holds its total in its upper row only.
+    const int step = settings_.portionQuantity ? 1 : 2;
+    auto sized = [&](int row, int column, bool lowerSizeToo) {
+        const bool lower = (row - kFirstProductRow) % 2 == 1;
+        Sized(ws_.Cells(row, column), lower && lowerSizeToo ? settings_.totals : settings_.general);
+    };
+    for (int k = 0; k < n; ++k) {
+        const int column = codeColumn_ + 1 + k;
+        for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
+            QString formula = QStringLiteral("=");
+            for (const DishColumn& typeColumn : columns_) {
+                if (!typeColumn.total && rows_[typeColumn.row].typeId == categories_[k].id) {
+                    formula += QStringLiteral("R%1C%2 +").arg(i).arg(typeColumn.column);
+                }
+            }
+            formula.chop(1);
+            sized(i, column, settings_.portionQuantity);
+            ws_.Cells(i, column).setFormulaLocal(formula);
+            ws_.Cells(i, column).setHorizontalAlignment(sheet::HAlign::Right);
+        }
+    }
+    CurrentMainWindowPort().SetStatusText(RequirementPrintStage(QStringLiteral("95%")));
+    if (n <= 1) {
+        return;
+    }
+    for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
+        QStringList terms;
+        for (int k = 0; k < n; ++k) {
+            terms.append(QStringLiteral("R%1C%2").arg(i).arg(codeColumn_ + 1 + k));
+        }
+        sized(i, lastColumn_, true);
+        ws_.Cells(i, lastColumn_)
+            .setFormulaLocal(QStringLiteral("=СУММ(") + terms.join(QLatin1Char('+')) +
+                             QLatin1Char(')'));
+        ws_.Cells(i, lastColumn_).setHorizontalAlignment(sheet::HAlign::Right);
+    }
+}

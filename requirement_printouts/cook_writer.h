@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/sheet/workbook.h"
+#include "requirement_printouts/print_data.h"
+#include "requirement_printouts/print_frame.h"
+#include "requirement_printouts/print_settings.h"
+
+// The cook's layout in its two stages: the table on "Лист1" (filled before the frame's
+// "100%"), then the document on "Лист2".
+class CookWriter {
+public:
+    CookWriter(RequirementPrintRun& run, bool printBrut);
+
+    // Dish columns, product rows, quantities and totals on "Лист1".
+    void FillTable();
+    // The finished document on "Лист2"; "Лист1" goes.
+    void FinishDocument(RequirementPrintRun& run);
+
+private:
+    // A column of the dish area: a dish for one type of eaters, or a dish's total.
+    struct DishColumn {
+        int column = 0;
+        bool total = false;
+        std::size_t row = 0;      // the dish row of a type's column
+        int firstDishColumn = 0;  // a total's first column of its dish
+    };
+
+    void Sized(sheet::Range cell, const QString& size) const { cell.font().setSize(size); }
+    void Sized(int row, int column) const { Sized(ws_.Cells(row, column), settings_.general); }
+    void Border(int top, int left, int bottom, int right) const;
+    int NextNumber() { return ++number_; }
+
+    void WriteDishColumns();
+    void WriteTypeColumn(std::size_t row, int c);
+    void WriteTotalColumn(std::size_t lastRow, int c, bool bold);
+    void WriteGroupName(std::size_t row, int first, int last, bool bold);
+    void WriteDishName(std::size_t row, int first, int last);
+    void WriteCategoryHeading();
+    void WriteProductRows();
+    void WriteQuantities();
+    void WriteTotals();
+
+    RequirementPrintRun& run_;
+    LayoutSettings settings_;
+    sheet::Worksheet ws_;
+    bool byCategory_;
+    std::vector<PrintDishRow> rows_;
+    std::vector<PrintCategory> categories_;
+    std::vector<PrintProduct> products_;
+    PrintQuantities quantities_;
+    std::vector<DishColumn> columns_;
+    int number_ = 0;  // the last column number of row 23
+    int codeColumn_ = 0;
+    int lastColumn_ = 0;
+    int lastProductRow_ = 0;
+};

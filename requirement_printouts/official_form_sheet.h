@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/sheet/workbook.h"
+#include "requirement_printouts/official_form_data.h"
+#include "requirement_printouts/print_form_positions.h"
+
+// The menu-requirement in the official form 0504202 written on the active sheet of a workbook
+// made from its template: header, category table, children's and staff dish columns, the
+// quantity block, two rows per product (split into pages under a copy of the table header when
+// asked), quantities and live sums per category; the key rows and the id column are removed at
+// the end and every header copy starts a printed page. Answers the positions it used; the
+// signature block goes to row E - 1 (as the sheet stands after the removal).
+OfficialFormPositions FillOfficialForm(sheet::Workbook& book, const OfficialFormData& data,
+                                       const PrintFormOptions& options);
