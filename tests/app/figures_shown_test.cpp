@@ -12,7 +12,7 @@
 #include "platform/flexgrid/flex_grid_view.h"
 #include "reference/frm_sprav.h"
 #include "requirement/frm_hpos.h"
-#include "requirement/print_forms/print_form_data.h"
+#include "requirement_printouts/print_form_data.h"
 #include "requirement/requirement_cost.h"
 #include "requirement/requirement_load.h"
 #include "requirement/requirement_state.h"
