@@ -14,6 +14,7 @@
 #include "requirement/frm_hpos.h"
 #include "requirement/requirement_load.h"
 #include "requirement/requirement_state.h"
+#include "tests/requirement/published_copy.h"
 #include "requirement/sample_documents.h"
 #include "store/frm_pfsch.h"
 #include "tests/calc/calc_fixture.h"
@@ -197,7 +198,7 @@ TEST_F(FiguresShownTest, TheRequirementWindowShowsItsSumAsMoney) {
     RegisterRequirementWindow();
     RequirementDayMenuId = Key("select id as k from day_menu");
     CurrentRecordId = Key("select idm as k from menutr");
-    ASSERT_TRUE(LoadMenuRequirement(db()).done());
+    ASSERT_TRUE(LoadAndPublish(db()).done());
     frmHPos window;
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.resize(1200, 700);

@@ -33,8 +33,6 @@ protected:
              "insert into menutr1 (idm1, nk, nom_m, date_m, status) values (7, 1, '3', " + Day(0) +
                  ", 0)",
              "insert into menutm1 (idm1, id_day_menu) values (7, 1)"});
-        WorkingCopyId = 7;
-        RequirementStoreId = 0;
     }
 
     static void Product(int id, int unit, std::optional<int> rule = std::nullopt) {
@@ -66,9 +64,7 @@ protected:
 
     // Runs the expense of the working copy for the stored requirement of the run before.
     RequirementExpenseOutcome Execute(bool quiet = false, bool backdated = false) {
-        RequirementExpense expense;
-        expense.dayMenuId = 1;
-        expense.workId = 7;
+        RequirementExpense expense{.dayMenuId = 1, .workId = 7};
         expense.requirementId = storedId;
         expense.storeId = store;
         expense.quiet = quiet;
@@ -315,9 +311,7 @@ TEST_F(RequirementExpenseTest, ExpiredLotsAreNeverIssuedAndTheirProductsStandSho
     Need(3, 1, 0.5);
 
     std::vector<ShortProduct> asked;
-    RequirementExpense expense;
-    expense.dayMenuId = 1;
-    expense.workId = 7;
+    RequirementExpense expense{.dayMenuId = 1, .workId = 7};
     expense.confirmShortage = [&asked](const std::vector<ShortProduct>& shortProducts) {
         asked = shortProducts;
         return true;
@@ -350,16 +344,12 @@ TEST_F(RequirementExpenseTest, AFailureOrADeclineWritesNothing) {
     EXPECT_TRUE(refused.failure.contains(QStringLiteral("refused")))
         << refused.failure.toStdString();
 
-    RequirementExpense missing;
-    missing.dayMenuId = 2;
-    missing.workId = 7;
+    RequirementExpense missing{.dayMenuId = 2, .workId = 7};
     EXPECT_EQ(RunRequirementExpense(db(), missing).failure,
               QStringLiteral("Меню на день не найдено."));
 
     int asked = 0;
-    RequirementExpense declined;
-    declined.dayMenuId = 1;
-    declined.workId = 7;
+    RequirementExpense declined{.dayMenuId = 1, .workId = 7};
     declined.confirmShortage = [&asked](const std::vector<ShortProduct>&) {
         ++asked;
         return false;
