@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "common/table_registry.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_state.h"
 #include "tests/calc/calc_fixture.h"
@@ -254,6 +255,21 @@ TEST_F(RequirementExpenseTest, TakesOnlyFromTheChosenStore) {
     EXPECT_EQ(Lines(own.documentId), (QStringList{"1/1: 5"}));
     store = 0;
     EXPECT_EQ(Lines(Execute().documentId), (QStringList{"1/1: 3", "1/2: 2"}));
+}
+
+// The expense names its tables itself: a start-up that never built the table registry still
+// writes the document, its number and its sum.
+TEST_F(RequirementExpenseTest, WritesItsDocumentWithoutTheTableRegistry) {
+    Product(1, 1, 3);
+    Need(1, 1, 5);
+    Lot(1, 1, 1, 10, 4, -1);
+    RefTableName = {};
+    const RequirementExpenseOutcome done = Execute(true);
+    ASSERT_EQ(done.result, RequirementExpenseOutcome::Result::Done) << done.failure.toStdString();
+    const QString document = QString::number(done.documentId);
+    EXPECT_EQ(Number("select sum from expence_docum where id=" + document, "sum"), 20);
+    EXPECT_FALSE(
+        Value("select [№docum] as n from expence_docum where id=" + document, "n").isNull());
 }
 
 // A backdated re-run of an approved expense keeps it approved with new lines, and the totals
