@@ -4,7 +4,6 @@
 #include "common/menu_type_names.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
 #include "platform/settings/settings.h"
 
 namespace {
@@ -47,13 +46,13 @@ bool Missing(jet::Database& database, const QString& sql, const std::vector<jet:
     return true;
 }
 
-// The menu type the user picks; false when the choice was left or nothing can be chosen.
-bool ChooseMenuType(jet::Database& database, int mode) {
+// The menu type the user picks; nothing when the choice was left or nothing can be chosen.
+std::optional<std::int32_t> ChooseMenuType(jet::Database& database, int mode) {
     const std::vector<ChoiceListItem> offered = AnalysisMenuTypes(database, mode);
     if (offered.empty()) {
         ui::MsgBox(QStringLiteral("Не заполнен справочник \"Типы меню\". Анализ меню невозможен."),
                    ui::Icon::Warning);
-        return false;
+        return std::nullopt;
     }
     int preselected = 0;
     const QString stored = settings::ReadSettingText(QStringLiteral("User"), QStringLiteral("an"), {});
@@ -67,16 +66,15 @@ bool ChooseMenuType(jet::Database& database, int mode) {
         }
     }
     if (!Chooser()) {
-        return false;
+        return std::nullopt;
     }
     const MenuTypeChoice choice = Chooser()(offered, preselected);
     if (!choice.confirmed) {
-        return false;
+        return std::nullopt;
     }
-    CurrentMenuTypeId = choice.chosenId;
     settings::WriteSetting(QStringLiteral("User"), QStringLiteral("an"),
                            QString::number(choice.chosenId));
-    return true;
+    return choice.chosenId;
 }
 
 }  // namespace
@@ -101,25 +99,30 @@ std::vector<ChoiceListItem> AnalysisMenuTypes(jet::Database& database, int mode)
     return items;
 }
 
-bool StartPlanMenuAnalysis(jet::Database& database, int mode) {
+PlanMenuAnalysisStart StartPlanMenuAnalysis(jet::Database& database,
+                                            const PlanMenuAnalysisRequest& request) {
+    const int mode = request.mode;
+    PlanMenuAnalysisStart start;
     const AnalysisLog* log = LogOf(mode);
     if (log == nullptr) {
-        return false;
+        return start;
     }
-    if (!AnalysisMenuTypeKnown && !ChooseMenuType(database, mode)) {
-        return false;
+    const std::optional<std::int32_t> chosen =
+        request.menuTypeId ? request.menuTypeId : ChooseMenuType(database, mode);
+    if (!chosen) {
+        return start;
     }
+    start.chosen = true;
+    start.menuTypeId = *chosen;
     LogAction(QString::fromUtf8(log->start));
-    AnalysisMenuTypeKnown = false;
-    RefKind = mode;
-    const std::vector<jet::Value> menuType{jet::Value(CurrentMenuTypeId)};
+    const std::vector<jet::Value> menuType{jet::Value(start.menuTypeId)};
     if (Missing(database,
                 QStringLiteral("select count(*) as c from plan_menu, days where "
                                "plan_menu.id_day=days.id and days.id_type_menu=?"),
                 menuType,
                 QStringLiteral("Невозможно выполнить анализ, так как выбранное Вами план-меню не "
                                "заполнено."))) {
-        return false;
+        return start;
     }
     if (mode == kNormsAnalysisMode &&
         Missing(database,
@@ -129,7 +132,7 @@ bool StartPlanMenuAnalysis(jet::Database& database, int mode) {
                 menuType,
                 QStringLiteral("Невозможно выполнить анализ плана-меню, так как на выбранный Вами "
                                "тип меню не введены нормы питания."))) {
-        return false;
+        return start;
     }
     if (mode == kEnergyAnalysisMode &&
         Missing(database,
@@ -139,9 +142,10 @@ bool StartPlanMenuAnalysis(jet::Database& database, int mode) {
                 QStringLiteral("Невозможно выполнить анализ распределения пищевых веществ и "
                                "энергии плана-меню, так как справочник \"Распределение пищевых "
                                "веществ и энергии\" не заполнен."))) {
-        return false;
+        return start;
     }
-    return true;
+    start.open = true;
+    return start;
 }
 
 void FinishPlanMenuAnalysis(int mode) {

@@ -556,6 +556,21 @@ void frmRashod::OpenParameters() {
     ref();
 }
 
+bool StartHandedOverAnalysis(jet::Database& database, int mode) {
+    PlanMenuAnalysisRequest request{.mode = mode};
+    if (AnalysisMenuTypeKnown) {
+        request.menuTypeId = CurrentMenuTypeId;
+    }
+    const PlanMenuAnalysisStart start = StartPlanMenuAnalysis(database, request);
+    if (!start.chosen) {
+        return false;
+    }
+    AnalysisMenuTypeKnown = false;
+    CurrentMenuTypeId = start.menuTypeId;
+    RefKind = mode;
+    return start.open;
+}
+
 void RegisterAnalysisWindows() {
     for (const int mode : {kDayMenuExpenseMode, kNormsAnalysisMode, kEnergyAnalysisMode,
                            kRepeatsAnalysisMode, kProductsAnalysisMode}) {
@@ -567,7 +582,7 @@ void RegisterAnalysisWindows() {
                                                     {"mnuAnProdCard", kProductsAnalysisMode}};
     for (const auto& [name, mode] : commands) {
         RegisterMenuCommand(QString::fromUtf8(name), [mode = mode](int) {
-            if (!StartPlanMenuAnalysis(AppDatabase(), mode)) {
+            if (!StartHandedOverAnalysis(AppDatabase(), mode)) {
                 return;
             }
             OpenTableWindow();

@@ -8,6 +8,7 @@
 #include "analysis/analysis_rows.h"
 #include "common/child_window.h"
 #include "common/list_column_layout.h"
+#include "platform/jet/database.h"
 
 class ChildActivation;
 class QComboBox;
@@ -86,3 +87,9 @@ private:
 
 // Registers the window for the analysis modes and the four analysis commands.
 void RegisterAnalysisWindows();
+
+// The steps before the window of analysis `mode` at the windows' edge: the type of menu the
+// plan-menu or reference window handed over (AnalysisMenuTypeKnown, CurrentMenuTypeId), or else
+// the user's choice; a type given or chosen is published for the window (CurrentMenuTypeId,
+// RefKind, AnalysisMenuTypeKnown back to false). True when the window is to open.
+bool StartHandedOverAnalysis(jet::Database& database, int mode);

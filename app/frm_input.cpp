@@ -328,9 +328,6 @@ bool frmInput::Warn(const QString& text, QWidget* focus) {
 
 void frmInput::bPrint_Click() {
     const int kind = RefKind;
-    if (kind == 0) {
-        InputWithPrice = Check3->isChecked();
-    }
     if (kind == 0 || kind == 3 || kind == 5 || kind == 17) {
         PeriodStart = DT1->date();
         PeriodEnd = DT2->date();
@@ -373,8 +370,6 @@ void frmInput::bPrint_Click() {
             return;
         }
         StatementPeriodStart = PeriodStart;
-        StatementPeriodEnd = PeriodEnd;
-        StatementStoreIndex = Cmb1->currentIndex();
         StatementSumFlag = sum;
         StatementQuantityFlag = quantity;
     }

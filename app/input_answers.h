@@ -10,12 +10,9 @@
 inline QDate PeriodStart;
 inline QDate PeriodEnd;
 inline QDate InputDate;
-inline bool InputWithPrice = false;
 inline std::int32_t InputProductId = 0;
 inline QString InputYearText;
 // The turnover statement's last options, shown again by its next dialog of the run.
 inline QDate StatementPeriodStart;
-inline QDate StatementPeriodEnd;
-inline int StatementStoreIndex = -1;
 inline bool StatementSumFlag = false;
 inline bool StatementQuantityFlag = false;

@@ -7,6 +7,7 @@
 #include "requirement/batch_recalculation.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_load.h"
+#include "requirement/requirement_state.h"
 
 namespace {
 
@@ -19,11 +20,13 @@ RecalcProgress MainWindowProgress() {
     return progress;
 }
 
-bool Report(const RequirementOutcome& outcome, const QString& failed) {
-    if (!outcome.done()) {
-        ui::MsgBox(failed + outcome.failure, ui::Icon::Warning);
+bool Report(const WorkingCopyResult& copy, const QString& failed) {
+    if (!copy.done()) {
+        ui::MsgBox(failed + copy.failure, ui::Icon::Warning);
+        return false;
     }
-    return outcome.done();
+    PublishWorkingCopy(copy);
+    return true;
 }
 
 }  // namespace
@@ -32,17 +35,29 @@ void InstallRequirementSlots() {
     ReferenceRecordSeams().CalcMenuRequirement = [](jet::Database& database,
                                                     std::int32_t dayMenuId) {
         RequirementDayMenuId = dayMenuId;
-        return Report(CalcMenuRequirement(database),
-                      QStringLiteral("Меню-требование не рассчитано: "));
+        const WorkingCopyResult copy = ComputeRequirement(database, {.dayMenuId = dayMenuId});
+        if (copy.done()) {
+            MenuTypeStatus = copy.menuTypeStatus;
+        }
+        return Report(copy, QStringLiteral("Меню-требование не рассчитано: "));
     };
     ReferenceRecordSeams().LoadMenuRequirement = [](jet::Database& database,
                                                     std::int32_t requirementId) {
         CurrentRecordId = requirementId;
-        return Report(LoadMenuRequirement(database),
+        return Report(LoadRequirement(database, {.dayMenuId = RequirementDayMenuId,
+                                                 .requirementId = requirementId}),
                       QStringLiteral("Меню-требование не загружено: "));
     };
+    // The requirement window's expense, while its store document editor lives, leaves its own
+    // day menu out; whichever way the run ends, that expense is over.
     ReferenceRecordSeams().RecalcBatchConsumption = [](jet::Database& database, const QDate& from) {
-        const RecalcResult result = RecalcBatchConsumption(database, from, MainWindowProgress());
+        RecalcRequest request{.fromDate = from};
+        if (RequirementExpenseRunning) {
+            request.runningDayMenuId = RequirementDayMenuId;
+        }
+        request.progress = MainWindowProgress();
+        const RecalcResult result = RecalcBatchConsumption(database, request);
+        RequirementExpenseRunning = false;
         return result == RecalcResult::Done || result == RecalcResult::NothingToDo;
     };
 }

@@ -30,7 +30,6 @@
 #include "platform/jet/database.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_load.h"
-#include "requirement/requirement_state.h"
 #include "requirement/working_copy.h"
 
 // Ten years of one kindergarten (bench/make_decade_db.py), made once into a cache folder
@@ -388,10 +387,7 @@ Figures CopyFigures(jet::Database& db, int copy) {
     return {sums.Whole(0), sums.Number(1), sums.Number(2)};
 }
 
-void ClearCopy(jet::Database& db, int copy) {
-    WorkingCopyId = copy;
-    ClearTempRequirement(db);
-}
+void ClearCopy(jet::Database& db, int copy) { ClearTempRequirement(db, copy); }
 
 // Each product's balance in its own unit at the end of the day menu's date, the day menu's own
 // expense left out; of one store's lots when `storeId` is given.
@@ -515,14 +511,15 @@ int HandLoad(jet::Database& db) {
 }
 
 int ProgramCompute(jet::Database& db) {
-    RequirementDayMenuId = File().dayMenuId;
-    return CalcMenuRequirement(db, true).done() ? WorkingCopyId : 0;
+    const WorkingCopyResult copy =
+        ComputeRequirement(db, {.dayMenuId = File().dayMenuId, .quiet = true});
+    return copy.done() ? copy.workingCopyId : 0;
 }
 
 int ProgramLoad(jet::Database& db) {
-    RequirementDayMenuId = File().dayMenuId;
-    CurrentRecordId = File().requirementId;
-    return LoadMenuRequirement(db).done() ? WorkingCopyId : 0;
+    const WorkingCopyResult copy = LoadRequirement(
+        db, {.dayMenuId = File().dayMenuId, .requirementId = File().requirementId});
+    return copy.done() ? copy.workingCopyId : 0;
 }
 
 // A routine that makes a working copy, timed with the copy cleared after each run; the two

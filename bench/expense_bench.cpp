@@ -24,7 +24,6 @@
 #include "calc/expense_walk.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_load.h"
-#include "requirement/requirement_state.h"
 #include "requirement/working_copy.h"
 
 // A month of real days: 30 approved menu-requirements, each of 40 dishes of 8 products for 10
@@ -410,16 +409,14 @@ void HandRecalc() {
 // --- The program ---
 
 int ProgramLoad(int r) {
-    RequirementDayMenuId = r;
-    CurrentRecordId = r;
-    return LoadMenuRequirement(AppDatabase()).done() ? WorkingCopyId : 0;
+    const WorkingCopyResult copy =
+        LoadRequirement(AppDatabase(), {.dayMenuId = r, .requirementId = r});
+    return copy.done() ? copy.workingCopyId : 0;
 }
 
 // Why the expense was not done; empty when it was.
 std::string ProgramExpense(int r, int copy) {
-    RequirementExpense expense;
-    expense.dayMenuId = r;
-    expense.workId = copy;
+    RequirementExpense expense{.dayMenuId = r, .workId = copy};
     expense.requirementId = r;
     expense.quiet = true;
     expense.backdated = true;
@@ -432,14 +429,10 @@ std::string ProgramExpense(int r, int copy) {
 bool ProgramRecalc() {
     ui::RecordingPresenter yes(ui::Answer::Yes);
     ui::ScopedPresenter scope(yes);
-    RequirementExpenseRunning = false;
-    return RecalcBatchConsumption(AppDatabase(), DayOf(1)) == RecalcResult::Done;
+    return RecalcBatchConsumption(AppDatabase(), {.fromDate = DayOf(1)}) == RecalcResult::Done;
 }
 
-void Clear(int copy) {
-    WorkingCopyId = copy;
-    ClearTempRequirement(AppDatabase());
-}
+void Clear(int copy) { ClearTempRequirement(AppDatabase(), copy); }
 
 // The month's lines: their number, total quantity and the documents' total.
 struct Figures {

@@ -24,7 +24,6 @@
 #include "requirement/requirement_commit.h"
 #include "requirement/requirement_cost.h"
 #include "requirement/requirement_load.h"
-#include "requirement/requirement_state.h"
 #include "requirement/working_copy.h"
 
 // The menu-requirement of a real day: 10 types of eaters, 40 dishes of 8 products, each with a
@@ -343,10 +342,7 @@ void HandCommit(int copy) {
         id + " from menutr_point1 where idm1 = " + working + " order by idmp1; COMMIT");
 }
 
-void Clear(int copy) {
-    WorkingCopyId = copy;
-    ClearTempRequirement(AppDatabase());
-}
+void Clear(int copy) { ClearTempRequirement(AppDatabase(), copy); }
 
 // Lines, their total to issue and their total balance: the same for both ways.
 struct Figures {
@@ -374,20 +370,15 @@ void Compare(benchmark::State& state, const Figures& program, const Figures& han
 }
 
 int ProgramCompute() {
-    RequirementDayMenuId = 1;
-    if (!CalcMenuRequirement(AppDatabase(), true).done()) {
-        return 0;
-    }
-    return WorkingCopyId;
+    const WorkingCopyResult copy =
+        ComputeRequirement(AppDatabase(), {.dayMenuId = 1, .quiet = true});
+    return copy.done() ? copy.workingCopyId : 0;
 }
 
 int ProgramLoad() {
-    RequirementDayMenuId = 1;
-    CurrentRecordId = kStoredRequirement;
-    if (!LoadMenuRequirement(AppDatabase()).done()) {
-        return 0;
-    }
-    return WorkingCopyId;
+    const WorkingCopyResult copy =
+        LoadRequirement(AppDatabase(), {.dayMenuId = 1, .requirementId = kStoredRequirement});
+    return copy.done() ? copy.workingCopyId : 0;
 }
 
 // The stored requirement holds the computed lines.
@@ -458,11 +449,8 @@ void BM_Commit_Program(benchmark::State& state) {
     Store();
     StoreComputed();
     const int copy = ProgramCompute();
-    MenuTypeStatus = 2;
-    RequirementStoreId = 0;
     for (auto _ : state) {
-        WorkingCopyId = copy;
-        RequirementCommit commit{1, kStoredRequirement, 100, false, false, false};
+        RequirementCommit commit{1, copy, kStoredRequirement, 100, false, false, false};
         if (!CommitMenuRequirement(AppDatabase(), commit).done()) {
             state.SkipWithError("not stored");
         }

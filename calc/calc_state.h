@@ -21,8 +21,6 @@ inline std::vector<double> RecalculatedComposition;
 inline std::int32_t ExpiredWriteOffId = 0;
 // The menu type chosen in a menu-type choice; also the type of eaters copied from.
 inline std::int32_t SelectedMenuTypeId = 0;
-// The menu type a plan-menu copy fills.
-inline std::int32_t TargetMenuTypeId = 0;
 // -1 when the last call made planned days, else 0.
 inline int PlanDaysCreated = 0;
 // The plan-menu row being moved, pasted or edited (0: none); left out of the repeat count.

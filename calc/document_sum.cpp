@@ -15,7 +15,7 @@ void WriteDocumentSum(jet::Database& database, int kind, std::int32_t documentId
     if (kind == 11 || kind < 0 || kind > kLastMode) {
         return;
     }
-    const QString header = RefTableName[kind == 22 ? 26 : kind];
+    const QString header = ModeTable(kind == 22 ? 26 : kind);
     int lineKind = 20;
     switch (kind) {
         case 22:
@@ -42,7 +42,7 @@ void WriteDocumentSum(jet::Database& database, int kind, std::int32_t documentId
     // Read directly, not through LookupValue: a failing sum must not be written as no sum.
     jet::Recordset sum =
         database.OpenRecordset(QStringLiteral("select sum(cost*u.quantity) as summa from ") +
-                                   RefTableName[lineKind] + join + QStringLiteral(" id_") + header +
+                                   ModeTable(lineKind) + join + QStringLiteral(" id_") + header +
                                    QStringLiteral("=") + SqlId(documentId) + QStringLiteral(";"),
                                jet::RecordsetType::Snapshot);
     const jet::Value total = sum.EOF_() ? jet::Value() : sum.value(QStringLiteral("summa"));

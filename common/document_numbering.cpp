@@ -82,8 +82,7 @@ QString NextDocumentNumber(int kind) {
 QString NextDocumentNumber(jet::Database& database, int kind) {
     // An expense is numbered in the table of its header.
     const int tableKind = kind == 22 ? 26 : kind;
-    const QString table =
-        tableKind >= 0 && tableKind <= kLastMode ? RefTableName[tableKind] : QString();
+    const QString table = ModeTable(tableKind);
     return NextNumber(database, table, QStringLiteral("№docum"), DocumentDateField(tableKind));
 }
 

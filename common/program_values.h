@@ -50,6 +50,3 @@ inline QString DefaultEnergyDistribution;
 // 0 when the program starts, -1 from the moment the main window's load begins; the start-up
 // repair works only once it is set.
 inline int MainWindowLoaded = 0;
-
-// While -1, the menu-requirement computation writes no progress into the status bar.
-inline int SuppressRequirementStatus = 0;

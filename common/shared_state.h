@@ -100,8 +100,6 @@ inline int SearchWholeValue = 0;   // 1: the whole column value must match
 inline std::int32_t SavedDishId = 0;
 inline bool SelectSavedDishCategory = false;
 inline bool SelectSavedDishRow = false;
-// List position of the store chosen in the stock window; the lot card preselects it.
-inline std::int32_t StoreChoice = 0;
 // The calling window's current master row, handed to the record card and the detail routines.
 inline std::int32_t CardFilterId = 0;
 // Dish category and type of eaters of the outputs card (mode 51).
@@ -198,12 +196,8 @@ inline int MenuPrintWithoutCalculation = 0;
 // eaters chosen in the plan-menu window.
 inline bool NewCardFromDishPicker = false;
 inline std::int32_t PickerEaterTypeId = 0;
-// The tablet cell the plan-menu printouts print for: dish, meal, planned day and plan_menu row;
-// the calculation card takes its card from the first.
+// The dish of the tablet cell the plan-menu printouts print for; the calculation card takes it.
 inline std::int32_t PrintCellCardId = 0;
-inline std::int32_t PrintCellMealId = 0;
-inline std::int32_t PrintCellDayId = 0;
-inline std::int32_t PrintCellPlanMenuId = 0;
 // The rows a printout prints, set by its caller right before it runs it: the store list's
 // selected products, the dishes list's cards, the plan-menu list's cards of the day.
 inline std::vector<std::int32_t> PrintRowIds;

@@ -86,6 +86,10 @@ constexpr ModeEntry kModes[kLastMode + 1] = {
 
 }  // namespace
 
+QString ModeTable(int mode) {
+    return mode >= 0 && mode <= kLastMode ? QString::fromUtf8(kModes[mode].table) : QString();
+}
+
 void BuildProgramLists() {
     NormPercents = {75, 75, 95, 95, 100, 90, 25, 60, 40, 50, 30};
     MealSets = {
@@ -100,7 +104,7 @@ void BuildProgramLists() {
 void BuildTableRegistry() {
     for (int mode = 0; mode <= kLastMode; ++mode) {
         const ModeEntry& entry = kModes[mode];
-        RefTableName[mode] = QString::fromUtf8(entry.table);
+        RefTableName[mode] = ModeTable(mode);
         RefKeyField[mode] = QString::fromUtf8(entry.key);
         RefItemCaption[mode] =
             entry.itemCaption != nullptr ? QString::fromUtf8(entry.itemCaption) : DishVolumeCaption;

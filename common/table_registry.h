@@ -23,6 +23,10 @@ inline std::array<QString, 4> MealSets;
 // Caption of the summed volume of dishes (mode 55 and the nutrient summaries).
 inline QString DishVolumeCaption;
 
+// The table of `mode` (0..kLastMode) from the fixed list itself, whether or not the registry
+// was built; empty for a mode without one or out of range.
+QString ModeTable(int mode);
+
 // Fills NormPercents and MealSets.
 void BuildProgramLists();
 // Fills the five registry lists; mode 55 copies DishVolumeCaption, which must be set before.

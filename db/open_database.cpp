@@ -167,7 +167,6 @@ bool UpgradeOpenFile(jet::Database& database) {
     RenewYesNoFields(database);
     IndexIdFields(database);
     EnsureReadingIndexes(database);
-    SuppressRequirementStatus = 0;
     // A file that is newer than the program keeps its own version.
     if (!newer) {
         StoreProgramVersion(database);
@@ -219,7 +218,6 @@ bool OpenAndUpgradeFile(const QString& path) {
 }  // namespace
 
 bool OpenAndUpgradeDatabase(const QString& path, OpenMode mode) {
-    SuppressRequirementStatus = 0;
     try {
         return mode == OpenMode::Create ? CreateDatabaseFile(path) : OpenAndUpgradeFile(path);
     } catch (const std::exception&) {
@@ -229,7 +227,6 @@ bool OpenAndUpgradeDatabase(const QString& path, OpenMode mode) {
 }
 
 bool BuildNewDatabaseFile(jet::Database& database) {
-    SuppressRequirementStatus = 0;
     try {
         return FillNewFile(database) && UpgradeOpenFile(database);
     } catch (const std::exception&) {

@@ -148,9 +148,10 @@ frmAvtPrich::frmAvtPrich(jet::Database& database, QWidget* parent)
 }
 
 void frmAvtPrich::MarkModified() {
-    if (IsLoading || windowTitle().endsWith(QLatin1Char('*'))) {
+    if (IsLoading || modified_) {
         return;
     }
+    modified_ = true;
     setWindowTitle(windowTitle() + QLatin1Char('*'));
 }
 
@@ -293,7 +294,7 @@ void frmAvtPrich::Ok_Click() {
 }
 
 void frmAvtPrich::Cancel_Click() {
-    if (windowTitle().endsWith(QLatin1Char('*')) &&
+    if (modified_ &&
         ui::MsgBox(QStringLiteral("Были внесены изменения. Сохранить?"), ui::Icon::Question,
                    ui::Buttons::YesNo) == ui::Answer::Yes) {
         Ok_Click();

@@ -63,4 +63,6 @@ private:
     bool IgnoreTabClick = false;
     bool loaded_ = false;
     bool saved_ = false;
+    // The settings were changed since the dialog opened (the caption's mark shows it).
+    bool modified_ = false;
 };

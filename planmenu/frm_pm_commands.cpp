@@ -392,9 +392,6 @@ int frmPM::NewSanpin() const {
 void frmPM::HandCellToPrintouts() {
     const TabletCellIds cell = tablet_->selectedCellIds();
     PrintCellCardId = cell.cardId;
-    PrintCellMealId = cell.mealId;
-    PrintCellDayId = cell.dayId;
-    PrintCellPlanMenuId = cell.planMenuId;
 }
 
 void frmPM::PrintWithQuestion() {

@@ -196,7 +196,6 @@ void ConvertAndFillMenuType(SaveRun& run) {
                                                               : QStringLiteral("приемы пищи")),
             ui::Icon::Question, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
-            TargetMenuTypeId = menuType;
             if (CopyPlanMenuDays(db, CopySourceMenuTypeId, menuType, wantEaterTypes)) {
                 return;
             }
@@ -214,7 +213,6 @@ void ConvertAndFillMenuType(SaveRun& run) {
                 QStringLiteral("Заполнить новый план-меню \"%1\" содержимым другого плана-меню?")
                     .arg(name),
                 ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes) {
-            TargetMenuTypeId = menuType;
             const MenuTypeChooser& chooser = CurrentPlanMenuSourceChooser();
             const MenuTypeChooser asked = [&run,
                                            &chooser](const std::vector<ChoiceListItem>& offered) {

@@ -315,9 +315,6 @@ void frmSprav::ArrangePeriodPickers() {
 
 void frmSprav::Cm1_Click() {
     StoreFilterPosition();
-    if (windowMode_ == ref_mode::Stock) {
-        StoreChoice = filter_->currentIndex();
-    }
     ref();
     if (!SearchChangingGroup) {
         SearchStartPosition = 1;

@@ -6,13 +6,11 @@
 
 #include "common/message_box.h"
 #include "common/program_switches.h"
-#include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "common/window_opener.h"
 #include "platform/jet/recordset.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_load.h"
-#include "requirement/requirement_state.h"
 #include "requirement/working_copy.h"
 
 namespace {
@@ -93,28 +91,6 @@ void ReadDayMenuLinks(jet::Database& database, std::vector<SelectedRequirement>&
     }
 }
 
-// The hand-over values a re-run sets, put back once the run is over so that the caller goes on
-// with its own (the stock window reads its saved lot from CurrentRecordId).
-class KeptHandOvers {
-public:
-    ~KeptHandOvers() {
-        RequirementDayMenuId = dayMenuId_;
-        CurrentRecordId = recordId_;
-        WorkingCopyId = workingCopyId_;
-        RequirementIsNew = isNew_;
-        ExcludedExpenseId = excludedExpenseId_;
-        RequirementStoreId = storeId_;
-    }
-
-private:
-    std::int32_t dayMenuId_ = RequirementDayMenuId;
-    std::int32_t recordId_ = CurrentRecordId;
-    std::int32_t workingCopyId_ = WorkingCopyId;
-    bool isNew_ = RequirementIsNew;
-    std::int32_t excludedExpenseId_ = ExcludedExpenseId;
-    std::int32_t storeId_ = RequirementStoreId;
-};
-
 // Re-runs one requirement's expense from the lots; the reason when it could not.
 std::optional<QString> Rerun(jet::Database& database, const SelectedRequirement& requirement,
                              bool storeAccounting) {
@@ -122,23 +98,19 @@ std::optional<QString> Rerun(jet::Database& database, const SelectedRequirement&
         // Without a day menu there is nothing to take the expense for.
         return std::nullopt;
     }
-    RequirementDayMenuId = requirement.dayMenuId;
-    CurrentRecordId = requirement.id;
-    RequirementExpenseRunning = true;
-    const RequirementOutcome loaded = LoadMenuRequirement(database);
+    const WorkingCopyResult loaded = LoadRequirement(
+        database, {.dayMenuId = requirement.dayMenuId, .requirementId = requirement.id});
     if (!loaded.done()) {
         return loaded.failure;
     }
-    RequirementExpense expense;
-    expense.dayMenuId = requirement.dayMenuId;
-    expense.workId = WorkingCopyId;
+    RequirementExpense expense{.dayMenuId = requirement.dayMenuId, .workId = loaded.workingCopyId};
     expense.requirementId = requirement.id;
     expense.storeId = storeAccounting ? requirement.storeId : 0;
     expense.quiet = true;
     expense.backdated = true;
     const RequirementExpenseOutcome outcome = RunRequirementExpense(database, expense);
     // The copy is scratch: one left behind is emptied with the others when the program closes.
-    SkipAndLogErrors([&] { ClearTempRequirement(database); });
+    SkipAndLogErrors([&] { ClearTempRequirement(database, loaded.workingCopyId); });
     if (outcome.result != RequirementExpenseOutcome::Result::Done) {
         return outcome.failure;
     }
@@ -156,7 +128,6 @@ struct RecalcFailure {
 std::optional<RecalcFailure> RerunAll(jet::Database& database,
                                       const std::vector<SelectedRequirement>& selected,
                                       bool storeAccounting, const RecalcProgress& progress) {
-    const bool running = RequirementExpenseRunning;
     const SelectedRequirement* current = &selected.front();
     try {
         jet::Transaction transaction(database);
@@ -174,28 +145,24 @@ std::optional<RecalcFailure> RerunAll(jet::Database& database,
                 progress.step(static_cast<int>(i) + 1);
             }
             const std::optional<QString> failure = Rerun(database, selected[i], storeAccounting);
-            RequirementExpenseRunning = running;
             if (failure) {
                 return RecalcFailure{current, *failure};
             }
         }
         transaction.Commit();
     } catch (const jet::Error& error) {
-        RequirementExpenseRunning = running;
         return RecalcFailure{current, error.description()};
     }
     return std::nullopt;
 }
 
-RecalcResult Recalculate(jet::Database& database, const QDate& fromDate,
-                         const RecalcProgress& progress) {
+RecalcResult Recalculate(jet::Database& database, const RecalcRequest& request) {
+    const QDate& fromDate = request.fromDate;
+    const RecalcProgress& progress = request.progress;
     std::vector<SelectedRequirement> selected;
     bool storeAccounting = false;
     try {
-        selected = SelectRequirements(database, fromDate,
-                                      RequirementExpenseRunning
-                                          ? std::optional<std::int32_t>(RequirementDayMenuId)
-                                          : std::nullopt);
+        selected = SelectRequirements(database, fromDate, request.runningDayMenuId);
         ReadDayMenuLinks(database, selected);
         storeAccounting = !selected.empty() && StoreAccountingOn(database);
     } catch (const jet::Error& error) {
@@ -217,11 +184,8 @@ RecalcResult Recalculate(jet::Database& database, const QDate& fromDate,
     if (progress.begin) {
         progress.begin(static_cast<int>(selected.size()));
     }
-    std::optional<RecalcFailure> failure;
-    {
-        const KeptHandOvers kept;
-        failure = RerunAll(database, selected, storeAccounting, progress);
-    }
+    const std::optional<RecalcFailure> failure =
+        RerunAll(database, selected, storeAccounting, progress);
     RefreshStoreDocumentWindows();
     if (progress.end) {
         progress.end();
@@ -242,14 +206,10 @@ RecalcResult Recalculate(jet::Database& database, const QDate& fromDate,
 
 }  // namespace
 
-RecalcResult RecalcBatchConsumption(jet::Database& database, const QDate& fromDate,
-                                    const RecalcProgress& progress) {
+RecalcResult RecalcBatchConsumption(jet::Database& database, const RecalcRequest& request) {
     // However the run ends.
     struct Finish {
-        ~Finish() {
-            RequirementExpenseRunning = false;
-            RefreshReferenceWindows();
-        }
+        ~Finish() { RefreshReferenceWindows(); }
     } finish;
-    return Recalculate(database, fromDate, progress);
+    return Recalculate(database, request);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDate>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "common/required_field.h"
 #include "platform/jet/database.h"
 
 // The main window's progress bar as the recalculation drives it; an empty callback shows
@@ -20,12 +23,20 @@ enum class RecalcResult {
     Failed,       // no selection, or a requirement not re-run and nothing written: said to the user
 };
 
-// After a change to lot accounting from `fromDate` on: the expense of every approved
+struct RecalcRequest {
+    // The first day whose requirements are re-run.
+    Required<QDate> fromDate;
+    // The day menu whose requirement's expense is running right now (its requirements are left
+    // out); none when no expense runs.
+    std::optional<std::int32_t> runningDayMenuId{};
+    RecalcProgress progress{};
+};
+
+// After a change to lot accounting from the request's date on: the expense of every approved
 // menu-requirement dated on or after that day, in date order (equal dates by id), taken from the
-// lots again, so each one takes what the earlier ones left. While RequirementExpenseRunning is
-// set, the requirements of the day menu RequirementDayMenuId (the one just executed) are left
-// out. Asks once first, saying what is rebuilt and what is lost; declining shows the warning and
-// writes nothing.
+// lots again, so each one takes what the earlier ones left; the requirements of the running day
+// menu are left out. Asks once first, saying what is rebuilt and what is lost; declining shows the
+// warning and writes nothing.
 // The whole run is one transaction: the expense documents of the selected requirements are
 // emptied first (so requirements of one date never count each other's stale lines), then each
 // requirement is loaded into a working copy, its document's lines rebuilt (headers, numbers,
@@ -33,7 +44,5 @@ enum class RecalcResult {
 // requirement, names it ("меню-требование № <number> от <date>: reason") and shows the
 // warning declining shows; the success message only after the commit. A requirement without a
 // day menu is passed over with its lines. Open store document windows reload their rows; no
-// window is closed. On every path RequirementExpenseRunning ends at 0 and the first reference
-// window reloads; the other hand-over values of the requirement in hand are as they were.
-RecalcResult RecalcBatchConsumption(jet::Database& database, const QDate& fromDate,
-                                    const RecalcProgress& progress = {});
+// window is closed. On every path the first reference window reloads.
+RecalcResult RecalcBatchConsumption(jet::Database& database, const RecalcRequest& request);

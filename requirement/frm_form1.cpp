@@ -22,7 +22,6 @@
 #include "platform/jet/value.h"
 #include "requirement/replace_partial.h"
 #include "requirement/replace_quantities.h"
-#include "requirement/requirement_state.h"
 
 namespace {
 
@@ -40,12 +39,13 @@ QString Lookup(const QString& sql, std::int32_t id, const char* field) {
 
 }  // namespace
 
-void ShowForm1(QWidget* parent) {
-    Form1 dialog(parent);
+ReplacementDialogResult ShowForm1(QWidget* parent, const ReplacementDialogRequest& request) {
+    Form1 dialog(request, parent);
     dialog.exec();
+    return dialog.Outcome();
 }
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(const ReplacementDialogRequest& request, QWidget* parent)
     : QDialog(parent),
       Frame1(Named(new QGroupBox, "Frame1")),
       Label2(Value("Label2", "-")),
@@ -88,7 +88,8 @@ Form1::Form1(QWidget* parent)
       Label30(Value("Label30", "0")),
       Ok(Named(new QPushButton(QStringLiteral("OK")), "Ok")),
       Cancel(Named(new QPushButton(QStringLiteral("Отмена")), "Cancel")),
-      HelpButton(Named(new QPushButton(QStringLiteral("Помощь")), "Комманда2")) {
+      HelpButton(Named(new QPushButton(QStringLiteral("Помощь")), "Комманда2")),
+      request_(request) {
     setObjectName(QStringLiteral("Form1"));
 
     auto* lineGrid = new QGridLayout(Frame1);
@@ -176,7 +177,6 @@ Form1::Form1(QWidget* parent)
 void Form1::Form_Load() {
     mainQuantityRecalc_ = false;
     LogAction(QStringLiteral("Открыли окно замены в МТ"));
-    line_ = HandedOverLine();
     jet::Database& database = AppDatabase();
     SkipAndLogErrors([&] {
         Label2->setText(Lookup(QStringLiteral("select pname from products where id=?"),
@@ -203,15 +203,15 @@ void Form1::Form_Load() {
                                       line_.eaterTypeId, "shname")
                              : QStringLiteral("Все довольствующиеся"));
     });
-    Label13->setText(QString::number(LineEaterCount));
-    Label9->setText(StoreAccountingOn() ? LineStoreBalanceText : QStringLiteral("0"));
+    Label13->setText(QString::number(request_.eaterCount));
+    Label9->setText(StoreAccountingOn() ? request_.storeBalanceText : QStringLiteral("0"));
     if (const std::optional<double> need = lineNeed(false)) {
-        LineNeedBruttoText = QuantityText(*need);
-        LineNeedNettoText = QuantityText(lineNeed(true).value_or(0));
+        request_.needBruttoText = QuantityText(*need);
+        request_.needNettoText = QuantityText(lineNeed(true).value_or(0));
     }
-    Label10->setText(LineNeedBruttoText);
-    Label33->setText(LineNeedNettoText);
-    const QString need = LineNeedBruttoText.trimmed();
+    Label10->setText(request_.needBruttoText);
+    Label33->setText(request_.needNettoText);
+    const QString need = request_.needBruttoText.trimmed();
     needUnit_ = need.contains(QLatin1Char(' '))
                        ? need.mid(need.lastIndexOf(QLatin1Char(' ')) + 1)
                        : QStringLiteral("г");
@@ -324,10 +324,11 @@ void Form1::ShowSubstitute() {
 }
 
 void Form1::MarkModified() {
-    if (windowTitle().contains(QLatin1Char('*')) && ProductReplaced) {
+    if (markedModified_ && ProductReplaced) {
         return;
     }
     setWindowTitle(windowTitle() + QStringLiteral(" *"));
+    markedModified_ = true;
     ProductReplaced = true;
 }
 

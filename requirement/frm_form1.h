@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "requirement/replace_line.h"
@@ -16,20 +17,35 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// Shows the product replacement dialog modally for the line handed over in the Line* values.
-// Afterwards ProductReplaced tells whether anything was changed and FocusProductId names the
-// substitute written into the working copy.
-void ShowForm1(QWidget* parent);
+// The line the replacement dialog opens on, with the requirement window's panel texts for it.
+struct ReplacementDialogRequest {
+    ReplaceLine line;
+    int eaterCount = 0;
+    QString storeBalanceText{};
+    // The line's need in the product's unit; the dialog shows its own sum of the line's rows
+    // when it has one.
+    QString needBruttoText{};
+    QString needNettoText{};
+};
+
+struct ReplacementDialogResult {
+    // The substitute written into the working copy; 0 when none was.
+    std::int32_t substituteId = 0;
+};
+
+// Shows the product replacement dialog modally. Afterwards ProductReplaced tells whether
+// anything was changed.
+ReplacementDialogResult ShowForm1(QWidget* parent, const ReplacementDialogRequest& request);
 
 // The product replacement dialog of a menu-requirement line: it offers substitutes from the
 // dish's recipe variants, the replacement book or the store, shows the substitute's quantities
 // and balance, lets the user correct them or keep part of the product, and on OK writes the
-// replacement into the working copy. It reads the line when it is made.
+// replacement into the working copy.
 class Form1 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    explicit Form1(const ReplacementDialogRequest& request, QWidget* parent = nullptr);
 
     // The handlers the controls run, reachable for the requirement window's tests.
     void Option1_Click();
@@ -91,6 +107,7 @@ public:
 
     // The unit word of the line's need text ("г" when it has none).
     QString needUnit() const { return needUnit_; }
+    ReplacementDialogResult Outcome() const { return outcome_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,7 +143,11 @@ private:
     int lineEaters() const;
     QString tagOf(const QLineEdit* box) const;
 
-    ReplaceLine line_;
+    ReplacementDialogRequest request_;
+    ReplaceLine& line_ = request_.line;
+    ReplacementDialogResult outcome_;
+    // The caption shows the change mark.
+    bool markedModified_ = false;
     // The states the option handlers recorded for each source (the options' tags).
     std::array<bool, 3> optionTags_{};
     // The index the dialog itself selected in Combo1.

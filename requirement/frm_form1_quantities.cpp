@@ -231,6 +231,7 @@ void Form1::Ok_Click() {
                    ui::Icon::Critical);
         return;
     }
+    outcome_.substituteId = request.substituteId;
     Close(true);
 }
 

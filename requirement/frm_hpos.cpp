@@ -263,7 +263,7 @@ void frmHPos::Form_Load() {
     ownCopyId_ = WorkingCopyId;
     storedRequirementId_ = CurrentRecordId;
     ownExcludedExpenseId_ = ExcludedExpenseId;
-    FocusProductId = 0;
+    focusProductId_ = 0;
     listRefilling_ = true;
     jet::Database& database = AppDatabase();
 
@@ -308,13 +308,12 @@ void frmHPos::Form_Load() {
     if (cmdS_->currentIndex() < 0) {
         cmdS_->setCurrentIndex(0);
     }
-    RequirementStoreId = cmdS_->currentData().toInt();
     shortageFilter_ = cm2_->currentData().toInt();
     listRefilling_ = false;
     // A requirement the store cannot cover opens on the view whose list shows the short
     // products; choosing it refreshes the list and the grid.
     if (storeAccounting &&
-        HasShortProducts(database, {ownCopyId_, ownDayMenuId_, RequirementStoreId})) {
+        HasShortProducts(database, {ownCopyId_, ownDayMenuId_, OwnStoreId()})) {
         cm1_->setCurrentIndex(kPerCategoryView);
     } else {
         ref();
@@ -368,16 +367,16 @@ void frmHPos::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-bool frmHPos::Marked() const { return windowTitle().endsWith(QLatin1Char('*')); }
-
 void frmHPos::Mark() {
-    if (!Marked()) {
+    if (!unsaved_) {
+        unsaved_ = true;
         setWindowTitle(windowTitle() + QLatin1Char('*'));
     }
 }
 
 void frmHPos::Unmark() {
-    if (Marked()) {
+    if (unsaved_) {
+        unsaved_ = false;
         setWindowTitle(windowTitle().chopped(1));
     }
 }
@@ -392,8 +391,4 @@ RequirementPrintTarget frmHPos::PrintTarget() const {
 
 void frmHPos::HandOverIds() const {
     RequirementDayMenuId = ownDayMenuId_;
-    WorkingCopyId = ownCopyId_;
-    // Another window may have set these since: a save or an expense takes this window's own.
-    RequirementStoreId = OwnStoreId();
-    ExcludedExpenseId = ownExcludedExpenseId_;
 }

@@ -31,8 +31,8 @@ void RegisterRequirementWindow();
 // grid of products by dishes with the store balances of the day, the list of products the store
 // cannot cover, the cell information panel, the sum, and the commands that save, approve,
 // execute the expense, replace products and print. Made right after a caller has computed or
-// loaded the working copy (WorkingCopyId, RequirementDayMenuId, CurrentRecordId); every
-// window keeps its own ids, so several may be open at once.
+// loaded the working copy and published it (requirement/requirement_state.h); every window keeps
+// its own ids, so several may be open at once.
 class frmHPos : public QWidget, public ChildWindow {
     Q_OBJECT
 
@@ -69,6 +69,10 @@ public:
     std::int32_t OwnDayMenuId() const { return ownDayMenuId_; }
     std::int32_t OwnCopyId() const { return ownCopyId_; }
     std::int32_t StoredRequirementId() const { return storedRequirementId_; }
+    // The working copy holds changes not stored yet (the caption's mark shows it).
+    bool HoldsUnsavedChanges() const { return unsaved_; }
+    // The product the window selects again after a change; 0: none.
+    std::int32_t FollowedProductId() const { return focusProductId_; }
     QString SelectedProductName() const { return selectedProductName_; }
     double ExtraWidth() const { return extraWidth_; }
     const RequirementGridIds& GridIds() const { return ids_; }
@@ -115,8 +119,7 @@ private:
     void List1_Click();
     void FillShortageList();
     void SelectListProduct(const QString& name);
-    // Whether the caption ends with the change mark; marking and unmarking it.
-    bool Marked() const;
+    // Marking the working copy changed (the caption's mark follows), and stored.
     void Mark();
     void Unmark();
     // Commands.
@@ -134,8 +137,7 @@ private:
     void SaveQuantitySetting() const;
     // The store chosen in the window; 0: all stores.
     std::int32_t OwnStoreId() const;
-    // Puts the window's own day menu, working copy, store and excluded expense into the
-    // program-wide values the working-copy routines read.
+    // Puts the window's own day menu into RequirementDayMenuId for the windows it opens.
     void HandOverIds() const;
     // The closing questions; false keeps the window open.
     bool Form_Unload();
@@ -151,6 +153,8 @@ private:
     bool closingByCommand_ = false;
     bool closingAfterExpense_ = false;  // the expense went ahead: closing asks nothing
     bool unloaded_ = false;
+    bool unsaved_ = false;
+    std::int32_t focusProductId_ = 0;
     double extraWidth_ = 0;
 
     flexgrid::FlexGrid grid_;

@@ -28,7 +28,6 @@
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_commit.h"
 #include "requirement/requirement_expense.h"
-#include "requirement/requirement_state.h"
 #include "requirement/requirement_window_values.h"
 #include "requirement/working_copy.h"
 #include "store/frm_pfsch.h"
@@ -43,11 +42,11 @@ bool AskYes(const QString& question) {
     return ui::MsgBox(question, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
 }
 
-// Discards the working copy WorkingCopyId; a copy that cannot be deleted stays behind
-// unused, which the log records.
-void DiscardWorkingCopy(jet::Database& database) {
+// Discards the working copy; a copy that cannot be deleted stays behind unused, which the log
+// records.
+void DiscardWorkingCopy(jet::Database& database, std::int32_t copyId) {
     try {
-        ClearTempRequirement(database);
+        ClearTempRequirement(database, copyId);
     } catch (const jet::Error& error) {
         LogSkippedError(error);
     }
@@ -185,24 +184,17 @@ void frmHPos::keyOtm() {
     }
     jet::Database& database = AppDatabase();
     // The old copy goes only once the new one exists, so a failed computation loses nothing.
-    const std::int32_t oldCopy = ownCopyId_;
-    const RequirementOutcome outcome = CalcMenuRequirement(database);
-    if (!outcome.done()) {
-        WorkingCopyId = oldCopy;
-        ui::MsgBox(kNotComputed + outcome.failure, ui::Icon::Warning);
+    const WorkingCopyResult copy = ComputeRequirement(database, {.dayMenuId = ownDayMenuId_});
+    if (!copy.done()) {
+        ui::MsgBox(kNotComputed + copy.failure, ui::Icon::Warning);
         return;
     }
-    const std::int32_t newCopy = WorkingCopyId;
-    WorkingCopyId = oldCopy;
-    DiscardWorkingCopy(database);
-    WorkingCopyId = newCopy;
-    ownCopyId_ = newCopy;
-    ownExcludedExpenseId_ = ExcludedExpenseId;
+    DiscardWorkingCopy(database, ownCopyId_);
+    ownCopyId_ = copy.workingCopyId;
+    ownExcludedExpenseId_ = copy.excludedExpenseId;
     // The new copy's balances count every store; the window's store is counted again.
     Form_Activate();
-    if (!windowTitle().contains(QLatin1Char('*'))) {
-        Mark();
-    }
+    Mark();
 }
 
 void frmHPos::SaveQuantitySetting() const {
@@ -212,9 +204,10 @@ void frmHPos::SaveQuantitySetting() const {
 
 bool frmHPos::Commit(bool approve, bool updateDayMenu) {
     HandOverIds();
-    RequirementCommit commit;
-    commit.dayMenuId = ownDayMenuId_;
-    commit.requirementId = storedRequirementId_;
+    RequirementCommit commit{.dayMenuId = ownDayMenuId_,
+                             .workingCopyId = ownCopyId_,
+                             .requirementId = storedRequirementId_};
+    commit.storeId = OwnStoreId();
     // A sum the window could not compute leaves the stored one as it is.
     if (!summText_->text().isEmpty()) {
         commit.sum = SumFromText(summText_->text());
@@ -234,9 +227,7 @@ bool frmHPos::Commit(bool approve, bool updateDayMenu) {
 bool frmHPos::RunExpense() {
     HandOverIds();
     ExpenseFromJournalFlag = false;
-    RequirementExpense expense;
-    expense.dayMenuId = ownDayMenuId_;
-    expense.workId = ownCopyId_;
+    RequirementExpense expense{.dayMenuId = ownDayMenuId_, .workId = ownCopyId_};
     expense.requirementId = storedRequirementId_;
     expense.storeId = OwnStoreId();
     expense.confirmShortage = [](const std::vector<ShortProduct>& shortProducts) {
@@ -278,14 +269,11 @@ void frmHPos::ReturnToJournal() {
 }
 
 void frmHPos::keySav() {
-    const bool wasNew = RequirementIsNew;
-    const bool wasMarked = Marked();
-    RequirementIsNew = false;
+    const bool wasMarked = unsaved_;
     SaveQuantitySetting();
     Unmark();
     HandOverIds();
     const auto restore = [&] {
-        RequirementIsNew = wasNew;
         if (wasMarked) {
             Mark();
         }
@@ -316,9 +304,7 @@ void frmHPos::keySav() {
 }
 
 void frmHPos::Command1_Click() {
-    const bool wasNew = RequirementIsNew;
-    const bool wasMarked = Marked();
-    RequirementIsNew = false;
+    const bool wasMarked = unsaved_;
     closingByCommand_ = true;
     Unmark();
     HandOverIds();
@@ -332,7 +318,6 @@ void frmHPos::Command1_Click() {
             } else {
                 // Nothing was stored: the window stays open with its changes marked.
                 RequirementExpenseRunning = false;
-                RequirementIsNew = wasNew;
                 if (wasMarked) {
                     Mark();
                 }
@@ -348,7 +333,6 @@ void frmHPos::Command1_Click() {
     if (closing) {
         close();
     } else {
-        RequirementIsNew = wasNew;
         if (wasMarked) {
             Mark();
         }
@@ -361,15 +345,13 @@ bool frmHPos::Form_Unload() {
     jet::Database& database = AppDatabase();
     if (closingAfterExpense_ || RequirementExpenseRunning) {
         // The expense stored the requirement: the copy has served.
-        DiscardWorkingCopy(database);
+        DiscardWorkingCopy(database, ownCopyId_);
         return true;
     }
     const bool storeAccounting = StoreAccountingOn(database);
-    const bool wasNew = RequirementIsNew;
     bool expense = false;
     bool saved = true;
-    if (Marked()) {
-        RequirementIsNew = false;
+    if (unsaved_) {
         Unmark();
         if (storeAccounting) {
             const ui::Answer answer = ui::MsgBox(
@@ -417,7 +399,6 @@ bool frmHPos::Form_Unload() {
         }
     }
     if (!saved) {
-        RequirementIsNew = wasNew;
         Mark();
         return false;
     }
@@ -431,7 +412,7 @@ bool frmHPos::Form_Unload() {
         }
     }
     HandOverIds();
-    DiscardWorkingCopy(database);
+    DiscardWorkingCopy(database, ownCopyId_);
     return true;
 }
 
@@ -443,35 +424,40 @@ void frmHPos::Command2_Click() {
     const int row = hf1_->Row();
     const int col = hf1_->Col();
     const QTreeWidgetItem* listItem = list1_->currentItem();
-    LineProductId = ids_.ProductOfRow(row);
-    if (LineProductId == 0) {
-        LineProductId = listItem ? listItem->data(1, Qt::UserRole).toInt() : selectedProductId_;
-    }
-    LineMealId = ids_.GroupOfColumn(col);
-    LineCardId = ids_.CardOfColumn(col);
-    LineEaterTypeId = cm1_->currentIndex() == kPerCategoryView ? ids_.EaterTypeOfRow(row)
-                                                              : std::max(cm1_->currentData().toInt(), 0);
-    LineEaterCount = static_cast<std::int16_t>(
-        jet::RoundHalfEven(jet::ValLocal(PanelValue(PanelLine::Eaters)->text())));
-    LineStoreBalanceText = PanelValue(PanelLine::Balance)->text();
-    LineNeedBruttoText = PanelValue(PanelLine::Needed)->text();
-    LineWorkId = ownCopyId_;
     jet::Database& database = AppDatabase();
-    LineDate = LookupValue(database, QStringLiteral("select ddate from day_menu where id=?"),
-                           {jet::Value(ownDayMenuId_)}, QStringLiteral("ddate"))
-                   .toDate();
+    ReplacementDialogRequest request{.line = {.workId = ownCopyId_, .dayMenuId = ownDayMenuId_},
+                                     .eaterCount = static_cast<std::int16_t>(jet::RoundHalfEven(
+                                         jet::ValLocal(PanelValue(PanelLine::Eaters)->text()))),
+                                     .storeBalanceText = PanelValue(PanelLine::Balance)->text(),
+                                     .needBruttoText = PanelValue(PanelLine::Needed)->text()};
+    ReplaceLine& line = request.line;
+    line.productId = ids_.ProductOfRow(row);
+    if (line.productId == 0) {
+        line.productId = listItem ? listItem->data(1, Qt::UserRole).toInt() : selectedProductId_;
+    }
+    line.mealId = ids_.GroupOfColumn(col);
+    line.cardId = ids_.CardOfColumn(col);
+    line.eaterTypeId = cm1_->currentIndex() == kPerCategoryView
+                           ? ids_.EaterTypeOfRow(row)
+                           : std::max(cm1_->currentData().toInt(), 0);
+    line.byDishCategory = MenuTypeStatus == kGroupByDishCategory;
+    line.date = LookupValue(database, QStringLiteral("select ddate from day_menu where id=?"),
+                            {jet::Value(ownDayMenuId_)}, QStringLiteral("ddate"))
+                    .toDate();
+    line.storeId = OwnStoreId();
     try {
-        ExcludedExpenseId = ApprovedRequirementExpense(database, ownDayMenuId_);
+        line.excludedExpenseId = ApprovedRequirementExpense(database, ownDayMenuId_);
     } catch (const jet::Error& error) {
         LogSkippedError(error);
     }
-    ShowForm1(this);
+    const ReplacementDialogResult replaced = ShowForm1(this, request);
     if (ProductReplaced) {
         Mark();
-        selectedProductId_ = FocusProductId;
+        focusProductId_ = replaced.substituteId;
+        selectedProductId_ = focusProductId_;
         selectedProductName_ =
             LookupValue(database, QStringLiteral("select pname from products where id=?"),
-                        {jet::Value(FocusProductId)}, QStringLiteral("pname"))
+                        {jet::Value(focusProductId_)}, QStringLiteral("pname"))
                 .toString();
     }
     Cm2_Click();
@@ -522,7 +508,7 @@ void frmHPos::HF1_DblClick() {
     if (ProductReplaced) {
         Mark();
     }
-    FocusProductId = ReqProductId;
+    focusProductId_ = ReqProductId;
     if (opened) {
         Cm2_Click();
     }

@@ -24,7 +24,6 @@
 #include "requirement/frm_hpos.h"
 #include "requirement/requirement_cell_panel.h"
 #include "requirement/requirement_cost.h"
-#include "requirement/requirement_state.h"
 #include "requirement/requirement_window_values.h"
 #include "requirement/shortage_list.h"
 
@@ -42,10 +41,10 @@ void frmHPos::Form_Activate() {
     if (ProductReplaced) {
         Mark();
     }
-    // Every window counts by its own store and excluded expense, whichever set them last.
     HandOverIds();
+    // Every window counts by its own store and excluded expense.
     const RequirementOutcome outcome = RefreshRequirementBalances(
-        AppDatabase(), {ownCopyId_, ownDayMenuId_, RequirementStoreId, ownExcludedExpenseId_});
+        AppDatabase(), {ownCopyId_, ownDayMenuId_, OwnStoreId(), ownExcludedExpenseId_});
     if (!outcome.done()) {
         CurrentMainWindowPort().SetStatusText(QStringLiteral("Остатки не рассчитаны: ") +
                                               outcome.failure);
@@ -97,12 +96,12 @@ void frmHPos::ref() {
     }
     request.eaterTypeId = cm1_->currentData().toInt();
     request.eaterTypeText = cm1_->currentText();
-    request.focusProductId = FocusProductId;
+    request.focusProductId = focusProductId_;
     RequirementGridView view;
     const int chosenView = cm1_->currentIndex();
     if (chosenView == kPerCategoryView) {
         view = FillGridPerCategory(database, grid_, request);
-        FocusProductId = 0;
+        focusProductId_ = 0;
         if (!view.followedProductName.isEmpty()) {
             selectedProductName_ = view.followedProductName;
         }
@@ -154,8 +153,8 @@ void frmHPos::Cm2_Click() {
     FillShortageList();
     listRefilling_ = false;
     QString focusName;
-    if (FocusProductId != 0) {
-        focusName = ProductName(AppDatabase(), FocusProductId);
+    if (focusProductId_ != 0) {
+        focusName = ProductName(AppDatabase(), focusProductId_);
     } else {
         List1_Click();
         focusName = selectedProductName_;

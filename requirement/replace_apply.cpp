@@ -4,7 +4,6 @@
 
 #include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
-#include "requirement/requirement_state.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ void DeleteRows(jet::Database& database, const std::vector<LineRow>& rows, std::
 jet::Value DishOutput(jet::Database& database, const ReplaceLine& line) {
     QString sql = QStringLiteral(
         "select output from menutr_point1 where id_card=? and id_type_eating=? and idm1=?");
-    std::vector<jet::Value> parameters{line.cardId, line.eaterTypeId, line.workId};
+    std::vector<jet::Value> parameters{line.cardId, line.eaterTypeId, line.workId.get()};
     if (!line.byDishCategory) {
         sql += QStringLiteral(" and id_eating=?");
         parameters.emplace_back(line.mealId);
@@ -45,7 +44,7 @@ void AddSubstitutePart(jet::Database& database, const ReplaceLine& line,
                        "(?,?,?,?,?,?,?,?,?,?,?)"),
         {request.substituteId, line.eaterTypeId, line.byDishCategory ? 0 : line.mealId, line.cardId,
          request.perEaterBrutto, request.allBrutto, request.perEaterNetto, request.allNetto, output,
-         line.workId, request.balance});
+         line.workId.get(), request.balance});
 }
 
 }  // namespace
@@ -97,6 +96,5 @@ std::optional<QString> ApplyReplacement(jet::Database& database, const ReplaceLi
         AddSubstitutePart(database, line, request, output);
     }
     transaction.Commit();
-    FocusProductId = request.substituteId;
     return std::nullopt;
 }

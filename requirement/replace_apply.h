@@ -25,8 +25,7 @@ struct ReplacementRequest {
     double keptNetto = 0;
 };
 
-// Writes the replacement into the line's working copy in one transaction and, once it is
-// committed, makes the substitute the product the requirement window follows (FocusProductId).
+// Writes the replacement into the line's working copy in one transaction.
 // A whole replacement puts the substitute with its quantities and balance on the line's first
 // row; a partial one keeps the kept part on that row (or removes the product when nothing, or
 // less than a hundredth of a gram per eater, stays) and adds the substitute's part to its row

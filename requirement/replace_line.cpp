@@ -1,32 +1,15 @@
 #include "requirement/replace_line.h"
 
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
-#include "requirement/requirement_state.h"
-
-ReplaceLine HandedOverLine() {
-    ReplaceLine line;
-    line.workId = LineWorkId;
-    line.productId = LineProductId;
-    line.mealId = LineMealId;
-    line.cardId = LineCardId;
-    line.eaterTypeId = LineEaterTypeId;
-    line.dayMenuId = RequirementDayMenuId;
-    line.byDishCategory = MenuTypeStatus == 1;
-    line.date = LineDate;
-    line.storeId = RequirementStoreId;
-    line.excludedExpenseId = ExcludedExpenseId;
-    return line;
-}
 
 std::vector<LineRow> LineRows(jet::Database& database, const ReplaceLine& line,
                               std::int32_t productId) {
     QString sql = QStringLiteral(
         "select IDMP1, kol, kolv, kolN, kolNv, output from menutr_point1 where id_product=? and "
         "id_card=? and id_type_eating=? and idm1=?");
-    std::vector<jet::Value> parameters{productId, line.cardId, line.eaterTypeId, line.workId};
+    std::vector<jet::Value> parameters{productId, line.cardId, line.eaterTypeId, line.workId.get()};
     if (!line.byDishCategory) {
         sql += QStringLiteral(" and id_eating=?");
         parameters.emplace_back(line.mealId);
@@ -47,7 +30,7 @@ std::vector<int> LineEaterCounts(jet::Database& database, const ReplaceLine& lin
         "select q.quantity from quantity_eating as q, day_menu_point as d where "
         "d.id=q.id_day_menu_point and q.id_type_eating=? and d.id_day_menu=? and "
         "d.id_card_recipe=?");
-    std::vector<jet::Value> parameters{line.eaterTypeId, line.dayMenuId, line.cardId};
+    std::vector<jet::Value> parameters{line.eaterTypeId, line.dayMenuId.get(), line.cardId};
     if (!line.byDishCategory) {
         sql += QStringLiteral(" and d.id_eating=?");
         parameters.emplace_back(line.mealId);

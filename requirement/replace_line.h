@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/required_field.h"
 #include "platform/jet/database.h"
 
 // One requirement line of a working copy, as the requirement window hands it to the product
@@ -13,24 +14,20 @@
 // category when the type of menu groups dishes by category (the meal is then no part of the
 // line, and a dish served at two meals gives the line two rows).
 struct ReplaceLine {
-    std::int32_t workId = 0;
+    Required<std::int32_t> workId;
     std::int32_t productId = 0;
     // Meal (eating.id), or dish category (type_meal.id) when byDishCategory.
     std::int32_t mealId = 0;
     std::int32_t cardId = 0;
     std::int32_t eaterTypeId = 0;
-    std::int32_t dayMenuId = 0;
+    Required<std::int32_t> dayMenuId;
     bool byDishCategory = false;
-    QDate date;
+    QDate date{};
     // Store whose lots count; 0: all stores.
     std::int32_t storeId = 0;
     // Expense document the balances leave out; 0 or below: none.
     std::int32_t excludedExpenseId = 0;
 };
-
-// The line from the hand-over values (Line*, RequirementDayMenuId, MenuTypeStatus,
-// RequirementStoreId, ExcludedExpenseId).
-ReplaceLine HandedOverLine();
 
 struct LineRow {
     std::int32_t id = 0;  // IDMP1

@@ -10,10 +10,8 @@
 #include "common/main_window_port.h"
 #include "common/program_switches.h"
 #include "common/rule_rounding.h"
-#include "common/shared_state.h"
 #include "requirement/approved_requirement.h"
 #include "requirement/requirement_balances.h"
-#include "requirement/requirement_state.h"
 #include "requirement/working_copy_allocation.h"
 
 namespace {
@@ -166,8 +164,11 @@ void WriteCalculatedLines(jet::Database& database, std::int32_t copyId,
 
 }  // namespace
 
-RequirementOutcome CalcMenuRequirement(jet::Database& database, bool quiet) {
-    const std::int32_t dayMenuId = RequirementDayMenuId;
+WorkingCopyResult ComputeRequirement(jet::Database& database,
+                                     const ComputeRequirementRequest& request) {
+    const std::int32_t dayMenuId = request.dayMenuId.get();
+    const bool quiet = request.quiet;
+    WorkingCopyResult result;
     const auto show = [quiet](const QString& text) {
         if (!quiet) {
             CurrentMainWindowPort().SetStatusText(text);
@@ -180,7 +181,8 @@ RequirementOutcome CalcMenuRequirement(jet::Database& database, bool quiet) {
             database.OpenRecordset(QStringLiteral("select * from day_menu where id=?"),
                                    {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
         if (day.EOF_()) {
-            return RequirementOutcome::Failed(kDayMenuNotFound);
+            result.failure = kDayMenuNotFound;
+            return result;
         }
         WorkingCopyHeader header;
         header.date = day.value(QStringLiteral("ddate")).toDate();
@@ -243,14 +245,14 @@ RequirementOutcome CalcMenuRequirement(jet::Database& database, bool quiet) {
         const std::int32_t copyId = AllocateWorkingCopy(database, header, dayMenuId, 0);
         WriteCalculatedLines(database, copyId, lines, balances, balancedProducts);
         transaction.Commit();
-        WorkingCopyId = copyId;
-        RequirementIsNew = true;
-        ExcludedExpenseId = excluded;
-        MenuTypeStatus = menuTypeStatus;
-        return RequirementOutcome::Done();
+        result.workingCopyId = copyId;
+        result.isNew = true;
+        result.excludedExpenseId = excluded;
+        result.menuTypeStatus = menuTypeStatus;
     } catch (const jet::Error& error) {
-        return RequirementOutcome::Failed(error.description());
+        result.failure = error.description();
     } catch (const UnitWithoutGrams& unit) {
-        return RequirementOutcome::Failed(unit.description);
+        result.failure = unit.description;
     }
+    return result;
 }

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "common/program_switches.h"
-#include "common/shared_state.h"
-#include "requirement/requirement_state.h"
 
 namespace {
 
@@ -46,7 +44,7 @@ std::pair<std::int32_t, bool> WriteHeader(jet::Database& database, const jet::Re
 }
 
 void WithdrawOtherRequirements(jet::Database& database, const RequirementCommit& commit) {
-    const std::vector<jet::Value> others{jet::Value(commit.dayMenuId),
+    const std::vector<jet::Value> others{jet::Value(commit.dayMenuId.get()),
                                          jet::Value(commit.requirementId)};
     database.Execute(QStringLiteral("update expence_docum set status=0 where id in (select "
                                     "menutr.id_ex from menutr, menutm where menutr.idm=menutm.idm "
@@ -57,8 +55,9 @@ void WithdrawOtherRequirements(jet::Database& database, const RequirementCommit&
                      others, jet::ExecuteOption::FailOnError);
 }
 
-void WriteLink(jet::Database& database, const jet::Value& workingDayMenu, std::int32_t id) {
-    const jet::Value store(std::max(RequirementStoreId, 0));
+void WriteLink(jet::Database& database, const jet::Value& workingDayMenu, std::int32_t id,
+               std::int32_t storeId) {
+    const jet::Value store(std::max(storeId, 0));
     jet::Recordset link = database.OpenRecordset(QStringLiteral("select * from menutm where idm=?"),
                                                  {jet::Value(id)});
     if (link.EOF_()) {
@@ -71,7 +70,17 @@ void WriteLink(jet::Database& database, const jet::Value& workingDayMenu, std::i
     }
 }
 
-void WriteCommittedLines(jet::Database& database, std::int32_t id) {
+// How the day menu's type of menu groups its dishes: 2 by meals.
+int DayMenuGrouping(jet::Database& database, std::int32_t dayMenuId) {
+    jet::Recordset row = database.OpenRecordset(
+        QStringLiteral("select type_menu.status from day_menu, type_menu where "
+                       "day_menu.id_type_menu=type_menu.id and day_menu.id=?"),
+        {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
+    return row.EOF_() ? 0 : row.value(QStringLiteral("status")).toInt();
+}
+
+void WriteCommittedLines(jet::Database& database, const RequirementCommit& commit,
+                         std::int32_t id) {
     database.Execute(QStringLiteral("DELETE menutr_point.* From menutr_point WHERE "
                                     "menutr_point.idm=?"),
                      {jet::Value(id)}, jet::ExecuteOption::FailOnError);
@@ -80,7 +89,8 @@ void WriteCommittedLines(jet::Database& database, std::int32_t id) {
                        "kol, kolv, kolN, kolNv, output, idm) select id_product, id_type_eating, "
                        "iif(?=2, id_eating, null), id_card, kol, kolv, kolN, kolNv, output, ? "
                        "from menutr_point1 where idm1=? order by idmp1"),
-        {jet::Value(MenuTypeStatus), jet::Value(id), jet::Value(WorkingCopyId)},
+        {jet::Value(DayMenuGrouping(database, commit.dayMenuId)), jet::Value(id),
+         jet::Value(commit.workingCopyId.get())},
         jet::ExecuteOption::FailOnError);
 }
 
@@ -90,7 +100,7 @@ bool OtherApprovalKeepsDayMenu(jet::Database& database, const RequirementCommit&
     jet::Recordset pairs = database.OpenRecordset(
         QStringLiteral("select distinct menutr.status, menutr.id_ex from menutr, menutm where "
                        "menutr.idm=menutm.idm and menutm.id_day_menu=? and menutr.idm<>?"),
-        {jet::Value(commit.dayMenuId), jet::Value(commit.requirementId)},
+        {jet::Value(commit.dayMenuId.get()), jet::Value(commit.requirementId)},
         jet::RecordsetType::Snapshot);
     const bool storeAccounting = InfSwitch(database, QStringLiteral("VestSkl"));
     for (; !pairs.EOF_(); pairs.MoveNext()) {
@@ -115,7 +125,7 @@ void UpdateDayMenu(jet::Database& database, const RequirementCommit& commit, boo
         return;
     }
     database.Execute(QStringLiteral("update day_menu set status=? where id=?"),
-                     {Status(commit.approve), jet::Value(commit.dayMenuId)},
+                     {Status(commit.approve), jet::Value(commit.dayMenuId.get())},
                      jet::ExecuteOption::FailOnError);
 }
 
@@ -123,18 +133,19 @@ void UpdateDayMenu(jet::Database& database, const RequirementCommit& commit, boo
 
 RequirementOutcome CommitMenuRequirement(jet::Database& database, RequirementCommit& commit) {
     try {
+        const jet::Value copy(commit.workingCopyId.get());
         jet::Recordset working =
-            database.OpenRecordset(QStringLiteral("select * from menutr1 where idm1=?"),
-                                   {jet::Value(WorkingCopyId)}, jet::RecordsetType::Snapshot);
+            database.OpenRecordset(QStringLiteral("select * from menutr1 where idm1=?"), {copy},
+                                   jet::RecordsetType::Snapshot);
         jet::Recordset workingLink =
             database.OpenRecordset(QStringLiteral("select id_day_menu from menutm1 where idm1=?"),
-                                   {jet::Value(WorkingCopyId)}, jet::RecordsetType::Snapshot);
+                                   {copy}, jet::RecordsetType::Snapshot);
         if (working.EOF_() || workingLink.EOF_()) {
             return RequirementOutcome::Failed(kRequirementNotFound);
         }
-        jet::Recordset day =
-            database.OpenRecordset(QStringLiteral("select status from day_menu where id=?"),
-                                   {jet::Value(commit.dayMenuId)}, jet::RecordsetType::Snapshot);
+        jet::Recordset day = database.OpenRecordset(
+            QStringLiteral("select status from day_menu where id=?"),
+            {jet::Value(commit.dayMenuId.get())}, jet::RecordsetType::Snapshot);
         if (day.EOF_()) {
             return RequirementOutcome::Failed(kDayMenuNotFound);
         }
@@ -154,8 +165,8 @@ RequirementOutcome CommitMenuRequirement(jet::Database& database, RequirementCom
                                  jet::ExecuteOption::FailOnError);
             }
         }
-        WriteLink(database, workingLink.value(QStringLiteral("id_day_menu")), id);
-        WriteCommittedLines(database, id);
+        WriteLink(database, workingLink.value(QStringLiteral("id_day_menu")), id, written.storeId);
+        WriteCommittedLines(database, written, id);
         if (!written.keepStatuses && written.updateDayMenu) {
             UpdateDayMenu(database, written, dayMenuApproved);
         }

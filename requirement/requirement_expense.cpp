@@ -9,12 +9,10 @@
 #include "common/figure_text.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
 #include "requirement/requirement_commit.h"
 #include "requirement/requirement_cost.h"
 #include "requirement/requirement_grid.h"
 #include "requirement/requirement_outcome.h"
-#include "requirement/requirement_state.h"
 #include "store/auto_expense.h"
 
 namespace {
@@ -62,11 +60,11 @@ std::optional<std::int32_t> PrepareDocument(jet::Database& database,
         return std::nullopt;
     }
     database.Execute(QStringLiteral("update menutr1 set id_ex=? where idm1=?"),
-                     {jet::Value(*created), jet::Value(expense.workId)},
+                     {jet::Value(*created), jet::Value(expense.workId.get())},
                      jet::ExecuteOption::FailOnError);
     if (!expense.backdated) {
         database.Execute(QStringLiteral("update menutr1 set status=? where idm1=?"),
-                         {jet::Value(expense.quiet ? -1 : 0), jet::Value(expense.workId)},
+                         {jet::Value(expense.quiet ? -1 : 0), jet::Value(expense.workId.get())},
                          jet::ExecuteOption::FailOnError);
     }
     return created;
@@ -197,9 +195,9 @@ QString ShortageQuestion(const std::vector<ShortProduct>& shortProducts) {
 RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
                                                 RequirementExpense& expense) {
     try {
-        jet::Recordset day =
-            database.OpenRecordset(QStringLiteral("select ddate from day_menu where id=?"),
-                                   {jet::Value(expense.dayMenuId)}, jet::RecordsetType::Snapshot);
+        jet::Recordset day = database.OpenRecordset(
+            QStringLiteral("select ddate from day_menu where id=?"),
+            {jet::Value(expense.dayMenuId.get())}, jet::RecordsetType::Snapshot);
         if (day.EOF_()) {
             return ExpenseFailure(kDayMenuNotFound);
         }
@@ -240,16 +238,14 @@ RequirementExpenseOutcome RunRequirementExpense(jet::Database& database,
         WriteWorkBalances(database, lots.lots);
         WriteDocumentSum(database, kExpenseKind, *document);
 
-        RequirementDayMenuId = expense.dayMenuId;
-        WorkingCopyId = expense.workId;
-        RequirementStoreId = expense.storeId;
-        RequirementCommit commit;
-        commit.dayMenuId = expense.dayMenuId;
-        commit.requirementId = expense.requirementId;
-        commit.sum = *sum.value;
-        commit.approve = false;
-        commit.updateDayMenu = !StoreAccountingOn(database);
-        commit.keepStatuses = expense.backdated;
+        RequirementCommit commit{.dayMenuId = expense.dayMenuId,
+                                 .workingCopyId = expense.workId,
+                                 .requirementId = expense.requirementId,
+                                 .sum = *sum.value,
+                                 .approve = false,
+                                 .updateDayMenu = !StoreAccountingOn(database),
+                                 .keepStatuses = expense.backdated,
+                                 .storeId = expense.storeId};
         const RequirementOutcome committed = CommitMenuRequirement(database, commit);
         if (!committed.done()) {
             return ExpenseFailure(committed.failure);

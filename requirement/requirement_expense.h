@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/required_field.h"
 #include "platform/jet/database.h"
 
 // A product whose lots on the expense's date fall short of the working copy's need, both in
@@ -19,9 +20,9 @@ struct ShortProduct {
 
 // One run of a menu-requirement's expense from the store's lots.
 struct RequirementExpense {
-    std::int32_t dayMenuId = 0;
+    Required<std::int32_t> dayMenuId;
     // The working copy (idm1) the products are taken for.
-    std::int32_t workId = 0;
+    Required<std::int32_t> workId;
     // The stored requirement the working copy belongs to (0: none yet); a done run leaves the
     // stored header's id here.
     std::int32_t requirementId = 0;
@@ -33,7 +34,7 @@ struct RequirementExpense {
     bool backdated = false;
     // Asked with the products whose lots fall short of their need (not in a quiet run);
     // false stops the run before anything is written.
-    std::function<bool(const std::vector<ShortProduct>&)> confirmShortage;
+    std::function<bool(const std::vector<ShortProduct>&)> confirmShortage{};
 };
 
 struct RequirementExpenseOutcome {

@@ -3,10 +3,8 @@
 #include <unordered_map>
 
 #include "common/main_window_port.h"
-#include "common/shared_state.h"
 #include "requirement/approved_requirement.h"
 #include "requirement/requirement_balances.h"
-#include "requirement/requirement_state.h"
 #include "requirement/working_copy_allocation.h"
 
 namespace {
@@ -17,20 +15,25 @@ jet::Value ZeroIfEmpty(const jet::Value& value) {
 
 }  // namespace
 
-RequirementOutcome LoadMenuRequirement(jet::Database& database) {
-    const std::int32_t dayMenuId = RequirementDayMenuId;
-    const std::int32_t requirementId = CurrentRecordId;
+WorkingCopyResult LoadRequirement(jet::Database& database, const LoadRequirementRequest& request) {
+    const std::int32_t dayMenuId = request.dayMenuId.get();
+    const std::int32_t requirementId = request.requirementId.get();
+    WorkingCopyResult result;
+    const auto failed = [&result](const QString& description) {
+        result.failure = description;
+        return result;
+    };
     CurrentMainWindowPort().SetStatusText(QStringLiteral("Идет заполнение меню-требования..."));
     try {
         jet::Recordset day =
             database.OpenRecordset(QStringLiteral("select ddate from day_menu where id=?"),
                                    {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
         if (day.EOF_()) {
-            return RequirementOutcome::Failed(kDayMenuNotFound);
+            return failed(kDayMenuNotFound);
         }
         const QDate date = day.value(QStringLiteral("ddate")).toDate();
         if (!date.isValid()) {
-            return RequirementOutcome::Failed(kDayMenuWithoutDate);
+            return failed(kDayMenuWithoutDate);
         }
         jet::Recordset stored = database.OpenRecordset(
             QStringLiteral("select menutr.stoim, menutr.status, menutr.id_ex, menutr.nom_m, "
@@ -38,7 +41,7 @@ RequirementOutcome LoadMenuRequirement(jet::Database& database) {
                            "menutm.id_day_menu=? and menutr.idm=?"),
             {jet::Value(dayMenuId), jet::Value(requirementId)}, jet::RecordsetType::Snapshot);
         if (stored.EOF_()) {
-            return RequirementOutcome::Failed(kRequirementNotFound);
+            return failed(kRequirementNotFound);
         }
         WorkingCopyHeader header;
         header.date = date;
@@ -75,11 +78,10 @@ RequirementOutcome LoadMenuRequirement(jet::Database& database) {
                 jet::ExecuteOption::FailOnError);
         }
         transaction.Commit();
-        WorkingCopyId = copyId;
-        RequirementIsNew = false;
-        ExcludedExpenseId = excluded;
-        return RequirementOutcome::Done();
+        result.workingCopyId = copyId;
+        result.excludedExpenseId = excluded;
+        return result;
     } catch (const jet::Error& error) {
-        return RequirementOutcome::Failed(error.description());
+        return failed(error.description());
     }
 }

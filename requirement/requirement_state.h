@@ -1,34 +1,25 @@
 #pragma once
 
-#include <QDate>
-#include <QString>
 #include <cstdint>
 
-// Values of the menu-requirement in hand. The working-copy routines take no arguments: their
-// callers set these (and RequirementDayMenuId, CurrentRecordId of common/shared_state.h) just
-// before each call; each requirement window sets its own before it computes or balances.
+#include "requirement/requirement_outcome.h"
 
-// Key (idm1) of the working copy in hand.
+// The working copy the next menu-requirement window opens on: the command that computed or
+// loaded it publishes it, and the window takes it into its own ids as it loads (with
+// RequirementDayMenuId and CurrentRecordId of common/shared_state.h). Nothing below the windows
+// reads them.
+
+// Key (idm1) of the working copy.
 inline std::int32_t WorkingCopyId = 0;
 // The working copy was computed afresh and never stored.
 inline bool RequirementIsNew = false;
 // Expense document (expence_docum.id) whose lines the balances leave out: the one the
 // requirement itself was written off by; 0 for none.
 inline std::int32_t ExcludedExpenseId = 0;
-// Store whose lots the balances count (STORAGES.idss); 0: all stores.
-inline std::int32_t RequirementStoreId = 0;
-// Product a requirement window selects again in its shortage list after a change; 0: none.
-inline std::int32_t FocusProductId = 0;
 
-// One requirement line handed to the replacement dialog.
-inline std::int32_t LineWorkId = 0;
-inline std::int32_t LineProductId = 0;
-// Meal or dish category of the line, by the type of menu's grouping.
-inline std::int32_t LineMealId = 0;
-inline std::int32_t LineCardId = 0;
-inline std::int32_t LineEaterTypeId = 0;
-inline std::int16_t LineEaterCount = 0;
-inline QString LineStoreBalanceText;
-inline QString LineNeedBruttoText;
-inline QString LineNeedNettoText;
-inline QDate LineDate;
+// Publishes a done computation or load for the window about to open.
+inline void PublishWorkingCopy(const WorkingCopyResult& copy) {
+    WorkingCopyId = copy.workingCopyId;
+    RequirementIsNew = copy.isNew;
+    ExcludedExpenseId = copy.excludedExpenseId;
+}

@@ -11,7 +11,6 @@
 #include "common/shared_state.h"
 #include "db/schema_messages.h"
 #include "requirement/requirement_calc.h"
-#include "requirement/requirement_state.h"
 #include "requirement/working_copy.h"
 
 namespace {
@@ -161,19 +160,20 @@ void AddEaters(jet::Database& database, std::int32_t dayMenuId, const jet::Value
 // requirement and removes that working copy again.
 void CopyComputedLines(jet::Database& database, std::int32_t dayMenuId,
                        std::int32_t requirementId) {
-    RequirementDayMenuId = dayMenuId;
     // Nobody watches a new database being filled.
-    const RequirementOutcome outcome = CalcMenuRequirement(database, true);
-    if (!outcome.done()) {
-        throw RequirementNotComputed{outcome.failure};
+    const WorkingCopyResult copy =
+        ComputeRequirement(database, {.dayMenuId = dayMenuId, .quiet = true});
+    if (!copy.done()) {
+        throw RequirementNotComputed{copy.failure};
     }
     database.Execute(
         QStringLiteral("insert into menutr_point (id_product, id_type_eating, id_eating, id_card, "
                        "kol, kolv, kolN, kolNv, output, idm) select id_product, id_type_eating, "
                        "id_eating, id_card, kol, kolv, kolN, kolNv, output, ? from menutr_point1 "
                        "where idm1=? order by idmp1"),
-        {jet::Value(requirementId), jet::Value(WorkingCopyId)}, jet::ExecuteOption::FailOnError);
-    ClearTempRequirement(database);
+        {jet::Value(requirementId), jet::Value(copy.workingCopyId)},
+        jet::ExecuteOption::FailOnError);
+    ClearTempRequirement(database, copy.workingCopyId);
 }
 
 struct OrderedProduct {

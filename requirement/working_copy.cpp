@@ -1,10 +1,9 @@
 #include "requirement/working_copy.h"
 
 #include "platform/jet/value.h"
-#include "requirement/requirement_state.h"
 
-void ClearTempRequirement(jet::Database& database) {
-    const jet::Value copy(WorkingCopyId);
+void ClearTempRequirement(jet::Database& database, std::int32_t workingCopyId) {
+    const jet::Value copy(workingCopyId);
     jet::Transaction transaction(database);
     database.Execute(QStringLiteral("DELETE menutr1.* From menutr1 WHERE menutr1.idm1=?"), {copy});
     database.Execute(QStringLiteral("DELETE menutm1.* From menutm1 WHERE menutm1.idm1=?"), {copy});

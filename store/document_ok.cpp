@@ -19,7 +19,7 @@ bool IsApprovable(int kind) {
 // The header table of a kind, and the column holding the date its recalculation starts from
 // (empty: none).
 QString HeaderTable(int kind) {
-    return RefTableName[kind == ref_mode::Expenses ? ref_mode::ExpenseDocuments : kind];
+    return ModeTable(kind == ref_mode::Expenses ? ref_mode::ExpenseDocuments : kind);
 }
 QString DateColumn(int kind) {
     switch (kind) {

@@ -5,7 +5,6 @@
 #include "common/ref_mode.h"
 #include "common/sql_identifier.h"
 #include "store/save_error.h"
-#include "store/store_handovers.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "common/window_opener.h"
 #include "store/auto_expense.h"
 #include "store/frm_pfsch.h"
-#include "store/store_handovers.h"
 
 namespace {
 
@@ -53,8 +52,6 @@ StoreDocumentRequest StoreDocumentRequestFromHandOvers() {
     request.copy = CopyRowFlag;
     request.documentId = CopyRowFlag && CopySourceId > 0 ? CopySourceId : CurrentRecordId;
     request.derived = DerivedDocumentFlag;
-    request.autoExpense = AutoExpenseFlag;
-    request.autoExpenseDate = AutoExpenseDate;
     request.planDayList = PlanDayList;
     request.menuTypeStatus = MenuTypeStatus;
     request.dayMenuTypeId = SelectedMenuTypeId;

@@ -11,8 +11,8 @@ class frmPFSch;
 // Opening the store document editor frmPFSch on a day menu, an expense, a receipt, a write-off
 // or an order. A caller builds a request and reads the result; the program-wide hand-over
 // values (RefKind, CurrentRecordId, CopyRowFlag, CopySourceId, CurrentDocumentId,
-// DerivedDocumentFlag, AutoExpenseFlag, AutoExpenseDate) are read into a request and written
-// back from the result only where older callers need them.
+// DerivedDocumentFlag) are read into a request and written back from the result only where
+// older callers need them.
 
 struct StoreDocumentRequest {
     int kind = 0;                 // 11, 22, 24, 25 or 28

@@ -1,4 +1,5 @@
 #include "analysis/analysis_commands.h"
+#include "analysis/frm_rashod.h"
 
 #include <QFile>
 
@@ -49,7 +50,7 @@ protected:
 };
 
 TEST_F(AnalysisCommandsTest, ChoiceIsRememberedAndPreselectedNextTime) {
-    ASSERT_TRUE(StartPlanMenuAnalysis(db(), kNormsAnalysisMode));
+    ASSERT_TRUE(StartHandedOverAnalysis(db(), kNormsAnalysisMode));
     ASSERT_EQ(offered_.size(), 2U);
     EXPECT_EQ(offered_[0].text, QStringLiteral("А"));
     EXPECT_EQ(preselected_, 0);
@@ -57,13 +58,13 @@ TEST_F(AnalysisCommandsTest, ChoiceIsRememberedAndPreselectedNextTime) {
     EXPECT_EQ(RefKind, kNormsAnalysisMode);
     EXPECT_EQ(settings::ReadSettingText(QStringLiteral("User"), QStringLiteral("an"), {}),
               QStringLiteral("1"));
-    ASSERT_TRUE(StartPlanMenuAnalysis(db(), kRepeatsAnalysisMode));
+    ASSERT_TRUE(StartHandedOverAnalysis(db(), kRepeatsAnalysisMode));
     EXPECT_EQ(preselected_, 1);
     settings::WriteSetting(QStringLiteral("User"), QStringLiteral("an"), QStringLiteral("77"));
-    StartPlanMenuAnalysis(db(), kRepeatsAnalysisMode);
+    StartHandedOverAnalysis(db(), kRepeatsAnalysisMode);
     EXPECT_EQ(preselected_, -1);
     // Energy offers the menu types grouped by meals only.
-    StartPlanMenuAnalysis(db(), kEnergyAnalysisMode);
+    StartHandedOverAnalysis(db(), kEnergyAnalysisMode);
     ASSERT_EQ(offered_.size(), 1U);
     EXPECT_EQ(offered_[0].id, 1);
 }
@@ -71,17 +72,30 @@ TEST_F(AnalysisCommandsTest, ChoiceIsRememberedAndPreselectedNextTime) {
 TEST_F(AnalysisCommandsTest, KnownMenuTypeAsksNothingAndClearsTheFlag) {
     AnalysisMenuTypeKnown = true;
     CurrentMenuTypeId = 1;
-    EXPECT_TRUE(StartPlanMenuAnalysis(db(), kProductsAnalysisMode));
+    EXPECT_TRUE(StartHandedOverAnalysis(db(), kProductsAnalysisMode));
     EXPECT_EQ(shown_, 0);
     EXPECT_FALSE(AnalysisMenuTypeKnown);
     EXPECT_FALSE(settings::ReadSetting(QStringLiteral("User"), QStringLiteral("an")).isValid());
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// The logic neither reads nor leaves program-wide values: a type of menu given in the request
+// is used as it is, whatever another window left behind.
+TEST_F(AnalysisCommandsTest, AGivenMenuTypeIsUsedAsGivenAndNothingIsPublished) {
+    AnalysisMenuTypeKnown = false;
+    CurrentMenuTypeId = 2;
+    const PlanMenuAnalysisStart start =
+        StartPlanMenuAnalysis(db(), {.mode = kProductsAnalysisMode, .menuTypeId = 1});
+    EXPECT_TRUE(start.open);
+    EXPECT_EQ(start.menuTypeId, 1);
+    EXPECT_EQ(shown_, 0);
+    EXPECT_EQ(CurrentMenuTypeId, 2);
+}
+
 TEST_F(AnalysisCommandsTest, CancelledChoiceLogsNothing) {
     answer_ = {false, 1};
     const QString before = Log();
-    EXPECT_FALSE(StartPlanMenuAnalysis(db(), kNormsAnalysisMode));
+    EXPECT_FALSE(StartHandedOverAnalysis(db(), kNormsAnalysisMode));
     EXPECT_EQ(Log(), before);
     EXPECT_EQ(CurrentMenuTypeId, 0);
 }
@@ -111,7 +125,7 @@ TEST_F(AnalysisCommandsTest, MissingDataStopsWithItsMessage) {
         }
         answer_ = {true, c.menuType};
         const std::size_t shown = presenter().messages().size();
-        EXPECT_FALSE(StartPlanMenuAnalysis(db(), c.mode)) << c.message;
+        EXPECT_FALSE(StartHandedOverAnalysis(db(), c.mode)) << c.message;
         ASSERT_EQ(presenter().messages().size(), shown + 1);
         EXPECT_EQ(presenter().messages().back().text, QString::fromUtf8(c.message));
         EXPECT_EQ(presenter().messages().back().icon, ui::Icon::Warning);

@@ -6,6 +6,7 @@
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_state.h"
+#include "tests/requirement/published_copy.h"
 #include "tests/analysis/day_menu_expense_fixture.h"
 
 namespace {
@@ -50,13 +51,10 @@ TEST_F(ExpenseRoadsTest, EveryRoadTakesTheSameLinesFromTheLots) {
 
     RequirementDayMenuId = 1;
     CurrentRecordId = 0;
-    RequirementStoreId = 0;
     RequirementExpenseRunning = false;
-    const RequirementOutcome computed = CalcMenuRequirement(db(), true);
+    const WorkingCopyResult computed = ComputeAndPublish(db(), true);
     ASSERT_TRUE(computed.done()) << computed.failure.toStdString();
-    RequirementExpense expense;
-    expense.dayMenuId = 1;
-    expense.workId = WorkingCopyId;
+    RequirementExpense expense{.dayMenuId = 1, .workId = computed.workingCopyId};
     expense.confirmShortage = [](const std::vector<ShortProduct>&) { return true; };
     const RequirementExpenseOutcome requirement = RunRequirementExpense(db(), expense);
     ASSERT_EQ(requirement.result, RequirementExpenseOutcome::Result::Done)
@@ -67,7 +65,7 @@ TEST_F(ExpenseRoadsTest, EveryRoadTakesTheSameLinesFromTheLots) {
     Run({"update menutr set status=-1"});
     presenter().QueueAnswer(ui::Answer::Yes);
     presenter().QueueAnswer(ui::Answer::Yes);
-    ASSERT_EQ(RecalcBatchConsumption(db(), QDate::currentDate()), RecalcResult::Done)
+    ASSERT_EQ(RecalcBatchConsumption(db(), {.fromDate = QDate::currentDate()}), RecalcResult::Done)
         << presenter().texts().join('\n').toStdString();
     EXPECT_EQ(Lines(requirement.documentId), expected);
 

@@ -12,11 +12,12 @@
 #include "platform/flexgrid/flex_grid_view.h"
 #include "reference/frm_sprav.h"
 #include "requirement/frm_hpos.h"
-#include "requirement_printouts/print_form_data.h"
 #include "requirement/requirement_cost.h"
 #include "requirement/requirement_load.h"
 #include "requirement/requirement_state.h"
 #include "requirement/sample_documents.h"
+#include "requirement_printouts/print_form_data.h"
+#include "tests/requirement/published_copy.h"
 #include "store/document_rows.h"
 #include "store/frm_pfsch.h"
 #include "tests/calc/calc_fixture.h"
@@ -200,7 +201,7 @@ TEST_F(FiguresShownTest, TheRequirementWindowShowsItsSumAsMoney) {
     RegisterRequirementWindow();
     RequirementDayMenuId = Key("select id as k from day_menu");
     CurrentRecordId = Key("select idm as k from menutr");
-    ASSERT_TRUE(LoadMenuRequirement(db()).done());
+    ASSERT_TRUE(LoadAndPublish(db()).done());
     frmHPos window;
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.resize(1200, 700);
@@ -219,7 +220,7 @@ TEST_F(FiguresShownTest, SumsNameTheProductsTheyCannotPrice) {
     const std::int32_t requirement = Key("select idm as k from menutr");
     RequirementDayMenuId = dayMenu;
     CurrentRecordId = requirement;
-    ASSERT_TRUE(LoadMenuRequirement(db()).done());
+    ASSERT_TRUE(LoadAndPublish(db()).done());
     struct Sums {
         DocumentRows dayMenu;
         RequirementCost requirement;

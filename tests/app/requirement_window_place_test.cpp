@@ -9,7 +9,7 @@
 #include "common/window_opener.h"
 #include "platform/settings/settings.h"
 #include "requirement/frm_hpos.h"
-#include "requirement/requirement_calc.h"
+#include "tests/requirement/published_copy.h"
 #include "tests/requirement/requirement_fixture.h"
 
 namespace {
@@ -42,7 +42,7 @@ protected:
     static QMdiSubWindow* Open() {
         RequirementDayMenuId = 1;
         CurrentRecordId = 0;
-        EXPECT_TRUE(CalcMenuRequirement(db(), true).done());
+        EXPECT_TRUE(ComputeAndPublish(db(), true).done());
         RefKind = 50;
         OpenTableWindow();
         QApplication::processEvents();

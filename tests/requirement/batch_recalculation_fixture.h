@@ -41,7 +41,6 @@ protected:
         RequirementExpenseRunning = false;
         RequirementDayMenuId = 0;
         WorkingCopyId = 0;
-        RequirementStoreId = 0;
     }
     void TearDown() override {
         RequirementExpenseRunning = false;

@@ -16,7 +16,16 @@ protected:
         progress.begin = [this](int count) { progress_ << QStringLiteral("begin %1").arg(count); };
         progress.step = [this](int number) { progress_ << QStringLiteral("step %1").arg(number); };
         progress.end = [this] { progress_ << QStringLiteral("end"); };
-        return RecalcBatchConsumption(db(), from, progress);
+        // As the window edge asks: a running expense's day menu left out, and that expense
+        // over once the run ends.
+        RecalcRequest request{.fromDate = from};
+        if (RequirementExpenseRunning) {
+            request.runningDayMenuId = RequirementDayMenuId;
+        }
+        request.progress = progress;
+        const RecalcResult result = RecalcBatchConsumption(db(), request);
+        RequirementExpenseRunning = false;
+        return result;
     }
     QStringList progress_;
 };

@@ -16,12 +16,12 @@ protected:
     void SetUp() override {
         ReplaceTest::SetUp();
         StoreAccounting(false);
-        HandOver();
     }
+    ReplacementDialogRequest handedOver_ = HandOver();
 };
 
 TEST_F(Form1Test, OpensOnTheLineWithTheVariantsChosen) {
-    Form1 form;
+    Form1 form(handedOver_);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Замена продукта Масло *"));
     EXPECT_TRUE(ProductReplaced);
     EXPECT_EQ(form.Label8->text(), QStringLiteral("Необходимое количество (брутто), кг:"));
@@ -46,7 +46,7 @@ TEST_F(Form1Test, OpensOnTheLineWithTheVariantsChosen) {
     form.Ok_Click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Rows(), (QStringList{"2 25 0.75 22.5 0.675 250 1 0"}));
-    EXPECT_EQ(FocusProductId, 2);
+    EXPECT_EQ(form.Outcome().substituteId, 2);
 }
 
 TEST_F(Form1Test, TheStockAloneLeavesTheDialogUnchanged) {
@@ -55,8 +55,8 @@ TEST_F(Form1Test, TheStockAloneLeavesTheDialogUnchanged) {
          "insert into storage (id, id_product, quantity, id_ed_izmer, id_receipt, status, IDSS) "
          "values (1, 3, 10, 3, 1, 0, 1)"});
     StoreAccounting(true);
-    HandOver(true);
-    Form1 form;
+    handedOver_ = HandOver(true);
+    Form1 form(handedOver_);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Замена продукта Масло"));
     EXPECT_FALSE(ProductReplaced);
     EXPECT_EQ(form.Label6->text(), QStringLiteral("Категория блюда:"));
@@ -70,7 +70,7 @@ TEST_F(Form1Test, TheStockAloneLeavesTheDialogUnchanged) {
     form.Ok_Click();  // nothing changed: nothing written
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Rows(), (QStringList{"1 20 0.6 18 0.54 250 1 7"}));
-    EXPECT_EQ(FocusProductId, 0);
+    EXPECT_EQ(form.Outcome().substituteId, 0);
 }
 
 TEST_F(Form1Test, CancelAsksWhetherToSave) {
@@ -88,7 +88,7 @@ TEST_F(Form1Test, CancelAsksWhetherToSave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.answer));
         ResetLine();
-        Form1 form;
+        Form1 form(handedOver_);
         form.show();
         presenter().QueueAnswer(c.answer);
         form.Cancel_Click();
@@ -104,7 +104,7 @@ TEST_F(Form1Test, CancelAsksWhetherToSave) {
 
     // Escape and the window's close button ask the same.
     ResetLine();
-    Form1 form;
+    Form1 form(handedOver_);
     presenter().QueueAnswer(ui::Answer::No);
     form.reject();
     EXPECT_EQ(presenter().texts().last(), QStringLiteral("Сохранить изменения?"));
@@ -115,7 +115,7 @@ TEST_F(Form1Test, PartialReplacementArithmetic) {
     Run({"update menutr_point1 set kolv=2.5, kolNv=2",
          "insert into replace (id_product, id_product_replace, pr_weight, repl_weight) values "
          "(1, 3, 100, 100)"});
-    Form1 form;
+    Form1 form(handedOver_);
     form.Check1->setChecked(true);
     form.Check1_Click();
     EXPECT_TRUE(form.Text2->isEnabled());
@@ -177,7 +177,7 @@ TEST_F(Form1Test, PartialReplacementArithmetic) {
 
 TEST_F(Form1Test, OkWritesThePartialReplacement) {
     Run({"update menutr_point1 set kolv=2.5, kolNv=2"});
-    Form1 form;
+    Form1 form(handedOver_);
     form.Check1->setChecked(true);
     form.Check1_Click();
     form.Text2->setText(QStringLiteral("1"));
@@ -195,7 +195,7 @@ TEST_F(Form1Test, OkWritesThePartialReplacement) {
 
 TEST_F(Form1Test, OkWithoutASubstituteSaysSo) {
     Run({"delete from recipes"});
-    Form1 form;
+    Form1 form(handedOver_);
     ASSERT_EQ(form.Combo1->count(), 0);
     form.MarkModified();
     form.Ok_Click();

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 
 #include "common/menu_commands.h"
 #include "requirement/requirement_printouts.h"
@@ -13,6 +15,21 @@ using ui::Answer;
 const QString kShortage = QStringLiteral(
     "В меню-требовании используются продукты, которых либо нет на складе, либо нет "
     "необходимого количества. Выполнить расход?");
+
+// Whether `call` opens a modal dialog; one it opens is closed again at once.
+template <typename Call>
+bool OpensADialog(Call call) {
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    call();
+    QCoreApplication::processEvents();
+    return opened;
+}
 
 class HPosCommandsTest : public HPosTest {
 protected:
@@ -109,7 +126,7 @@ TEST_F(HPosCommandsTest, AFailedSaveAtClosingKeepsTheWindowAndItsMark) {
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(messages().back().startsWith("Меню-требование не сохранено: "));
     EXPECT_TRUE(window->windowTitle().endsWith('*'));
-    EXPECT_TRUE(RequirementIsNew);
+    EXPECT_TRUE(window->HoldsUnsavedChanges());
     EXPECT_GT(CopyLines(window->OwnCopyId()), 0);
     EXPECT_EQ(StoredStatuses(), "");
 }
@@ -136,7 +153,7 @@ TEST_F(HPosCommandsTest, SaveStoresWithOrWithoutApprovalAndKeepsTheWindow) {
         EXPECT_EQ(window->StoredRequirementId(),
                   Number("select max(idm) as m from menutr", "m"));
         EXPECT_FALSE(window->windowTitle().endsWith('*'));
-        EXPECT_FALSE(RequirementIsNew);
+        EXPECT_FALSE(window->HoldsUnsavedChanges());
         EXPECT_FALSE(RequirementExpenseRunning);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(Count("select * from expence_docum"), 0);
@@ -191,7 +208,7 @@ TEST_F(HPosCommandsTest, SaveAndCloseStoresAndClosesOrKeepsADeclinedExpenseOpen)
         EXPECT_TRUE(messages().back().startsWith(kShortage + "\n"));
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->windowTitle().endsWith('*'));
-        EXPECT_TRUE(RequirementIsNew);
+        EXPECT_TRUE(window->HoldsUnsavedChanges());
         EXPECT_FALSE(RequirementExpenseRunning);
         EXPECT_EQ(StoredStatuses(), "");
         EXPECT_GT(CopyLines(window->OwnCopyId()), 0);
@@ -334,10 +351,8 @@ TEST_F(HPosCommandsTest, ReplaceNeedsADishCellAndARequirementCaller) {
     const auto window = OpenComputed();
     window->Cm1()->setCurrentIndex(window->Cm1()->findText("Ясли"));
     ASSERT_EQ(window->PanelValue(frmHPos::PanelLine::Dish)->text(), "-");
-    LineWorkId = 0;
     const QString caption = window->windowTitle();
-    window->Command2_Click();
-    EXPECT_EQ(LineWorkId, 0);
+    EXPECT_FALSE(OpensADialog([&] { window->Command2_Click(); }));
     EXPECT_EQ(window->windowTitle(), caption);
 
     ChooseListProduct(*window, "Картофель");
@@ -345,8 +360,7 @@ TEST_F(HPosCommandsTest, ReplaceNeedsADishCellAndARequirementCaller) {
     window->ShowCellInformation();
     ASSERT_NE(window->PanelValue(frmHPos::PanelLine::Dish)->text(), "-");
     RequirementCallerKind = 44;
-    window->Command2_Click();
-    EXPECT_EQ(LineWorkId, 0);
+    EXPECT_FALSE(OpensADialog([&] { window->Command2_Click(); }));
 }
 
 TEST_F(HPosCommandsTest, CellEditHandsTheCellToTheRecordCard) {
@@ -373,7 +387,7 @@ TEST_F(HPosCommandsTest, CellEditHandsTheCellToTheRecordCard) {
     EXPECT_EQ(seen.product, window->GridIds().ProductOfRow(3));
     EXPECT_NE(seen.product, 0);
     EXPECT_EQ(seen.copy, window->OwnCopyId());
-    EXPECT_EQ(FocusProductId, seen.product);
+    EXPECT_EQ(window->FollowedProductId(), seen.product);
 
     // One type of eaters: the dish cell edits that type's output.
     ProductReplaced = false;
@@ -426,7 +440,6 @@ TEST_F(HPosCommandsTest, PrintCommandsReachTheirPrintouts) {
                                   bool withCosts, bool) {
         printed << QString("sheet %1 %2").arg(int(withCosts)).arg(MenuPrintWithoutCalculation);
     };
-    RequirementStoreId = 0;
     const auto window = OpenComputed();
 
     struct Case {

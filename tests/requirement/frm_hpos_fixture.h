@@ -37,7 +37,6 @@ protected:
         ProductReplaced = false;
         RequirementExpenseRunning = false;
         ExpenseFromJournalFlag = false;
-        FocusProductId = 0;
     }
 
     static void StoreAccounting(bool on) {
@@ -48,20 +47,19 @@ protected:
     static std::unique_ptr<frmHPos> OpenComputed() {
         RequirementDayMenuId = 1;
         CurrentRecordId = 0;
-        EXPECT_TRUE(CalcMenuRequirement(db(), true).done());
+        EXPECT_TRUE(ComputeAndPublish(db(), true).done());
         return Show();
     }
 
     // Stores a fresh computation as requirement (status `approved`) and discards its copy.
     static std::int32_t StoreRequirement(bool approved, double sum = 0) {
         RequirementDayMenuId = 1;
-        EXPECT_TRUE(CalcMenuRequirement(db(), true).done());
-        RequirementCommit commit;
-        commit.dayMenuId = 1;
+        EXPECT_TRUE(ComputeAndPublish(db(), true).done());
+        RequirementCommit commit{.dayMenuId = 1, .workingCopyId = WorkingCopyId};
         commit.sum = sum;
         commit.approve = approved;
         EXPECT_TRUE(CommitMenuRequirement(db(), commit).done());
-        ClearTempRequirement(db());
+        ClearTempRequirement(db(), WorkingCopyId);
         return commit.requirementId;
     }
 
@@ -69,7 +67,7 @@ protected:
     static std::unique_ptr<frmHPos> OpenStored(std::int32_t id) {
         RequirementDayMenuId = 1;
         CurrentRecordId = id;
-        EXPECT_TRUE(LoadMenuRequirement(db()).done());
+        EXPECT_TRUE(LoadAndPublish(db()).done());
         return Show();
     }
 

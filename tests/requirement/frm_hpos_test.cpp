@@ -54,19 +54,19 @@ TEST_F(HPosTest, StoreChoiceCountsTheBalancesOfThatStore) {
     AddLot(3, 1, 3, 300, 2);
     RequirementDayMenuId = 1;
     CurrentRecordId = 0;
-    ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
+    ASSERT_TRUE(ComputeAndPublish(db(), true).done());
     Run({"update menutm1 set idSkl=2 where idm1=" + QString::number(WorkingCopyId)});
     const auto window = Show();
     const QString potatoes = "select max(ost) as o, min(ost) as n from menutr_point1 where "
                              "id_product=1 and idm1=" + QString::number(window->OwnCopyId());
     EXPECT_EQ(window->CmdS()->currentText(), "Склад 2");
-    EXPECT_EQ(RequirementStoreId, 2);
+    EXPECT_EQ(window->PrintTarget().storeId, 2);
     EXPECT_DOUBLE_EQ(Number(potatoes, "o"), 1.55);
     EXPECT_DOUBLE_EQ(Number(potatoes, "n"), 1.55);
 
     // Another window's store does not become this one's: its save keeps its own.
     const auto other = OpenComputed();
-    EXPECT_EQ(RequirementStoreId, 0);
+    EXPECT_EQ(other->PrintTarget().storeId, 0);
     presenter().QueueAnswer(ui::Answer::No);  // "Выполнить расход?"
     window->Toolbar1_ButtonClick("keySav");
     EXPECT_EQ(Value("select idSkl from menutm where idm=" +
@@ -76,7 +76,7 @@ TEST_F(HPosTest, StoreChoiceCountsTheBalancesOfThatStore) {
               2);
 
     window->CmdS()->setCurrentIndex(0);
-    EXPECT_EQ(RequirementStoreId, 0);
+    EXPECT_EQ(window->PrintTarget().storeId, 0);
     EXPECT_DOUBLE_EQ(Number(potatoes, "o"), 4.55);
 
     // Without store accounting the store and the filter are hidden and every store counts.
@@ -248,10 +248,10 @@ TEST_F(HPosTest, WideWindowsWidenTheColumns) {
 TEST_F(HPosTest, TwoWindowsKeepTheirOwnRequirements) {
     RequirementDayMenuId = 1;
     CurrentRecordId = 0;
-    ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
+    ASSERT_TRUE(ComputeAndPublish(db(), true).done());
     RefKind = 50;
     OpenTableWindow();
-    ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
+    ASSERT_TRUE(ComputeAndPublish(db(), true).done());
     RefKind = 50;
     OpenTableWindow(true);
     auto* hidden = qobject_cast<frmHPos*>(HiddenRequirementForm.data());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/shared_state.h"
+#include "requirement/frm_form1.h"
 #include "requirement/replace_line.h"
-#include "requirement/requirement_state.h"
 #include "tests/calc/calc_fixture.h"
 
 // A soup (card 10) at lunch (meal 1) of day menu 1 for 30 eaters of type 1; working copy 5
@@ -49,7 +49,6 @@ protected:
         AddRow(1, 1, 20, 0.6, 18, 0.54);
         MenuTypeStatus = 2;
         ProductReplaced = false;
-        FocusProductId = 0;
     }
 
     // A row of working copy 5 in the soup for eaters of type 1, output 250 g.
@@ -73,35 +72,22 @@ protected:
     }
 
     static ReplaceLine Line(bool byDishCategory = false) {
-        ReplaceLine line;
-        line.workId = 5;
+        ReplaceLine line{.workId = 5, .dayMenuId = 1};
         line.productId = 1;
         line.mealId = byDishCategory ? 7 : 1;
         line.cardId = 10;
         line.eaterTypeId = 1;
-        line.dayMenuId = 1;
         line.byDishCategory = byDishCategory;
         line.date = QDate(2024, 3, 5);
         return line;
     }
 
-    // The line handed over as the requirement window hands it.
-    static void HandOver(bool byDishCategory = false) {
-        const ReplaceLine line = Line(byDishCategory);
-        LineWorkId = line.workId;
-        LineProductId = line.productId;
-        LineMealId = line.mealId;
-        LineCardId = line.cardId;
-        LineEaterTypeId = line.eaterTypeId;
-        LineEaterCount = 30;
-        LineStoreBalanceText = QStringLiteral("7 кг");
-        LineNeedBruttoText = QStringLiteral("0,6 кг");
-        LineNeedNettoText.clear();
-        LineDate = line.date;
-        RequirementDayMenuId = line.dayMenuId;
-        MenuTypeStatus = byDishCategory ? 1 : 2;
-        RequirementStoreId = 0;
-        ExcludedExpenseId = 0;
+    // The line as the requirement window hands it to the replacement dialog.
+    static ReplacementDialogRequest HandOver(bool byDishCategory = false) {
+        return {.line = Line(byDishCategory),
+                .eaterCount = 30,
+                .storeBalanceText = QStringLiteral("7 кг"),
+                .needBruttoText = QStringLiteral("0,6 кг")};
     }
 
     static void StoreAccounting(bool on) {

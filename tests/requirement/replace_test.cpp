@@ -193,7 +193,6 @@ TEST_F(ReplaceLogicTest, ApplyingWritesTheLineInOneStep) {
             EXPECT_EQ(ApplyReplacement(db(), Line(c.twoMeals), request), std::nullopt);
         }
         EXPECT_EQ(Rows(), c.rows);
-        EXPECT_EQ(FocusProductId, 2);
     }
 }
 
@@ -209,7 +208,6 @@ TEST_F(ReplaceLogicTest, ARefusedReplacementWritesNothing) {
     EXPECT_EQ(ApplyReplacement(db(), Line(), request),
               QStringLiteral("у блюда нет довольствующихся этой категории."));
     EXPECT_EQ(Rows(), before);
-    EXPECT_EQ(FocusProductId, 0);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(RequirementCalcTest, ComputesALinePerDishTypeOfEatersAndProduct) {
     Run({"update type_menu set status=2 where id=1"});
-    ASSERT_TRUE(CalcMenuRequirement(db()).done());
+    ASSERT_TRUE(ComputeAndPublish(db()).done());
     EXPECT_TRUE(RequirementIsNew);
     EXPECT_EQ(ExcludedExpenseId, 5);
     EXPECT_EQ(MenuTypeStatus, 2);
@@ -84,17 +84,17 @@ TEST_F(RequirementCalcTest, SeasonalLossRaisesTheGrossQuantitiesOnly) {
          "insert into sezon (id_product, mes_n, mes_o, proz) values (1, " +
              QString::number((month + 6) % 12) + ", " + QString::number((month + 6) % 12) + ", 20)",
          "insert into sezon (id_product, mes_n, mes_o, proz) values (1, 0, 11, 40)"});
-    ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
+    ASSERT_TRUE(ComputeAndPublish(db(), true).done());
     EXPECT_EQ(Lines(WorkingCopyId).front(), "10/1//1: 80 45 1.6 0.9 150 2.75");
     EXPECT_TRUE(status_.texts.isEmpty());
 }
 
 TEST_F(RequirementCalcTest, CopiesAreNumberedOnFromTheHighest) {
     Run({"update quantity_eating set quantity=0"});
-    ASSERT_TRUE(CalcMenuRequirement(db()).done());
+    ASSERT_TRUE(ComputeAndPublish(db()).done());
     const std::int32_t first = WorkingCopyId;
     Run({"update menutr1 set nk=3"});
-    ASSERT_TRUE(CalcMenuRequirement(db()).done());
+    ASSERT_TRUE(ComputeAndPublish(db()).done());
     EXPECT_NE(WorkingCopyId, first);
     EXPECT_EQ(Number("select * from menutr1 where idm1=" + QString::number(WorkingCopyId), "nk"),
               4);
@@ -123,7 +123,7 @@ TEST_F(RequirementCalcTest, AFailureWritesNothing) {
         }
         RequirementDayMenuId = c.dayMenu;
         WorkingCopyId = 77;
-        const RequirementOutcome outcome = CalcMenuRequirement(db());
+        const WorkingCopyResult outcome = ComputeAndPublish(db());
         ASSERT_FALSE(outcome.done()) << c.dayMenu;
         if (!c.failure.isEmpty()) {
             EXPECT_EQ(outcome.failure, c.failure);

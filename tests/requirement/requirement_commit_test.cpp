@@ -11,7 +11,7 @@ class RequirementCommitTest : public RequirementTest {
 protected:
     void SetUp() override {
         RequirementTest::SetUp();
-        ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
+        ASSERT_TRUE(ComputeAndPublish(db(), true).done());
         Run({"insert into expence_docum (id, ddate, status) values (5, " + Day(0) + ", -1)",
              "insert into expence_docum (id, ddate, status) values (6, " + Day(0) + ", -1)",
              "insert into menutr (idm, status, id_ex) values (1, -1, 5)",
@@ -50,9 +50,8 @@ protected:
 };
 
 TEST_F(RequirementCommitTest, StoresEveryWorkingLineAndUpdatesTheSameHeaderLater) {
-    MenuTypeStatus = 1;
-    RequirementStoreId = -1;
-    RequirementCommit commit{1, 0, 250.5, false, true, false};
+    RequirementCommit commit{1, WorkingCopyId, 0, 250.5, false, true, false};
+    commit.storeId = -1;
     ASSERT_TRUE(CommitMenuRequirement(db(), commit).done());
     const std::int32_t id = commit.requirementId;
     EXPECT_NE(id, 0);
@@ -72,7 +71,7 @@ TEST_F(RequirementCommitTest, StoresEveryWorkingLineAndUpdatesTheSameHeaderLater
     // Again, with the header's date changed meanwhile and another store: the same header, its
     // date kept; the lines replaced, not doubled.
     Run({"update menutr set [date]=" + Day(-3) + " where idm=" + QString::number(id)});
-    RequirementStoreId = 2;
+    commit.storeId = 2;
     commit.sum = 260;
     ASSERT_TRUE(CommitMenuRequirement(db(), commit).done());
     EXPECT_EQ(commit.requirementId, id);
@@ -87,7 +86,7 @@ TEST_F(RequirementCommitTest, StoresEveryWorkingLineAndUpdatesTheSameHeaderLater
     // The working lines' meals are stored only while the day goes by meals.
     Run({"update menutr_point1 set id_eating=2"});
     for (const int grouping : {2, 1}) {
-        MenuTypeStatus = grouping;
+        Run({"update type_menu set status=" + QString::number(grouping) + " where id=1"});
         ASSERT_TRUE(CommitMenuRequirement(db(), commit).done());
         EXPECT_EQ(Count("select * from menutr_point where id_eating=2"), grouping == 2 ? 12 : 0);
     }
@@ -123,7 +122,8 @@ TEST_F(RequirementCommitTest, StatusesFollowTheCommit) {
              QStringLiteral("update inf set VestSkl=") + (c.storeAccounting ? "-1" : "0"),
              "update menutr1 set id_ex=" + QString::number(c.workingExpense) +
                  " where idm1=" + copy});
-        RequirementCommit commit{1, 0, 0, c.approve, c.updateDayMenu, c.keepStatuses};
+        RequirementCommit commit{1, WorkingCopyId, 0, 0, c.approve, c.updateDayMenu,
+                                 c.keepStatuses};
         ASSERT_TRUE(CommitMenuRequirement(db(), commit).done()) << c.name;
         EXPECT_EQ(Status("menutr", "idm", commit.requirementId), c.own) << c.name;
         EXPECT_EQ(Status("menutr", "idm", 1), c.other) << c.name;
@@ -138,7 +138,7 @@ TEST_F(RequirementCommitTest, AFailureWritesNothing) {
     RunUnderTheLayer(
         "CREATE TRIGGER refuse BEFORE INSERT ON menutr_point WHEN NEW.id_product=5 "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    RequirementCommit commit{1, 0, 0, true, true, false};
+    RequirementCommit commit{1, WorkingCopyId, 0, 0, true, true, false};
     EXPECT_FALSE(CommitMenuRequirement(db(), commit).done());
     EXPECT_EQ(commit.requirementId, 0);
     EXPECT_EQ(Rows("menutr"), 1);
@@ -156,11 +156,20 @@ TEST_F(RequirementCommitTest, AFailureWritesNothing) {
         {1, WorkingCopyId + 1, "Меню-требование не найдено."},
     };
     for (const auto& c : gone) {
-        WorkingCopyId = c.copy;
-        RequirementCommit missing{c.dayMenu, 0, 0, false, true, false};
+        RequirementCommit missing{c.dayMenu, c.copy, 0, 0, false, true, false};
         EXPECT_EQ(CommitMenuRequirement(db(), missing).failure, c.failure);
         EXPECT_EQ(Rows("menutr"), 1);
     }
+}
+
+// The stored lines keep their meals by the day menu's own grouping, whatever grouping another
+// window worked with last.
+TEST_F(RequirementCommitTest, TheDayMenusOwnGroupingDecidesTheStoredMeals) {
+    Run({"update menutr_point1 set id_eating=2", "update type_menu set status=2 where id=1"});
+    MenuTypeStatus = 1;
+    RequirementCommit commit{.dayMenuId = 1, .workingCopyId = WorkingCopyId};
+    ASSERT_TRUE(CommitMenuRequirement(db(), commit).done());
+    EXPECT_EQ(Count("select * from menutr_point where id_eating=2"), 12);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "common/table_registry.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_state.h"
 #include "tests/calc/calc_fixture.h"
@@ -33,8 +34,6 @@ protected:
              "insert into menutr1 (idm1, nk, nom_m, date_m, status) values (7, 1, '3', " + Day(0) +
                  ", 0)",
              "insert into menutm1 (idm1, id_day_menu) values (7, 1)"});
-        WorkingCopyId = 7;
-        RequirementStoreId = 0;
     }
 
     static void Product(int id, int unit, std::optional<int> rule = std::nullopt) {
@@ -66,9 +65,7 @@ protected:
 
     // Runs the expense of the working copy for the stored requirement of the run before.
     RequirementExpenseOutcome Execute(bool quiet = false, bool backdated = false) {
-        RequirementExpense expense;
-        expense.dayMenuId = 1;
-        expense.workId = 7;
+        RequirementExpense expense{.dayMenuId = 1, .workId = 7};
         expense.requirementId = storedId;
         expense.storeId = store;
         expense.quiet = quiet;
@@ -260,6 +257,21 @@ TEST_F(RequirementExpenseTest, TakesOnlyFromTheChosenStore) {
     EXPECT_EQ(Lines(Execute().documentId), (QStringList{"1/1: 3", "1/2: 2"}));
 }
 
+// The expense names its tables itself: a start-up that never built the table registry still
+// writes the document, its number and its sum.
+TEST_F(RequirementExpenseTest, WritesItsDocumentWithoutTheTableRegistry) {
+    Product(1, 1, 3);
+    Need(1, 1, 5);
+    Lot(1, 1, 1, 10, 4, -1);
+    RefTableName = {};
+    const RequirementExpenseOutcome done = Execute(true);
+    ASSERT_EQ(done.result, RequirementExpenseOutcome::Result::Done) << done.failure.toStdString();
+    const QString document = QString::number(done.documentId);
+    EXPECT_EQ(Number("select sum from expence_docum where id=" + document, "sum"), 20);
+    EXPECT_FALSE(
+        Value("select [№docum] as n from expence_docum where id=" + document, "n").isNull());
+}
+
 // A backdated re-run of an approved expense keeps it approved with new lines, and the totals
 // the file keeps of each lot follow the lines that replaced the old ones.
 TEST_F(RequirementExpenseTest, KeptLotTotalsFollowTheRebuiltLines) {
@@ -315,9 +327,7 @@ TEST_F(RequirementExpenseTest, ExpiredLotsAreNeverIssuedAndTheirProductsStandSho
     Need(3, 1, 0.5);
 
     std::vector<ShortProduct> asked;
-    RequirementExpense expense;
-    expense.dayMenuId = 1;
-    expense.workId = 7;
+    RequirementExpense expense{.dayMenuId = 1, .workId = 7};
     expense.confirmShortage = [&asked](const std::vector<ShortProduct>& shortProducts) {
         asked = shortProducts;
         return true;
@@ -350,16 +360,12 @@ TEST_F(RequirementExpenseTest, AFailureOrADeclineWritesNothing) {
     EXPECT_TRUE(refused.failure.contains(QStringLiteral("refused")))
         << refused.failure.toStdString();
 
-    RequirementExpense missing;
-    missing.dayMenuId = 2;
-    missing.workId = 7;
+    RequirementExpense missing{.dayMenuId = 2, .workId = 7};
     EXPECT_EQ(RunRequirementExpense(db(), missing).failure,
               QStringLiteral("Меню на день не найдено."));
 
     int asked = 0;
-    RequirementExpense declined;
-    declined.dayMenuId = 1;
-    declined.workId = 7;
+    RequirementExpense declined{.dayMenuId = 1, .workId = 7};
     declined.confirmShortage = [&asked](const std::vector<ShortProduct>&) {
         ++asked;
         return false;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "requirement/requirement_state.h"
+#include "tests/requirement/published_copy.h"
 #include "tests/calc/calc_fixture.h"
 
 // The recipes of CalcTest (card 10 holds card 11, which holds card 12) and a day menu of today
@@ -45,7 +46,6 @@ protected:
         WorkingCopyId = 0;
         RequirementIsNew = false;
         ExcludedExpenseId = 0;
-        RequirementStoreId = 0;
         MenuTypeStatus = 0;
     }
 

@@ -39,7 +39,7 @@ TEST_F(RequirementLoadTest, CopiesTheStoredRequirementWithBalancesOfItsStore) {
     };
     for (const auto& c : cases) {
         Run({QStringLiteral("update menutm set idskl=") + c.store});
-        ASSERT_TRUE(LoadMenuRequirement(db()).done());
+        ASSERT_TRUE(LoadAndPublish(db()).done());
         EXPECT_FALSE(RequirementIsNew);
         EXPECT_EQ(ExcludedExpenseId, 8);
         EXPECT_EQ(MenuTypeStatus, 7);
@@ -76,7 +76,7 @@ TEST_F(RequirementLoadTest, ARequirementOrDayMenuNoLongerThereOrUndatedWritesNot
     for (const auto& c : cases) {
         RequirementDayMenuId = c.dayMenu;
         CurrentRecordId = c.requirement;
-        EXPECT_EQ(LoadMenuRequirement(db()).failure, c.failure);
+        EXPECT_EQ(LoadAndPublish(db()).failure, c.failure);
         EXPECT_EQ(WorkingCopyId, 0);
         EXPECT_EQ(Rows("menutr1") + Rows("menutm1") + Rows("menutr_point1"), 0);
     }

@@ -57,7 +57,7 @@ TEST_F(RequirementSumTest, PlannedPricesGiveTheSumOfTheLineByLineCosts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Run({"update type_menu set status=" + QString::number(c.grouping) + " where id=1"});
-        ASSERT_TRUE(CalcMenuRequirement(db(), true).done());
+        ASSERT_TRUE(ComputeAndPublish(db(), true).done());
         for (const QString& sql : c.change) {
             Run({sql});
         }

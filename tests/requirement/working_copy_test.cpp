@@ -25,7 +25,7 @@ TEST_F(WorkingCopyTest, ClearingOneCopyLeavesTheOthers) {
     AddCopy(1);
     AddCopy(3);
     WorkingCopyId = 1;
-    ClearTempRequirement(db());
+    ClearTempRequirement(db(), WorkingCopyId);
     for (const QString table : {"menutr1", "menutm1", "menutr_point1"}) {
         EXPECT_EQ(Rows(table, 1), 0) << table.toStdString();
         EXPECT_GT(Rows(table, 3), 0) << table.toStdString();
@@ -33,7 +33,7 @@ TEST_F(WorkingCopyTest, ClearingOneCopyLeavesTheOthers) {
     EXPECT_EQ(WorkingCopyId, 1);
 
     WorkingCopyId = 7;  // no such copy: nothing changes, nothing fails
-    ClearTempRequirement(db());
+    ClearTempRequirement(db(), WorkingCopyId);
     EXPECT_EQ(Rows("menutr_point1", 3), 2);
 }
 
