@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cstdint>
+#include <vector>
 
 #include "platform/jet/database.h"
 
@@ -25,3 +26,8 @@ double CalcCategoryCost(jet::Database& database, const CategoryLines& lines, con
 // price of that unit.
 double CalcCategoryCostConv(jet::Database& database, const CategoryLines& lines,
                             const QDate& onDate, std::int32_t storeId);
+// The same for each of `typeIds` over the lines of one requirement (the type of `lines` aside),
+// in their order.
+std::vector<double> CalcCategoryCostsConv(jet::Database& database, const CategoryLines& lines,
+                                          const std::vector<std::int32_t>& typeIds,
+                                          const QDate& onDate, std::int32_t storeId);

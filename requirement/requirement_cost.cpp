@@ -203,10 +203,14 @@ double CostByCategory(jet::Database& database, std::int32_t dayMenuId, std::int3
                        "day_menu_point as dmp where qe.id_type_eating=t.id and dmp.id_day_menu=? "
                        "and dmp.id=qe.id_day_menu_point group by t.id order by t.id"),
         {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
-    double total = 0;
+    std::vector<std::int32_t> typeIds;
     for (; !types.EOF_(); types.MoveNext()) {
-        total += CalcCategoryCostConv(
-            database, {types.value(QStringLiteral("id")).toInt(), workId, true}, date, storeId);
+        typeIds.push_back(types.value(QStringLiteral("id")).toInt());
+    }
+    double total = 0;
+    for (const double cost : CalcCategoryCostsConv(database, {0, workId, true}, typeIds, date,
+                                                   storeId)) {
+        total += cost;
     }
     return jet::RoundHalfEven(total, RoundingDigits);
 }
