@@ -141,17 +141,17 @@ void BM_OfficialForm0504202_Program(benchmark::State& state) {
     jet::Database& db = Db();
     const QString name = QStringLiteral("Меню-требование (ОКУД 0504202)");
     QDir().mkpath(QFileInfo(TemplatePath(name)).path());
-    QFile::copy(QStringLiteral(TEMPLATE_FOLDER) + QLatin1Char('/') + name +
-                    QStringLiteral(".xltx"),
+    QFile::copy(QStringLiteral(TEMPLATE_FOLDER) + QLatin1Char('/') + name + QStringLiteral(".xltx"),
                 TemplatePath(name));
     shell::SetDesktopOpeningEnabled(false);
     PrintFormRequest request;
     request.dayMenuId = File().dayMenuId;
     request.requirementId = File().requirementId;
     request.storeId = File().requirementStore;
-    request.menuTypeStatus = WholeOf("select t.status from type_menu t join day_menu d on "
-                                     "d.id_type_menu = t.id where d.id = " +
-                                     std::to_string(File().dayMenuId));
+    request.menuTypeStatus = WholeOf(
+        "select t.status from type_menu t join day_menu d on "
+        "d.id_type_menu = t.id where d.id = " +
+        std::to_string(File().dayMenuId));
     PrintFormOptions options;
     options.roundingDigits = 2;
     options.repeatHeader = true;

@@ -13,13 +13,13 @@ struct Decade {
     QString path;
     double firstPassMs = 0;  // the first pass on the copy, which makes what it lacks
     int dayMenuId = 0;
-    QDate day;             // the date of that day menu, the balance date
-    QDate monthStart;      // the journal's month
-    int lotId = 0;         // a lot with expense on `day`
-    int excludedLine = 0;  // one of its expense lines
-    int storeId = 0;       // the store with the most lots
-    int requirementId = 0;  // the day menu's stored, executed menu-requirement
-    int expenseId = 0;      // its expense document
+    QDate day;                 // the date of that day menu, the balance date
+    QDate monthStart;          // the journal's month
+    int lotId = 0;             // a lot with expense on `day`
+    int excludedLine = 0;      // one of its expense lines
+    int storeId = 0;           // the store with the most lots
+    int requirementId = 0;     // the day menu's stored, executed menu-requirement
+    int expenseId = 0;         // its expense document
     int requirementStore = 0;  // the store it was drawn up for (0: every store)
 };
 

@@ -29,11 +29,11 @@ QString KeptSumSql(const jet::KeptSumsDefinition& kept, const QString& column, c
         const QString documentDate =
             QStringLiteral("(SELECT d.%1 FROM [%2] AS d WHERE d.id=%3 and d.%4 = -1)")
                 .arg(kept.date, kept.documents, document, kept.approved);
-        total = QStringLiteral(
-                    "t.total-iif(t.first_date<=%1 and t.last_date>=%1, nz((SELECT sum(l.%2) FROM "
-                    "[%3] AS l WHERE l.%4=%5 and l.%6=t.%6), 0), 0)")
-                    .arg(documentDate, kept.amount, kept.lines, kept.lineDocument, document,
-                         kept.key);
+        total =
+            QStringLiteral(
+                "t.total-iif(t.first_date<=%1 and t.last_date>=%1, nz((SELECT sum(l.%2) FROM "
+                "[%3] AS l WHERE l.%4=%5 and l.%6=t.%6), 0), 0)")
+                .arg(documentDate, kept.amount, kept.lines, kept.lineDocument, document, kept.key);
     }
     QString sql =
         QStringLiteral(

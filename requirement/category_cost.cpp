@@ -37,13 +37,13 @@ std::vector<double> CategoryCosts(jet::Database& database, const CategoryLines& 
     // Each product once: a product's lots are read for every row of the list.
     CreateQuery(database, QStringLiteral("ccsfProducts"),
                 QStringLiteral("select distinct id_product from ccsf;"));
-    BuildLastReceiptPriceQueries(database, {{QStringLiteral("ccsfProducts"),
-                                             QStringLiteral("dateMaxsf"),
-                                             QStringLiteral("dateCostsf")},
-                                            storeId,
-                                            onDate,
-                                            unit,
-                                            false});
+    BuildLastReceiptPriceQueries(database,
+                                 {{QStringLiteral("ccsfProducts"), QStringLiteral("dateMaxsf"),
+                                   QStringLiteral("dateCostsf")},
+                                  storeId,
+                                  onDate,
+                                  unit,
+                                  false});
     const QString quantity =
         unit == ReceiptPriceUnit::Gram ? QStringLiteral("brut") : QStringLiteral("brutt");
     // Per type, each product's quantities summed unrounded, then priced; a product without a

@@ -24,6 +24,7 @@ struct RequirementBalanceRequest {
 };
 
 // Balance per product in its own unit; a product without counted lots or whose lots are used up
-// is absent (its balance is 0), and so is one whose unit has no factor. Rebuilds the chain's queries; errors are thrown.
+// is absent (its balance is 0), and so is one whose unit has no factor. Rebuilds the chain's
+// queries; errors are thrown.
 std::unordered_map<std::int32_t, double> RequirementBalances(
     jet::Database& database, const RequirementBalanceRequest& request);

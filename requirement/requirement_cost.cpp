@@ -208,8 +208,8 @@ double CostByCategory(jet::Database& database, std::int32_t dayMenuId, std::int3
         typeIds.push_back(types.value(QStringLiteral("id")).toInt());
     }
     double total = 0;
-    for (const double cost : CalcCategoryCostsConv(database, {0, workId, true}, typeIds, date,
-                                                   storeId)) {
+    for (const double cost :
+         CalcCategoryCostsConv(database, {0, workId, true}, typeIds, date, storeId)) {
         total += cost;
     }
     return jet::RoundHalfEven(total, RoundingDigits);

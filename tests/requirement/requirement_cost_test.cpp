@@ -149,8 +149,8 @@ TEST_F(RequirementCostTest, TypesPricedTogetherCostAsEachAlone) {
         EXPECT_NEAR(costs[0], 25, 1e-9);
         EXPECT_NEAR(costs[1], 250, 1e-9);
         EXPECT_EQ(costs[2], 0);
-        EXPECT_NEAR(
-            CalcCategoryCostConv(db(), {2, 7, workingCopy}, QDate::currentDate(), 0), 25, 1e-9);
+        EXPECT_NEAR(CalcCategoryCostConv(db(), {2, 7, workingCopy}, QDate::currentDate(), 0), 25,
+                    1e-9);
     }
 }
 
