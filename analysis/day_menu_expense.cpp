@@ -89,10 +89,11 @@ void AddTypeNeeds(jet::Database& database, const EaterType& type,
     }
 }
 
-// Each product's balance in grams on `date`, all store places together; empty for a product
-// whose counted lots carry no quantity.
-std::map<std::int32_t, std::optional<double>> Balances(jet::Database& database,
-                                                       const QDate& date) {
+// Each product of `productIds` (an SQL list) with its balance in grams on `date`, all store
+// places together; empty for a product whose counted lots carry no quantity. Only the listed
+// products' lots are summed: on a file of years the other lots are most of them.
+std::map<std::int32_t, std::optional<double>> Balances(jet::Database& database, const QDate& date,
+                                                       const QString& productIds) {
     LotBalanceQueries chain;
     chain.suffix = QStringLiteral("RefR");
     chain.lotsPrefix = QStringLiteral("kol_na_sklade");
@@ -103,7 +104,8 @@ std::map<std::int32_t, std::optional<double>> Balances(jet::Database& database,
         QStringLiteral("SELECT s.id_product, sum(b.ostatok*e.koef) AS grams FROM (") +
             chain.balanceName() +
             QStringLiteral(" AS b INNER JOIN storage AS s ON s.id=b.id) INNER JOIN ed_izmer AS e "
-                           "ON e.id=s.id_ed_izmer GROUP BY s.id_product"),
+                           "ON e.id=s.id_ed_izmer WHERE s.id_product IN (") +
+            productIds + QStringLiteral(") GROUP BY s.id_product"),
         jet::RecordsetType::Snapshot);
     for (; !rows.EOF_(); rows.MoveNext()) {
         const jet::Value grams = rows.value(QStringLiteral("grams"));
@@ -145,7 +147,13 @@ DayMenuExpenseList DayMenuExpenseRows(jet::Database& database, std::int32_t dayM
     if (products.empty()) {
         return list;
     }
-    const std::map<std::int32_t, std::optional<double>> balances = Balances(database, list.date);
+    QString productIds;
+    for (const auto& [productId, product] : products) {
+        productIds +=
+            (productIds.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(productId);
+    }
+    const std::map<std::int32_t, std::optional<double>> balances =
+        Balances(database, list.date, productIds);
 
     struct Line {
         std::int32_t productId;

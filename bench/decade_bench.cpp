@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
@@ -22,15 +22,18 @@
 #include "common/app_database.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
+#include "common/query_helpers.h"
 #include "common/rule_rounding.h"
 #include "common/shared_state.h"
-#include "common/query_helpers.h"
+#include "common/table_registry.h"
 #include "db/open_database.h"
 #include "db/startup_repair.h"
 #include "platform/jet/database.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_load.h"
 #include "requirement/working_copy.h"
+
+#include "decade_file.h"
 
 // Ten years of one kindergarten (bench/make_decade_db.py), made once into a cache folder
 // ($DECADE_BENCH_CACHE, else decade-cache beside the executable; DECADE_BENCH_REBUILD=1 makes
@@ -70,20 +73,7 @@ QString CacheFile() {
     return path;
 }
 
-struct Decade {
-    QTemporaryDir folder;
-    QString path;
-    double firstPassMs = 0;  // the first pass on the copy, which makes what it lacks
-    int dayMenuId = 0;
-    QDate day;             // the date of that day menu, the balance date
-    QDate monthStart;      // the journal's month
-    int lotId = 0;         // a lot with expense on `day`
-    int excludedLine = 0;  // one of its expense lines
-    int storeId = 0;       // the store with the most lots
-    int requirementId = 0;  // the day menu's stored, executed menu-requirement
-    int expenseId = 0;      // its expense document
-    int requirementStore = 0;  // the store it was drawn up for (0: every store)
-};
+}  // namespace
 
 Decade& File() {
     static Decade decade;
@@ -169,6 +159,8 @@ jet::Database& Db() {
     }
     return AppDatabase();
 }
+
+namespace {
 
 using Sums = std::map<qint64, double>;
 
@@ -679,9 +671,13 @@ BENCHMARK(BM_LoadRequirement_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRequirement_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    // The recalculation reloads open windows; there are none on this platform.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     File();
+    // The store documents' writers find their tables through the registry.
+    BuildTableRegistry();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     CloseAppDatabase();

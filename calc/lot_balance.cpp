@@ -19,19 +19,21 @@ QString KeptSumSql(const jet::KeptSumsDefinition& kept, const QString& column, c
     const QString upTo = SqlUpToEndOf(date);
     QString total = QStringLiteral("t.total");
     QString otherDocuments;
-    QString documentLines;
     if (excludedDocument) {
         const QString document = SqlId(*excludedDocument);
-        total = QStringLiteral("t.total-iif(x.q is null,0,x.q)");
         otherDocuments = QStringLiteral(" and d.id<>") + document;
-        // The kept totals count a line whose document is approved and dated.
-        documentLines =
+        // The kept totals count a line whose document is approved and dated; its lines lie
+        // within a lot's first and last dates, so only the few lots whose span holds the
+        // document's date look for them. A join to the document's lines instead would make
+        // SQLite count every lot's total before the first lot is read.
+        const QString documentDate =
+            QStringLiteral("(SELECT d.%1 FROM [%2] AS d WHERE d.id=%3 and d.%4 = -1)")
+                .arg(kept.date, kept.documents, document, kept.approved);
+        total =
             QStringLiteral(
-                " LEFT JOIN (SELECT l.%1, sum(l.%2) AS q FROM [%3] AS l LEFT JOIN [%4] AS d ON "
-                "l.%5=d.id WHERE d.id=%6 and d.%7 = -1 and not d.%8 is null GROUP BY l.%1) AS x "
-                "ON x.%1=t.%1")
-                .arg(kept.key, kept.amount, kept.lines, kept.documents, kept.lineDocument,
-                     document, kept.approved, kept.date);
+                "t.total-iif(t.first_date<=%1 and t.last_date>=%1, nz((SELECT sum(l.%2) FROM "
+                "[%3] AS l WHERE l.%4=%5 and l.%6=t.%6), 0), 0)")
+                .arg(documentDate, kept.amount, kept.lines, kept.lineDocument, document, kept.key);
     }
     QString sql =
         QStringLiteral(
@@ -41,7 +43,7 @@ QString KeptSumSql(const jet::KeptSumsDefinition& kept, const QString& column, c
             .arg(kept.key, upTo, total, kept.amount, kept.lines, kept.documents, kept.lineDocument,
                  kept.approved, kept.date)
             .arg(otherDocuments, column, kept.table) +
-        documentLines + QStringLiteral(" WHERE t.first_date ") + upTo;
+        QStringLiteral(" WHERE t.first_date ") + upTo;
     if (storeId) {
         sql += QStringLiteral(" and exists (select 1 from storage where storage.id=t.%1 and "
                               "storage.IDSS=%2)")

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 #include "platform/jet/database.h"
 
@@ -31,3 +32,9 @@ CategoryCost CalcCategoryCost(jet::Database& database, const CategoryLines& line
 // price of that unit.
 CategoryCost CalcCategoryCostConv(jet::Database& database, const CategoryLines& lines,
                                   const QDate& onDate, std::int32_t storeId);
+// The same for each of `typeIds` over the lines of one requirement (the type of `lines` aside),
+// in their order.
+std::vector<CategoryCost> CalcCategoryCostsConv(jet::Database& database,
+                                                const CategoryLines& lines,
+                                                const std::vector<std::int32_t>& typeIds,
+                                                const QDate& onDate, std::int32_t storeId);

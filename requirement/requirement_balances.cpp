@@ -18,14 +18,19 @@ std::unordered_map<std::int32_t, double> RequirementBalances(
     chain.Build(database);
 
     // A lot's store needs no test here: the chain's lots are those of the store already.
+    // Grouped by ids alone: names would add nothing to the groups, and comparing them by the
+    // text collation costs most of the time on a file with years of lots. Lots used up are
+    // left out before the grouping, as they add nothing either: on such a file they are
+    // nearly all of them. The unit is joined by the lot's row, so that SQLite reads the lots
+    // in their own order rather than unit by unit through the unit's index.
     const QString grams = QStringLiteral("ostGramm") + request.suffix;
     const QString products = QStringLiteral("ostEd_izmer") + request.suffix;
     jet::QueryDefs& queries = database.queryDefs();
     queries.ReplaceTemporary(
         grams, QStringLiteral("SELECT p.id, sum(ostatok*koef) AS ost FROM %1 AS os, products AS p, "
                               "storage AS s, ed_izmer AS e Where os.id = s.id And p.id = "
-                              "s.id_product And s.id_ed_izmer = e.id GROUP BY e.id, pname, "
-                              "ename,p.id;")
+                              "s.id_product And s.id_ed_izmer+0 = e.id And ostatok <> 0 GROUP BY "
+                              "e.id, p.id;")
                    .arg(chain.balanceName()));
     const QString sum = QStringLiteral("sum(%1.ost)").arg(grams);
     queries.ReplaceTemporary(

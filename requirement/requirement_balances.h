@@ -23,7 +23,8 @@ struct RequirementBalanceRequest {
     bool wholeGrams = false;
 };
 
-// Balance per product in its own unit; a product without counted lots is absent, and so is one
-// whose unit has no factor. Rebuilds the chain's queries; errors are thrown.
+// Balance per product in its own unit; a product without counted lots or whose lots are used up
+// is absent (its balance is 0), and so is one whose unit has no factor. Rebuilds the chain's
+// queries; errors are thrown.
 std::unordered_map<std::int32_t, double> RequirementBalances(
     jet::Database& database, const RequirementBalanceRequest& request);

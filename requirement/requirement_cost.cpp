@@ -224,11 +224,14 @@ RequirementCost CostByCategory(jet::Database& database, std::int32_t dayMenuId, 
                        "day_menu_point as dmp where qe.id_type_eating=t.id and dmp.id_day_menu=? "
                        "and dmp.id=qe.id_day_menu_point group by t.id order by t.id"),
         {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
+    std::vector<std::int32_t> typeIds;
+    for (; !types.EOF_(); types.MoveNext()) {
+        typeIds.push_back(types.value(QStringLiteral("id")).toInt());
+    }
     double total = 0;
     QStringList unpriced;
-    for (; !types.EOF_(); types.MoveNext()) {
-        const CategoryCost category = CalcCategoryCostConv(
-            database, {types.value(QStringLiteral("id")).toInt(), workId, true}, date, storeId);
+    for (const CategoryCost& category :
+         CalcCategoryCostsConv(database, {0, workId, true}, typeIds, date, storeId)) {
         total += category.cost;
         unpriced += category.unpriced;
     }

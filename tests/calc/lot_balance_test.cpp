@@ -217,17 +217,20 @@ TEST_F(LotBalanceTest, KeptTotalsGiveTheFiguresOfTheLines) {
     }
 }
 
-// A whole expense document left out (document 1: 3 of lot 1 today at 18:00, 8 of lot 3): the
-// kept totals less the document's own lines give the figures of the chain that reads every
-// line, on days whose lots take their totals and on days whose lots sum their lines.
+// A whole expense document left out (document 1: 3 of lot 1 today at 18:00, 8 of lot 3;
+// document 2: 1 of lot 1 tomorrow, outside lot 3's dates): the kept totals less the document's
+// own lines give the figures of the chain that reads every line, on days whose lots take their
+// totals and on days whose lots sum their lines.
 TEST_F(LotBalanceTest, ADocumentLeftOutGivesTheFiguresOfEveryLine) {
     const struct {
         int day;
+        int document;
         std::map<int, double> balances;
     } cases[] = {
-        {-1, {{1, 9.5}, {3, 6}, {5, 7}}},
-        {0, {{1, 9.5}, {3, 6}, {5, 7}}},
-        {1, {{1, 8.5}, {3, 6}, {4, 5}, {5, 7}}},
+        {-1, 1, {{1, 9.5}, {3, 6}, {5, 7}}},
+        {0, 1, {{1, 9.5}, {3, 6}, {5, 7}}},
+        {1, 1, {{1, 8.5}, {3, 6}, {4, 5}, {5, 7}}},
+        {1, 2, {{1, 6.5}, {3, -2}, {4, 5}, {5, 7}}},
     };
     for (const auto& c : cases) {
         for (const auto form :
@@ -237,7 +240,7 @@ TEST_F(LotBalanceTest, ADocumentLeftOutGivesTheFiguresOfEveryLine) {
             if (form == LotBalanceQueries::Form::StoreRestricted) {
                 chain.storeId = 1;
             }
-            chain.excludedExpenseDocumentId = 1;
+            chain.excludedExpenseDocumentId = c.document;
             const std::map<int, double> kept = Balances(chain);
             EXPECT_TRUE(db().queryDefs().sql(QStringLiteral("rashodA")).contains(
                 LotExpenseTotals().table));

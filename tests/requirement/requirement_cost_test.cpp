@@ -138,6 +138,22 @@ TEST_F(RequirementCostTest, CategoryCostsAtTheLastReceiptPrices) {
     }
 }
 
+// The types priced together give each type its own lines' cost, as one type priced alone: a
+// product's lines of another type add nothing to it, and a type without lines costs 0.
+TEST_F(RequirementCostTest, TypesPricedTogetherCostAsEachAlone) {
+    AddLine(2, 1, 1, 200, 25, 0.5);
+    for (const bool workingCopy : {false, true}) {
+        const std::vector<CategoryCost> costs =
+            CalcCategoryCostsConv(db(), {0, 7, workingCopy}, {2, 1, 3}, QDate::currentDate(), 0);
+        ASSERT_EQ(costs.size(), 3u);
+        EXPECT_NEAR(costs[0].cost, 25, 1e-9);
+        EXPECT_NEAR(costs[1].cost, 250, 1e-9);
+        EXPECT_EQ(costs[2].cost, 0);
+        EXPECT_NEAR(CalcCategoryCostConv(db(), {2, 7, workingCopy}, QDate::currentDate(), 0).cost,
+                    25, 1e-9);
+    }
+}
+
 // Each cost method of the day menu, by store accounting. One eater's cost takes each dish
 // line once with its own meal's lines; the sum takes each dish line with its own eaters.
 TEST_F(RequirementCostTest, TheDayMenusMethodPricesEachDishLineOnce) {

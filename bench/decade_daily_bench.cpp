@@ -1,0 +1,177 @@
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <string>
+
+#include "analysis/day_menu_expense.h"
+#include "analysis/norms_analysis.h"
+#include "common/message_box.h"
+#include "common/printout_files.h"
+#include "common/shared_state.h"
+#include "orders/order_run.h"
+#include "platform/jet/database.h"
+#include "platform/sheet/workbook.h"
+#include "platform/shell/open_document.h"
+#include "requirement/batch_recalculation.h"
+#include "requirement/requirement_expense.h"
+#include "requirement/requirement_load.h"
+#include "requirement/requirement_state.h"
+#include "requirement/working_copy.h"
+#include "requirement_printouts/official_form_data.h"
+#include "requirement_printouts/official_form_sheet.h"
+
+#include "decade_file.h"
+
+// The day's work beyond the balances on the ten-year file, each row timed through the
+// program's own routine as the window runs it: the expense of the day's requirement, the
+// recalculation of a month's lot consumption, the day's products against the balances, the
+// norms analysis, the order run and the official form of the day's requirement.
+
+namespace {
+
+// One whole number the file gives, 0 when it gives none.
+int WholeOf(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    int value = 0;
+    if (sqlite3_prepare_v2(Db().handle(), sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
+void BM_DayExpense_Program(benchmark::State& state) {
+    jet::Database& db = Db();
+    const WorkingCopyResult loaded = LoadRequirement(
+        db, {.dayMenuId = File().dayMenuId, .requirementId = File().requirementId});
+    if (!loaded.done()) {
+        state.SkipWithError("the requirement was not loaded");
+        return;
+    }
+    const int copy = loaded.workingCopyId;
+    for (auto _ : state) {
+        // The day's own document taken again from the lots, as a re-run of a past day does.
+        RequirementExpense expense{.dayMenuId = File().dayMenuId, .workId = copy};
+        expense.requirementId = File().requirementId;
+        expense.storeId = File().requirementStore;
+        expense.quiet = true;
+        expense.backdated = true;
+        const RequirementExpenseOutcome outcome = RunRequirementExpense(db, expense);
+        if (outcome.result != RequirementExpenseOutcome::Result::Done) {
+            state.SkipWithError(("not executed: " + outcome.failure.toStdString()).c_str());
+            break;
+        }
+    }
+    state.counters["lines"] = WholeOf("select count(*) from expense where id_expence_docum = " +
+                                      std::to_string(File().expenseId));
+    ClearTempRequirement(db, copy);
+}
+
+// The month's last 18 executed requirements, from the date of the earliest of them.
+void BM_MonthRecalc_Program(benchmark::State& state) {
+    jet::Database& db = Db();
+    const QDate from = jet::SerialToDate(WholeOf(
+        "select \"date\" from MENUTR where status = -1 order by \"date\" desc limit 1 offset 17"));
+    ui::RecordingPresenter yes(ui::Answer::Yes);
+    ui::ScopedPresenter scope(yes);
+    for (auto _ : state) {
+        if (RecalcBatchConsumption(db, {.fromDate = from}) != RecalcResult::Done) {
+            state.SkipWithError("not recalculated");
+            break;
+        }
+    }
+    state.counters["requirements"] =
+        WholeOf("select count(*) from MENUTR where status = -1 and \"date\" >= " +
+                std::to_string(jet::DateToSerial(from)));
+}
+
+void BM_DayProductsAgainstBalances_Program(benchmark::State& state) {
+    jet::Database& db = Db();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = DayMenuExpenseRows(db, File().dayMenuId).rows.size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_NormsAnalysis_Program(benchmark::State& state) {
+    jet::Database& db = Db();
+    const int menuType = WholeOf("select min(id) from type_menu");
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        if (CalcNormsAnalysis(db, menuType) != NormsOutcome::Done) {
+            state.SkipWithError("no planned day");
+            break;
+        }
+        rows = NormsListRows(db, menuType).size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// Each run writes its order, which no balance reads.
+void BM_OrderRun_Program(benchmark::State& state) {
+    jet::Database& db = Db();
+    ui::RecordingPresenter ok(ui::Answer::Ok);
+    ui::ScopedPresenter scope(ok);
+    OrderRunPorts ports;
+    ports.chooseFirstDay = [](const OrderDayChoice& choice) -> std::optional<std::int32_t> {
+        if (choice.preselectedDayId != 0) {
+            return choice.preselectedDayId;
+        }
+        return choice.days.empty() ? std::nullopt : std::optional(choice.days.front().id);
+    };
+    ports.showOrder = [](std::int32_t) {};
+    for (auto _ : state) {
+        if (RunAutoOrder(db, ports, File().day).outcome == OrderRunOutcome::Failed) {
+            state.SkipWithError("the order run failed");
+            break;
+        }
+    }
+}
+
+// The official form of the day's requirement: read, filled from its template and saved.
+void BM_OfficialForm0504202_Program(benchmark::State& state) {
+    jet::Database& db = Db();
+    const QString name = QStringLiteral("Меню-требование (ОКУД 0504202)");
+    QDir().mkpath(QFileInfo(TemplatePath(name)).path());
+    QFile::copy(QStringLiteral(TEMPLATE_FOLDER) + QLatin1Char('/') + name + QStringLiteral(".xltx"),
+                TemplatePath(name));
+    shell::SetDesktopOpeningEnabled(false);
+    PrintFormRequest request;
+    request.dayMenuId = File().dayMenuId;
+    request.requirementId = File().requirementId;
+    request.storeId = File().requirementStore;
+    request.menuTypeStatus = WholeOf(
+        "select t.status from type_menu t join day_menu d on "
+        "d.id_type_menu = t.id where d.id = " +
+        std::to_string(File().dayMenuId));
+    PrintFormOptions options;
+    options.roundingDigits = 2;
+    options.repeatHeader = true;
+    const QString saved = File().folder.filePath(QStringLiteral("official.xlsx"));
+    for (auto _ : state) {
+        sheet::Workbook book;
+        if (!book.open(TemplatePath(name))) {
+            state.SkipWithError("the template did not open");
+            break;
+        }
+        book.Worksheets(QStringLiteral("Лист1")).Select();
+        FillOfficialForm(book, ReadOfficialFormData(db, request, options), options);
+        if (!book.SaveAs(saved)) {
+            state.SkipWithError("not saved");
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_DayExpense_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthRecalc_Program)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DayProductsAgainstBalances_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormsAnalysis_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderRun_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficialForm0504202_Program)->Unit(benchmark::kMillisecond);
