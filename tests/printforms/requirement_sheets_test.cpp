@@ -1,5 +1,6 @@
 #include "printforms/requirement_sheets.h"
 #include "tests/printforms/report_fixture.h"
+#include "tests/support/printout_fit.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ TEST_F(RequirementSheetsTest, MenuByFormListsEachTypeWithEatersItsMealsDishesAnd
 TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheApprovedExpenseIssued) {
     const sheet::Workbook book = PrintSlotAndRead(
         [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });
+    EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
     const sheet::Worksheet ws = book.ActiveSheet();
     EXPECT_EQ(Text(ws, 5, 8), QStringLiteral("0504204"));
     EXPECT_EQ(Text(ws, 8, 1), QStringLiteral("ТРЕБОВАНИЕ-НАКЛАДНАЯ от 05.03.2024"));

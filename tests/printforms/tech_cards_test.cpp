@@ -2,6 +2,7 @@
 
 #include "printforms/tech_cards.h"
 #include "tests/printforms/printforms_fixture.h"
+#include "tests/support/printout_fit.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ protected:
 TEST_F(TechCardsTest, ACardPrintsItsRecipePer100GramsAndPerOutput) {
     sheet::Workbook book = Print({10}, TechCardForm::Editions12);
     EXPECT_EQ(savedName_, QStringLiteral("Технологическая карта Пюре.xlsx"));
+    EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
     ASSERT_EQ(book.sheetCount(), 1);
     const sheet::Worksheet ws = book.Worksheets(1);
     EXPECT_EQ(ws.name(), QStringLiteral("ТК 12"));
