@@ -129,10 +129,13 @@ TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheAppro
     EXPECT_EQ(Text(ws, 17, 1), QStringLiteral("Затребовал ________ Петров И."));
     EXPECT_EQ(Text(ws, 19, 1), QStringLiteral("Разрешил ________ Директорова Н."));
 
-    // A requirement never stored has issued nothing.
+    // A requirement never stored has issued nothing; a long store name wraps in its header.
     target_.requirementId = 0;
+    Run({"update storages set name='Основной склад продуктов питания пищеблока детского сада "
+         "на Садовой улице, корпус 2'"});
     const sheet::Workbook unsaved = PrintSlotAndRead(
         [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });
+    EXPECT_EQ(PrintoutFitFaults(unsaved).join(u'\n'), QString());
     EXPECT_TRUE(unsaved.ActiveSheet().Cells(13, 6).value().isEmpty());
     EXPECT_TRUE(unsaved.ActiveSheet().Cells(15, 8).value().isEmpty());
 }
