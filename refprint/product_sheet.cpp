@@ -149,6 +149,7 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
         ws.Range(4, 1, printed + 3, 1).setWrapText(true);
     }
     ws.Range(1, 1, 1, lastColumn).Merge();
+    FitPagesAcrossReadably(ws, lastColumn);
     title.setHorizontalAlignment(sheet::HAlign::Center);
     title.setVerticalAlignment(sheet::VAlign::Center);
     title.Select();

@@ -129,7 +129,7 @@ TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheAppro
     EXPECT_EQ(Text(ws, 17, 1), QStringLiteral("Затребовал ________ Петров И."));
     EXPECT_EQ(Text(ws, 19, 1), QStringLiteral("Разрешил ________ Директорова Н."));
 
-    // A requirement never stored has issued nothing; a long store name wraps in its header.
+    // A requirement never stored has issued nothing; a long store name still reads whole.
     target_.requirementId = 0;
     Run({"update storages set name='Основной склад продуктов питания пищеблока детского сада "
          "на Садовой улице, корпус 2'"});

@@ -90,6 +90,9 @@ TEST_F(TechCardsTest, ACardPrintsItsRecipePer100GramsAndPerOutput) {
               QStringLiteral("Наименование сборника рецептур: Сборник рецептур блюд"));
     // The headings widen over the widest table, the chemistry's ten columns.
     EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (CellRect{1, 1, 1, 10}));
+    // Ten columns do not fit a portrait page at a readable size: the card turns to landscape.
+    EXPECT_TRUE(ws.pageSetup().landscape);
+    EXPECT_EQ(ws.pageSetup().fitWidth, 1);
 
     // Active types with an output only, by id; the recipe lines by id, the alternative after its
     // main line, the nested card one line.

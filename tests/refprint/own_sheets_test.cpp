@@ -9,6 +9,7 @@
 #include "refprint/product_sheet.h"
 #include "refprint/season_loss_printout.h"
 #include "platform/sheet/template_description.h"
+#include "platform/sheet/text_width.h"
 #include "tests/calc/calc_fixture.h"
 #include "tests/support/printout_fit.h"
 #include "tests/support/test_environment.h"
@@ -118,6 +119,17 @@ TEST_F(ProductSheetTest, InTheTemplateValuesWrapAndGroupNamesStandAtTheirGroupsT
     EXPECT_EQ(ws.Cells(5, 1).MergeArea().rect(), (CellRect{5, 1, 6, 1}));
     EXPECT_EQ(ws.Cells(5, 1).style().vertical, sheet::VAlign::Top);
     EXPECT_EQ(PrintoutFitFaults(read).join(u'\n'), QString());
+    // Too wide for one landscape page at three quarters of its size: it spreads over more.
+    const sheet::PageSetup page = ws.pageSetup();
+    double pixels = 0.0;
+    for (int c = 1; c <= 15; ++c) {
+        pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    }
+    const double across = (11.69 - page.marginLeft - page.marginRight) * 96.0;
+    EXPECT_TRUE(page.landscape);
+    EXPECT_GE(page.fitWidth, 2);
+    EXPECT_GE(page.fitWidth * across / pixels, 0.75);
+    EXPECT_EQ(page.repeatRows, (CellRect{3, 1, 3, sheet::kMaxColumns}));
 }
 
 TEST_F(ProductSheetTest, OneGroupStartsWithTheNumberAndAnEmptyGroupLeavesTheTitleAlone) {
