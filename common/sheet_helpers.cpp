@@ -84,8 +84,7 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
         }
     }
     const auto across = [&](bool landscape) {
-        return (PaperInchesAcross(page.paperSize, landscape) - page.marginLeft -
-                page.marginRight) *
+        return (PaperInchesAcross(page.paperSize, landscape) - page.marginLeft - page.marginRight) *
                kPixelsPerInch;
     };
     if (pixels * kReadableScale <= across(page.landscape)) {

@@ -32,7 +32,7 @@ void WrapHeadingWhole(sheet::Range area) {
         return sheet::TextRoom(pixels);
     };
     sheet::Range last = ws.Columns(rect.right);
-    constexpr double kStep = 0.25;       // characters
+    constexpr double kStep = 0.25;         // characters
     constexpr double kWidestColumn = 255;  // the spreadsheet programs' limit
     while (*word > room() && last.columnWidth() + kStep <= kWidestColumn) {
         last.setColumnWidth(last.columnWidth() + kStep);

@@ -131,7 +131,8 @@ TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheAppro
 
     // A requirement never stored has issued nothing; a long store name still reads whole.
     target_.requirementId = 0;
-    Run({"update storages set name='Основной склад продуктов питания пищеблока детского сада "
+    Run(
+        {"update storages set name='Основной склад продуктов питания пищеблока детского сада "
          "на Садовой улице, корпус 2'"});
     const sheet::Workbook unsaved = PrintSlotAndRead(
         [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });

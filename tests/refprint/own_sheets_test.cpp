@@ -4,12 +4,12 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "platform/sheet/template_description.h"
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "refprint/dish_volume_sheet.h"
 #include "refprint/product_sheet.h"
 #include "refprint/season_loss_printout.h"
-#include "platform/sheet/template_description.h"
-#include "platform/sheet/text_width.h"
 #include "tests/calc/calc_fixture.h"
 #include "tests/support/printout_fit.h"
 #include "tests/support/test_environment.h"

@@ -109,18 +109,18 @@ inline QStringList PrintoutFitFaults(const sheet::Workbook& book) {
                         const double right = printout_fit::FreePixels(ws, r, c, 1, lastColumn);
                         const double left = printout_fit::FreePixels(ws, r, c, -1, firstColumn);
                         switch (style.horizontal) {
-                        case sheet::HAlign::General:
-                        case sheet::HAlign::Left:
-                            across = right;
-                            break;
-                        case sheet::HAlign::Right:
-                            across = left;
-                            break;
-                        case sheet::HAlign::Center:
-                            across = 2 * std::min(left, right);
-                            break;
-                        default:
-                            break;
+                            case sheet::HAlign::General:
+                            case sheet::HAlign::Left:
+                                across = right;
+                                break;
+                            case sheet::HAlign::Right:
+                                across = left;
+                                break;
+                            case sheet::HAlign::Center:
+                                across = 2 * std::min(left, right);
+                                break;
+                            default:
+                                break;
                         }
                     }
                     const double shown = sheet::TextRoom(pixels + across);
