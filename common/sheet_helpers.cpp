@@ -1,10 +1,22 @@
 #include "common/sheet_helpers.h"
 
+#include <cmath>
+
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
 
 constexpr int kSheetNameLength = 31;
+
+// Inches across a page of `paperSize` (A4 unless Letter), upright or turned.
+double PaperInchesAcross(int paperSize, bool landscape) {
+    constexpr int kLetter = 1;
+    const bool letter = paperSize == kLetter;
+    const double shortSide = letter ? 8.5 : 8.27;
+    const double longSide = letter ? 11.0 : 11.69;
+    return landscape ? longSide : shortSide;
+}
 
 }  // namespace
 
@@ -56,4 +68,29 @@ QString CleanFileName(QString& fileName) {
         fileName.replace(replaced, QLatin1Char(' '));
     }
     return fileName;
+}
+
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
+    constexpr double kReadableScale = 0.75;
+    constexpr double kPixelsPerInch = 96.0;
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth != 1) {
+        return;
+    }
+    double pixels = 0.0;
+    for (int c = 1; c <= lastColumn; ++c) {
+        if (!ws.Columns(c).hidden()) {
+            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+    }
+    const auto across = [&](bool landscape) {
+        return (PaperInchesAcross(page.paperSize, landscape) - page.marginLeft - page.marginRight) *
+               kPixelsPerInch;
+    };
+    if (pixels * kReadableScale <= across(page.landscape)) {
+        return;
+    }
+    page.landscape = true;
+    page.fitWidth = static_cast<int>(std::ceil(pixels * kReadableScale / across(true)));
+    ws.setPageSetup(page);
 }

@@ -4,12 +4,19 @@
 
 namespace sheet {
 class Workbook;
-}
+class Worksheet;
+}  // namespace sheet
 
 // Draws the table borders of the workbook's current selection (the printout selects the
 // range first): no diagonals, a medium continuous outline in the automatic colour and,
 // unless `outlineOnly`, thin continuous lines between all the cells.
 void SetExcelBorders(sheet::Workbook& workbook, bool outlineOnly);
+
+// Keeps a wide sheet readable on paper: a sheet fitted to one page across whose columns 1 to
+// `lastColumn` would shrink below three quarters of their size there turns to landscape and,
+// where that is still too narrow, spreads over as few pages across as keep it at that size
+// (the template's repeated heading rows print on each of them).
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
 
 // Turns a title into a worksheet name: "/", "\", "?", ":" and "*" are removed from
 // `sheetName` and it is cut to 31 characters less the length of `suffix` (not cut when the

@@ -158,6 +158,7 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
     ws.Cells(end + 1, 2).setNumberFormat(QStringLiteral("0.00"));
     ws.Cells(end + 1, 3).setCellValue(sheet::CellValue::Text(AmountInWords(total, true)));
     ws.Range(end + 1, 1, end + 1, 2).font().setBold(true);
+    ws.Cells(end + 1, 1).setWrapText(true);  // the date column is narrower than the label
     return {ws, end + 2};
 }
 

@@ -82,7 +82,11 @@ int FillEaterDayCostDeviation(jet::Database& database, sheet::Worksheet ws,
     std::vector<ReportRow> rows;
     std::vector<int> totalRows;
     for (const EaterType& type : ChildrenTypes(database)) {
+        // Figures of the days both costed and planned; and of all days, for a type whose
+        // every day lacks one of them.
         double eaters = 0, planned = 0, actual = 0;
+        double allEaters = 0, plannedEaters = 0, allPlanned = 0, costedEaters = 0, allActual = 0;
+        QString failure;
         bool any = false;
         for (const RequirementDay& day : days) {
             const auto count = day.eaters.find(type.id);
@@ -95,10 +99,20 @@ int FillEaterDayCostDeviation(jet::Database& database, sheet::Worksheet ws,
             const std::optional<double> plan = PlannedCost(database, type.id, day.date);
             const RequirementCost cost = CalcEaterCost(database, day.dayMenus.front(), type.id,
                                                        day.date, day.requirementId, 0);
+            allEaters += n;
+            if (plan) {
+                plannedEaters += n;
+                allPlanned += *plan * n;
+            }
             row.push_back(MoneyOrEmpty(plan));
             if (cost.value) {
+                costedEaters += n;
+                allActual += *cost.value * n;
                 row.push_back(PrintedMoney(*cost.value));
             } else {
+                if (failure.isEmpty()) {
+                    failure = cost.failure;
+                }
                 row.push_back(QStringLiteral("не рассчитана: ") + cost.failure);
             }
             if (plan && cost.value) {
@@ -114,15 +128,27 @@ int FillEaterDayCostDeviation(jet::Database& database, sheet::Worksheet ws,
         if (!any) {
             continue;
         }
-        ReportRow total{QStringLiteral("Итого за период"), type.name, eaters};
+        ReportRow total{QStringLiteral("Итого за период"), type.name};
         if (eaters > 0) {
             const double plan = planned / eaters;
             const double fact = actual / eaters;
+            total.push_back(eaters);
             total.push_back(PrintedMoney(plan));
             total.push_back(PrintedMoney(fact));
             total.push_back(PrintedMoney(fact - plan));
             total.push_back(
                 MoneyOrEmpty(plan != 0 ? std::optional((fact - plan) / plan * 100) : std::nullopt));
+        } else {
+            // No day has both figures: the period still counts its eaters and shows the
+            // figure it has, saying why the other is missing.
+            total.push_back(allEaters);
+            total.push_back(MoneyOrEmpty(
+                plannedEaters == allEaters ? std::optional(allPlanned / allEaters) : std::nullopt));
+            if (costedEaters == allEaters) {
+                total.push_back(PrintedMoney(allActual / allEaters));
+            } else {
+                total.push_back(QStringLiteral("не рассчитана: ") + failure);
+            }
         }
         totalRows.push_back(kData + static_cast<int>(rows.size()));
         rows.push_back(std::move(total));

@@ -68,11 +68,21 @@ QString SignatoryName(jet::Database& database, Signatory who) {
                               inf.value(QString::fromLatin1(fields.patronymic)));
 }
 
+void WriteSignatureLine(const sheet::Worksheet& ws, int row, const QString& text) {
+    const int lastColumn = ws.LastCell().column();
+    if (lastColumn > 1) {
+        ws.Range(row, 1, row, lastColumn).Merge();
+    }
+    ws.Cells(row, 1).setCellValue(sheet::CellValue::Text(text));
+    ws.Cells(row, 1).setHorizontalAlignment(sheet::HAlign::Left);
+    ws.Cells(row, 1).setWrapText(true);
+}
+
 int WriteSignatures(jet::Database& database, const sheet::Worksheet& ws, int row,
                     const std::vector<std::pair<QString, Signatory>>& signatures) {
     for (const auto& [role, who] : signatures) {
-        ws.Cells(row, 1).setCellValue(sheet::CellValue::Text(role + QStringLiteral(" ________ ") +
-                                                             SignatoryName(database, who)));
+        WriteSignatureLine(ws, row,
+                           role + QStringLiteral(" ________ ") + SignatoryName(database, who));
         row += 2;
     }
     return row - 1;

@@ -33,6 +33,10 @@ enum class Signatory { Head, Accountant, Storekeeper, Cook, Doctor, Responsible 
 // The signatory's short name ("Фамилия И. О."), empty when the surname is Null or INF has no row.
 QString SignatoryName(jet::Database& database, Signatory who);
 
+// `text` on `row` across the sheet's columns, wrapping where it is wider than the table, so
+// a long signature line stays on the page.
+void WriteSignatureLine(const sheet::Worksheet& ws, int row, const QString& text);
+
 // "<role> ________ <Фамилия И. О.>", one line per signatory from `row` in column 1, a blank row
 // between them; returns the row after the last line.
 int WriteSignatures(jet::Database& database, const sheet::Worksheet& ws, int row,

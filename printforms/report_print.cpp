@@ -1,6 +1,7 @@
 #include "printforms/report_print.h"
 
 #include "printforms/form_frame.h"
+#include "printforms/form_sheet.h"
 #include "printforms/goods_movement.h"
 
 namespace {
@@ -11,8 +12,7 @@ void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int row
         if (signature.who) {
             WriteSignatures(database, ws, row, {{signature.role, *signature.who}});
         } else {
-            ws.Cells(row, 1).setCellValue(
-                sheet::CellValue::Text(signature.role + QStringLiteral(" ________")));
+            WriteSignatureLine(ws, row, signature.role + QStringLiteral(" ________"));
         }
         row += 2;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
@@ -124,6 +125,7 @@ public:
         const int lastColumn = std::max(recipeLast, chemistryLast);
         const double width = kNameWidth + kFigureWidth * (lastColumn - 1);
         AddColumns(outputs, extraHeadings, lastColumn);
+        FitPagesAcrossReadably(ws_, lastColumn);
 
         // Rows from the bottom up, so the template's rows above stay where they are.
         const bool organoleptic = form_ != TechCardForm::Other;

@@ -141,7 +141,15 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
     ws.Range(4, 1, printed + 3, lastColumn).Select();
     SetExcelBorders(book, false);
     ws.Columns(1, allGroups ? 3 : lastColumn).AutoFit();
+    // Values wrap in their fixed columns rather than run into the next one, and a group's
+    // name stands at the top of its group's rows.
+    ws.Range(4, numberColumn + 1, printed + 3, lastColumn).setWrapText(true);
+    if (allGroups) {
+        ws.Range(4, 1, printed + 3, 1).setVerticalAlignment(sheet::VAlign::Top);
+        ws.Range(4, 1, printed + 3, 1).setWrapText(true);
+    }
     ws.Range(1, 1, 1, lastColumn).Merge();
+    FitPagesAcrossReadably(ws, lastColumn);
     title.setHorizontalAlignment(sheet::HAlign::Center);
     title.setVerticalAlignment(sheet::VAlign::Center);
     title.Select();

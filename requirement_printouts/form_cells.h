@@ -16,6 +16,10 @@ sheet::CellValue CellOf(const jet::Value& value);
 void SetFontSize(const sheet::Range& range, const QString& size);
 void SetFontSize(const sheet::Range& range, const std::optional<QString>& size);
 
+// Wraps the heading of `area` (its top-left cell's text) and widens the area's last column
+// where the heading's longest word is wider than the area, so the heading reads whole.
+void WrapHeadingWhole(sheet::Range area);
+
 // Selects the range and draws the table borders with inside lines; a range whose corners are
 // given backwards (an empty block) draws nothing.
 void DrawTableBorders(sheet::Workbook& book, const sheet::Worksheet& ws, int row1, int column1,

@@ -146,6 +146,7 @@ private:
             heading.setHorizontalAlignment(HAlign::Center);
         }
         heading.setValue(name);
+        WrapHeadingWhole(heading);
     }
 
     // The cells of one dish column from the dish's name down to the key rows.
@@ -203,7 +204,9 @@ private:
             for (int n = 0; n < k; ++n) {
                 DishColumnCells(F + n, data_.staffColumns[static_cast<std::size_t>(n)]);
             }
-            Area(B() + 2, F, B() + 3, F + k - 1).Merge();
+            sheet::Range staff = Area(B() + 2, F, B() + 3, F + k - 1);
+            staff.Merge();
+            WrapHeadingWhole(staff);
             Area(B() + 1, 9, B() + 1, F + k - 1).Merge();
         } else if (F > 9) {
             Area(B() + 1, 9, B() + 1, F - 1).Merge();
@@ -220,6 +223,7 @@ private:
             Cell(B() + 9, c).setValue(*key);
         }
         title.font().setBold(true);
+        WrapHeadingWhole(title);
         sheet::Range cell = SizedArea(B() + 5, c, B() + 5, c + 1);
         cell.setHorizontalAlignment(HAlign::Center);
         cell.setValue(number);
@@ -245,8 +249,10 @@ private:
                  data_.categories[i].id, ++number);
         }
         Pair(at_.staffPairColumn(), QStringLiteral("на персонал"), data_.staffPairType, ++number);
-        Area(B() + 1, Q, B() + 2, L).Merge();
-        Area(B() + 3, Q, B() + 3, L).Merge();
+        for (sheet::Range area : {Area(B() + 1, Q, B() + 2, L), Area(B() + 3, Q, B() + 3, L)}) {
+            area.Merge();
+            WrapHeadingWhole(area);
+        }
         DrawTableBorders(book_, ws_, B() + 1, 3, B() + 7, 8);
         DrawTableBorders(book_, ws_, B() + 1, 9, B() + 7, at_.D);
         DrawTableBorders(book_, ws_, B() + 1, at_.D + 1, B() + 7, L);

@@ -2,6 +2,7 @@
 
 #include "printforms/costing_card.h"
 #include "tests/printforms/report_fixture.h"
+#include "tests/support/printout_fit.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ protected:
 TEST_F(CostingCardTest, PerHundredGramsTakesNestedCardsApartUnderTheHeadOfTheForm) {
     const sheet::Worksheet ws = Print(30, false);
     EXPECT_EQ(lastFile_, QStringLiteral("Калькуляционная карточка Каша гречневая молочная.xlsx"));
+    EXPECT_EQ(PrintoutFitFaults(book_).join(u'\n'), QString());
     EXPECT_EQ(Text(ws, 1, 1), QStringLiteral("Калькуляционная карточка"));
     EXPECT_EQ(Text(ws, 2, 1), QStringLiteral("Детский сад №5"));
     EXPECT_EQ(Text(ws, 3, 1), QStringLiteral("Цены: по плановой цене продуктов"));

@@ -85,6 +85,20 @@ TEST_F(EaterDayReportsTest, DeviationUsesTheNewestPlanOnOrBeforeEachDayAndTellsW
             EXPECT_TRUE(ws.Cells(r, 6).value().isEmpty());
         }
     }
+
+    // A period whose every day cannot be costed totals its eaters and plan all the same.
+    ReportDialogs().askPeriod = [] {
+        return std::optional<PeriodAnswer>({QDate(2024, 3, 6), QDate(2024, 3, 6)});
+    };
+    const sheet::Workbook second = PrintAndRead(kDeviation);
+    const sheet::Worksheet uncosted = second.ActiveSheet();
+    for (const auto& [r, eaters, plan] : {std::tuple{7, 11.0, 110.0}, std::tuple{9, 22.0, 120.0}}) {
+        EXPECT_EQ(Text(uncosted, r, 1), QStringLiteral("Итого за период")) << r;
+        EXPECT_DOUBLE_EQ(Num(uncosted, r, 3), eaters) << r;
+        EXPECT_DOUBLE_EQ(Num(uncosted, r, 4), plan) << r;
+        EXPECT_TRUE(Text(uncosted, r, 5).startsWith(QStringLiteral("не рассчитана: "))) << r;
+        EXPECT_TRUE(uncosted.Cells(r, 6).value().isEmpty()) << r;
+    }
 }
 
 TEST_F(EaterDayReportsTest, APeriodWithoutApprovedRequirementsPrintsNothing) {

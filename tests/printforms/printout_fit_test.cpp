@@ -1,5 +1,4 @@
 #include <QGuiApplication>
-#include <QRegularExpression>
 
 #include "tests/printforms/report_fixture.h"
 #include "tests/support/printout_fit.h"
@@ -67,10 +66,7 @@ TEST_F(PrintoutFitTest, NoReportCutsARowOrShowsHashes) {
         const QString caption = QString::fromUtf8(printout.caption);
         SCOPED_TRACE(caption.toStdString());
         const sheet::Workbook book = PrintAndRead(caption, printout.argument);
-        // No row cuts its text and no date or number shows "###".
-        const QStringList faults = PrintoutFitFaults(book).filter(
-            QRegularExpression(QStringLiteral("###|lines cut")));
-        EXPECT_EQ(faults.join(u'\n'), QString()) << lastFile_.toStdString();
+        EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString()) << lastFile_.toStdString();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/printforms/requirement_fixture.h"
+#include "tests/support/printout_fit.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ protected:
 TEST_F(RationControlTest, GramsPerChildPerDateUnderTheNormGroupsASheetPerTypeWithEaters) {
     const sheet::Workbook book =
         PrintAndRead(kRation, menu_argument::kRecentNorms);
+    EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
     ASSERT_EQ(book.sheetCount(), 2);
     const sheet::Worksheet ws = book.Worksheets(QStringLiteral("Я"));
     ASSERT_TRUE(ws.isValid());

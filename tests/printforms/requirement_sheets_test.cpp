@@ -1,5 +1,6 @@
 #include "requirement_printouts/requirement_sheets.h"
 #include "tests/printforms/report_fixture.h"
+#include "tests/support/printout_fit.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ TEST_F(RequirementSheetsTest, MenuByFormListsEachTypeWithEatersItsMealsDishesAnd
 TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheApprovedExpenseIssued) {
     const sheet::Workbook book = PrintSlotAndRead(
         [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });
+    EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
     const sheet::Worksheet ws = book.ActiveSheet();
     EXPECT_EQ(Text(ws, 5, 8), QStringLiteral("0504204"));
     EXPECT_EQ(Text(ws, 8, 1), QStringLiteral("ТРЕБОВАНИЕ-НАКЛАДНАЯ от 05.03.2024"));
@@ -127,10 +129,14 @@ TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheAppro
     EXPECT_EQ(Text(ws, 17, 1), QStringLiteral("Затребовал ________ Петров И."));
     EXPECT_EQ(Text(ws, 19, 1), QStringLiteral("Разрешил ________ Директорова Н."));
 
-    // A requirement never stored has issued nothing.
+    // A requirement never stored has issued nothing; a long store name still reads whole.
     target_.requirementId = 0;
+    Run(
+        {"update storages set name='Основной склад продуктов питания пищеблока детского сада "
+         "на Садовой улице, корпус 2'"});
     const sheet::Workbook unsaved = PrintSlotAndRead(
         [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });
+    EXPECT_EQ(PrintoutFitFaults(unsaved).join(u'\n'), QString());
     EXPECT_TRUE(unsaved.ActiveSheet().Cells(13, 6).value().isEmpty());
     EXPECT_TRUE(unsaved.ActiveSheet().Cells(15, 8).value().isEmpty());
 }

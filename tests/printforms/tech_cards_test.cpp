@@ -2,6 +2,7 @@
 
 #include "printforms/tech_cards.h"
 #include "tests/printforms/printforms_fixture.h"
+#include "tests/support/printout_fit.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ protected:
 TEST_F(TechCardsTest, ACardPrintsItsRecipePer100GramsAndPerOutput) {
     sheet::Workbook book = Print({10}, TechCardForm::Editions12);
     EXPECT_EQ(savedName_, QStringLiteral("Технологическая карта Пюре.xlsx"));
+    EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
     ASSERT_EQ(book.sheetCount(), 1);
     const sheet::Worksheet ws = book.Worksheets(1);
     EXPECT_EQ(ws.name(), QStringLiteral("ТК 12"));
@@ -88,6 +90,9 @@ TEST_F(TechCardsTest, ACardPrintsItsRecipePer100GramsAndPerOutput) {
               QStringLiteral("Наименование сборника рецептур: Сборник рецептур блюд"));
     // The headings widen over the widest table, the chemistry's ten columns.
     EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (CellRect{1, 1, 1, 10}));
+    // Ten columns do not fit a portrait page at a readable size: the card turns to landscape.
+    EXPECT_TRUE(ws.pageSetup().landscape);
+    EXPECT_EQ(ws.pageSetup().fitWidth, 1);
 
     // Active types with an output only, by id; the recipe lines by id, the alternative after its
     // main line, the nested card one line.

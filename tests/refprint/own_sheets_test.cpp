@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "platform/sheet/template_description.h"
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "refprint/dish_volume_sheet.h"
 #include "refprint/product_sheet.h"
 #include "refprint/season_loss_printout.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/support/printout_fit.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -86,6 +94,42 @@ TEST_F(ProductSheetTest, AllGroupsMergeEachGroupsNameOverItsProducts) {
     EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (CellRect{1, 1, 1, 15}));
     EXPECT_TRUE(Framed(ws, 6, 15));
     EXPECT_FALSE(Framed(ws, 7, 1));
+}
+
+TEST_F(ProductSheetTest, InTheTemplateValuesWrapAndGroupNamesStandAtTheirGroupsTop) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no font measuring without a GUI application";
+    }
+    Run({"update products set rule_okr=4 where id=1",
+         "update product_group set pname='Овощи, картофель, зелень и бахчевые' where id=1"});
+    QFile description(SourcePath(
+        QStringLiteral("tools/sheet_templates/forms/Справочник Продукты (шаблон) все.json")));
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    sheet::Workbook book;
+    QString error;
+    ASSERT_TRUE(sheet::BuildFromDescription(description.readAll(), &book, &error));
+    EXPECT_EQ(FillProductSheet(db(), book, std::nullopt, [](int, int) {}), 3);
+    const QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/products.xlsx");
+    ASSERT_TRUE(book.SaveAs(path));
+    sheet::Workbook read;
+    ASSERT_TRUE(read.open(path));
+    const sheet::Worksheet ws = read.ActiveSheet();
+    EXPECT_EQ(ws.Cells(6, 11).text(), QStringLiteral("тысячных (1,555)"));
+    EXPECT_EQ(ws.Cells(5, 1).MergeArea().rect(), (CellRect{5, 1, 6, 1}));
+    EXPECT_EQ(ws.Cells(5, 1).style().vertical, sheet::VAlign::Top);
+    EXPECT_EQ(PrintoutFitFaults(read).join(u'\n'), QString());
+    // Too wide for one landscape page at three quarters of its size: it spreads over more.
+    const sheet::PageSetup page = ws.pageSetup();
+    double pixels = 0.0;
+    for (int c = 1; c <= 15; ++c) {
+        pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    }
+    const double across = (11.69 - page.marginLeft - page.marginRight) * 96.0;
+    EXPECT_TRUE(page.landscape);
+    EXPECT_GE(page.fitWidth, 2);
+    EXPECT_GE(page.fitWidth * across / pixels, 0.75);
+    EXPECT_EQ(page.repeatRows, (CellRect{3, 1, 3, sheet::kMaxColumns}));
 }
 
 TEST_F(ProductSheetTest, OneGroupStartsWithTheNumberAndAnEmptyGroupLeavesTheTitleAlone) {

@@ -11,6 +11,7 @@
 #include "store/document_printout.h"
 #include "store/document_printout_rows.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/support/printout_fit.h"
 
 namespace {
 
@@ -238,6 +239,7 @@ TEST_F(DocumentPrintoutTest, ReceiptPrintsHeaderRowsBordersAndTotalsIntoItsTempl
     const sheet::Workbook book = Read(result.path);
     const sheet::Worksheet ws = book.ActiveSheet();
     EXPECT_EQ(ws.Cells(10, 2).text(), QStringLiteral("Детский сад №5 «Ромашка»"));
+    EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
     EXPECT_EQ(ws.Cells(3, 30).text(), QStringLiteral("Петрова А."));
     EXPECT_EQ(ws.Cells(18, 21).value(), sheet::CellValue::Text(QStringLiteral("007")));
     EXPECT_EQ(ws.Cells(18, 31).value().toDate(), QDate(2024, 3, 5));

@@ -1,22 +1,52 @@
 #pragma once
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
+namespace printout_fit {
+
+// Whether unwrapped text of the cell at `row`, `column` may run on into the cell there, as
+// the spreadsheet programs let it run into an empty, unmerged neighbour.
+inline bool FreeToRunInto(const sheet::Worksheet& ws, int row, int column) {
+    const sheet::Range cell = ws.Cells(row, column);
+    return cell.text().isEmpty() && !cell.hasFormula() && cell.MergeArea().rect().isSingleCell();
+}
+
+// Pixels of empty neighbours an unwrapped text of the single cell at `row`, `column` may run
+// on into, stepping by `step` (+1 right, -1 left) up to `edge` (inclusive).
+inline double FreePixels(const sheet::Worksheet& ws, int row, int column, int step, int edge) {
+    double pixels = 0.0;
+    for (int c = column + step; c >= 1 && (step > 0 ? c <= edge : c >= edge); c += step) {
+        if (!FreeToRunInto(ws, row, c)) {
+            break;
+        }
+        if (!ws.Columns(c).hidden()) {
+            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+    }
+    return pixels;
+}
+
+}  // namespace printout_fit
+
 // What of a printed workbook cannot be read whole, measured with the fonts this machine
 // shows the workbook with: a text wider than its cell or merged area (where it does not
-// wrap), a wrapped text with more lines than its rows are high or a word wider than its cell,
-// and a number or date wider than its column, which the spreadsheet program shows as "###".
-// One line per fault: "sheet!B7 «text»: why".
+// wrap) and the empty neighbours it may run on into, a wrapped text with more lines than its
+// rows are high or a word wider than its cell, and a number or date wider than its column,
+// which the spreadsheet program shows as "###". One line per fault: "sheet!B7 «text»: why".
 inline QStringList PrintoutFitFaults(const sheet::Workbook& book) {
     QStringList faults;
     for (int s = 1; s <= book.sheetCount(); ++s) {
         const sheet::Worksheet ws = book.Worksheets(s);
         const sheet::Range last = ws.LastCell();
+        const std::optional<sheet::CellRect> printArea = ws.pageSetup().printArea;
+        const int firstColumn = printArea ? printArea->left : 1;
+        const int lastColumn = printArea ? printArea->right : last.column();
         for (int r = 1; r <= last.row(); ++r) {
             if (ws.Rows(r).hidden()) {
                 continue;
@@ -72,8 +102,32 @@ inline QStringList PrintoutFitFaults(const sheet::Workbook& book) {
                     continue;
                 }
                 if (!style.wrapText && *width > room) {
-                    fault(QStringLiteral("wider than its cell") + measure(room, *width));
-                    continue;
+                    // Text of a single cell runs on over empty neighbours on the side its
+                    // alignment points to; centred text over both sides alike.
+                    double across = 0.0;
+                    if (area.isSingleCell() && !upright) {
+                        const double right = printout_fit::FreePixels(ws, r, c, 1, lastColumn);
+                        const double left = printout_fit::FreePixels(ws, r, c, -1, firstColumn);
+                        switch (style.horizontal) {
+                            case sheet::HAlign::General:
+                            case sheet::HAlign::Left:
+                                across = right;
+                                break;
+                            case sheet::HAlign::Right:
+                                across = left;
+                                break;
+                            case sheet::HAlign::Center:
+                                across = 2 * std::min(left, right);
+                                break;
+                            default:
+                                break;
+                        }
+                    }
+                    const double shown = sheet::TextRoom(pixels + across);
+                    if (*width > shown) {
+                        fault(QStringLiteral("wider than its cell") + measure(shown, *width));
+                        continue;
+                    }
                 }
                 if (style.wrapText && *word > room) {
                     fault(QStringLiteral("a word wider than its cell") + measure(room, *word));

@@ -3,6 +3,7 @@
 #include "requirement_printouts/official_form_data.h"
 #include "requirement_printouts/official_form_sheet.h"
 #include "tests/requirement/print_forms/print_forms_fixture.h"
+#include "tests/support/printout_fit.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ TEST_F(OfficialFormTest, PrintsByDishCategoryWithStaffColumnsPerPortion) {
     OfficialFormPositions at;
     const sheet::Workbook book = Print(Request(1), options, &at);
     const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
     EXPECT_EQ(at.B, 12);
     EXPECT_EQ(at.F, 12);
     EXPECT_EQ(at.Q, 13);
