@@ -7,6 +7,7 @@
 
 #include "calc/card_expansion.h"
 #include "calc/lot_balance.h"
+#include "calc/sql_values.h"
 #include "common/figure_text.h"
 #include "common/rule_rounding.h"
 #include "platform/jet/error.h"
@@ -147,13 +148,12 @@ DayMenuExpenseList DayMenuExpenseRows(jet::Database& database, std::int32_t dayM
     if (products.empty()) {
         return list;
     }
-    QString productIds;
+    std::vector<std::int32_t> productIds;
     for (const auto& [productId, product] : products) {
-        productIds +=
-            (productIds.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(productId);
+        productIds.push_back(productId);
     }
     const std::map<std::int32_t, std::optional<double>> balances =
-        Balances(database, list.date, productIds);
+        Balances(database, list.date, SqlIdList(productIds));
 
     struct Line {
         std::int32_t productId;

@@ -19,11 +19,7 @@ QString NeededProductsList(const std::vector<CategoryNeeds>& categories) {
             products.insert(product);
         }
     }
-    QStringList ids;
-    for (const std::int32_t product : products) {
-        ids << SqlId(product);
-    }
-    return ids.join(QLatin1Char(','));
+    return SqlIdList(products);
 }
 
 // Takes one product's need (grams) from its lots [first, last) in order.

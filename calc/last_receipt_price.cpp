@@ -60,13 +60,9 @@ QStringList ProductNames(jet::Database& database, const std::set<std::int32_t>& 
     if (ids.empty()) {
         return {};
     }
-    QStringList list;
-    for (const std::int32_t id : ids) {
-        list << SqlId(id);
-    }
     jet::Recordset rows =
         database.OpenRecordset(QStringLiteral("select pname from products where id in (") +
-                                   list.join(QLatin1Char(',')) + QStringLiteral(") order by pname"),
+                                   SqlIdList(ids) + QStringLiteral(") order by pname"),
                                jet::RecordsetType::Snapshot);
     QStringList names;
     for (; !rows.EOF_(); rows.MoveNext()) {

@@ -10,6 +10,18 @@
 inline QString SqlId(std::int64_t id) {
     return QString::number(id);
 }
+// Ids for an "IN (...)" list: "3,5,8" in the range's order.
+template <typename Ids>
+QString SqlIdList(const Ids& ids) {
+    QString list;
+    for (const auto id : ids) {
+        if (!list.isEmpty()) {
+            list += QLatin1Char(',');
+        }
+        list += SqlId(id);
+    }
+    return list;
+}
 QString SqlNumber(double value);
 // "#MM/dd/yyyy#".
 QString SqlDate(const QDate& date);

@@ -21,13 +21,9 @@ std::map<std::int32_t, double> LotPricesPerKg(jet::Database& database,
     if (products.empty()) {
         return prices;
     }
-    QStringList ids;
-    for (const std::int32_t id : products) {
-        ids.append(SqlId(id));
-    }
     CreateQuery(database, kQueries.products,
                 QStringLiteral("SELECT id AS id_product FROM products WHERE id IN (") +
-                    ids.join(QLatin1Char(',')) + QLatin1Char(')'));
+                    SqlIdList(products) + QLatin1Char(')'));
     BuildLastReceiptPriceQueries(database,
                                  {kQueries, storeId, date, ReceiptPriceUnit::Gram, false});
     jet::Recordset rows = database.OpenRecordset(

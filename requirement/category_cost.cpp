@@ -21,10 +21,7 @@ std::vector<CategoryCost> CategoryCosts(jet::Database& database, const CategoryL
     if (typeIds.empty()) {
         return costs;
     }
-    QString types;
-    for (const std::int32_t type : typeIds) {
-        types += (types.isEmpty() ? QString() : QStringLiteral(",")) + SqlId(type);
-    }
+    const QString types = SqlIdList(typeIds);
     const QString table =
         lines.workingCopy ? QStringLiteral("menutr_point1") : QStringLiteral("menutr_point");
     CreateQuery(database, QStringLiteral("ccsf"),
