@@ -17,17 +17,17 @@
 namespace {
 
 // The template's cells. Its one calculation stands in columns D to F; more calculations are
-// inserted before it, so the codes box and the approval above it stay over the last one.
+// inserted before it, so the codes box, the approval and the box of the document's number and
+// date stay over the last one.
 constexpr int kCostingInstitutionRow = 5;
 constexpr int kUnitRow = 6;
 constexpr int kHeadValueColumn = 3;
-constexpr int kCostingApprovalRow = 9;
-constexpr int kNumberRow = 12;
-constexpr int kDateRow = 13;
-constexpr int kCostingDishRow = 14;
-constexpr int kCostingRecipeNumberRow = 15;
-constexpr int kCostingHeadingRow = 17;
-constexpr int kCostingDataRow = 19;
+constexpr int kCostingApprovalRow = 11;
+constexpr int kNumberRow = 15;  // the form's name, then the number and the date in their box
+constexpr int kCostingDishRow = 16;
+constexpr int kCostingRecipeNumberRow = 17;
+constexpr int kCostingHeadingRow = 19;
+constexpr int kCostingDataRow = 21;
 constexpr int kTotalRows = 5;  // cost, markup %, markup, sale price, output
 constexpr int kFirstCalculationColumn = 4;
 constexpr int kCalculationWidth = 3;  // norm, price, sum
@@ -185,9 +185,11 @@ void WriteHead(jet::Database& database, const sheet::Worksheet& ws, const Costin
     ws.Cells(kCostingApprovalRow, lastCalculationColumn)
         .setCellValue(Text(QStringLiteral("Руководитель ________ ") +
                            SignatoryName(database, Signatory::Head)));
-    ws.Cells(kNumberRow, 1)
-        .setCellValue(Text(QStringLiteral("КАЛЬКУЛЯЦИОННАЯ КАРТОЧКА № ") + card.number));
-    ws.Cells(kDateRow, kHeadValueColumn).setValue(prices.date);
+    if (lastCalculationColumn > kFirstCalculationColumn) {
+        ws.Range(kNumberRow, 1, kNumberRow, lastCalculationColumn - 1).Merge();
+    }
+    ws.Cells(kNumberRow, lastCalculationColumn).setCellValue(Text(card.number));
+    ws.Cells(kNumberRow, lastCalculationColumn + 1).setValue(prices.date);
     ws.Cells(kCostingDishRow, kHeadValueColumn).setCellValue(Text(card.name));
     ws.Cells(kCostingRecipeNumberRow, kHeadValueColumn).setCellValue(Text(card.recipeNumber));
 }

@@ -94,47 +94,59 @@ TEST_F(CostingCardTest, PerHundredGramsTakesNestedCardsApartUnderTheHeadOfTheFor
     EXPECT_EQ(Text(ws, 3, 1), QStringLiteral("Цены: по плановой цене продуктов"));
     EXPECT_EQ(Text(ws, 5, 3), QStringLiteral("Детский сад №5"));
     EXPECT_EQ(Text(ws, 6, 3), QStringLiteral("Пищеблок"));
-    EXPECT_EQ(Row(ws, 5, 5, 6), QStringList({"Форма по ОКУД", "0330501"}));
-    EXPECT_EQ(Row(ws, 6, 5, 6), QStringList({"по ОКПО", "12345678"}));
-    EXPECT_EQ(Text(ws, 8, 4), QStringLiteral("УТВЕРЖДАЮ"));
-    EXPECT_EQ(Text(ws, 9, 4), QStringLiteral("Руководитель ________ Директорова Н."));
-    EXPECT_EQ(Text(ws, 12, 1), QStringLiteral("КАЛЬКУЛЯЦИОННАЯ КАРТОЧКА № 7"));
-    EXPECT_EQ(Row(ws, 13, 1, 3), QStringList({"Дата составления", "", "12.03.2024"}));
-    EXPECT_EQ(ws.Cells(13, 3).value().toDate(), QDate(2024, 3, 12));
-    EXPECT_EQ(Text(ws, 14, 3), QStringLiteral("Каша гречневая молочная"));
-    EXPECT_EQ(Text(ws, 15, 3), QStringLiteral("182"));
-    EXPECT_EQ(Text(ws, 17, 4), QStringLiteral("100 блюд по 100 г"));
-    EXPECT_EQ(Row(ws, 18, 2, 6),
+    // The codes box of the form: the codes the program does not keep stay empty.
+    EXPECT_EQ(Text(ws, 4, 6), QStringLiteral("Коды"));
+    const QStringList codes[] = {{"Форма по ОКУД", "0330501"},
+                                 {"по ОКПО", "12345678"},
+                                 {"Вид деятельности по ОКДП", ""},
+                                 {"Вид операции", ""}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Row(ws, 5 + i, 5, 6), codes[i]);
+    }
+    EXPECT_EQ(Edge(ws, 5, 6, sheet::CellEdge::Top), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 8, 6, sheet::CellEdge::Bottom), sheet::BorderLine::Medium);
+    EXPECT_EQ(Text(ws, 10, 4), QStringLiteral("УТВЕРЖДАЮ"));
+    EXPECT_EQ(Text(ws, 11, 4), QStringLiteral("Руководитель ________ Директорова Н."));
+    // The form's name beside the box of the document's number and date.
+    EXPECT_EQ(Row(ws, 14, 4, 5), QStringList({"Номер документа", "Дата составления"}));
+    EXPECT_EQ(Row(ws, 15, 1, 5),
+              QStringList({"КАЛЬКУЛЯЦИОННАЯ КАРТОЧКА", "", "", "7", "12.03.2024"}));
+    EXPECT_EQ(ws.Cells(15, 5).value().toDate(), QDate(2024, 3, 12));
+    EXPECT_EQ(Edge(ws, 15, 5, sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Text(ws, 16, 3), QStringLiteral("Каша гречневая молочная"));
+    EXPECT_EQ(Text(ws, 17, 3), QStringLiteral("182"));
+    EXPECT_EQ(Text(ws, 19, 4), QStringLiteral("100 блюд по 100 г"));
+    EXPECT_EQ(Row(ws, 20, 2, 6),
               QStringList({"наименование", "код", "норма, кг", "цена, руб.", "сумма, руб."}));
     // Milk of the dish and of its sauce on one line; butter without a price adds nothing.
-    EXPECT_EQ(Row(ws, 19, 1, 6), QStringList({"1", "Гречка", "103", "2,000", "55,00", "110,00"}));
-    EXPECT_EQ(Row(ws, 20, 1, 6), QStringList({"2", "Масло", "104", "0,200", "", ""}));
-    EXPECT_EQ(Row(ws, 21, 1, 6), QStringList({"3", "Молоко", "101", "6,200", "85,00", "527,00"}));
-    EXPECT_EQ(ws.Cells(21, 6).value(), CellValue::Number(527));
+    EXPECT_EQ(Row(ws, 21, 1, 6), QStringList({"1", "Гречка", "103", "2,000", "55,00", "110,00"}));
+    EXPECT_EQ(Row(ws, 22, 1, 6), QStringList({"2", "Масло", "104", "0,200", "", ""}));
+    EXPECT_EQ(Row(ws, 23, 1, 6), QStringList({"3", "Молоко", "101", "6,200", "85,00", "527,00"}));
+    EXPECT_EQ(ws.Cells(23, 6).value(), CellValue::Number(527));
     const struct {
         int row;
         const char* label;
         double value;
-    } totals[] = {{22, "Общая стоимость сырьевого набора на 100 блюд", 637},
-                  {23, "Наценка, %", 20},
-                  {24, "Наценка, руб.", 127.4},
-                  {25, "Цена продажи блюда, руб.", 7.64},  // 764.40 ÷ 100
-                  {26, "Выход одного блюда в готовом виде, г", 100}};
+    } totals[] = {{24, "Общая стоимость сырьевого набора на 100 блюд", 637},
+                  {25, "Наценка, %", 20},
+                  {26, "Наценка, руб.", 127.4},
+                  {27, "Цена продажи блюда, руб.", 7.64},  // 764.40 ÷ 100
+                  {28, "Выход одного блюда в готовом виде, г", 100}};
     for (const auto& total : totals) {
         EXPECT_EQ(Text(ws, total.row, 1), QString::fromUtf8(total.label));
         EXPECT_EQ(ws.Cells(total.row, 4).value(), CellValue::Number(total.value)) << total.label;
     }
-    EXPECT_EQ(Edge(ws, 17, 1, sheet::CellEdge::Top), sheet::BorderLine::Medium);
-    EXPECT_EQ(Edge(ws, 26, 6, sheet::CellEdge::Right), sheet::BorderLine::Medium);
-    EXPECT_EQ(Edge(ws, 26, 6, sheet::CellEdge::Bottom), sheet::BorderLine::Medium);
-    EXPECT_EQ(Edge(ws, 20, 3, sheet::CellEdge::Bottom), sheet::BorderLine::Thin);
-    EXPECT_EQ(Text(ws, 28, 1), QStringLiteral("Заведующий производством ________ Петров И."));
-    EXPECT_EQ(Text(ws, 30, 1), QStringLiteral("Калькуляцию составил ________ Белова А."));
+    EXPECT_EQ(Edge(ws, 19, 1, sheet::CellEdge::Top), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 28, 6, sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 28, 6, sheet::CellEdge::Bottom), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 22, 3, sheet::CellEdge::Bottom), sheet::BorderLine::Thin);
+    EXPECT_EQ(Text(ws, 30, 1), QStringLiteral("Заведующий производством ________ Петров И."));
+    EXPECT_EQ(Text(ws, 32, 1), QStringLiteral("Калькуляцию составил ________ Белова А."));
     const sheet::PageSetup page = ws.pageSetup();
     EXPECT_EQ(page.paperSize, 9);
     EXPECT_GE(page.marginLeft * 25.4, 20);
     EXPECT_EQ(page.footer, QStringLiteral("&CЛист &P из &N"));
-    EXPECT_EQ(page.repeatRows, (sheet::CellRect{17, 1, 18, sheet::kMaxColumns}));
+    EXPECT_EQ(page.repeatRows, (sheet::CellRect{19, 1, 20, sheet::kMaxColumns}));
     EXPECT_EQ(asked_, 1);
 
     // A second card of the same dish does not overwrite the first.
@@ -146,41 +158,44 @@ TEST_F(CostingCardTest, PerHundredGramsTakesNestedCardsApartUnderTheHeadOfTheFor
 
 TEST_F(CostingCardTest, ByOutputsACalculationPerActiveTypeWithAnOutputByItsId) {
     const sheet::Worksheet ws = Print(30, true);
-    EXPECT_EQ(Row(ws, 17, 4, 9),
-              QStringList({"Сад, выход 200 г", "", "", "Ясли, выход 150 г", "", ""}));
-    EXPECT_EQ(Row(ws, 18, 7, 9), QStringList({"норма, кг", "цена, руб.", "сумма, руб."}));
-    EXPECT_EQ(Text(ws, 17, 10), QString());
     EXPECT_EQ(Row(ws, 19, 4, 9),
-              QStringList({"4,000", "55,00", "220,00", "3,000", "55,00", "165,00"}));
-    EXPECT_EQ(Row(ws, 20, 4, 9), QStringList({"0,400", "", "", "0,300", "", ""}));
+              QStringList({"Сад, выход 200 г", "", "", "Ясли, выход 150 г", "", ""}));
+    EXPECT_EQ(Row(ws, 20, 7, 9), QStringList({"норма, кг", "цена, руб.", "сумма, руб."}));
+    EXPECT_EQ(Text(ws, 19, 10), QString());
     EXPECT_EQ(Row(ws, 21, 4, 9),
+              QStringList({"4,000", "55,00", "220,00", "3,000", "55,00", "165,00"}));
+    EXPECT_EQ(Row(ws, 22, 4, 9), QStringList({"0,400", "", "", "0,300", "", ""}));
+    EXPECT_EQ(Row(ws, 23, 4, 9),
               QStringList({"12,400", "85,00", "1054,00", "9,300", "85,00", "790,50"}));
     const struct {
         int row;
         double garden, nursery;
-    } totals[] = {{22, 1274, 955.5},
-                  {23, 20, 20},
-                  {24, 254.8, 191.1},
-                  {25, 15.29, 11.47},  // 1528.80 and 1146.60 for 100 dishes
-                  {26, 200, 150}};
+    } totals[] = {{24, 1274, 955.5},
+                  {25, 20, 20},
+                  {26, 254.8, 191.1},
+                  {27, 15.29, 11.47},  // 1528.80 and 1146.60 for 100 dishes
+                  {28, 200, 150}};
     for (const auto& total : totals) {
         EXPECT_EQ(ws.Cells(total.row, 4).value(), CellValue::Number(total.garden)) << total.row;
         EXPECT_EQ(ws.Cells(total.row, 7).value(), CellValue::Number(total.nursery)) << total.row;
     }
     // Each calculation keeps the template's look; the head spans them all, its codes box and
     // the approval stay over the last.
-    EXPECT_EQ(ws.Cells(17, 4).MergeArea().rect(), (sheet::CellRect{17, 4, 17, 6}));
-    EXPECT_EQ(ws.Cells(17, 7).MergeArea().rect(), (sheet::CellRect{17, 7, 17, 9}));
-    EXPECT_EQ(ws.Cells(25, 4).MergeArea().rect(), (sheet::CellRect{25, 4, 25, 6}));
-    EXPECT_EQ(ws.Cells(19, 4).numberFormat(), ws.Cells(19, 7).numberFormat());
+    EXPECT_EQ(ws.Cells(19, 4).MergeArea().rect(), (sheet::CellRect{19, 4, 19, 6}));
+    EXPECT_EQ(ws.Cells(19, 7).MergeArea().rect(), (sheet::CellRect{19, 7, 19, 9}));
+    EXPECT_EQ(ws.Cells(27, 4).MergeArea().rect(), (sheet::CellRect{27, 4, 27, 6}));
+    EXPECT_EQ(ws.Cells(21, 4).numberFormat(), ws.Cells(21, 7).numberFormat());
     EXPECT_DOUBLE_EQ(ws.Columns(5).columnWidth(), ws.Columns(8).columnWidth());
     EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (sheet::CellRect{1, 1, 1, 9}));
-    EXPECT_EQ(ws.Cells(12, 1).MergeArea().rect(), (sheet::CellRect{12, 1, 12, 9}));
+    EXPECT_EQ(ws.Cells(15, 1).MergeArea().rect(), (sheet::CellRect{15, 1, 15, 6}));
+    EXPECT_EQ(Row(ws, 15, 7, 8), QStringList({"7", "12.03.2024"}));
+    EXPECT_EQ(Row(ws, 14, 7, 8), QStringList({"Номер документа", "Дата составления"}));
     EXPECT_EQ(Row(ws, 5, 8, 9), QStringList({"Форма по ОКУД", "0330501"}));
     EXPECT_EQ(Text(ws, 6, 9), QStringLiteral("12345678"));
-    EXPECT_EQ(Text(ws, 9, 7), QStringLiteral("Руководитель ________ Директорова Н."));
-    EXPECT_EQ(Edge(ws, 26, 9, sheet::CellEdge::Right), sheet::BorderLine::Medium);
-    EXPECT_EQ(Edge(ws, 22, 6, sheet::CellEdge::Right), sheet::BorderLine::Thin);
+    EXPECT_EQ(Row(ws, 8, 8, 9), QStringList({"Вид операции", ""}));
+    EXPECT_EQ(Text(ws, 11, 7), QStringLiteral("Руководитель ________ Директорова Н."));
+    EXPECT_EQ(Edge(ws, 28, 9, sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 24, 6, sheet::CellEdge::Right), sheet::BorderLine::Thin);
 }
 
 TEST_F(CostingCardTest, CancelOrADishWithoutOutputsMakesNothing) {
@@ -222,24 +237,24 @@ TEST_F(CostingCardTest, LotPricesAreTheLatestApprovedLotOnOrBeforeTheDate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date.toString().toStdString() + " store " + std::to_string(c.store));
         const sheet::Worksheet ws = Filled({c.date, c.store, true});
-        EXPECT_EQ(Text(ws, 19, 5), QString::fromUtf8(c.buckwheat));
-        EXPECT_EQ(Text(ws, 20, 5), QString());
-        EXPECT_EQ(Text(ws, 21, 5), QString::fromUtf8(c.milk));
+        EXPECT_EQ(Text(ws, 21, 5), QString::fromUtf8(c.buckwheat));
+        EXPECT_EQ(Text(ws, 22, 5), QString());
+        EXPECT_EQ(Text(ws, 23, 5), QString::fromUtf8(c.milk));
         if (c.parameters != nullptr) {
             EXPECT_EQ(Text(ws, 3, 1), QString::fromUtf8(c.parameters));
         }
     }
     const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 1, true});
-    EXPECT_EQ(ws.Cells(21, 6).value(), CellValue::Number(558));  // 6.2 kg × 90
-    EXPECT_EQ(ws.Cells(22, 4).value(), CellValue::Number(658));
+    EXPECT_EQ(ws.Cells(23, 6).value(), CellValue::Number(558));  // 6.2 kg × 90
+    EXPECT_EQ(ws.Cells(24, 4).value(), CellValue::Number(658));
 }
 
 TEST_F(CostingCardTest, AnEmptyMarkupCountsAsNone) {
     Run({"update card_recipes set nacenka=Null where id=30"});
     const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 0, false});
-    EXPECT_EQ(ws.Cells(23, 4).value(), CellValue::Number(0));
-    EXPECT_EQ(ws.Cells(24, 4).value(), CellValue::Number(0));
-    EXPECT_EQ(ws.Cells(25, 4).value(), CellValue::Number(6.37));
+    EXPECT_EQ(ws.Cells(25, 4).value(), CellValue::Number(0));
+    EXPECT_EQ(ws.Cells(26, 4).value(), CellValue::Number(0));
+    EXPECT_EQ(ws.Cells(27, 4).value(), CellValue::Number(6.37));
 }
 
 }  // namespace
