@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/figure_text.h"
 #include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
@@ -21,17 +22,22 @@ constexpr int kApprovalRow = 3;
 constexpr int kDishRow = 4;
 constexpr int kRecipeNumberRow = 5;
 constexpr int kCollectionRow = 6;
-constexpr int kRecipeHeadingRow = 7;
-constexpr int kLineRow = 9;
-constexpr int kOutputRow = 10;
-constexpr int kChemistryHeadingRow = 13;
-constexpr int kChemistryRow = 14;
-constexpr int kTechnologyRow = 17;
-constexpr int kOrganolepticFirstRow = 18;  // the blank row, the heading and the text
-constexpr int kOrganolepticRow = 20;
-constexpr int kSignatureRow = 22;
+constexpr int kRecipeHeadingRow = 7;  // the portion's caption, then the amounts' and the weights'
+constexpr int kLineRow = 10;
+constexpr int kOutputRow = 11;
+constexpr int kChemistryHeadingRow = 14;
+constexpr int kChemistryRow = 15;
+constexpr int kTechnologyRow = 18;
+constexpr int kOrganolepticFirstRow = 19;  // the blank row, the heading and the text
+constexpr int kOrganolepticRow = 21;
+constexpr int kSignatureRow = 23;
 constexpr int kTemplateColumns = 5;
 constexpr int kBaseNutrients = 4;
+// A portion's recipe columns: brutto and netto of one portion in g, of 100 portions in kg.
+constexpr int kPortionColumns = 4;
+constexpr double kPortionsCounted = 100;
+// A dish without an output for any type of eaters is laid out for a portion of 100 g.
+constexpr double kDefaultPortion = 100;
 // Column widths of the template, in characters: the names and every other column.
 constexpr double kNameWidth = 40;
 constexpr double kFigureWidth = 11;
@@ -104,6 +110,12 @@ void WriteText(const sheet::Worksheet& ws, int row, const QStringList& pieces, i
     }
 }
 
+// A portion the recipe is given for: its caption and its grams.
+struct Portion {
+    QString caption;
+    double grams = 0;
+};
+
 std::optional<double> Scaled(const jet::Value& per100g, double grams) {
     if (per100g.isNull()) {
         return std::nullopt;
@@ -117,14 +129,15 @@ public:
               TechCardForm form)
         : database_(database), book_(book), ws_(ws), form_(form) {}
 
-    void Fill(const TechCard& card, const std::vector<EaterOutput>& outputs,
-              const QStringList& extraHeadings, const std::vector<jet::Value>& nutrients) {
-        const int groups = 1 + static_cast<int>(outputs.size());
-        const int recipeLast = 1 + 2 * groups;
+    // `portions` the recipe's columns, `outputs` the chemistry's rows after the one per 100 g.
+    void Fill(const TechCard& card, const std::vector<Portion>& portions,
+              const std::vector<EaterOutput>& outputs, const QStringList& extraHeadings,
+              const std::vector<jet::Value>& nutrients) {
+        const int recipeLast = 1 + kPortionColumns * static_cast<int>(portions.size());
         const int chemistryLast = 1 + kBaseNutrients + static_cast<int>(extraHeadings.size());
         const int lastColumn = std::max(recipeLast, chemistryLast);
         const double width = kNameWidth + kFigureWidth * (lastColumn - 1);
-        AddColumns(outputs, extraHeadings, lastColumn);
+        AddColumns(portions, extraHeadings, lastColumn);
         FitPagesAcrossReadably(ws_, lastColumn);
 
         // Rows from the bottom up, so the template's rows above stay where they are.
@@ -137,7 +150,7 @@ public:
         }
         const QStringList technology = TextPieces(card.technology, width);
         ExtendDataRows(ws_, kTechnologyRow, static_cast<int>(technology.size()));
-        const int chemistryRows = organoleptic ? groups : 1;
+        const int chemistryRows = 1 + static_cast<int>(outputs.size());
         ExtendDataRows(ws_, kChemistryRow, chemistryRows);
         const int lines = std::max(1, static_cast<int>(card.lines.size()));
         ExtendDataRows(ws_, kLineRow, lines);
@@ -158,10 +171,13 @@ public:
         }
 
         WriteParticulars(card);
-        WriteRecipe(card, outputs, recipeLast);
-        for (int g = 0; g < groups; ++g) {
-            SetRounded(ws_.Cells(outputRow, 2 + 2 * g), g == 0 ? 100.0 : outputs[g - 1].grams,
-                       kGramDecimals);
+        WriteRecipe(card, portions, recipeLast);
+        for (std::size_t p = 0; p < portions.size(); ++p) {
+            const int column = 2 + kPortionColumns * static_cast<int>(p);
+            const double grams = portions[p].grams;
+            SetRounded(ws_.Cells(outputRow, column), grams, kGramDecimals);
+            SetRounded(ws_.Cells(outputRow, column + 2), grams * kPortionsCounted / 1000.0,
+                       kKilogramDecimals);
         }
         FrameTable(book_, ws_, kRecipeHeadingRow, 1, outputRow, recipeLast);
         WriteChemistry(chemistryRow, chemistryRows, outputs, nutrients);
@@ -173,16 +189,19 @@ public:
     }
 
 private:
-    // A brutto and netto pair per output after the one per 100 g, a column per further
+    // The template's portion columns for each further portion, a column per further
     // nutrient, and the headings' merges as wide as the widest table.
-    void AddColumns(const std::vector<EaterOutput>& outputs, const QStringList& extraHeadings,
+    void AddColumns(const std::vector<Portion>& portions, const QStringList& extraHeadings,
                     int lastColumn) {
-        const sheet::Range pair = ws_.Range(kRecipeHeadingRow, 2, kOutputRow, 3);
-        for (std::size_t g = 0; g < outputs.size(); ++g) {
-            const int column = 4 + 2 * static_cast<int>(g);
-            pair.CopyTo(ws_.Cells(kRecipeHeadingRow, column));
+        const sheet::Range portion =
+            ws_.Range(kRecipeHeadingRow, 2, kOutputRow, 1 + kPortionColumns);
+        for (std::size_t p = 0; p < portions.size(); ++p) {
+            const int column = 2 + kPortionColumns * static_cast<int>(p);
+            if (p > 0) {
+                portion.CopyTo(ws_.Cells(kRecipeHeadingRow, column));
+            }
             ws_.Cells(kRecipeHeadingRow, column)
-                .setCellValue(sheet::CellValue::Text(EaterOutputCaption(outputs[g])));
+                .setCellValue(sheet::CellValue::Text(portions[p].caption));
         }
         const sheet::Range nutrient =
             ws_.Range(kChemistryHeadingRow, kTemplateColumns, kChemistryRow, kTemplateColumns);
@@ -211,8 +230,7 @@ private:
         text(kCollectionRow, QStringLiteral("Наименование сборника рецептур: ") + card.collection);
     }
 
-    void WriteRecipe(const TechCard& card, const std::vector<EaterOutput>& outputs,
-                     int recipeLast) {
+    void WriteRecipe(const TechCard& card, const std::vector<Portion>& portions, int recipeLast) {
         int row = kLineRow;
         for (const TechCardLine& line : card.lines) {
             if (line.kind == TechCardLine::Kind::Comment) {
@@ -224,13 +242,17 @@ private:
             }
             ws_.Cells(row, 1).setCellValue(sheet::CellValue::Text(
                 (line.variant ? QStringLiteral("или ") : QString()) + line.name));
-            SetRounded(ws_.Cells(row, 2), line.brutto, kGramDecimals);
-            SetRounded(ws_.Cells(row, 3), line.netto, kGramDecimals);
-            for (std::size_t g = 0; g < outputs.size(); ++g) {
-                const double grams = outputs[g].grams;
-                const int column = 4 + 2 * static_cast<int>(g);
-                SetRounded(ws_.Cells(row, column), line.brutto * grams / 100.0, kGramDecimals);
-                SetRounded(ws_.Cells(row, column + 1), line.netto * grams / 100.0, kGramDecimals);
+            for (std::size_t p = 0; p < portions.size(); ++p) {
+                // The card keeps grams per 100 g of the dish.
+                const double brutto = line.brutto * portions[p].grams / 100.0;
+                const double netto = line.netto * portions[p].grams / 100.0;
+                const int column = 2 + kPortionColumns * static_cast<int>(p);
+                SetRounded(ws_.Cells(row, column), brutto, kGramDecimals);
+                SetRounded(ws_.Cells(row, column + 1), netto, kGramDecimals);
+                SetRounded(ws_.Cells(row, column + 2), brutto * kPortionsCounted / 1000.0,
+                           kKilogramDecimals);
+                SetRounded(ws_.Cells(row, column + 3), netto * kPortionsCounted / 1000.0,
+                           kKilogramDecimals);
             }
             ++row;
         }
@@ -255,6 +277,20 @@ private:
     sheet::Worksheet ws_;
     TechCardForm form_;
 };
+
+// The recipe's portions: one per active type of eaters with an output, or one of 100 g.
+std::vector<Portion> PortionsOf(const std::vector<EaterOutput>& outputs) {
+    std::vector<Portion> portions;
+    for (const EaterOutput& output : outputs) {
+        portions.push_back({EaterOutputCaption(output), output.grams});
+    }
+    if (portions.empty()) {
+        portions.push_back(
+            {QStringLiteral("Выход ") + FigureText(kDefaultPortion) + QStringLiteral(" г"),
+             kDefaultPortion});
+    }
+    return portions;
+}
 
 QString PlannedDayName(jet::Database& database, std::int32_t dayId) {
     jet::Recordset rows =
@@ -299,11 +335,13 @@ FormFill FillTechCards(jet::Database& database, sheet::Workbook& book,
     const QStringList extraHeadings = ExtraNutrientHeadings(form, vitamins);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const TechCard& card = cards[i];
-        const std::vector<EaterOutput> outputs = form == TechCardForm::Other
-                                                     ? std::vector<EaterOutput>()
-                                                     : CardEaterOutputs(database, card.id);
+        const std::vector<EaterOutput> outputs = CardEaterOutputs(database, card.id);
+        // The default layout shows the nutrients per 100 g alone.
+        const std::vector<EaterOutput> chemistryOutputs =
+            form == TechCardForm::Other ? std::vector<EaterOutput>() : outputs;
         CardSheet(database, book, sheets[i], form)
-            .Fill(card, outputs, extraHeadings, NutrientValues(database, card, form, vitamins));
+            .Fill(card, PortionsOf(outputs), chemistryOutputs, extraHeadings,
+                  NutrientValues(database, card, form, vitamins));
     }
     sheets.front().Cells(1, 1).Select();
     if (cards.size() == 1) {

@@ -74,7 +74,7 @@ protected:
     QString savedName_;
 };
 
-TEST_F(TechCardsTest, ACardPrintsItsRecipePer100GramsAndPerOutput) {
+TEST_F(TechCardsTest, ACardPrintsItsRecipePerPortionAndPer100PortionsOfEachOutput) {
     sheet::Workbook book = Print({10}, TechCardForm::Editions12);
     EXPECT_EQ(savedName_, QStringLiteral("Технологическая карта Пюре.xlsx"));
     EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
@@ -94,64 +94,67 @@ TEST_F(TechCardsTest, ACardPrintsItsRecipePer100GramsAndPerOutput) {
     EXPECT_TRUE(ws.pageSetup().landscape);
     EXPECT_EQ(ws.pageSetup().fitWidth, 1);
 
-    // Active types with an output only, by id; the recipe lines by id, the alternative after its
-    // main line, the nested card one line.
-    EXPECT_EQ(Texts(ws, 7, 8), QStringList({"Наименование сырья", "На 100 г", "",
-                                            "Ясли, выход 150 г", "", "Сад, выход 200 г", "", ""}));
-    EXPECT_EQ(ws.Cells(7, 5).MergeArea().rect(), (CellRect{7, 4, 7, 5}));
-    EXPECT_EQ(Texts(ws, 8, 7).mid(3),
-              QStringList({"Брутто, г", "Нетто, г", "Брутто, г", "Нетто, г"}));
-    EXPECT_EQ(Texts(ws, 9, 7),
-              QStringList({"Картофель", "40,0", "30,0", "60,0", "45,0", "80,0", "60,0"}));
-    EXPECT_EQ(Texts(ws, 10, 7),
-              QStringList({"или Морковь", "99,0", "99,0", "148,5", "148,5", "198,0", "198,0"}));
-    EXPECT_EQ(Texts(ws, 11, 7),
-              QStringList({"Соус (п/ф)", "50,0", "50,0", "75,0", "75,0", "100,0", "100,0"}));
-    EXPECT_EQ(ws.Cells(12, 1).text(), QStringLiteral("Подавать горячим"));
-    EXPECT_EQ(ws.Cells(12, 1).MergeArea().rect(), (CellRect{12, 1, 12, 7}));
-    EXPECT_EQ(Texts(ws, 13, 7), QStringList({"Выход, г", "100,0", "", "150,0", "", "200,0", ""}));
-    EXPECT_EQ(ws.Cells(11, 4).value(), CellValue::Number(75));
-    EXPECT_EQ(Edge(ws, 13, 7, sheet::CellEdge::Right), sheet::BorderLine::Medium);
-    EXPECT_EQ(Edge(ws, 13, 7, sheet::CellEdge::Bottom), sheet::BorderLine::Medium);
-    EXPECT_EQ(Edge(ws, 10, 3, sheet::CellEdge::Right), sheet::BorderLine::Thin);
+    // A portion per active type with an output, by id, each given for one portion in g and
+    // for 100 portions in kg; the recipe lines by id, the alternative after its main line, the
+    // nested card one line.
+    EXPECT_EQ(Texts(ws, 7, 10), QStringList({"Наименование сырья", "Ясли, выход 150 г", "", "", "",
+                                             "Сад, выход 200 г", "", "", "", ""}));
+    EXPECT_EQ(ws.Cells(7, 5).MergeArea().rect(), (CellRect{7, 2, 7, 5}));
+    EXPECT_EQ(ws.Cells(7, 9).MergeArea().rect(), (CellRect{7, 6, 7, 9}));
+    EXPECT_EQ(Texts(ws, 8, 9).mid(5), QStringList({"На 1 порцию, г", "", "На 100 порций, кг", ""}));
+    EXPECT_EQ(Texts(ws, 9, 9).mid(1), QStringList({"Брутто", "Нетто", "Брутто", "Нетто", "Брутто",
+                                                   "Нетто", "Брутто", "Нетто"}));
+    EXPECT_EQ(Texts(ws, 10, 9), QStringList({"Картофель", "60,0", "45,0", "6,000", "4,500", "80,0",
+                                             "60,0", "8,000", "6,000"}));
+    EXPECT_EQ(Texts(ws, 11, 9), QStringList({"или Морковь", "148,5", "148,5", "14,850", "14,850",
+                                             "198,0", "198,0", "19,800", "19,800"}));
+    EXPECT_EQ(Texts(ws, 12, 9), QStringList({"Соус (п/ф)", "75,0", "75,0", "7,500", "7,500",
+                                             "100,0", "100,0", "10,000", "10,000"}));
+    EXPECT_EQ(ws.Cells(13, 1).text(), QStringLiteral("Подавать горячим"));
+    EXPECT_EQ(ws.Cells(13, 1).MergeArea().rect(), (CellRect{13, 1, 13, 9}));
+    EXPECT_EQ(Texts(ws, 14, 9),
+              QStringList({"Выход", "150,0", "", "15,000", "", "200,0", "", "20,000", ""}));
+    EXPECT_EQ(ws.Cells(12, 4).value(), CellValue::Number(7.5));
+    EXPECT_EQ(Edge(ws, 14, 9, sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 14, 9, sheet::CellEdge::Bottom), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 11, 5, sheet::CellEdge::Right), sheet::BorderLine::Thin);
 
     // Nutrients as stored per 100 g, times the output over 100 per type.
-    EXPECT_EQ(ws.Cells(15, 1).text(), QStringLiteral("Химический состав"));
-    EXPECT_EQ(Texts(ws, 16, 11).mid(1),
+    EXPECT_EQ(ws.Cells(16, 1).text(), QStringLiteral("Химический состав"));
+    EXPECT_EQ(Texts(ws, 17, 11).mid(1),
               QStringList({"Белки, г", "Жиры, г", "Углеводы, г", "Энергетическая ценность, ккал",
                            "B1, мг", "B2, мг", "C, мг", "Ca, мг", "Fe, мг", ""}));
-    EXPECT_EQ(Texts(ws, 17, 10), QStringList({"На 100 г", "2,00", "4,00", "10,00", "80,00", "0,10",
+    EXPECT_EQ(Texts(ws, 18, 10), QStringList({"На 100 г", "2,00", "4,00", "10,00", "80,00", "0,10",
                                               "0,06", "5,00", "20,00", "0,50"}));
-    EXPECT_EQ(Texts(ws, 18, 10), QStringList({"Ясли, выход 150 г", "3,00", "6,00", "15,00",
+    EXPECT_EQ(Texts(ws, 19, 10), QStringList({"Ясли, выход 150 г", "3,00", "6,00", "15,00",
                                               "120,00", "0,15", "0,09", "7,50", "30,00", "0,75"}));
-    EXPECT_EQ(Texts(ws, 19, 10).mid(4, 1), QStringList({"160,00"}));
-    EXPECT_EQ(ws.Cells(19, 1).text(), QStringLiteral("Сад, выход 200 г"));
-    EXPECT_EQ(ws.Cells(18, 5).value(), CellValue::Number(120));
-    EXPECT_EQ(Edge(ws, 19, 10, sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Texts(ws, 20, 10).mid(4, 1), QStringList({"160,00"}));
+    EXPECT_EQ(ws.Cells(20, 1).text(), QStringLiteral("Сад, выход 200 г"));
+    EXPECT_EQ(ws.Cells(19, 5).value(), CellValue::Number(120));
+    EXPECT_EQ(Edge(ws, 20, 10, sheet::CellEdge::Right), sheet::BorderLine::Medium);
 
     // The technology a paragraph a row, the organoleptic section, the signature.
-    EXPECT_EQ(ws.Cells(21, 1).text(), QStringLiteral("Технология приготовления"));
-    EXPECT_EQ(ws.Cells(22, 1).text(), QStringLiteral("Картофель отварить."));
-    EXPECT_EQ(ws.Cells(23, 1).text(), QStringLiteral("Протереть."));
-    EXPECT_EQ(ws.Cells(23, 1).MergeArea().rect(), (CellRect{23, 1, 23, 10}));
-    EXPECT_EQ(ws.Cells(25, 1).text(), QStringLiteral("Органолептические показатели"));
-    EXPECT_EQ(ws.Cells(26, 1).text(), QStringLiteral("Цвет светло-кремовый"));
-    EXPECT_EQ(ws.Cells(28, 1).text(),
+    EXPECT_EQ(ws.Cells(22, 1).text(), QStringLiteral("Технология приготовления"));
+    EXPECT_EQ(ws.Cells(23, 1).text(), QStringLiteral("Картофель отварить."));
+    EXPECT_EQ(ws.Cells(24, 1).text(), QStringLiteral("Протереть."));
+    EXPECT_EQ(ws.Cells(24, 1).MergeArea().rect(), (CellRect{24, 1, 24, 10}));
+    EXPECT_EQ(ws.Cells(26, 1).text(), QStringLiteral("Органолептические показатели"));
+    EXPECT_EQ(ws.Cells(27, 1).text(), QStringLiteral("Цвет светло-кремовый"));
+    EXPECT_EQ(ws.Cells(29, 1).text(),
               QStringLiteral("Ответственный за оформление ________ Сидоров П. И."));
-    EXPECT_EQ(ws.LastCell().row(), 28);
+    EXPECT_EQ(ws.LastCell().row(), 29);
 
     const sheet::PageSetup page = ws.pageSetup();
     EXPECT_EQ(page.paperSize, 9);
     EXPECT_GE(page.marginLeft, 20 / 25.4);
     EXPECT_GE(page.marginTop, 20 / 25.4);
     EXPECT_GE(page.marginBottom, 20 / 25.4);
-    EXPECT_EQ(page.repeatRows, (CellRect{7, 1, 8, sheet::kMaxColumns}));
+    EXPECT_EQ(page.repeatRows, (CellRect{7, 1, 9, sheet::kMaxColumns}));
 }
 
-TEST_F(TechCardsTest, TheEditionDecidesTheOutputsTheNutrientsAndTheOrganolepticSection) {
+TEST_F(TechCardsTest, TheEditionDecidesTheNutrientsAndTheOrganolepticSection) {
     struct Case {
         TechCardForm form;
-        QStringList recipeHeadings;  // row 7 from column 2 to one past the last
         QStringList nutrients;       // the chemistry's headings from column 2 to one past
         QStringList lastChemistry;   // the chemistry's last row
         int technologyHeadingRow;
@@ -159,26 +162,25 @@ TEST_F(TechCardsTest, TheEditionDecidesTheOutputsTheNutrientsAndTheOrganolepticS
     };
     const Case cases[] = {
         {TechCardForm::Editions34,
-         {"На 100 г", "", "Ясли, выход 150 г", "", "Сад, выход 200 г", "", ""},
          {"Белки, г", "Жиры, г", "Углеводы, г", "Энергетическая ценность, ккал", "C, мг", "Ca, мг",
           ""},
          {"Сад, выход 200 г", "4,00", "8,00", "20,00", "160,00", "6,00", "25,00"},
-         21,
+         22,
          "Органолептические показатели"},
         {TechCardForm::Other,
-         {"На 100 г", "", ""},
          {"Белки, г", "Жиры, г", "Углеводы, г", "Энергетическая ценность, ккал", ""},
          {"На 100 г", "2,00", "4,00", "10,00", "80,00"},
-         19,
+         20,
          "Ответственный за оформление ________ Сидоров П. И."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.form));
         sheet::Workbook book = Print({10}, c.form);
         const sheet::Worksheet ws = book.Worksheets(1);
-        const int recipeLast = static_cast<int>(c.recipeHeadings.size());
-        EXPECT_EQ(Texts(ws, 7, recipeLast + 1).mid(1), c.recipeHeadings);
-        EXPECT_EQ(Texts(ws, 16, static_cast<int>(c.nutrients.size()) + 1).mid(1), c.nutrients);
+        // Every edition gives the recipe per portion of each output.
+        EXPECT_EQ(Texts(ws, 7, 10).mid(1), QStringList({"Ясли, выход 150 г", "", "", "",
+                                                        "Сад, выход 200 г", "", "", "", ""}));
+        EXPECT_EQ(Texts(ws, 17, static_cast<int>(c.nutrients.size()) + 1).mid(1), c.nutrients);
         const int lastChemistry = c.technologyHeadingRow - 2;
         EXPECT_EQ(Texts(ws, lastChemistry, static_cast<int>(c.lastChemistry.size())),
                   c.lastChemistry);
@@ -187,7 +189,7 @@ TEST_F(TechCardsTest, TheEditionDecidesTheOutputsTheNutrientsAndTheOrganolepticS
                   QStringLiteral("Технология приготовления"));
         EXPECT_EQ(ws.Cells(c.technologyHeadingRow + 4, 1).text(), c.afterTechnology);
         // The comment line spans the recipe's columns.
-        EXPECT_EQ(ws.Cells(12, 1).MergeArea().rect(), (CellRect{12, 1, 12, recipeLast}));
+        EXPECT_EQ(ws.Cells(13, 1).MergeArea().rect(), (CellRect{13, 1, 13, 9}));
     }
 }
 
@@ -207,9 +209,12 @@ TEST_F(TechCardsTest, EachCardOnceOnItsOwnValidlyNamedSheet) {
         EXPECT_EQ(ws.name(), names[i]);
         EXPECT_EQ(ws.Cells(4, 1).text(), QStringLiteral("Наименование изделия: ") + dishes[i]);
     }
-    // Each sheet its own lines: the base's carrot only.
-    EXPECT_EQ(Texts(book.Worksheets(3), 9, 3), QStringList({"Морковь", "50,0", "50,0"}));
-    EXPECT_EQ(book.Worksheets(3).Cells(10, 1).text(), QStringLiteral("Выход, г"));
+    // Each sheet its own lines: the base's carrot only, for a portion of 100 g as the base
+    // has no output.
+    EXPECT_EQ(Texts(book.Worksheets(3), 7, 2), QStringList({"Наименование сырья", "Выход 100 г"}));
+    EXPECT_EQ(Texts(book.Worksheets(3), 10, 5),
+              QStringList({"Морковь", "50,0", "50,0", "5,000", "5,000"}));
+    EXPECT_EQ(Texts(book.Worksheets(3), 11, 4), QStringList({"Выход", "100,0", "", "10,000"}));
     EXPECT_EQ(book.ActiveSheet().name(), QStringLiteral("ТК 12"));
 }
 
