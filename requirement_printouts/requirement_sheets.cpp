@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "common/figure_text.h"
+#include "printforms/okei_code.h"
 #include "printforms/okud_header.h"
 #include "printforms/report_print.h"
 #include "printforms/report_rows.h"
@@ -113,7 +114,8 @@ int FillMenuByForm(jet::Database& database, sheet::Worksheet ws, sheet::Workbook
 
 int FillIssueRequirement(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book,
                          const RequirementPrintTarget& target) {
-    constexpr int kHead = 12, kData = 13, kLast = 8;
+    // The corresponding accounts in the last two columns are the accountant's to write.
+    constexpr int kHead = 12, kData = 14, kLast = 11;
     struct Line {
         QString name, code, unit;
         double asked = 0;
@@ -167,7 +169,8 @@ int FillIssueRequirement(jet::Database& database, sheet::Worksheet ws, sheet::Wo
     bool anyIssue = false;
     for (const auto& [key, line] : lines) {
         ReportRow row{double(rows.size() + 1), line.name, line.code, line.unit,
-                      PrintedQuantity(line.asked)};
+                      OkeiCode(line.unit)};
+        row.push_back(PrintedQuantity(line.asked));
         if (line.hasIssue) {
             row.push_back(PrintedQuantity(line.issued));
             row.push_back(PrintedMoney(line.issued != 0 ? line.issuedSum / line.issued : 0));
@@ -180,7 +183,7 @@ int FillIssueRequirement(jet::Database& database, sheet::Worksheet ws, sheet::Wo
     ReportRow totalRow(kLast);
     totalRow[1] = QStringLiteral("Итого");
     if (anyIssue) {
-        totalRow[7] = PrintedMoney(total);
+        totalRow[8] = PrintedMoney(total);
     }
     rows.push_back(std::move(totalRow));
 

@@ -113,21 +113,32 @@ TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheAppro
         [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });
     EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
     const sheet::Worksheet ws = book.ActiveSheet();
-    EXPECT_EQ(Text(ws, 5, 8), QStringLiteral("0504204"));
+    EXPECT_EQ(Text(ws, 5, 11), QStringLiteral("0504204"));
     EXPECT_EQ(Text(ws, 8, 1), QStringLiteral("ТРЕБОВАНИЕ-НАКЛАДНАЯ от 05.03.2024"));
     EXPECT_EQ(Text(ws, 9, 1), QStringLiteral("Отправитель: склад «Основной»"));
-    EXPECT_EQ(Text(ws, 13, 2), QStringLiteral("Гречка"));
-    EXPECT_DOUBLE_EQ(Num(ws, 13, 5), 2.48);  // every type's lines, eaters or not
-    EXPECT_DOUBLE_EQ(Num(ws, 13, 6), 2);
-    EXPECT_DOUBLE_EQ(Num(ws, 13, 7), 50);
-    EXPECT_DOUBLE_EQ(Num(ws, 13, 8), 100);
-    EXPECT_EQ(Text(ws, 14, 2), QStringLiteral("Яйцо"));
-    EXPECT_DOUBLE_EQ(Num(ws, 14, 5), 12);
-    EXPECT_TRUE(ws.Cells(14, 6).value().isEmpty());
-    EXPECT_EQ(Text(ws, 15, 2), QStringLiteral("Итого"));
-    EXPECT_DOUBLE_EQ(Num(ws, 15, 8), 100);
-    EXPECT_EQ(Text(ws, 17, 1), QStringLiteral("Затребовал ________ Петров И."));
-    EXPECT_EQ(Text(ws, 19, 1), QStringLiteral("Разрешил ________ Директорова Н."));
+    // The form's columns: the unit with its code, the corresponding accounts left to the
+    // accountant.
+    const auto row = [&](int r, int first, int last) {
+        QStringList texts;
+        for (int c = first; c <= last; ++c) {
+            texts << Text(ws, r, c);
+        }
+        return texts;
+    };
+    EXPECT_EQ(row(12, 4, 11), QStringList({"Единица измерения", "Единица измерения", "Затребовано",
+                                           "Отпущено", "Цена, руб.", "Сумма, руб.",
+                                           "Корреспондирующие счета", "Корреспондирующие счета"}));
+    EXPECT_EQ(row(13, 4, 5), QStringList({"наименование", "код по ОКЕИ"}));
+    EXPECT_EQ(row(13, 10, 11), QStringList({"дебет", "кредит"}));
+    EXPECT_EQ(row(14, 2, 11), QStringList({"Гречка", "103", "кг", "166", "2,480", "2,000", "50,00",
+                                           "100,00", "", ""}));
+    EXPECT_DOUBLE_EQ(Num(ws, 14, 6), 2.48);  // every type's lines, eaters or not
+    EXPECT_EQ(row(15, 2, 7), QStringList({"Яйцо", "102", "шт", "796", "12,000", ""}));
+    EXPECT_EQ(Text(ws, 16, 2), QStringLiteral("Итого"));
+    EXPECT_DOUBLE_EQ(Num(ws, 16, 9), 100);
+    EXPECT_EQ(ws.Cells(16, 11).style().border(sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Text(ws, 18, 1), QStringLiteral("Затребовал ________ Петров И."));
+    EXPECT_EQ(Text(ws, 20, 1), QStringLiteral("Разрешил ________ Директорова Н."));
 
     // A requirement never stored has issued nothing; a long store name still reads whole.
     target_.requirementId = 0;
@@ -137,8 +148,8 @@ TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheAppro
     const sheet::Workbook unsaved = PrintSlotAndRead(
         [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });
     EXPECT_EQ(PrintoutFitFaults(unsaved).join(u'\n'), QString());
-    EXPECT_TRUE(unsaved.ActiveSheet().Cells(13, 6).value().isEmpty());
-    EXPECT_TRUE(unsaved.ActiveSheet().Cells(15, 8).value().isEmpty());
+    EXPECT_TRUE(unsaved.ActiveSheet().Cells(14, 7).value().isEmpty());
+    EXPECT_TRUE(unsaved.ActiveSheet().Cells(16, 9).value().isEmpty());
 }
 
 }  // namespace
