@@ -125,19 +125,18 @@ void RegisterAccumulative(const QString& caption, bool expense) {
 using PeriodFill = int (*)(jet::Database&, sheet::Worksheet, sheet::Workbook&, const QDate&,
                            const QDate&);
 
-// A report over a period of every store with signatures `signatures`.
-void RegisterPeriodReport(const QString& caption, PeriodFill fill,
+// A report over a period of every store with signatures `signatures`, titled `title` (empty
+// keeps the title of the template).
+void RegisterPeriodReport(const QString& caption, const QString& title, PeriodFill fill,
                           const std::vector<ReportSignature>& signatures) {
-    RegisterReport(caption, [caption, fill, signatures](int) {
+    RegisterReport(caption, [caption, title, fill, signatures](int) {
         const auto period = ReportDialogs().askPeriod();
         if (!period) {
             return;
         }
         jet::Database& database = AppDatabase();
         const QString when = PeriodText(period->start, period->end);
-        PrintReport(database,
-                    {caption, caption, when, caption + QLatin1Char(' ') + when,
-                     signatures},
+        PrintReport(database, {caption, title, when, caption + QLatin1Char(' ') + when, signatures},
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
                         return fill(database, ws, book, period->start, period->end);
                     });
@@ -227,7 +226,9 @@ void RegisterReportCommands() {
                                                          period->end, brutto);
                           });
     });
-    RegisterPeriodReport(QStringLiteral("Бракераж готовой продукции"), FillDishJournal, {});
+    // The sanitary journals are titled by the rules' own names, which their templates hold.
+    RegisterPeriodReport(QStringLiteral("Бракераж готовой продукции"), QString(), FillDishJournal,
+                         {});
     RegisterReport(QStringLiteral("Бракераж пищевых продуктов"), [](int argument) {
         const auto period = ReportDialogs().askPeriod();
         if (!period) {
@@ -238,16 +239,21 @@ void RegisterReportCommands() {
         const bool recent = (argument & menu_argument::kRecentNorms) != 0;
         const QString when = PeriodText(period->start, period->end);
         PrintReport(database,
-                    {NormsTemplate(caption, recent), caption, when, caption + QLatin1Char(' ') + when, {}},
+                    {NormsTemplate(caption, recent),
+                     QString(),
+                     when,
+                     caption + QLatin1Char(' ') + when,
+                     {}},
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
                         return FillProductJournal(database, ws, book, period->start, period->end,
                                                   recent);
                     });
     });
-    RegisterPeriodReport(QStringLiteral("Отчет по детодням"), FillEaterDays, {kAccountant});
-    RegisterPeriodReport(
-        QStringLiteral("Анализ отклонения фактической себестоимости детодня от плана"),
-        FillEaterDayCostDeviation, {kAccountant});
+    RegisterPeriodReport(QStringLiteral("Отчет по детодням"), QStringLiteral("Отчет по детодням"),
+                         FillEaterDays, {kAccountant});
+    const QString costDeviation =
+        QStringLiteral("Анализ отклонения фактической себестоимости детодня от плана");
+    RegisterPeriodReport(costDeviation, costDeviation, FillEaterDayCostDeviation, {kAccountant});
     RegisterAccumulative(QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)"), true);
     RegisterAccumulative(QStringLiteral("Накопительная ведомость прихода (ОКУД 0504037)"), false);
     RegisterStatement(QStringLiteral("Оборотно-сальдовая ведомость"), false);
@@ -316,8 +322,9 @@ void RegisterReportCommands() {
                     {QStringLiteral("Материально ответственное лицо"), Signatory::Responsible},
                 };
             }
+            // Titled by the unified forms' own names, which their templates hold.
             PrintReport(database,
-                        {caption, caption,
+                        {caption, QString(),
                          QStringLiteral("на ") + date + QStringLiteral(", ") +
                              StoreText(database, answer->storeId),
                          caption + QLatin1Char(' ') + StoreName(database, answer->storeId) +

@@ -1,5 +1,7 @@
 #include "printforms/stock_on_date.h"
 
+#include <optional>
+
 #include "printforms/okud_header.h"
 #include "printforms/report_rows.h"
 #include "printforms/stock_lines.h"
@@ -8,10 +10,10 @@ namespace {
 
 constexpr int kStockHead = 9, kStockData = 11;
 
-// Rows "№", name, code, unit, price, then the book's quantity and sum in `bookColumn`
-// (counted from 1); the total of the book's sums last.
-std::vector<ReportRow> BookRows(jet::Database& database, const StockOnDateRequest& request,
-                                int bookColumn, int lastColumn) {
+// Rows "№", name, code, unit, price, then, with `bookColumn` (counted from 1), the book's
+// quantity and sum there and the total of the book's sums last; a last row "Итого" either way.
+std::vector<ReportRow> StockRows(jet::Database& database, const StockOnDateRequest& request,
+                                 std::optional<int> bookColumn, int lastColumn) {
     const auto lots =
         ReadStoreMovements(database, {request.date, request.date, request.storeId, {}});
     std::vector<ReportRow> rows;
@@ -27,23 +29,27 @@ std::vector<ReportRow> BookRows(jet::Database& database, const StockOnDateReques
         row[2] = line.code;
         row[3] = line.unit;
         row[4] = PrintedMoney(line.lotPrice);
-        row[static_cast<std::size_t>(bookColumn - 1)] = quantity;
-        row[static_cast<std::size_t>(bookColumn)] = PrintedMoney(line.closingSum);
+        if (bookColumn) {
+            row[static_cast<std::size_t>(*bookColumn - 1)] = quantity;
+            row[static_cast<std::size_t>(*bookColumn)] = PrintedMoney(line.closingSum);
+        }
         total += line.closingSum;
         rows.push_back(std::move(row));
     }
     if (!rows.empty()) {
         ReportRow row(static_cast<std::size_t>(lastColumn));
         row[1] = QStringLiteral("Итого");
-        row[static_cast<std::size_t>(bookColumn)] = PrintedMoney(total);
+        if (bookColumn) {
+            row[static_cast<std::size_t>(*bookColumn)] = PrintedMoney(total);
+        }
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-int FillBook(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book,
-             const StockOnDateRequest& request, int bookColumn, int lastColumn) {
-    const std::vector<ReportRow> rows = BookRows(database, request, bookColumn, lastColumn);
+int FillStock(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book,
+              const StockOnDateRequest& request, std::optional<int> bookColumn, int lastColumn) {
+    const std::vector<ReportRow> rows = StockRows(database, request, bookColumn, lastColumn);
     if (rows.empty()) {
         return 0;
     }
@@ -57,10 +63,11 @@ int FillBook(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book
 
 int FillInventoryList(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book,
                       const StockOnDateRequest& request) {
-    return FillBook(database, ws, book, request, 8, 9);
+    return FillStock(database, ws, book, request, 8, 9);
 }
 
 int FillComparisonStatement(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book,
                             const StockOnDateRequest& request) {
-    return FillBook(database, ws, book, request, 6, 13);
+    // The form has only the commission's surplus and shortage beside the products.
+    return FillStock(database, ws, book, request, std::nullopt, 9);
 }

@@ -7,7 +7,8 @@
 #include "platform/sheet/workbook.h"
 
 // The stock of one store on a date as the books hold it, for the inventory commission: the
-// inventory list and the comparison statement. The commission fills the actual side.
+// inventory list with the book side, the comparison statement with the products alone. The
+// commission fills the actual side, the surplus and the shortage.
 struct StockOnDateRequest {
     std::int32_t storeId = 0;
     QDate date;

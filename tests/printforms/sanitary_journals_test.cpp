@@ -21,6 +21,7 @@ protected:
 TEST_F(SanitaryJournalsTest, FinishedDishesOfApprovedRequirementsByDateMealAndName) {
     const sheet::Workbook book = PrintAndRead(kDishes);
     const sheet::Worksheet ws = book.ActiveSheet();
+    EXPECT_EQ(Text(ws, 1, 1), QStringLiteral("Журнал бракеража готовой пищевой продукции"));
     // Day menu 100: breakfast of buckwheat and omelette, lunch of soup; day menu 101: buckwheat;
     // the draft of 07.03 is left out.
     const struct {
@@ -45,6 +46,7 @@ TEST_F(SanitaryJournalsTest, PerishableProductsJournalFollowsTheNormsEdition) {
          "OrgOc='Без замечаний', date_realization=#03/08/2024# where id=2"});
     const sheet::Workbook recent = PrintAndRead(kProducts, menu_argument::kRecentNorms);
     const sheet::Worksheet ws = recent.ActiveSheet();
+    EXPECT_EQ(Text(ws, 1, 1), QStringLiteral("Журнал бракеража скоропортящейся пищевой продукции"));
     // Lots of approved receipts only: not the opening lot, not the draft.
     EXPECT_EQ(Text(ws, 6, 2), QStringLiteral("Молоко"));
     EXPECT_EQ(ws.Cells(6, 4).value().toDate(), QDate(2024, 2, 28));
@@ -63,6 +65,8 @@ TEST_F(SanitaryJournalsTest, PerishableProductsJournalFollowsTheNormsEdition) {
 
     const sheet::Workbook earlier = PrintAndRead(kProducts, 0);
     const sheet::Worksheet old = earlier.ActiveSheet();
+    EXPECT_EQ(Text(old, 1, 1), QStringLiteral("Журнал бракеража скоропортящихся пищевых продуктов, "
+                                              "поступающих на пищеблок"));
     EXPECT_EQ(Text(old, 5, 4), QStringLiteral("Номер товарно-транспортной накладной"));
     EXPECT_EQ(Text(old, 6, 3), QStringLiteral("20 кг"));
     EXPECT_EQ(Text(old, 6, 4), QStringLiteral("П-1"));

@@ -20,21 +20,43 @@ protected:
     }
 };
 
-TEST_F(StockDocumentsTest, InventoryAndComparisonPrintTheBookSideOnTheDate) {
+TEST_F(StockDocumentsTest, InventoryAndComparisonPrintTheStockOnTheDateUnderTheFormsOwnHeads) {
+    // The inventory list has the book side beside the commission's actual one; the comparison
+    // statement only the commission's surplus and shortage.
     struct Case {
         QString caption;
-        int bookColumn;
-        int lastColumn;
+        const char* title;
+        std::optional<int> bookColumn;
         const char* code;
+        QStringList headings;
     };
-    const Case cases[] = {{kInventory, 8, 9, "0317004"}, {kComparison, 6, 13, "0317020"}};
+    const Case cases[] = {
+        {kInventory,
+         "Инвентаризационная опись товарно-материальных ценностей",
+         8,
+         "0317004",
+         {"Фактическое наличие", "Фактическое наличие", "По данным учета", "По данным учета"}},
+        {kComparison,
+         "Сличительная ведомость результатов инвентаризации товарно-материальных "
+         "ценностей",
+         std::nullopt,
+         "0317020",
+         {"Излишек", "Излишек", "Недостача", "Недостача"}},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
         const sheet::Workbook book = PrintAndRead(c.caption);
         const sheet::Worksheet ws = book.ActiveSheet();
         EXPECT_EQ(lastFile_, c.caption + QStringLiteral(" Основной на 16.03.2024.xlsx"));
-        EXPECT_EQ(Text(ws, 1, 1), c.caption);
+        EXPECT_EQ(Text(ws, 1, 1), QString::fromUtf8(c.title));
         EXPECT_EQ(Text(ws, 3, 1), QStringLiteral("на 16.03.2024, склад «Основной»"));
-        EXPECT_EQ(Text(ws, 5, c.lastColumn), QString::fromUtf8(c.code));
+        EXPECT_EQ(Text(ws, 5, 9), QString::fromUtf8(c.code));
+        EXPECT_EQ(ws.LastCell().column(), 9);
+        QStringList headings;  // each over its two columns
+        for (int column = 6; column <= 9; ++column) {
+            headings << Text(ws, 9, column);
+        }
+        EXPECT_EQ(headings, c.headings);
         // The write-off of 20.03 is after the date; the draft receipt never counts.
         struct Row {
             const char* name;
@@ -46,17 +68,23 @@ TEST_F(StockDocumentsTest, InventoryAndComparisonPrintTheBookSideOnTheDate) {
             const int r = 11 + i;
             EXPECT_EQ(Text(ws, r, 2), QString::fromUtf8(rows[i].name));
             EXPECT_DOUBLE_EQ(Num(ws, r, 5), rows[i].price);
-            EXPECT_DOUBLE_EQ(Num(ws, r, c.bookColumn), rows[i].quantity);
-            EXPECT_DOUBLE_EQ(Num(ws, r, c.bookColumn + 1), rows[i].quantity * rows[i].price);
+            if (c.bookColumn) {
+                EXPECT_DOUBLE_EQ(Num(ws, r, *c.bookColumn), rows[i].quantity);
+                EXPECT_DOUBLE_EQ(Num(ws, r, *c.bookColumn + 1), rows[i].quantity * rows[i].price);
+            }
             // The commission's side stays empty.
-            for (int column = 6; column <= c.lastColumn; ++column) {
-                if (column != c.bookColumn && column != c.bookColumn + 1) {
+            for (int column = 6; column <= 9; ++column) {
+                if (!c.bookColumn || (column != *c.bookColumn && column != *c.bookColumn + 1)) {
                     EXPECT_TRUE(ws.Cells(r, column).value().isEmpty()) << r << ":" << column;
                 }
             }
         }
         EXPECT_EQ(Text(ws, 15, 2), QStringLiteral("Итого"));
-        EXPECT_DOUBLE_EQ(Num(ws, 15, c.bookColumn + 1), 2800);
+        if (c.bookColumn) {
+            EXPECT_DOUBLE_EQ(Num(ws, 15, *c.bookColumn + 1), 2800);
+        } else {
+            EXPECT_TRUE(ws.Cells(15, 7).value().isEmpty());
+        }
     }
     const sheet::Workbook inventory = PrintAndRead(kInventory);
     const sheet::Worksheet ws = inventory.ActiveSheet();
