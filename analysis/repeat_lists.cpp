@@ -8,8 +8,8 @@ namespace {
 
 bool RepeatsOn(jet::Database& database, std::int32_t menuTypeId, std::int32_t cardId,
                std::int32_t dayId) {
-    NeighbourDays(database, menuTypeId, dayId);
-    return FindDishRepeats(database, menuTypeId, cardId, false, dayId, false, true);
+    return FindDishRepeats(
+        database, {.menuTypeId = menuTypeId, .cardId = cardId, .dayId = dayId, .needTwo = true});
 }
 
 void Mark(AnalysisRow& row) {

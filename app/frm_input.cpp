@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "app/frm_main.h"
-#include "app/input_answers.h"
 #include "app/working_days.h"
 #include "common/app_database.h"
 #include "common/choice_lists.h"
@@ -237,8 +236,8 @@ void frmInput::Form_Load() {
         case 14:
             show({Frm3, Frame1, Frame2, Frame3}, {Frame4});
             if (StatementDialogOpenCount != 1) {
-                Check1->setChecked(StatementSumFlag);
-                Check2->setChecked(StatementQuantityFlag);
+                Check1->setChecked(lastStatementOptions.sum);
+                Check2->setChecked(lastStatementOptions.quantity);
             }
             break;
         case 15:
@@ -265,9 +264,7 @@ void frmInput::DT1_Change() {
     if (RefKind != 5 && RefKind != 11) {
         return;
     }
-    PeriodStart = DT1->date();
-    PeriodEnd = TenthWorkingDay(PeriodStart, StoredWorkWeek());
-    DT2->setDate(PeriodEnd);
+    DT2->setDate(TenthWorkingDay(DT1->date(), StoredWorkWeek()));
 }
 
 void frmInput::Combo4_Click() {
@@ -329,14 +326,14 @@ bool frmInput::Warn(const QString& text, QWidget* focus) {
 void frmInput::bPrint_Click() {
     const int kind = RefKind;
     if (kind == 0 || kind == 3 || kind == 5 || kind == 17) {
-        PeriodStart = DT1->date();
-        PeriodEnd = DT2->date();
-        Order(PeriodStart, PeriodEnd);
+        answers_.periodStart = DT1->date();
+        answers_.periodEnd = DT2->date();
+        Order(answers_.periodStart, answers_.periodEnd);
     }
     if (kind == 15) {
-        PeriodStart = DTP3->date();
-        PeriodEnd = DTP1->date();
-        Order(PeriodStart, PeriodEnd);
+        answers_.periodStart = DTP3->date();
+        answers_.periodEnd = DTP1->date();
+        Order(answers_.periodStart, answers_.periodEnd);
         const std::optional<int> store = SelectedId(Cmb1);
         if (!store) {
             Warn(QStringLiteral("Не был выбран склад. Необходимо обязательно выбрать из списка."),
@@ -350,12 +347,12 @@ void frmInput::bPrint_Click() {
                  Combo3);
             return;
         }
-        InputProductId = *product;
+        answers_.productId = *product;
     }
     if (kind == 14) {
-        PeriodStart = DTP3->date();
-        PeriodEnd = DTP1->date();
-        Order(PeriodStart, PeriodEnd);
+        answers_.periodStart = DTP3->date();
+        answers_.periodEnd = DTP1->date();
+        Order(answers_.periodStart, answers_.periodEnd);
         if (const std::optional<int> store = SelectedId(Cmb1)) {
             InputChoiceId = *store;
         }
@@ -369,9 +366,9 @@ void frmInput::bPrint_Click() {
             Warn(QStringLiteral("Выберите по какому принципу формировать ведомость."), Check1);
             return;
         }
-        StatementPeriodStart = PeriodStart;
-        StatementSumFlag = sum;
-        StatementQuantityFlag = quantity;
+        answers_.statementSum = sum;
+        answers_.statementQuantity = quantity;
+        lastStatementOptions = {sum, quantity};
     }
     if (kind == 1 || kind == 2 || kind == 4 || kind == 6 || kind == 12) {
         if (const std::optional<int> choice = SelectedId(Cm1)) {
@@ -379,10 +376,7 @@ void frmInput::bPrint_Click() {
         }
     }
     if (kind == 10) {
-        PeriodStart = DTPicker2->date();
-    }
-    if (kind == 13) {
-        InputYearText = Txt1->text();
+        answers_.periodStart = DTPicker2->date();
     }
     if (kind == 16) {
         if (const std::optional<int> category = SelectedId(Combo1)) {
@@ -410,7 +404,6 @@ void frmInput::bPrint_Click() {
         settings::WriteSetting(settings::kUserSection, QStringLiteral("calcPrice"),
                                QString::number(*price));
     }
-    InputDate = PeriodStart;
     DialogConfirmed = -1;
     accept();
 }

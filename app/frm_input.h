@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
+#include <cstdint>
 
 class QCheckBox;
 class QComboBox;
@@ -15,14 +17,30 @@ class QSpinBox;
 // year, a day, a costing card, a turnover statement or a recipe copy target. It lays itself
 // out by the dialog kind in RefKind when it is made; the caller then finishes it (captions,
 // lists), sets DialogConfirmed to 0 and runs it. OK answers by the kind in RefKind at that
-// moment (app/input_answers.h), sets DialogConfirmed to -1 and closes.
+// moment (answers()), sets DialogConfirmed to -1 and closes.
 class frmInput : public QDialog {
     Q_OBJECT
 
 public:
+    // What OK answered; the fields a kind does not ask stay as they are.
+    struct Answers {
+        QDate periodStart;  // also the day asked alone
+        QDate periodEnd;
+        std::int32_t productId = 0;  // 0: all products
+        bool statementSum = false;
+        bool statementQuantity = false;
+    };
+    // The turnover statement's last options, shown again by its next dialog of the run.
+    struct StatementOptions {
+        bool sum = false;
+        bool quantity = false;
+    };
+    inline static StatementOptions lastStatementOptions{false, false};
+
     explicit frmInput(QWidget* parent = nullptr);
 
     void bPrint_Click();
+    const Answers& answers() const { return answers_; }
 
     // The groups and their controls, which callers reach directly.
     QGroupBox* Frame1;  // period
@@ -63,4 +81,6 @@ private:
     void Cmb1_Click();
     void Combo1_Change();
     bool Warn(const QString& text, QWidget* focus);
+
+    Answers answers_;
 };

@@ -3,13 +3,13 @@
 #include <QDate>
 #include <utility>
 
-#include "app/input_answers.h"
 #include "app/report_dialogs.h"
-#include "calc/calc_state.h"
+#include "app/report_period.h"
 #include "common/app_database.h"
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/shared_state.h"
+#include "planmenu/plan_menu_print.h"
 #include "printforms/costing_card.h"
 #include "printforms/day_menu_sheet.h"
 #include "printforms/dish_chemistry.h"
@@ -17,7 +17,6 @@
 #include "printforms/food_norms.h"
 #include "printforms/form_frame.h"
 #include "printforms/goods_movement.h"
-#include "planmenu/plan_menu_print.h"
 #include "printforms/plan_menu_dish_list.h"
 #include "printforms/plan_menu_dishes.h"
 #include "printforms/plan_menu_product_list.h"

@@ -3,7 +3,7 @@
 #include <QVariantList>
 
 #include "app/frm_ur_dial.h"
-#include "app/input_answers.h"
+#include "app/report_period.h"
 #include "common/program_variables.h"
 #include "refprint/register_reference_printouts.h"
 #include "refprint/shell_hand_overs.h"

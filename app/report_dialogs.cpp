@@ -7,9 +7,7 @@
 #include <QPushButton>
 
 #include "app/frm_input.h"
-#include "app/input_answers.h"
 #include "common/program_switches.h"
-#include "common/program_variables.h"
 #include "common/shared_state.h"
 #include "platform/settings/settings.h"
 #include "printforms/report_commands.h"
@@ -18,9 +16,9 @@
 
 namespace {
 
-// Runs the dialog laid out for `kind`, after `prepare`; true on OK.
+// Runs the dialog laid out for `kind`, after `prepare`; its answers on OK, else nothing.
 template <typename Prepare>
-bool Ask(int kind, Prepare prepare) {
+std::optional<frmInput::Answers> Ask(int kind, Prepare prepare) {
     RefKind = kind;
     frmInput dialog(QApplication::activeWindow());
     const QDate today = QDate::currentDate();
@@ -35,9 +33,10 @@ bool Ask(int kind, Prepare prepare) {
     }
     prepare(dialog);
     InputChoiceId = -1;
-    DialogConfirmed = 0;
-    dialog.exec();
-    return DialogConfirmed == -1;
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.answers();
 }
 
 void ChoiceMode(frmInput& dialog, const QString& caption, const QString& frameCaption) {
@@ -51,11 +50,12 @@ void ChoiceMode(frmInput& dialog, const QString& caption, const QString& frameCa
 }  // namespace
 
 std::optional<std::int32_t> AskReportStore() {
-    const bool ok = Ask(12, [](frmInput& dialog) {
-        FillList(dialog.Cm1, 26);
-        dialog.Cm1->setCurrentIndex(dialog.Cm1->count() > 0 ? 0 : -1);
-        ChoiceMode(dialog, QStringLiteral("Выбор склада"), QStringLiteral("Выберите склад:"));
-    });
+    const bool ok =
+        Ask(12, [](frmInput& dialog) {
+            FillList(dialog.Cm1, 26);
+            dialog.Cm1->setCurrentIndex(dialog.Cm1->count() > 0 ? 0 : -1);
+            ChoiceMode(dialog, QStringLiteral("Выбор склада"), QStringLiteral("Выберите склад:"));
+        }).has_value();
     if (!ok || InputChoiceId < 0) {
         return std::nullopt;
     }
@@ -76,39 +76,46 @@ CostingCardAnswer StoredCostingCardAnswer() {
 void InstallReportDialogs() {
     ReportQuestions& questions = ReportDialogs();
     questions.askStatement = []() -> std::optional<StatementAnswer> {
-        const bool ok = Ask(14, [](frmInput& dialog) {
+        const std::optional<frmInput::Answers> answers = Ask(14, [](frmInput& dialog) {
             dialog.Cmb1->addItem(QStringLiteral("Все склады"), 0);
             FillList(dialog.Cmb1, 26, true);
             dialog.Cmb1->setCurrentIndex(0);
         });
-        if (!ok) {
+        if (!answers) {
             return std::nullopt;
         }
-        return StatementAnswer{PeriodStart, PeriodEnd, InputChoiceId < 0 ? 0 : InputChoiceId,
-                               StatementSumFlag, StatementQuantityFlag};
+        return StatementAnswer{answers->periodStart, answers->periodEnd,
+                               InputChoiceId < 0 ? 0 : InputChoiceId, answers->statementSum,
+                               answers->statementQuantity};
     };
     questions.askPeriod = []() -> std::optional<PeriodAnswer> {
-        if (!Ask(17, [](frmInput&) {})) {
+        const std::optional<frmInput::Answers> answers = Ask(17, [](frmInput&) {});
+        if (!answers) {
             return std::nullopt;
         }
-        return PeriodAnswer{PeriodStart, PeriodEnd};
+        return PeriodAnswer{answers->periodStart, answers->periodEnd};
     };
     questions.askStoreProduct = []() -> std::optional<StoreProductAnswer> {
-        const bool ok = Ask(15, [](frmInput& dialog) {
+        const std::optional<frmInput::Answers> answers = Ask(15, [](frmInput& dialog) {
             FillList(dialog.Cmb1, 26);
             dialog.Cmb1->setCurrentIndex(dialog.Cmb1->count() > 0 ? 0 : -1);
         });
-        if (!ok) {
+        if (!answers) {
             return std::nullopt;
         }
-        return StoreProductAnswer{PeriodStart, PeriodEnd, InputChoiceId, InputProductId};
+        return StoreProductAnswer{answers->periodStart, answers->periodEnd, InputChoiceId,
+                                  answers->productId};
     };
     questions.askStoreDate = []() -> std::optional<StoreDateAnswer> {
         const std::optional<std::int32_t> storeId = AskReportStore();
-        if (!storeId || !Ask(10, [](frmInput&) {})) {
+        if (!storeId) {
             return std::nullopt;
         }
-        return StoreDateAnswer{*storeId, PeriodStart};
+        const std::optional<frmInput::Answers> answers = Ask(10, [](frmInput&) {});
+        if (!answers) {
+            return std::nullopt;
+        }
+        return StoreDateAnswer{*storeId, answers->periodStart};
     };
     questions.askCostingCard = []() -> std::optional<CostingCardAnswer> {
         if (!Ask(3, [](frmInput&) {})) {
@@ -116,15 +123,16 @@ void InstallReportDialogs() {
         }
         return StoredCostingCardAnswer();
     };
-    questions.askChoice = [](const QString& caption, const std::vector<ChoiceListItem>& items)
-        -> std::optional<std::int32_t> {
+    questions.askChoice =
+        [](const QString& caption,
+           const std::vector<ChoiceListItem>& items) -> std::optional<std::int32_t> {
         const bool ok = Ask(1, [&](frmInput& dialog) {
-            for (const ChoiceListItem& item : items) {
-                dialog.Cm1->addItem(item.text, item.id);
-            }
-            dialog.Cm1->setCurrentIndex(items.empty() ? -1 : 0);
-            ChoiceMode(dialog, caption, caption + QLatin1Char(':'));
-        });
+                            for (const ChoiceListItem& item : items) {
+                                dialog.Cm1->addItem(item.text, item.id);
+                            }
+                            dialog.Cm1->setCurrentIndex(items.empty() ? -1 : 0);
+                            ChoiceMode(dialog, caption, caption + QLatin1Char(':'));
+                        }).has_value();
         if (!ok || InputChoiceId < 0) {
             return std::nullopt;
         }

@@ -1,6 +1,5 @@
 #include "calc/card_expansion.h"
 
-#include "calc/calc_state.h"
 #include "calc/expansion_path.h"
 #include "calc/sql_values.h"
 #include "common/query_helpers.h"
@@ -64,26 +63,27 @@ void ForEachNestedLine(jet::Database& database, std::int32_t cardId, const QStri
                });
 }
 
-std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId, double grams,
-                                    std::int32_t topCardId, ExpansionPath& path) {
-    if (++ExpansionVisitCount > kExpansionVisitBudget) {
-        ExpansionBudgetExceeded = true;
-        return std::nullopt;
+// Appends the members of card `cardId` to `sql`; false when the budget refused the visit.
+bool ExpandNested(jet::Database& database, std::int32_t cardId, double grams,
+                  std::int32_t topCardId, ExpansionPath& path, ExpansionBudget& budget,
+                  QString& sql) {
+    if (++budget.visits > kExpansionVisitBudget) {
+        budget.exceeded = true;
+        return false;
     }
     if (!path.Enter(cardId)) {
-        return CardExpansionSql;
+        return true;
     }
     const QString multiplier = SqlNumber(grams);
     const QString card = SqlId(cardId);
-    CardExpansionSql +=
-        QStringLiteral("union all SELECT iscard,r.id,r.id_product,round(r.brutto*") + multiplier +
-        QStringLiteral("/100,2) as bruttto,round(r.netto*") + multiplier +
-        QStringLiteral("/100,2) as nettto, rule_okr,") + SqlId(topCardId) + QStringLiteral(" ,") +
-        card +
-        QStringLiteral(
-            " FROM recipes AS r, products as p  Where  p.id=r.id_product and "
-            "r.id_card_recipes = ") +
-        card + QStringLiteral(" and isCard<>-1 And iscomment<>-1 and isvariant<>-1;");
+    sql += QStringLiteral("union all SELECT iscard,r.id,r.id_product,round(r.brutto*") +
+           multiplier + QStringLiteral("/100,2) as bruttto,round(r.netto*") + multiplier +
+           QStringLiteral("/100,2) as nettto, rule_okr,") + SqlId(topCardId) +
+           QStringLiteral(" ,") + card +
+           QStringLiteral(
+               " FROM recipes AS r, products as p  Where  p.id=r.id_product and "
+               "r.id_card_recipes = ") +
+           card + QStringLiteral(" and isCard<>-1 And iscomment<>-1 and isvariant<>-1;");
     const int nested = NestedLineCount(
         database,
         QStringLiteral("select count(id) as w from recipes where iscard=-1 and id_card_recipes=?;"),
@@ -102,71 +102,72 @@ std::optional<QString> ExpandNested(jet::Database& database, std::int32_t cardId
                 }
                 ExpandNested(database, nestedId,
                              jet::RoundHalfEven(row.value(QStringLiteral("nettto")).toDouble(), 2),
-                             topCardId, path);
+                             topCardId, path, budget, sql);
             });
     }
     path.Leave();
-    return CardExpansionSql;
+    return true;
 }
 
 void AppendNestedPlanMenuProducts(jet::Database& database, std::int32_t cardId, float grams,
-                                  std::int32_t eaterTypeId, int consumers, ExpansionPath& path) {
+                                  std::int32_t eaterTypeId, int consumers, ExpansionPath& path,
+                                  QString& sql) {
     if (!path.Enter(cardId)) {
         return;
     }
     const QString card = SqlId(cardId);
     const QString m = SqlSingle(grams);
-    CardExpansionSql += QStringLiteral("union all select id_product,brutto*") + m +
-                        QStringLiteral("/100,\"") + SqlId(eaterTypeId) +
-                        QStringLiteral("\",id_card_recipes,") + QString::number(consumers) +
-                        QStringLiteral(
-                            ",null from recipes where iscard=0 and iscomment<>-1 and "
-                            "isvariant<>-1 and id_card_recipes=") +
-                        card + QStringLiteral(";");
+    sql += QStringLiteral("union all select id_product,brutto*") + m + QStringLiteral("/100,\"") +
+           SqlId(eaterTypeId) + QStringLiteral("\",id_card_recipes,") + QString::number(consumers) +
+           QStringLiteral(
+               ",null from recipes where iscard=0 and iscomment<>-1 and "
+               "isvariant<>-1 and id_card_recipes=") +
+           card + QStringLiteral(";");
     ForEachNestedLine(database, cardId, m, [&](std::int32_t nestedId, float nestedGrams) {
-        AppendNestedPlanMenuProducts(database, nestedId, nestedGrams, eaterTypeId, consumers, path);
+        AppendNestedPlanMenuProducts(database, nestedId, nestedGrams, eaterTypeId, consumers, path,
+                                     sql);
     });
     path.Leave();
 }
 
 void AppendNestedDayMenuProducts(jet::Database& database, std::int32_t cardId, float grams,
-                                 std::int32_t eaterTypeId, int eaters, ExpansionPath& path) {
+                                 std::int32_t eaterTypeId, int eaters, ExpansionPath& path,
+                                 QString& sql) {
     if (!path.Enter(cardId)) {
         return;
     }
     const QString card = SqlId(cardId);
     const QString m = SqlSingle(grams);
-    CardExpansionSql += QStringLiteral("union all select id_product,brutto*") + m +
-                        QStringLiteral("/100,netto*") + m + QStringLiteral("/100,\"") +
-                        SqlId(eaterTypeId) + QStringLiteral("\",id_card_recipes,\"\",\"") +
-                        QString::number(eaters) +
-                        QStringLiteral(
-                            "\" from recipes where iscard=0 and iscomment<>-1 and "
-                            "isvariant<>-1 and id_card_recipes=") +
-                        card + QStringLiteral(";");
+    sql += QStringLiteral("union all select id_product,brutto*") + m +
+           QStringLiteral("/100,netto*") + m + QStringLiteral("/100,\"") + SqlId(eaterTypeId) +
+           QStringLiteral("\",id_card_recipes,\"\",\"") + QString::number(eaters) +
+           QStringLiteral(
+               "\" from recipes where iscard=0 and iscomment<>-1 and "
+               "isvariant<>-1 and id_card_recipes=") +
+           card + QStringLiteral(";");
     ForEachNestedLine(database, cardId, m, [&](std::int32_t nestedId, float nestedGrams) {
-        AppendNestedDayMenuProducts(database, nestedId, nestedGrams, eaterTypeId, eaters, path);
+        AppendNestedDayMenuProducts(database, nestedId, nestedGrams, eaterTypeId, eaters, path,
+                                    sql);
     });
     path.Leave();
 }
 
 void AppendNestedCardProducts(jet::Database& database, std::int32_t cardId, float grams,
-                              float allEatersGrams, ExpansionPath& path) {
+                              float allEatersGrams, ExpansionPath& path, QString& sql) {
     if (!path.Enter(cardId)) {
         return;
     }
     const QString card = SqlId(cardId);
     const QString w = SqlSingle(grams);
     const QString w1 = SqlSingle(allEatersGrams);
-    CardExpansionSql += QStringLiteral("union all select pname,rule_okr,p.id,brutto*") + w +
-                        QStringLiteral("/100 as w,brutto*") + w1 +
-                        QStringLiteral("/koef/100 as w1,netto*") + w +
-                        QStringLiteral("/100 as n,netto*") + w1 +
-                        QStringLiteral(
-                            "/koef/100 as n1 from recipes as r,products as p,ed_izmer as e where "
-                            "r.id_product=p.id and p.id_ed_izmer=e.id and iscard=0 and "
-                            "iscomment<>-1 and isvariant<>-1 and r.id_card_recipes=") +
-                        card + QStringLiteral(";");
+    sql += QStringLiteral("union all select pname,rule_okr,p.id,brutto*") + w +
+           QStringLiteral("/100 as w,brutto*") + w1 + QStringLiteral("/koef/100 as w1,netto*") + w +
+           QStringLiteral("/100 as n,netto*") + w1 +
+           QStringLiteral(
+               "/koef/100 as n1 from recipes as r,products as p,ed_izmer as e where "
+               "r.id_product=p.id and p.id_ed_izmer=e.id and iscard=0 and "
+               "iscomment<>-1 and isvariant<>-1 and r.id_card_recipes=") +
+           card + QStringLiteral(";");
     if (NestedCardCount(database, cardId) > 0) {
         ForEachRow(
             database,
@@ -179,7 +180,8 @@ void AppendNestedCardProducts(jet::Database& database, std::int32_t cardId, floa
                     AppendNestedCardProducts(
                         database, nestedId,
                         static_cast<float>(row.value(QStringLiteral("nettto")).toDouble()),
-                        static_cast<float>(row.value(QStringLiteral("nettto1")).toDouble()), path);
+                        static_cast<float>(row.value(QStringLiteral("nettto1")).toDouble()), path,
+                        sql);
                 }
             });
     }
@@ -189,12 +191,17 @@ void AppendNestedCardProducts(jet::Database& database, std::int32_t cardId, floa
 }  // namespace
 
 std::optional<QString> ExpandNestedCard(jet::Database& database, std::int32_t cardId,
-                                        double multiplier, std::int32_t topCardId) {
+                                        double multiplier, std::int32_t topCardId,
+                                        ExpansionBudget& budget) {
     ExpansionPath path;
     if (topCardId != cardId) {
         path.Enter(topCardId);
     }
-    return ExpandNested(database, cardId, multiplier, topCardId, path);
+    QString sql;
+    if (!ExpandNested(database, cardId, multiplier, topCardId, path, budget, sql)) {
+        return std::nullopt;
+    }
+    return sql;
 }
 
 void ReplaceCardQuery(jet::Database& database, const QString& sql) {
@@ -217,7 +224,7 @@ void ReplaceCardQuery(jet::Database& database, const QString& sql) {
 void PlanMenuProductsSql(jet::Database& database, const QString& dayCondition,
                          std::int32_t eaterTypeId, int consumers, std::int32_t menuTypeId) {
     const QString type = SqlId(eaterTypeId);
-    CardExpansionSql =
+    QString sql =
         QStringLiteral(
             "select p.id, (brutto*output1/100) AS kol1, t.id AS tid,pm.id_card_recipes,") +
         QString::number(consumers) +
@@ -255,16 +262,16 @@ void PlanMenuProductsSql(jet::Database& database, const QString& dayCondition,
                 AppendNestedPlanMenuProducts(
                     database, row.value(QStringLiteral("id_product")).toInt(),
                     static_cast<float>(row.value(QStringLiteral("w")).toDouble()), eaterTypeId,
-                    consumers, path);
+                    consumers, path, sql);
             });
     }
-    ReplaceCardQuery(database, CardExpansionSql);
+    ReplaceCardQuery(database, sql);
 }
 
 void DayMenuProductsSql(jet::Database& database, std::int32_t dayMenuId, std::int32_t eaterTypeId) {
     const QString day = SqlId(dayMenuId);
     const QString type = SqlId(eaterTypeId);
-    CardExpansionSql =
+    QString sql =
         QStringLiteral(
             "select p.id, brutto*output1/100 AS kol1,netto*output1/100 AS kol1N, t.id AS "
             "tid,dmp.id_card_recipe,brutto*output1/100 as brut,qe.quantity FROM quantity_eating "
@@ -295,10 +302,10 @@ void DayMenuProductsSql(jet::Database& database, std::int32_t dayMenuId, std::in
                        AppendNestedDayMenuProducts(
                            database, row.value(QStringLiteral("id_product")).toInt(),
                            static_cast<float>(row.value(QStringLiteral("w")).toDouble()),
-                           eaterTypeId, row.value(QStringLiteral("quantity")).toInt(), path);
+                           eaterTypeId, row.value(QStringLiteral("quantity")).toInt(), path, sql);
                    });
     }
-    ReplaceCardQuery(database, CardExpansionSql);
+    ReplaceCardQuery(database, sql);
 }
 
 QString CardProductsSql(jet::Database& database, std::int32_t cardId, std::int32_t eaterTypeId,
@@ -309,7 +316,7 @@ QString CardProductsSql(jet::Database& database, std::int32_t cardId, std::int32
         "iscard=-1 and iscomment<>-1 and isvariant<>-1 and o.id_card_recipe=r.id_card_recipes "
         "and o.id_type_eating=? and o.id_card_recipe=?;");
     const std::vector<jet::Value> typeAndCard{jet::Value(eaterTypeId), jet::Value(cardId)};
-    CardExpansionSql =
+    QString sql =
         QStringLiteral("select pname,rule_okr,p.id,brutto*output1/100 as w,brutto*output1*") + n +
         QStringLiteral("/koef/100 as w1,netto*output1/100 as n,netto*output1*") + n +
         QStringLiteral(
@@ -332,10 +339,11 @@ QString CardProductsSql(jet::Database& database, std::int32_t cardId, std::int32
                        AppendNestedCardProducts(
                            database, row.value(QStringLiteral("id")).toInt(),
                            static_cast<float>(row.value(QStringLiteral("w")).toDouble()),
-                           static_cast<float>(row.value(QStringLiteral("w1")).toDouble()), path);
+                           static_cast<float>(row.value(QStringLiteral("w1")).toDouble()), path,
+                           sql);
                    });
     }
-    ReplaceCardQuery(database, CardExpansionSql);
+    ReplaceCardQuery(database, sql);
     // The grouped product id is named plainly: the database layer does not yet resolve the
     // qualified "p.id" of a saved query's column from outside it.
     return QStringLiteral(

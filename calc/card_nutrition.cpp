@@ -4,7 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "calc/calc_state.h"
 #include "calc/card_expansion.h"
 #include "calc/expansion_path.h"
 #include "calc/sql_values.h"
@@ -82,7 +81,8 @@ std::vector<std::pair<std::int32_t, double>> NestedLines(jet::Database& database
 }
 
 void CalcNestedCardNutrients(jet::Database& database, std::int32_t cardId, double scale,
-                             const std::vector<CardVitamin>& vitamins, ExpansionPath& path) {
+                             const std::vector<CardVitamin>& vitamins, ExpansionPath& path,
+                             QString& expansion) {
     if (!path.Enter(cardId)) {
         return;
     }
@@ -93,11 +93,12 @@ void CalcNestedCardNutrients(jet::Database& database, std::int32_t cardId, doubl
     for (const CardVitamin& vitamin : vitamins) {
         sql += QStringLiteral(",") + LossSubquery(vitamin, QStringLiteral("c.id"));
     }
-    CardExpansionSql += sql + kLineSource + QStringLiteral(" and r.id_card_recipes=") +
-                        SqlId(cardId) + QStringLiteral(" order by id_card_recipes;");
+    expansion += sql + kLineSource + QStringLiteral(" and r.id_card_recipes=") + SqlId(cardId) +
+                 QStringLiteral(" order by id_card_recipes;");
     for (const auto& [nestedId, netto] : NestedLines(database, cardId)) {
         if (nestedId != cardId) {
-            CalcNestedCardNutrients(database, nestedId, netto * scale / 100, vitamins, path);
+            CalcNestedCardNutrients(database, nestedId, netto * scale / 100, vitamins, path,
+                                    expansion);
         }
     }
     path.Leave();
@@ -113,16 +114,16 @@ void BuildCardNutrients(jet::Database& database, std::int32_t cardId,
         sql += QStringLiteral(", ") + LossSubquery(vitamin, card) + QStringLiteral(" as [") +
                WorkColumn(vitamin) + QStringLiteral("]");
     }
-    CardExpansionSql = sql + kLineSource + QStringLiteral("  and r.id_card_recipes=") + card +
-                       QStringLiteral(" order by id_card_recipes;");
+    QString expansion = sql + kLineSource + QStringLiteral("  and r.id_card_recipes=") + card +
+                        QStringLiteral(" order by id_card_recipes;");
     ExpansionPath path;
     path.Enter(cardId);
     for (const auto& [nestedId, netto] : NestedLines(database, cardId)) {
         if (nestedId != cardId) {
-            CalcNestedCardNutrients(database, nestedId, netto, vitamins, path);
+            CalcNestedCardNutrients(database, nestedId, netto, vitamins, path, expansion);
         }
     }
-    ReplaceCardQuery(database, CardExpansionSql);
+    ReplaceCardQuery(database, expansion);
 }
 
 struct Group {
@@ -139,13 +140,12 @@ void CalcCardNutrients(jet::Database& database, std::int32_t cardId) {
     BuildCardNutrients(database, cardId, CardVitamins(database));
 }
 
-bool RecalcCardNutritionValue(jet::Database& database, std::int32_t cardId, bool handOver) {
-    RecalculatedComposition.clear();
+std::optional<std::vector<double>> RecalcCardNutritionValue(jet::Database& database,
+                                                            std::int32_t cardId) {
     const std::vector<CardVitamin> vitamins = CardVitamins(database);
-    CardExpansionSql.clear();
     BuildCardNutrients(database, cardId, vitamins);
     if (!database.queryDefs().exists(QStringLiteral("cc")) || !MaterializeCardTable(database)) {
-        return false;
+        return std::nullopt;
     }
     double totals[4] = {};
     std::vector<double> vitaminTotals(vitamins.size(), 0.0);
@@ -222,7 +222,7 @@ bool RecalcCardNutritionValue(jet::Database& database, std::int32_t cardId, bool
         }
     } catch (const jet::Error& error) {
         LogSkippedError(error);
-        return false;
+        return std::nullopt;
     }
 
     std::vector<double> vitaminPerOutput;
@@ -233,7 +233,7 @@ bool RecalcCardNutritionValue(jet::Database& database, std::int32_t cardId, bool
             database.OpenRecordset(QStringLiteral("select * from card_recipes where id=") +
                                    SqlId(cardId) + QStringLiteral(";"));
         if (card.EOF_()) {
-            return true;
+            return std::vector<double>{};
         }
         const jet::Value output = card.value(QStringLiteral("vih"));
         const double v = output.isNull() ? 100 : output.toDouble();
@@ -279,12 +279,9 @@ bool RecalcCardNutritionValue(jet::Database& database, std::int32_t cardId, bool
         transaction.Commit();
     } catch (const jet::Error& error) {
         LogSkippedError(error);
-        return false;
+        return std::nullopt;
     }
-    if (handOver && !vitamins.empty()) {
-        RecalculatedComposition = {perOutput[1], perOutput[0], perOutput[2], perOutput[3]};
-        RecalculatedComposition.insert(RecalculatedComposition.end(), vitaminPerOutput.begin(),
-                                       vitaminPerOutput.end());
-    }
-    return true;
+    std::vector<double> composition{perOutput[1], perOutput[0], perOutput[2], perOutput[3]};
+    composition.insert(composition.end(), vitaminPerOutput.begin(), vitaminPerOutput.end());
+    return composition;
 }

@@ -20,14 +20,15 @@ bool AskedYes(const QString& text) {
 
 }  // namespace
 
-void OfferCardRecalc(jet::Database& database, const QString& cardName, std::int32_t cardId,
-                     bool handOver) {
+std::vector<double> OfferCardRecalc(jet::Database& database, const QString& cardName,
+                                    std::int32_t cardId) {
+    std::vector<double> shown;
     const QString setting = settings::ReadSettingText(QString::fromLatin1(settings::kUserSection),
                                                       QStringLiteral("ispAvtRas"))
                                 .trimmed();
     double value = 0;
     if (jet::ParseNumber(setting, &value) && value != 1) {
-        return;
+        return shown;
     }
     if (AskedYes(QStringLiteral("Вы изменили рецептуру. Пересчитать пищевую ценность "
                                 "технологической карты \"") +
@@ -35,10 +36,15 @@ void OfferCardRecalc(jet::Database& database, const QString& cardName, std::int3
                  QStringLiteral("\" с учетом химического состава продуктов и  \"% несъедобной "
                                 "части\" продукта  из справочника \"Продукты\", а также с учетом "
                                 "\"Потери при тепловой обработке, %\"?"))) {
-        RecalcCardNutritionValue(database, cardId, handOver);
+        const std::optional<std::vector<double>> composition =
+            RecalcCardNutritionValue(database, cardId);
+        // Protein, fat, carbohydrates and energy alone are no hand-over.
+        if (composition && composition->size() > 4) {
+            shown = *composition;
+        }
     }
     if (CountRecords(database, QStringLiteral("select * from products where plpris<>0")) == 0) {
-        return;
+        return shown;
     }
     if (AskedYes(QStringLiteral("Вы изменили рецептуру, пересчитать стоимость технологической "
                                 "карты \"") +
@@ -58,4 +64,5 @@ void OfferCardRecalc(jet::Database& database, const QString& cardName, std::int3
             LogSkippedError(error);
         }
     }
+    return shown;
 }

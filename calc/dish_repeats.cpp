@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "calc/calc_state.h"
 #include "calc/sql_values.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
@@ -33,55 +32,59 @@ std::pair<std::int32_t, std::int32_t> FirstTwoIds(jet::Database& database, const
 
 }  // namespace
 
-void NeighbourDays(jet::Database& database, std::int32_t menuTypeId, std::int32_t dayId) {
-    NeighbourDayIds = {};
+NeighbourDaySet NeighbourDays(jet::Database& database, std::int32_t menuTypeId,
+                              std::int32_t dayId) {
+    NeighbourDaySet neighbours;
     const QString days =
         QStringLiteral("select top 2 id from days where id_type_menu=") + SqlId(menuTypeId);
     const QString day = SqlId(dayId);
-    std::tie(NeighbourDayIds.AfterDayA, NeighbourDayIds.AfterDayB) =
+    std::tie(neighbours.AfterDayA, neighbours.AfterDayB) =
         FirstTwoIds(database, dayId > 0 ? QStringLiteral("select * from (") + days +
                                               QStringLiteral(" and id >") + day +
                                               QStringLiteral(" order by id asc) order by id desc")
                                         : days + QStringLiteral(" ORDER BY id desc"));
-    if (NeighbourDayIds.AfterDayA == 0) {
-        std::tie(NeighbourDayIds.AfterDayA, NeighbourDayIds.AfterDayB) =
+    if (neighbours.AfterDayA == 0) {
+        std::tie(neighbours.AfterDayA, neighbours.AfterDayB) =
             FirstTwoIds(database, QStringLiteral("select * from (") + days +
                                       QStringLiteral(" order by id asc) order by id desc"));
     }
     const QString first =
         QStringLiteral("select top 1 id from days where id_type_menu=") + SqlId(menuTypeId);
-    if (NeighbourDayIds.AfterDayB == 0) {
-        NeighbourDayIds.AfterDayB =
+    if (neighbours.AfterDayB == 0) {
+        neighbours.AfterDayB =
             LookupValue(database, first + QStringLiteral(" order by id asc"), QStringLiteral("id"))
                 .toInt();
     }
-    std::tie(NeighbourDayIds.BeforeDayA, NeighbourDayIds.BeforeDayB) =
+    std::tie(neighbours.BeforeDayA, neighbours.BeforeDayB) =
         FirstTwoIds(database, dayId > 0 ? QStringLiteral("select * from (") + days +
                                               QStringLiteral(" and id <") + day +
                                               QStringLiteral(" order by id desc ) order by id asc")
                                         : days + QStringLiteral(" ORDER BY id asc"));
-    if (NeighbourDayIds.BeforeDayA == 0) {
-        std::tie(NeighbourDayIds.BeforeDayA, NeighbourDayIds.BeforeDayB) =
+    if (neighbours.BeforeDayA == 0) {
+        std::tie(neighbours.BeforeDayA, neighbours.BeforeDayB) =
             FirstTwoIds(database, days + QStringLiteral(" order by id desc"));
     }
-    if (NeighbourDayIds.BeforeDayB == 0) {
-        NeighbourDayIds.BeforeDayB =
+    if (neighbours.BeforeDayB == 0) {
+        neighbours.BeforeDayB =
             LookupValue(database, first + QStringLiteral(" order by id desc"), QStringLiteral("id"))
                 .toInt();
     }
+    return neighbours;
 }
 
-bool FindDishRepeats(jet::Database& database, std::int32_t menuTypeId, std::int32_t cardId,
-                     bool gapTest, std::int32_t dayId, bool keepEditedRow, bool needTwo) {
+bool FindDishRepeats(jet::Database& database, const DishRepeatQuery& query) {
+    const std::int32_t menuTypeId = query.menuTypeId;
+    const std::int32_t cardId = query.cardId;
+    const std::int32_t dayId = query.dayId;
     const QString base =
         QStringLiteral(
             "select dname, d.id from plan_menu as p, days as d where d.id=p.id_day and "
             "id_card_recipes=") +
         SqlId(cardId) + QStringLiteral(" and id_type_menu=") + SqlId(menuTypeId);
-    const QString excluded = !keepEditedRow && EditedPlanMenuRowId > 0
-                                 ? QStringLiteral(" and p.id<>") + SqlId(EditedPlanMenuRowId)
+    const QString excluded = query.leftOutRowId > 0
+                                 ? QStringLiteral(" and p.id<>") + SqlId(query.leftOutRowId)
                                  : QString();
-    if (gapTest) {
+    if (query.gapTest) {
         try {
             std::vector<std::int32_t> cycle;
             jet::Recordset days =
@@ -114,14 +117,15 @@ bool FindDishRepeats(jet::Database& database, std::int32_t menuTypeId, std::int3
                                           QStringLiteral(") ") + excluded +
                                           QStringLiteral(" order by d.id"));
     };
-    if (countOn(NeighbourDayIds.BeforeDayA, NeighbourDayIds.BeforeDayB) >= 1 ||
-        countOn(NeighbourDayIds.AfterDayA, NeighbourDayIds.AfterDayB) >= 1) {
+    const NeighbourDaySet neighbours = NeighbourDays(database, menuTypeId, dayId);
+    if (countOn(neighbours.BeforeDayA, neighbours.BeforeDayB) >= 1 ||
+        countOn(neighbours.AfterDayA, neighbours.AfterDayB) >= 1) {
         return true;
     }
     const int onDay = CountRecords(database, base + QStringLiteral(" and (d.id=") + SqlId(dayId) +
                                                  QStringLiteral(" ) ") + excluded +
                                                  QStringLiteral(" order by d.id"));
-    return onDay >= (needTwo ? 2 : 1);
+    return onDay >= (query.needTwo ? 2 : 1);
 }
 
 bool CanAddDishToPlanDay(jet::Database& database, std::int32_t dayId, std::int32_t cardId,

@@ -2,18 +2,34 @@
 
 #include <cstdint>
 
+#include "common/required_field.h"
 #include "platform/jet/database.h"
 
+// The two cyclic neighbours of a planned day on each side.
+struct NeighbourDaySet {
+    std::int32_t BeforeDayA = 0;
+    std::int32_t BeforeDayB = 0;
+    std::int32_t AfterDayA = 0;
+    std::int32_t AfterDayB = 0;
+};
+
 // The two days before and the two after `dayId` in the cycle of `menuTypeId` (its days in
-// ascending id, taken as a ring), left in NeighbourDayIds; all 0 for a menu type without days.
-void NeighbourDays(jet::Database& database, std::int32_t menuTypeId, std::int32_t dayId);
+// ascending id, taken as a ring); all 0 for a menu type without days.
+NeighbourDaySet NeighbourDays(jet::Database& database, std::int32_t menuTypeId, std::int32_t dayId);
 
 // Whether dish `cardId` of plan menu `menuTypeId` repeats: with `gapTest`, on two days less
-// than three places apart in the cycle (or twice on one day); on the neighbouring days of the
-// last NeighbourDays call; or on `dayId` itself (twice when `needTwo`). Unless `keepEditedRow`,
-// the row EditedPlanMenuRowId is left out of the neighbour and same-day counts.
-bool FindDishRepeats(jet::Database& database, std::int32_t menuTypeId, std::int32_t cardId,
-                     bool gapTest, std::int32_t dayId, bool keepEditedRow, bool needTwo);
+// than three places apart in the cycle (or twice on one day); on the two days before or after
+// `dayId`; or on `dayId` itself (twice when `needTwo`). The row `leftOutRowId` (a row being
+// moved or edited; 0: none) is left out of the neighbour and same-day counts.
+struct DishRepeatQuery {
+    Required<std::int32_t> menuTypeId;
+    Required<std::int32_t> cardId;
+    Required<std::int32_t> dayId;
+    bool gapTest = false;
+    std::int32_t leftOutRowId = 0;
+    bool needTwo = false;
+};
+bool FindDishRepeats(jet::Database& database, const DishRepeatQuery& query);
 
 // Whether dish `cardId` may be added to planned day `dayId` (and meal `mealId` when the plan
 // menu groups by meal, `menuTypeStatus` 2); the row being edited (CurrentRecordId, not a copy)

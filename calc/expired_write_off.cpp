@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 
-#include "calc/calc_state.h"
 #include "calc/document_sum.h"
 #include "calc/lot_balance.h"
 #include "calc/sql_values.h"
@@ -78,25 +77,25 @@ std::vector<ExpiredLot> SelectExpiredLots(jet::Database& database, const QString
     return lots;
 }
 
-bool WriteOffExpiredBatches(jet::Database& database) {
+std::optional<std::int32_t> WriteOffExpiredBatches(jet::Database& database) {
     const QDate today = QDate::currentDate();
     if (!AnyExpiredLot(database, today)) {
-        return false;
+        return std::nullopt;
     }
     const QString suffix = QStringLiteral("A");
     if (!(jet::RoundHalfEven(ExpiredBalanceTotal(database, suffix, today), 3) > 0)) {
-        return false;
+        return std::nullopt;
     }
     if (ui::MsgBox(QStringLiteral(
                        "На складе имеются продукты, у которых вышел срок годности. Необходимо "
                        "утвердить документ списания! \"Да\" - выполнить, \"Нет\" - не выполнять "
                        "списание."),
                    ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
-        return false;
+        return std::nullopt;
     }
     const std::vector<ExpiredLot> lots = SelectExpiredLots(database, suffix, today);
     if (lots.empty()) {
-        return false;
+        return std::nullopt;
     }
 
     const QString number = NextDocumentNumber(database, 25);
@@ -126,6 +125,5 @@ bool WriteOffExpiredBatches(jet::Database& database) {
     // A document approved with a wrong total is worse than none: a failure rolls it all back.
     WriteDocumentSum(database, 25, documentId);
     transaction.Commit();
-    ExpiredWriteOffId = documentId;
-    return true;
+    return documentId;
 }

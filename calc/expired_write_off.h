@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/jet/database.h"
@@ -38,9 +39,9 @@ bool ExpiredWriteOffEnabled(jet::Database& database);
 
 // Finds lots that still hold a balance after their sale-by date and, when the user agrees,
 // writes each of them off entirely in one new approved write-off document, made in one
-// transaction ("Истек срок реализации"); its id is left in ExpiredWriteOffId. Lots whose
-// sale-by date is today go along with older ones but never cause the question alone. False
-// when nothing was expired with a balance, the user declined, or no lot of an existing store
-// was left to write off (no document without lines is made). Errors go to the caller, and
-// then nothing has been written.
-bool WriteOffExpiredBatches(jet::Database& database);
+// transaction ("Истек срок реализации"), and returns its id. Lots whose sale-by date is today
+// go along with older ones but never cause the question alone. Nothing when nothing was
+// expired with a balance, the user declined, or no lot of an existing store was left to write
+// off (no document without lines is made). Errors go to the caller, and then nothing has been
+// written.
+std::optional<std::int32_t> WriteOffExpiredBatches(jet::Database& database);

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "calc/calc_state.h"
 #include "calc/sql_values.h"
 #include "common/message_box.h"
 #include "common/program_values.h"
@@ -10,16 +9,15 @@
 #include "common/skipped_error.h"
 #include "platform/jet/error.h"
 
-void CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count) {
+bool CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count) {
     const int existing =
         LookupValue(database,
                     QStringLiteral("select count(id)as v from days where id_type_menu=") +
                         SqlId(menuTypeId) + QStringLiteral(";"),
                     QStringLiteral("v"))
             .toInt();
-    PlanDaysCreated = 0;
     if (existing > 0) {
-        return;
+        return false;
     }
     if (count == 0) {
         const QString name = LookupValue(database,
@@ -35,23 +33,23 @@ void CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count)
                          kApplicationTitle, QStringLiteral("10"))
                 .trimmed();
         if (answer.isEmpty()) {
-            return;
+            return false;
         }
         double number = 0;
         if (!jet::ParseNumber(answer, &number) || number != static_cast<int>(number) ||
             number < -32768 || number > 32767) {
             ui::MsgBox(QStringLiteral("Количество дней должно быть целым числом от 1 до 32767."),
                        ui::Icon::Warning);
-            return;
+            return false;
         }
         count = static_cast<int>(number);
         if (count == 0) {
             ui::MsgBox(QStringLiteral("Не введено количество дней!"), ui::Icon::Warning);
-            return;
+            return false;
         }
     }
     if (count <= 0) {
-        return;
+        return false;
     }
     try {
         jet::Transaction transaction(database);
@@ -63,10 +61,11 @@ void CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count)
             days.Update();
         }
         transaction.Commit();
-        PlanDaysCreated = -1;
+        return true;
     } catch (const jet::Error& error) {
         LogSkippedError(error);
     }
+    return false;
 }
 
 std::int32_t PlanDayAfter(jet::Database& database, std::int32_t dayId, std::int32_t places,

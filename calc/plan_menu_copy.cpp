@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "calc/calc_state.h"
 #include "calc/sql_values.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
@@ -83,7 +82,6 @@ bool CopyPlanMenu(jet::Database& database, std::int32_t targetId, const MenuType
                    ui::Icon::Warning);
         return false;
     }
-    SelectedMenuTypeId = choice.chosenId;
     try {
         const std::vector<SourceDay> days = Days(database, choice.chosenId);
         if (days.empty()) {

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <unordered_map>
 
-#include "calc/calc_state.h"
 #include "calc/card_expansion.h"
 #include "calc/season_loss.h"
 #include "calc/sql_values.h"
@@ -141,20 +140,18 @@ std::map<PlanMenuCostKey, std::optional<std::vector<ProductLine>>> ProductLines(
         }
     }
     for (const auto& [key, cards] : nested) {
-        ExpansionVisitCount = 0;
-        ExpansionBudgetExceeded = false;
+        ExpansionBudget budget;
         QString members;
         for (const NestedLine& line : cards) {
-            CardExpansionSql.clear();
             const std::optional<QString> expanded =
-                ExpandNestedCard(database, line.card, line.grams, line.dish);
+                ExpandNestedCard(database, line.card, line.grams, line.dish, budget);
             if (!expanded) {
                 break;
             }
             members += *expanded;
         }
         auto& keyLines = lines[key];
-        if (ExpansionBudgetExceeded) {
+        if (budget.exceeded) {
             keyLines.reset();
             continue;
         }
@@ -178,8 +175,6 @@ std::map<PlanMenuCostKey, std::optional<std::vector<ProductLine>>> ProductLines(
 
 PlanMenuCosts CalcPlanMenuCosts(jet::Database& database, const PlanMenuCostRequest& request) {
     PlanMenuCosts costs;
-    ExpansionVisitCount = 0;
-    ExpansionBudgetExceeded = false;
     if (request.eaterTypeIds.empty()) {
         return costs;
     }
@@ -210,10 +205,10 @@ PlanMenuCosts CalcPlanMenuCosts(jet::Database& database, const PlanMenuCostReque
     return costs;
 }
 
-std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
-                                       std::int32_t eaterTypeId, int scope, std::int32_t rowGroup,
-                                       bool /*flag*/, std::int32_t dishId) {
-    PlanPriceCost = 0;
+std::optional<PlanMenuCost> CalcPlanMenuCost(jet::Database& database, std::int32_t ownerId,
+                                             std::int32_t eaterTypeId, int scope,
+                                             std::int32_t rowGroup, bool /*flag*/,
+                                             std::int32_t dishId) {
     PlanMenuCostRequest request;
     request.scope = scope >= static_cast<int>(PlanMenuCostScope::WholeMenu) &&
                             scope <= static_cast<int>(PlanMenuCostScope::RowGroup)
@@ -226,11 +221,7 @@ std::optional<double> CalcPlanMenuCost(jet::Database& database, std::int32_t own
     const PlanMenuCosts costs = CalcPlanMenuCosts(database, request);
     const auto found = costs.find({eaterTypeId, 0});
     if (found == costs.end()) {
-        return 0.0;
+        return PlanMenuCost{};
     }
-    if (!found->second) {
-        return std::nullopt;
-    }
-    PlanPriceCost = found->second->planned;
-    return found->second->actual;
+    return found->second;
 }

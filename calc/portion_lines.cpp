@@ -4,7 +4,6 @@
 #include <set>
 #include <utility>
 
-#include "calc/calc_state.h"
 #include "calc/card_expansion.h"
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
@@ -39,13 +38,11 @@ ExpandedPortions ExpandPortions(jet::Database& database, const std::vector<Porti
             continue;
         }
         seen.emplace(std::pair{portion.cardId, portion.output}, result.lines.size());
-        CardExpansionSql.clear();
-        ExpansionVisitCount = 0;
-        ExpansionBudgetExceeded = false;
+        ExpansionBudget budget;
         // The grams as the single-precision value reads when written out.
         const std::optional<QString> expansion = ExpandNestedCard(
-            database, portion.cardId, SqlSingle(portion.output).toDouble(), portion.cardId);
-        if (!expansion || ExpansionBudgetExceeded) {
+            database, portion.cardId, SqlSingle(portion.output).toDouble(), portion.cardId, budget);
+        if (!expansion || budget.exceeded) {
             result.lines.emplace_back();
             continue;
         }

@@ -15,7 +15,6 @@
 #include <QTreeWidget>
 #include <cmath>
 
-#include "calc/calc_state.h"
 #include "cards/frm_edit_tech.h"
 #include "cards/tech_card_layout.h"
 #include "cards/tech_card_lists.h"

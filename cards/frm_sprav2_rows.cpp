@@ -338,6 +338,9 @@ void FrmSprav2::DeleteSelectedRows(QTreeWidget* list) {
     if (result.stoppedAtOutputQuestion) {
         return;
     }
+    if (!result.recalculatedComposition.empty()) {
+        RecalculatedComposition = result.recalculatedComposition;
+    }
     list->setFocus();
     if (!result.confirmed) {
         return;

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "calc/calc_state.h"
 #include "cards/product_fields.h"
 #include "cards/product_store.h"
 #include "common/app_database.h"

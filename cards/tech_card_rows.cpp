@@ -187,7 +187,7 @@ TechDeletionResult DeleteTechCardRows(jet::Database& database, bool ingredients,
         }
     }
     if (ingredients && result.deleted > 0) {
-        OfferCardRecalc(database, cardName, deletedCardId, true);
+        result.recalculatedComposition = OfferCardRecalc(database, cardName, deletedCardId);
     }
     return result;
 }

@@ -35,6 +35,8 @@ struct TechDeletionResult {
     bool stoppedAtOutputQuestion = false;  // the output confirmation was declined
     int deleted = 0;
     int firstPosition = 0;          // position of the first selected row
+    // The card's new per-output composition when it was recalculated, for the editor to show.
+    std::vector<double> recalculatedComposition;
 };
 
 // Deletes the selected lines (`ingredients`) or outputs of card `cardId` after the question;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include "calc/calc_state.h"
 #include "calc/card_expansion.h"
 #include "calc/season_loss.h"
 #include "calc/work_queries.h"
@@ -70,7 +69,6 @@ void CollectOrderDemand(jet::Database& database, std::int32_t menuTypeId, std::i
                        "AvtZak_Point.IDAP"),
         {jet::Value(settingsId)}, jet::RecordsetType::Snapshot);
     for (; !eaters.EOF_(); eaters.MoveNext()) {
-        CardExpansionSql.clear();
         PlanMenuProductsSql(database, dayCondition, eaters.value(0).toInt(),
                             eaters.value(1).toInt(), menuTypeId);
         database.Execute(

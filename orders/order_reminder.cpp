@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "calc/calc_state.h"
 #include "calc/expired_write_off.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
@@ -64,7 +63,7 @@ void CheckAutoOrderDue(jet::Database& database, const OrderReminderPorts& ports,
     }
     ui::MsgBox(QStringLiteral("Необходимо выполнить заказ продуктов."), ui::Icon::Information);
     if (ExpiredWriteOffEnabled(database)) {
-        bool written = false;
+        std::optional<std::int32_t> written;
         try {
             written = WriteOffExpiredBatches(database);
         } catch (const jet::Error& error) {
@@ -72,7 +71,7 @@ void CheckAutoOrderDue(jet::Database& database, const OrderReminderPorts& ports,
                        ui::Icon::Warning);
         }
         if (written) {
-            ports.showWriteOff(ExpiredWriteOffId);
+            ports.showWriteOff(*written);
         }
     }
     ports.runOrder();

@@ -13,7 +13,7 @@ QStringList ComputeCardNutrition(jet::Database& database,
     for (const std::int32_t cardId : cardIds) {
         bool computed = false;
         try {
-            computed = RecalcCardNutritionValue(database, cardId, false);
+            computed = RecalcCardNutritionValue(database, cardId).has_value();
         } catch (const jet::Error& error) {
             LogSkippedError(error);
         }

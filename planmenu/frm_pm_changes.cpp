@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
-#include "calc/calc_state.h"
 #include "common/app_database.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"

@@ -2,13 +2,13 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
-#include "calc/calc_state.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
+#include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/reference_search.h"

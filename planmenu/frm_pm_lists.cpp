@@ -6,7 +6,6 @@
 #include <QTreeWidget>
 #include <map>
 
-#include "calc/calc_state.h"
 #include "calc/plan_days.h"
 #include "common/app_database.h"
 #include "common/choice_lists.h"
@@ -426,9 +425,7 @@ void frmPM::EnsurePlanMenuDays() {
         }
         return;
     }
-    PlanDaysCreated = 0;
-    CreatePlanDays(AppDatabase(), MenuTypeId(), 0);
-    if (PlanDaysCreated != 0) {
+    if (CreatePlanDays(AppDatabase(), MenuTypeId(), 0)) {
         if (tabletView_) {
             tablet_->fillPlanTablet(false, false);
         } else {

@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-#include "calc/calc_state.h"
 #include "common/choice_lists.h"
 #include "common/help_openers.h"
 #include "common/list_column_layout.h"

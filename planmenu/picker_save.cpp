@@ -1,6 +1,5 @@
 #include "planmenu/picker_save.h"
 
-#include "calc/calc_state.h"
 #include "calc/dish_repeats.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -18,9 +17,10 @@ bool RepeatAccepted(jet::Database& database, const DishPickerChoice& choice) {
         return true;
     }
     const bool isNew = EditedPlanMenuRowId == 0 || CopyRowFlag;
-    NeighbourDays(database, CurrentMenuTypeId, choice.dayId);
-    if (!FindDishRepeats(database, CurrentMenuTypeId, choice.cardId, false, choice.dayId, isNew,
-                         false)) {
+    if (!FindDishRepeats(database, {.menuTypeId = CurrentMenuTypeId,
+                                    .cardId = choice.cardId,
+                                    .dayId = choice.dayId,
+                                    .leftOutRowId = isNew ? 0 : EditedPlanMenuRowId})) {
         return true;
     }
     return ui::MsgBox(QStringLiteral("Блюдо включено в План-меню в предыдущие или последующие "

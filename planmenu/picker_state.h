@@ -3,8 +3,11 @@
 #include <cstdint>
 
 // What the plan-menu window hands to the dish picker, and the picker hands back after OK.
-// The plan-menu row to change (0: add one) travels in EditedPlanMenuRowId (calc/calc_state.h),
-// the type of eaters in PickerEaterTypeId (common/shared_state.h).
+// The type of eaters travels in PickerEaterTypeId (common/shared_state.h).
+
+// The plan-menu row to change (0: add one), also the row the tablet holds for a move or paste;
+// after OK the row saved, which the tablet then selects.
+inline std::int32_t EditedPlanMenuRowId = 0;
 
 // The card shown as the chosen dish (0: none); after OK the card saved.
 inline std::int32_t PickerCardId = 0;

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "calc/calc_state.h"
 #include "calc/sql_values.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
+#include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "planmenu/plan_menu_edit_transaction.h"

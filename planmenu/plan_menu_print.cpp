@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "calc/calc_state.h"
 #include "planmenu/plan_menu_list.h"
 #include "platform/jet/recordset.h"
 
@@ -19,20 +18,20 @@ const QString kProductsCalc = QStringLiteral("План-меню по проду�
 bool SanpinForm(int newSanpin, int lastEdition) { return newSanpin >= 1 && newSanpin <= lastEdition; }
 
 void AppendCardParts(jet::Database& database, std::int32_t cardId, float output,
-                     std::vector<std::int32_t>& path) {
+                     std::vector<std::int32_t>& path, QString& sql) {
     if (std::find(path.begin(), path.end(), cardId) != path.end()) {
         return;
     }
     path.push_back(cardId);
     // The query language writes a decimal point.
     const QString factor = QString::number(static_cast<double>(output), 'g', 7);
-    CardExpansionSql +=
-        QStringLiteral("union all SELECT pname,ename,netto*") + factor +
-        QStringLiteral("/100/koef as neto1,brutto*") + factor +
-        QStringLiteral("/100/koef as bruto1,p.id FROM recipes AS r,products AS p,ed_izmer as e "
-                       "Where e.id=p.id_ed_izmer and iif(iscomment=0,p.id=r.id_product,p.id=1) "
-                       "and iscard<>-1 and r.id_card_recipes=") +
-        QString::number(cardId) + QStringLiteral(" and iscomment=0 and isvariant=0;");
+    sql += QStringLiteral("union all SELECT pname,ename,netto*") + factor +
+           QStringLiteral("/100/koef as neto1,brutto*") + factor +
+           QStringLiteral(
+               "/100/koef as bruto1,p.id FROM recipes AS r,products AS p,ed_izmer as e "
+               "Where e.id=p.id_ed_izmer and iif(iscomment=0,p.id=r.id_product,p.id=1) "
+               "and iscard<>-1 and r.id_card_recipes=") +
+           QString::number(cardId) + QStringLiteral(" and iscomment=0 and isvariant=0;");
     std::vector<std::pair<std::int32_t, float>> nested;
     jet::Recordset lines = database.OpenRecordset(
         QStringLiteral("SELECT id_product, netto FROM recipes Where id_card_recipes=? And "
@@ -44,17 +43,18 @@ void AppendCardParts(jet::Database& database, std::int32_t cardId, float output,
                                                static_cast<double>(output) / 100.0));
     }
     for (const auto& [card, grams] : nested) {
-        AppendCardParts(database, card, grams, path);
+        AppendCardParts(database, card, grams, path, sql);
     }
     path.pop_back();
 }
 
 }  // namespace
 
-QString AppendCardProductsForPrint(jet::Database& database, std::int32_t cardId, float output) {
+QString CardProductsForPrintSql(jet::Database& database, std::int32_t cardId, float output) {
     std::vector<std::int32_t> path;
-    AppendCardParts(database, cardId, output, path);
-    return CardExpansionSql;
+    QString sql;
+    AppendCardParts(database, cardId, output, path, sql);
+    return sql;
 }
 
 PlanMenuPrintout PlanMenuPrintoutFor(int menuTypeStatus, int newSanpin, PrintBy by) {

@@ -45,9 +45,8 @@ PlanMenuPrintout CalculationCardPrintout(bool per100g);
 QString PlanMenuPrintQuestion();
 QString CalculationCardPrintQuestion();
 
-// Appends to CardExpansionSql, for the printouts by products, one union part per card: the
+// For the printouts by products, one union part ("union all ...") per card: the
 // plain product lines of card `cardId` with name, unit, netto and brutto at `output` grams per
 // 100 g of the card (divided by the unit's factor) and the product id, then depth first the
 // parts of its nested cards at their lines' grams. A card already on the path adds nothing.
-// Returns the whole CardExpansionSql.
-QString AppendCardProductsForPrint(jet::Database& database, std::int32_t cardId, float output);
+QString CardProductsForPrintSql(jet::Database& database, std::int32_t cardId, float output);

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "calc/calc_state.h"
 #include "calc/dish_volume.h"
 #include "calc/plan_menu_cost.h"
 #include "common/figure_text.h"
@@ -169,7 +168,6 @@ QString CostText(const Costs& costs, double divisor = 1) {
 
 PlanMenuSummary CalcPlanMenuSummary(jet::Database& database, const SummaryRequest& request) {
     PlanMenuSummary summary;
-    CardExpansionSql.clear();
     if (!request.listsHaveRows) {
         return summary;
     }

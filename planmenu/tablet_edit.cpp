@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "calc/calc_state.h"
 #include "calc/dish_repeats.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
@@ -60,14 +59,16 @@ std::int32_t LowestRow(jet::Database& database, std::int32_t dayId, std::int32_t
 }
 
 // False when the user does not want a dish repeated on the neighbouring days.
+// `leftOutRowId`: the row being moved, which does not count against its new place (0: none).
 bool TabletRepeatAccepted(jet::Database& database, const TabletEditContext& context,
-                          std::int32_t cardId, std::int32_t dayId, bool keepHeldRow) {
+                          std::int32_t cardId, std::int32_t dayId, std::int32_t leftOutRowId) {
     if (!context.repeatCheck) {
         return true;
     }
-    NeighbourDays(database, context.menuTypeId, dayId);
-    if (!FindDishRepeats(database, context.menuTypeId, cardId, false, dayId, keepHeldRow,
-                         false)) {
+    if (!FindDishRepeats(database, {.menuTypeId = context.menuTypeId,
+                                    .cardId = cardId,
+                                    .dayId = dayId,
+                                    .leftOutRowId = leftOutRowId})) {
         return true;
     }
     return ui::MsgBox(QStringLiteral("Блюдо включено в План-меню в предыдущие или последующие "
@@ -92,7 +93,7 @@ TabletEditResult PasteCopiedCell(jet::Database& database, const TabletEditContex
         const bool free =
             CanAddDishToPlanDay(database, target.dayId, held.cardId, meal, kTabletGroupedByMeal);
         CopyRowFlag = false;
-        if (!free || !TabletRepeatAccepted(database, context, held.cardId, target.dayId, true)) {
+        if (!free || !TabletRepeatAccepted(database, context, held.cardId, target.dayId, 0)) {
             return {TabletEditOutcome::Refused, 0};
         }
         const bool written = RunPlanMenuChange(database, [&] {
@@ -128,11 +129,11 @@ TabletEditResult MoveHeldDish(jet::Database& database, const TabletEditContext& 
     // The moved row does not block itself, nor count as its own repeat unless asked.
     const std::int32_t savedRecordId = CurrentRecordId;
     CurrentRecordId = held.planMenuId;
-    EditedPlanMenuRowId = held.planMenuId;
     const bool free =
         CanAddDishToPlanDay(database, target.dayId, held.cardId, meal, kTabletGroupedByMeal);
     CurrentRecordId = savedRecordId;
-    if (!free || !TabletRepeatAccepted(database, context, held.cardId, target.dayId, keepHeldRow)) {
+    if (!free || !TabletRepeatAccepted(database, context, held.cardId, target.dayId,
+                                       keepHeldRow ? 0 : held.planMenuId)) {
         return {TabletEditOutcome::Refused, 0};
     }
     std::int32_t selectRowId = held.planMenuId;

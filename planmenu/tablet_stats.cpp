@@ -1,6 +1,5 @@
 #include "planmenu/tablet_stats.h"
 
-#include "calc/calc_state.h"
 #include "calc/plan_menu_cost.h"
 #include "common/figure_text.h"
 #include "common/program_values.h"
@@ -139,11 +138,11 @@ TabletCosts CostOfPlanMenu(jet::Database& database, std::int32_t owner, std::int
                            PlanMenuCostScope scope, std::int32_t rowGroup, std::int32_t dish) {
     TabletCosts costs;
     SkipAndLogErrors([&] {
-        const std::optional<double> cost = CalcPlanMenuCost(
+        const std::optional<PlanMenuCost> cost = CalcPlanMenuCost(
             database, owner, eaterType, static_cast<int>(scope), rowGroup, false, dish);
         if (cost) {
-            costs.actual = jet::RoundHalfEven(*cost, RoundingDigits);
-            costs.planned = PlanPriceCost;
+            costs.actual = jet::RoundHalfEven(cost->actual, RoundingDigits);
+            costs.planned = cost->planned;
         }
     });
     return costs;

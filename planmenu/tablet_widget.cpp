@@ -8,17 +8,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "calc/calc_state.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/shared_state.h"
+#include "planmenu/picker_state.h"
+#include "planmenu/summary_list_view.h"
 #include "planmenu/tablet_edit.h"
 #include "planmenu/tablet_edit_lock.h"
 #include "planmenu/tablet_hint.h"
 #include "planmenu/tablet_stats.h"
-#include "planmenu/summary_list_view.h"
 
 namespace {
 

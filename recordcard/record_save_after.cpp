@@ -1,4 +1,3 @@
-#include "calc/calc_state.h"
 #include "calc/card_recalc_offer.h"
 #include "calc/document_sum.h"
 #include "calc/eater_type_cleanup.h"
@@ -231,8 +230,11 @@ void AfterCommit(SaveRun& run) {
         ui::MsgBox(text, icon);
     }
     if (run.offerCardRecalc) {
-        OfferCardRecalc(run.db, run.state.textWith(FieldRole::Dish), run.chosenId(FieldRole::Dish),
-                        CardFromTechEditor);
+        std::vector<double> composition = OfferCardRecalc(
+            run.db, run.state.textWith(FieldRole::Dish), run.chosenId(FieldRole::Dish));
+        if (CardFromTechEditor && !composition.empty()) {
+            RecalculatedComposition = std::move(composition);
+        }
     }
 }
 

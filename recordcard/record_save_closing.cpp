@@ -3,7 +3,6 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "calc/calc_state.h"
 #include "calc/plan_days.h"
 #include "calc/plan_menu_copy.h"
 #include "common/main_window_port.h"
@@ -216,7 +215,11 @@ void ConvertAndFillMenuType(SaveRun& run) {
             const MenuTypeChooser& chooser = CurrentPlanMenuSourceChooser();
             const MenuTypeChooser asked = [&run,
                                            &chooser](const std::vector<ChoiceListItem>& offered) {
-                return run.questions.Choose(chooser, offered);
+                const MenuTypeChoice choice = run.questions.Choose(chooser, offered);
+                if (choice.confirmed && choice.chosenId != -1) {
+                    SelectedMenuTypeId = choice.chosenId;
+                }
+                return choice;
             };
             if (chooser && CopyPlanMenu(db, menuType, asked, wantEaterTypes)) {
                 NewMenuTypeFlag = false;

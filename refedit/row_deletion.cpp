@@ -6,10 +6,11 @@
 #include "common/app_database.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
+#include "common/program_variables.h"
 #include "common/ref_mode.h"
 #include "platform/settings/settings.h"
-#include "reference/frm_sprav.h"
 #include "refedit/deletion_engine.h"
+#include "reference/frm_sprav.h"
 
 namespace {
 
@@ -156,7 +157,11 @@ void DeleteRows(frmSprav& window, QTreeWidget* list) {
     list->setFocus();
     if (state.somethingDeleted) {
         if (mode == Recipes) {
-            OfferCardRecalc(database, state.cardName, state.cardId, true);
+            std::vector<double> composition =
+                OfferCardRecalc(database, state.cardName, state.cardId);
+            if (!composition.empty()) {
+                RecalculatedComposition = std::move(composition);
+            }
         }
         if (mode == Recipes || mode == Outputs || mode == VitaminContents ||
             mode == Replacements) {

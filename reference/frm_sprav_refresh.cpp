@@ -8,16 +8,15 @@
 #include <QTreeWidget>
 
 #include "calc/plan_days.h"
-#include "common/child_activation.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/child_activation.h"
 #include "common/choice_lists.h"
 #include "common/list_view_helpers.h"
 #include "common/main_window_port.h"
 #include "common/query_helpers.h"
 #include "common/reference_state.h"
 #include "common/shared_state.h"
-#include "calc/calc_state.h"
 #include "platform/jet/error.h"
 #include "platform/settings/settings.h"
 #include "reference/frm_sprav.h"
@@ -177,7 +176,6 @@ void frmSprav::Form_Activate() {
         KeepMasterRowIndex = false;
     }
     if (windowMode_ == ref_mode::PlanDays && FilterValue()) {
-        PlanDaysCreated = 0;
         CreatePlanDays(AppDatabase(), *FilterValue(), 0);
     }
     if (windowMode_ == ref_mode::Expenses || windowMode_ == ref_mode::Receipts ||

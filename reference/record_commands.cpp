@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
-#include "calc/calc_state.h"
 #include "calc/plan_days.h"
 #include "common/app_database.h"
 #include "common/application_title.h"
@@ -362,13 +361,14 @@ void AddRecord(frmSprav& window) {
     }
     if (mode == ref_mode::PlanDays) {
         if (const auto menuType = window.FilterValue(); menuType && *menuType > 0) {
+            bool created = false;
             try {
-                CreatePlanDays(AppDatabase(), *menuType, 0);
+                created = CreatePlanDays(AppDatabase(), *menuType, 0);
             } catch (const jet::Error& error) {
                 Warn(QStringLiteral("Плановые дни не созданы: ") + error.description());
                 return;
             }
-            if (PlanDaysCreated == -1) {
+            if (created) {
                 window.ref();
                 return;
             }

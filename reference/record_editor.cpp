@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "calc/calc_state.h"
 #include "calc/document_sum.h"
 #include "calc/expired_write_off.h"
 #include "common/app_database.h"
@@ -239,7 +238,7 @@ void OfferExpiredWriteOff(frmSprav& window, int mode, bool keepRecordId) {
     if (!ExpiredWriteOffEnabled(database)) {
         return;
     }
-    bool written = false;
+    std::optional<std::int32_t> written;
     try {
         written = WriteOffExpiredBatches(database);
     } catch (const jet::Error& error) {
@@ -251,7 +250,7 @@ void OfferExpiredWriteOff(frmSprav& window, int mode, bool keepRecordId) {
         return;
     }
     const std::int32_t kept = CurrentRecordId;
-    CurrentRecordId = ExpiredWriteOffId;
+    CurrentRecordId = *written;
     window.SetWindowMode(ref_mode::WriteOffs);
     RefKind = ref_mode::WriteOffs;
     CurrentDocumentId = CurrentRecordId;

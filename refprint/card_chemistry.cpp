@@ -16,7 +16,7 @@ CardRecalcTally RecalcAllCardChemistry(jet::Database& database,
     }
     CardRecalcTally tally;
     for (const std::int32_t card : cards) {
-        if (RecalcCardNutritionValue(database, card, false)) {
+        if (RecalcCardNutritionValue(database, card)) {
             ++tally.recalculated;
             progress(tally.recalculated);
         } else {

@@ -40,7 +40,7 @@ void sper(frmSprav& window) {
             ui::MsgBox(QStringLiteral("Не выделена технологическая карта."), ui::Icon::Warning);
             return;
         }
-        if (RecalcCardNutritionValue(AppDatabase(), card, false)) {
+        if (RecalcCardNutritionValue(AppDatabase(), card)) {
             tally.recalculated = 1;
         } else {
             tally.failed = 1;

@@ -1,6 +1,5 @@
 #include "store/day_menu_ok.h"
 
-#include "calc/calc_state.h"
 #include "calc/expired_write_off.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
@@ -17,7 +16,7 @@ void OfferWriteOff(jet::Database& database, const DayMenuOpenCalls& calls) {
     if (!ExpiredWriteOffEnabled(database)) {
         return;
     }
-    bool written = false;
+    std::optional<std::int32_t> written;
     try {
         written = WriteOffExpiredBatches(database);
     } catch (const jet::Error& error) {
@@ -32,8 +31,8 @@ void OfferWriteOff(jet::Database& database, const DayMenuOpenCalls& calls) {
     const std::int32_t record = CurrentRecordId;
     const std::int32_t document = CurrentDocumentId;
     RefKind = ref_mode::WriteOffs;
-    CurrentRecordId = ExpiredWriteOffId;
-    CurrentDocumentId = ExpiredWriteOffId;
+    CurrentRecordId = *written;
+    CurrentDocumentId = *written;
     calls.showWriteOff();
     RefKind = kind;
     CurrentRecordId = record;

@@ -1,6 +1,5 @@
 #include "store/store_document_editor.h"
 
-#include "calc/calc_state.h"
 #include "common/app_database.h"
 #include "common/program_variables.h"
 #include "common/ref_mode.h"

@@ -5,7 +5,7 @@
 
 #include "analysis/day_menu_expense.h"
 #include "analysis/frm_rashod.h"
-#include "calc/calc_state.h"
+#include "common/program_variables.h"
 #include "common/window_opener.h"
 #include "tests/analysis/day_menu_expense_fixture.h"
 

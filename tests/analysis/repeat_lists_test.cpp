@@ -1,6 +1,5 @@
 #include "analysis/repeat_lists.h"
 
-#include "calc/calc_state.h"
 #include "tests/analysis/analysis_fixture.h"
 
 namespace {
@@ -10,7 +9,6 @@ protected:
     void SetUp() override {
         AnalysisTest::SetUp();
         AddMenuType(1);
-        EditedPlanMenuRowId = 0;
     }
     // Whether dish 10, planned on the given days (1-based) of a cycle of `days`, is marked.
     static bool Repeated(int days, std::initializer_list<int> planned) {

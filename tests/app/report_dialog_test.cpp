@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "app/frm_input.h"
-#include "app/input_answers.h"
 #include "app/report_dialogs.h"
 #include "app/working_days.h"
 #include "common/menu_commands.h"
@@ -60,9 +59,8 @@ TEST_F(ReportDialogTest, PeriodFollowsTheStartAndIsAnsweredInOrder) {
     dialog.DT2->setDate(QDate(2025, 8, 1));
     dialog.bPrint_Click();
     EXPECT_EQ(DialogConfirmed, -1);
-    EXPECT_EQ(PeriodStart, QDate(2025, 8, 1));
-    EXPECT_EQ(PeriodEnd, QDate(2025, 9, 1));
-    EXPECT_EQ(InputDate, QDate(2025, 8, 1));
+    EXPECT_EQ(dialog.answers().periodStart, QDate(2025, 8, 1));
+    EXPECT_EQ(dialog.answers().periodEnd, QDate(2025, 9, 1));
 }
 
 TEST_F(ReportDialogTest, ChoiceYearAndDayKinds) {
@@ -85,7 +83,7 @@ TEST_F(ReportDialogTest, ChoiceYearAndDayKinds) {
         EXPECT_EQ(dialog.Txt1->text(), QString::number(QDate::currentDate().year()));
         dialog.UpDown1->setValue(2031);
         dialog.bPrint_Click();
-        EXPECT_EQ(InputYearText, "2031");
+        EXPECT_EQ(DialogConfirmed, -1);
     }
     RefKind = 10;
     {
@@ -93,14 +91,14 @@ TEST_F(ReportDialogTest, ChoiceYearAndDayKinds) {
         EXPECT_EQ(dialog.windowTitle(), "Меню-требование");
         dialog.DTPicker2->setDate(QDate(2026, 3, 2));
         dialog.bPrint_Click();
-        EXPECT_EQ(PeriodStart, QDate(2026, 3, 2));
+        EXPECT_EQ(dialog.answers().periodStart, QDate(2026, 3, 2));
     }
 }
 
 TEST_F(ReportDialogTest, TurnoverStatementNeedsAnOptionAndRemembersIt) {
     RefKind = 14;
     StatementDialogOpenCount = 1;
-    StatementSumFlag = true;
+    frmInput::lastStatementOptions = {true, false};
     {
         frmInput dialog;
         EXPECT_FALSE(dialog.Check1->isChecked());
@@ -114,9 +112,9 @@ TEST_F(ReportDialogTest, TurnoverStatementNeedsAnOptionAndRemembersIt) {
         dialog.DTP1->setDate(QDate(2026, 1, 1));
         dialog.bPrint_Click();
         EXPECT_EQ(DialogConfirmed, -1);
-        EXPECT_EQ(StatementPeriodStart, QDate(2026, 1, 1));
-        EXPECT_FALSE(StatementSumFlag);
-        EXPECT_TRUE(StatementQuantityFlag);
+        EXPECT_EQ(dialog.answers().periodStart, QDate(2026, 1, 1));
+        EXPECT_FALSE(dialog.answers().statementSum);
+        EXPECT_TRUE(dialog.answers().statementQuantity);
     }
     StatementDialogOpenCount = 2;
     frmInput again;

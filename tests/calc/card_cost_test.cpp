@@ -108,7 +108,7 @@ TEST_F(CardCostTest, OfferAfterARecipeChangeFollowsTheUserSetting) {
             settings::DeleteSetting(QStringLiteral("User"), QStringLiteral("ispAvtRas"));
         }
         const qsizetype before = messages().size();
-        OfferCardRecalc(db(), QStringLiteral("Пюре"), 10, false);
+        OfferCardRecalc(db(), QStringLiteral("Пюре"), 10);
         EXPECT_EQ(messages().size() - before, c.questions) << (c.setting ? c.setting : "absent");
     }
     EXPECT_TRUE(Value("select * from card_recipes where id=10", "cost").isNull());
@@ -116,7 +116,7 @@ TEST_F(CardCostTest, OfferAfterARecipeChangeFollowsTheUserSetting) {
     settings::DeleteSetting(QStringLiteral("User"), QStringLiteral("ispAvtRas"));
     presenter().QueueAnswer(ui::Answer::No);
     presenter().QueueAnswer(ui::Answer::Yes);
-    OfferCardRecalc(db(), QStringLiteral("Пюре"), 10, false);
+    OfferCardRecalc(db(), QStringLiteral("Пюре"), 10);
     EXPECT_DOUBLE_EQ(Number("select * from card_recipes where id=10", "cost"), 8);
     EXPECT_EQ(messages().last(),
               QStringLiteral(
@@ -124,8 +124,26 @@ TEST_F(CardCostTest, OfferAfterARecipeChangeFollowsTheUserSetting) {
 
     Run({"update products set plpris=0"});
     const qsizetype before = messages().size();
-    OfferCardRecalc(db(), QStringLiteral("Пюре"), 10, false);
+    OfferCardRecalc(db(), QStringLiteral("Пюре"), 10);
     EXPECT_EQ(messages().size(), before + 1);  // only the nutritive value is offered
+}
+
+// The card editor is handed the values only when the recalculation ran and cards show vitamins.
+TEST_F(CardCostTest, OfferHandsTheRecalculatedCompositionToItsCaller) {
+    presenter().QueueAnswer(ui::Answer::Yes);
+    presenter().QueueAnswer(ui::Answer::No);
+    EXPECT_TRUE(OfferCardRecalc(db(), QStringLiteral("Пюре"), 10).empty());  // no card vitamins
+
+    Run({"insert into vitamin (id, vname, shname, ispCard) values (1, 'Витамин C', 'C', -1)"});
+    presenter().QueueAnswer(ui::Answer::No);
+    presenter().QueueAnswer(ui::Answer::No);
+    EXPECT_TRUE(OfferCardRecalc(db(), QStringLiteral("Пюре"), 10).empty());
+
+    presenter().QueueAnswer(ui::Answer::Yes);
+    presenter().QueueAnswer(ui::Answer::No);
+    const std::vector<double> shown = OfferCardRecalc(db(), QStringLiteral("Пюре"), 10);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_DOUBLE_EQ(shown[1], Number("select * from card_recipes where id=10", "fat_vih"));
 }
 
 }  // namespace

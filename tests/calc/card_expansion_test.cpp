@@ -1,7 +1,7 @@
 #include <map>
 
-#include "calc/calc_state.h"
 #include "calc/card_expansion.h"
+#include "platform/jet/querydefs.h"
 #include "tests/calc/calc_fixture.h"
 #include "tests/platform/jet/error_number.h"
 
@@ -53,32 +53,29 @@ TEST_F(CardExpansionTest, CycleOfNestedCardsEndsAndCountsTheRepeatedCardAsNothin
     EXPECT_EQ(SumsOfCc(QStringLiteral("id"), QStringLiteral("w")),
               (std::map<int, double>{{1, 10}, {2, 10}}));
 
-    CardExpansionSql.clear();
-    ExpansionVisitCount = 0;
-    const std::optional<QString> text = ExpandNestedCard(db(), 21, 100, 20);
+    ExpansionBudget budget;
+    const std::optional<QString> text = ExpandNestedCard(db(), 21, 100, 20, budget);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->count(QStringLiteral("union all")), 1);
-    EXPECT_EQ(ExpansionVisitCount, 2);  // the visit back to card 20 adds nothing
+    EXPECT_EQ(budget.visits, 2);  // the visit back to card 20 adds nothing
 }
 
 TEST_F(CardExpansionTest, CostSideExpansionWritesDecimalPointAndKeepsItsBudget) {
-    CardExpansionSql.clear();
-    ExpansionVisitCount = 0;
-    const QString text = ExpandNestedCard(db(), 11, 12.5, 10).value();
+    ExpansionBudget budget;
+    const QString text = ExpandNestedCard(db(), 11, 12.5, 10, budget).value();
     EXPECT_TRUE(text.startsWith(
         QStringLiteral("union all SELECT iscard,r.id,r.id_product,round(r.brutto*12.5/100,2)")));
-    EXPECT_EQ(ExpansionVisitCount, 2);  // card 11 and its nested card 12
+    EXPECT_EQ(budget.visits, 2);  // card 11 and its nested card 12
     // netto of card 12's line in card 11 is 40 % of 12.5 = 5, written as the next multiplier
     EXPECT_TRUE(text.contains(QStringLiteral("round(r.brutto*5/100,2)")));
 
     // The visit that reaches the budget still appends; the next one is refused and reported.
-    CardExpansionSql.clear();
-    ExpansionVisitCount = kExpansionVisitBudget - 1;
-    ExpansionBudgetExceeded = false;
-    ASSERT_TRUE(ExpandNestedCard(db(), 11, 100, 10).has_value());
-    EXPECT_EQ(CardExpansionSql.count(QStringLiteral("union all")), 1);
-    EXPECT_TRUE(ExpansionBudgetExceeded);
-    EXPECT_FALSE(ExpandNestedCard(db(), 12, 100, 10).has_value());
+    ExpansionBudget nearlySpent{kExpansionVisitBudget - 1, false};
+    const std::optional<QString> last = ExpandNestedCard(db(), 11, 100, 10, nearlySpent);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->count(QStringLiteral("union all")), 1);
+    EXPECT_TRUE(nearlySpent.exceeded);
+    EXPECT_FALSE(ExpandNestedCard(db(), 12, 100, 10, nearlySpent).has_value());
 }
 
 TEST_F(CardExpansionTest, PlanMenuFamilyMarksNestedMembersWithTypeAndConsumers) {
@@ -86,7 +83,9 @@ TEST_F(CardExpansionTest, PlanMenuFamilyMarksNestedMembersWithTypeAndConsumers) 
          "insert into plan_menu (id_day, id_card_recipes) values (5, 10)",
          "insert into plan_menu (id_day, id_card_recipes) values (5, 10)"});
     PlanMenuProductsSql(db(), QStringLiteral(" pm.id_day = 5"), 1, 25, 1);
-    EXPECT_TRUE(CardExpansionSql.contains(QStringLiteral("/100,\"1\",id_card_recipes,25,null")));
+    EXPECT_TRUE(db().queryDefs()
+                    .sql(QStringLiteral("cc"))
+                    .contains(QStringLiteral("/100,\"1\",id_card_recipes,25,null")));
     // The dish planned twice counts twice.
     EXPECT_EQ(SumsOfCc(QStringLiteral("id"), QStringLiteral("kol1")),
               (std::map<int, double>{{1, 120}, {2, 15}, {3, 30}}));
@@ -95,9 +94,9 @@ TEST_F(CardExpansionTest, PlanMenuFamilyMarksNestedMembersWithTypeAndConsumers) 
 // A nested card whose lines cannot be read fails the expansion instead of leaving it out.
 TEST_F(CardExpansionTest, AFailingNestedQueryReachesTheCaller) {
     Run({"drop table card_recipes"});
-    CardExpansionSql.clear();
-    ExpansionVisitCount = 0;
-    EXPECT_EQ(ErrorNumberOf([&] { ExpandNestedCard(db(), 11, 100, 10); }), jet::kTableNotFound);
+    ExpansionBudget budget;
+    EXPECT_EQ(ErrorNumberOf([&] { ExpandNestedCard(db(), 11, 100, 10, budget); }),
+              jet::kTableNotFound);
 }
 
 TEST_F(CardExpansionTest, DayMenuFamilyTakesTheEaterCountOfEachLine) {
@@ -125,7 +124,7 @@ TEST_F(CardExpansionTest, UnionOfThousandsOfNestedMembersIsSummed) {
     }
     db().CommitTrans();
     const QString sql = CardProductsSql(db(), 30, 1, 1);
-    EXPECT_EQ(CardExpansionSql.count(QStringLiteral("union all")), 2500);
+    EXPECT_EQ(db().queryDefs().sql(QStringLiteral("cc")).count(QStringLiteral("union all")), 2500);
     // Each use passes 2 g to card 12, whose carrot is half of it.
     EXPECT_NEAR(LookupValue(db(), sql, QStringLiteral("ww")).toDouble(), 2500.0, 1e-3);
 }

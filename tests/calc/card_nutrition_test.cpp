@@ -1,5 +1,4 @@
 #include "calc/card_nutrition.h"
-#include "calc/calc_state.h"
 #include "tests/calc/calc_fixture.h"
 
 namespace {
@@ -12,7 +11,6 @@ class CardNutritionTest : public CalcTest {
 protected:
     void SetUp() override {
         CalcTest::SetUp();
-        RecalculatedComposition.clear();
         Run({"insert into products (id, pname, fat, protein, procNe) values (4, 'Мука', 10, 4, 25)",
              "insert into vitamin (id, vname, shname, ispCard) values (1, 'Витамин C', 'C', -1)",
              "insert into vitamin (id, vname, shname, ispCard) values (2, 'Витамин A', 'A', 0)",
@@ -34,7 +32,8 @@ protected:
 
 TEST_F(CardNutritionTest, NestedCardsLoseTheirOwnPercentsAndResultsAreStored) {
     for (int run = 0; run < 2; ++run) {  // a second run stores the same values
-        ASSERT_TRUE(RecalcCardNutritionValue(db(), 50, true));
+        const std::optional<std::vector<double>> composition = RecalcCardNutritionValue(db(), 50);
+        ASSERT_TRUE(composition);
         // Fat: 80 × 10 × 0.75 / 100 = 6 less 10 % is 5.4; card 51's 15 g add 1.125 (6.525
         // rounds to 6.52); card 52's 20 g add 1.5, less 50 %: 7.27.
         EXPECT_DOUBLE_EQ(Number("select * from card_recipes where id=50", "fat"), 7.27);
@@ -56,27 +55,25 @@ TEST_F(CardNutritionTest, NestedCardsLoseTheirOwnPercentsAndResultsAreStored) {
             Value("select * from card_vitamin where id_card_recipes=50 and id_vitamin=3", "kolpr")
                 .isNull());
         EXPECT_EQ(Count("select * from card_vitamin where id_card_recipes=50"), 2);
-        EXPECT_EQ(RecalculatedComposition, (std::vector<double>{6.9, 14.54, 0, 0, 22.5, 0}));
+        EXPECT_EQ(*composition, (std::vector<double>{6.9, 14.54, 0, 0, 22.5, 0}));
     }
-    ASSERT_TRUE(RecalcCardNutritionValue(db(), 50, false));
-    EXPECT_TRUE(RecalculatedComposition.empty());
 }
 
 TEST_F(CardNutritionTest, CardWithoutLinesOrOutputGetsZerosAndPer100Values) {
     Run({"insert into card_recipes (id, cname) values (60, 'Пусто')"});
-    ASSERT_TRUE(RecalcCardNutritionValue(db(), 60, false));
+    ASSERT_TRUE(RecalcCardNutritionValue(db(), 60));
     EXPECT_EQ(Value("select * from card_recipes where id=60", "fat").toDouble(), 0);
     EXPECT_EQ(Count("select * from card_vitamin where id_card_recipes=60 and kol=0 and kol_vih=0"),
               2);
 
     Run({"update card_recipes set vih=null, pr_fat=0 where id=52"});
-    ASSERT_TRUE(RecalcCardNutritionValue(db(), 52, false));
+    ASSERT_TRUE(RecalcCardNutritionValue(db(), 52));
     EXPECT_DOUBLE_EQ(Number("select * from card_recipes where id=52", "fat_vih"), 7.5);
 }
 
 TEST_F(CardNutritionTest, CycleOfNestedCardsEnds) {
     AddLine(52, 50, -1, 10, 10);
-    ASSERT_TRUE(RecalcCardNutritionValue(db(), 50, false));
+    ASSERT_TRUE(RecalcCardNutritionValue(db(), 50));
     EXPECT_DOUBLE_EQ(Number("select * from card_recipes where id=50", "fat"), 7.27);
 }
 

@@ -1,5 +1,4 @@
 #include "calc/dish_repeats.h"
-#include "calc/calc_state.h"
 #include "tests/calc/calc_fixture.h"
 
 namespace {
@@ -10,7 +9,6 @@ class DishRepeatsTest : public CalcTest {
 protected:
     void SetUp() override {
         CalcTest::SetUp();
-        EditedPlanMenuRowId = 0;
         Run({"insert into type_menu (id, tname, status) values (1, 'Зимнее', 1)",
              "insert into type_menu (id, tname, status) values (2, 'Летнее', 1)",
              "insert into card_recipes (id, cname) values (7, 'Каша')",
@@ -33,9 +31,14 @@ protected:
             .toInt();
     }
 
-    static bool RepeatsOn(int day, bool gapTest = false, bool keep = true, bool needTwo = false) {
-        NeighbourDays(db(), 1, day);
-        return FindDishRepeats(db(), 1, 7, gapTest, day, keep, needTwo);
+    static bool RepeatsOn(int day, bool gapTest = false, std::int32_t leftOutRowId = 0,
+                          bool needTwo = false) {
+        return FindDishRepeats(db(), {.menuTypeId = 1,
+                                      .cardId = 7,
+                                      .dayId = day,
+                                      .gapTest = gapTest,
+                                      .leftOutRowId = leftOutRowId,
+                                      .needTwo = needTwo});
     }
 };
 
@@ -49,14 +52,14 @@ TEST_F(DishRepeatsTest, NeighboursWrapAroundTheCycle) {
         {d(10), {d(8), d(9), d(2), d(1)}}, {0, {d(1), d(2), d(10), d(9)}},
     };
     for (const auto& c : cases) {
-        NeighbourDays(db(), 1, c.day);
-        EXPECT_EQ(NeighbourDayIds.BeforeDayA, c.expected.BeforeDayA) << c.day;
-        EXPECT_EQ(NeighbourDayIds.BeforeDayB, c.expected.BeforeDayB) << c.day;
-        EXPECT_EQ(NeighbourDayIds.AfterDayA, c.expected.AfterDayA) << c.day;
-        EXPECT_EQ(NeighbourDayIds.AfterDayB, c.expected.AfterDayB) << c.day;
+        const NeighbourDaySet found = NeighbourDays(db(), 1, c.day);
+        EXPECT_EQ(found.BeforeDayA, c.expected.BeforeDayA) << c.day;
+        EXPECT_EQ(found.BeforeDayB, c.expected.BeforeDayB) << c.day;
+        EXPECT_EQ(found.AfterDayA, c.expected.AfterDayA) << c.day;
+        EXPECT_EQ(found.AfterDayB, c.expected.AfterDayB) << c.day;
     }
-    NeighbourDays(db(), 9, 3);
-    EXPECT_EQ(NeighbourDayIds.BeforeDayA + NeighbourDayIds.AfterDayB, 0);
+    const NeighbourDaySet none = NeighbourDays(db(), 9, 3);
+    EXPECT_EQ(none.BeforeDayA + none.AfterDayB, 0);
 }
 
 TEST_F(DishRepeatsTest, RepeatsCountPositionsInTheMenuTypesCycle) {
@@ -84,11 +87,10 @@ TEST_F(DishRepeatsTest, RepeatsCountPositionsInTheMenuTypesCycle) {
 
 TEST_F(DishRepeatsTest, SameDayCountsLeaveOutTheEditedRowOnRequest) {
     const int row = Plan(d(5));
-    EXPECT_FALSE(RepeatsOn(d(5), false, true, true));
-    EXPECT_TRUE(RepeatsOn(d(5), false, true, false));
-    EditedPlanMenuRowId = row;
-    EXPECT_FALSE(RepeatsOn(d(5), false, false, false));
-    EXPECT_TRUE(RepeatsOn(d(5), false, true, false));
+    EXPECT_FALSE(RepeatsOn(d(5), false, 0, true));
+    EXPECT_TRUE(RepeatsOn(d(5), false, 0, false));
+    EXPECT_FALSE(RepeatsOn(d(5), false, row, false));
+    EXPECT_TRUE(RepeatsOn(d(5), false, 0, false));
 }
 
 TEST_F(DishRepeatsTest, DishOnTheDayIsRefusedUnlessItIsTheRowBeingEdited) {

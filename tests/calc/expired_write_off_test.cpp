@@ -1,6 +1,5 @@
 #include <QSet>
 
-#include "calc/calc_state.h"
 #include "calc/expired_write_off.h"
 #include "tests/calc/calc_fixture.h"
 #include "tests/platform/jet/error_number.h"
@@ -15,7 +14,6 @@ class ExpiredWriteOffTest : public CalcTest {
 protected:
     void SetUp() override {
         CalcTest::SetUp();
-        ExpiredWriteOffId = 0;
         Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
              "insert into products (id, pname, id_ed_izmer) values (1, 'Сыр', 1)",
              "insert into products (id, pname, id_ed_izmer) values (2, 'Молоко', 1)",
@@ -52,10 +50,11 @@ TEST_F(ExpiredWriteOffTest, AgreedWriteOffMakesOneApprovedDocumentOfWholeBalance
     AddLot(6, 1, 3, 10, 5);  // not expired
     presenter().QueueAnswer(ui::Answer::Yes);
 
-    ASSERT_TRUE(WriteOffExpiredBatches(db()));
+    const std::optional<std::int32_t> documentId = WriteOffExpiredBatches(db());
+    ASSERT_TRUE(documentId);
     EXPECT_EQ(messages(), QStringList{kQuestion});
     ASSERT_EQ(Count(QStringLiteral("select * from spisanie")), 1);
-    const QString document = QString::number(ExpiredWriteOffId);
+    const QString document = QString::number(*documentId);
     EXPECT_EQ(Value("select * from spisanie where id=" + document, "status").toInt(), -1);
     EXPECT_FALSE(
         Value("select * from spisanie where id=" + document, "№docum").toString().isEmpty());
@@ -101,7 +100,6 @@ TEST_F(ExpiredWriteOffTest, DeclinedOrLinelessWriteOffMakesNoDocument) {
     EXPECT_FALSE(WriteOffExpiredBatches(db()));
     EXPECT_EQ(messages(), (QStringList{kQuestion, kQuestion}));
     EXPECT_EQ(Count(QStringLiteral("select * from spisanie")), 0);
-    EXPECT_EQ(ExpiredWriteOffId, 0);
 }
 
 TEST_F(ExpiredWriteOffTest, SwitchOfTheInstitutionTurnsTheWriteOffOff) {
@@ -120,7 +118,6 @@ TEST_F(ExpiredWriteOffTest, AFailingTotalRollsTheDocumentBack) {
     EXPECT_NE(ErrorNumberOf([&] { WriteOffExpiredBatches(db()); }), 0);
     EXPECT_EQ(Count(QStringLiteral("select * from spisanie")), 0);
     EXPECT_EQ(Count(QStringLiteral("select * from spisanie_point")), 0);
-    EXPECT_EQ(ExpiredWriteOffId, 0);
 }
 
 TEST_F(ExpiredWriteOffTest, DocumentIsNumberedInTheDatabaseGiven) {
@@ -139,12 +136,12 @@ TEST_F(ExpiredWriteOffTest, DocumentIsNumberedInTheDatabaseGiven) {
         other->Execute(sql);
     }
     presenter().QueueAnswer(ui::Answer::Yes);
-    ASSERT_TRUE(WriteOffExpiredBatches(*other));
-    EXPECT_EQ(
-        Lookup(*other, "select * from spisanie where id=" + QString::number(ExpiredWriteOffId),
-               QStringLiteral("№docum"))
-            .toString(),
-        QStringLiteral("8"));
+    const std::optional<std::int32_t> written = WriteOffExpiredBatches(*other);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(Lookup(*other, "select * from spisanie where id=" + QString::number(*written),
+                     QStringLiteral("№docum"))
+                  .toString(),
+              QStringLiteral("8"));
     EXPECT_EQ(Count(QStringLiteral("select * from spisanie")), 1);
 }
 

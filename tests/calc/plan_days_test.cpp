@@ -1,5 +1,4 @@
 #include "calc/plan_days.h"
-#include "calc/calc_state.h"
 #include "tests/calc/calc_fixture.h"
 
 namespace {
@@ -25,18 +24,17 @@ protected:
 
 TEST_F(PlanDaysTest, DaysAreMadeOnlyForAMenuTypeWithoutDays) {
     presenter().QueueInput("3");
-    CreatePlanDays(db(), 1, 0);
+    const bool created = CreatePlanDays(db(), 1, 0);
     ASSERT_EQ(presenter().inputs().size(), 1u);
     EXPECT_EQ(presenter().inputs()[0].prompt,
               QStringLiteral("Введите количество дней, на которое Вы будете составлять "
                              "план-меню \"Зимнее\" (например, для 10-дневного меню введите 10)."));
     EXPECT_EQ(presenter().inputs()[0].defaultText, "10");
     EXPECT_EQ(DayNames(1), (QStringList{"День 1", "День 2", "День 3"}));
-    EXPECT_EQ(PlanDaysCreated, -1);
+    EXPECT_TRUE(created);
 
-    CreatePlanDays(db(), 1, 5);
+    EXPECT_FALSE(CreatePlanDays(db(), 1, 5));
     EXPECT_EQ(DayNames(1).size(), 3);
-    EXPECT_EQ(PlanDaysCreated, 0);
 }
 
 TEST_F(PlanDaysTest, AnswersThatAreNoCountMakeNoDays) {
@@ -54,9 +52,8 @@ TEST_F(PlanDaysTest, AnswersThatAreNoCountMakeNoDays) {
     for (const auto& c : cases) {
         const qsizetype before = messages().size();
         presenter().QueueInput(c.answer);
-        CreatePlanDays(db(), 2, 0);
+        EXPECT_FALSE(CreatePlanDays(db(), 2, 0));
         EXPECT_EQ(messages().mid(before).join(""), c.message) << c.answer.toStdString();
-        EXPECT_EQ(PlanDaysCreated, 0);
     }
     EXPECT_EQ(DayNames(2), QStringList());
 }

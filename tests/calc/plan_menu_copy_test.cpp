@@ -1,5 +1,4 @@
 #include "calc/plan_menu_copy.h"
-#include "calc/calc_state.h"
 #include "tests/calc/calc_fixture.h"
 
 namespace {
@@ -61,7 +60,6 @@ TEST_F(PlanMenuCopyTest, ChosenPlanMenuIsCopiedDayByDay) {
     ASSERT_TRUE(copied);
     ASSERT_EQ(offered.size(), 1u);  // the same grouping, the target left out
     EXPECT_EQ(offered.front().id, 1);
-    EXPECT_EQ(SelectedMenuTypeId, 1);
     EXPECT_EQ(Content(2), Content(1));
     EXPECT_EQ(Content(2).size(), 15);
     EXPECT_EQ(Count("select * from plan_menu where id_day<=3"), 15);  // the source unchanged

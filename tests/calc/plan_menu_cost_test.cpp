@@ -1,5 +1,4 @@
 #include "calc/plan_menu_cost.h"
-#include "calc/calc_state.h"
 #include "calc/card_expansion.h"
 #include "tests/calc/calc_fixture.h"
 #include "tests/platform/jet/error_number.h"
@@ -49,18 +48,19 @@ TEST_F(PlanMenuCostTest, EveryScopeCostsTheSameSingleDishByDeliveryAndPlanPrices
         {5, 3, 2, 10.8, 12.0}, {5, 3, 9, 0.0, 0.0},   {5, 4, 1, 10.8, 12.0},
     };
     for (const auto& c : cases) {
-        const std::optional<double> cost =
+        const std::optional<PlanMenuCost> cost =
             CalcPlanMenuCost(db(), c.owner, 1, c.scope, c.group, false, 10);
         ASSERT_TRUE(cost.has_value());
-        EXPECT_NEAR(*cost, c.cost, 1e-5) << c.scope << " " << c.group;
-        EXPECT_NEAR(PlanPriceCost, c.plan, 1e-9) << c.scope << " " << c.group;
+        EXPECT_NEAR(cost->actual, c.cost, 1e-5) << c.scope << " " << c.group;
+        EXPECT_NEAR(cost->planned, c.plan, 1e-9) << c.scope << " " << c.group;
     }
     // A dish planned in two meals of the day counts twice.
     Run(
         {"insert into plan_menu (id_day, id_eating, id_card_recipes, id_type_meal) "
          "values (5, 3, 10, 4)"});
-    EXPECT_NEAR(CalcPlanMenuCost(db(), 5, 1, 2, 0, true, 0).value(), 21.6, 1e-9);
-    EXPECT_NEAR(PlanPriceCost, 24.0, 1e-9);
+    const PlanMenuCost twice = CalcPlanMenuCost(db(), 5, 1, 2, 0, true, 0).value();
+    EXPECT_NEAR(twice.actual, 21.6, 1e-9);
+    EXPECT_NEAR(twice.planned, 24.0, 1e-9);
 }
 
 TEST_F(PlanMenuCostTest, SeasonalLossRaisesQuantitiesForToday) {
@@ -72,8 +72,9 @@ TEST_F(PlanMenuCostTest, SeasonalLossRaisesQuantitiesForToday) {
          "insert into sezon (id_product, day_n, mes_n, day_o, mes_o, proz) values (1, 1, " +
              QString::number(month) + ", 28, " + QString::number(month) + ", 40)"});
     // Potato 60 g written for a loss of 20 % is 80 g at today's 40 %.
-    EXPECT_NEAR(CalcPlanMenuCost(db(), 1, 1, 1, 0, false, 0).value(), 12.4, 1e-9);
-    EXPECT_NEAR(PlanPriceCost, 13.8, 1e-9);
+    const PlanMenuCost raised = CalcPlanMenuCost(db(), 1, 1, 1, 0, false, 0).value();
+    EXPECT_NEAR(raised.actual, 12.4, 1e-9);
+    EXPECT_NEAR(raised.planned, 13.8, 1e-9);
 }
 
 TEST_F(PlanMenuCostTest, ExhaustedVisitBudgetIsReportedInsteadOfACost) {
@@ -87,7 +88,6 @@ TEST_F(PlanMenuCostTest, ExhaustedVisitBudgetIsReportedInsteadOfACost) {
     }
     db().CommitTrans();
     EXPECT_FALSE(CalcPlanMenuCost(db(), 6, 1, 2, 0, false, 0).has_value());
-    EXPECT_EQ(PlanPriceCost, 0);
 }
 
 // A pricing query that cannot run is the caller's to hear of, never a cost of 0.
@@ -95,7 +95,6 @@ TEST_F(PlanMenuCostTest, AFailingPricingQueryReachesTheCaller) {
     Run({"drop table receipt"});
     EXPECT_EQ(ErrorNumberOf([&] { CalcPlanMenuCost(db(), 5, 1, 2, 0, false, 0); }),
               jet::kTableNotFound);
-    EXPECT_EQ(PlanPriceCost, 0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "calc/calc_state.h"
+#include "common/program_variables.h"
 #include "tests/cards/product_fixture.h"
 #include "tests/support/key_click.h"
 

@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "calc/calc_state.h"
 #include "cards/frm_edit_tech.h"
 #include "common/main_window_port.h"
+#include "common/program_variables.h"
 #include "common/reference_state.h"
 #include "tests/cards/tech_card_fixture.h"
 #include "tests/support/key_click.h"

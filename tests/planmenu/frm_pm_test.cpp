@@ -11,11 +11,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "calc/calc_state.h"
 #include "common/list_view_helpers.h"
 #include "common/menu_commands.h"
-#include "common/shared_state.h"
 #include "common/message_box.h"
+#include "common/program_variables.h"
+#include "common/shared_state.h"
 #include "common/window_opener.h"
 #include "planmenu/plan_menu_list.h"
 #include "planmenu/register_plan_menu_window.h"

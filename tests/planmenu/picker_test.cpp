@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "calc/calc_state.h"
 #include "common/program_variables.h"
 #include "planmenu/picker_output.h"
 #include "planmenu/picker_queries.h"

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "calc/calc_state.h"
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/window_opener.h"

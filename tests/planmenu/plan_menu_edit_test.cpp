@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "calc/calc_state.h"
 #include "tests/planmenu/tablet_fixture.h"
 
 namespace {

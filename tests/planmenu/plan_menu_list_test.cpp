@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/calc_state.h"
 #include "planmenu/frm_pm_routing.h"
 #include "planmenu/plan_menu_print.h"
 #include "tests/planmenu/tablet_fixture.h"
@@ -96,8 +95,7 @@ class CardPrintExpansionTest : public CalcTest {};
 
 TEST_F(CardPrintExpansionTest, NestedCardsFollowDepthFirstAtTheirGramsAndACycleEnds) {
     AddRecipes();
-    CardExpansionSql.clear();
-    const QString sql = AppendCardProductsForPrint(db(), 10, 12.5F);
+    const QString sql = CardProductsForPrintSql(db(), 10, 12.5F);
     const QStringList parts = sql.split(QStringLiteral("union all "), Qt::SkipEmptyParts);
     ASSERT_EQ(parts.size(), 3);
     EXPECT_TRUE(parts[0].contains("netto*12.5/100/koef") && parts[0].contains("id_card_recipes=10 "));
@@ -107,8 +105,7 @@ TEST_F(CardPrintExpansionTest, NestedCardsFollowDepthFirstAtTheirGramsAndACycleE
     EXPECT_TRUE(parts[2].endsWith(";"));
 
     // Two cards holding each other: each once.
-    CardExpansionSql.clear();
-    EXPECT_EQ(AppendCardProductsForPrint(db(), 20, 100).count("union all "), 2);
+    EXPECT_EQ(CardProductsForPrintSql(db(), 20, 100).count("union all "), 2);
 }
 
 TEST(PlanMenuListLine, StatusLineNamesTheSelectionOnlyForMultipleSelection) {

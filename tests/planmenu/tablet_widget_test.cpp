@@ -8,7 +8,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "calc/calc_state.h"
 #include "planmenu/tablet_hint.h"
 #include "platform/settings/settings.h"
 #include "tests/planmenu/tablet_fixture.h"

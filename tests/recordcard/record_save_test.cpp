@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "calc/calc_state.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/ref_mode.h"

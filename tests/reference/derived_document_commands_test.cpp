@@ -7,7 +7,6 @@
 #include <memory>
 #include <sqlite3.h>
 
-#include "calc/calc_state.h"
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/window_opener.h"

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-#include "calc/calc_state.h"
 #include "common/program_variables.h"
 #include "reference/frm_sprav.h"
 #include "reference/record_commands.h"
@@ -40,7 +39,6 @@ protected:
             ShowStoreDocumentEditorForHandOvers(parent);
         };
         DerivedDocumentFlag = false;
-        ExpiredWriteOffId = 0;
         Run({"insert into storages (IDSS, name) values (1, 'Основной')",
              "insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
              "insert into products (id, pname, id_ed_izmer) values (1, 'Сыр', 1)",
@@ -178,7 +176,7 @@ TEST_F(StoreEditorCommandsTest, ExpiredWriteOffOpensInTheEditor) {
 
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].kind, ref_mode::WriteOffs);
-    EXPECT_EQ(shown_[0].document, ExpiredWriteOffId);
+    EXPECT_EQ(shown_[0].document, Value("select id from spisanie", "id").toInt());
     EXPECT_EQ(shown_[0].rows, 1);
     EXPECT_EQ(journal.WindowMode(), ref_mode::DayMenus);
 }

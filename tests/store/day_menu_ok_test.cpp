@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "calc/calc_state.h"
 #include "common/window_opener.h"
 #include "reference/record_commands.h"
 #include "reference/record_seams.h"
