@@ -3,6 +3,7 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
+#include "common/window_opener.h"
 #include "reference/record_seams.h"
 #include "requirement/batch_recalculation.h"
 #include "requirement/requirement_calc.h"
@@ -56,6 +57,8 @@ void InstallRequirementSlots() {
             request.runningDayMenuId = RequirementDayMenuId;
         }
         request.progress = MainWindowProgress();
+        request.reloadStoreDocuments = RefreshStoreDocumentWindows;
+        request.reloadReferences = RefreshReferenceWindows;
         const RecalcResult result = RecalcBatchConsumption(database, request);
         RequirementExpenseRunning = false;
         return result == RecalcResult::Done || result == RecalcResult::NothingToDo;

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -526,9 +526,7 @@ BENCHMARK(BM_MonthRecalc_Program)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MonthRecalc_HandWrittenSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
-    // The recalculation closes and refreshes windows; there are none on this platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     Store();
     benchmark::RunSpecifiedBenchmarks();

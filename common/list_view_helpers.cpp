@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/figure_text.h"
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
 
@@ -230,20 +229,4 @@ void SortListViewByColumn(QTreeWidget* list, int column, bool descending, int ki
         }
     }
     SortRowsByKey(list, descending);
-}
-
-double CellNumber(const QString& text) {
-    return jet::ValLocal(text);
-}
-
-QString CellText(const jet::Value& value) {
-    if (value.type() == jet::ValueType::Double) {
-        return FigureText(value.toDouble());
-    }
-    QString text = value.toString();
-    // Only stored texts can hold line breaks, and most have none: spare the search for pairs.
-    if (value.type() == jet::ValueType::Text && text.contains(QLatin1Char('\r'))) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    }
-    return text;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "common/list_cell_text.h"
 #include "platform/jet/value.h"
 
 class QTreeWidget;
@@ -44,10 +45,3 @@ void SortListViewByColumn(QTreeWidget* list, int column, bool descending, int ki
 void FillListViewTemplate(QTreeWidget* list, const QString& detailTemplate,
                           const QStringList& detailFields, const QStringList& mainFields,
                           const QString& mainSql, const QString& keyField);
-
-// A list cell's text read back as a number: a decimal comma counts as a point, no number
-// gives 0.
-double CellNumber(const QString& text);
-
-// Cell text of a value: numbers with a decimal comma, CR LF pairs become one blank.
-QString CellText(const jet::Value& value);

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "calc/sql_values.h"
-#include "common/list_view_helpers.h"
+#include "common/list_cell_text.h"
 #include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 

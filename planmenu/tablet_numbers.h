@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "common/list_view_helpers.h"
+#include "common/list_cell_text.h"
 
 // A meal's share of its day's energy in per cent: its energy `mealEnergy` (none: 0) rounded to
 // one decimal, over the day's `dayEnergy` (0: share 0), times the menu type's total share, to

@@ -7,7 +7,6 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/skipped_error.h"
-#include "common/window_opener.h"
 #include "platform/jet/recordset.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_load.h"
@@ -186,7 +185,9 @@ RecalcResult Recalculate(jet::Database& database, const RecalcRequest& request) 
     }
     const std::optional<RecalcFailure> failure =
         RerunAll(database, selected, storeAccounting, progress);
-    RefreshStoreDocumentWindows();
+    if (request.reloadStoreDocuments) {
+        request.reloadStoreDocuments();
+    }
     if (progress.end) {
         progress.end();
     }
@@ -209,7 +210,12 @@ RecalcResult Recalculate(jet::Database& database, const RecalcRequest& request) 
 RecalcResult RecalcBatchConsumption(jet::Database& database, const RecalcRequest& request) {
     // However the run ends.
     struct Finish {
-        ~Finish() { RefreshReferenceWindows(); }
-    } finish;
+        const std::function<void()>& reload;
+        ~Finish() {
+            if (reload) {
+                reload();
+            }
+        }
+    } finish{request.reloadReferences};
     return Recalculate(database, request);
 }

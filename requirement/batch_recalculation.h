@@ -30,6 +30,9 @@ struct RecalcRequest {
     // out); none when no expense runs.
     std::optional<std::int32_t> runningDayMenuId{};
     RecalcProgress progress{};
+    // The open windows that show what the run rewrites; an empty callback reloads nothing.
+    std::function<void()> reloadStoreDocuments{};  // once the requirements were re-run
+    std::function<void()> reloadReferences{};      // however the run ends
 };
 
 // After a change to lot accounting from the request's date on: the expense of every approved
@@ -43,6 +46,6 @@ struct RecalcRequest {
 // dates and statuses stay) and the copy deleted. The first failure rolls back every
 // requirement, names it ("меню-требование № <number> от <date>: reason") and shows the
 // warning declining shows; the success message only after the commit. A requirement without a
-// day menu is passed over with its lines. Open store document windows reload their rows; no
-// window is closed. On every path the first reference window reloads.
+// day menu is passed over with its lines. The request's store documents reload after the re-run,
+// before the outcome is told; no window is closed. On every path its references reload.
 RecalcResult RecalcBatchConsumption(jet::Database& database, const RecalcRequest& request);

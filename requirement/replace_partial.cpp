@@ -1,6 +1,6 @@
 #include "requirement/replace_partial.h"
 
-#include "common/list_view_helpers.h"
+#include "common/list_cell_text.h"
 #include "platform/jet/value.h"
 
 std::optional<double> TypedQuantity(const QString& text) {

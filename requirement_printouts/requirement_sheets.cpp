@@ -1,6 +1,5 @@
 #include "requirement_printouts/requirement_sheets.h"
 
-#include <QWidget>
 #include <map>
 #include <tuple>
 

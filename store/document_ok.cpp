@@ -6,7 +6,6 @@
 #include "common/sql_identifier.h"
 #include "common/table_registry.h"
 #include "platform/jet/recordset.h"
-#include "reference/record_seams.h"
 #include "store/save_error.h"
 
 namespace {
@@ -122,7 +121,8 @@ bool WriteDocumentOk(jet::Database& database, int kind, std::int32_t documentId,
 }
 
 bool RecalcAfterDocumentOk(jet::Database& database, int kind, std::int32_t documentId,
-                           DocumentOkChoice choice, bool& requirementExpenseRunning) {
+                           DocumentOkChoice choice, bool& requirementExpenseRunning,
+                           const LotRecalculation& recalc) {
     const QString dateColumn = DateColumn(kind);
     if (dateColumn.isEmpty()) {
         return false;
@@ -132,7 +132,6 @@ bool RecalcAfterDocumentOk(jet::Database& database, int kind, std::int32_t docum
         requirementExpenseRunning = false;
     }
     bool done = false;
-    const auto& recalc = ReferenceRecordSeams().RecalcBatchConsumption;
     try {
         jet::Recordset header = database.OpenRecordset(
             QStringLiteral("select ") + SqlIdentifier(dateColumn) + QStringLiteral(" from ") +

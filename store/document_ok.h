@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/jet/database.h"
@@ -28,13 +29,17 @@ std::optional<DocumentOkChoice> AskDocumentOk(int kind);
 bool WriteDocumentOk(jet::Database& database, int kind, std::int32_t documentId,
                      DocumentOkChoice choice, const QDate& date);
 
-// After the write: the lot consumption of the approved menu-requirements recalculated from the
-// document's stored date, for an expense, a receipt or a write-off. Execute clears
-// `requirementExpenseRunning` before (unless an expense, which keeps the value the
-// menu-requirement window gave it) and after the recalculation; Draft leaves it. An empty
-// recalculation slot skips the step. True when the recalculation ran and reported success.
+// The lot consumption of the approved menu-requirements recalculated from `from` on; true when
+// it succeeded. The menu-requirement's part of the program provides it.
+using LotRecalculation = std::function<bool(jet::Database& database, const QDate& from)>;
+
+// After the write: `recalc` run from the document's stored date, for an expense, a receipt or a
+// write-off. Execute clears `requirementExpenseRunning` before (unless an expense, which keeps
+// the value the menu-requirement window gave it) and after the recalculation; Draft leaves it.
+// An empty `recalc` skips the step. True when the recalculation ran and reported success.
 bool RecalcAfterDocumentOk(jet::Database& database, int kind, std::int32_t documentId,
-                           DocumentOkChoice choice, bool& requirementExpenseRunning);
+                           DocumentOkChoice choice, bool& requirementExpenseRunning,
+                           const LotRecalculation& recalc);
 
 // OK on a nutrition norm writes its header although no field changed when the norm is new or a
 // copy not confirmed yet.

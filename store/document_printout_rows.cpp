@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "common/list_view_helpers.h"
+#include "common/list_cell_text.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"

@@ -3,7 +3,7 @@
 #include "calc/requirement_plan_cost.h"
 #include "calc/requirement_receipt_cost.h"
 #include "common/figure_text.h"
-#include "common/list_view_helpers.h"
+#include "common/list_cell_text.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"

@@ -15,6 +15,7 @@
 #include "common/shared_state.h"
 #include "common/window_opener.h"
 #include "reference/record_commands.h"
+#include "reference/record_seams.h"
 #include "store/day_menu_ok.h"
 #include "store/day_menu_order.h"
 #include "store/document_ok.h"
@@ -66,8 +67,8 @@ void frmPFSch::DocumentOk() {
     if (*choice == DocumentOkChoice::Execute) {
         CloseAfterOk();
     }
-    RecalcAfterDocumentOk(database_, layout_.kind, documentId_, *choice,
-                          RequirementExpenseRunning);
+    RecalcAfterDocumentOk(database_, layout_.kind, documentId_, *choice, RequirementExpenseRunning,
+                          ReferenceRecordSeams().RecalcBatchConsumption);
     if (*choice == DocumentOkChoice::Draft) {
         CloseAfterOk();
     }

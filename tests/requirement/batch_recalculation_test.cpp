@@ -23,11 +23,14 @@ protected:
             request.runningDayMenuId = RequirementDayMenuId;
         }
         request.progress = progress;
+        request.reloadStoreDocuments = [this] { reloads_ << QStringLiteral("store documents"); };
+        request.reloadReferences = [this] { reloads_ << QStringLiteral("references"); };
         const RecalcResult result = RecalcBatchConsumption(db(), request);
         RequirementExpenseRunning = false;
         return result;
     }
     QStringList progress_;
+    QStringList reloads_;
 };
 
 const QStringList kStale = {"2: 50"};
@@ -114,6 +117,29 @@ TEST_F(BatchRecalculationTest, AsksOnceAndWritesNothingUnlessYes) {
         for (int requirement = 2; requirement <= 5; ++requirement) {
             EXPECT_EQ(Lines(requirement), kStale) << requirement;
         }
+    }
+}
+
+// The store documents reload once their lines were rebuilt, the references however the run
+// ends.
+TEST_F(BatchRecalculationTest, ReloadsTheWindowsOfWhatItRewrites) {
+    const struct {
+        const char* name;
+        QDate from;
+        ui::Answer answer;
+        QStringList reloads;
+    } cases[] = {
+        {"rebuilt", TheDate(), ui::Answer::Yes, {"store documents", "references"}},
+        {"declined", TheDate(), ui::Answer::No, {"references"}},
+        {"nothing from the date", TheDate().addDays(3), ui::Answer::Yes, {"references"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::RecordingPresenter answers(c.answer);
+        ui::ScopedPresenter scope(answers);
+        reloads_.clear();
+        Recalc(c.from);
+        EXPECT_EQ(reloads_, c.reloads);
     }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "reference/record_seams.h"
 #include "store/document_ok.h"
 #include "tests/store/day_menu_fixture.h"
 
@@ -13,7 +12,6 @@ class DocumentOkTest : public CalcTest {
 protected:
     void SetUp() override {
         CalcTest::SetUp();
-        ReferenceRecordSeams() = {};
         RequirementDayMenuId = 0;
         Run({"insert into day_menu (id, ddate, status, nom) values (1, " + Day(-3) + ", -1, '1')",
              "insert into day_menu (id, ddate, status, nom) values (2, " + Day(-2) + ", -1, '5')",
@@ -30,10 +28,6 @@ protected:
              "insert into receipt (id, rdate, status) values (101, " + Day(-4) + ", 0)",
              "insert into spisanie (id, wdate, status) values (5, " + Day(-5) + ", 0)",
              "insert into orders (id, odate, status) values (6, " + Day(-6) + ", 0)"});
-    }
-    void TearDown() override {
-        ReferenceRecordSeams() = {};
-        CalcTest::TearDown();
     }
 
     // "id=status" of every row of a table, in key order.
@@ -152,19 +146,19 @@ TEST_F(DocumentOkTest, RecalculationFromTheStoredDate) {
     };
     std::vector<Call> calls;
     bool running = true;
-    ReferenceRecordSeams().RecalcBatchConsumption = [&](jet::Database&, const QDate& from) {
+    const LotRecalculation recalc = [&](jet::Database&, const QDate& from) {
         calls.push_back({from, running});
         return true;
     };
     const QDate today = QDate::currentDate();
 
-    EXPECT_TRUE(RecalcAfterDocumentOk(db(), 22, 101, DocumentOkChoice::Execute, running));
+    EXPECT_TRUE(RecalcAfterDocumentOk(db(), 22, 101, DocumentOkChoice::Execute, running, recalc));
     EXPECT_FALSE(running);
     running = true;
-    EXPECT_TRUE(RecalcAfterDocumentOk(db(), 24, 101, DocumentOkChoice::Execute, running));
+    EXPECT_TRUE(RecalcAfterDocumentOk(db(), 24, 101, DocumentOkChoice::Execute, running, recalc));
     EXPECT_FALSE(running);
     running = true;
-    EXPECT_TRUE(RecalcAfterDocumentOk(db(), 25, 5, DocumentOkChoice::Draft, running));
+    EXPECT_TRUE(RecalcAfterDocumentOk(db(), 25, 5, DocumentOkChoice::Draft, running, recalc));
     EXPECT_TRUE(running);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].from, today.addDays(-3));
@@ -176,12 +170,11 @@ TEST_F(DocumentOkTest, RecalculationFromTheStoredDate) {
 
     // No recalculation for an order, a document without a date, or without the routine.
     Run({"insert into receipt (id, status) values (102, 0)"});
-    EXPECT_FALSE(RecalcAfterDocumentOk(db(), 28, 6, DocumentOkChoice::Execute, running));
-    EXPECT_FALSE(RecalcAfterDocumentOk(db(), 24, 102, DocumentOkChoice::Draft, running));
+    EXPECT_FALSE(RecalcAfterDocumentOk(db(), 28, 6, DocumentOkChoice::Execute, running, recalc));
+    EXPECT_FALSE(RecalcAfterDocumentOk(db(), 24, 102, DocumentOkChoice::Draft, running, recalc));
     EXPECT_EQ(calls.size(), 3u);
-    ReferenceRecordSeams().RecalcBatchConsumption = {};
     running = true;
-    EXPECT_FALSE(RecalcAfterDocumentOk(db(), 24, 101, DocumentOkChoice::Execute, running));
+    EXPECT_FALSE(RecalcAfterDocumentOk(db(), 24, 101, DocumentOkChoice::Execute, running, {}));
     EXPECT_FALSE(running);
 }
 
