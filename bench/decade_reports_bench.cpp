@@ -19,6 +19,9 @@
 #include "requirement_printouts/official_form_sheet.h"
 
 #include "decade_file.h"
+#include "hand_statement.h"
+#include "statements_direct.h"
+#include "xlsx_difference.h"
 
 // The reports and runs over the ten-year file, each timed through the program's own routine as
 // the window runs it: the norms analysis, the order run, the official form of the day's
@@ -132,9 +135,21 @@ QString RunIssuesCommand() {
     return saved.size() == 1 ? documents.filePath(saved.front()) : QString();
 }
 
-// The accumulative statement of issues of the larger store over a year, as the main menu's command
-// makes and saves it.
-void BM_Issues0504038Year_Program(benchmark::State& state) {
+// The same statement by hand: its lines read with one plain SQLite statement and its cells
+// written with the xlsx writer.
+bool IssuesByHand(const QString& path) {
+    sqlite3* h = Db().handle();
+    direct::Statement store(h, "select name from storages where IDSS = ?");
+    store.bind(1, File().storeId);
+    const QString name = store.step() ? store.text(0) : QString();
+    return direct::WriteIssuesByHand(h,
+                                     {YearStart(), YearStart().addYears(1).addDays(-1),
+                                      File().storeId,
+                                      QStringLiteral("склад «") + name + QStringLiteral("»")},
+                                     path);
+}
+
+void PrepareIssuesCommand() {
     Db();
     InstallTemplate(kIssues + QStringLiteral(" (шаблон)"));
     QDir(qEnvironmentVariable("NUTRICON_HOME")).mkpath(QStringLiteral("Документы"));
@@ -148,6 +163,39 @@ void BM_Issues0504038Year_Program(benchmark::State& state) {
         return std::optional<StoreProductAnswer>(
             {YearStart(), YearStart().addYears(1).addDays(-1), File().storeId, 0});
     };
+}
+
+// Both sides' files are compared once, cell by cell, before the timing (their values: the
+// hand-written side keeps the template's looks of an earlier layout).
+bool SameIssues(benchmark::State& state) {
+    ui::RecordingPresenter ok(ui::Answer::Ok);
+    ui::ScopedPresenter scope(ok);
+    const QString program = RunIssuesCommand();
+    const QString kept = File().folder.filePath(QStringLiteral("issues-program.xlsx"));
+    const QString hand = File().folder.filePath(QStringLiteral("issues-hand.xlsx"));
+    QFile::remove(kept);
+    if (program.isEmpty() || !QFile::copy(program, kept) || !IssuesByHand(hand)) {
+        state.SkipWithError("a side saved no file");
+        return false;
+    }
+    const QString difference =
+        XlsxDifference(kept, hand, {.valuesUnderMerges = false, .layout = false});
+    if (!difference.isEmpty()) {
+        state.SkipWithError(("the program and the hand-written side differ: " +
+                             difference.toStdString())
+                                .c_str());
+        return false;
+    }
+    return true;
+}
+
+// The accumulative statement of issues of the larger store over a year, as the main menu's command
+// makes and saves it.
+void BM_Issues0504038Year_Program(benchmark::State& state) {
+    PrepareIssuesCommand();
+    if (!SameIssues(state)) {
+        return;
+    }
     ui::RecordingPresenter ok(ui::Answer::Ok);
     ui::ScopedPresenter scope(ok);
     for (auto _ : state) {
@@ -159,9 +207,24 @@ void BM_Issues0504038Year_Program(benchmark::State& state) {
     }
 }
 
+void BM_Issues0504038Year_HandWritten(benchmark::State& state) {
+    PrepareIssuesCommand();
+    if (!SameIssues(state)) {
+        return;
+    }
+    const QString path = File().folder.filePath(QStringLiteral("issues-hand.xlsx"));
+    for (auto _ : state) {
+        if (!IssuesByHand(path)) {
+            state.SkipWithError("not saved");
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_NormsAnalysis_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderRun_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficialForm0504202_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Issues0504038Year_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Issues0504038Year_HandWritten)->Unit(benchmark::kMillisecond);
