@@ -84,11 +84,8 @@ void BM_OrderRun_Program(benchmark::State& state) {
 }
 
 // The official form of the day's requirement: read, filled from its template and saved.
-void BM_OfficialForm0504202_Program(benchmark::State& state) {
-    jet::Database& db = Db();
+bool OfficialFormByProgram(const QString& path) {
     const QString name = QStringLiteral("Меню-требование (ОКУД 0504202)");
-    InstallTemplate(name);
-    shell::SetDesktopOpeningEnabled(false);
     PrintFormRequest request;
     request.dayMenuId = File().dayMenuId;
     request.requirementId = File().requirementId;
@@ -100,16 +97,21 @@ void BM_OfficialForm0504202_Program(benchmark::State& state) {
     PrintFormOptions options;
     options.roundingDigits = 2;
     options.repeatHeader = true;
-    const QString saved = File().folder.filePath(QStringLiteral("official.xlsx"));
+    sheet::Workbook book;
+    if (!book.open(TemplatePath(name))) {
+        return false;
+    }
+    book.Worksheets(QStringLiteral("Лист1")).Select();
+    FillOfficialForm(book, ReadOfficialFormData(Db(), request, options), options);
+    return book.SaveAs(path);
+}
+
+void BM_OfficialForm0504202_Program(benchmark::State& state) {
+    InstallTemplate(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+    shell::SetDesktopOpeningEnabled(false);
+    const QString path = File().folder.filePath(QStringLiteral("official.xlsx"));
     for (auto _ : state) {
-        sheet::Workbook book;
-        if (!book.open(TemplatePath(name))) {
-            state.SkipWithError("the template did not open");
-            break;
-        }
-        book.Worksheets(QStringLiteral("Лист1")).Select();
-        FillOfficialForm(book, ReadOfficialFormData(db, request, options), options);
-        if (!book.SaveAs(saved)) {
+        if (!OfficialFormByProgram(path)) {
             state.SkipWithError("not saved");
             break;
         }
