@@ -128,7 +128,8 @@ QDate YearStart() {
 // Runs the main menu's command in an empty documents folder; the path of the one file it
 // saved, or empty.
 QString RunIssuesCommand() {
-    QDir documents(QDir(qEnvironmentVariable("NUTRICON_HOME")).filePath(QStringLiteral("Документы")));
+    QDir documents(
+        QDir(qEnvironmentVariable("NUTRICON_HOME")).filePath(QStringLiteral("Документы")));
     for (const QString& file : documents.entryList(QDir::Files)) {
         documents.remove(file);
     }
@@ -144,11 +145,11 @@ bool IssuesByHand(const QString& path) {
     direct::Statement store(h, "select name from storages where IDSS = ?");
     store.bind(1, File().storeId);
     const QString name = store.step() ? store.text(0) : QString();
-    return direct::WriteIssuesByHand(h,
-                                     {YearStart(), YearStart().addYears(1).addDays(-1),
-                                      File().storeId,
-                                      QStringLiteral("склад «") + name + QStringLiteral("»")},
-                                     path);
+    return direct::WriteIssuesByHand(
+        h,
+        {YearStart(), YearStart().addYears(1).addDays(-1), File().storeId,
+         QStringLiteral("склад «") + name + QStringLiteral("»")},
+        path);
 }
 
 void PrepareIssuesCommand() {
@@ -183,9 +184,8 @@ bool SameIssues(benchmark::State& state) {
     const QString difference =
         XlsxDifference(kept, hand, {.valuesUnderMerges = false, .layout = false});
     if (!difference.isEmpty()) {
-        state.SkipWithError(("the program and the hand-written side differ: " +
-                             difference.toStdString())
-                                .c_str());
+        state.SkipWithError(
+            ("the program and the hand-written side differ: " + difference.toStdString()).c_str());
         return false;
     }
     return true;

@@ -84,8 +84,8 @@ void WriteIssueMonth(StatementSheet& ws, const QDate& month, const IssueMonth& d
         ws.width(c, c <= 2 ? widths[c - 1] : c <= last ? 12 : widths[c - 1]);
     }
     ws.heading(9, kIssues, who.name,
-               QStringLiteral("с ") + Day(period.start) + QStringLiteral(" по ") +
-                   Day(period.end) + QStringLiteral(", ") + period.storeText);
+               QStringLiteral("с ") + Day(period.start) + QStringLiteral(" по ") + Day(period.end) +
+                   QStringLiteral(", ") + period.storeText);
     // The codes box and the institution's lines.
     Look box{10, false, "", LXW_ALIGN_CENTER};
     box.left = box.right = box.top = box.bottom = LXW_BORDER_MEDIUM;

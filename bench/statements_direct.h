@@ -143,7 +143,6 @@ struct StatementSheet {
     }
 };
 
-
 struct IssuesPeriod {
     QDate start, end;
     int storeId = 0;

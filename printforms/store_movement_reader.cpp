@@ -22,14 +22,16 @@ QString LotFilterSql(const MovementFilter& filter) {
 
 // The approved lines of expenses or write-offs dated in the period, each line's lot.
 QString LotsIssuedInPeriodSql(const MovementFilter& filter, bool writeOff) {
-    return writeOff ? QStringLiteral("SELECT x.id_storage FROM spisanie_point AS x INNER JOIN "
-                                     "spisanie AS d ON x.id_spisanie = d.id WHERE d.status = -1 "
-                                     "and d.wdate >= ") +
+    return writeOff ? QStringLiteral(
+                          "SELECT x.id_storage FROM spisanie_point AS x INNER JOIN "
+                          "spisanie AS d ON x.id_spisanie = d.id WHERE d.status = -1 "
+                          "and d.wdate >= ") +
                           SqlDate(filter.start) + QStringLiteral(" and d.wdate") +
                           SqlUpToEndOf(filter.end)
-                    : QStringLiteral("SELECT x.id_storage FROM expense AS x INNER JOIN "
-                                     "expence_docum AS d ON x.id_expence_docum = d.id WHERE "
-                                     "d.status = -1 and d.ddate >= ") +
+                    : QStringLiteral(
+                          "SELECT x.id_storage FROM expense AS x INNER JOIN "
+                          "expence_docum AS d ON x.id_expence_docum = d.id WHERE "
+                          "d.status = -1 and d.ddate >= ") +
                           SqlDate(filter.start) + QStringLiteral(" and d.ddate") +
                           SqlUpToEndOf(filter.end);
 }
@@ -39,16 +41,17 @@ QString LotsMovedSql(const MovementFilter& filter) {
     if (filter.balances) {
         return {};
     }
-    return QStringLiteral(" and (") + kLotDateSql + QStringLiteral(" >= ") +
-           SqlDate(filter.start) + QStringLiteral(" or s.id in (") +
-           LotsIssuedInPeriodSql(filter, false) + QStringLiteral(") or s.id in (") +
-           LotsIssuedInPeriodSql(filter, true) + QStringLiteral("))");
+    return QStringLiteral(" and (") + kLotDateSql + QStringLiteral(" >= ") + SqlDate(filter.start) +
+           QStringLiteral(" or s.id in (") + LotsIssuedInPeriodSql(filter, false) +
+           QStringLiteral(") or s.id in (") + LotsIssuedInPeriodSql(filter, true) +
+           QStringLiteral("))");
 }
 
 // The lots dated from the period's start on, whichever counts.
 QString LotsDatedInPeriodSql(const MovementFilter& filter) {
-    return QStringLiteral("SELECT s.id FROM storage AS s LEFT JOIN receipt AS r ON "
-                          "s.id_receipt = r.id WHERE ") +
+    return QStringLiteral(
+               "SELECT s.id FROM storage AS s LEFT JOIN receipt AS r ON "
+               "s.id_receipt = r.id WHERE ") +
            kLotDateSql + QStringLiteral(" >= ") + SqlDate(filter.start);
 }
 
@@ -85,9 +88,9 @@ QString IssuesSql(const MovementFilter& filter, bool writeOff, IssueRows rows,
     const QString reason = writeOff ? QStringLiteral("x.why") : QStringLiteral("Null");
     QString fields = QStringLiteral("x.id_storage, ") + date + QStringLiteral(" AS dd, x.quantity");
     QString dates = QStringLiteral("(") + date + QStringLiteral(" >= ") + SqlDate(filter.start) +
-                    (earlyLots.isEmpty() ? QString()
-                                       : QStringLiteral(" or x.id_storage in (") + earlyLots +
-                                             QLatin1Char(')')) +
+                    (earlyLots.isEmpty()
+                         ? QString()
+                         : QStringLiteral(" or x.id_storage in (") + earlyLots + QLatin1Char(')')) +
                     QStringLiteral(") and ") + date + SqlUpToEndOf(filter.end);
     if (rows == IssueRows::TotalsBeforePeriod) {
         fields = QStringLiteral("x.id_storage, Sum(x.quantity) AS quantity");
@@ -184,9 +187,9 @@ std::vector<LotMovements> ReadStoreMovements(jet::Database& database,
         QString earlyLots;
         if (filter.balances) {
             std::vector<std::int32_t> lotsIssuedEarly;
-            jet::Recordset before = database.OpenRecordset(
-                IssuesSql(filter, writeOff, IssueRows::TotalsBeforePeriod),
-                jet::RecordsetType::Snapshot);
+            jet::Recordset before =
+                database.OpenRecordset(IssuesSql(filter, writeOff, IssueRows::TotalsBeforePeriod),
+                                       jet::RecordsetType::Snapshot);
             for (; !before.EOF_(); before.MoveNext()) {
                 const auto found = byId.find(before.value(0).toInt());
                 if (found == byId.end()) {

@@ -283,13 +283,10 @@ std::vector<RequirementCost> CalcEaterCosts(jet::Database& database, std::int32_
                 return std::vector<RequirementCost>(typeEatingIds.size(), Failed(kNoDate));
             }
             const QString basis = BasisText(database, CostMethod::LotPrices, storeId);
-            for (const CategoryCost& ration :
-                 CalcCategoryCosts(database, {0, requirementId, false}, typeEatingIds, onDate,
-                                   storeId)) {
-                costs.push_back({jet::RoundHalfEven(ration.cost, RoundingDigits),
-                                 {},
-                                 ration.unpriced,
-                                 basis});
+            for (const CategoryCost& ration : CalcCategoryCosts(database, {0, requirementId, false},
+                                                                typeEatingIds, onDate, storeId)) {
+                costs.push_back(
+                    {jet::RoundHalfEven(ration.cost, RoundingDigits), {}, ration.unpriced, basis});
             }
             return costs;
         }

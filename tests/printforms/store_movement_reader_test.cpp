@@ -82,7 +82,8 @@ TEST_F(StoreMovementReaderTest, IssuesBeforeThePeriodAllLowerTheBalanceItOpensWi
             EXPECT_DOUBLE_EQ(lots[3].openingBalance, c.eggs);
             for (const LotMovements& lot : lots) {
                 EXPECT_DOUBLE_EQ(lot.issues(), lot.lotId == 3 && c.eggs == 100 ? 10 : 0);
-                EXPECT_EQ(lot.movements.size(), lot.lotId == 3 && movements && c.eggs == 100 ? 1u : 0u);
+                EXPECT_EQ(lot.movements.size(),
+                          lot.lotId == 3 && movements && c.eggs == 100 ? 1u : 0u);
             }
         }
     }
@@ -90,14 +91,15 @@ TEST_F(StoreMovementReaderTest, IssuesBeforeThePeriodAllLowerTheBalanceItOpensWi
 
 TEST_F(StoreMovementReaderTest, WithoutBalancesTheLotsMovedInThePeriodWithTheSameMovements) {
     // Lot 4 (10.03) issued from on 08.03 before it arrived: that line is a movement of it.
-    Run({"insert into expence_docum (id, ddate, status, [№docum]) values "
+    Run(
+        {"insert into expence_docum (id, ddate, status, [№docum]) values "
          "(4, #03/08/2024#, -1, 'Р-4')",
          "insert into expense (id, id_storage, quantity, id_expence_docum) values (6, 4, 1, 4)"});
     const QDate starts[] = {QDate(2024, 3, 1), QDate(2024, 3, 6), QDate(2024, 3, 9),
                             QDate(2024, 3, 16), QDate(2024, 3, 21)};
     for (const QDate& start : starts) {
-        for (const std::optional<std::int32_t> store : {std::optional<std::int32_t>(1),
-                                                        std::optional<std::int32_t>()}) {
+        for (const std::optional<std::int32_t> store :
+             {std::optional<std::int32_t>(1), std::optional<std::int32_t>()}) {
             SCOPED_TRACE(qPrintable(start.toString(Qt::ISODate)));
             std::vector<LotMovements> moved;
             for (LotMovements& lot : Read(start, QDate(2024, 3, 31), store)) {
