@@ -112,14 +112,17 @@ AnalysisRows NormsListRows(jet::Database& database, std::int32_t menuTypeId) {
 
     std::vector<NormLine> lines;
     {
+        // Each group of a type of eaters is summed up once: whether any of its products is
+        // planned and its lowest product; asked per row, the work table was read again for
+        // every norm.
         jet::Recordset listed = database.OpenRecordset(
             QStringLiteral(
-                "select z1.tt, z1.gname, z1.norm, z1.pp, z1.plan from jjj as z1 where "
-                "z1.id_type_menu=? and not z1.pp is null and (z1.plan>0 or (not exists (select * "
-                "from jjj as z2 where z2.id=z1.id and z2.gname=z1.gname and z2.plan>0) and "
-                "z1.id_product=(select min(z3.id_product) from jjj as z3 where z3.id=z1.id and "
-                "z3.gname=z1.gname and not z3.pp is null))) order by z1.tt, z1.id, z1.gname, "
-                "z1.pp"),
+                "select z1.tt, z1.gname, z1.norm, z1.pp, z1.plan from jjj as z1 left join "
+                "(select z2.id, z2.gname, max(iif(z2.plan>0,1,0)) as planned, "
+                "min(iif(z2.pp is null,null,z2.id_product)) as lowest from jjj as z2 group by "
+                "z2.id, z2.gname) as g on g.id=z1.id and g.gname=z1.gname where "
+                "z1.id_type_menu=? and not z1.pp is null and (z1.plan>0 or (g.planned=0 and "
+                "z1.id_product=g.lowest)) order by z1.tt, z1.id, z1.gname, z1.pp"),
             {jet::Value(menuTypeId)}, jet::RecordsetType::Snapshot);
         for (; !listed.EOF_(); listed.MoveNext()) {
             NormLine line;

@@ -1,33 +1,23 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QDir>
-#include <QFile>
 #include <string>
 
 #include "analysis/day_menu_expense.h"
-#include "analysis/norms_analysis.h"
 #include "common/message_box.h"
-#include "common/printout_files.h"
 #include "common/shared_state.h"
-#include "orders/order_run.h"
 #include "platform/jet/database.h"
-#include "platform/sheet/workbook.h"
-#include "platform/shell/open_document.h"
 #include "requirement/batch_recalculation.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_load.h"
 #include "requirement/requirement_state.h"
 #include "requirement/working_copy.h"
-#include "requirement_printouts/official_form_data.h"
-#include "requirement_printouts/official_form_sheet.h"
 
 #include "decade_file.h"
 
 // The day's work beyond the balances on the ten-year file, each row timed through the
 // program's own routine as the window runs it: the expense of the day's requirement, the
-// recalculation of a month's lot consumption, the day's products against the balances, the
-// norms analysis, the order run and the official form of the day's requirement.
+// recalculation of a month's lot consumption and the day's products against the balances.
 
 namespace {
 
@@ -97,81 +87,8 @@ void BM_DayProductsAgainstBalances_Program(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-void BM_NormsAnalysis_Program(benchmark::State& state) {
-    jet::Database& db = Db();
-    const int menuType = WholeOf("select min(id) from type_menu");
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        if (CalcNormsAnalysis(db, menuType) != NormsOutcome::Done) {
-            state.SkipWithError("no planned day");
-            break;
-        }
-        rows = NormsListRows(db, menuType).size();
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-}
-
-// Each run writes its order, which no balance reads.
-void BM_OrderRun_Program(benchmark::State& state) {
-    jet::Database& db = Db();
-    ui::RecordingPresenter ok(ui::Answer::Ok);
-    ui::ScopedPresenter scope(ok);
-    OrderRunPorts ports;
-    ports.chooseFirstDay = [](const OrderDayChoice& choice) -> std::optional<std::int32_t> {
-        if (choice.preselectedDayId != 0) {
-            return choice.preselectedDayId;
-        }
-        return choice.days.empty() ? std::nullopt : std::optional(choice.days.front().id);
-    };
-    ports.showOrder = [](std::int32_t) {};
-    for (auto _ : state) {
-        if (RunAutoOrder(db, ports, File().day).outcome == OrderRunOutcome::Failed) {
-            state.SkipWithError("the order run failed");
-            break;
-        }
-    }
-}
-
-// The official form of the day's requirement: read, filled from its template and saved.
-void BM_OfficialForm0504202_Program(benchmark::State& state) {
-    jet::Database& db = Db();
-    const QString name = QStringLiteral("Меню-требование (ОКУД 0504202)");
-    QDir().mkpath(QFileInfo(TemplatePath(name)).path());
-    QFile::copy(QStringLiteral(TEMPLATE_FOLDER) + QLatin1Char('/') + name + QStringLiteral(".xltx"),
-                TemplatePath(name));
-    shell::SetDesktopOpeningEnabled(false);
-    PrintFormRequest request;
-    request.dayMenuId = File().dayMenuId;
-    request.requirementId = File().requirementId;
-    request.storeId = File().requirementStore;
-    request.menuTypeStatus = WholeOf(
-        "select t.status from type_menu t join day_menu d on "
-        "d.id_type_menu = t.id where d.id = " +
-        std::to_string(File().dayMenuId));
-    PrintFormOptions options;
-    options.roundingDigits = 2;
-    options.repeatHeader = true;
-    const QString saved = File().folder.filePath(QStringLiteral("official.xlsx"));
-    for (auto _ : state) {
-        sheet::Workbook book;
-        if (!book.open(TemplatePath(name))) {
-            state.SkipWithError("the template did not open");
-            break;
-        }
-        book.Worksheets(QStringLiteral("Лист1")).Select();
-        FillOfficialForm(book, ReadOfficialFormData(db, request, options), options);
-        if (!book.SaveAs(saved)) {
-            state.SkipWithError("not saved");
-            break;
-        }
-    }
-}
-
 }  // namespace
 
 BENCHMARK(BM_DayExpense_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthRecalc_Program)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DayProductsAgainstBalances_Program)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NormsAnalysis_Program)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrderRun_Program)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OfficialForm0504202_Program)->Unit(benchmark::kMillisecond);

@@ -42,11 +42,23 @@
 
 #include "direct_xlsx_looks.h"
 #include "hand_statement.h"
+#include "statements_direct.h"
 #include "xlsx_difference.h"
 
 namespace {
 
+using direct::Day;
+using direct::Framed;
+using direct::Institution;
+using direct::Kilos;
+using direct::Looks;
+using direct::Money;
+using direct::ReadInstitution;
+using direct::Serial;
 using direct::Statement;
+using direct::Utf8;
+using Look = direct::CellLook;
+using Sheet = direct::StatementSheet;
 
 constexpr int kProducts = 150;
 constexpr int kSuppliers = 10;
@@ -60,10 +72,6 @@ const QDate kEnd(2025, 12, 31);
 
 const QString kTurnover = QStringLiteral("Оборотно-сальдовая ведомость");
 const QString kIssues = QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)");
-
-int Serial(const QDate& day) {
-    return static_cast<int>(QDate(1899, 12, 30).daysTo(day));
-}
 
 QString DocumentsFolder() {
     return QDir(qEnvironmentVariable("NUTRICON_HOME")).filePath(QStringLiteral("Документы"));
@@ -267,114 +275,6 @@ QString RunReport(const QString& caption) {
 
 // ---- the same by hand ----
 
-double Money(double value) {
-    return jet::RoundHalfEven(value, 2);
-}
-double Kilos(double value) {
-    return jet::RoundHalfEven(value, 3);
-}
-
-std::string Utf8(const QString& text) {
-    return text.toStdString();
-}
-
-QString Day(const QDate& day) {
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-struct Institution {
-    QString name, unit, okpo, storekeeper, accountant, responsible;
-};
-
-QString ShortName(Statement& inf, int column) {
-    return inf.text(column) + QLatin1Char(' ') + inf.text(column + 1).left(1) +
-           QStringLiteral(". ") + inf.text(column + 2).left(1) + QLatin1Char('.');
-}
-
-Institution ReadInstitution(sqlite3* h) {
-    Statement inf(h,
-                  "select naim, struktur, okpo, famK, ImK, OtchK, famB, ImB, OtchB, famMat, "
-                  "ImMat, OtchMat from INF");
-    Institution result;
-    if (inf.step()) {
-        result = {inf.text(0),       inf.text(1),       inf.text(2),
-                  ShortName(inf, 3), ShortName(inf, 6), ShortName(inf, 9)};
-    }
-    return result;
-}
-
-using direct::Looks;
-using Look = direct::CellLook;
-
-// A table's lines on `look` at (row, column): medium round the table, thin inside.
-Look Framed(Look look, int row, int column, int top, int left, int bottom, int right) {
-    look.left = column == left ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN;
-    look.right = column == right ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN;
-    look.top = row == top ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN;
-    look.bottom = row == bottom ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN;
-    return look;
-}
-
-// One sheet written with one-based rows and columns.
-struct Sheet {
-    lxw_worksheet* ws;
-    Looks& looks;
-    void text(int row, int column, const QString& value, const Look& look) {
-        worksheet_write_string(ws, row - 1, column - 1, Utf8(value).c_str(), looks(look));
-    }
-    void number(int row, int column, double value, const Look& look) {
-        worksheet_write_number(ws, row - 1, column - 1, value, looks(look));
-    }
-    void date(int row, int column, const QDate& day, const Look& look) {
-        lxw_datetime when = {day.year(),
-                             static_cast<std::uint8_t>(day.month()),
-                             static_cast<std::uint8_t>(day.day()),
-                             0,
-                             0,
-                             0};
-        worksheet_write_datetime(ws, row - 1, column - 1, &when, looks(look));
-    }
-    void blank(int row, int column, const Look& look) {
-        worksheet_write_blank(ws, row - 1, column - 1, looks(look));
-    }
-    void merge(int row1, int column1, int row2, int column2, const QString& value,
-               const Look& look) {
-        worksheet_merge_range(ws, row1 - 1, column1 - 1, row2 - 1, column2 - 1, Utf8(value).c_str(),
-                              looks(look));
-    }
-    void width(int column, double characters) {
-        worksheet_set_column(ws, column - 1, column - 1, characters, nullptr);
-    }
-    // The forms' page: A4, 20 mm margins, "Лист &P из &N", heading rows on every page.
-    void page(bool landscape, int firstRepeated, int lastRepeated) {
-        if (landscape) {
-            worksheet_set_landscape(ws);
-        }
-        worksheet_set_paper(ws, 9);
-        worksheet_set_margins(ws, 0.8, 0.4, 0.8, 0.8);
-        lxw_header_footer_options footer{};
-        footer.margin = 0.3;
-        worksheet_set_footer_opt(ws, "&CЛист &P из &N", &footer);
-        worksheet_repeat_rows(ws, firstRepeated - 1, lastRepeated - 1);
-    }
-    // Rows 1–3: title, institution, parameters, each merged over the form's width.
-    void heading(int lastColumn, const QString& title, const QString& institution,
-                 const QString& parameters) {
-        worksheet_set_row(ws, 0, 32, nullptr);
-        const Look centred{10, false, "", LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
-        Look big = centred;
-        big.size = 12;
-        big.bold = true;
-        merge(1, 1, 1, lastColumn, title, big);
-        merge(2, 1, 2, lastColumn, institution, centred);
-        merge(3, 1, 3, lastColumn, parameters, centred);
-    }
-    void signatures(int row, const Institution& who) {
-        text(row, 1, QStringLiteral("Кладовщик ________ ") + who.storekeeper, {});
-        text(row + 2, 1, QStringLiteral("Бухгалтер ________ ") + who.accountant, {});
-    }
-};
-
 struct TurnoverLine {
     QString name, unit;
     int productId = 0, unitId = 0;
@@ -516,212 +416,9 @@ bool WriteTurnoverByHand(const QString& path) {
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
-// The accumulative statement's month: its products (columns) and documents (rows).
-struct ProductKey {
-    QString sortName;
-    int productId, unitId;
-    bool operator<(const ProductKey& other) const {
-        return std::tie(sortName, productId, unitId) <
-               std::tie(other.sortName, other.productId, other.unitId);
-    }
-};
-struct IssuedProduct {
-    QString name, code, unit;
-    double quantity = 0, sum = 0;
-};
-struct IssueDocument {
-    QString number;
-    std::map<ProductKey, double> quantities;
-};
-struct IssueMonth {
-    std::map<ProductKey, IssuedProduct> products;
-    std::map<std::pair<int, int>, IssueDocument> documents;  // by day and document
-};
-
-std::map<QDate, IssueMonth> ReadIssues(sqlite3* h) {
-    Statement lines(
-        h,
-        "select cast(d.ddate as integer), d.id, d.\"№docum\", (select m.nom_m from menutr m "
-        "where m.id_ex = d.id and m.status = -1 order by m.IDM limit 1), s.id_product, p.pname, "
-        "p.schif, s.id_ed_izmer, e.ename, s.cost, x.quantity "
-        "from expense x join expence_docum d on d.id = x.id_expence_docum "
-        "join storage s on s.id = x.id_storage left join receipt r on r.id = s.id_receipt "
-        "left join products p on p.id = s.id_product left join ed_izmer e on e.id = s.id_ed_izmer "
-        "where d.status = -1 and d.ddate >= ?1 and d.ddate < ?2 and s.IDSS = 1 "
-        "and (s.status = -1 or r.status = -1) "
-        "and case when s.status = -1 then coalesce(s.rddate, 32874) else r.rdate end < ?2 "
-        "order by s.id_product, s.id_ed_izmer, s.cost, s.id, d.ddate, d.id");
-    lines.bind(1, Serial(kStart)).bind(2, Serial(kEnd) + 1);
-    std::map<QDate, IssueMonth> months;
-    while (lines.step()) {
-        const QDate day = QDate(1899, 12, 30).addDays(lines.integer(0));
-        IssueMonth& month = months[QDate(day.year(), day.month(), 1)];
-        const ProductKey key{lines.text(5).toLower(), lines.integer(4), lines.integer(7)};
-        IssuedProduct& product = month.products[key];
-        product.name = lines.text(5);
-        product.code = lines.text(6);
-        product.unit = lines.text(8);
-        const double quantity = lines.number(10);
-        product.quantity += quantity;
-        product.sum += quantity * lines.number(9);
-        IssueDocument& document = month.documents[{lines.integer(0), lines.integer(1)}];
-        const QString requirement = lines.null(3) ? QString() : lines.text(3);
-        document.number = requirement.isEmpty() ? lines.text(2) : requirement;
-        document.quantities[key] += quantity;
-    }
-    return months;
-}
-
-const char* const kMonths[] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
-                               "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
-
-void WriteIssueMonth(Sheet& ws, const QDate& month, const IssueMonth& data,
-                     const Institution& who) {
-    const int count = static_cast<int>(data.products.size());
-    const int last = 2 + count;
-    const int firstSummary = 14 + static_cast<int>(data.documents.size());
-    const int bottom = firstSummary + 2;
-    // The template's widths, the product columns as its first.
-    const double widths[] = {11, 16, 12, 12, 12, 12, 12, 14, 12};
-    for (int c = 1; c <= std::max(last, 9); ++c) {
-        ws.width(c, c <= 2 ? widths[c - 1] : c <= last ? 12 : widths[c - 1]);
-    }
-    ws.heading(9, kIssues, who.name,
-               QStringLiteral("с ") + Day(kStart) + QStringLiteral(" по ") + Day(kEnd) +
-                   QStringLiteral(", склад «Основной»"));
-    // The codes box and the institution's lines.
-    Look box{10, false, "", LXW_ALIGN_CENTER};
-    box.left = box.right = box.top = box.bottom = LXW_BORDER_MEDIUM;
-    ws.text(4, 9, QStringLiteral("Коды"), box);
-    const Look right{10, false, "", LXW_ALIGN_RIGHT};
-    ws.text(5, 8, QStringLiteral("Форма по ОКУД"), right);
-    ws.text(6, 8, QStringLiteral("Дата"), right);
-    ws.text(7, 8, QStringLiteral("по ОКПО"), right);
-    Look code{10, false, "@", LXW_ALIGN_CENTER};
-    code.left = code.right = LXW_BORDER_MEDIUM;
-    Look first = code, middle = code, lastCode = code;
-    first.top = LXW_BORDER_MEDIUM;
-    first.bottom = middle.top = middle.bottom = lastCode.top = LXW_BORDER_THIN;
-    lastCode.bottom = LXW_BORDER_MEDIUM;
-    ws.text(5, 9, QStringLiteral("0504038"), first);
-    middle.numberFormat = "dd.mm.yyyy";
-    const QDate monthEnd = month.addMonths(1).addDays(-1);
-    ws.date(6, 9, std::min(monthEnd, kEnd), middle);
-    ws.text(7, 9, who.okpo, lastCode);
-    const Look label{8, false, "", LXW_ALIGN_NONE, LXW_ALIGN_NONE, true};
-    Look line{10, false, "", LXW_ALIGN_NONE, LXW_ALIGN_NONE, true};
-    line.bottom = LXW_BORDER_THIN;
-    const QString labels[] = {QStringLiteral("Учреждение"),
-                              QStringLiteral("Структурное подразделение"),
-                              QStringLiteral("Материально ответственное лицо")};
-    const QString values[] = {who.name, who.unit, who.responsible};
-    for (int i = 0; i < 3; ++i) {
-        ws.text(5 + i, 1, labels[i], label);
-        ws.merge(5 + i, 2, 5 + i, 6, values[i], line);
-        for (int c = 3; c <= 6; ++c) {
-            ws.blank(5 + i, c, line);
-        }
-    }
-    ws.merge(8, 1, 8, 9,
-             QStringLiteral("за ") + QString::fromUtf8(kMonths[month.month() - 1]) +
-                 QLatin1Char(' ') + QString::number(month.year()),
-             {10, true, "", LXW_ALIGN_CENTER});
-    // The headings: a column per product.
-    const Look head{9, true, "", LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
-    const auto at = [&](Look look, int row, int column) {
-        return Framed(look, row, column, 10, 1, bottom, last);
-    };
-    Look headRight = head;
-    headRight.horizontal = LXW_ALIGN_RIGHT;
-    const QString names[] = {QStringLiteral("Наименование"), QStringLiteral("Код"),
-                             QStringLiteral("Ед. изм.")};
-    for (int i = 0; i < 3; ++i) {
-        ws.merge(10 + i, 1, 10 + i, 2, names[i], at(headRight, 10 + i, 1));
-        ws.blank(10 + i, 2, at(headRight, 10 + i, 2));
-    }
-    ws.text(13, 1, QStringLiteral("Дата"), at(head, 13, 1));
-    ws.text(13, 2, QStringLiteral("Номер документа"), at(head, 13, 2));
-    Look headCode = head;
-    headCode.numberFormat = "@";
-    int column = 3;
-    for (const auto& [key, product] : data.products) {
-        ws.text(10, column, product.name, at(head, 10, column));
-        ws.text(11, column, product.code, at(headCode, 11, column));
-        ws.text(12, column, product.unit, at(head, 12, column));
-        ws.text(13, column, QStringLiteral("Количество"), at(head, 13, column));
-        ++column;
-    }
-    // A row per document.
-    const Look dateLook{10, false, "dd.mm.yyyy", LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER};
-    const Look numberLook{10, false, "@", LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
-    const Look quantityLook{10, false, "0.000", LXW_ALIGN_RIGHT, LXW_ALIGN_VERTICAL_CENTER};
-    int r = 14;
-    for (const auto& [key, document] : data.documents) {
-        ws.date(r, 1, QDate(1899, 12, 30).addDays(key.first), at(dateLook, r, 1));
-        ws.text(r, 2, document.number, at(numberLook, r, 2));
-        column = 3;
-        for (const auto& [product, unused] : data.products) {
-            const auto found = document.quantities.find(product);
-            if (found == document.quantities.end()) {
-                ws.blank(r, column, at(quantityLook, r, column));
-            } else {
-                ws.number(r, column, Kilos(found->second), at(quantityLook, r, column));
-            }
-            ++column;
-        }
-        ++r;
-    }
-    // The total quantity, price and sum of each product.
-    const QString captions[] = {QStringLiteral("Итого"), QStringLiteral("Цена, руб."),
-                                QStringLiteral("Сумма, руб.")};
-    double total = 0;
-    for (int i = 0; i < 3; ++i, ++r) {
-        Look caption = dateLook;
-        caption.horizontal = LXW_ALIGN_RIGHT;
-        caption.bold = true;
-        Look captionNumber = numberLook;
-        captionNumber.bold = true;
-        captionNumber.horizontal = LXW_ALIGN_RIGHT;
-        ws.merge(r, 1, r, 2, captions[i], at(caption, r, 1));
-        ws.blank(r, 2, at(captionNumber, r, 2));
-        Look figure = quantityLook;
-        figure.bold = true;
-        figure.numberFormat = i == 0 ? "0.000" : "0.00";
-        column = 3;
-        for (const auto& [key, product] : data.products) {
-            const double value =
-                i == 0   ? Kilos(product.quantity)
-                : i == 1 ? Money(product.quantity != 0 ? product.sum / product.quantity : 0)
-                         : Money(product.sum);
-            ws.number(r, column, value, at(figure, r, column));
-            if (i == 2) {
-                total += product.sum;
-            }
-            ++column;
-        }
-    }
-    // A row left free under the table.
-    ws.text(r + 1, 1, QStringLiteral("Всего на сумму"), {10, true, ""});
-    ws.number(r + 1, 2, Money(total), {10, true, "0.00"});
-    ws.text(r + 1, 3, AmountInWords(total, true), {});
-    ws.signatures(r + 3, who);
-    ws.page(true, 10, 13);
-    worksheet_repeat_columns(ws.ws, 0, 1);
-}
-
-bool WriteIssuesByHand(const QString& path) {
-    sqlite3* h = AppDatabase().handle();
-    const Institution who = ReadInstitution(h);
-    const std::map<QDate, IssueMonth> months = ReadIssues(h);
-    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
-    Looks looks(book);
-    for (const auto& [month, data] : months) {
-        Sheet ws{
-            workbook_add_worksheet(book, Utf8(month.toString(QStringLiteral("MM.yyyy"))).c_str()),
-            looks};
-        WriteIssueMonth(ws, month, data, who);
-    }
-    return workbook_close(book) == LXW_NO_ERROR;
+bool WriteIssuesOfTheYear(const QString& path) {
+    return direct::WriteIssuesByHand(AppDatabase().handle(),
+                                     {kStart, kEnd, 1, QStringLiteral("склад «Основной»")}, path);
 }
 
 // ---- the runs ----
@@ -762,7 +459,7 @@ void BM_IssuesProgram(benchmark::State& state) {
 void BM_IssuesDirect(benchmark::State& state) {
     Cold();
     for (auto _ : state) {
-        if (!WriteIssuesByHand(ScratchPath("issues-direct.xlsx"))) {
+        if (!WriteIssuesOfTheYear(ScratchPath("issues-direct.xlsx"))) {
             state.SkipWithError("saving failed");
             return;
         }
@@ -804,7 +501,7 @@ int main(int argc, char** argv) {
         bool (*write)(const QString&);
         const char* hand;
     } checks[] = {{kTurnover, WriteTurnoverByHand, "turnover-checked.xlsx"},
-                  {kIssues, WriteIssuesByHand, "issues-checked.xlsx"}};
+                  {kIssues, WriteIssuesOfTheYear, "issues-checked.xlsx"}};
     for (const auto& check : checks) {
         ClearDocuments();
         const QString program = RunReport(check.caption);

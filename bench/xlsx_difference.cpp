@@ -55,6 +55,9 @@ QString CellDifference(const sheet::Range& x, const sheet::Range& y,
     if ((shown || check.valuesUnderMerges) && !(x.value() == y.value())) {
         return QStringLiteral(": \"%1\" against \"%2\"").arg(x.text(), y.text());
     }
+    if (!check.layout) {
+        return QString();
+    }
     if (merge != y.MergeArea().rect()) {
         return QStringLiteral(": merge");
     }
@@ -96,21 +99,23 @@ QString XlsxDifference(const QString& programPath, const QString& handPath,
         if (a.name() != b.name()) {
             return QStringLiteral("name of sheet %1").arg(s);
         }
-        if (const QString page = PageDifference(a.pageSetup(), b.pageSetup()); !page.isEmpty()) {
+        if (const QString page = PageDifference(a.pageSetup(), b.pageSetup());
+            check.layout && !page.isEmpty()) {
             return where + page;
         }
         const int rows = std::max(a.LastCell().row(), b.LastCell().row());
         const int columns = std::max(a.LastCell().column(), b.LastCell().column());
         for (int c = 1; c <= columns; ++c) {
-            if (!SameSize(a.Columns(c).columnWidth(), b.Columns(c).columnWidth()) ||
-                a.Columns(c).hidden() != b.Columns(c).hidden()) {
+            if (check.layout &&
+                (!SameSize(a.Columns(c).columnWidth(), b.Columns(c).columnWidth()) ||
+                 a.Columns(c).hidden() != b.Columns(c).hidden())) {
                 return where + QStringLiteral("width of column %1").arg(c);
             }
         }
         const sheet::CellStyle plainA = a.Cells(rows + 10, columns + 10).style();
         const sheet::CellStyle plainB = b.Cells(rows + 10, columns + 10).style();
         for (int r = 1; r <= rows; ++r) {
-            if (!SameSize(a.Rows(r).rowHeight(), b.Rows(r).rowHeight())) {
+            if (check.layout && !SameSize(a.Rows(r).rowHeight(), b.Rows(r).rowHeight())) {
                 return where + QStringLiteral("height of row %1").arg(r);
             }
             for (int c = 1; c <= columns; ++c) {

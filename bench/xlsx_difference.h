@@ -10,6 +10,9 @@ struct XlsxCheck {
     bool valuesUnderMerges = true;
     // Font, size, alignment and wrapping too, not only number format, bold and borders.
     bool wholeLooks = true;
+    // Page set-up, column widths, row heights, merges and looks, not only the sheets and the
+    // cells' values.
+    bool layout = true;
 };
 
 // The first difference between the two files as they read back: sheet count and names, page

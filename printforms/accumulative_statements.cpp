@@ -50,8 +50,11 @@ QString ExpenseNumber(jet::Database& database, std::int32_t documentId, const QS
 std::map<QDate, Month> ReadMonths(jet::Database& database, const AccumulativeRequest& request) {
     std::map<QDate, Month> months;
     std::map<std::int32_t, QString> numbers;
-    const auto lots = ReadStoreMovements(
-        database, {request.start, request.end, request.storeId, request.productId});
+    const auto lots = ReadStoreMovements(database, {.start = request.start,
+                                                    .end = request.end,
+                                                    .storeId = request.storeId,
+                                                    .productId = request.productId,
+                                                    .balances = false});
     const MovementKind wanted = request.expense ? MovementKind::Expense : MovementKind::Receipt;
     for (const LotMovements& lot : lots) {
         const MonthProductKey key{lot.productName.toLower(), lot.productId, lot.unitId};

@@ -20,6 +20,41 @@ QString LotFilterSql(const MovementFilter& filter) {
     return sql;
 }
 
+// The approved lines of expenses or write-offs dated in the period, each line's lot.
+QString LotsIssuedInPeriodSql(const MovementFilter& filter, bool writeOff) {
+    return writeOff ? QStringLiteral(
+                          "SELECT x.id_storage FROM spisanie_point AS x INNER JOIN "
+                          "spisanie AS d ON x.id_spisanie = d.id WHERE d.status = -1 "
+                          "and d.wdate >= ") +
+                          SqlDate(filter.start) + QStringLiteral(" and d.wdate") +
+                          SqlUpToEndOf(filter.end)
+                    : QStringLiteral(
+                          "SELECT x.id_storage FROM expense AS x INNER JOIN "
+                          "expence_docum AS d ON x.id_expence_docum = d.id WHERE "
+                          "d.status = -1 and d.ddate >= ") +
+                          SqlDate(filter.start) + QStringLiteral(" and d.ddate") +
+                          SqlUpToEndOf(filter.end);
+}
+
+// Without the balances, only the lots dated in the period or issued from in it.
+QString LotsMovedSql(const MovementFilter& filter) {
+    if (filter.balances) {
+        return {};
+    }
+    return QStringLiteral(" and (") + kLotDateSql + QStringLiteral(" >= ") + SqlDate(filter.start) +
+           QStringLiteral(" or s.id in (") + LotsIssuedInPeriodSql(filter, false) +
+           QStringLiteral(") or s.id in (") + LotsIssuedInPeriodSql(filter, true) +
+           QStringLiteral("))");
+}
+
+// The lots dated from the period's start on, whichever counts.
+QString LotsDatedInPeriodSql(const MovementFilter& filter) {
+    return QStringLiteral(
+               "SELECT s.id FROM storage AS s LEFT JOIN receipt AS r ON "
+               "s.id_receipt = r.id WHERE ") +
+           kLotDateSql + QStringLiteral(" >= ") + SqlDate(filter.start);
+}
+
 QString LotsSql(const MovementFilter& filter) {
     return QStringLiteral(
                "SELECT s.id, s.id_product, p.pname, p.schif, s.id_ed_izmer, e.ename, s.idss, "
@@ -30,12 +65,20 @@ QString LotsSql(const MovementFilter& filter) {
                "LEFT JOIN ed_izmer AS e ON e.id = s.id_ed_izmer) "
                "LEFT JOIN supplier AS sp ON sp.id = r.id_supplier "
                "WHERE IIf(s.status = -1, s.status, r.status) = -1 and ") +
-           kLotDateSql + SqlUpToEndOf(filter.end) + LotFilterSql(filter);
+           kLotDateSql + SqlUpToEndOf(filter.end) + LotFilterSql(filter) + LotsMovedSql(filter);
 }
 
-// Approved lines of expenses (`writeOff` false) or write-offs dated up to the period's end;
-// without `details`, only their lot, date and quantity.
-QString IssuesSql(const MovementFilter& filter, bool writeOff, bool details) {
+// What is read of the approved lines of expenses or write-offs.
+enum class IssueRows {
+    TotalsBeforePeriod,  // each lot's total of the lines dated before the period
+    Lines,               // each line of the period: its lot, date and quantity
+    LinesWithDocuments,  // the same with the line, its document and the reason
+};
+
+// The approved lines of expenses (`writeOff` false) or write-offs; the period's are those dated
+// in it, with those dated before it of `earlyLots` (an id list or a query of lots).
+QString IssuesSql(const MovementFilter& filter, bool writeOff, IssueRows rows,
+                  const QString& earlyLots = {}) {
     const QString lines = writeOff ? QStringLiteral("spisanie_point") : QStringLiteral("expense");
     const QString documents =
         writeOff ? QStringLiteral("spisanie") : QStringLiteral("expence_docum");
@@ -43,11 +86,20 @@ QString IssuesSql(const MovementFilter& filter, bool writeOff, bool details) {
         writeOff ? QStringLiteral("id_spisanie") : QStringLiteral("id_expence_docum");
     const QString date = writeOff ? QStringLiteral("d.wdate") : QStringLiteral("d.ddate");
     const QString reason = writeOff ? QStringLiteral("x.why") : QStringLiteral("Null");
-    const QString fields =
-        details ? QStringLiteral("x.id AS lid, x.id_storage, ") + reason +
-                      QStringLiteral(" AS why, d.id, ") + date +
-                      QStringLiteral(" AS dd, d.[№docum] AS num, x.quantity")
-                : QStringLiteral("x.id_storage, ") + date + QStringLiteral(" AS dd, x.quantity");
+    QString fields = QStringLiteral("x.id_storage, ") + date + QStringLiteral(" AS dd, x.quantity");
+    QString dates = QStringLiteral("(") + date + QStringLiteral(" >= ") + SqlDate(filter.start) +
+                    (earlyLots.isEmpty()
+                         ? QString()
+                         : QStringLiteral(" or x.id_storage in (") + earlyLots + QLatin1Char(')')) +
+                    QStringLiteral(") and ") + date + SqlUpToEndOf(filter.end);
+    if (rows == IssueRows::TotalsBeforePeriod) {
+        fields = QStringLiteral("x.id_storage, Sum(x.quantity) AS quantity");
+        dates = date + QStringLiteral(" < ") + SqlDate(filter.start);
+    } else if (rows == IssueRows::LinesWithDocuments) {
+        fields = QStringLiteral("x.id AS lid, x.id_storage, ") + reason +
+                 QStringLiteral(" AS why, d.id, ") + date +
+                 QStringLiteral(" AS dd, d.[№docum] AS num, x.quantity");
+    }
     const QString join = lines + QStringLiteral(" AS x INNER JOIN ") + documents +
                          QStringLiteral(" AS d ON x.") + link + QStringLiteral(" = d.id");
     // The lots are joined only to be filtered: the reader passes over a line of a lot it
@@ -59,8 +111,9 @@ QString IssuesSql(const MovementFilter& filter, bool writeOff, bool details) {
             : QStringLiteral("(") + join +
                   QStringLiteral(") INNER JOIN storage AS s ON s.id = x.id_storage");
     return QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + from +
-           QStringLiteral(" WHERE d.status = -1 and ") + date + SqlUpToEndOf(filter.end) +
-           lotFilter;
+           QStringLiteral(" WHERE d.status = -1 and ") + dates + lotFilter +
+           (rows == IssueRows::TotalsBeforePeriod ? QStringLiteral(" GROUP BY x.id_storage")
+                                                  : QString());
 }
 
 int KindOrder(MovementKind kind) {
@@ -114,7 +167,7 @@ std::vector<LotMovements> ReadStoreMovements(jet::Database& database,
             lot.supplierName = rs.value(supplierNameField).toString();
         }
         if (arrival.date < filter.start) {
-            lot.openingBalance = arrival.quantity;
+            lot.openingBalance = filter.balances ? arrival.quantity : 0;
         } else {
             lot.receipts = arrival.quantity;
             if (filter.movements) {
@@ -128,8 +181,35 @@ std::vector<LotMovements> ReadStoreMovements(jet::Database& database,
     rs.Close();
 
     for (const bool writeOff : {false, true}) {
+        // Years of issues before the period only lower the balances it opens with: they are
+        // read as one total per lot. A lot dated in the period has its earlier issues in it,
+        // so they are read line by line with the period's own.
+        QString earlyLots;
+        if (filter.balances) {
+            std::vector<std::int32_t> lotsIssuedEarly;
+            jet::Recordset before =
+                database.OpenRecordset(IssuesSql(filter, writeOff, IssueRows::TotalsBeforePeriod),
+                                       jet::RecordsetType::Snapshot);
+            for (; !before.EOF_(); before.MoveNext()) {
+                const auto found = byId.find(before.value(0).toInt());
+                if (found == byId.end()) {
+                    continue;  // a lot that does not count
+                }
+                if (arrivals[found->second] < filter.start) {
+                    lots[found->second].openingBalance -= before.value(1).toDouble();
+                } else {
+                    lotsIssuedEarly.push_back(lots[found->second].lotId);
+                }
+            }
+            earlyLots = SqlIdList(lotsIssuedEarly);
+        } else {
+            earlyLots = LotsDatedInPeriodSql(filter);
+        }
         jet::Recordset issues = database.OpenRecordset(
-            IssuesSql(filter, writeOff, filter.movements), jet::RecordsetType::Snapshot);
+            IssuesSql(filter, writeOff,
+                      filter.movements ? IssueRows::LinesWithDocuments : IssueRows::Lines,
+                      earlyLots),
+            jet::RecordsetType::Snapshot);
         const auto column = [&issues](const char* name) {
             return issues.fieldIndex(QString::fromLatin1(name));
         };
@@ -143,13 +223,8 @@ std::vector<LotMovements> ReadStoreMovements(jet::Database& database,
                 continue;  // a line of a lot that does not count
             }
             LotMovements& lot = lots[found->second];
-            const QDate arrived = arrivals[found->second];
             const QDate date = issues.value(dateField).toDate();
             const double quantity = issues.value(quantityField).toDouble();
-            if (date < filter.start && arrived < filter.start) {
-                lot.openingBalance -= quantity;
-                continue;
-            }
             (writeOff ? lot.writeOffs : lot.expenses) += quantity;
             if (!filter.movements) {
                 continue;

@@ -60,6 +60,9 @@ struct MovementFilter {
     // False reads only the balances and the period's totals of each lot, leaving its
     // movements empty: less to read for the statements that print no movement.
     bool movements = true;
+    // False reads the period's movements only: a lot with none in the period is left out and
+    // no balance before the period is read (each is left 0).
+    bool balances = true;
 };
 
 // Every counting lot dated up to the period's end, with its balance before the period and its

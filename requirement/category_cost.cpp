@@ -87,9 +87,13 @@ std::vector<CategoryCost> CategoryCosts(jet::Database& database, const CategoryL
 
 CategoryCost CalcCategoryCost(jet::Database& database, const CategoryLines& lines,
                               const QDate& onDate, std::int32_t storeId) {
-    return CategoryCosts(database, lines, {lines.typeEatingId}, onDate, storeId,
-                         ReceiptPriceUnit::Gram)
-        .front();
+    return CalcCategoryCosts(database, lines, {lines.typeEatingId}, onDate, storeId).front();
+}
+
+std::vector<CategoryCost> CalcCategoryCosts(jet::Database& database, const CategoryLines& lines,
+                                            const std::vector<std::int32_t>& typeIds,
+                                            const QDate& onDate, std::int32_t storeId) {
+    return CategoryCosts(database, lines, typeIds, onDate, storeId, ReceiptPriceUnit::Gram);
 }
 
 std::vector<CategoryCost> CalcCategoryCostsConv(jet::Database& database,

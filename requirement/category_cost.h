@@ -28,6 +28,11 @@ struct CategoryCost {
 // One eater's daily ration: each product's grams for one eater (kol) at its price per gram.
 CategoryCost CalcCategoryCost(jet::Database& database, const CategoryLines& lines,
                               const QDate& onDate, std::int32_t storeId);
+// The same for each of `typeIds` over the lines of one requirement (the type of `lines` aside),
+// in their order, the prices looked up once for all.
+std::vector<CategoryCost> CalcCategoryCosts(jet::Database& database, const CategoryLines& lines,
+                                            const std::vector<std::int32_t>& typeIds,
+                                            const QDate& onDate, std::int32_t storeId);
 // The whole category: each product's quantity for all eaters in its own unit (kolv) at the
 // price of that unit.
 CategoryCost CalcCategoryCostConv(jet::Database& database, const CategoryLines& lines,

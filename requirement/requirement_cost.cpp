@@ -264,38 +264,52 @@ RequirementCost CalcCostByCategory(jet::Database& database, std::int32_t dayMenu
 RequirementCost CalcEaterCost(jet::Database& database, std::int32_t dayMenuId,
                               std::int32_t typeEatingId, const QDate& onDate,
                               std::int32_t requirementId, std::int32_t storeId) {
+    return CalcEaterCosts(database, dayMenuId, {typeEatingId}, onDate, requirementId, storeId)
+        .front();
+}
+
+std::vector<RequirementCost> CalcEaterCosts(jet::Database& database, std::int32_t dayMenuId,
+                                            const std::vector<std::int32_t>& typeEatingIds,
+                                            const QDate& onDate, std::int32_t requirementId,
+                                            std::int32_t storeId) {
+    std::vector<RequirementCost> costs;
     try {
         const std::optional<DayMenuCosting> costing = ReadDayMenuCosting(database, dayMenuId);
         if (const QString problem = CostingProblem(costing); !problem.isEmpty()) {
-            return Failed(problem);
+            return std::vector<RequirementCost>(typeEatingIds.size(), Failed(problem));
         }
         if (*costing->method == CostMethod::LotPrices) {
             if (!onDate.isValid()) {
-                return Failed(kNoDate);
+                return std::vector<RequirementCost>(typeEatingIds.size(), Failed(kNoDate));
             }
-            const CategoryCost ration =
-                CalcCategoryCost(database, {typeEatingId, requirementId, false}, onDate, storeId);
-            return {jet::RoundHalfEven(ration.cost, RoundingDigits),
-                    {},
-                    ration.unpriced,
-                    BasisText(database, CostMethod::LotPrices, storeId)};
+            const QString basis = BasisText(database, CostMethod::LotPrices, storeId);
+            for (const CategoryCost& ration : CalcCategoryCosts(database, {0, requirementId, false},
+                                                                typeEatingIds, onDate, storeId)) {
+                costs.push_back(
+                    {jet::RoundHalfEven(ration.cost, RoundingDigits), {}, ration.unpriced, basis});
+            }
+            return costs;
         }
-        jet::Recordset dishes = database.OpenRecordset(
-            QStringLiteral("select dmp.id_eating, dmp.id_card_recipe from menutm, "
-                           "day_menu_point as dmp where menutm.id_day_menu=dmp.id_day_menu and "
-                           "menutm.idm=?"),
-            {jet::Value(requirementId)}, jet::RecordsetType::Snapshot);
-        double total = 0;
-        for (; !dishes.EOF_(); dishes.MoveNext()) {
-            total +=
-                DishLineCost(database, *costing->method,
-                             {requirementId, false,
-                              dishes.value(QStringLiteral("id_card_recipe")).toInt(), typeEatingId},
-                             MealOf(dishes.value(QStringLiteral("id_eating"))));
+        const QString basis = BasisText(database, *costing->method, storeId);
+        for (const std::int32_t typeEatingId : typeEatingIds) {
+            jet::Recordset dishes = database.OpenRecordset(
+                QStringLiteral("select dmp.id_eating, dmp.id_card_recipe from menutm, "
+                               "day_menu_point as dmp where menutm.id_day_menu=dmp.id_day_menu "
+                               "and menutm.idm=?"),
+                {jet::Value(requirementId)}, jet::RecordsetType::Snapshot);
+            double total = 0;
+            for (; !dishes.EOF_(); dishes.MoveNext()) {
+                total += DishLineCost(
+                    database, *costing->method,
+                    {requirementId, false, dishes.value(QStringLiteral("id_card_recipe")).toInt(),
+                     typeEatingId},
+                    MealOf(dishes.value(QStringLiteral("id_eating"))));
+            }
+            costs.push_back({total, {}, {}, basis});
         }
-        return {total, {}, {}, BasisText(database, *costing->method, storeId)};
+        return costs;
     } catch (const jet::Error& error) {
-        return Failed(error.description());
+        return std::vector<RequirementCost>(typeEatingIds.size(), Failed(error.description()));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/jet/database.h"
 
@@ -45,6 +46,12 @@ RequirementCost CalcCostByCategory(jet::Database& database, std::int32_t dayMenu
 RequirementCost CalcEaterCost(jet::Database& database, std::int32_t dayMenuId,
                               std::int32_t typeEatingId, const QDate& onDate,
                               std::int32_t requirementId, std::int32_t storeId);
+// The same for each of `typeEatingIds`, in their order: at the last receipt prices each
+// product's price is looked up once for all of them.
+std::vector<RequirementCost> CalcEaterCosts(jet::Database& database, std::int32_t dayMenuId,
+                                            const std::vector<std::int32_t>& typeEatingIds,
+                                            const QDate& onDate, std::int32_t requirementId,
+                                            std::int32_t storeId);
 
 // The sum of working copy `workId` of day menu `dayMenuId`, rounded to RoundingDigits, by the
 // day menu's cost method: last receipt prices: CalcCostByCategory; planned product prices or

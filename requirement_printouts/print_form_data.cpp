@@ -222,11 +222,16 @@ CategoryCosts ReadCategoryCosts(jet::Database& database,
                                 std::int32_t dayMenuId, std::int32_t requirementId,
                                 std::int32_t storeId, int digits) {
     CategoryCosts costs;
+    std::vector<std::int32_t> typeIds;
     for (const EaterCategory& category : categories) {
+        typeIds.push_back(category.id);
+    }
+    const std::vector<RequirementCost> actuals =
+        CalcEaterCosts(database, dayMenuId, typeIds, onDate, requirementId, storeId);
+    for (std::size_t i = 0; i < categories.size(); ++i) {
         costs.planned.push_back(
-            jet::RoundHalfEven(PlannedEaterCost(database, category.id, onDate), digits));
-        const RequirementCost actual =
-            CalcEaterCost(database, dayMenuId, category.id, onDate, requirementId, storeId);
+            jet::RoundHalfEven(PlannedEaterCost(database, categories[i].id, onDate), digits));
+        const RequirementCost& actual = actuals[i];
         costs.actual.push_back(
             actual.value ? std::optional<double>(jet::RoundHalfEven(*actual.value, digits))
                          : std::nullopt);

@@ -122,6 +122,24 @@ TEST_F(NormsAnalysisTest, AveragesTheDaysAndListsTheGroups) {
     EXPECT_TRUE(Red(rows[7]));
 }
 
+TEST_F(NormsAnalysisTest, AGroupShowsItsPlannedProductsOrElseItsLowestOnce) {
+    // Крупы: Крупа planned, Пшено not, so only Крупа shows; Мука: neither of its products
+    // planned, so only the lower id shows, with a plan of 0, whichever is named first.
+    FiveDays(40);
+    AddPlan(100, 10);
+    AddProduct(4, QStringLiteral("Азбука"));
+    AddProduct(5, QStringLiteral("Пшено"));
+    AddNorm(1, 5, 10, QStringLiteral("Крупы"));
+    AddNorm(1, 1, 24, QStringLiteral("Крупы"));
+    AddNorm(1, 4, 20, QStringLiteral("Мука"));
+    AddNorm(1, 3, 50, QStringLiteral("Мука"));
+    AddNorm(2, 1, 30, QStringLiteral("Крупы"));
+    ASSERT_EQ(CalcNormsAnalysis(db(), 1), NormsOutcome::Done);
+    EXPECT_EQ(Column(NormsListRows(db(), 1), 1),
+              (QStringList{"Итог", "Сад", "Крупы", "Крупа", "Ясли", "Крупы", "Крупа", "Мука",
+                           "Мука", ""}));
+}
+
 TEST_F(NormsAnalysisTest, AnalysedRunSetsTheDivisor) {
     FiveDays(40);
     for (int day : {100, 102, 104}) {

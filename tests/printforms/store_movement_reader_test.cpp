@@ -8,8 +8,8 @@ protected:
     static std::vector<LotMovements> Read(const QDate& start, const QDate& end,
                                           std::optional<std::int32_t> store,
                                           std::optional<std::int32_t> product = {},
-                                          bool movements = true) {
-        return ReadStoreMovements(db(), {start, end, store, product, movements});
+                                          bool movements = true, bool balances = true) {
+        return ReadStoreMovements(db(), {start, end, store, product, movements, balances});
     }
 };
 
@@ -62,6 +62,68 @@ TEST_F(StoreMovementReaderTest, MovementsOfALotInOrderWithTheirDocuments) {
     EXPECT_EQ(milk[2].date, QDate(2024, 3, 15));
     EXPECT_DOUBLE_EQ(lots[0].closingBalance(), 12);
     EXPECT_DOUBLE_EQ(lots[1].closingBalance(), 6);
+}
+
+TEST_F(StoreMovementReaderTest, IssuesBeforeThePeriodAllLowerTheBalanceItOpensWith) {
+    // Lot 2 was issued from twice before 17.03 (the draft of 16.03 aside), lot 3 written off
+    // on 20.03; none of these is a movement of a later period.
+    struct Case {
+        QDate start;
+        double milk, laterMilk, eggs;
+    };
+    const Case cases[] = {{QDate(2024, 3, 17), 12, 6, 100}, {QDate(2024, 3, 21), 12, 6, 90}};
+    for (const Case& c : cases) {
+        for (const bool movements : {true, false}) {
+            SCOPED_TRACE(qPrintable(c.start.toString(Qt::ISODate)));
+            const auto lots = Read(c.start, QDate(2024, 3, 31), 1, {}, movements);
+            ASSERT_EQ(lots.size(), 4u);
+            EXPECT_DOUBLE_EQ(lots[1].openingBalance, c.milk);
+            EXPECT_DOUBLE_EQ(lots[2].openingBalance, c.laterMilk);
+            EXPECT_DOUBLE_EQ(lots[3].openingBalance, c.eggs);
+            for (const LotMovements& lot : lots) {
+                EXPECT_DOUBLE_EQ(lot.issues(), lot.lotId == 3 && c.eggs == 100 ? 10 : 0);
+                EXPECT_EQ(lot.movements.size(),
+                          lot.lotId == 3 && movements && c.eggs == 100 ? 1u : 0u);
+            }
+        }
+    }
+}
+
+TEST_F(StoreMovementReaderTest, WithoutBalancesTheLotsMovedInThePeriodWithTheSameMovements) {
+    // Lot 4 (10.03) issued from on 08.03 before it arrived: that line is a movement of it.
+    Run(
+        {"insert into expence_docum (id, ddate, status, [№docum]) values "
+         "(4, #03/08/2024#, -1, 'Р-4')",
+         "insert into expense (id, id_storage, quantity, id_expence_docum) values (6, 4, 1, 4)"});
+    const QDate starts[] = {QDate(2024, 3, 1), QDate(2024, 3, 6), QDate(2024, 3, 9),
+                            QDate(2024, 3, 16), QDate(2024, 3, 21)};
+    for (const QDate& start : starts) {
+        for (const std::optional<std::int32_t> store :
+             {std::optional<std::int32_t>(1), std::optional<std::int32_t>()}) {
+            SCOPED_TRACE(qPrintable(start.toString(Qt::ISODate)));
+            std::vector<LotMovements> moved;
+            for (LotMovements& lot : Read(start, QDate(2024, 3, 31), store)) {
+                if (!lot.movements.empty()) {
+                    moved.push_back(std::move(lot));
+                }
+            }
+            const auto read = Read(start, QDate(2024, 3, 31), store, {}, true, false);
+            ASSERT_EQ(read.size(), moved.size());
+            for (std::size_t i = 0; i < read.size(); ++i) {
+                EXPECT_EQ(read[i].lotId, moved[i].lotId);
+                EXPECT_DOUBLE_EQ(read[i].openingBalance, 0);
+                EXPECT_DOUBLE_EQ(read[i].receipts, moved[i].receipts);
+                EXPECT_DOUBLE_EQ(read[i].issues(), moved[i].issues());
+                ASSERT_EQ(read[i].movements.size(), moved[i].movements.size());
+                for (std::size_t k = 0; k < read[i].movements.size(); ++k) {
+                    const LotMovement& a = read[i].movements[k];
+                    const LotMovement& b = moved[i].movements[k];
+                    EXPECT_EQ(std::tuple(a.kind, a.date, a.documentId, a.lineId, a.quantity),
+                              std::tuple(b.kind, b.date, b.documentId, b.lineId, b.quantity));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(StoreMovementReaderTest, LotsDatedAfterThePeriodAndOpeningLotsWithoutDate) {

@@ -1,0 +1,232 @@
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <string>
+
+#include "analysis/norms_analysis.h"
+#include "common/menu_commands.h"
+#include "common/message_box.h"
+#include "common/printout_files.h"
+#include "orders/order_run.h"
+#include "platform/jet/database.h"
+#include "platform/sheet/workbook.h"
+#include "platform/shell/open_document.h"
+#include "printforms/report_commands.h"
+#include "printforms/report_questions.h"
+#include "requirement_printouts/official_form_data.h"
+#include "requirement_printouts/official_form_sheet.h"
+
+#include "decade_file.h"
+#include "hand_statement.h"
+#include "statements_direct.h"
+#include "xlsx_difference.h"
+
+// The reports and runs over the ten-year file, each timed through the program's own routine as
+// the window runs it: the norms analysis, the order run, the official form of the day's
+// requirement and the accumulative statement of issues of a year.
+
+namespace {
+
+// One whole number the file gives, 0 when it gives none.
+int WholeOf(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    int value = 0;
+    if (sqlite3_prepare_v2(Db().handle(), sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// Copies a template the build made to where the program looks for it.
+void InstallTemplate(const QString& name) {
+    QDir().mkpath(QFileInfo(TemplatePath(name)).path());
+    QFile::copy(QStringLiteral(TEMPLATE_FOLDER) + QLatin1Char('/') + name + QStringLiteral(".xltx"),
+                TemplatePath(name));
+}
+
+void BM_NormsAnalysis_Program(benchmark::State& state) {
+    jet::Database& db = Db();
+    const int menuType = WholeOf("select min(id) from type_menu");
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        if (CalcNormsAnalysis(db, menuType) != NormsOutcome::Done) {
+            state.SkipWithError("no planned day");
+            break;
+        }
+        rows = NormsListRows(db, menuType).size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// Each run writes its order, which no balance reads.
+void BM_OrderRun_Program(benchmark::State& state) {
+    jet::Database& db = Db();
+    ui::RecordingPresenter ok(ui::Answer::Ok);
+    ui::ScopedPresenter scope(ok);
+    OrderRunPorts ports;
+    ports.chooseFirstDay = [](const OrderDayChoice& choice) -> std::optional<std::int32_t> {
+        if (choice.preselectedDayId != 0) {
+            return choice.preselectedDayId;
+        }
+        return choice.days.empty() ? std::nullopt : std::optional(choice.days.front().id);
+    };
+    ports.showOrder = [](std::int32_t) {};
+    for (auto _ : state) {
+        if (RunAutoOrder(db, ports, File().day).outcome == OrderRunOutcome::Failed) {
+            state.SkipWithError("the order run failed");
+            break;
+        }
+    }
+}
+
+// The official form of the day's requirement: read, filled from its template and saved.
+bool OfficialFormByProgram(const QString& path) {
+    const QString name = QStringLiteral("Меню-требование (ОКУД 0504202)");
+    PrintFormRequest request;
+    request.dayMenuId = File().dayMenuId;
+    request.requirementId = File().requirementId;
+    request.storeId = File().requirementStore;
+    request.menuTypeStatus = WholeOf(
+        "select t.status from type_menu t join day_menu d on "
+        "d.id_type_menu = t.id where d.id = " +
+        std::to_string(File().dayMenuId));
+    PrintFormOptions options;
+    options.roundingDigits = 2;
+    options.repeatHeader = true;
+    sheet::Workbook book;
+    if (!book.open(TemplatePath(name))) {
+        return false;
+    }
+    book.Worksheets(QStringLiteral("Лист1")).Select();
+    FillOfficialForm(book, ReadOfficialFormData(Db(), request, options), options);
+    return book.SaveAs(path);
+}
+
+void BM_OfficialForm0504202_Program(benchmark::State& state) {
+    InstallTemplate(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+    shell::SetDesktopOpeningEnabled(false);
+    const QString path = File().folder.filePath(QStringLiteral("official.xlsx"));
+    for (auto _ : state) {
+        if (!OfficialFormByProgram(path)) {
+            state.SkipWithError("not saved");
+            break;
+        }
+    }
+}
+
+const QString kIssues = QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)");
+
+// The year before the balance day's year: a whole year of issues.
+QDate YearStart() {
+    return QDate(File().day.year() - 1, 1, 1);
+}
+
+// Runs the main menu's command in an empty documents folder; the path of the one file it
+// saved, or empty.
+QString RunIssuesCommand() {
+    QDir documents(
+        QDir(qEnvironmentVariable("NUTRICON_HOME")).filePath(QStringLiteral("Документы")));
+    for (const QString& file : documents.entryList(QDir::Files)) {
+        documents.remove(file);
+    }
+    RunMenuCommand(kIssues);
+    const QStringList saved = documents.entryList(QDir::Files);
+    return saved.size() == 1 ? documents.filePath(saved.front()) : QString();
+}
+
+// The same statement by hand: its lines read with one plain SQLite statement and its cells
+// written with the xlsx writer.
+bool IssuesByHand(const QString& path) {
+    sqlite3* h = Db().handle();
+    direct::Statement store(h, "select name from storages where IDSS = ?");
+    store.bind(1, File().storeId);
+    const QString name = store.step() ? store.text(0) : QString();
+    return direct::WriteIssuesByHand(
+        h,
+        {YearStart(), YearStart().addYears(1).addDays(-1), File().storeId,
+         QStringLiteral("склад «") + name + QStringLiteral("»")},
+        path);
+}
+
+void PrepareIssuesCommand() {
+    Db();
+    InstallTemplate(kIssues + QStringLiteral(" (шаблон)"));
+    QDir(qEnvironmentVariable("NUTRICON_HOME")).mkpath(QStringLiteral("Документы"));
+    shell::SetDesktopOpeningEnabled(false);
+    static const bool registered = [] {
+        RegisterReportCommands();
+        return true;
+    }();
+    (void)registered;
+    ReportDialogs().askStoreProduct = [] {
+        return std::optional<StoreProductAnswer>(
+            {YearStart(), YearStart().addYears(1).addDays(-1), File().storeId, 0});
+    };
+}
+
+// Both sides' files are compared once, cell by cell, before the timing (their values: the
+// hand-written side keeps the template's looks of an earlier layout).
+bool SameIssues(benchmark::State& state) {
+    ui::RecordingPresenter ok(ui::Answer::Ok);
+    ui::ScopedPresenter scope(ok);
+    const QString program = RunIssuesCommand();
+    const QString kept = File().folder.filePath(QStringLiteral("issues-program.xlsx"));
+    const QString hand = File().folder.filePath(QStringLiteral("issues-hand.xlsx"));
+    QFile::remove(kept);
+    if (program.isEmpty() || !QFile::copy(program, kept) || !IssuesByHand(hand)) {
+        state.SkipWithError("a side saved no file");
+        return false;
+    }
+    const QString difference =
+        XlsxDifference(kept, hand, {.valuesUnderMerges = false, .layout = false});
+    if (!difference.isEmpty()) {
+        state.SkipWithError(
+            ("the program and the hand-written side differ: " + difference.toStdString()).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The accumulative statement of issues of the larger store over a year, as the main menu's command
+// makes and saves it.
+void BM_Issues0504038Year_Program(benchmark::State& state) {
+    PrepareIssuesCommand();
+    if (!SameIssues(state)) {
+        return;
+    }
+    ui::RecordingPresenter ok(ui::Answer::Ok);
+    ui::ScopedPresenter scope(ok);
+    for (auto _ : state) {
+        if (RunIssuesCommand().isEmpty()) {
+            const QString said = ok.texts().join(QLatin1Char(' '));
+            state.SkipWithError(("no file saved: " + said.toStdString()).c_str());
+            break;
+        }
+    }
+}
+
+void BM_Issues0504038Year_HandWritten(benchmark::State& state) {
+    PrepareIssuesCommand();
+    if (!SameIssues(state)) {
+        return;
+    }
+    const QString path = File().folder.filePath(QStringLiteral("issues-hand.xlsx"));
+    for (auto _ : state) {
+        if (!IssuesByHand(path)) {
+            state.SkipWithError("not saved");
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_NormsAnalysis_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderRun_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficialForm0504202_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Issues0504038Year_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Issues0504038Year_HandWritten)->Unit(benchmark::kMillisecond);
