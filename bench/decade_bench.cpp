@@ -10,13 +10,11 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "calc/card_expansion.h"
@@ -37,6 +35,7 @@
 #include "requirement/working_copy.h"
 
 #include "decade_file.h"
+#include "decade_hand_expansion.h"
 
 // Ten years of one kindergarten (bench/make_decade_db.py), made once into a cache folder
 // ($DECADE_BENCH_CACHE, else decade-cache beside the executable; DECADE_BENCH_REBUILD=1 makes
@@ -231,99 +230,21 @@ Sums ExpansionByProgram(jet::Database& db) {
     return sums;
 }
 
-sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return statement;
-}
-
-// Appends to `text` the product lines of nested card `card` at `grams` grams per portion, then
-// those of its own nested cards; a card met again on its own path adds nothing.
-void AppendNestedCard(sqlite3_stmt* nested, const std::string& type, const std::string& eaters,
-                      qint64 card, double grams, std::vector<qint64>& path, std::string& text) {
-    if (std::find(path.begin(), path.end(), card) != path.end()) {
-        return;
-    }
-    char multiplier[32];
-    std::snprintf(multiplier, sizeof multiplier, "%.9g", grams);
-    text += std::string(" UNION ALL SELECT id_product, brutto*") + multiplier + "/100.0, netto*" +
-            multiplier + "/100.0, '" + type + "', id_card_recipes, '', '" + eaters +
-            "' FROM recipes WHERE iscard=0 AND iscomment<>-1 AND isvariant<>-1 AND "
-            "id_card_recipes=" +
-            std::to_string(card);
-    std::vector<std::pair<qint64, double>> inner;
-    sqlite3_bind_int64(nested, 1, card);
-    sqlite3_bind_double(nested, 2, grams);
-    while (sqlite3_step(nested) == SQLITE_ROW) {
-        inner.emplace_back(sqlite3_column_int64(nested, 0), sqlite3_column_double(nested, 1));
-    }
-    sqlite3_reset(nested);
-    path.push_back(card);
-    for (const auto& [id, nestedGrams] : inner) {
-        if (id != card) {
-            AppendNestedCard(nested, type, eaters, id, nestedGrams, path, text);
-        }
-    }
-    path.pop_back();
-}
-
 // The program's algorithm written straight for SQLite, so that the ratio measures the layer:
 // for each type of eaters, the product lines of the day's dishes and of every nested card
 // (found card by card) as one UNION ALL text, then that text summed per product.
 Sums ExpansionBySqlite(jet::Database& db) {
-    sqlite3_stmt* dishes = Prepare(
-        db.handle(),
-        "SELECT r.id_product, r.netto*o.output1/100.0, qe.quantity, dmp.id_card_recipe FROM"
-        " quantity_eating qe,"
-        " type_eating t, recipes r, output o, day_menu_point dmp WHERE qe.quantity>0 AND"
-        " r.iscomment<>-1 AND r.isvariant<>-1 AND r.iscard=-1 AND NOT t.status=0 AND"
-        " qe.id_day_menu_point=dmp.id AND qe.id_type_eating=t.id AND t.id=o.id_type_eating AND"
-        " dmp.id_card_recipe=r.id_card_recipes AND dmp.id_card_recipe=o.id_card_recipe AND"
-        " dmp.id_day_menu=?1 AND t.id=?2");
-    sqlite3_stmt* nested = Prepare(
-        db.handle(),
-        "SELECT id_product, netto*?2/100.0 FROM recipes WHERE id_card_recipes=?1 AND iscard=-1"
-        " AND iscomment=0 AND isvariant=0");
-    const std::string day = std::to_string(File().dayMenuId);
+    HandDayMenuExpansion expansion(db.handle());
     Sums sums;
-    std::vector<qint64> path;
     for (int type = 1; type <= kEaterTypes; ++type) {
-        const std::string eaters = std::to_string(type);
-        std::string text =
-            "SELECT p.id AS id, brutto*output1/100.0 AS kol1, netto*output1/100.0 AS kol1N,"
-            " t.id AS tid, dmp.id_card_recipe, brutto*output1/100.0 AS brut, qe.quantity"
-            " FROM quantity_eating qe, type_eating t,"
-            " recipes r, output o, day_menu_point dmp, products p WHERE qe.quantity>0 AND"
-            " iscomment<>-1 AND isvariant<>-1 AND iscard=0 AND qe.id_day_menu_point=dmp.id AND"
-            " qe.id_type_eating=t.id AND t.id=o.id_type_eating AND"
-            " dmp.id_card_recipe=r.id_card_recipes AND NOT t.status=0 AND"
-            " dmp.id_card_recipe=o.id_card_recipe AND dmp.id_day_menu=" +
-            day + " AND t.id=" + eaters + " AND p.id=r.id_product";
-        sqlite3_bind_int(dishes, 1, File().dayMenuId);
-        sqlite3_bind_int(dishes, 2, type);
-        std::vector<std::tuple<qint64, double, int, qint64>> dayNested;
-        while (sqlite3_step(dishes) == SQLITE_ROW) {
-            dayNested.emplace_back(sqlite3_column_int64(dishes, 0),
-                                   sqlite3_column_double(dishes, 1), sqlite3_column_int(dishes, 2),
-                                   sqlite3_column_int64(dishes, 3));
+        HandStatement sum(db.handle(), "SELECT id, SUM(kol1) FROM (" +
+                                           expansion.Text(File().dayMenuId, type) +
+                                           ") GROUP BY id");
+        while (sqlite3_step(sum.handle) == SQLITE_ROW) {
+            sums[type * 100000LL + sqlite3_column_int64(sum.handle, 0)] =
+                sqlite3_column_double(sum.handle, 1);
         }
-        sqlite3_reset(dishes);
-        for (const auto& [card, grams, quantity, dish] : dayNested) {
-            path.assign(1, dish);
-            AppendNestedCard(nested, eaters, std::to_string(quantity), card, grams, path, text);
-        }
-        sqlite3_stmt* sum =
-            Prepare(db.handle(), ("SELECT id, SUM(kol1) FROM (" + text + ") GROUP BY id").c_str());
-        while (sqlite3_step(sum) == SQLITE_ROW) {
-            sums[type * 100000LL + sqlite3_column_int64(sum, 0)] = sqlite3_column_double(sum, 1);
-        }
-        sqlite3_finalize(sum);
     }
-    sqlite3_finalize(nested);
-    sqlite3_finalize(dishes);
     return sums;
 }
 
