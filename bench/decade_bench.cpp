@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "calc/card_expansion.h"
 #include "calc/lot_balance.h"
@@ -34,6 +35,7 @@
 #include "requirement/working_copy.h"
 
 #include "decade_file.h"
+#include "decade_hand_expansion.h"
 
 // Ten years of one kindergarten (bench/make_decade_db.py), made once into a cache folder
 // ($DECADE_BENCH_CACHE, else decade-cache beside the executable; DECADE_BENCH_REBUILD=1 makes
@@ -228,23 +230,22 @@ Sums ExpansionByProgram(jet::Database& db) {
     return sums;
 }
 
+// The program's algorithm written straight for SQLite, so that the ratio measures the layer:
+// for each type of eaters, the product lines of the day's dishes and of every nested card
+// (found card by card) as one UNION ALL text, then that text summed per product.
 Sums ExpansionBySqlite(jet::Database& db) {
-    return ReadSums(
-        db.handle(),
-        "WITH RECURSIVE walk(tid, card, grams, nested) AS ("
-        " SELECT t.id, dmp.id_card_recipe, o.output1, 0 FROM day_menu_point dmp"
-        " JOIN quantity_eating qe ON qe.id_day_menu_point=dmp.id"
-        " JOIN type_eating t ON t.id=qe.id_type_eating"
-        " JOIN output o ON o.id_card_recipe=dmp.id_card_recipe AND o.id_type_eating=t.id"
-        " WHERE dmp.id_day_menu=?1 AND qe.quantity>0 AND t.status<>0 AND t.id<=5"
-        " UNION ALL SELECT w.tid, r.id_product, r.netto*w.grams/100.0, 1 FROM walk w"
-        " JOIN recipes r ON r.id_card_recipes=w.card WHERE r.iscard=-1"
-        " AND r.iscomment<>-1 AND r.isvariant<>-1 AND r.id_product<>w.card)"
-        " SELECT w.tid*100000+r.id_product, SUM(r.brutto*w.grams/100.0) FROM walk w"
-        " JOIN recipes r ON r.id_card_recipes=w.card JOIN products p ON p.id=r.id_product"
-        " WHERE r.iscard=0 AND r.iscomment<>-1 AND r.isvariant<>-1"
-        " GROUP BY w.tid, r.id_product",
-        {static_cast<double>(File().dayMenuId)});
+    HandDayMenuExpansion expansion(db.handle());
+    Sums sums;
+    for (int type = 1; type <= kEaterTypes; ++type) {
+        HandStatement sum(db.handle(), "SELECT id, SUM(kol1) FROM (" +
+                                           expansion.Text(File().dayMenuId, type) +
+                                           ") GROUP BY id");
+        while (sqlite3_step(sum.handle) == SQLITE_ROW) {
+            sums[type * 100000LL + sqlite3_column_int64(sum.handle, 0)] =
+                sqlite3_column_double(sum.handle, 1);
+        }
+    }
+    return sums;
 }
 
 // The balance of one lot on the day with one of its expense lines left out.

@@ -3,9 +3,11 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -87,9 +89,17 @@ double Serial(const QDate& date) {
     return jet::Value::Date(date).toDateSerial();
 }
 
-jet::Database& Store() {
+QTemporaryDir& Folder() {
     static QTemporaryDir folder;
-    static const bool ready = [] {
+    return folder;
+}
+
+void StoreComputed();
+
+// The day's file, made once and closed: each benchmark works on its own copy (Fresh).
+const QString& Master() {
+    static const QString made = [] {
+        QTemporaryDir& folder = Folder();
         qputenv("NUTRICON_HOME", folder.filePath("home").toUtf8());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath("config"));
         const QString path = folder.filePath(QStringLiteral("bench.mdb"));
@@ -199,14 +209,61 @@ jet::Database& Store() {
         }
         db.CommitTrans();
         jet::UpdateStatistics(db);
-        return true;
+        StoreComputed();
+        CloseAppDatabase();
+        return path;
     }();
-    (void)ready;
+    return made;
+}
+
+// A copy of the day's file of its own for the benchmark about to run, so that none reads what
+// another wrote, in whatever order they run.
+jet::Database& Fresh() {
+    static int copies = 0;
+    const QString& master = Master();
+    CloseAppDatabase();
+    const QString path = Folder().filePath(QStringLiteral("copy-%1.mdb").arg(copies++ % 2));
+    QFile::remove(path);
+    if (!QFile::copy(master, path)) {
+        fprintf(stderr, "cannot copy the day's file\n");
+        std::exit(1);
+    }
+    SetAppDatabase(jet::Database::Open(path));
     return AppDatabase();
 }
 
 std::string UpTo() {
     return std::to_string(Serial(QDate::currentDate().addDays(1)));
+}
+
+// Each lot's expense before `upTo`, expense 1 left out, from the totals the file keeps per lot,
+// as the program reads them: a lot whose last expense is older takes its total (less expense
+// 1's lines when that document's date lies within the lot's dates), any other counts its lines.
+std::string KeptExpense(const std::string& upTo) {
+    const std::string excludedDate =
+        "(select d.ddate from expence_docum d where d.id = 1 and d.status = -1)";
+    return "select t.id_storage as lot, case when t.last_date < " + upTo +
+           " then t.total - case when t.first_date <= " + excludedDate +
+           " and t.last_date >= " + excludedDate +
+           " then coalesce((select sum(l.quantity) from expense l where l.id_expence_docum = 1 "
+           "and l.id_storage = t.id_storage), 0) else 0 end else (select sum(l.quantity) from "
+           "expense l join expence_docum d on d.id = l.id_expence_docum where d.status = -1 and "
+           "d.ddate < " +
+           upTo +
+           " and d.id <> 1 and l.id_storage = t.id_storage) end as q from __lot_expense_totals t "
+           "where t.first_date < " +
+           upTo;
+}
+
+// Each lot's write-off before `upTo`, from the kept totals in the same way.
+std::string KeptWriteOff(const std::string& upTo) {
+    return "select t.id_storage as lot, case when t.last_date < " + upTo +
+           " then t.total else (select sum(l.quantity) from spisanie_point l join spisanie d on "
+           "d.id = l.id_spisanie where d.status = -1 and d.wdate < " +
+           upTo +
+           " and l.id_storage = t.id_storage) end as q from __lot_writeoff_totals t where "
+           "t.first_date < " +
+           upTo;
 }
 
 // Balance per product in its own unit on today, leaving expense 1 out, in SQLite alone.
@@ -219,15 +276,8 @@ std::map<int, double> HandBalances(bool wholeGrams) {
         "join receipt r on r.id = s.id_receipt where (case when s.status = -1 then s.status "
         "else r.status end) = -1 and (case when s.status = -1 then coalesce(s.rddate, 32874) "
         "else r.rdate end) < " +
-            upTo +
-            "), ex as (select x.id_storage as lot, sum(x.quantity) as q from expense x join "
-            "expence_docum d on d.id = x.id_expence_docum where d.status = -1 and d.ddate < " +
-            upTo +
-            " and d.id <> 1 group by x.id_storage), wo as (select w.id_storage as lot, "
-            "sum(w.quantity) as q from spisanie_point w join spisanie d on d.id = w.id_spisanie "
-            "where d.status = -1 and d.wdate < " +
-            upTo +
-            " group by w.id_storage), g as (select l.id_product as pid, sum((l.quantity - case "
+            upTo + "), ex as (" + KeptExpense(upTo) + "), wo as (" + KeptWriteOff(upTo) +
+            "), g as (select l.id_product as pid, sum((l.quantity - case "
             "when ex.q > 0 then ex.q else 0 end - case when wo.q > 0 then wo.q else 0 end) * "
             "e.koef) as g from lots l left join ex on ex.lot = l.id left join wo on wo.lot = l.id "
             "join ed_izmer e on e.id = l.id_ed_izmer group by l.id_product) select g.pid, " +
@@ -383,20 +433,16 @@ int ProgramLoad() {
 
 // The stored requirement holds the computed lines.
 void StoreComputed() {
-    static const bool stored = [] {
-        const int copy = HandCompute();
-        HandCommit(copy);
-        Clear(copy);
-        // Still the approved requirement executed by expense 1.
-        Exec("update menutr set status = -1, id_ex = 1 where idm = " +
-             std::to_string(kStoredRequirement));
-        return true;
-    }();
-    (void)stored;
+    const int copy = HandCompute();
+    HandCommit(copy);
+    Clear(copy);
+    // Still the approved requirement executed by expense 1.
+    Exec("update menutr set status = -1, id_ex = 1 where idm = " +
+         std::to_string(kStoredRequirement));
 }
 
 void BM_Compute_Program(benchmark::State& state) {
-    Store();
+    Fresh();
     Figures figures;
     for (auto _ : state) {
         const int copy = ProgramCompute();
@@ -410,7 +456,7 @@ void BM_Compute_Program(benchmark::State& state) {
     Clear(hand);
 }
 void BM_Compute_HandWrittenSqlite(benchmark::State& state) {
-    Store();
+    Fresh();
     for (auto _ : state) {
         const int copy = HandCompute();
         state.PauseTiming();
@@ -420,8 +466,7 @@ void BM_Compute_HandWrittenSqlite(benchmark::State& state) {
 }
 
 void BM_Load_Program(benchmark::State& state) {
-    Store();
-    StoreComputed();
+    Fresh();
     Figures figures;
     for (auto _ : state) {
         const int copy = ProgramLoad();
@@ -435,8 +480,7 @@ void BM_Load_Program(benchmark::State& state) {
     Clear(hand);
 }
 void BM_Load_HandWrittenSqlite(benchmark::State& state) {
-    Store();
-    StoreComputed();
+    Fresh();
     for (auto _ : state) {
         const int copy = HandLoad();
         state.PauseTiming();
@@ -446,8 +490,7 @@ void BM_Load_HandWrittenSqlite(benchmark::State& state) {
 }
 
 void BM_Commit_Program(benchmark::State& state) {
-    Store();
-    StoreComputed();
+    Fresh();
     const int copy = ProgramCompute();
     for (auto _ : state) {
         RequirementCommit commit{1, copy, kStoredRequirement, 100, false, false, false};
@@ -458,8 +501,7 @@ void BM_Commit_Program(benchmark::State& state) {
     Clear(copy);
 }
 void BM_Commit_HandWrittenSqlite(benchmark::State& state) {
-    Store();
-    StoreComputed();
+    Fresh();
     const int copy = HandCompute();
     for (auto _ : state) {
         HandCommit(copy);
@@ -487,7 +529,7 @@ void HandRefresh(int copy) {
 }
 
 void BM_Refresh_Program(benchmark::State& state) {
-    Store();
+    Fresh();
     const int copy = ProgramCompute();
     for (auto _ : state) {
         if (!RefreshRequirementBalances(AppDatabase(), {copy, 1, 0, 1}).done()) {
@@ -500,7 +542,7 @@ void BM_Refresh_Program(benchmark::State& state) {
     Clear(copy);
 }
 void BM_Refresh_HandWrittenSqlite(benchmark::State& state) {
-    Store();
+    Fresh();
     const int copy = HandCompute();
     for (auto _ : state) {
         HandRefresh(copy);
@@ -512,13 +554,9 @@ void BM_Refresh_HandWrittenSqlite(benchmark::State& state) {
 // every line, then the sum by the products' planned prices (one cost per dish line and type of
 // eaters).
 void BM_ActivationAndSum_Program(benchmark::State& state) {
-    Store();
-    static const bool priced = [] {
-        AppDatabase().Execute(QStringLiteral("update products set plpris = 10 + id mod 97"));
-        AppDatabase().Execute(QStringLiteral("update day_menu set filtr = 1 where id = 1"));
-        return true;
-    }();
-    (void)priced;
+    Fresh();
+    AppDatabase().Execute(QStringLiteral("update products set plpris = 10 + id mod 97"));
+    AppDatabase().Execute(QStringLiteral("update day_menu set filtr = 1 where id = 1"));
     const int copy = ProgramCompute();
     for (auto _ : state) {
         if (!RefreshRequirementBalances(AppDatabase(), {copy, 1, 0, 1}).done()) {
@@ -548,7 +586,7 @@ BENCHMARK(BM_ActivationAndSum_Program)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Store();
+    Master();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

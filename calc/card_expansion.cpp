@@ -48,9 +48,6 @@ void ForEachRow(jet::Database& database, const QString& sql, Visit visit) {
 template <typename Visit>
 void ForEachNestedLine(jet::Database& database, std::int32_t cardId, const QString& grams,
                        Visit visit) {
-    if (NestedCardCount(database, cardId) <= 0) {
-        return;
-    }
     ForEachRow(database,
                QStringLiteral("SELECT id_product,netto*?/100 as nettto FROM recipes Where "
                               "id_card_recipes = ? And isCard=-1 and iscomment=0 and isvariant=0;"),
@@ -288,23 +285,18 @@ void DayMenuProductsSql(jet::Database& database, std::int32_t dayMenuId, std::in
         " and iscard=-1 and qe.id_day_menu_point=dmp.id And qe.id_type_eating = t.id And t.id = "
         "o.id_type_eating And dmp.id_card_recipe = r.id_card_recipes And dmp.id_card_recipe = "
         "o.id_card_recipe And dmp.id_day_menu = ? And t.id = ?;");
-    const std::vector<jet::Value> dayAndType{jet::Value(dayMenuId), jet::Value(eaterTypeId)};
-    const int nested = NestedLineCount(
-        database, QStringLiteral("select count(r.id) as w") + nestedFrom + nestedWhere, dayAndType);
-    if (nested > 0) {
-        ForEachRow(database,
-                   QStringLiteral("select r.id_product,netto*output1/100 as "
-                                  "w,qe.quantity,dmp.id_card_recipe as dish") +
-                       nestedFrom + QStringLiteral(" and not t.status=0") + nestedWhere,
-                   dayAndType, [&](const jet::Recordset& row) {
-                       ExpansionPath path;
-                       path.Enter(row.value(QStringLiteral("dish")).toInt());
-                       AppendNestedDayMenuProducts(
-                           database, row.value(QStringLiteral("id_product")).toInt(),
-                           static_cast<float>(row.value(QStringLiteral("w")).toDouble()),
-                           eaterTypeId, row.value(QStringLiteral("quantity")).toInt(), path, sql);
-                   });
-    }
+    ForEachRow(database,
+               QStringLiteral("select r.id_product,netto*output1/100 as "
+                              "w,qe.quantity,dmp.id_card_recipe as dish") +
+                   nestedFrom + QStringLiteral(" and not t.status=0") + nestedWhere,
+               {jet::Value(dayMenuId), jet::Value(eaterTypeId)}, [&](const jet::Recordset& row) {
+                   ExpansionPath path;
+                   path.Enter(row.value(QStringLiteral("dish")).toInt());
+                   AppendNestedDayMenuProducts(
+                       database, row.value(QStringLiteral("id_product")).toInt(),
+                       static_cast<float>(row.value(QStringLiteral("w")).toDouble()), eaterTypeId,
+                       row.value(QStringLiteral("quantity")).toInt(), path, sql);
+               });
     ReplaceCardQuery(database, sql);
 }
 

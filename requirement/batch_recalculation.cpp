@@ -97,8 +97,9 @@ std::optional<QString> Rerun(jet::Database& database, const SelectedRequirement&
         // Without a day menu there is nothing to take the expense for.
         return std::nullopt;
     }
-    const WorkingCopyResult loaded = LoadRequirement(
-        database, {.dayMenuId = requirement.dayMenuId, .requirementId = requirement.id});
+    const WorkingCopyResult loaded = LoadRequirement(database, {.dayMenuId = requirement.dayMenuId,
+                                                                .requirementId = requirement.id,
+                                                                .withBalances = false});
     if (!loaded.done()) {
         return loaded.failure;
     }

@@ -53,7 +53,9 @@ WorkingCopyResult LoadRequirement(jet::Database& database, const LoadRequirement
         const std::int32_t storeId = stored.value(QStringLiteral("idskl")).toInt();
         const std::int32_t excluded = ApprovedRequirementExpense(database, dayMenuId);
         const std::unordered_map<std::int32_t, double> balances =
-            RequirementBalances(database, {QString(), header.date, storeId, excluded, true});
+            request.withBalances
+                ? RequirementBalances(database, {QString(), header.date, storeId, excluded, true})
+                : std::unordered_map<std::int32_t, double>();
 
         jet::Recordset lines = database.OpenRecordset(
             QStringLiteral("select * from menutr_point where idm=? order by idmp"),
@@ -66,6 +68,9 @@ WorkingCopyResult LoadRequirement(jet::Database& database, const LoadRequirement
         for (; !lines.EOF_(); lines.MoveNext()) {
             const jet::Value product = lines.value(QStringLiteral("id_product"));
             const auto balance = balances.find(product.toInt());
+            const jet::Value ost = !request.withBalances       ? jet::Value()
+                                   : balance == balances.end() ? jet::Value(0.0)
+                                                               : jet::Value(balance->second);
             database.Execute(
                 insert,
                 {jet::Value(copyId), product, lines.value(QStringLiteral("id_type_eating")),
@@ -73,8 +78,7 @@ WorkingCopyResult LoadRequirement(jet::Database& database, const LoadRequirement
                  lines.value(QStringLiteral("kol")), lines.value(QStringLiteral("kolv")),
                  lines.value(QStringLiteral("output")),
                  ZeroIfEmpty(lines.value(QStringLiteral("kolN"))),
-                 ZeroIfEmpty(lines.value(QStringLiteral("kolNv"))),
-                 jet::Value(balance == balances.end() ? 0.0 : balance->second)},
+                 ZeroIfEmpty(lines.value(QStringLiteral("kolNv"))), ost},
                 jet::ExecuteOption::FailOnError);
         }
         transaction.Commit();

@@ -169,8 +169,21 @@ const Connection::Translation& Connection::translation(const QString& jetSql) {
     if (translations_.size() >= kCachedTranslations) {
         translations_.clear();
     }
-    return translations_.insert(jetSql, Translation{std::move(statement), std::move(reads)})
+    return translations_
+        .insert(jetSql, Translation{std::move(statement), std::move(reads), std::nullopt})
         .value();
+}
+
+const Connection::QueryColumns* Connection::describedColumns(const QString& jetSql) const {
+    const auto found = translations_.constFind(jetSql);
+    return found == translations_.constEnd() || !found->columns ? nullptr : &*found->columns;
+}
+
+void Connection::SetDescribedColumns(const QString& jetSql, const QueryColumns& columns) {
+    const auto found = translations_.find(jetSql);
+    if (found != translations_.end()) {
+        found->columns = columns;
+    }
 }
 
 Statement Connection::Translate(const QString& jetSql) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -77,6 +78,16 @@ public:
     void ForgetTemporaryQuery(const QString& name);
     // The DataTypes of the fields of a query just made, by case-folded field name.
     void SetFieldTypes(const QString& source, const QHash<QString, int>& types);
+    // The columns a saved query of that text gives, as found by preparing it: the list to name
+    // them by ("(a, b)" where SQLite's own names would differ, else empty) and the DataType of
+    // each by case-folded name. Kept with the text's translation, so a query made again from a
+    // text already described is not prepared for its columns again.
+    struct QueryColumns {
+        QString list;
+        QHash<QString, int> types;
+    };
+    const QueryColumns* describedColumns(const QString& jetSql) const;
+    void SetDescribedColumns(const QString& jetSql, const QueryColumns& columns);
     // `statement` with the temporary queries it reads, and those they read, in front of it.
     // `reads`, when given, gains what they read.
     Statement WithTemporaryQueries(Statement statement, SchemaReads* reads = nullptr);
@@ -119,6 +130,7 @@ private:
     struct Translation {
         Statement statement;
         std::shared_ptr<const SchemaReads> reads;
+        std::optional<QueryColumns> columns;
     };
     const Translation& translation(const QString& jetSql);
 

@@ -21,6 +21,13 @@ QString SavedTextTable(bool temporary) {
 }
 
 void EnsureSavedTextTable(sqlite3* db, bool temporary) {
+    // Looked up in the loaded schema: a temporary query is made again for each use, and the
+    // statement would be parsed each time.
+    if (sqlite3_table_column_metadata(db, temporary ? "temp" : "main", detail::kSavedQueryTable,
+                                      nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK) {
+        return;
+    }
     detail::ExecuteSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, "
                                           "sql TEXT%2)")
                                .arg(SavedTextTable(temporary),
@@ -39,15 +46,15 @@ void ForgetSavedText(detail::Connection& connection, const QString& name, bool t
     detail::RunToEnd(connection.handle(), remove->handle.get());
 }
 
-struct QueryColumns {
-    QString list;               // "(a, b)", or empty where SQLite's own names serve
-    QHash<QString, int> types;  // the DataType of each column's declaration, by case-folded name
-    bool known = false;
-};
-
 // Columns that share a name are "table.field" in the saved query, as in a recordset; SQLite
-// would number them instead. A query over objects that do not exist yet keeps SQLite's names.
-QueryColumns Columns(detail::Connection& connection, const detail::Statement& statement) {
+// would number them instead. A query over objects that do not exist yet keeps SQLite's names
+// (and is described again when next made).
+std::optional<detail::Connection::QueryColumns> Columns(detail::Connection& connection,
+                                                        const QString& jetSql,
+                                                        const detail::Statement& statement) {
+    if (const detail::Connection::QueryColumns* described = connection.describedColumns(jetSql)) {
+        return *described;
+    }
     detail::Statement head = statement;
     if (!statement.headSql.empty()) {
         head.sql = statement.headSql;
@@ -56,10 +63,9 @@ QueryColumns Columns(detail::Connection& connection, const detail::Statement& st
     try {
         query = detail::PrepareSelect(connection.handle(), connection.WithTemporaryQueries(head));
     } catch (const Error&) {
-        return {};
+        return std::nullopt;
     }
-    QueryColumns columns;
-    columns.known = true;
+    detail::Connection::QueryColumns columns;
     QStringList names;
     bool renamed = false;
     for (const detail::ResultColumn& column : *query->columns) {
@@ -70,6 +76,7 @@ QueryColumns Columns(detail::Connection& connection, const detail::Statement& st
     if (renamed) {
         columns.list = QStringLiteral("(%1)").arg(names.join(QLatin1String(", ")));
     }
+    connection.SetDescribedColumns(jetSql, columns);
     return columns;
 }
 
@@ -91,12 +98,17 @@ void DefineQuery(detail::Connection& connection, const QString& name, const QStr
         if (!temporary) {
             detail::ExecuteSql(db, QStringLiteral("DROP VIEW %1").arg(QualifiedName(*replaced)));
         }
-        ForgetSavedText(connection, replaced->name, temporary);
+        // The row of the same name is replaced by the insert below.
+        if (replaced->name != name) {
+            ForgetSavedText(connection, replaced->name, temporary);
+        }
     }
-    const QueryColumns columns = Columns(connection, statement);
+    const std::optional<detail::Connection::QueryColumns> described =
+        Columns(connection, sql, statement);
+    const QString columnList = described ? described->list : QString();
     if (!temporary) {
         detail::ExecuteSql(db, QStringLiteral("CREATE VIEW %1%2 AS %3")
-                                   .arg(detail::QuoteIdentifier(name), columns.list,
+                                   .arg(detail::QuoteIdentifier(name), columnList,
                                         QString::fromStdString(statement.sql)));
         connection.ObjectChanged(name);
     }
@@ -107,7 +119,7 @@ void DefineQuery(detail::Connection& connection, const QString& name, const QStr
                   : QStringLiteral("INSERT OR REPLACE INTO %1 (name, sql) VALUES (?1, ?2)")
                         .arg(SavedTextTable(false)));
     detail::BindValues(insert->handle.get(),
-                       temporary ? std::vector<Value>{Value(name), Value(sql), Value(columns.list)}
+                       temporary ? std::vector<Value>{Value(name), Value(sql), Value(columnList)}
                                  : std::vector<Value>{Value(name), Value(sql)});
     detail::RunToEnd(db, insert->handle.get());
     savepoint.Release();
@@ -115,12 +127,12 @@ void DefineQuery(detail::Connection& connection, const QString& name, const QStr
         if (replacesOwnKind) {
             connection.ForgetTemporaryQuery(replaced->name);
         }
-        connection.SetTemporaryQuery({name, sql, columns.list});
+        connection.SetTemporaryQuery({name, sql, columnList});
         connection.ObjectChanged(name);
         // Read from the statement just prepared, so that the statements reading the query are
         // translated without preparing its text again.
-        if (columns.known) {
-            connection.SetFieldTypes(name, columns.types);
+        if (described) {
+            connection.SetFieldTypes(name, described->types);
         }
         connection.SetTemporaryText(name, sql);
     }

@@ -401,6 +401,14 @@ TEST_F(DatabaseTest, ReadersOfAReplacedQuerySeeItsNewText) {
     // The same text again leaves the query as it is.
     queries.ReplaceTemporary("picked", "SELECT price AS shown, id AS d FROM products");
     EXPECT_EQ(scalar(*database, chained).text(), "2|1");
+    // A reader made again from its text, described before its source changed, has the
+    // source's new fields.
+    queries.ReplaceTemporary("picked", "SELECT pname AS shown, ddate AS d FROM products");
+    queries.ReplaceTemporary("outer", "SELECT shown, d FROM picked");
+    EXPECT_EQ(scalar(*database, chained).text(), "Хлеб|04.03.2021");
+    queries.ReplaceTemporary("picked", "SELECT price AS shown, id AS d FROM products");
+    queries.ReplaceTemporary("outer", "SELECT shown, d FROM picked");
+    EXPECT_EQ(scalar(*database, chained).text(), "2|1");
 
     // A work table made anew under its name is read with its new fields; a query over it made
     // again with the same text reads them too.
