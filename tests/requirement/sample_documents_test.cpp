@@ -321,8 +321,8 @@ TEST_F(SampleDocumentsTest, EverySampleStoreDocumentPrintsItsLines) {
                      {28, "select id from orders", 30}};
     for (const auto& document : documents) {
         SCOPED_TRACE(document.kind);
-        const StorePrintResult printed = PrintStoreDocument(
-            db(), document.kind, Number(document.headers, "id"), presenter());
+        const StorePrintResult printed =
+            PrintStoreDocument(db(), document.kind, Number(document.headers, "id"), presenter());
         ASSERT_EQ(printed.outcome, StorePrintOutcome::Saved) << messages().join(u'|').toStdString();
         sheet::Workbook book;
         ASSERT_TRUE(book.open(printed.path));
@@ -342,14 +342,12 @@ TEST_F(SampleDocumentsTest, EverySampleStoreDocumentPrintsItsLines) {
     }();
     const sheet::Worksheet ws = writeOff.ActiveSheet();
     EXPECT_EQ(ws.Cells(42, 2).text(),
-              Value("select pname from products where id=" + QString::number(firstProduct),
-                    "pname")
+              Value("select pname from products where id=" + QString::number(firstProduct), "pname")
                   .toString());
     EXPECT_EQ(ws.Cells(42, 30).text(), QStringLiteral("5"));
-    EXPECT_DOUBLE_EQ(ws.Cells(42, 42).value().number(),
-                     Number("select plpris from products where id=" +
-                                QString::number(firstProduct),
-                            "plpris"));
+    EXPECT_DOUBLE_EQ(
+        ws.Cells(42, 42).value().number(),
+        Number("select plpris from products where id=" + QString::number(firstProduct), "plpris"));
 }
 
 // A failure after the day menu undoes every sample, is told with its number and description,
