@@ -1,5 +1,6 @@
 #include "common/sheet_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sheet/text_width.h"
@@ -16,6 +17,30 @@ double PaperInchesAcross(int paperSize, bool landscape) {
     const double shortSide = letter ? 8.5 : 8.27;
     const double longSide = letter ? 11.0 : 11.69;
     return landscape ? longSide : shortSide;
+}
+
+// The share of their size the sheet's rows print at: the page's own scale, or what fits the
+// columns of the print area (or up to `lastColumn`) onto the pages across.
+double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int lastColumn) {
+    constexpr double kPixelsPerInch = 96.0;
+    if (!page.fitToPages) {
+        return page.scale / 100.0;
+    }
+    if (page.fitWidth <= 0) {
+        return 1.0;
+    }
+    const int first = page.printArea ? page.printArea->left : 1;
+    const int last = page.printArea ? page.printArea->right : lastColumn;
+    double pixels = 0.0;
+    for (int c = first; c <= last; ++c) {
+        if (!ws.Columns(c).hidden()) {
+            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+    }
+    const double across =
+        (PaperInchesAcross(page.paperSize, page.landscape) - page.marginLeft - page.marginRight) *
+        kPixelsPerInch * page.fitWidth;
+    return pixels <= across ? 1.0 : across / pixels;
 }
 
 }  // namespace
@@ -93,4 +118,47 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
     page.landscape = true;
     page.fitWidth = static_cast<int>(std::ceil(pixels * kReadableScale / across(true)));
     ws.setPageSetup(page);
+}
+
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
+    constexpr double kPointsPerInch = 72.0;
+    // Heights as the saved file will have them; without a font they stay as they are.
+    ws.FitRowsToText();
+    sheet::PageSetup page = ws.pageSetup();
+    const double scale = PrintScale(ws, page, ws.LastCell().column());
+    const auto height = [&](int row) {
+        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight() * scale;
+    };
+    const double pageHeight =
+        (PaperInchesAcross(page.paperSize, !page.landscape) - page.marginTop - page.marginBottom) *
+        kPointsPerInch;
+    double repeated = 0.0;
+    if (page.repeatRows) {
+        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
+            repeated += height(r);
+        }
+    }
+    // Lays the rows out on pages as a spreadsheet program does, up to the block's last row.
+    const int top = page.printArea ? page.printArea->top : 1;
+    int pageStart = top;
+    double used = 0.0;
+    for (int r = top; r <= last; ++r) {
+        const bool manual = r > top && std::find(page.rowBreaks.begin(), page.rowBreaks.end(), r) !=
+                                           page.rowBreaks.end();
+        if (manual || (used > 0.0 && used + height(r) > pageHeight)) {
+            pageStart = r;
+            used = page.repeatRows && page.repeatRows->bottom < r ? repeated : 0.0;
+        }
+        used += height(r);
+    }
+    double block = repeated;
+    for (int r = first; r <= last; ++r) {
+        block += height(r);
+    }
+    // A block taller than a page is left to break where it must.
+    if (pageStart > first && block <= pageHeight) {
+        page.rowBreaks.push_back(first);
+        std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
+        ws.setPageSetup(page);
+    }
 }

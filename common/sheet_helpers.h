@@ -18,6 +18,11 @@ void SetExcelBorders(sheet::Workbook& workbook, bool outlineOnly);
 // (the template's repeated heading rows print on each of them).
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
 
+// Keeps the rows `first` to `last` on one printed page: where the page they would start on
+// cannot hold them all, `first` starts the next page (under the repeated heading rows). A
+// block taller than a page is left as it is.
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last);
+
 // Turns a title into a worksheet name: "/", "\", "?", ":" and "*" are removed from
 // `sheetName` and it is cut to 31 characters less the length of `suffix` (not cut when the
 // suffix alone is longer); `sheetName` keeps the result, which is returned followed by

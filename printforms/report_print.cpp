@@ -1,13 +1,19 @@
 #include "printforms/report_print.h"
 
+#include "common/sheet_helpers.h"
 #include "printforms/form_frame.h"
 #include "printforms/form_sheet.h"
 #include "printforms/goods_movement.h"
 
 namespace {
 
-void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int row,
+// Writes the signatures from `row` down, a line apart, and keeps them on the page of the
+// table's last row `tableEnd`: a signature alone on a page of its own reads as nobody's.
+void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int tableEnd, int row,
                            const std::vector<ReportSignature>& signatures) {
+    if (signatures.empty()) {
+        return;
+    }
     for (const ReportSignature& signature : signatures) {
         if (signature.who) {
             WriteSignatures(database, ws, row, {{signature.role, *signature.who}});
@@ -16,6 +22,7 @@ void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int row
         }
         row += 2;
     }
+    KeepRowsOnOnePage(ws, tableEnd, row - 2);
 }
 
 }  // namespace
@@ -29,7 +36,8 @@ bool PrintReportSheets(jet::Database& database, const ReportFrame& frame,
         }
         for (const SheetEnd& filled : sheets) {
             WriteFormHeading(database, filled.ws, frame.title, frame.parameters);
-            WriteReportSignatures(database, filled.ws, filled.row + 1, frame.signatures);
+            WriteReportSignatures(database, filled.ws, filled.row - 1, filled.row + 1,
+                                  frame.signatures);
         }
         sheets.front().ws.Cells(1, 1).Select();
         return FormFill::Saved(frame.fileName);

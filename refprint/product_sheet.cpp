@@ -85,34 +85,35 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
                             QStringLiteral(" and p.id_product_group=? order by pg.id, p.pname"),
                         {*group}, jet::RecordsetType::Snapshot);
     const int total = rows.RecordCount();
-    const int numberColumn = allGroups ? 2 : 1;
-    const int firstVitaminColumn = numberColumn + 2 + kValueCount;
+    const int firstVitaminColumn = 3 + kValueCount;
     const std::vector<Vitamin> vitamins = CalculationVitamins(database);
     const auto contents = VitaminContents(database);
     const int lastColumn = firstVitaminColumn + static_cast<int>(vitamins.size()) - 1;
 
     int printed = 0;
+    int r = 3;
     std::int32_t currentGroup = -1;
-    int groupFirstRow = 0;
     for (; !rows.EOF_(); rows.MoveNext()) {
         ++printed;
-        const int r = printed + 3;
+        ++r;
         if (allGroups) {
+            // Groups are told apart by id: two groups of one name each get their own row.
             const std::int32_t gid = rows.value(QStringLiteral("gid")).toInt();
             if (gid != currentGroup) {
+                currentGroup = gid;
+                sheet::Range heading = ws.Range(r, 1, r, lastColumn);
+                heading.Merge();
                 ws.Cells(r, 1).setCellValue(
                     sheet::CellValue::Text(rows.value(QStringLiteral("gname")).toString()));
-                currentGroup = gid;
-                groupFirstRow = r;
-            } else {
-                ws.Range(groupFirstRow, 1, r, 1).Merge();
+                heading.font().setBold(true);
+                heading.setHorizontalAlignment(sheet::HAlign::Left);
+                ++r;
             }
         }
-        ws.Cells(r, numberColumn).setValue(printed);
-        WriteQueryValue(ws.Cells(r, numberColumn + 1), rows.value(QStringLiteral("name")));
+        ws.Cells(r, 1).setValue(printed);
+        WriteQueryValue(ws.Cells(r, 2), rows.value(QStringLiteral("name")));
         for (int v = 0; v < kValueCount; ++v) {
-            WriteQueryValue(ws.Cells(r, numberColumn + 2 + v),
-                            rows.value(QLatin1String(kValueFields[v])));
+            WriteQueryValue(ws.Cells(r, 3 + v), rows.value(QLatin1String(kValueFields[v])));
         }
         if (printed == 1) {
             for (std::size_t v = 0; v < vitamins.size(); ++v) {
@@ -138,16 +139,11 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
     }
     ws.Range(3, 1, 3, lastColumn).Select();
     SetExcelBorders(book, false);
-    ws.Range(4, 1, printed + 3, lastColumn).Select();
+    ws.Range(4, 1, r, lastColumn).Select();
     SetExcelBorders(book, false);
-    ws.Columns(1, allGroups ? 3 : lastColumn).AutoFit();
-    // Values wrap in their fixed columns rather than run into the next one, and a group's
-    // name stands at the top of its group's rows.
-    ws.Range(4, numberColumn + 1, printed + 3, lastColumn).setWrapText(true);
-    if (allGroups) {
-        ws.Range(4, 1, printed + 3, 1).setVerticalAlignment(sheet::VAlign::Top);
-        ws.Range(4, 1, printed + 3, 1).setWrapText(true);
-    }
+    ws.Columns(1, allGroups ? 2 : lastColumn).AutoFit();
+    // Values wrap in their fixed columns rather than run into the next one.
+    ws.Range(4, 2, r, lastColumn).setWrapText(true);
     ws.Range(1, 1, 1, lastColumn).Merge();
     FitPagesAcrossReadably(ws, lastColumn);
     title.setHorizontalAlignment(sheet::HAlign::Center);

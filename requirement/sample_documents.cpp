@@ -225,7 +225,7 @@ void AddSuppliers(jet::Database& database, std::vector<std::int32_t>& ids) {
 }
 
 // The write-off of a part of the first lot: what it still holds after the expense, at most
-// kWriteOffQuantity; nothing when it holds nothing.
+// kWriteOffQuantity.
 void AddWriteOffLine(jet::Database& database, std::int32_t writeOffId, std::int32_t lotId) {
     const jet::Value lot(lotId);
     const double received =
@@ -314,8 +314,12 @@ void WriteSamples(jet::Database& database) {
             {QStringLiteral("IDSkl"), jet::Value(0)}});
     CopyComputedLines(database, dayMenuId, requirementId);
 
-    const std::vector<OrderedProduct> products =
-        ProductsToOrder(database, dayMenuId, requirementId);
+    std::vector<OrderedProduct> products = ProductsToOrder(database, dayMenuId, requirementId);
+    // The first product comes with what the write-off takes on top of what the day needs, so
+    // the sample write-off has its line whatever the menu spends.
+    if (!products.empty()) {
+        products.front().quantity += kWriteOffQuantity;
+    }
     const std::int32_t orderId = Insert(database, QStringLiteral("orders"), QStringLiteral("id"),
                                         {{QStringLiteral("odate"), today},
                                          {QStringLiteral("№docum"), number},

@@ -101,6 +101,11 @@ bool Worksheet::setPageSetup(const PageSetup& page) {
     return true;
 }
 
+bool Worksheet::FitRowsToText() {
+    const auto data = lock();
+    return data && sheet::FitRowsToText(*data);
+}
+
 bool Worksheet::Select() {
     const auto sheet = lock();
     if (!sheet || sheet->book() == nullptr) {

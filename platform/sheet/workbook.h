@@ -207,6 +207,9 @@ public:
 
     PageSetup pageSetup() const;
     bool setPageSetup(const PageSetup& page);
+    // Makes every row as tall as its text needs, as saving a workbook does (FitRowsToText), so
+    // the heights can be read before then; false when no font can be measured.
+    bool FitRowsToText();
 
     // Makes this the active sheet.
     bool Select();

@@ -82,4 +82,46 @@ TEST(SheetHelpersTest, SetExcelBordersFramesTheSelection) {
     EXPECT_EQ(ws.Cells(5, 3).style().border(CellEdge::Top), BorderLine::None);
 }
 
+// An upright A4 page holds 36 rows of 20 points between its margins of 0,75": rows 1-36 print on
+// page 1, the next page starts at row 37.
+TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
+    struct Case {
+        const char* name;
+        int first, last;
+        std::vector<int> breaks;  // the page's breaks before and after
+        std::vector<int> kept;
+        bool repeatHeading = false;  // rows 1-2 repeat on every page
+        bool wideColumns = false;    // fitted to a page across at half size
+    };
+    const Case cases[] = {
+        {"on one page", 30, 35, {}, {}},
+        {"across the end of page 1", 34, 38, {}, {34}},
+        {"on page 2 under the repeated heading", 68, 72, {}, {68}, true},
+        {"taller than a page", 10, 60, {}, {}},
+        {"after a manual break", 54, 57, {20}, {20, 54}},
+        {"rows at half size", 34, 38, {}, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 200).setRowHeight(20);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.rowBreaks = c.breaks;
+        if (c.repeatHeading) {
+            page.repeatRows = sheet::CellRect{1, 1, 2, sheet::kMaxColumns};
+        }
+        if (c.wideColumns) {
+            page.fitToPages = true;
+            page.fitWidth = 1;
+            page.fitHeight = 0;
+            ws.Cells(1, 20).setValue(1);  // 20 columns of the standard width
+        }
+        ws.setPageSetup(page);
+        KeepRowsOnOnePage(ws, c.first, c.last);
+        EXPECT_EQ(ws.pageSetup().rowBreaks, c.kept);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QGuiApplication>
 
 #include "tests/printforms/report_fixture.h"
+#include "tests/support/office_pdf.h"
 #include "tests/support/printout_fit.h"
 
 namespace {
@@ -41,32 +42,74 @@ protected:
     }
 };
 
+// The main menu's reports with the pages each takes on the fixture.
+struct Printout {
+    const char* caption;
+    int argument;
+    int pages;
+};
+const Printout kPrintouts[] = {
+    {"Книга учета материальных ценностей", 0, 4},
+    {"Накопительная ведомость", 0, 1},
+    {"Накопительная ведомость", menu_argument::kExpense, 1},
+    {"Накопительная ведомость нарастающим итогом", menu_argument::kExpense, 1},
+    {"Накопительная ведомость расхода (ОКУД 0504038)", 0, 2},
+    {"Накопительная ведомость прихода (ОКУД 0504037)", 0, 4},
+    {"Оборотно-сальдовая ведомость", 0, 1},
+    {"Оборотно-сальдовая ведомость (ОКУД 0504035)", 0, 1},
+    {"Оборотно-сальдовая ведомость по поставщикам", 0, 1},
+    {"Ведомость учета остатков продуктов и товаров на складе", 0, 2},
+    {"Инвентаризационная ведомость", 0, 1},
+    {"Сличительная ведомость", 0, 1},
+    {"Накладная на внутреннее перемещение, передачу товаров", 0, 1},
+    {"Карточка поставщика", 0, 1},
+};
+
 TEST_F(PrintoutFitTest, NoReportCutsARowOrShowsHashes) {
-    struct Printout {
-        const char* caption;
-        int argument;
-    };
-    const Printout printouts[] = {
-        {"Книга учета материальных ценностей", 0},
-        {"Накопительная ведомость", 0},
-        {"Накопительная ведомость", menu_argument::kExpense},
-        {"Накопительная ведомость нарастающим итогом", menu_argument::kExpense},
-        {"Накопительная ведомость расхода (ОКУД 0504038)", 0},
-        {"Накопительная ведомость прихода (ОКУД 0504037)", 0},
-        {"Оборотно-сальдовая ведомость", 0},
-        {"Оборотно-сальдовая ведомость (ОКУД 0504035)", 0},
-        {"Оборотно-сальдовая ведомость по поставщикам", 0},
-        {"Ведомость учета остатков продуктов и товаров на складе", 0},
-        {"Инвентаризационная ведомость", 0},
-        {"Сличительная ведомость", 0},
-        {"Накладная на внутреннее перемещение, передачу товаров", 0},
-        {"Карточка поставщика", 0},
-    };
-    for (const Printout& printout : printouts) {
+    for (const Printout& printout : kPrintouts) {
         const QString caption = QString::fromUtf8(printout.caption);
         SCOPED_TRACE(caption.toStdString());
         const sheet::Workbook book = PrintAndRead(caption, printout.argument);
         EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString()) << lastFile_.toStdString();
+    }
+}
+
+// The stock statement's table ends near the foot of its first page: its total goes over to the
+// next page with the signatures rather than leave the last signature alone there.
+TEST_F(PrintoutFitTest, TheStockStatementKeepsItsSignaturesWithItsTotal) {
+    const sheet::Workbook book =
+        PrintAndRead(QStringLiteral("Ведомость учета остатков продуктов и товаров на складе"));
+    const sheet::Worksheet ws = book.ActiveSheet();
+    int total = 0;
+    for (int r = 1; r <= ws.LastCell().row(); ++r) {
+        if (ws.Cells(r, 2).text() == QStringLiteral("Итого")) {
+            total = r;
+        }
+    }
+    ASSERT_GT(total, 0);
+    EXPECT_TRUE(ws.Cells(total + 4, 1).text().startsWith(QStringLiteral("Бухгалтер")));
+    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{total});
+}
+
+// Another spreadsheet program prints each report on the pages it needs: no page holds only a
+// row or a signature that fell off the one before.
+TEST_F(PrintoutFitTest, EachReportTakesItsPagesInTheOfficeSuite) {
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    QStringList files;
+    for (const Printout& printout : kPrintouts) {
+        SCOPED_TRACE(printout.caption);
+        PrintAndRead(QString::fromUtf8(printout.caption), printout.argument);
+        files << programFolder() + QStringLiteral("/Документы/") + lastFile_;
+    }
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(PdfPageCount(PdfOf(files[i], pdfFolder)), kPrintouts[i].pages)
+            << files[i].toStdString();
     }
 }
 

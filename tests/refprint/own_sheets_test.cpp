@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(ProductSheetTest, AllGroupsMergeEachGroupsNameOverItsProducts) {
+TEST_F(ProductSheetTest, AllGroupsStandEachGroupsNameOnARowAboveItsProducts) {
     sheet::Workbook book;
     QStringList progress;
     EXPECT_EQ(FillProductSheet(db(), book, std::nullopt,
@@ -71,37 +71,49 @@ TEST_F(ProductSheetTest, AllGroupsMergeEachGroupsNameOverItsProducts) {
               3);
     EXPECT_EQ(progress, QStringList({"1/3", "2/3", "3/3"}));
     const sheet::Worksheet ws = book.ActiveSheet();
-    // Same name, other group: a block of its own.
-    EXPECT_EQ(ws.Cells(4, 1).MergeArea().rect(), (CellRect{4, 1, 5, 1}));
-    EXPECT_EQ(ws.Cells(6, 1).MergeArea().rect(), (CellRect{6, 1, 6, 1}));
-    EXPECT_EQ(ws.Cells(6, 1).text(), QStringLiteral("Овощи"));
-    EXPECT_EQ(Row(ws, 3, 15),
-              QStringList({"", "", "", "", "", "", "", "", "", "", "", "", "", "C, мг", "B1, мг"}));
-    EXPECT_EQ(ws.Cells(4, 3).text(), QStringLiteral("Капуста"));
-    EXPECT_EQ(ws.Cells(4, 10).text(), QStringLiteral("5 "));  // no unit for an unknown period
-    EXPECT_EQ(ws.Cells(4, 11).text(), QString());
+    // Each group's name across the table above its products; the same name of another group
+    // heads a block of its own, and the empty group none.
+    for (const int row : {4, 7}) {
+        EXPECT_EQ(ws.Cells(row, 1).text(), QStringLiteral("Овощи")) << row;
+        EXPECT_EQ(ws.Cells(row, 1).MergeArea().rect(), (CellRect{row, 1, row, 14})) << row;
+        EXPECT_TRUE(ws.Cells(row, 1).style().bold) << row;
+    }
+    EXPECT_EQ(Row(ws, 5, 2), QStringList({"1", "Капуста"}));
+    EXPECT_EQ(Row(ws, 8, 2), QStringList({"3", "Лук"}));
+    EXPECT_EQ(ws.Cells(9, 1).text(), QString());
+    EXPECT_EQ(Row(ws, 3, 14),
+              QStringList({"", "", "", "", "", "", "", "", "", "", "", "", "C, мг", "B1, мг"}));
+    EXPECT_EQ(ws.Cells(5, 9).text(), QStringLiteral("5 "));  // no unit for an unknown period
+    EXPECT_EQ(ws.Cells(5, 10).text(), QString());
     // Морковь: code kept as text, numbers as numbers, the plan price kept, vitamins by id.
-    EXPECT_EQ(ws.Cells(5, 2).value(), CellValue::Number(2));
-    EXPECT_EQ(ws.Cells(5, 5).value(), CellValue::Text("0042"));
-    EXPECT_EQ(ws.Cells(5, 6).value(), CellValue::Number(1.3));
-    EXPECT_EQ(ws.Cells(5, 10).text(), QStringLiteral("2 сут."));
-    EXPECT_EQ(ws.Cells(5, 11).text(), QStringLiteral("сотых (1,55)"));
-    EXPECT_EQ(ws.Cells(5, 13).value(), CellValue::Number(45.5));
-    EXPECT_EQ(ws.Cells(5, 14).value(), CellValue::Number(5.5));
-    EXPECT_EQ(ws.Cells(5, 15).value(), CellValue::Number(0.06));
-    EXPECT_EQ(ws.Cells(6, 14).value(), CellValue::Number(0));
+    EXPECT_EQ(ws.Cells(6, 1).value(), CellValue::Number(2));
+    EXPECT_EQ(ws.Cells(6, 4).value(), CellValue::Text("0042"));
+    EXPECT_EQ(ws.Cells(6, 5).value(), CellValue::Number(1.3));
+    EXPECT_EQ(ws.Cells(6, 9).text(), QStringLiteral("2 сут."));
+    EXPECT_EQ(ws.Cells(6, 10).text(), QStringLiteral("сотых (1,55)"));
+    EXPECT_EQ(ws.Cells(6, 12).value(), CellValue::Number(45.5));
+    EXPECT_EQ(ws.Cells(6, 13).value(), CellValue::Number(5.5));
+    EXPECT_EQ(ws.Cells(6, 14).value(), CellValue::Number(0.06));
+    EXPECT_EQ(ws.Cells(8, 13).value(), CellValue::Number(0));
     EXPECT_EQ(ws.Cells(1, 1).text(), QStringLiteral("Продукты"));
-    EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (CellRect{1, 1, 1, 15}));
-    EXPECT_TRUE(Framed(ws, 6, 15));
-    EXPECT_FALSE(Framed(ws, 7, 1));
+    EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (CellRect{1, 1, 1, 14}));
+    EXPECT_TRUE(Framed(ws, 7, 1));
+    EXPECT_TRUE(Framed(ws, 8, 14));
+    EXPECT_FALSE(Framed(ws, 9, 1));
 }
 
-TEST_F(ProductSheetTest, InTheTemplateValuesWrapAndGroupNamesStandAtTheirGroupsTop) {
+TEST_F(ProductSheetTest, InTheTemplateValuesWrapAndGroupNamesStandAboveTheirGroups) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         GTEST_SKIP() << "no font measuring without a GUI application";
     }
     Run({"update products set rule_okr=4 where id=1",
          "update product_group set pname='Овощи, картофель, зелень и бахчевые' where id=1"});
+    // Vitamins enough to make the table too wide for one page at a readable size.
+    for (int id = 4; id <= 9; ++id) {
+        db().Execute(QStringLiteral("insert into vitamin (id, vname, shname, ispCard) values "
+                                    "(?, ?, ?, -1)"),
+                     {id, QStringLiteral("Витамин %1").arg(id), QStringLiteral("V%1").arg(id)});
+    }
     QFile description(SourcePath(
         QStringLiteral("tools/sheet_templates/forms/Справочник Продукты (шаблон) все.json")));
     ASSERT_TRUE(description.open(QIODevice::ReadOnly));
@@ -115,14 +127,17 @@ TEST_F(ProductSheetTest, InTheTemplateValuesWrapAndGroupNamesStandAtTheirGroupsT
     sheet::Workbook read;
     ASSERT_TRUE(read.open(path));
     const sheet::Worksheet ws = read.ActiveSheet();
-    EXPECT_EQ(ws.Cells(6, 11).text(), QStringLiteral("тысячных (1,555)"));
-    EXPECT_EQ(ws.Cells(5, 1).MergeArea().rect(), (CellRect{5, 1, 6, 1}));
-    EXPECT_EQ(ws.Cells(5, 1).style().vertical, sheet::VAlign::Top);
+    // The group of the long name comes second: its name on row 6 across the table, read back
+    // from the saved file, and its products below it.
+    EXPECT_EQ(ws.Cells(6, 1).text(), QStringLiteral("Овощи, картофель, зелень и бахчевые"));
+    EXPECT_EQ(ws.Cells(6, 1).MergeArea().rect(), (CellRect{6, 1, 6, 20}));
+    EXPECT_EQ(ws.Cells(7, 2).text(), QStringLiteral("Капуста"));
+    EXPECT_EQ(ws.Cells(8, 10).text(), QStringLiteral("тысячных (1,555)"));
     EXPECT_EQ(PrintoutFitFaults(read).join(u'\n'), QString());
     // Too wide for one landscape page at three quarters of its size: it spreads over more.
     const sheet::PageSetup page = ws.pageSetup();
     double pixels = 0.0;
-    for (int c = 1; c <= 15; ++c) {
+    for (int c = 1; c <= 20; ++c) {
         pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
     }
     const double across = (11.69 - page.marginLeft - page.marginRight) * 96.0;

@@ -236,8 +236,9 @@ TEST_F(OwnPrintoutCommandTest, ProductsPrintEveryGroupOrTheChosenOne) {
                              "\"Справочник Продукты (шаблон) все.xltx\" в папке \"Шаблоны\". "
                              "Выполнить печать без шаблона?"));
     sheet::Workbook book;
-    EXPECT_EQ(Saved(book, QStringLiteral("Справочник Продукты все.xlsx")).Cells(4, 3).text(),
-              QStringLiteral("Морковь"));
+    const sheet::Worksheet all = Saved(book, QStringLiteral("Справочник Продукты все.xlsx"));
+    EXPECT_EQ(all.Cells(4, 1).text(), QStringLiteral("Овощи: свежие"));
+    EXPECT_EQ(all.Cells(5, 2).text(), QStringLiteral("Морковь"));
 
     InstallTemplate(QStringLiteral("Справочник Продукты (шаблон) по выбранной группе"));
     presenter().QueueAnswer(ui::Answer::No);  // the chosen group

@@ -128,8 +128,9 @@ TEST_F(PrintTemplatesTest, TheTemplatesOfSpecialLayoutsHoldTheirOwnHeadings) {
 
     book = Load(QStringLiteral("Справочник Продукты (шаблон) все"));
     ws = book.ActiveSheet();
-    EXPECT_EQ(Row(ws, 3, 1, 3), QStringList({"Группа продуктов", "№", "Наименование"}));
-    EXPECT_EQ(ws.Cells(3, 13).text(), QStringLiteral("Плановая цена"));
+    // Group names stand on rows of their own: no column of their own.
+    EXPECT_EQ(Row(ws, 3, 1, 2), QStringList({"№", "Наименование"}));
+    EXPECT_EQ(ws.Cells(3, 12).text(), QStringLiteral("Плановая цена"));
     ExpectPrintable(ws, true, 3);
     book = Load(QStringLiteral("Справочник Продукты (шаблон) по выбранной группе"));
     ws = book.ActiveSheet();

@@ -1,8 +1,14 @@
+#include <QDir>
 #include <QFile>
 #include <set>
 
+#include "common/printout_files.h"
 #include "db/new_database.h"
+#include "platform/sheet/template_description.h"
+#include "platform/sheet/workbook.h"
+#include "platform/shell/open_document.h"
 #include "requirement/sample_documents.h"
+#include "store/document_printout.h"
 #include "tests/calc/calc_fixture.h"
 
 namespace {
@@ -139,18 +145,20 @@ protected:
         EXPECT_EQ(Ids("select id_product from order_point"), orderedProducts);
         EXPECT_EQ(Count("select * from order_point where id_orders<>" + QString::number(order)), 0);
         // Each product is ordered and received as the requirement needs it, 10 when it needs
-        // nothing.
+        // nothing; the first one with the 5 the write-off takes on top.
+        const int firstProduct = *orderedProducts.begin();
         EXPECT_EQ(
             Count("select o.id from order_point as o, storage as s, products as p where "
                   "s.id_product=o.id_product and p.id=o.id_product and "
                   "s.quantity=o.quantity and s.cost=p.plpris and o.cost=p.plpris and "
                   "s.id_receipt=" +
                   QString::number(receipt) + " and s.status=0 and s.date_realization=" + Day(1) +
-                  " and (abs(o.quantity-(select sum(kolv) from menutr_point as m "
-                  "where m.id_product=o.id_product))<0.0001 or (o.quantity=10 and "
-                  "(select sum(kolv) from menutr_point as m where "
-                  "m.id_product=o.id_product) is null or (select sum(kolv) from "
-                  "menutr_point as m where m.id_product=o.id_product)=0))"),
+                  " and (abs(o.quantity-iif(o.id_product=" + QString::number(firstProduct) +
+                  ",5,0)-nz((select sum(kolv) from menutr_point as m where "
+                  "m.id_product=o.id_product),0))<0.0001 or (o.quantity-iif(o.id_product=" +
+                  QString::number(firstProduct) +
+                  ",5,0)=10 and nz((select sum(kolv) from menutr_point as m where "
+                  "m.id_product=o.id_product),0)=0))"),
             static_cast<int>(orderedProducts.size()));
         // One expense line per lot and type of eaters that needs some of it, as much as needed.
         const int needs = Count(
@@ -163,23 +171,13 @@ protected:
                         "m.id_product=s.id_product and m.id_type_eating=e.id_type_eating))<0.0001"),
                   needs);
 
-        // The first lot loses at most 5 of what the expense left it.
+        // The write-off takes 5 of the first lot, whatever the expense spent of it.
         const int firstLot = Number("select min(id) as m from storage", "m");
-        const double left =
-            Number("select quantity from storage where id=" + QString::number(firstLot),
-                   "quantity") -
-            Number("select sum(quantity) as q from expense where id_storage=" +
-                       QString::number(firstLot),
-                   "q");
-        if (left > 0.00001) {
-            EXPECT_NEAR(Number("select quantity from spisanie_point where id_storage=" +
-                                   QString::number(firstLot),
-                               "quantity"),
-                        std::min(left, 5.0), 0.0001);
-            EXPECT_EQ(Count("select * from spisanie_point"), 1);
-        } else {
-            EXPECT_EQ(Count("select * from spisanie_point"), 0);
-        }
+        EXPECT_EQ(Count("select * from spisanie_point"), 1);
+        EXPECT_NEAR(Number("select quantity from spisanie_point where id_storage=" +
+                               QString::number(firstLot),
+                           "quantity"),
+                    5.0, 0.0001);
         EXPECT_EQ(Count("select s.id from storage as s where s.quantity - nz((select sum(quantity) "
                         "from expense where id_storage=s.id),0) - nz((select sum(quantity) from "
                         "spisanie_point where id_storage=s.id),0) < -0.00001"),
@@ -288,10 +286,68 @@ TEST_F(SampleDocumentsTest, WordBranchFindsEverydayDishesAndAddsALunch) {
     // Capitalised names match; no card is named like bread.
     EXPECT_EQ(Points(), (std::vector<std::pair<int, int>>{{30, lunch}, {34, lunch}, {31, lunch}}));
     EXPECT_EQ(Ids("select id_type_eating from quantity_eating"), (std::set<int>{1, 2}));
+    // Every product is needed, the first one too: the write-off still has its line.
     ExpectLinkedDocuments({1, 2, 3, 4});
-    // The first lot went to the expense whole: nothing is left to write off.
-    EXPECT_EQ(Count("select * from spisanie_point"), 0);
     EXPECT_EQ(Count("select * from vitamin_report"), 0);
+}
+
+// Each sample store document prints with its lines from the shipped templates, the write-off
+// too: what it takes of the first product, at the lot's price.
+TEST_F(SampleDocumentsTest, EverySampleStoreDocumentPrintsItsLines) {
+    ASSERT_TRUE(CreateWith([] {
+        AddReferences();
+        Run({"update type_menu set status=2 where id=1", "delete from card_recipes where id=36"});
+    }));
+    ASSERT_TRUE(QDir(programFolder()).mkpath(QStringLiteral("Шаблоны")));
+    ASSERT_TRUE(QDir(programFolder()).mkpath(QStringLiteral("Документы")));
+    for (const char* name :
+         {"Документ Расход", "Документ Приход", "Документ Списание", "Документ Заказ"}) {
+        QFile description(SourcePath(QStringLiteral("tools/sheet_templates/forms/") +
+                                     QString::fromUtf8(name) + QStringLiteral(".json")));
+        ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+        sheet::Workbook book;
+        QString error;
+        ASSERT_TRUE(sheet::BuildFromDescription(description.readAll(), &book, &error));
+        ASSERT_TRUE(book.SaveAs(TemplatePath(QString::fromUtf8(name))));
+    }
+    shell::SetOpenWatcher([](const QString&) { return true; });
+    const struct {
+        int kind;
+        const char* headers;
+        int firstRow;
+    } documents[] = {{22, "select id from expence_docum", 35},
+                     {24, "select id from receipt", 35},
+                     {25, "select id from spisanie", 42},
+                     {28, "select id from orders", 30}};
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.kind);
+        const StorePrintResult printed =
+            PrintStoreDocument(db(), document.kind, Number(document.headers, "id"), presenter());
+        ASSERT_EQ(printed.outcome, StorePrintOutcome::Saved) << messages().join(u'|').toStdString();
+        sheet::Workbook book;
+        ASSERT_TRUE(book.open(printed.path));
+        const sheet::Worksheet ws = book.ActiveSheet();
+        EXPECT_FALSE(ws.Cells(document.firstRow, 2).text().isEmpty());
+        EXPECT_GT(ws.Cells(document.firstRow, 46).value().number(), 0);
+    }
+    shell::SetOpenWatcher({});
+    const int firstProduct = Number("select min(id_product) as m from order_point", "m");
+    const sheet::Workbook writeOff = [&] {
+        sheet::Workbook book;
+        const QStringList files = QDir(programFolder() + QStringLiteral("/Документы"))
+                                      .entryList({QStringLiteral("Документ Списание*")});
+        EXPECT_EQ(files.size(), 1);
+        EXPECT_TRUE(book.open(programFolder() + QStringLiteral("/Документы/") + files.value(0)));
+        return book;
+    }();
+    const sheet::Worksheet ws = writeOff.ActiveSheet();
+    EXPECT_EQ(ws.Cells(42, 2).text(),
+              Value("select pname from products where id=" + QString::number(firstProduct), "pname")
+                  .toString());
+    EXPECT_EQ(ws.Cells(42, 30).text(), QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(
+        ws.Cells(42, 42).value().number(),
+        Number("select plpris from products where id=" + QString::number(firstProduct), "plpris"));
 }
 
 // A failure after the day menu undoes every sample, is told with its number and description,

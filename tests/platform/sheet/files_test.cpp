@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <map>
 #include <random>
 
@@ -11,6 +9,7 @@
 #include "platform/sheet/template_description.h"
 #include "platform/sheet/workbook.h"
 #include "platform/sheet/zip_archive.h"
+#include "tests/support/office_pdf.h"
 #include "tests/support/test_environment.h"
 
 using sheet::CellRect;
@@ -550,30 +549,25 @@ TEST_F(SheetFilesTest, UnreadableFilesLeaveTheWorkbookAsItWas) {
     EXPECT_FALSE(book.Show());
 }
 
-// Another spreadsheet program opens what we write: LibreOffice converts it to PDF.
+// Another spreadsheet program opens what we write: LibreOffice converts it to PDF, on the pages
+// the print area and its row break make.
 TEST_F(SheetFilesTest, SpreadsheetProgramConvertsTheOutputToPdf) {
-    QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty()) {
-        office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-    }
+    const QString office = OfficeProgram();
     if (office.isEmpty()) {
         GTEST_SKIP() << "LibreOffice is not installed";
     }
     sheet::Workbook book;
     Fill(book);
+    // Rows 1-9 on one page, the rest of the print area from the break at row 10 on the next,
+    // nothing below it; then the second sheet's page.
+    book.Worksheets(1).Cells(15, 1).setValue(QStringLiteral("после разрыва"));
+    book.Worksheets(1).Cells(25, 1).setValue(QStringLiteral("вне области печати"));
     const QString path = scratchPath(QStringLiteral("печать.xlsx"));
     ASSERT_TRUE(book.SaveAs(path));
-    QProcess convert;
-    convert.start(office, {QStringLiteral("--headless"),
-                           QStringLiteral("-env:UserInstallation=file://") +
-                               scratchPath(QStringLiteral("office")),
-                           QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                           QStringLiteral("--outdir"), scratchPath(QStringLiteral("pdf")), path});
-    ASSERT_TRUE(convert.waitForFinished(180000));
-    EXPECT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
-    QFile pdf(scratchPath(QStringLiteral("pdf/печать.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, {path}, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    EXPECT_EQ(PdfPageCount(PdfOf(path, pdfFolder)), 3);
 }
 
 }  // namespace

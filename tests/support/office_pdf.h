@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+
+// LibreOffice's own program, or an empty text where it is not installed.
+inline QString OfficeProgram() {
+    QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty()) {
+        office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    }
+    return office;
+}
+
+// Converts `files` to PDF into `outputFolder` with LibreOffice in one run, its profile kept in
+// `profileFolder`; the error output, or an empty text when it ended well.
+inline QString ConvertToPdf(const QString& office, const QStringList& files,
+                            const QString& outputFolder, const QString& profileFolder) {
+    QProcess convert;
+    convert.start(office,
+                  QStringList{QStringLiteral("--headless"),
+                              QStringLiteral("-env:UserInstallation=file://") + profileFolder,
+                              QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                              QStringLiteral("--outdir"), outputFolder} +
+                      files);
+    if (!convert.waitForFinished(600000)) {
+        convert.kill();
+        convert.waitForFinished();
+        return QStringLiteral("LibreOffice did not end in time");
+    }
+    if (convert.exitStatus() != QProcess::NormalExit || convert.exitCode() != 0) {
+        return QString::fromUtf8(convert.readAllStandardError());
+    }
+    return QString();
+}
+
+// The PDF beside `outputFolder` that LibreOffice made of `file`.
+inline QString PdfOf(const QString& file, const QString& outputFolder) {
+    return QDir(outputFolder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+}
+
+// The pages of a PDF as LibreOffice writes one (its page objects uncompressed); -1 when the
+// file cannot be read or is no PDF.
+inline int PdfPageCount(const QString& path) {
+    QFile pdf(path);
+    if (!pdf.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray bytes = pdf.readAll();
+    if (!bytes.startsWith("%PDF")) {
+        return -1;
+    }
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return static_cast<int>(QString::fromLatin1(bytes).count(page));
+}
