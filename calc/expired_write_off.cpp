@@ -11,6 +11,7 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
+#include "platform/jet/error.h"
 
 namespace {
 
@@ -128,4 +129,17 @@ bool WriteOffExpiredBatches(jet::Database& database) {
     transaction.Commit();
     ExpiredWriteOffId = documentId;
     return true;
+}
+
+bool RunExpiredWriteOff(jet::Database& database) {
+    if (!ExpiredWriteOffEnabled(database)) {
+        return false;
+    }
+    try {
+        return WriteOffExpiredBatches(database);
+    } catch (const jet::Error& error) {
+        ui::MsgBox(QStringLiteral("Списание не выполнено: ") + error.description(),
+                   ui::Icon::Warning);
+        return false;
+    }
 }

@@ -44,3 +44,7 @@ bool ExpiredWriteOffEnabled(jet::Database& database);
 // was left to write off (no document without lines is made). Errors go to the caller, and
 // then nothing has been written.
 bool WriteOffExpiredBatches(jet::Database& database);
+
+// The write-off of expired lots while it is enabled, its failure told to the user ("Списание не
+// выполнено: …"), after which nothing has been written. True when a write-off document was made.
+bool RunExpiredWriteOff(jet::Database& database);

@@ -63,17 +63,8 @@ void CheckAutoOrderDue(jet::Database& database, const OrderReminderPorts& ports,
         return;
     }
     ui::MsgBox(QStringLiteral("Необходимо выполнить заказ продуктов."), ui::Icon::Information);
-    if (ExpiredWriteOffEnabled(database)) {
-        bool written = false;
-        try {
-            written = WriteOffExpiredBatches(database);
-        } catch (const jet::Error& error) {
-            ui::MsgBox(QStringLiteral("Списание не выполнено: ") + error.description(),
-                       ui::Icon::Warning);
-        }
-        if (written) {
-            ports.showWriteOff(ExpiredWriteOffId);
-        }
+    if (RunExpiredWriteOff(database)) {
+        ports.showWriteOff(ExpiredWriteOffId);
     }
     ports.runOrder();
 }

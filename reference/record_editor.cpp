@@ -235,18 +235,7 @@ void ShowDocumentEditor(frmSprav& window) {
 }  // namespace
 
 void OfferExpiredWriteOff(frmSprav& window, int mode, bool keepRecordId) {
-    jet::Database& database = AppDatabase();
-    if (!ExpiredWriteOffEnabled(database)) {
-        return;
-    }
-    bool written = false;
-    try {
-        written = WriteOffExpiredBatches(database);
-    } catch (const jet::Error& error) {
-        ui::MsgBox(QStringLiteral("Списание не выполнено: ") + error.description(),
-                   ui::Icon::Warning);
-        return;
-    }
+    const bool written = RunExpiredWriteOff(AppDatabase());
     if (!written) {
         return;
     }

@@ -14,17 +14,7 @@ namespace {
 // The write-off of expired lots, while enabled; a write-off made is shown in a nested editor
 // and the hand-over values of this editor are put back afterwards.
 void OfferWriteOff(jet::Database& database, const DayMenuOpenCalls& calls) {
-    if (!ExpiredWriteOffEnabled(database)) {
-        return;
-    }
-    bool written = false;
-    try {
-        written = WriteOffExpiredBatches(database);
-    } catch (const jet::Error& error) {
-        ui::MsgBox(QStringLiteral("Списание не выполнено: ") + error.description(),
-                   ui::Icon::Warning);
-        return;
-    }
+    const bool written = RunExpiredWriteOff(database);
     if (!written || !calls.showWriteOff) {
         return;
     }
