@@ -11,6 +11,7 @@
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/tabledefs.h"
+#include "recordcard/card_values.h"
 
 namespace cards {
 
@@ -34,19 +35,8 @@ QString TakenNameMessage(const QString& value, const QString& caption) {
            QStringLiteral(" уже имеется в другой строке справочника. Измените введенное значение.");
 }
 
-// A stored value as a text box shows it: Null as "", numbers with a decimal comma.
-QString ValueText(const jet::Value& value) {
-    switch (value.type()) {
-        case jet::ValueType::Integer:
-        case jet::ValueType::Double:
-            return FigureText(value.toDouble());
-        default:
-            return value.toString();
-    }
-}
-
 QString NutrientText(const jet::Value& value) {
-    return value.isNull() ? QStringLiteral("0") : ValueText(value);
+    return value.isNull() ? QStringLiteral("0") : CardValueText(value);
 }
 
 bool IsWholeNumberType(int type) {
@@ -149,7 +139,8 @@ std::optional<StoredProduct> ReadProduct(jet::Database& database, std::int32_t p
     StoredProduct product;
     for (const FormField& formField : fields) {
         const jet::Value value = rs.value(formField.column);
-        product.texts.push_back(formField.kind == FieldKind::List ? QString() : ValueText(value));
+        product.texts.push_back(formField.kind == FieldKind::List ? QString()
+                                                                  : CardValueText(value));
         product.listIds.push_back(formField.kind == FieldKind::List && !value.isNull() ? value.toInt()
                                                                                   : 0);
     }
