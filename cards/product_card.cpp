@@ -20,6 +20,7 @@
 #include "common/combo_box_helpers.h"
 #include "common/figure_text.h"
 #include "common/help_openers.h"
+#include "common/key_press.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -381,9 +382,8 @@ bool FrmProd::HandleCardKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         return true;
     }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool enter = IsEnterKey(event);
+    const Qt::KeyboardModifiers mods = CommandModifiers(event);
     if (enter && mods == Qt::ControlModifier) {
         SaveWithCtrlEnter();
         return true;
