@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "calc/calc_state.h"
+#include "cards/card_close_question.h"
 #include "cards/product_fields.h"
 #include "cards/product_store.h"
 #include "common/app_database.h"
@@ -488,10 +489,7 @@ bool FrmProd::Ok_Click() {
 void FrmProd::closeEvent(QCloseEvent* event) {
     ProductCardId = productId_;
     if (isWindowModified()) {
-        const ui::Answer answer = ui::MsgBox(
-            QStringLiteral("Были внесены изменения. Сохранить и закрыть? \"Да\" – сохранить, "
-                           "\"Нет\" – не сохранять, \"Отмена\" – не выходить."),
-            ui::Icon::Warning, ui::Buttons::YesNoCancel);
+        const ui::Answer answer = AskSaveBeforeClosing();
         if (answer == ui::Answer::Cancel) {
             event->ignore();
             return;
