@@ -8,6 +8,7 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
+#include "common/required_field_messages.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/tabledefs.h"
@@ -18,16 +19,6 @@ namespace cards {
 namespace {
 
 const QString kProducts = QStringLiteral("products");
-
-QString RequiredListMessage(const QString& caption) {
-    return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + ui::Quoted(caption) +
-           QStringLiteral(".");
-}
-
-QString RequiredTextMessage(const QString& caption) {
-    return QStringLiteral("Необходимо обязательно заполнить поле ") + ui::Quoted(caption) +
-           QStringLiteral(".");
-}
 
 QString TakenNameMessage(const QString& value, const QString& caption) {
     return QStringLiteral("Значение ") + ui::Quoted(value) + QStringLiteral(" поля ") +
@@ -178,13 +169,13 @@ std::optional<CardRefusal> CheckProductCard(jet::Database& database,
         const int index = static_cast<int>(i);
         if (formField.kind == FieldKind::List) {
             if (formField.checkLevel > 0 && (trimmed.isEmpty() || !value.chosen)) {
-                return CardRefusal{RequiredListMessage(formField.caption), index, false};
+                return CardRefusal{UnchosenListMessage(formField.caption), index, false};
             }
             continue;
         }
         if (trimmed.isEmpty()) {
             if (formField.checkLevel > 0) {
-                return CardRefusal{RequiredTextMessage(formField.caption), index, false};
+                return CardRefusal{BlankFieldMessage(formField.caption), index, false};
             }
             continue;
         }
@@ -207,7 +198,7 @@ std::optional<CardRefusal> CheckProductCard(jet::Database& database,
         const int index = static_cast<int>(i);
         if (trimmed.isEmpty()) {
             if (entry.checkLevel > 0) {
-                return CardRefusal{RequiredTextMessage(entry.caption), index, true};
+                return CardRefusal{BlankFieldMessage(entry.caption), index, true};
             }
             continue;
         }
