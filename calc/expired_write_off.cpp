@@ -10,6 +10,7 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
+#include "platform/jet/error.h"
 
 namespace {
 
@@ -126,4 +127,17 @@ std::optional<std::int32_t> WriteOffExpiredBatches(jet::Database& database) {
     WriteDocumentSum(database, 25, documentId);
     transaction.Commit();
     return documentId;
+}
+
+std::optional<std::int32_t> RunExpiredWriteOff(jet::Database& database) {
+    if (!ExpiredWriteOffEnabled(database)) {
+        return std::nullopt;
+    }
+    try {
+        return WriteOffExpiredBatches(database);
+    } catch (const jet::Error& error) {
+        ui::MsgBox(QStringLiteral("Списание не выполнено: ") + error.description(),
+                   ui::Icon::Warning);
+        return std::nullopt;
+    }
 }

@@ -45,3 +45,8 @@ bool ExpiredWriteOffEnabled(jet::Database& database);
 // off (no document without lines is made). Errors go to the caller, and then nothing has been
 // written.
 std::optional<std::int32_t> WriteOffExpiredBatches(jet::Database& database);
+
+// The write-off of expired lots while it is enabled, its failure told to the user ("Списание не
+// выполнено: …"), after which nothing has been written. The id of the write-off document made,
+// if one was.
+std::optional<std::int32_t> RunExpiredWriteOff(jet::Database& database);

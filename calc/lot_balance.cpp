@@ -103,6 +103,22 @@ std::optional<std::int32_t> LotBalanceQueries::keptSumsStore() const {
     return storeScope == StoreScope::AllSources ? std::nullopt : storeId;
 }
 
+// The expense and the write-off are summed under the same conditions: up to the end of the day,
+// of the store, product and lot asked for.
+QString LotBalanceQueries::SumFilters(const QString& lotColumn) const {
+    QString sql = SqlUpToEndOf(date);
+    if (storeId) {
+        sql += StoreTest(*storeId, productId.has_value());
+    }
+    if (productId) {
+        sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
+    }
+    if (lotId) {
+        sql += QStringLiteral(" and ") + lotColumn + QStringLiteral("=") + SqlId(*lotId);
+    }
+    return sql;
+}
+
 QString LotBalanceQueries::ExpenseSql(bool fromKeptTotals) const {
     if (fromKeptTotals) {
         return KeptSumSql(LotExpenseTotals(), QStringLiteral("r"), date, keptSumsStore(),
@@ -121,16 +137,7 @@ QString LotBalanceQueries::ExpenseSql(bool fromKeptTotals) const {
             "expense.id_storage=storage.id) left join storages on storages.IDSS=storage.IDSS "
             "Where expence_docum.Status = -1 and ddate");
     }
-    sql += SqlUpToEndOf(date);
-    if (storeId) {
-        sql += StoreTest(*storeId, productId.has_value());
-    }
-    if (productId) {
-        sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
-    }
-    if (lotId) {
-        sql += QStringLiteral(" and expense.id_storage=") + SqlId(*lotId);
-    }
+    sql += SumFilters(QStringLiteral("expense.id_storage"));
     if (excludedExpenseId) {
         sql += QStringLiteral(" and expense.id<>") + SqlId(*excludedExpenseId);
     }
@@ -158,16 +165,7 @@ QString LotBalanceQueries::WriteOffSql(bool fromKeptTotals) const {
             "left join storage on spisanie_point.id_storage=storage.id)left join storages on "
             "storages.IDSS=storage.IDSS) Where spisanie.Status = -1  and wdate");
     }
-    sql += SqlUpToEndOf(date);
-    if (storeId) {
-        sql += StoreTest(*storeId, productId.has_value());
-    }
-    if (productId) {
-        sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
-    }
-    if (lotId) {
-        sql += QStringLiteral(" and spisanie_point.id_storage=") + SqlId(*lotId);
-    }
+    sql += SumFilters(QStringLiteral("spisanie_point.id_storage"));
     if (excludedWriteOffId) {
         sql += QStringLiteral(" and spisanie_point.id<>") + SqlId(*excludedWriteOffId);
     }

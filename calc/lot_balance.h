@@ -59,4 +59,6 @@ struct LotBalanceQueries {
 
 private:
     std::optional<std::int32_t> keptSumsStore() const;
+    // The date, store, product and lot conditions of a sum whose lot is `lotColumn`.
+    QString SumFilters(const QString& lotColumn) const;
 };

@@ -12,6 +12,7 @@
 
 #include "common/choice_lists.h"
 #include "common/combo_box_helpers.h"
+#include "common/key_press.h"
 #include "common/message_box.h"
 
 namespace cards {
@@ -23,10 +24,7 @@ constexpr int kRowHeight = 360 / kTwipsPerPixel;
 }  // namespace
 
 bool IsPlainEnter(const QKeyEvent* key) {
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers mods =
-        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    return enter && mods == Qt::NoModifier;
+    return IsEnterKey(key) && CommandModifiers(key) == Qt::NoModifier;
 }
 
 QString WrongValueMessage(const QString& value, const QString& caption) {

@@ -10,6 +10,7 @@
 #include "cards/field_form.h"
 #include "common/action_log.h"
 #include "common/help_openers.h"
+#include "common/key_press.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
 
@@ -63,9 +64,8 @@ void frmEditTech::Cancel_Click() {
 }
 
 bool frmEditTech::HandleKey(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool enter = IsEnterKey(event);
+    const Qt::KeyboardModifiers mods = CommandModifiers(event);
     if (enter && mods == Qt::ControlModifier) {
         Ok_Click();
         return true;

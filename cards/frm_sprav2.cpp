@@ -23,6 +23,7 @@
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
 #include "common/figure_text.h"
+#include "common/key_press.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -42,14 +43,6 @@ namespace {
 const QString kNumberMessage = QStringLiteral(
     "Введите целое или дробное число. Здесь можно вводить только цифры, а целая часть от дробной "
     "отделяется запятой!");
-
-bool IsEnter(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-Qt::KeyboardModifiers Mods(const QKeyEvent* event) {
-    return event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-}
 
 }  // namespace
 
@@ -391,8 +384,8 @@ void FrmSprav2::ApplyTypedCombo() {
 }
 
 bool FrmSprav2::HandleWindowKey(QObject* watched, QKeyEvent* event) {
-    const Qt::KeyboardModifiers mods = Mods(event);
-    if (IsEnter(event) && mods == Qt::ControlModifier) {
+    const Qt::KeyboardModifiers mods = CommandModifiers(event);
+    if (IsEnterKey(event) && mods == Qt::ControlModifier) {
         ApplyTypedCombo();
         Ok_Click();
         close();
@@ -407,7 +400,8 @@ bool FrmSprav2::HandleWindowKey(QObject* watched, QKeyEvent* event) {
     }
     if ((watched == ingredients_ || watched == outputs_) && mods == Qt::NoModifier) {
         const int key = event->key();
-        if (key == Qt::Key_Insert || key == Qt::Key_F9 || key == Qt::Key_Delete || IsEnter(event)) {
+        if (key == Qt::Key_Insert || key == Qt::Key_F9 || key == Qt::Key_Delete ||
+            IsEnterKey(event)) {
             ListKeyDown(static_cast<QTreeWidget*>(watched), event);
             return true;
         }
@@ -457,7 +451,7 @@ bool FrmSprav2::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == grams_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEnter(key) && Mods(key) == Qt::NoModifier) {
+        if (IsEnterKey(key) && CommandModifiers(key) == Qt::NoModifier) {
             composition_->focusBox(0);
             return true;
         }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "cards/card_close_question.h"
 #include "cards/tech_card_layout.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -81,10 +82,7 @@ void FrmSprav2::closeEvent(QCloseEvent* event) {
     };
     handBack();
     if (isWindowModified()) {
-        const ui::Answer answer = ui::MsgBox(
-            QStringLiteral("Были внесены изменения. Сохранить и закрыть? \"Да\" – сохранить, "
-                           "\"Нет\" – не сохранять, \"Отмена\" – не выходить."),
-            ui::Icon::Warning, ui::Buttons::YesNoCancel);
+        const ui::Answer answer = AskSaveBeforeClosing();
         if (answer == ui::Answer::Cancel) {
             event->ignore();
             return;

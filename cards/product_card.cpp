@@ -13,12 +13,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cards/card_close_question.h"
 #include "cards/product_fields.h"
 #include "cards/product_store.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
 #include "common/figure_text.h"
 #include "common/help_openers.h"
+#include "common/key_press.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -380,9 +382,8 @@ bool FrmProd::HandleCardKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         return true;
     }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool enter = IsEnterKey(event);
+    const Qt::KeyboardModifiers mods = CommandModifiers(event);
     if (enter && mods == Qt::ControlModifier) {
         SaveWithCtrlEnter();
         return true;
@@ -487,10 +488,7 @@ bool FrmProd::Ok_Click() {
 void FrmProd::closeEvent(QCloseEvent* event) {
     ProductCardId = productId_;
     if (isWindowModified()) {
-        const ui::Answer answer = ui::MsgBox(
-            QStringLiteral("Были внесены изменения. Сохранить и закрыть? \"Да\" – сохранить, "
-                           "\"Нет\" – не сохранять, \"Отмена\" – не выходить."),
-            ui::Icon::Warning, ui::Buttons::YesNoCancel);
+        const ui::Answer answer = AskSaveBeforeClosing();
         if (answer == ui::Answer::Cancel) {
             event->ignore();
             return;

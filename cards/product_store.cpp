@@ -8,9 +8,11 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
+#include "common/required_field_messages.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/tabledefs.h"
+#include "recordcard/card_values.h"
 
 namespace cards {
 
@@ -18,35 +20,14 @@ namespace {
 
 const QString kProducts = QStringLiteral("products");
 
-QString RequiredListMessage(const QString& caption) {
-    return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + ui::Quoted(caption) +
-           QStringLiteral(".");
-}
-
-QString RequiredTextMessage(const QString& caption) {
-    return QStringLiteral("Необходимо обязательно заполнить поле ") + ui::Quoted(caption) +
-           QStringLiteral(".");
-}
-
 QString TakenNameMessage(const QString& value, const QString& caption) {
     return QStringLiteral("Значение ") + ui::Quoted(value) + QStringLiteral(" поля ") +
            ui::Quoted(caption) +
            QStringLiteral(" уже имеется в другой строке справочника. Измените введенное значение.");
 }
 
-// A stored value as a text box shows it: Null as "", numbers with a decimal comma.
-QString ValueText(const jet::Value& value) {
-    switch (value.type()) {
-        case jet::ValueType::Integer:
-        case jet::ValueType::Double:
-            return FigureText(value.toDouble());
-        default:
-            return value.toString();
-    }
-}
-
 QString NutrientText(const jet::Value& value) {
-    return value.isNull() ? QStringLiteral("0") : ValueText(value);
+    return value.isNull() ? QStringLiteral("0") : CardValueText(value);
 }
 
 bool IsWholeNumberType(int type) {
@@ -149,7 +130,8 @@ std::optional<StoredProduct> ReadProduct(jet::Database& database, std::int32_t p
     StoredProduct product;
     for (const FormField& formField : fields) {
         const jet::Value value = rs.value(formField.column);
-        product.texts.push_back(formField.kind == FieldKind::List ? QString() : ValueText(value));
+        product.texts.push_back(formField.kind == FieldKind::List ? QString()
+                                                                  : CardValueText(value));
         product.listIds.push_back(formField.kind == FieldKind::List && !value.isNull() ? value.toInt()
                                                                                   : 0);
     }
@@ -187,13 +169,13 @@ std::optional<CardRefusal> CheckProductCard(jet::Database& database,
         const int index = static_cast<int>(i);
         if (formField.kind == FieldKind::List) {
             if (formField.checkLevel > 0 && (trimmed.isEmpty() || !value.chosen)) {
-                return CardRefusal{RequiredListMessage(formField.caption), index, false};
+                return CardRefusal{UnchosenListMessage(formField.caption), index, false};
             }
             continue;
         }
         if (trimmed.isEmpty()) {
             if (formField.checkLevel > 0) {
-                return CardRefusal{RequiredTextMessage(formField.caption), index, false};
+                return CardRefusal{BlankFieldMessage(formField.caption), index, false};
             }
             continue;
         }
@@ -216,7 +198,7 @@ std::optional<CardRefusal> CheckProductCard(jet::Database& database,
         const int index = static_cast<int>(i);
         if (trimmed.isEmpty()) {
             if (entry.checkLevel > 0) {
-                return CardRefusal{RequiredTextMessage(entry.caption), index, true};
+                return CardRefusal{BlankFieldMessage(entry.caption), index, true};
             }
             continue;
         }

@@ -5,6 +5,7 @@
 #include "cards/tech_card_layout.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/required_field_messages.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/tabledefs.h"
@@ -51,8 +52,7 @@ std::optional<TechFocusTarget> CheckFields(jet::Database& database,
         const TechFocusTarget here{TechFocus::Field, static_cast<int>(i)};
         if (formField.kind == FieldKind::List) {
             if (formField.checkLevel > 0 && (!value.chosen || trimmed.isEmpty())) {
-                Warn(QStringLiteral("Необходимо обязательно выбрать строку в списке ") +
-                     ui::Quoted(formField.caption) + QStringLiteral("."));
+                Warn(UnchosenListMessage(formField.caption));
                 return here;
             }
             continue;
@@ -61,8 +61,7 @@ std::optional<TechFocusTarget> CheckFields(jet::Database& database,
             continue;
         }
         if (formField.checkLevel > 0 && trimmed.isEmpty()) {
-            Warn(QStringLiteral("Необходимо обязательно заполнить поле ") +
-                 ui::Quoted(formField.caption) + QStringLiteral("."));
+            Warn(BlankFieldMessage(formField.caption));
             return here;
         }
         // A typed cost must be a number not below zero.
@@ -110,8 +109,7 @@ std::optional<TechFocusTarget> CheckNutrients(const std::vector<NutrientEntry>& 
         const TechFocusTarget here{area, static_cast<int>(i)};
         if (trimmed.isEmpty()) {
             if (nutrients[i].checkLevel > 0) {
-                Warn(QStringLiteral("Необходимо обязательно заполнить поле ") +
-                     ui::Quoted(nutrients[i].caption) + QStringLiteral("."));
+                Warn(BlankFieldMessage(nutrients[i].caption));
                 return here;
             }
             continue;

@@ -3,14 +3,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include "common/action_log.h"
-#include "common/application_title.h"
 #include "common/message_box.h"
-#include "common/update_service.h"
 #include "common/setting_number.h"
-#include "platform/net/http_client.h"
+#include "common/update_service.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/open_document.h"
@@ -31,16 +28,9 @@ QString ManualFileName() {
 
 // The service's answer to "getVersion" for this program: empty when it cannot be had.
 QString AskManualSource(const QString& serviceAddress) {
-    QUrl url(serviceAddress);
-    QUrlQuery query(url);
-    query.addQueryItem(QStringLiteral("mode"), QStringLiteral("getVersion"));
-    query.addQueryItem(QStringLiteral("prog"), kApplicationTitle);
-    url.setQuery(query);
-    const net::HttpReply reply = net::HttpGet(url.toString(), kManualQueryTimeoutSeconds);
-    if (!reply.answered || reply.status != 200) {
-        return {};
-    }
-    return QString::fromUtf8(reply.body);
+    return AskUpdateService(serviceAddress, QStringLiteral("getVersion"),
+                            kManualQueryTimeoutSeconds)
+        .value_or(QString());
 }
 
 // The online manual lies on the service's own site.

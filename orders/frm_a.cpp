@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/dialog_buttons.h"
+#include "common/key_press.h"
 #include "common/message_box.h"
 #include "orders/order_settings.h"
 
@@ -57,9 +58,8 @@ bool FrmA::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers modifiers =
-        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool enter = IsEnterKey(key);
+    const Qt::KeyboardModifiers modifiers = CommandModifiers(key);
     if (enter && modifiers == Qt::ControlModifier) {
         Ok_Click();
         return true;

@@ -62,17 +62,8 @@ void CheckAutoOrderDue(jet::Database& database, const OrderReminderPorts& ports,
         return;
     }
     ui::MsgBox(QStringLiteral("Необходимо выполнить заказ продуктов."), ui::Icon::Information);
-    if (ExpiredWriteOffEnabled(database)) {
-        std::optional<std::int32_t> written;
-        try {
-            written = WriteOffExpiredBatches(database);
-        } catch (const jet::Error& error) {
-            ui::MsgBox(QStringLiteral("Списание не выполнено: ") + error.description(),
-                       ui::Icon::Warning);
-        }
-        if (written) {
-            ports.showWriteOff(*written);
-        }
+    if (const std::optional<std::int32_t> written = RunExpiredWriteOff(database)) {
+        ports.showWriteOff(*written);
     }
     ports.runOrder();
 }

@@ -36,12 +36,7 @@ QString ShortNameOf(jet::Database& database, const QString& table, const QString
 int MenuTypeId(jet::Database& database, const pugi::xml_node& menu, const SanPinOptions& options) {
     const QString name = ChildText(menu, 0);
     const int season = static_cast<int>(PackageNumber(ChildAt(menu, 3), jet::dbLong, false));
-    const int found =
-        season != 0
-            ? LookupId(database,
-                       QStringLiteral("select * from type_menu where tname = ? and sezon = ?"),
-                       {name, season})
-            : LookupId(database, QStringLiteral("select * from type_menu where tname = ?"), {name});
+    const int found = MenuTypeIdByName(database, name, season);
     if (found != 0) {
         return found;
     }

@@ -62,12 +62,7 @@ int MenuTypeOfEaters(jet::Database& database, const pugi::xml_node& menu, int st
     const pugi::xml_node seasonElement =
         FindElementByPath(menu, QStringLiteral("entities/type_eating/type_menu/sezon"));
     const int season = static_cast<int>(PackageNumber(seasonElement, jet::dbLong, false));
-    const int found =
-        seasonElement && season > 0
-            ? LookupId(database,
-                       QStringLiteral("select * from type_menu where tname = ? and sezon = ?"),
-                       {name, season})
-            : LookupId(database, QStringLiteral("select * from type_menu where tname = ?"), {name});
+    const int found = MenuTypeIdByName(database, name, seasonElement && season > 0 ? season : 0);
     if (found != 0) {
         return found;
     }

@@ -55,6 +55,15 @@ int LookupId(jet::Database& database, const QString& sql,
     return rows.EOF_() ? 0 : rows.value(QStringLiteral("id")).toInt();
 }
 
+int MenuTypeIdByName(jet::Database& database, const QString& name, int season) {
+    return season != 0
+               ? LookupId(database,
+                          QStringLiteral("select * from type_menu where tname = ? and sezon = ?"),
+                          {name, season})
+               : LookupId(database, QStringLiteral("select * from type_menu where tname = ?"),
+                          {name});
+}
+
 bool RowExists(jet::Database& database, const QString& sql,
                const std::vector<jet::Value>& parameters) {
     jet::Recordset rows = database.OpenRecordset(sql, parameters, jet::RecordsetType::Snapshot);

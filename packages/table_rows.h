@@ -48,6 +48,9 @@ private:
 
 // The "id" of the first row of the query, or 0 when it gives none.
 int LookupId(jet::Database& database, const QString& sql, const std::vector<jet::Value>& parameters);
+// The menu type a package names: by its name, and by its season where one is given (0 for
+// none); 0 when the file has no such menu type.
+int MenuTypeIdByName(jet::Database& database, const QString& name, int season);
 // Whether the query gives a row.
 bool RowExists(jet::Database& database, const QString& sql,
                const std::vector<jet::Value>& parameters);

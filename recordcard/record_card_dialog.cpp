@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "common/key_press.h"
 #include "common/message_box.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
@@ -32,10 +33,6 @@ bool SameItems(const std::vector<ChoiceListItem>& a, const std::vector<ChoiceLis
         }
     }
     return true;
-}
-
-bool IsEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 // Keys a locked list lets through: moving on and closing. Every other key could choose an
@@ -318,11 +315,11 @@ bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int i = FieldOf(watched);
-        if (IsEnter(key) && key->modifiers() == Qt::ControlModifier) {
+        if (IsEnterKey(key) && key->modifiers() == Qt::ControlModifier) {
             Ok_Click();
             return true;
         }
-        if (IsEnter(key) && key->modifiers() == Qt::NoModifier && i >= 0 &&
+        if (IsEnterKey(key) && key->modifiers() == Qt::NoModifier && i >= 0 &&
             state_.fields[static_cast<std::size_t>(i)].row.kind != ControlKind::LongText) {
             if (LeaveRow(i)) {
                 // The focus move that follows is no second leave of the row.
@@ -332,7 +329,7 @@ bool frmSD1::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
-        if (IsEnter(key) && (watched == ok_ || watched == cancel_ || watched == help_)) {
+        if (IsEnterKey(key) && (watched == ok_ || watched == cancel_ || watched == help_)) {
             static_cast<QPushButton*>(watched)->click();
             return true;
         }

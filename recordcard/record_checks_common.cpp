@@ -1,6 +1,7 @@
 #include "recordcard/record_checks_common.h"
 
 #include "common/message_box.h"
+#include "common/required_field_messages.h"
 #include "platform/jet/functions_format.h"
 #include "recordcard/card_editing.h"
 
@@ -21,9 +22,7 @@ std::optional<std::int32_t> IdOf(const RecordCardState& state, int i) {
 CheckResult RefuseUnchosen(const RecordCardState& state, int i) {
     const QString caption =
         state.has(i) ? state.fields[static_cast<std::size_t>(i)].row.caption : QString();
-    return Refuse(QStringLiteral("Необходимо обязательно выбрать строку в списке ") +
-                      ui::Quoted(caption) + QStringLiteral("."),
-                  state.has(i) ? i : -1);
+    return Refuse(UnchosenListMessage(caption), state.has(i) ? i : -1);
 }
 
 QString TextOf(const RecordCardState& state, int i) {

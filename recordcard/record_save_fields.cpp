@@ -3,6 +3,7 @@
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/required_field_messages.h"
 #include "common/table_registry.h"
 #include "recordcard/record_save_run.h"
 
@@ -74,9 +75,7 @@ SaveCheck CheckListRow(SaveRun& run, int i) {
     }
     if (!(commentLine && field.row.role == FieldRole::MainLine) &&
         (field.listIndex < 0 || field.text.trimmed().isEmpty())) {
-        return RefuseSave(QStringLiteral("Необходимо обязательно выбрать строку в списке \"%1\".")
-                              .arg(Caption(field)),
-                          i);
+        return RefuseSave(UnchosenListMessage(Caption(field)), i);
     }
     if (field.row.required == 2 && run.addsRow() && ListRowDuplicate(run, i)) {
         return RefuseSave(PresentElsewhere(field.text.trimmed(), Caption(field)) +
@@ -155,8 +154,7 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
     const bool quantityOfComment = state.mode == ref_mode::Recipes && IsRecipeWeight(field.row) &&
                                    run.checked(FieldRole::CommentLine);
     if (text.isEmpty() && !quantityOfComment) {
-        return RefuseSave(
-            QStringLiteral("Необходимо обязательно заполнить поле \"%1\".").arg(Caption(field)), i);
+        return RefuseSave(BlankFieldMessage(Caption(field)), i);
     }
     if (!NumberPasses(run, i, text)) {
         return RefuseSave(IncorrectValueMessage(text, Caption(field)), i);

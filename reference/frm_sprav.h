@@ -131,6 +131,9 @@ private:
     void ShowActionsPopup(const QPoint& globalPosition);
     void SortMasterByColumn(int column);
     void SortDetailByColumn(int column);
+    // A click on the header of `column` of `list`: sorts by it, the other way round when the
+    // list is sorted by it already.
+    void SortByClickedColumn(QTreeWidget* list, int column);
     void EditRowOrOpenOwner();
     void OpenDishTechCard();
     // Composition rows of the dishes and recipes windows.

@@ -207,13 +207,21 @@ void frmSprav::SortMasterByColumn(int column) {
         windowMode_ == ref_mode::Norms || column <= 1) {
         return;
     }
-    if (column == layouts_.masterSortColumn) {
-        masterSortDescending_ = !masterSortDescending_;
+    SortByClickedColumn(master_, column);
+}
+
+void frmSprav::SortByClickedColumn(QTreeWidget* list, int column) {
+    const bool master = list == master_;
+    int& sortColumn = master ? layouts_.masterSortColumn : layouts_.detailSortColumn;
+    bool& descending = master ? masterSortDescending_ : detailSortDescending_;
+    const ListColumnLayout& layout = master ? layouts_.master : layouts_.detail;
+    if (column == sortColumn) {
+        descending = !descending;
     }
-    layouts_.masterSortColumn = column;
-    if (column <= static_cast<int>(layouts_.master.size())) {
-        if (const auto kind = layouts_.master[column - 1].sort) {
-            SortListViewByColumn(master_, column, masterSortDescending_, *kind, 0);
+    sortColumn = column;
+    if (column <= static_cast<int>(layout.size())) {
+        if (const auto kind = layout[column - 1].sort) {
+            SortListViewByColumn(list, column, descending, *kind, 0);
         }
     }
 }
@@ -236,15 +244,7 @@ void frmSprav::SortDetailByColumn(int column) {
         windowMode_ == ref_mode::Outputs || column <= 1) {
         return;
     }
-    if (column == layouts_.detailSortColumn) {
-        detailSortDescending_ = !detailSortDescending_;
-    }
-    layouts_.detailSortColumn = column;
-    if (column <= static_cast<int>(layouts_.detail.size())) {
-        if (const auto kind = layouts_.detail[column - 1].sort) {
-            SortListViewByColumn(detail_, column, detailSortDescending_, *kind, 0);
-        }
-    }
+    SortByClickedColumn(detail_, column);
 }
 
 // --- Double clicks and the outputs card ---

@@ -234,18 +234,7 @@ void ShowDocumentEditor(frmSprav& window) {
 }  // namespace
 
 void OfferExpiredWriteOff(frmSprav& window, int mode, bool keepRecordId) {
-    jet::Database& database = AppDatabase();
-    if (!ExpiredWriteOffEnabled(database)) {
-        return;
-    }
-    std::optional<std::int32_t> written;
-    try {
-        written = WriteOffExpiredBatches(database);
-    } catch (const jet::Error& error) {
-        ui::MsgBox(QStringLiteral("Списание не выполнено: ") + error.description(),
-                   ui::Icon::Warning);
-        return;
-    }
+    const std::optional<std::int32_t> written = RunExpiredWriteOff(AppDatabase());
     if (!written) {
         return;
     }

@@ -16,6 +16,7 @@
 
 #include "common/action_log.h"
 #include "common/application_title.h"
+#include "common/key_press.h"
 #include "common/list_column_layout.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
@@ -165,9 +166,8 @@ bool frmTPmail::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers modifiers =
-        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool enter = IsEnterKey(key);
+    const Qt::KeyboardModifiers modifiers = CommandModifiers(key);
     if (enter && modifiers == Qt::NoModifier) {
         const qsizetype at = enterChain_.indexOf(qobject_cast<QWidget*>(watched));
         if (at >= 0 && at + 1 < enterChain_.size()) {

@@ -13,17 +13,7 @@ namespace {
 // The write-off of expired lots, while enabled; a write-off made is shown in a nested editor
 // and the hand-over values of this editor are put back afterwards.
 void OfferWriteOff(jet::Database& database, const DayMenuOpenCalls& calls) {
-    if (!ExpiredWriteOffEnabled(database)) {
-        return;
-    }
-    std::optional<std::int32_t> written;
-    try {
-        written = WriteOffExpiredBatches(database);
-    } catch (const jet::Error& error) {
-        ui::MsgBox(QStringLiteral("Списание не выполнено: ") + error.description(),
-                   ui::Icon::Warning);
-        return;
-    }
+    const std::optional<std::int32_t> written = RunExpiredWriteOff(database);
     if (!written || !calls.showWriteOff) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "common/document_numbering.h"
 #include "common/message_box.h"
 #include "common/ref_mode.h"
+#include "common/required_field_messages.h"
 #include "common/sql_identifier.h"
 #include "store/save_error.h"
 
@@ -10,16 +11,6 @@ namespace {
 
 void Refuse(const QString& text) {
     ui::MsgBox(text, ui::Icon::Warning);
-}
-
-QString BlankMessage(const QString& caption) {
-    return QStringLiteral("Необходимо обязательно заполнить поле ") + ui::Quoted(caption) +
-           QLatin1Char('.');
-}
-
-QString UnchosenMessage(const QString& caption) {
-    return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + ui::Quoted(caption) +
-           QLatin1Char('.');
 }
 
 QString TooLongMessage(const QString& caption, int size) {
@@ -151,7 +142,7 @@ int RefusedField(jet::Database& database, const StoreDocumentLayout& layout,
         // The window has selected the item a typed text names, or emptied the text.
         if (field.required != 0 && field.control == HeaderControl::Combo &&
             !request.fields[i].choiceId && request.fields[i].text.trimmed().isEmpty()) {
-            Refuse(UnchosenMessage(field.caption));
+            Refuse(UnchosenListMessage(field.caption));
             return i;
         }
         const bool textBox =
@@ -165,7 +156,7 @@ int RefusedField(jet::Database& database, const StoreDocumentLayout& layout,
             continue;
         }
         if (request.fields[i].text.trimmed().isEmpty()) {
-            Refuse(BlankMessage(field.caption));
+            Refuse(BlankFieldMessage(field.caption));
             return i;
         }
         if (field.required == 2 && !NumberIsFree(database, layout, request, i)) {

@@ -120,6 +120,23 @@ TEST_F(ExpiredWriteOffTest, AFailingTotalRollsTheDocumentBack) {
     EXPECT_EQ(Count(QStringLiteral("select * from spisanie_point")), 0);
 }
 
+// The road every caller takes: a failed write-off is told and counts as none; a write-off the
+// institution turned off asks nothing.
+TEST_F(ExpiredWriteOffTest, RunTellsAFailureAndAsksNothingWhileOff) {
+    AddLot(1, 1, 5, 10, -3);
+    Run({"alter table spisanie_point add column cost double"});
+    presenter().QueueAnswer(ui::Answer::Yes);
+    EXPECT_FALSE(RunExpiredWriteOff(db()));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[0], kQuestion);
+    EXPECT_TRUE(messages()[1].startsWith(QStringLiteral("Списание не выполнено: ")));
+    EXPECT_EQ(Count(QStringLiteral("select * from spisanie")), 0);
+
+    Run({"update inf set AvtSpis=-1"});
+    EXPECT_FALSE(RunExpiredWriteOff(db()));
+    EXPECT_EQ(messages().size(), 2);
+}
+
 TEST_F(ExpiredWriteOffTest, DocumentIsNumberedInTheDatabaseGiven) {
     const QString today = Day(0);
     Run({"insert into spisanie (wdate, [№docum], status) values (" + today + ", '41', -1)"});

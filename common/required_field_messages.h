@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include "common/message_box.h"
+
+// What a card or document says of a required field left empty, the field named by its caption.
+inline QString BlankFieldMessage(const QString& caption) {
+    return QStringLiteral("Необходимо обязательно заполнить поле ") + ui::Quoted(caption) +
+           QStringLiteral(".");
+}
+
+// What it says of a required list with no row chosen.
+inline QString UnchosenListMessage(const QString& caption) {
+    return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + ui::Quoted(caption) +
+           QStringLiteral(".");
+}
