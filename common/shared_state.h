@@ -66,33 +66,6 @@ inline std::int32_t ExcludedMenuTypeId = 0;
 // True: the store list begins with "Все склады" (id 0).
 inline bool AllStoresItemFlag = false;
 
-// --- List search, kept between searches ---
-
-// Row (1-based) at which the next search starts.
-inline std::int32_t SearchPosition = 0;
-// Row at which the current search cycle started.
-inline std::int32_t SearchStartPosition = 0;
-// The cycle has run past the end of the list (or back to its first section).
-inline bool SearchWrapped = false;
-// Rows found in the current cycle.
-inline int SearchFoundCount = 0;
-// Section changes made by the current all-sections cycle; -1 after a reset.
-inline std::int32_t SearchGroupsVisited = 0;
-// True: the next all-sections search records the current section as its start.
-inline bool SearchRememberGroup = false;
-// Section at which the all-sections cycle started.
-inline std::int32_t SearchStartGroup = 0;
-// True while the search itself moves the window's section combo.
-inline bool SearchChangingGroup = false;
-// The list window searched last.
-inline QPointer<QWidget> SearchWindow;
-// Parameters of the last search, kept for "find next".
-inline QString SearchText;
-inline int SearchFieldId = 0;
-inline int SearchDirection = 0;    // 0 forward, 1 backward
-inline int SearchAllSections = 0;  // 1: every section of a sectioned list
-inline int SearchWholeValue = 0;   // 1: the whole column value must match
-
 // --- Hand-overs of the reference window and the record card ---
 
 // A technology card just saved by the record card: its id, then the request that the outputs

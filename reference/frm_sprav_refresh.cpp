@@ -9,6 +9,7 @@
 
 #include "calc/plan_days.h"
 #include "common/child_activation.h"
+#include "common/reference_search.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/choice_lists.h"
@@ -316,12 +317,8 @@ void frmSprav::ArrangePeriodPickers() {
 void frmSprav::Cm1_Click() {
     StoreFilterPosition();
     ref();
-    if (!SearchChangingGroup) {
-        SearchStartPosition = 1;
-        SearchFoundCount = 0;
-        SearchWrapped = false;
-        SearchGroupsVisited = -1;
-        SearchPosition = SearchStartPosition;
+    if (!ListSearching().changingSection()) {
+        ListSearching().startAt(1);
     }
     if (windowMode_ == ref_mode::Products && RefreshOnReopen) {
         LocateProductRow();
