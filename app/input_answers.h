@@ -5,7 +5,7 @@
 
 // The answers the report parameter dialog (frmInput) leaves for its caller, read once
 // DialogConfirmed is -1. The hand-overs other subsystems read (InputChoiceId,
-// InputMealTypeId, InputCardId, CategoryFillLock) are in common/shared_state.h.
+// InputMealTypeId, InputCardId) are in common/shared_state.h.
 
 inline QDate PeriodStart;
 inline QDate PeriodEnd;

@@ -44,27 +44,14 @@ inline std::int32_t ListMealTypeId = -1;
 inline std::int32_t ListMenuTypeId = 0;
 // Technology card whose composition lines are listed.
 inline std::int32_t ListCardId = 0;
-// A value of type_menu.status that the menu-type lists filter on.
-inline std::int32_t ListMenuTypeStatus = 0;
 // Mode of the list whose searchable fields are listed (-1: none).
 inline int SavedRefKind = 0;
 // Dish category chosen in a dialog.
 inline std::int32_t InputMealTypeId = 0;
 // Technology card chosen in the report parameter dialog (frmInput); -1: none.
 inline std::int32_t InputCardId = -1;
-// Set by a caller while it fills the dish categories of that dialog, so its card list is left
-// alone.
-inline bool CategoryFillLock = false;
 // Day menu whose menu-requirements are listed.
 inline std::int32_t RequirementDayMenuId = 0;
-// Product whose replacements are listed.
-inline std::int32_t ReplacedProductId = 0;
-// Technology card left out of a card list.
-inline std::int32_t ExcludedCardId = 0;
-// Type of menu left out of a menu-type list.
-inline std::int32_t ExcludedMenuTypeId = 0;
-// True: the store list begins with "Все склады" (id 0).
-inline bool AllStoresItemFlag = false;
 
 // --- Hand-overs of the reference window and the record card ---
 

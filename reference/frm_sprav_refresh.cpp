@@ -255,9 +255,6 @@ void frmSprav::SetUpFilter() {
     if (!list) {
         filter_->setVisible(false);
     } else {
-        if (windowMode_ == ref_mode::Stock) {
-            AllStoresItemFlag = false;  // the stock window lists single stores only
-        }
         FillList(filter_, list->listKind);
         filter_->setToolTip(list->tooltip);
         if (SelectSavedDishCategory) {
