@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QPointer>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -116,11 +115,6 @@ inline std::int32_t ReqCardId = 0;
 inline std::int32_t ReqMealId = 0;
 inline std::int32_t ReqProductId = 0;
 inline std::int32_t ReqWorkingId = 0;
-// Per-row shares (percent) of the four quantities of an all-types cell, in the cell's row
-// order (k, kv, n, nv); a quantity whose total was 0 has no shares.
-inline std::array<std::vector<double>, 4> ReqEaterShares;
-// Number of eaters of the menu-requirement cell's row last converted.
-inline std::int32_t RequirementEaterCount = 0;
 // Set by the save when a product was replaced (read by the menu-requirement window).
 inline bool ProductReplaced = false;
 
