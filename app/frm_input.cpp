@@ -305,9 +305,6 @@ void frmInput::Cmb1_Click() {
 }
 
 void frmInput::Combo1_Change() {
-    if (CategoryFillLock) {
-        return;
-    }
     if (const std::optional<int> category = SelectedId(Combo1)) {
         InputMealTypeId = *category;
     }

@@ -26,6 +26,7 @@
 #include "app/window_placement.h"
 #include "calc/season_loss.h"
 #include "common/command_barrier.h"
+#include "common/reference_search.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/program_values.h"
@@ -246,7 +247,7 @@ void frmMain::MDIForm_Load() {
     RestoreMainWindowPlacement(this);
     RunMenuCommand(QStringLiteral("ReplaceUpdaterFromWinSys"));
     // No search group is being changed yet.
-    SearchChangingGroup = false;
+    ListSearching().stopChangingSection();
     // Toolbars and status bar as the user left them.
     Item(QStringLiteral("mnuViewToolbar"))->setChecked(StoredCheckMark("Tool0"));
     Item(QStringLiteral("mnuOper"))->setChecked(StoredCheckMark("Tool1"));

@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,7 +9,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 
 #include "app/frm_about.h"
 #include "app/frm_login.h"
@@ -415,16 +413,7 @@ void frmMain::mnuPoiskd_Click() {
         mnuPoisk_Click();
         return;
     }
-    QWidget* child = ActiveChild();
-    if (!SearchWindow || child == nullptr || SearchWindow->windowTitle() != child->windowTitle()) {
-        return;
-    }
-    auto* list = SearchWindow->findChild<QTreeView*>(QStringLiteral("Спр"));
-    auto* sections = SearchWindow->findChild<QComboBox*>(QStringLiteral("Cm1"));
-    if (list != nullptr) {
-        SearchReference(list, sections, SearchText, SearchFieldId, SearchDirection,
-                        SearchAllSections, SearchWholeValue);
-    }
+    ListSearching().findNext(ActiveChild());
 }
 
 void frmMain::mnuDays_Click() {

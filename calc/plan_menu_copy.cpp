@@ -67,13 +67,13 @@ void OfferEaterTypes(const QString& done, const EaterTypesOpener& openEaterTypes
 
 bool CopyPlanMenu(jet::Database& database, std::int32_t targetId, const MenuTypeChooser& choose,
                   const EaterTypesOpener& openEaterTypes) {
-    ListMenuTypeStatus = LookupValue(database,
-                                     QStringLiteral("select * from type_menu where id=") +
-                                         SqlId(targetId) + QStringLiteral(";"),
-                                     QStringLiteral("status"))
-                             .toInt();
-    ExcludedMenuTypeId = targetId;
-    const MenuTypeChoice choice = choose(ChoiceListItems(61));
+    const std::int32_t targetStatus =
+        LookupValue(database,
+                    QStringLiteral("select * from type_menu where id=") + SqlId(targetId) +
+                        QStringLiteral(";"),
+                    QStringLiteral("status"))
+            .toInt();
+    const MenuTypeChoice choice = choose(ChoiceListItems(61, targetStatus, true, targetId));
     if (!choice.confirmed) {
         return false;
     }

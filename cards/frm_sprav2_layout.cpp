@@ -18,6 +18,7 @@
 
 #include "cards/tech_card_layout.h"
 #include "common/shared_state.h"
+#include "common/reference_search.h"
 
 // The technology card editor's window: toolbar, field form, composition and heat-loss panels,
 // the two lists, the tab order and the signals that reach the editor.
@@ -219,7 +220,7 @@ void FrmSprav2::BuildWindow() {
             ShowRowStatus(list);
             if (list == outputs_) {
                 if (QTreeWidgetItem* item = outputs_->currentItem()) {
-                    SearchStartPosition = outputs_->indexOfTopLevelItem(item) + 1;
+                    ListSearching().setStartRow(outputs_->indexOfTopLevelItem(item) + 1);
                 }
             }
         });

@@ -46,3 +46,7 @@ void FillList(QListWidget* ctl, int kind, bool keepItems, std::int32_t filterId,
               std::int32_t extraId, const QString& extraSql) {
     FillControl(ctl, keepItems, ChoiceListItems(kind, filterId, useExtra, extraId, extraSql));
 }
+
+void FillAllStoresList(QComboBox* ctl) {
+    FillControl(ctl, false, AllStoresChoiceItems());
+}

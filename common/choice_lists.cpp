@@ -218,9 +218,6 @@ std::vector<ChoiceListItem> QueryListItems(int kind, std::int32_t filterId, bool
             LogSkippedError(error);
         }
     }
-    if (AllStoresItemFlag && kind == 26) {
-        items.push_back({QStringLiteral("Все склады"), 0});
-    }
     if (!rows.isOpen()) {
         return items;
     }
@@ -271,4 +268,11 @@ std::vector<ChoiceListItem> ChoiceListItems(int kind, std::int32_t filterId, boo
         return {};
     }
     return QueryListItems(kind, filterId, useExtra, extraId, extraSql);
+}
+
+std::vector<ChoiceListItem> AllStoresChoiceItems() {
+    std::vector<ChoiceListItem> items{{QStringLiteral("Все склады"), 0}};
+    std::vector<ChoiceListItem> stores = ChoiceListItems(kStoreListKind);
+    items.insert(items.end(), stores.begin(), stores.end());
+    return items;
 }

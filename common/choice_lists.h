@@ -25,9 +25,15 @@ std::vector<ChoiceListItem> ChoiceListItems(int kind, std::int32_t filterId = 0,
                                             bool useExtra = false, std::int32_t extraId = 0,
                                             const QString& extraSql = {});
 
+// The stores (list 26) led by "Все склады" (id 0), for the windows that can work on all stores.
+inline constexpr int kStoreListKind = 26;
+std::vector<ChoiceListItem> AllStoresChoiceItems();
+
 // Fills the control with the items of list `kind`, after emptying it unless `keepItems`. An
 // emptied combo box is left with no item selected; filling signals no change of selection.
 void FillList(QComboBox* ctl, int kind, bool keepItems = false, std::int32_t filterId = 0,
               bool useExtra = false, std::int32_t extraId = 0, const QString& extraSql = {});
 void FillList(QListWidget* ctl, int kind, bool keepItems = false, std::int32_t filterId = 0,
               bool useExtra = false, std::int32_t extraId = 0, const QString& extraSql = {});
+// Fills the combo box with AllStoresChoiceItems, as FillList does.
+void FillAllStoresList(QComboBox* ctl);

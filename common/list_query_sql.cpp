@@ -165,7 +165,7 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
             return QStringLiteral("select * from storages");
         case 27:
             return kMenuTypeWithSeason + QStringLiteral(" as ttname from type_menu where status=") +
-                   N(ListMenuTypeStatus) + QStringLiteral(" order by tname;");
+                   N(filterId) + QStringLiteral(" order by tname;");
         case 28:
             return QStringLiteral(
                 R"sql(select cname  & " " & number & " " & numrec as card_name,id from card_recipes order by cname;)sql");
@@ -209,11 +209,11 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
             return QStringLiteral(
                        "select * from products as p, replace as r where p.id=r.id_product and "
                        "p.id=") +
-                   N(ReplacedProductId) + QStringLiteral(";");
+                   N(filterId) + QStringLiteral(";");
         case 45:
             return QStringLiteral(
                        R"sql(select * ,cname  & " " & number & " " & numrec as card_name from card_recipes where id_type_meal=)sql") +
-                   N(InputMealTypeId) + QStringLiteral(" and id<>") + N(ExcludedCardId) +
+                   N(filterId) + QStringLiteral(" and id<>") + N(extraId) +
                    QStringLiteral(" order by cname;");
         case 46:
             return QStringLiteral(
@@ -267,7 +267,7 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
                    QStringLiteral(" ORDER BY shname;");
         case 61:
             return kMenuTypeWithSeason + QStringLiteral(" as ttname from type_menu where status=") +
-                   N(ListMenuTypeStatus) + QStringLiteral(" and id<>") + N(ExcludedMenuTypeId) +
+                   N(filterId) + QStringLiteral(" and id<>") + N(extraId) +
                    QStringLiteral(" order by tname;");
         case 62:
             return QStringLiteral("select * from otdelenia");

@@ -24,22 +24,12 @@ std::function<void()>& SearchCardOpener() {
     return open;
 }
 
-// Ends a search cycle: says so, resets the state and brings the search card back.
-void FinishCycle(const QString& message) {
-    ui::MsgBox(message, ui::Icon::Information);
-    SearchPosition = SearchStartPosition;
-    SearchGroupsVisited = -1;
-    SearchWrapped = false;
-    SearchFoundCount = 0;
-    if (SearchCardOpener()) {
-        SearchCardOpener()();
-    }
-}
+}  // namespace
 
 // The searched list: rows are numbered from 1, the searched column is the field's sub-item.
-class ListScan {
+class ListSearch::Scan {
 public:
-    ListScan(QTreeView* list, int column, const QString& pattern, bool backward)
+    Scan(QTreeView* list, int column, const QString& pattern, bool backward)
         : list_(list), column_(column), pattern_(pattern), backward_(backward) {}
 
     int count() const { return model() ? model()->rowCount() : 0; }
@@ -94,24 +84,6 @@ public:
         list_->setFocus();
     }
 
-    // Scans from SearchPosition to the last row of the cycle; returns the matching row, or
-    // the row after the last one looked at. A match moves SearchPosition past it.
-    int scan(bool* found) const {
-        const int last = SearchWrapped ? SearchStartPosition - step() : endRow();
-        int row = SearchPosition;
-        *found = false;
-        for (; backward_ ? row >= last : row <= last; row += step()) {
-            if (matches(row)) {
-                select(row);
-                SearchPosition = row + step();
-                ++SearchFoundCount;
-                *found = true;
-                break;
-            }
-        }
-        return row;
-    }
-
     bool pastEnd(int row) const { return backward_ ? row < 1 : row > count(); }
 
 private:
@@ -123,31 +95,78 @@ private:
     bool backward_;
 };
 
-void SingleListSearch(const ListScan& list) {
+void ListSearch::startAt(int row) {
+    cycle_.startPosition = row;
+    cycle_.position = row;
+    cycle_.foundCount = 0;
+    cycle_.wrapped = false;
+    cycle_.sectionsVisited = -1;
+}
+
+void ListSearch::restartHere() {
+    cycle_.startPosition = cycle_.position;
+    cycle_.foundCount = 0;
+    cycle_.wrapped = false;
+    cycle_.sectionsVisited = -1;
+    cycle_.rememberSection = true;
+}
+
+// Ends a search cycle: says so, resets the cycle and brings the search card back.
+void ListSearch::finishCycle(const QString& message) {
+    ui::MsgBox(message, ui::Icon::Information);
+    cycle_.position = cycle_.startPosition;
+    cycle_.sectionsVisited = -1;
+    cycle_.wrapped = false;
+    cycle_.foundCount = 0;
+    if (SearchCardOpener()) {
+        SearchCardOpener()();
+    }
+}
+
+// Scans from the cycle's position to its last row; returns the matching row, or the row after
+// the last one looked at. A match moves the position past it.
+int ListSearch::scan(const Scan& list, bool* found) {
+    const int last = cycle_.wrapped ? cycle_.startPosition - list.step() : list.endRow();
+    int row = cycle_.position;
+    *found = false;
+    for (; list.backward() ? row >= last : row <= last; row += list.step()) {
+        if (list.matches(row)) {
+            list.select(row);
+            cycle_.position = row + list.step();
+            ++cycle_.foundCount;
+            *found = true;
+            break;
+        }
+    }
+    return row;
+}
+
+void ListSearch::singleList(const Scan& list) {
     for (;;) {
         if (list.count() == 0) {
             ui::MsgBox(QStringLiteral("Справочник пуст! Поиск невозможен."), ui::Icon::Warning);
             return;
         }
-        if (SearchPosition == SearchStartPosition && SearchWrapped && SearchFoundCount > 0) {
-            FinishCycle(QStringLiteral("Поиск завершен."));
+        if (cycle_.position == cycle_.startPosition && cycle_.wrapped && cycle_.foundCount > 0) {
+            finishCycle(QStringLiteral("Поиск завершен."));
             return;
         }
         list.clear();
         bool found = false;
-        const int row = list.scan(&found);
-        if (found && row == list.endRow() && !SearchWrapped) {
-            SearchWrapped = true;
-            SearchPosition = list.backward() ? list.count() : 1;
+        const int row = scan(list, &found);
+        if (found && row == list.endRow() && !cycle_.wrapped) {
+            cycle_.wrapped = true;
+            cycle_.position = list.backward() ? list.count() : 1;
         }
-        if (!found && list.pastEnd(row) && !SearchWrapped) {
-            SearchWrapped = true;
-            SearchPosition = list.backward() ? list.count() : 1;
+        if (!found && list.pastEnd(row) && !cycle_.wrapped) {
+            cycle_.wrapped = true;
+            cycle_.position = list.backward() ? list.count() : 1;
             continue;
         }
-        if (row == SearchStartPosition && SearchWrapped) {
-            FinishCycle(SearchFoundCount > 0 ? QStringLiteral("Поиск завершен.")
-                                             : QStringLiteral("Поиск завершен. Образец не найден"));
+        if (row == cycle_.startPosition && cycle_.wrapped) {
+            finishCycle(cycle_.foundCount > 0
+                            ? QStringLiteral("Поиск завершен.")
+                            : QStringLiteral("Поиск завершен. Образец не найден"));
         }
         return;
     }
@@ -155,10 +174,10 @@ void SingleListSearch(const ListScan& list) {
 
 // Moves the section combo on, cyclically, past empty sections (at most once round), and
 // marks the cycle wrapped when it is back at the section where it started.
-void ChangeSection(const ListScan& list, QComboBox* sections) {
+void ListSearch::changeSection(const Scan& list, QComboBox* sections) {
     const int sectionCount = sections->count();
     do {
-        SearchChangingGroup = true;
+        changingSection_ = true;
         int index = sections->currentIndex() + list.step();
         if (index >= sectionCount) {
             index = 0;
@@ -166,48 +185,50 @@ void ChangeSection(const ListScan& list, QComboBox* sections) {
             index = sectionCount - 1;
         }
         sections->setCurrentIndex(index);
-        ++SearchGroupsVisited;
-    } while (list.count() == 0 && SearchGroupsVisited < sectionCount);
+        ++cycle_.sectionsVisited;
+    } while (list.count() == 0 && cycle_.sectionsVisited < sectionCount);
     // Once all sections have been visited the cycle ends even if the start section is gone.
-    if (sections->currentIndex() == SearchStartGroup || SearchGroupsVisited >= sectionCount) {
-        SearchWrapped = true;
+    if (sections->currentIndex() == cycle_.startSection || cycle_.sectionsVisited >= sectionCount) {
+        cycle_.wrapped = true;
     }
-    SearchPosition = list.backward() ? list.count() : 1;
+    cycle_.position = list.backward() ? list.count() : 1;
 }
 
-void AllSectionsSearch(const ListScan& list, QComboBox* sections) {
-    if (SearchRememberGroup) {
-        SearchStartGroup = sections->currentIndex();
-        SearchRememberGroup = false;
+void ListSearch::allSections(const Scan& list, QComboBox* sections) {
+    if (cycle_.rememberSection) {
+        cycle_.startSection = sections->currentIndex();
+        cycle_.rememberSection = false;
     }
-    if (SearchPosition == SearchStartPosition && SearchWrapped && SearchFoundCount > 0) {
-        FinishCycle(QStringLiteral("Поиск завершен."));
+    if (cycle_.position == cycle_.startPosition && cycle_.wrapped && cycle_.foundCount > 0) {
+        finishCycle(QStringLiteral("Поиск завершен."));
         return;
     }
     int row = 0;
     for (;;) {
         list.clear();
-        if (!SearchWrapped && (list.count() == 0 || list.pastEnd(SearchPosition))) {
-            ChangeSection(list, sections);
+        if (!cycle_.wrapped && (list.count() == 0 || list.pastEnd(cycle_.position))) {
+            changeSection(list, sections);
         }
-        SearchChangingGroup = false;
+        changingSection_ = false;
         bool found = false;
-        row = list.scan(&found);
-        if (!found && list.pastEnd(row) && !SearchWrapped) {
-            ChangeSection(list, sections);
+        row = scan(list, &found);
+        if (!found && list.pastEnd(row) && !cycle_.wrapped) {
+            changeSection(list, sections);
             continue;
         }
         break;
     }
-    if (row == SearchStartPosition && SearchWrapped && SearchFoundCount > 0) {
-        FinishCycle(QStringLiteral("Поиск завершен."));
-    } else if ((row == 0 || row == 1) && list.count() == 0 && SearchFoundCount == 0 &&
-               SearchWrapped) {
-        FinishCycle(QStringLiteral("Поиск завершен. Справочник пуст."));
-    } else if (row == SearchStartPosition && SearchWrapped && SearchFoundCount == 0) {
-        FinishCycle(QStringLiteral("Поиск завершен. Образец не найден"));
+    if (row == cycle_.startPosition && cycle_.wrapped && cycle_.foundCount > 0) {
+        finishCycle(QStringLiteral("Поиск завершен."));
+    } else if ((row == 0 || row == 1) && list.count() == 0 && cycle_.foundCount == 0 &&
+               cycle_.wrapped) {
+        finishCycle(QStringLiteral("Поиск завершен. Справочник пуст."));
+    } else if (row == cycle_.startPosition && cycle_.wrapped && cycle_.foundCount == 0) {
+        finishCycle(QStringLiteral("Поиск завершен. Образец не найден"));
     }
 }
+
+namespace {
 
 // The references a new record of each mode needs, in the order they are checked.
 const std::map<int, std::vector<int>>& RequiredReferences() {
@@ -242,26 +263,43 @@ void SetSearchCardOpener(std::function<void()> open) {
     SearchCardOpener() = std::move(open);
 }
 
-void SearchReference(QTreeView* list, QComboBox* sectionCombo, const QString& soughtText,
-                     int fieldId, int direction, int allSections, int wholeValue) {
+void ListSearch::find(QTreeView* list, QComboBox* sectionCombo,
+                      const SearchParameters& parameters) {
+    parameters_ = parameters;
     const bool sectioned = IsSectionedMode(SavedRefKind);
     if (sectioned && (!sectionCombo || sectionCombo->count() == 0)) {
         ui::MsgBox(QStringLiteral("Справочник пуст! Поиск невозможен."), ui::Icon::Warning);
         return;
     }
     const int column = LookupValue(QStringLiteral("select * from nametable where idnt=") +
-                                       QString::number(fieldId) + QStringLiteral(";"),
+                                       QString::number(parameters.fieldId) + QStringLiteral(";"),
                                    QStringLiteral("xpole"))
                            .toInt();
-    const QString text = soughtText.toLower();
+    const QString text = parameters.text.toLower();
     const QString pattern =
-        wholeValue == 1 ? text : QStringLiteral("*") + text + QStringLiteral("*");
-    const ListScan scan(list, column, pattern, direction == 1);
-    if (allSections == 1 && sectioned) {
-        AllSectionsSearch(scan, sectionCombo);
+        parameters.wholeValue == 1 ? text : QStringLiteral("*") + text + QStringLiteral("*");
+    const Scan scan(list, column, pattern, parameters.direction == 1);
+    if (parameters.allSections == 1 && sectioned) {
+        allSections(scan, sectionCombo);
     } else {
-        SingleListSearch(scan);
+        singleList(scan);
     }
+}
+
+void ListSearch::findNext(QWidget* window) {
+    if (!window_ || window == nullptr || window_->windowTitle() != window->windowTitle()) {
+        return;
+    }
+    auto* list = window_->findChild<QTreeView*>(QStringLiteral("Спр"));
+    auto* sections = window_->findChild<QComboBox*>(QStringLiteral("Cm1"));
+    if (list != nullptr) {
+        find(list, sections, parameters_);
+    }
+}
+
+ListSearch& ListSearching() {
+    static ListSearch search;
+    return search;
 }
 
 bool RequireReferenceFilled(int mode) {

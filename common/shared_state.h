@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QPointer>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -44,54 +43,14 @@ inline std::int32_t ListMealTypeId = -1;
 inline std::int32_t ListMenuTypeId = 0;
 // Technology card whose composition lines are listed.
 inline std::int32_t ListCardId = 0;
-// A value of type_menu.status that the menu-type lists filter on.
-inline std::int32_t ListMenuTypeStatus = 0;
 // Mode of the list whose searchable fields are listed (-1: none).
 inline int SavedRefKind = 0;
 // Dish category chosen in a dialog.
 inline std::int32_t InputMealTypeId = 0;
 // Technology card chosen in the report parameter dialog (frmInput); -1: none.
 inline std::int32_t InputCardId = -1;
-// Set by a caller while it fills the dish categories of that dialog, so its card list is left
-// alone.
-inline bool CategoryFillLock = false;
 // Day menu whose menu-requirements are listed.
 inline std::int32_t RequirementDayMenuId = 0;
-// Product whose replacements are listed.
-inline std::int32_t ReplacedProductId = 0;
-// Technology card left out of a card list.
-inline std::int32_t ExcludedCardId = 0;
-// Type of menu left out of a menu-type list.
-inline std::int32_t ExcludedMenuTypeId = 0;
-// True: the store list begins with "Все склады" (id 0).
-inline bool AllStoresItemFlag = false;
-
-// --- List search, kept between searches ---
-
-// Row (1-based) at which the next search starts.
-inline std::int32_t SearchPosition = 0;
-// Row at which the current search cycle started.
-inline std::int32_t SearchStartPosition = 0;
-// The cycle has run past the end of the list (or back to its first section).
-inline bool SearchWrapped = false;
-// Rows found in the current cycle.
-inline int SearchFoundCount = 0;
-// Section changes made by the current all-sections cycle; -1 after a reset.
-inline std::int32_t SearchGroupsVisited = 0;
-// True: the next all-sections search records the current section as its start.
-inline bool SearchRememberGroup = false;
-// Section at which the all-sections cycle started.
-inline std::int32_t SearchStartGroup = 0;
-// True while the search itself moves the window's section combo.
-inline bool SearchChangingGroup = false;
-// The list window searched last.
-inline QPointer<QWidget> SearchWindow;
-// Parameters of the last search, kept for "find next".
-inline QString SearchText;
-inline int SearchFieldId = 0;
-inline int SearchDirection = 0;    // 0 forward, 1 backward
-inline int SearchAllSections = 0;  // 1: every section of a sectioned list
-inline int SearchWholeValue = 0;   // 1: the whole column value must match
 
 // --- Hand-overs of the reference window and the record card ---
 
@@ -156,11 +115,6 @@ inline std::int32_t ReqCardId = 0;
 inline std::int32_t ReqMealId = 0;
 inline std::int32_t ReqProductId = 0;
 inline std::int32_t ReqWorkingId = 0;
-// Per-row shares (percent) of the four quantities of an all-types cell, in the cell's row
-// order (k, kv, n, nv); a quantity whose total was 0 has no shares.
-inline std::array<std::vector<double>, 4> ReqEaterShares;
-// Number of eaters of the menu-requirement cell's row last converted.
-inline std::int32_t RequirementEaterCount = 0;
 // Set by the save when a product was replaced (read by the menu-requirement window).
 inline bool ProductReplaced = false;
 

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kStoreList = 26;
 constexpr int kMinDays = 1;
 constexpr int kMaxDays = 5;
 constexpr int kNameColumn = 1;
@@ -137,9 +136,7 @@ frmAvtPrich::frmAvtPrich(jet::Database& database, QWidget* parent)
     if (savedDays) {
         Txt->setText(QString::number(*savedDays));
     }
-    AllStoresItemFlag = true;
-    FillList(Combo1, kStoreList);
-    AllStoresItemFlag = false;
+    FillAllStoresList(Combo1);
     Check1_Click();
     TS->setCurrentIndex(0);
     ShowTab();

@@ -255,11 +255,7 @@ void frmPM::MenuTypeChosen() {
         ref();
     }
     // The next find starts again from the first row.
-    SearchPosition = 1;
-    SearchStartPosition = 1;
-    SearchFoundCount = 0;
-    SearchWrapped = false;
-    SearchGroupsVisited = -1;
+    ListSearching().startAt(1);
     Form_Resize();
 }
 

@@ -73,8 +73,8 @@ DayCopyResult CopyDayToPlanMenu(jet::Database& database, std::int32_t sourceDayI
         return {};
     }
     SelectedMenuTypeId = shownMenuTypeId;
-    ListMenuTypeStatus = StatusOfMenuType(database, shownMenuTypeId);
-    const MenuTypeChoice menu = chooseMenu(ChoiceListItems(27), shownMenuTypeId);
+    const std::int32_t status = StatusOfMenuType(database, shownMenuTypeId);
+    const MenuTypeChoice menu = chooseMenu(ChoiceListItems(27, status), shownMenuTypeId);
     if (!menu.confirmed) {
         return {};
     }
@@ -102,7 +102,7 @@ DayCopyResult CopyDayToPlanMenu(jet::Database& database, std::int32_t sourceDayI
     const std::int32_t targetDayId = day.chosenId;
     // A plan menu grouped by dish categories has no meals: the copies get none.
     const QString copy =
-        ListMenuTypeStatus == kGroupedByMeal
+        status == kGroupedByMeal
             ? QStringLiteral(
                   "insert into plan_menu (id_day, id_eating, id_card_recipes, "
                   "id_type_meal) select ?, id_eating, id_card_recipes, id_type_meal "

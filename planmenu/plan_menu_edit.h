@@ -32,7 +32,7 @@ struct DayCopyResult {
 // menu of the same grouping as `shownMenuTypeId` (`chooseMenu`, the shown one proposed), then
 // one of its planned days other than the source (`chooseDay`, the first proposed). Meals are
 // kept only in plan menus grouped by meals; the target's dishes stay. Sets SelectedMenuTypeId
-// and ListMenuTypeStatus as the choice lists need them.
+// as the choice lists need it.
 DayCopyResult CopyDayToPlanMenu(jet::Database& database, std::int32_t sourceDayId,
                                 std::int32_t shownMenuTypeId, const PlanMenuChooser& chooseMenu,
                                 const PlanMenuChooser& chooseDay);

@@ -4,6 +4,7 @@
 
 #include "calc/sell_by_date.h"
 #include "common/message_box.h"
+#include "common/reference_search.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
@@ -222,14 +223,6 @@ void RecipeLineDish(jet::Database& database, RecordCardState& state) {
 
 }  // namespace
 
-void RestartSearch() {
-    SearchStartPosition = SearchPosition;
-    SearchFoundCount = 0;
-    SearchWrapped = false;
-    SearchGroupsVisited = -1;
-    SearchRememberGroup = true;
-}
-
 void OnListEvent(jet::Database& database, RecordCardState& state, int f, ListEvent event) {
     if (!state.has(f)) {
         return;
@@ -261,7 +254,7 @@ void OnListEvent(jet::Database& database, RecordCardState& state, int f, ListEve
         }
     }
     if (mode == ref_mode::Search) {
-        RestartSearch();
+        ListSearching().restartHere();
         return;
     }
     if ((click || change) && state.isLoading) {
@@ -366,7 +359,7 @@ void OnCheckClicked(jet::Database& database, RecordCardState& state, int i) {
         }
     }
     if (mode == ref_mode::Search) {
-        RestartSearch();
+        ListSearching().restartHere();
     }
 }
 

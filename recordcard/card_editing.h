@@ -40,6 +40,3 @@ void RecalcSellByDate(jet::Database& database, RecordCardState& state);
 // and fills the main product or dish of row 8.
 void RecipeLineComment(jet::Database& database, RecordCardState& state);
 void RecipeLineMainProduct(RecordCardState& state);
-
-// The search card: any change starts the next search anew from the current row.
-void RestartSearch();

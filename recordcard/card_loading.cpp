@@ -181,10 +181,10 @@ std::optional<int> FirstFocusField(const RecordCardState& state) {
     }
 }
 
-void ComputeReqEaterShares(jet::Database& database, const RecordCardState& state) {
+void ComputeReqEaterShares(jet::Database& database, RecordCardState& state) {
     static const char* const kColumns[4] = {"kol", "kolv", "kolN", "kolNv"};
     static const int kBoxes[4] = {1, 2, 4, 5};
-    for (auto& shares : ReqEaterShares) {
+    for (auto& shares : state.eaterShares) {
         shares.clear();
     }
     std::array<double, 4> totals{};
@@ -199,14 +199,14 @@ void ComputeReqEaterShares(jet::Database& database, const RecordCardState& state
         for (; !rs.EOF_(); rs.MoveNext()) {
             for (std::size_t q = 0; q < 4; ++q) {
                 if (totals[q] != 0) {
-                    ReqEaterShares[q].push_back(jet::RoundHalfEven(
+                    state.eaterShares[q].push_back(jet::RoundHalfEven(
                         rs.value(QString::fromLatin1(kColumns[q])).toDouble() * 100 / totals[q],
                         5));
                 }
             }
         }
     } catch (const jet::Error&) {
-        for (auto& shares : ReqEaterShares) {
+        for (auto& shares : state.eaterShares) {
             shares.clear();
         }
     }

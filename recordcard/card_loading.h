@@ -27,8 +27,8 @@ QString MissingRecordMessage(bool copy);
 std::optional<int> FirstFocusField(const RecordCardState& state);
 
 // Mode RequirementQuantities over all types of eaters: each row's share (percent, 5 decimals) of
-// the four totals shown, into ReqEaterShares; a total of 0 gives no shares for that quantity.
-void ComputeReqEaterShares(jet::Database& database, const RecordCardState& state);
+// the four totals shown, into state.eaterShares; a total of 0 gives no shares for that quantity.
+void ComputeReqEaterShares(jet::Database& database, RecordCardState& state);
 
 // The row slot and column of every field: a first column of slots 0 to 18 (a long text takes
 // two), every later row in the second column.

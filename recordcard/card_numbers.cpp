@@ -180,12 +180,12 @@ void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, 
         try {
             jet::Recordset rows = database.OpenRecordset(RequirementCellRowsSql());
             if (!rows.EOF_()) {
-                RequirementEaterCount =
+                const std::int32_t eaters =
                     rows.value(QStringLiteral("kol")).toDouble() <= 0 ? 0 : RowEaters(rows, true);
-                if (RequirementEaterCount > 0 && AskRecalc(state, targetIndex)) {
+                if (eaters > 0 && AskRecalc(state, targetIndex)) {
                     const double factor = rows.value(QStringLiteral("koef")).toDouble();
-                    const double result = perEater ? value / factor * RequirementEaterCount
-                                                   : value * factor / RequirementEaterCount;
+                    const double result =
+                        perEater ? value / factor * eaters : value * factor / eaters;
                     SetNumber(target, RoundByRule(result, RowDigits(rows)));
                 }
             }
@@ -196,7 +196,7 @@ void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, 
         source.tag = source.text;
         return;
     }
-    const std::vector<double>& shares = ReqEaterShares[amount->shares];
+    const std::vector<double>& shares = state.eaterShares[amount->shares];
     // A total of 0 when the card opened has no shares: the partner stays.
     if (!shares.empty()) {
         try {
@@ -205,15 +205,13 @@ void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, 
                 double total = 0;
                 std::size_t k = 0;
                 for (; !rows.EOF_(); rows.MoveNext(), ++k) {
-                    RequirementEaterCount = RowEaters(rows, true);
+                    const std::int32_t eaters = RowEaters(rows, true);
                     const double factor = rows.value(QStringLiteral("koef")).toDouble();
-                    if (RequirementEaterCount == 0 || k >= shares.size() ||
-                        (perEater && factor == 0)) {
+                    if (eaters == 0 || k >= shares.size() || (perEater && factor == 0)) {
                         continue;
                     }
                     const double part = value * shares[k] / 100;
-                    const double x = perEater ? part / factor * RequirementEaterCount
-                                              : part * factor / RequirementEaterCount;
+                    const double x = perEater ? part / factor * eaters : part * factor / eaters;
                     total += RoundByRule(x, RowDigits(rows));
                 }
                 SetNumber(target, total);

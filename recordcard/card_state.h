@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -88,6 +89,9 @@ struct RecordCardState {
     bool initialEatersQuantityTaken = false;
     // Mode PlanMenus: the dish kept while the lists are rebuilt.
     std::int32_t planDishId = 0;
+    // Mode RequirementQuantities over all types of eaters: per-row shares (percent) of the four
+    // quantities (k, kv, n, nv) in the cell's row order; a quantity whose total was 0 has none.
+    std::array<std::vector<double>, 4> eaterShares;
     // Modes Products and PhysiologicalNorms: the stored amount of each vitamin of the row by
     // vitamin id, read in one query by the first vitamin row of a load.
     std::optional<QHash<std::int32_t, jet::Value>> vitaminAmounts;

@@ -1,5 +1,3 @@
-#include <QComboBox>
-#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 
@@ -314,23 +312,18 @@ void RunSearch(SaveRun& run) {
         sought->items.push_back(ChoiceListItem{sought->text, 0});
         sought->listIndex = static_cast<int>(sought->items.size()) - 1;
     }
-    SearchText = sought->text;
-    SearchFieldId = run.chosenId(FieldRole::SearchField);
-    SearchDirection = run.chosenId(FieldRole::SearchDirection);
-    SearchAllSections = run.checked(FieldRole::AllSections) ? 1 : 0;
-    SearchWholeValue = run.checked(FieldRole::WholeWord) ? 1 : 0;
+    ListSearch& search = ListSearching();
+    search.setParameters({sought->text, run.chosenId(FieldRole::SearchField),
+                          run.chosenId(FieldRole::SearchDirection),
+                          run.checked(FieldRole::AllSections) ? 1 : 0,
+                          run.checked(FieldRole::WholeWord) ? 1 : 0});
     for (QWidget* window : LoadedWindows()) {
         if (window->windowTitle() != SearchWindowCaption) {
             continue;
         }
-        SearchWindow = window;
+        search.setWindow(window);
         window->show();
-        auto* list = window->findChild<QTreeView*>(QStringLiteral("Спр"));
-        auto* sections = window->findChild<QComboBox*>(QStringLiteral("Cm1"));
-        if (list != nullptr) {
-            SearchReference(list, sections, SearchText, SearchFieldId, SearchDirection,
-                            SearchAllSections, SearchWholeValue);
-        }
+        search.findNext(window);
         return;
     }
 }

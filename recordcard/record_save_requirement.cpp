@@ -120,8 +120,8 @@ SaveCheck WriteRequirementCell(SaveRun& run) {
     }
     const double brutto = TypedQuantity(run, 2, QStringLiteral("kolv"));
     const double netto = TypedQuantity(run, 5, QStringLiteral("kolNv"));
-    const std::vector<double>& bruttoShares = ReqEaterShares[1];
-    const std::vector<double>& nettoShares = ReqEaterShares[3];
+    const std::vector<double>& bruttoShares = run.state.eaterShares[1];
+    const std::vector<double>& nettoShares = run.state.eaterShares[3];
     const bool bruttoSplit = bruttoShares.size() >= rows.size();
     const bool nettoSplit = nettoShares.size() >= rows.size();
     if (!bruttoSplit || !nettoSplit) {

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "common/app_database.h"
@@ -262,12 +263,11 @@ void CopyPlanDayOrRecipe(frmSprav& window) {
         }
         FillList(categories, 0);
         if (categories->count() > 0) {
-            CategoryFillLock = true;
+            // The card list is filled below, with the source card left out.
+            const QSignalBlocker quiet(categories);
             categories->setCurrentIndex(0);
-            CategoryFillLock = false;
         }
-        ExcludedCardId = source;
-        FillList(cards, 45);
+        FillList(cards, 45, false, InputMealTypeId, true, source);
         if (cards->count() > 0) {
             cards->setCurrentIndex(0);
         }

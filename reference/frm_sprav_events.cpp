@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "common/app_database.h"
+#include "common/reference_search.h"
 #include "common/list_view_helpers.h"
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
@@ -104,12 +105,9 @@ void frmSprav::ShowRowStatus(QTreeWidget* list) {
 void frmSprav::RestartSearch(bool fromSelectedRow) {
     QTreeWidgetItem* row = master_->currentItem();
     if (fromSelectedRow && row != nullptr && row->isSelected()) {
-        SearchStartPosition = Position(master_, row);
+        ListSearching().setStartRow(Position(master_, row));
     }
-    SearchFoundCount = 0;
-    SearchWrapped = false;
-    SearchGroupsVisited = -1;
-    SearchPosition = SearchStartPosition;
+    ListSearching().restart();
 }
 
 void frmSprav::UpdateCurrentRow() {

@@ -15,6 +15,7 @@
 #include "common/list_view_helpers.h"
 #include "common/main_window_port.h"
 #include "common/query_helpers.h"
+#include "common/reference_search.h"
 #include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "platform/jet/error.h"
@@ -252,9 +253,6 @@ void frmSprav::SetUpFilter() {
     if (!list) {
         filter_->setVisible(false);
     } else {
-        if (windowMode_ == ref_mode::Stock) {
-            AllStoresItemFlag = false;  // the stock window lists single stores only
-        }
         FillList(filter_, list->listKind);
         filter_->setToolTip(list->tooltip);
         if (SelectSavedDishCategory) {
@@ -314,12 +312,8 @@ void frmSprav::ArrangePeriodPickers() {
 void frmSprav::Cm1_Click() {
     StoreFilterPosition();
     ref();
-    if (!SearchChangingGroup) {
-        SearchStartPosition = 1;
-        SearchFoundCount = 0;
-        SearchWrapped = false;
-        SearchGroupsVisited = -1;
-        SearchPosition = SearchStartPosition;
+    if (!ListSearching().changingSection()) {
+        ListSearching().startAt(1);
     }
     if (windowMode_ == ref_mode::Products && RefreshOnReopen) {
         LocateProductRow();

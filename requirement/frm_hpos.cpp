@@ -291,9 +291,7 @@ void frmHPos::Form_Load() {
     cmPar_->setCurrentIndex(quantities >= 0 && quantities < cmPar_->count() ? quantities : 0);
     FillList(cm2_, 40);
     cm2_->setCurrentIndex(0);
-    AllStoresItemFlag = true;
-    FillList(cmdS_, 26);
-    AllStoresItemFlag = false;
+    FillAllStoresList(cmdS_);
 
     const bool storeAccounting = StoreAccountingOn(database);
     cmdS_->setVisible(storeAccounting);

@@ -480,11 +480,6 @@ void frmHPos::HF1_DblClick() {
         ReqEaterTypeId = viewData;
         ReqCardId = ids_.CardOfColumn(col);
         ReqMealId = mealId;
-        bool number = false;
-        const int eaters = PanelValue(PanelLine::Eaters)->text().toInt(&number);
-        if (number) {
-            RequirementEaterCount = eaters;
-        }
         ReqWorkingId = ownCopyId_;
         RefKind = ref_mode::RequirementOutputs;
         RunMenuCommand(QStringLiteral("frmSD1"));

@@ -26,7 +26,6 @@ class ChoiceListsTest : public WorkingDatabaseTest {
 protected:
     void SetUp() override {
         WorkingDatabaseTest::SetUp();
-        AllStoresItemFlag = false;
         CopyRowFlag = false;
     }
     static void Insert(const QString& sql, const std::vector<jet::Value>& values) {
@@ -103,14 +102,11 @@ TEST_F(ChoiceListsTest, QueryListsReadTheirShownAndIdFields) {
     // Menu types with their season, by name; -1 leaves out the type being copied.
     EXPECT_EQ(Read(ChoiceListItems(19)),
               (Items{{"Базовое", 3}, {"Лето (летне-осенний)", 2}, {"Осень (осенне-зимний)", 1}}));
-    ListMenuTypeStatus = 1;
-    ExcludedMenuTypeId = 3;
-    EXPECT_EQ(Read(ChoiceListItems(61)), (Items{{"Осень (осенне-зимний)", 1}}));
+    EXPECT_EQ(Read(ChoiceListItems(61, 1, true, 3)), (Items{{"Осень (осенне-зимний)", 1}}));
 
     // The store list begins with all stores only while the flag is set.
     EXPECT_EQ(Read(ChoiceListItems(26)), (Items{{"Основной", 1}}));
-    AllStoresItemFlag = true;
-    EXPECT_EQ(Read(ChoiceListItems(26)), (Items{{"Все склады", 0}, {"Основной", 1}}));
+    EXPECT_EQ(Read(AllStoresChoiceItems()), (Items{{"Все склады", 0}, {"Основной", 1}}));
 
     // An id field holding text gives the number it begins with, or 0.
     EXPECT_EQ(Read(ChoiceListItems(12)), (Items{{"5 овощи", 5}, {"Молоко", 0}}));

@@ -17,12 +17,8 @@ namespace {
 
 // A list window's state reset, as the window does when it takes its selected row again.
 void ResetSearchAt(int row) {
-    SearchStartPosition = row;
-    SearchPosition = row;
-    SearchFoundCount = 0;
-    SearchWrapped = false;
-    SearchGroupsVisited = -1;
-    SearchRememberGroup = true;
+    ListSearching().startAt(row);
+    ListSearching().cycle().rememberSection = true;
 }
 
 class ReferenceSearchTest : public WorkingDatabaseTest {
@@ -58,7 +54,7 @@ protected:
     }
     // Searches in column "Наименование" and returns the selected row.
     int Search(const QString& text, int direction = 0, int wholeValue = 0) {
-        SearchReference(&list_, nullptr, text, 1, direction, 0, wholeValue);
+        ListSearching().find(&list_, nullptr, {text, 1, direction, 0, wholeValue});
         return Selected();
     }
 
@@ -140,7 +136,7 @@ TEST_F(ReferenceSearchTest, AllSectionsSkipsEmptySectionsAndWrapsAtTheStartSecti
         }
         visited.push_back(index);
         Fill(sections[index]);
-        if (!SearchChangingGroup) {
+        if (!ListSearching().changingSection()) {
             ResetSearchAt(1);
         }
     });
@@ -151,7 +147,7 @@ TEST_F(ReferenceSearchTest, AllSectionsSkipsEmptySectionsAndWrapsAtTheStartSecti
     Run({QStringLiteral("UPDATE nametable SET nomTable = 12")});
 
     const auto search = [&] {
-        SearchReference(&list_, &combo, QStringLiteral("м"), 1, 0, 1, 0);
+        ListSearching().find(&list_, &combo, {QStringLiteral("м"), 1, 0, 1, 0});
         return std::pair{combo.currentIndex(), Selected()};
     };
     EXPECT_EQ(search(), (std::pair{0, 1}));
@@ -164,7 +160,7 @@ TEST_F(ReferenceSearchTest, AllSectionsSkipsEmptySectionsAndWrapsAtTheStartSecti
 
     combo.clear();
     messages_ = ui::RecordingPresenter();
-    SearchReference(&list_, &combo, QStringLiteral("м"), 1, 0, 1, 0);
+    ListSearching().find(&list_, &combo, {QStringLiteral("м"), 1, 0, 1, 0});
     EXPECT_EQ(messages_.texts(), QStringList{"Справочник пуст! Поиск невозможен."});
 }
 

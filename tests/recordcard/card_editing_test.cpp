@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/reference_search.h"
 #include "recordcard/card_numbers.h"
 #include "tests/recordcard/card_fixture.h"
 
@@ -272,15 +273,16 @@ TEST_F(CardEditingTest, PrintChoicesExcludeEachOtherWithinTheirGroup) {
 TEST_F(CardEditingTest, SearchCardChangesRestartTheSearch) {
     SavedRefKind = 12;
     RecordCardState search = Load(40);
-    SearchPosition = 7;
-    SearchFoundCount = 3;
-    SearchWrapped = true;
+    ListSearch::Cycle& cycle = ListSearching().cycle();
+    cycle.position = 7;
+    cycle.foundCount = 3;
+    cycle.wrapped = true;
     Tick(search, 4, false);
-    EXPECT_EQ(SearchStartPosition, 7);
-    EXPECT_EQ(SearchFoundCount, 0);
-    EXPECT_FALSE(SearchWrapped);
-    EXPECT_EQ(SearchGroupsVisited, -1);
-    EXPECT_TRUE(SearchRememberGroup);
+    EXPECT_EQ(cycle.startPosition, 7);
+    EXPECT_EQ(cycle.foundCount, 0);
+    EXPECT_FALSE(cycle.wrapped);
+    EXPECT_EQ(cycle.sectionsVisited, -1);
+    EXPECT_TRUE(cycle.rememberSection);
 }
 
 TEST_F(CardEditingTest, DependentLookupsOfListRows) {

@@ -407,16 +407,16 @@ TEST_F(CardLoadingTest, MenuRequirementCellShowsTotalsAndSharesInRowOrder) {
     ReqProductId = 3;
     ReqWorkingId = 1;
     MenuTypeStatus = 1;
-    const RecordCardState cell = Load(46);
+    RecordCardState cell = Load(46);
     EXPECT_EQ(cell.title, "Продукт: Мука");
     EXPECT_EQ(F(cell, 1).text, "100");
     EXPECT_EQ(F(cell, 2).text, "1,6");
     EXPECT_EQ(F(cell, 2).tag, "1,6");
     EXPECT_EQ(F(cell, 5).text, "0");
     ComputeReqEaterShares(db(), cell);
-    EXPECT_EQ(ReqEaterShares[0], (std::vector<double>{60, 40}));
-    EXPECT_EQ(ReqEaterShares[1], (std::vector<double>{75, 25}));
-    EXPECT_TRUE(ReqEaterShares[3].empty()) << "a total of 0 has no shares";
+    EXPECT_EQ(cell.eaterShares[0], (std::vector<double>{60, 40}));
+    EXPECT_EQ(cell.eaterShares[1], (std::vector<double>{75, 25}));
+    EXPECT_TRUE(cell.eaterShares[3].empty()) << "a total of 0 has no shares";
 
     Run({"update MENUTR_POINT1 set output=150 where IDMP1=2"});
     ReqEaterTypeId = 1;

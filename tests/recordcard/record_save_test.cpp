@@ -8,6 +8,7 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/ref_mode.h"
+#include "common/reference_search.h"
 #include "common/shell_state.h"
 #include "platform/jet/tabledefs.h"
 #include "platform/settings/settings.h"
@@ -830,9 +831,9 @@ TEST_F(RecordSaveTest, SearchKeepsItsParametersAndItsTexts) {
         search.fields[5].checked = true;
         EXPECT_EQ(Save(search).result, SaveResult::Hidden);
     }
-    EXPECT_EQ(SearchText, "Пюре");
-    EXPECT_EQ(SearchAllSections, 1);
-    EXPECT_EQ(SearchWholeValue, 0);
+    EXPECT_EQ(ListSearching().parameters().text, "Пюре");
+    EXPECT_EQ(ListSearching().parameters().allSections, 1);
+    EXPECT_EQ(ListSearching().parameters().wholeValue, 0);
     EXPECT_EQ(std::count_if(search.fields[0].items.begin(), search.fields[0].items.end(),
                             [](const ChoiceListItem& item) { return item.text == "Пюре"; }),
               1);

@@ -33,6 +33,7 @@ public:
     };
     inline static std::vector<Shown> shown;
     inline static std::vector<int> answers;  // item index to choose; -2 cancels
+    inline static std::int32_t sourceCard = 0;  // the card a recipe copy copies from
 
     explicit ScriptedInputDialog(QWidget* parent) : QDialog(parent) {
         auto* layout = new QVBoxLayout(this);
@@ -67,7 +68,7 @@ public:
         if (RefKind == 16) {
             // The copy target: a card of the card list, or -3 for the source card itself.
             auto* cards = findChild<QComboBox*>(QStringLiteral("Combo2"));
-            InputCardId = answer == -3 ? ExcludedCardId : cards->itemData(answer).toInt();
+            InputCardId = answer == -3 ? sourceCard : cards->itemData(answer).toInt();
             DialogConfirmed = -1;
             return Accepted;
         }
@@ -330,6 +331,7 @@ TEST_F(RecipesWindowTest, RecipeCopyRefusesTheSourceItselfAndShowsTheTarget) {
     ASSERT_NE(record_rows::SelectRowWithId(recipes.MasterList(), 11), nullptr);
     // The source card first, then the last card of the list ("Круг А", "Круг Б", "Пусто", "Пюре").
     ScriptedInputDialog::answers = {-3, 3};
+    ScriptedInputDialog::sourceCard = 11;
     recipes.Toolbar1_ButtonClick(QStringLiteral("keyCopy1"));
     EXPECT_EQ(presenter.texts().last(),
               "Невозможно копировать ингредиенты блюда самого в себя. Выберите другое блюдо "
