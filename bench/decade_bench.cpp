@@ -162,6 +162,17 @@ jet::Database& Db() {
     return AppDatabase();
 }
 
+int WholeOf(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    int value = 0;
+    if (sqlite3_prepare_v2(Db().handle(), sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
 namespace {
 
 using Sums = std::map<qint64, double>;

@@ -21,18 +21,6 @@
 
 namespace {
 
-// One whole number the file gives, 0 when it gives none.
-int WholeOf(const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    int value = 0;
-    if (sqlite3_prepare_v2(Db().handle(), sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        value = sqlite3_column_int(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return value;
-}
-
 void BM_DayExpense_Program(benchmark::State& state) {
     jet::Database& db = Db();
     const WorkingCopyResult loaded = LoadRequirement(

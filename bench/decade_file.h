@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QTemporaryDir>
+#include <string>
 
 #include "platform/jet/database.h"
 
@@ -26,3 +27,5 @@ struct Decade {
 Decade& File();
 // The program's database on the file, opened when it is not.
 jet::Database& Db();
+// One whole number the file gives for `sql`, 0 when it gives none.
+int WholeOf(const std::string& sql);

@@ -29,18 +29,6 @@
 
 namespace {
 
-// One whole number the file gives, 0 when it gives none.
-int WholeOf(const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    int value = 0;
-    if (sqlite3_prepare_v2(Db().handle(), sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        value = sqlite3_column_int(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return value;
-}
-
 // Copies a template the build made to where the program looks for it.
 void InstallTemplate(const QString& name) {
     QDir().mkpath(QFileInfo(TemplatePath(name)).path());

@@ -10,9 +10,9 @@
 // Windows are only kept here; the logic that reads the other values needs no window library.
 class QWidget;
 
-// Program-wide values that windows hand to each other through the window opener, the choice
-// lists and the list search. One window thread reads and writes them; the window that opens
-// another, or fills a dependent list, sets them just before the call.
+// Program-wide values that windows hand to each other through the window opener and the
+// choice lists. One window thread reads and writes them; the window that opens another, or
+// fills a dependent list, sets them just before the call.
 
 // --- Opening windows by mode ---
 
