@@ -1,69 +1,253 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QFile>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/day_menu_expense.h"
 #include "common/message_box.h"
-#include "common/shared_state.h"
+#include "common/program_switches.h"
+#include "common/program_values.h"
 #include "platform/jet/database.h"
 #include "requirement/batch_recalculation.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_load.h"
-#include "requirement/requirement_state.h"
 #include "requirement/working_copy.h"
 
 #include "decade_file.h"
+#include "decade_hand_expense.h"
 
 // The day's work beyond the balances on the ten-year file, each row timed through the
 // program's own routine as the window runs it: the expense of the day's requirement, the
 // recalculation of a month's lot consumption and the day's products against the balances.
+// The rows that write run each side on a copy of the file of its own, so that neither sees
+// the other's writes; both sides' writes are compared once before the timing.
 
 namespace {
 
-void BM_DayExpense_Program(benchmark::State& state) {
-    jet::Database& db = Db();
+// A copy of the ten-year file as the run found it, opened by the program's layer.
+std::unique_ptr<jet::Database> OwnCopy(const QString& name) {
+    Db();
+    const QString path = File().folder.filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(File().path, path)) {
+        std::fprintf(stderr, "cannot copy the ten-year file to %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return jet::Database::Open(path);
+}
+
+// The rows `sql` gives, each as one text, numbers to 6 decimals.
+std::vector<std::string> Rows(sqlite3* h, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
+        std::exit(1);
+    }
+    std::vector<std::string> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::string row;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            char value[64] = "null";
+            if (sqlite3_column_type(statement, i) != SQLITE_NULL) {
+                std::snprintf(value, sizeof value, "%.6f", sqlite3_column_double(statement, i));
+            }
+            row += std::string(i == 0 ? "" : " | ") + value;
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// How the two files differ in what `checks` read; empty when they agree.
+std::string Difference(jet::Database& program, jet::Database& hand,
+                       const std::vector<std::string>& checks) {
+    for (const std::string& sql : checks) {
+        const std::vector<std::string> mine = Rows(program.handle(), sql);
+        const std::vector<std::string> theirs = Rows(hand.handle(), sql);
+        if (mine.empty()) {
+            return "nothing written: " + sql;
+        }
+        for (std::size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
+            const std::string a = i < mine.size() ? mine[i] : "-";
+            const std::string b = i < theirs.size() ? theirs[i] : "-";
+            if (a != b) {
+                return sql + "\nrow " + std::to_string(i) + ": " + a + " (program) against " + b;
+            }
+        }
+    }
+    return {};
+}
+
+// What an expense of the documents `documents` of requirements `requirements` writes.
+std::vector<std::string> WrittenByExpense(const std::string& documents,
+                                          const std::string& requirements) {
+    return {"select id_expence_docum, id_storage, quantity, id_type_eating from expense where "
+            "id_expence_docum in (" + documents + ") order by id_expence_docum, id",
+            "select id, sum from expence_docum where id in (" + documents + ") order by id",
+            "select idm, stoim, id_ex, date_m from menutr where idm in (" + requirements +
+                ") order by idm",
+            "select idm, count(*), total(kol), total(kolv), total(kolN), total(kolNv), "
+            "total(id_eating), total(output) from menutr_point where idm in (" + requirements +
+                ") group by idm order by idm",
+            "select idskl from menutm where idm in (" + requirements + ") order by idtm",
+            "select eid, pid, kol, koef from VREM_TAB_KOL order by eid"};
+}
+
+// A row whose sides write: each side's copy, and how their first runs' writes differ.
+struct WritingRow {
+    std::unique_ptr<jet::Database> program;
+    std::unique_ptr<jet::Database> hand;
+    int programCopy = 0;  // the working copies the day's expense takes from
+    int handCopy = 0;
+    std::string difference;
+};
+
+int LoadedCopy(jet::Database& db) {
     const WorkingCopyResult loaded = LoadRequirement(
         db, {.dayMenuId = File().dayMenuId, .requirementId = File().requirementId});
-    if (!loaded.done()) {
-        state.SkipWithError("the requirement was not loaded");
+    return loaded.done() ? loaded.workingCopyId : 0;
+}
+
+// The day's own document taken again from the lots, as a re-run of a past day does; why it was
+// not, or empty.
+std::string ProgramExpense(jet::Database& db, int copy) {
+    RequirementExpense expense{.dayMenuId = File().dayMenuId, .workId = copy};
+    expense.requirementId = File().requirementId;
+    expense.storeId = File().requirementStore;
+    expense.quiet = true;
+    expense.backdated = true;
+    const RequirementExpenseOutcome outcome = RunRequirementExpense(db, expense);
+    return outcome.result == RequirementExpenseOutcome::Result::Done
+               ? std::string()
+               : "not executed: " + outcome.failure.toStdString();
+}
+
+void HandDayExpense(jet::Database& db, int copy) {
+    HandExpense(db.handle(), {File().dayMenuId, copy, File().requirementId,
+                              File().requirementStore, StoredRoundingDigits(), RoundingDigits});
+}
+
+WritingRow& ExpenseRow() {
+    static WritingRow row = [] {
+        WritingRow made;
+        made.program = OwnCopy(QStringLiteral("expense-program.mdb"));
+        made.hand = OwnCopy(QStringLiteral("expense-hand.mdb"));
+        made.programCopy = LoadedCopy(*made.program);
+        made.handCopy = LoadedCopy(*made.hand);
+        if (made.programCopy == 0 || made.handCopy == 0) {
+            made.difference = "the requirement was not loaded";
+            return made;
+        }
+        made.difference = ProgramExpense(*made.program, made.programCopy);
+        if (made.difference.empty()) {
+            HandDayExpense(*made.hand, made.handCopy);
+            made.difference =
+                Difference(*made.program, *made.hand,
+                           WrittenByExpense(std::to_string(File().expenseId),
+                                            std::to_string(File().requirementId)));
+        }
+        return made;
+    }();
+    return row;
+}
+
+void BM_DayExpense_Program(benchmark::State& state) {
+    WritingRow& row = ExpenseRow();
+    if (!row.difference.empty()) {
+        state.SkipWithError(("the sides differ: " + row.difference).c_str());
         return;
     }
-    const int copy = loaded.workingCopyId;
     for (auto _ : state) {
-        // The day's own document taken again from the lots, as a re-run of a past day does.
-        RequirementExpense expense{.dayMenuId = File().dayMenuId, .workId = copy};
-        expense.requirementId = File().requirementId;
-        expense.storeId = File().requirementStore;
-        expense.quiet = true;
-        expense.backdated = true;
-        const RequirementExpenseOutcome outcome = RunRequirementExpense(db, expense);
-        if (outcome.result != RequirementExpenseOutcome::Result::Done) {
-            state.SkipWithError(("not executed: " + outcome.failure.toStdString()).c_str());
+        if (const std::string failure = ProgramExpense(*row.program, row.programCopy);
+            !failure.empty()) {
+            state.SkipWithError(failure.c_str());
             break;
         }
     }
     state.counters["lines"] = WholeOf("select count(*) from expense where id_expence_docum = " +
                                       std::to_string(File().expenseId));
-    ClearTempRequirement(db, copy);
+}
+
+void BM_DayExpense_HandWrittenSqlite(benchmark::State& state) {
+    WritingRow& row = ExpenseRow();
+    if (!row.difference.empty()) {
+        state.SkipWithError(("the sides differ: " + row.difference).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        HandDayExpense(*row.hand, row.handCopy);
+    }
 }
 
 // The month's last 18 executed requirements, from the date of the earliest of them.
-void BM_MonthRecalc_Program(benchmark::State& state) {
-    jet::Database& db = Db();
-    const QDate from = jet::SerialToDate(WholeOf(
+QDate RecalcFrom() {
+    return jet::SerialToDate(WholeOf(
         "select \"date\" from MENUTR where status = -1 order by \"date\" desc limit 1 offset 17"));
+}
+
+bool ProgramRecalc(jet::Database& db) {
     ui::RecordingPresenter yes(ui::Answer::Yes);
     ui::ScopedPresenter scope(yes);
+    return RecalcBatchConsumption(db, {.fromDate = RecalcFrom()}) == RecalcResult::Done;
+}
+
+void HandMonthRecalc(jet::Database& db) {
+    HandRecalc(db.handle(), RecalcFrom(), StoredRoundingDigits(), RoundingDigits);
+}
+
+WritingRow& RecalcRow() {
+    static WritingRow row = [] {
+        WritingRow made;
+        made.program = OwnCopy(QStringLiteral("recalc-program.mdb"));
+        made.hand = OwnCopy(QStringLiteral("recalc-hand.mdb"));
+        if (!ProgramRecalc(*made.program)) {
+            made.difference = "not recalculated";
+            return made;
+        }
+        HandMonthRecalc(*made.hand);
+        const std::string from = std::to_string(jet::DateToSerial(RecalcFrom()));
+        const auto of = [&from](const std::string& column) {
+            return "select " + column + " from menutr where status = -1 and \"date\" >= " + from;
+        };
+        made.difference = Difference(*made.program, *made.hand,
+                                     WrittenByExpense(of("id_ex"), of("idm")));
+        return made;
+    }();
+    return row;
+}
+
+void BM_MonthRecalc_Program(benchmark::State& state) {
+    WritingRow& row = RecalcRow();
+    if (!row.difference.empty()) {
+        state.SkipWithError(("the sides differ: " + row.difference).c_str());
+        return;
+    }
     for (auto _ : state) {
-        if (RecalcBatchConsumption(db, {.fromDate = from}) != RecalcResult::Done) {
+        if (!ProgramRecalc(*row.program)) {
             state.SkipWithError("not recalculated");
             break;
         }
     }
     state.counters["requirements"] =
         WholeOf("select count(*) from MENUTR where status = -1 and \"date\" >= " +
-                std::to_string(jet::DateToSerial(from)));
+                std::to_string(jet::DateToSerial(RecalcFrom())));
+}
+
+void BM_MonthRecalc_HandWrittenSqlite(benchmark::State& state) {
+    WritingRow& row = RecalcRow();
+    if (!row.difference.empty()) {
+        state.SkipWithError(("the sides differ: " + row.difference).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        HandMonthRecalc(*row.hand);
+    }
 }
 
 void BM_DayProductsAgainstBalances_Program(benchmark::State& state) {
@@ -78,5 +262,7 @@ void BM_DayProductsAgainstBalances_Program(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DayExpense_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayExpense_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthRecalc_Program)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MonthRecalc_HandWrittenSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DayProductsAgainstBalances_Program)->Unit(benchmark::kMillisecond);
