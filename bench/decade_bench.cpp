@@ -36,6 +36,7 @@
 
 #include "decade_file.h"
 #include "decade_hand_expansion.h"
+#include "decade_hand_expense.h"
 
 // Ten years of one kindergarten (bench/make_decade_db.py), made once into a cache folder
 // ($DECADE_BENCH_CACHE, else decade-cache beside the executable; DECADE_BENCH_REBUILD=1 makes
@@ -401,19 +402,15 @@ std::map<int, double> HandBalances(jet::Database& db, bool wholeGrams, int store
         storeId == 0 ? std::string()
                      : " and s.IDSS = " + std::to_string(storeId) +
                            " and exists (select 1 from storages g where g.IDSS = s.IDSS)";
+    // The lots' expense and write-off read from the kept totals, as the program reads them.
     Statement rows(
         db.handle(),
-        "with lots as (select s.id, s.id_product, s.quantity, s.id_ed_izmer from storage s left "
-        "join receipt r on r.id = s.id_receipt where (case when s.status = -1 then s.status "
-        "else r.status end) = -1 and (case when s.status = -1 then coalesce(s.rddate, 32874) "
-        "else r.rdate end) < " + upTo + store +
-            "), ex as (select x.id_storage as lot, sum(x.quantity) as q from expense x join "
-            "expence_docum d on d.id = x.id_expence_docum where d.status = -1 and d.ddate < " +
-            upTo + " and d.id <> " + std::to_string(File().expenseId) +
-            " group by x.id_storage), wo as (select w.id_storage as lot, sum(w.quantity) as q "
-            "from spisanie_point w join spisanie d on d.id = w.id_spisanie where d.status = -1 "
-            "and d.wdate < " + upTo +
-            " group by w.id_storage), g as (select l.id_product as pid, sum((l.quantity - case "
+        KeptLotSums(db.handle(), jet::DateToSerial(File().day.addDays(1)), File().expenseId) +
+            ", lots as (select s.id, s.id_product, s.quantity, s.id_ed_izmer from storage s left "
+            "join receipt r on r.id = s.id_receipt where (case when s.status = -1 then s.status "
+            "else r.status end) = -1 and (case when s.status = -1 then coalesce(s.rddate, 32874) "
+            "else r.rdate end) < " + upTo + store +
+            "), g as (select l.id_product as pid, sum((l.quantity - case "
             "when ex.q > 0 then ex.q else 0 end - case when wo.q > 0 then wo.q else 0 end) * "
             "e.koef) as g from lots l left join ex on ex.lot = l.id left join wo on wo.lot = l.id "
             "join ed_izmer e on e.id = l.id_ed_izmer group by l.id_product) select g.pid, " +
