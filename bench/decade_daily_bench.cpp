@@ -1,9 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QFile>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,70 +16,13 @@
 
 #include "decade_file.h"
 #include "decade_hand_expense.h"
+#include "decade_sides.h"
 
 // The day's work beyond the balances on the ten-year file, each row timed through the
 // program's own routine as the window runs it: the expense of the day's requirement, the
 // recalculation of a month's lot consumption and the day's products against the balances.
-// The rows that write run each side on a copy of the file of its own, so that neither sees
-// the other's writes; both sides' writes are compared once before the timing.
 
 namespace {
-
-// A copy of the ten-year file as the run found it, opened by the program's layer.
-std::unique_ptr<jet::Database> OwnCopy(const QString& name) {
-    Db();
-    const QString path = File().folder.filePath(name);
-    QFile::remove(path);
-    if (!QFile::copy(File().path, path)) {
-        std::fprintf(stderr, "cannot copy the ten-year file to %s\n", qPrintable(path));
-        std::exit(1);
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return jet::Database::Open(path);
-}
-
-// The rows `sql` gives, each as one text, numbers to 6 decimals.
-std::vector<std::string> Rows(sqlite3* h, const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
-        std::exit(1);
-    }
-    std::vector<std::string> rows;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        std::string row;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            char value[64] = "null";
-            if (sqlite3_column_type(statement, i) != SQLITE_NULL) {
-                std::snprintf(value, sizeof value, "%.6f", sqlite3_column_double(statement, i));
-            }
-            row += std::string(i == 0 ? "" : " | ") + value;
-        }
-        rows.push_back(row);
-    }
-    sqlite3_finalize(statement);
-    return rows;
-}
-
-// How the two files differ in what `checks` read; empty when they agree.
-std::string Difference(jet::Database& program, jet::Database& hand,
-                       const std::vector<std::string>& checks) {
-    for (const std::string& sql : checks) {
-        const std::vector<std::string> mine = Rows(program.handle(), sql);
-        const std::vector<std::string> theirs = Rows(hand.handle(), sql);
-        if (mine.empty()) {
-            return "nothing written: " + sql;
-        }
-        for (std::size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
-            const std::string a = i < mine.size() ? mine[i] : "-";
-            const std::string b = i < theirs.size() ? theirs[i] : "-";
-            if (a != b) {
-                return sql + "\nrow " + std::to_string(i) + ": " + a + " (program) against " + b;
-            }
-        }
-    }
-    return {};
-}
 
 // What an expense of the documents `documents` of requirements `requirements` writes.
 std::vector<std::string> WrittenByExpense(const std::string& documents,
@@ -98,15 +38,6 @@ std::vector<std::string> WrittenByExpense(const std::string& documents,
             "select idskl from menutm where idm in (" + requirements + ") order by idtm",
             "select eid, pid, kol, koef from VREM_TAB_KOL order by eid"};
 }
-
-// A row whose sides write: each side's copy, and how their first runs' writes differ.
-struct WritingRow {
-    std::unique_ptr<jet::Database> program;
-    std::unique_ptr<jet::Database> hand;
-    int programCopy = 0;  // the working copies the day's expense takes from
-    int handCopy = 0;
-    std::string difference;
-};
 
 int LoadedCopy(jet::Database& db) {
     const WorkingCopyResult loaded = LoadRequirement(

@@ -3,12 +3,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/norms_analysis.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/printout_files.h"
+#include "common/program_switches.h"
 #include "orders/order_run.h"
 #include "platform/jet/database.h"
 #include "platform/sheet/workbook.h"
@@ -19,6 +25,8 @@
 #include "requirement_printouts/official_form_sheet.h"
 
 #include "decade_file.h"
+#include "decade_hand_reports.h"
+#include "decade_sides.h"
 #include "hand_statement.h"
 #include "statements_direct.h"
 #include "xlsx_difference.h"
@@ -36,23 +44,98 @@ void InstallTemplate(const QString& name) {
                 TemplatePath(name));
 }
 
+int MenuType() {
+    return WholeOf("select min(id) from type_menu");
+}
+
+// The list's texts, row by row and cell by cell.
+std::vector<QStringList> ListTexts(const AnalysisRows& rows) {
+    std::vector<QStringList> texts;
+    for (const AnalysisRow& row : rows) {
+        QStringList cells;
+        for (const AnalysisCell& cell : row.cells) {
+            cells << cell.text + (cell.bold ? QStringLiteral("|b") : QString()) +
+                         QStringLiteral("|%1").arg(static_cast<int>(cell.colour));
+        }
+        texts.push_back(cells);
+    }
+    return texts;
+}
+
+std::optional<AnalysisRows> ProgramNorms(jet::Database& db) {
+    if (CalcNormsAnalysis(db, MenuType()) != NormsOutcome::Done) {
+        return std::nullopt;
+    }
+    return NormsListRows(db, MenuType());
+}
+
+// Both sides' lists and the work tables they leave, compared once.
+WritingRow& NormsRow() {
+    static WritingRow row = [] {
+        WritingRow made;
+        made.program = OwnCopy(QStringLiteral("norms-program.mdb"));
+        made.hand = OwnCopy(QStringLiteral("norms-hand.mdb"));
+        const std::optional<AnalysisRows> program = ProgramNorms(*made.program);
+        if (!program) {
+            made.difference = "no planned day";
+            return made;
+        }
+        const std::vector<QStringList> mine = ListTexts(*program);
+        const std::vector<QStringList> theirs =
+            ListTexts(HandNormsAnalysis(made.hand->handle(), MenuType()));
+        for (std::size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
+            const QString a = i < mine.size() ? mine[i].join(QLatin1Char(';')) : QString();
+            const QString b = i < theirs.size() ? theirs[i].join(QLatin1Char(';')) : QString();
+            if (a != b) {
+                made.difference = QStringLiteral("list row %1: %2 (program) against %3")
+                                      .arg(i)
+                                      .arg(a, b)
+                                      .toStdString();
+                return made;
+            }
+        }
+        made.difference = Difference(
+            *made.program, *made.hand,
+            {"select tid, pid, count(*), total(plano), min(pname), min(shname), total(did), "
+             "total(id_eating) from vremTablAnaliz group by tid, pid order by tid, pid",
+             "select id_type_menu, id_product, id, tt, pp, plan, norm, otkl, otklRazn, gname "
+             "from jjj order by id, id_product, gname, norm"});
+        return made;
+    }();
+    return row;
+}
+
 void BM_NormsAnalysis_Program(benchmark::State& state) {
-    jet::Database& db = Db();
-    const int menuType = WholeOf("select min(id) from type_menu");
+    WritingRow& row = NormsRow();
+    if (!row.difference.empty()) {
+        state.SkipWithError(("the sides differ: " + row.difference).c_str());
+        return;
+    }
     std::size_t rows = 0;
     for (auto _ : state) {
-        if (CalcNormsAnalysis(db, menuType) != NormsOutcome::Done) {
+        const std::optional<AnalysisRows> list = ProgramNorms(*row.program);
+        if (!list) {
             state.SkipWithError("no planned day");
             break;
         }
-        rows = NormsListRows(db, menuType).size();
+        rows = list->size();
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-// Each run writes its order, which no balance reads.
-void BM_OrderRun_Program(benchmark::State& state) {
-    jet::Database& db = Db();
+void BM_NormsAnalysis_HandWrittenSqlite(benchmark::State& state) {
+    WritingRow& row = NormsRow();
+    if (!row.difference.empty()) {
+        state.SkipWithError(("the sides differ: " + row.difference).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HandNormsAnalysis(row.hand->handle(), MenuType()));
+    }
+}
+
+// Whether the run wrote an order.
+bool ProgramOrderRun(jet::Database& db) {
     ui::RecordingPresenter ok(ui::Answer::Ok);
     ui::ScopedPresenter scope(ok);
     OrderRunPorts ports;
@@ -63,11 +146,59 @@ void BM_OrderRun_Program(benchmark::State& state) {
         return choice.days.empty() ? std::nullopt : std::optional(choice.days.front().id);
     };
     ports.showOrder = [](std::int32_t) {};
-    for (auto _ : state) {
-        if (RunAutoOrder(db, ports, File().day).outcome == OrderRunOutcome::Failed) {
-            state.SkipWithError("the order run failed");
-            break;
+    const OrderRunResult result = RunAutoOrder(db, ports, File().day);
+    if (result.outcome == OrderRunOutcome::Failed) {
+        std::fprintf(stderr, "the order run failed\n");
+        std::exit(1);
+    }
+    return result.orderId != 0;
+}
+
+bool HandOrder(jet::Database& db) {
+    return HandOrderRun(db.handle(), File().day, StoredRoundingDigits());
+}
+
+// The work tables both sides leave, and whether either wrote an order, compared once.
+WritingRow& OrderRow() {
+    static WritingRow row = [] {
+        WritingRow made;
+        made.program = OwnCopy(QStringLiteral("order-program.mdb"));
+        made.hand = OwnCopy(QStringLiteral("order-hand.mdb"));
+        if (ProgramOrderRun(*made.program) != HandOrder(*made.hand)) {
+            made.difference = "one side wrote an order, the other did not";
+            return made;
         }
+        made.difference = Difference(
+            *made.program, *made.hand,
+            {"select pid, idss, pname, osted, bolll, koef from VREM_OS order by pid, idss, koef",
+             "select count(*) from VREM_TAB", "select count(*) from VREM_TAB_KOL",
+             "select count(*), total(\"SUM\") from orders"});
+        return made;
+    }();
+    return row;
+}
+
+// The file's order settings hold none in use: the run counts the balances, finds nothing
+// short and writes no order.
+void BM_OrderRun_Program(benchmark::State& state) {
+    WritingRow& row = OrderRow();
+    if (!row.difference.empty()) {
+        state.SkipWithError(("the sides differ: " + row.difference).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ProgramOrderRun(*row.program));
+    }
+}
+
+void BM_OrderRun_HandWrittenSqlite(benchmark::State& state) {
+    WritingRow& row = OrderRow();
+    if (!row.difference.empty()) {
+        state.SkipWithError(("the sides differ: " + row.difference).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HandOrder(*row.hand));
     }
 }
 
@@ -214,7 +345,9 @@ void BM_Issues0504038Year_HandWritten(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_NormsAnalysis_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormsAnalysis_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderRun_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderRun_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficialForm0504202_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Issues0504038Year_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Issues0504038Year_HandWritten)->Unit(benchmark::kMillisecond);
