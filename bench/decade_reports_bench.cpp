@@ -28,6 +28,7 @@
 #include "decade_hand_reports.h"
 #include "decade_sides.h"
 #include "hand_statement.h"
+#include "print_forms_direct.h"
 #include "statements_direct.h"
 #include "xlsx_difference.h"
 
@@ -225,12 +226,53 @@ bool OfficialFormByProgram(const QString& path) {
     return book.SaveAs(path);
 }
 
-void BM_OfficialForm0504202_Program(benchmark::State& state) {
+bool OfficialFormByHand(const QString& path) {
+    return WriteOfficialFormByHand(
+        Db().handle(), QStringLiteral(FORMS_FOLDER), path,
+        {File().dayMenuId, File().requirementId, File().requirementStore});
+}
+
+// Both sides' files compared once, cell by cell, before the timing (their values and looks: the
+// hand-written side writes the page and column set-up of its own).
+bool SameOfficialForm(benchmark::State& state) {
     InstallTemplate(QStringLiteral("Меню-требование (ОКУД 0504202)"));
     shell::SetDesktopOpeningEnabled(false);
+    static const std::string difference = [] {
+        const QString program = File().folder.filePath(QStringLiteral("official-program.xlsx"));
+        const QString hand = File().folder.filePath(QStringLiteral("official-hand.xlsx"));
+        if (!OfficialFormByProgram(program) || !OfficialFormByHand(hand)) {
+            return std::string("a side saved no file");
+        }
+        return XlsxDifference(program, hand, {.valuesUnderMerges = false, .layout = false})
+            .toStdString();
+    }();
+    if (!difference.empty()) {
+        state.SkipWithError(("the program and the hand-written side differ: " + difference).c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_OfficialForm0504202_Program(benchmark::State& state) {
+    if (!SameOfficialForm(state)) {
+        return;
+    }
     const QString path = File().folder.filePath(QStringLiteral("official.xlsx"));
     for (auto _ : state) {
         if (!OfficialFormByProgram(path)) {
+            state.SkipWithError("not saved");
+            break;
+        }
+    }
+}
+
+void BM_OfficialForm0504202_HandWritten(benchmark::State& state) {
+    if (!SameOfficialForm(state)) {
+        return;
+    }
+    const QString path = File().folder.filePath(QStringLiteral("official-hand.xlsx"));
+    for (auto _ : state) {
+        if (!OfficialFormByHand(path)) {
             state.SkipWithError("not saved");
             break;
         }
@@ -349,5 +391,6 @@ BENCHMARK(BM_NormsAnalysis_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderRun_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderRun_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficialForm0504202_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficialForm0504202_HandWritten)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Issues0504038Year_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Issues0504038Year_HandWritten)->Unit(benchmark::kMillisecond);

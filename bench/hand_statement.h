@@ -31,6 +31,7 @@ public:
     int integer(int column) { return sqlite3_column_int(s_, column); }
     double number(int column) { return sqlite3_column_double(s_, column); }
     bool null(int column) { return sqlite3_column_type(s_, column) == SQLITE_NULL; }
+    int type(int column) { return sqlite3_column_type(s_, column); }
     QString text(int column) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, column)),
                                  sqlite3_column_bytes(s_, column));

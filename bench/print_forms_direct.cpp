@@ -1,6 +1,7 @@
 #include "print_forms_direct.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -70,8 +71,25 @@ struct HandProduct {
 struct Quantity {
     double perPortion = 0, allPortions = 0;
 };
+// A field written as it is stored: a number, a text, or nothing for Null.
+struct HandValue {
+    std::optional<double> number;
+    std::optional<QString> text;
+};
+HandValue ValueOf(Statement& row, int column) {
+    if (row.null(column)) {
+        return {};
+    }
+    const int type = row.type(column);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        return {row.number(column), std::nullopt};
+    }
+    return {std::nullopt, row.text(column)};
+}
+
 struct HandData {
     QString director, institution, storekeeper, responsible;
+    HandValue inn, okpo, unit;
     QString dayNumber;
     double date = 0;
     std::vector<HandCategory> categories;
@@ -84,8 +102,25 @@ struct HandData {
     std::map<std::pair<int, int>, Quantity> quantities;  // (column, product)
 };
 
-std::vector<HandColumn> HandColumns(sqlite3* h, bool staff) {
-    Statement rows(h, staff ? "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
+// `sql` written for the first day menu and requirement of a file, made to read those asked
+// for: "id_day_menu=1", "idm=1", "where id=1" and the STORE mark of the lots' store.
+std::string Ids(const HandFormRequest& q, std::string sql) {
+    const auto replace = [&sql](const std::string& from, const std::string& to) {
+        for (std::size_t at = sql.find(from); at != std::string::npos;
+             at = sql.find(from, at + to.size())) {
+            sql.replace(at, from.size(), to);
+        }
+    };
+    replace("id_day_menu=1", "id_day_menu=" + std::to_string(q.dayMenuId));
+    replace("idm=1", "idm=" + std::to_string(q.requirementId));
+    replace("day_menu where id=1", "day_menu where id=" + std::to_string(q.dayMenuId));
+    replace(" STORE ", q.storeId == 0 ? std::string()
+                                      : " and s.IDSS=" + std::to_string(q.storeId));
+    return sql;
+}
+
+std::vector<HandColumn> HandColumns(sqlite3* h, bool staff, const HandFormRequest& q) {
+    Statement rows(h, Ids(q, staff ? "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
                               "from menutr_point m, card_recipes c, eating e, type_eating t "
                               "where m.id_card=c.id and m.id_eating=e.id and "
                               "m.id_type_eating=t.id and m.idm=1 and t.pes=-1 group by c.id, "
@@ -94,12 +129,13 @@ std::vector<HandColumn> HandColumns(sqlite3* h, bool staff) {
                               "from menutr_point m, card_recipes c, eating e, type_eating t "
                               "where m.id_card=c.id and m.id_eating=e.id and "
                               "m.id_type_eating=t.id and m.idm=1 and t.pes=0 group by c.id, "
-                              "m.output, t.id, e.id order by max(m.idmp)");
+                              "m.output, t.id, e.id order by max(m.idmp)").c_str());
     std::vector<HandColumn> columns;
-    Statement eaters(h,
+    Statement eaters(h, Ids(q,
                      "select max(quantity) from quantity_eating q, day_menu_point d where "
                      "q.id_type_eating=? and d.id=q.id_day_menu_point and d.id_day_menu=1 "
-                     "and d.id_card_recipe=? and d.id_eating=?");
+                     "and d.id_card_recipe=? and d.id_eating=?")
+                                .c_str());
     while (rows.step()) {
         HandColumn c{rows.integer(0), rows.integer(3), rows.integer(5), rows.number(2),
                      rows.text(1),    rows.text(4),    rows.text(6),    0};
@@ -116,12 +152,12 @@ std::vector<HandColumn> HandColumns(sqlite3* h, bool staff) {
 }
 
 // The latest counting lots' prices up to the day: per gram, or in the product's own unit.
-const char* LotPricesSql(bool perGram) {
-    return perGram ? "with lots as (select s.id_product as pid, s.cost * 1.0 / e.koef as st, "
+std::string LotPricesSql(bool perGram, const HandFormRequest& q) {
+    return Ids(q, perGram ? "with lots as (select s.id_product as pid, s.cost * 1.0 / e.koef as st, "
                      "case when s.status=-1 then coalesce(s.rddate, ?2) else r.rdate end as dd "
                      "from storage s left join receipt r on r.id=s.id_receipt left join "
                      "ed_izmer e on e.id=s.id_ed_izmer where (case when s.status=-1 then "
-                     "s.status else r.status end)=-1 and s.cost / e.koef is not null), "
+                     "s.status else r.status end)=-1 and s.cost / e.koef is not null STORE ), "
                      "latest as (select pid, max(dd) as dd from lots where dd < ?1 group by "
                      "pid), prices as (select l.pid, max(l.st) as st from lots l join latest m "
                      "on m.pid=l.pid and m.dd=l.dd group by l.pid) "
@@ -133,28 +169,31 @@ const char* LotPricesSql(bool perGram) {
                      "ed_izmer e on e.id=s.id_ed_izmer left join products p on "
                      "p.id=s.id_product left join ed_izmer e2 on e2.id=p.id_ed_izmer where "
                      "(case when s.status=-1 then s.status else r.status end)=-1 and s.cost is "
-                     "not null), latest as (select pid, max(dd) as dd from lots where dd < ?1 "
+                     "not null STORE ), latest as (select pid, max(dd) as dd from lots where dd < ?1 "
                      "group by pid) select l.pid, max(l.st) from lots l join latest m on "
-                     "m.pid=l.pid and m.dd=l.dd group by l.pid";
+                     "m.pid=l.pid and m.dd=l.dd group by l.pid");
 }
 
-HandData ReadByHand(sqlite3* h, bool official) {
+HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
     HandData data;
     Statement inf(h,
                   "select famdir, imdir, otchdir, naim, famk, imk, otchk, fammat, immat, "
-                  "otchmat from INF");
+                  "otchmat, inn, okpo, struktur from INF");
     if (inf.step()) {
+        data.inn = ValueOf(inf, 10);
+        data.okpo = ValueOf(inf, 11);
+        data.unit = ValueOf(inf, 12);
         data.director = ShortName(inf.text(0), inf.text(1), inf.text(2));
         data.institution = inf.text(3).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         data.storekeeper = ShortName(inf.text(4), inf.text(5), inf.text(6));
         data.responsible = ShortName(inf.text(7), inf.text(8), inf.text(9));
     }
-    Statement day(h, "select ddate, nom from day_menu where id=1");
+    Statement day(h, Ids(q, "select ddate, nom from day_menu where id=1").c_str());
     if (day.step()) {
         data.date = day.number(0);
         data.dayNumber = day.text(1);
     }
-    Statement categories(h, official ? "select t.id, t.shname, max(q.quantity), t.kod from "
+    Statement categories(h, Ids(q, official ? "select t.id, t.shname, max(q.quantity), t.kod from "
                                        "type_eating t, quantity_eating q, day_menu_point d "
                                        "where q.id_type_eating=t.id and d.id_day_menu=1 and "
                                        "d.id=q.id_day_menu_point and t.pes=0 group by t.id "
@@ -162,12 +201,13 @@ HandData ReadByHand(sqlite3* h, bool official) {
                                      : "select t.id, t.shname, max(q.quantity), t.kod from "
                                        "type_eating t, quantity_eating q, day_menu_point d "
                                        "where q.id_type_eating=t.id and d.id_day_menu=1 and "
-                                       "d.id=q.id_day_menu_point group by t.id order by t.id");
+                                       "d.id=q.id_day_menu_point group by t.id order by t.id")
+                                    .c_str());
     Statement planned(h,
                       "select stoim from plstoim where id_type_eating=? and pldate<? order by "
                       "pldate desc");
     std::map<int, double> costs;
-    Statement lotCosts(h, LotPricesSql(true));
+    Statement lotCosts(h, LotPricesSql(true, q).c_str());
     lotCosts.bind(1, data.date + 1);
     lotCosts.bind(2, kLotDateWhenNone);
     while (lotCosts.step()) {
@@ -186,10 +226,11 @@ HandData ReadByHand(sqlite3* h, bool official) {
         category.actual = RoundHalfEven(RoundHalfEven(costs[category.id], 2), 2);
         data.categories.push_back(category);
     }
-    Statement active(h,
+    Statement active(h, Ids(q,
                      "select distinct t.id, t.shname, t.pes from quantity_eating q, "
                      "day_menu_point d, type_eating t where d.id=q.id_day_menu_point and "
-                     "d.id_day_menu=1 and q.quantity>0 and t.id=q.id_type_eating order by t.id");
+                     "d.id_day_menu=1 and q.quantity>0 and t.id=q.id_type_eating order by t.id")
+                            .c_str());
     while (active.step()) {
         if (active.integer(2) == 0) {
             data.children.emplace_back(active.integer(0), active.text(1));
@@ -197,28 +238,33 @@ HandData ReadByHand(sqlite3* h, bool official) {
             data.staffTypes.push_back(active.integer(0));
         }
     }
-    Statement staff(h,
+    Statement staff(h, Ids(q,
                     "select max(q.quantity) from type_eating t, quantity_eating q, "
                     "day_menu_point d where q.id_type_eating=t.id and d.id_day_menu=1 and "
-                    "d.id=q.id_day_menu_point and t.pes=-1 group by t.id order by t.id");
+                    "d.id=q.id_day_menu_point and t.pes=-1 group by t.id order by t.id")
+                           .c_str());
     data.staffEaters = staff.step() ? staff.number(0) : 0;
     Statement pair(h, "select id from type_eating where pes=-1 order by id");
     data.staffPair = pair.step() ? pair.integer(0) : 0;
-    data.childColumns = HandColumns(h, false);
+    data.childColumns = HandColumns(h, false, q);
     if (official) {
-        data.staffColumns = HandColumns(h, true);
+        data.staffColumns = HandColumns(h, true, q);
     }
+    // Only the new template prices its products.
     std::map<int, double> prices;
-    Statement lotPrices(h, LotPricesSql(false));
-    lotPrices.bind(1, data.date + 1);
-    lotPrices.bind(2, kLotDateWhenNone);
-    while (lotPrices.step()) {
-        prices[lotPrices.integer(0)] = RoundHalfEven(lotPrices.number(1), 2);
+    if (!official) {
+        Statement lotPrices(h, LotPricesSql(false, q).c_str());
+        lotPrices.bind(1, data.date + 1);
+        lotPrices.bind(2, kLotDateWhenNone);
+        while (lotPrices.step()) {
+            prices[lotPrices.integer(0)] = RoundHalfEven(lotPrices.number(1), 2);
+        }
     }
-    Statement products(h,
+    Statement products(h, Ids(q,
                        "select distinct trim(p.pname), p.id, trim(e.ename), trim(p.schif), e.koef "
                        "from menutr_point m join products p on p.id=m.id_product left join "
-                       "ed_izmer e on e.id=p.id_ed_izmer where m.idm=1 order by 1, 2");
+                       "ed_izmer e on e.id=p.id_ed_izmer where m.idm=1 order by 1 collate JETTEXT, 2")
+                              .c_str());
     while (products.step()) {
         const int id = products.integer(1);
         data.products.push_back(
@@ -227,9 +273,10 @@ HandData ReadByHand(sqlite3* h, bool official) {
     }
     std::vector<HandColumn> columns = data.childColumns;
     columns.insert(columns.end(), data.staffColumns.begin(), data.staffColumns.end());
-    Statement lines(h,
+    Statement lines(h, Ids(q,
                     "select id_card, id_type_eating, id_eating, output, id_product, kolN, "
-                    "kolNv from menutr_point where idm=1 order by idmp");
+                    "kolNv from menutr_point where idm=1 order by idmp")
+                           .c_str());
     std::map<std::tuple<int, int, int, double>, int> columnOf;
     for (std::size_t c = columns.size(); c-- > 0;) {
         columnOf[{columns[c].card, columns[c].type, columns[c].meal, columns[c].output}] =
@@ -285,7 +332,7 @@ void ApplyWidthsAndHeights(direct::Sheet& sheet, const direct::Template& form,
 // ---- the new template ----
 
 bool NewTemplate(sqlite3* h, const direct::Template& form, const QString& path) {
-    const HandData data = ReadByHand(h, false);
+    const HandData data = ReadByHand(h, false, {});
     const NewTemplatePositions at = NewTemplateLayout(
         static_cast<int>(data.categories.size()), static_cast<int>(data.childColumns.size()),
         static_cast<int>(data.children.size()), static_cast<int>(data.products.size()));
@@ -511,8 +558,9 @@ bool NewTemplate(sqlite3* h, const direct::Template& form, const QString& path) 
 
 // ---- the official form ----
 
-bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path) {
-    const HandData data = ReadByHand(h, true);
+bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
+                  const HandFormRequest& q) {
+    const HandData data = ReadByHand(h, true, q);
     const int children = static_cast<int>(data.categories.size());
     const OfficialFormPositions at = OfficialFormLayout(
         children, static_cast<int>(data.childColumns.size()),
@@ -555,6 +603,14 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path)
     sheet.text(6, 21, Utf8(data.institution));
     if (!data.responsible.isEmpty()) {
         sheet.text(9, 24, Utf8(data.responsible));
+    }
+    for (const auto& [row, column, value] :
+         {std::tuple{7, 23, &data.inn}, {7, 31, &data.okpo}, {8, 23, &data.unit}}) {
+        if (value->number) {
+            sheet.number(row, column, *value->number);
+        } else if (value->text) {
+            sheet.text(row, column, Utf8(*value->text));
+        }
     }
     // The category table.
     Sum eaters, planned, actual;
@@ -754,6 +810,24 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path)
             }
         }
     }
+    // Without staff dishes the staff pair shows 0 on both rows of every product.
+    if (at.staffDishColumns == 0) {
+        const int C = at.staffPairColumn() - 1;
+        const bool merged = std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
+            return pair.second == at.staffPairColumn();
+        });
+        const std::set<int> productRows(at.productRows.begin(), at.productRows.end());
+        for (int r = B + 10; r <= at.E; ++r) {
+            if (productRows.count(r) == 0 && productRows.count(r - 1) == 0) {
+                r += 8;
+                continue;
+            }
+            if (!merged) {
+                sheet.merge({r - 2, C, r - 2, C + 1}, right);
+            }
+            sheet.number(r - 2, C, 0, right);
+        }
+    }
     worksheet_set_column(ws, 7, 8, LXW_DEF_COL_WIDTH, sheet.format([] {
                              Look wrapped;
                              wrapped.wrap = true;
@@ -786,7 +860,8 @@ bool WriteNewTemplateByHand(sqlite3* handle, const QString& formsFolder, const Q
     return NewTemplate(handle, FormTemplate(formsFolder, "Меню-требование№299"), path);
 }
 
-bool WriteOfficialFormByHand(sqlite3* handle, const QString& formsFolder, const QString& path) {
+bool WriteOfficialFormByHand(sqlite3* handle, const QString& formsFolder, const QString& path,
+                             const HandFormRequest& request) {
     return OfficialForm(handle, FormTemplate(formsFolder, "Меню-требование (ОКУД 0504202)"),
-                        path);
+                        path, request);
 }

@@ -9,5 +9,14 @@
 
 #include <QString>
 
+// The day menu and stored requirement printed, and the store whose lot prices cost it (0: every
+// store).
+struct HandFormRequest {
+    int dayMenuId = 1;
+    int requirementId = 1;
+    int storeId = 0;
+};
+
 bool WriteNewTemplateByHand(sqlite3* handle, const QString& formsFolder, const QString& path);
-bool WriteOfficialFormByHand(sqlite3* handle, const QString& formsFolder, const QString& path);
+bool WriteOfficialFormByHand(sqlite3* handle, const QString& formsFolder, const QString& path,
+                             const HandFormRequest& request = {});
