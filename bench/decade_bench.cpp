@@ -409,7 +409,8 @@ std::map<int, double> HandBalances(jet::Database& db, bool wholeGrams, int store
             ", lots as (select s.id, s.id_product, s.quantity, s.id_ed_izmer from storage s left "
             "join receipt r on r.id = s.id_receipt where (case when s.status = -1 then s.status "
             "else r.status end) = -1 and (case when s.status = -1 then coalesce(s.rddate, 32874) "
-            "else r.rdate end) < " + upTo + store +
+            "else r.rdate end) < " +
+            upTo + store +
             "), g as (select l.id_product as pid, sum((l.quantity - case "
             "when ex.q > 0 then ex.q else 0 end - case when wo.q > 0 then wo.q else 0 end) * "
             "e.koef) as g from lots l left join ex on ex.lot = l.id left join wo on wo.lot = l.id "

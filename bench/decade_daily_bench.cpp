@@ -27,16 +27,18 @@ namespace {
 // What an expense of the documents `documents` of requirements `requirements` writes.
 std::vector<std::string> WrittenByExpense(const std::string& documents,
                                           const std::string& requirements) {
-    return {"select id_expence_docum, id_storage, quantity, id_type_eating from expense where "
-            "id_expence_docum in (" + documents + ") order by id_expence_docum, id",
-            "select id, sum from expence_docum where id in (" + documents + ") order by id",
-            "select idm, stoim, id_ex, date_m from menutr where idm in (" + requirements +
-                ") order by idm",
-            "select idm, count(*), total(kol), total(kolv), total(kolN), total(kolNv), "
-            "total(id_eating), total(output) from menutr_point where idm in (" + requirements +
-                ") group by idm order by idm",
-            "select idskl from menutm where idm in (" + requirements + ") order by idtm",
-            "select eid, pid, kol, koef from VREM_TAB_KOL order by eid"};
+    return {
+        "select id_expence_docum, id_storage, quantity, id_type_eating from expense where "
+        "id_expence_docum in (" +
+            documents + ") order by id_expence_docum, id",
+        "select id, sum from expence_docum where id in (" + documents + ") order by id",
+        "select idm, stoim, id_ex, date_m from menutr where idm in (" + requirements +
+            ") order by idm",
+        "select idm, count(*), total(kol), total(kolv), total(kolN), total(kolNv), "
+        "total(id_eating), total(output) from menutr_point where idm in (" +
+            requirements + ") group by idm order by idm",
+        "select idskl from menutm where idm in (" + requirements + ") order by idtm",
+        "select eid, pid, kol, koef from VREM_TAB_KOL order by eid"};
 }
 
 int LoadedCopy(jet::Database& db) {
@@ -60,8 +62,8 @@ std::string ProgramExpense(jet::Database& db, int copy) {
 }
 
 void HandDayExpense(jet::Database& db, int copy) {
-    HandExpense(db.handle(), {File().dayMenuId, copy, File().requirementId,
-                              File().requirementStore, StoredRoundingDigits(), RoundingDigits});
+    HandExpense(db.handle(), {File().dayMenuId, copy, File().requirementId, File().requirementStore,
+                              StoredRoundingDigits(), RoundingDigits});
 }
 
 WritingRow& ExpenseRow() {
@@ -78,10 +80,9 @@ WritingRow& ExpenseRow() {
         made.difference = ProgramExpense(*made.program, made.programCopy);
         if (made.difference.empty()) {
             HandDayExpense(*made.hand, made.handCopy);
-            made.difference =
-                Difference(*made.program, *made.hand,
-                           WrittenByExpense(std::to_string(File().expenseId),
-                                            std::to_string(File().requirementId)));
+            made.difference = Difference(*made.program, *made.hand,
+                                         WrittenByExpense(std::to_string(File().expenseId),
+                                                          std::to_string(File().requirementId)));
         }
         return made;
     }();
@@ -146,8 +147,8 @@ WritingRow& RecalcRow() {
         const auto of = [&from](const std::string& column) {
             return "select " + column + " from menutr where status = -1 and \"date\" >= " + from;
         };
-        made.difference = Difference(*made.program, *made.hand,
-                                     WrittenByExpense(of("id_ex"), of("idm")));
+        made.difference =
+            Difference(*made.program, *made.hand, WrittenByExpense(of("id_ex"), of("idm")));
         return made;
     }();
     return row;

@@ -115,20 +115,23 @@ std::string KeptLotSums(sqlite3* h, double upTo, int document) {
     const std::string to = std::to_string(upTo);
     const std::string left = std::to_string(document);
     return "WITH ex AS (SELECT t.id_storage AS lot, CASE WHEN t.last_date < " + to +
-           " THEN t.total - CASE WHEN t.first_date <= " + documentDate + " AND t.last_date >= " +
-           documentDate +
+           " THEN t.total - CASE WHEN t.first_date <= " + documentDate +
+           " AND t.last_date >= " + documentDate +
            " THEN coalesce((SELECT sum(l.quantity) FROM expense l WHERE l.id_expence_docum = " +
            left +
            " AND l.id_storage = t.id_storage), 0) ELSE 0 END ELSE (SELECT sum(l.quantity) FROM "
            "expense l JOIN expence_docum d ON d.id = l.id_expence_docum WHERE d.status = -1 AND "
-           "d.ddate < " + to + " AND d.id <> " + left +
+           "d.ddate < " +
+           to + " AND d.id <> " + left +
            " AND l.id_storage = t.id_storage) END AS q FROM __lot_expense_totals t WHERE "
-           "t.first_date < " + to +
-           "), wo AS (SELECT t.id_storage AS lot, CASE WHEN t.last_date < " + to +
+           "t.first_date < " +
+           to + "), wo AS (SELECT t.id_storage AS lot, CASE WHEN t.last_date < " + to +
            " THEN t.total ELSE (SELECT sum(l.quantity) FROM spisanie_point l JOIN spisanie d ON "
-           "d.id = l.id_spisanie WHERE d.status = -1 AND d.wdate < " + to +
+           "d.id = l.id_spisanie WHERE d.status = -1 AND d.wdate < " +
+           to +
            " AND l.id_storage = t.id_storage) END AS q FROM __lot_writeoff_totals t WHERE "
-           "t.first_date < " + to + ")";
+           "t.first_date < " +
+           to + ")";
 }
 
 namespace {
@@ -160,8 +163,8 @@ std::vector<ExpenseLot> HandLots(sqlite3* h, double day, int storeId, int docume
         lot.productId = rows.Whole(1);
         lot.lotFactor = rows.Number(2);
         const int rule = rows.IsNull(4) ? 0 : rows.Whole(4);
-        lot.decimals = LotDecimals(rule - 1 < 0 ? withoutRule : rule - 1, lot.lotFactor,
-                                   rows.Number(5));
+        lot.decimals =
+            LotDecimals(rule - 1 < 0 ? withoutRule : rule - 1, lot.lotFactor, rows.Number(5));
         lot.balance = jet::RoundHalfEven(rows.Number(6), lot.decimals);
         lot.productName = rows.Text(3);
         lots.push_back(lot);
@@ -187,13 +190,13 @@ double HandCost(sqlite3* h, const HandExpenseRun& run, double day) {
     if (types.empty()) {
         return 0;
     }
-    const std::string store = run.storeId != 0 ? " AND s.IDSS = " + std::to_string(run.storeId) : "";
+    const std::string store =
+        run.storeId != 0 ? " AND s.IDSS = " + std::to_string(run.storeId) : "";
     Sql rows(h,
              "WITH lines AS (SELECT m.id_type_eating AS tid, m.id_product AS pid, m.kolv AS q "
              "FROM menutr_point1 m JOIN products p ON p.id = m.id_product JOIN ed_izmer u ON "
              "u.id = p.id_ed_izmer WHERE m.idm1 = ?1 AND m.id_type_eating IN (" +
-                 List(types) +
-                 ")), latest AS (SELECT s.id_product AS pid, max(" + kLotDate +
+                 List(types) + ")), latest AS (SELECT s.id_product AS pid, max(" + kLotDate +
                  ") AS dd FROM (SELECT DISTINCT pid FROM lines) x JOIN storage s ON "
                  "s.id_product = x.pid LEFT JOIN receipt r ON r.id = s.id_receipt WHERE " +
                  kCounting + " AND " + kLotDate + " < ?2" + store +
@@ -306,8 +309,9 @@ void HandExpense(sqlite3* h, const HandExpenseRun& run, bool inTransaction) {
     }
     Exec(h, "DELETE FROM VREM_TAB_KOL");
     {
-        Sql insert(h, "INSERT INTO VREM_TAB_KOL (pid, pname, kol, koef, eid) VALUES (?1, ?2, ?3, "
-                      "?4, ?5)");
+        Sql insert(h,
+                   "INSERT INTO VREM_TAB_KOL (pid, pname, kol, koef, eid) VALUES (?1, ?2, ?3, "
+                   "?4, ?5)");
         for (const ExpenseLot& lot : lots) {
             insert.Run(lot.productId, lot.productName, lot.balance, lot.lotFactor, lot.lotId);
         }
@@ -325,8 +329,8 @@ void HandExpense(sqlite3* h, const HandExpenseRun& run, bool inTransaction) {
     }
     Sql(h, "UPDATE menutr SET stoim = ?1, id_ex = ?2, nom_m = ?3, date_m = ?4 WHERE idm = ?5")
         .Run(cost, document, number, requirementDate, run.requirementId);
-    Sql(h, "UPDATE menutm SET idskl = ?1 WHERE idm = ?2").Run(std::max(run.storeId, 0),
-                                                             run.requirementId);
+    Sql(h, "UPDATE menutm SET idskl = ?1 WHERE idm = ?2")
+        .Run(std::max(run.storeId, 0), run.requirementId);
     Sql(h, "DELETE FROM menutr_point WHERE idm = ?1").Run(run.requirementId);
     Sql(h,
         "INSERT INTO menutr_point (id_product, id_type_eating, id_eating, id_card, kol, kolv, "

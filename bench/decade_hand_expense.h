@@ -21,9 +21,9 @@ struct HandExpenseRun {
     int dayMenuId = 0;
     int workId = 0;  // the working copy (idm1)
     int requirementId = 0;
-    int storeId = 0;       // 0: every store
-    int withoutRule = 0;   // the decimals of a product without a rounding rule
-    int sumDigits = 0;     // the decimals of the sums
+    int storeId = 0;      // 0: every store
+    int withoutRule = 0;  // the decimals of a product without a rounding rule
+    int sumDigits = 0;    // the decimals of the sums
 };
 
 // One expense re-run of a past day, statuses kept, in a transaction of its own unless

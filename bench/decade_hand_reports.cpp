@@ -103,7 +103,8 @@ std::string DayFilter(sqlite3* h, int menuTypeId, int& dayCount) {
         std::string filter;
         dayCount = 0;
         while (days.Step()) {
-            filter += (filter.empty() ? " AND pm.id_day IN (" : ",") + std::to_string(days.Whole(0));
+            filter +=
+                (filter.empty() ? " AND pm.id_day IN (" : ",") + std::to_string(days.Whole(0));
             ++dayCount;
         }
         if (dayCount > 0) {
@@ -166,14 +167,15 @@ void AddPlan(sqlite3* h, int menuTypeId, int eaterType, const std::string& days)
              "t.id_type_menu AND t.id = " +
              type + " AND m.id = " + menu + days);
     Query nestedOfDishes(
-        h, "SELECT DISTINCT r.id, pm.id_card_recipes, r.id_product, round(r.netto * o.output1 / "
-           "100.0, 4) FROM card_recipes p, recipes r, plan_menu pm, type_eating t, card_recipes "
-           "c, days d, output o, type_menu m WHERE r.iscard = -1 AND r.id_product = p.id AND "
-           "r.iscomment <> -1 AND r.isvariant <> -1 AND t.status = -1 AND r.id_card_recipes = "
-           "pm.id_card_recipes AND pm.id_card_recipes = c.id AND pm.id_day = d.id AND "
-           "o.id_card_recipe = c.id AND m.id = t.id_type_menu AND d.id_type_menu = m.id AND "
-           "o.id_type_eating = t.id AND t.id = " +
-               type + " AND m.id = " + menu + days + " ORDER BY 2, 1");
+        h,
+        "SELECT DISTINCT r.id, pm.id_card_recipes, r.id_product, round(r.netto * o.output1 / "
+        "100.0, 4) FROM card_recipes p, recipes r, plan_menu pm, type_eating t, card_recipes "
+        "c, days d, output o, type_menu m WHERE r.iscard = -1 AND r.id_product = p.id AND "
+        "r.iscomment <> -1 AND r.isvariant <> -1 AND t.status = -1 AND r.id_card_recipes = "
+        "pm.id_card_recipes AND pm.id_card_recipes = c.id AND pm.id_day = d.id AND "
+        "o.id_card_recipe = c.id AND m.id = t.id_type_menu AND d.id_type_menu = m.id AND "
+        "o.id_type_eating = t.id AND t.id = " +
+            type + " AND m.id = " + menu + days + " ORDER BY 2, 1");
     std::vector<std::tuple<int, int, float>> lines;  // dish, card, grams
     while (nestedOfDishes.Step()) {
         lines.emplace_back(nestedOfDishes.Whole(1), nestedOfDishes.Whole(2),
@@ -235,12 +237,15 @@ AnalysisRows HandNormsAnalysis(sqlite3* h, int menuTypeId) {
          "GROUP BY tid, pid; CREATE TABLE jjj AS SELECT t.id_type_menu, n.id_product, t.id, "
          "coalesce(cc.shname, t.shname) AS tt, coalesce(cc.pname, p.pname) AS pp, round(" +
              planned + " / " + d + ", 2) AS plan, n.norm, CASE WHEN n.norm > 0 THEN round(" +
-             planned + " / n.norm / " + d + " * 100, 2) ELSE 0 END AS otkl, CASE WHEN n.norm > 0 "
-             "THEN round(" + planned + " / " + d +
+             planned + " / n.norm / " + d +
+             " * 100, 2) ELSE 0 END AS otkl, CASE WHEN n.norm > 0 "
+             "THEN round(" +
+             planned + " / " + d +
              " - n.norm, 2) ELSE 0 END AS otklRazn, n.gname FROM norms n LEFT JOIN type_eating t "
              "ON n.id_type_eating = t.id LEFT JOIN ccTotals cc ON cc.pid = n.id_product AND "
              "cc.tid = n.id_type_eating LEFT JOIN products p ON n.id_product = p.id WHERE "
-             "n.norm IS NOT NULL AND t.id_type_menu = " + menu +
+             "n.norm IS NOT NULL AND t.id_type_menu = " +
+             menu +
              " AND t.status = -1 GROUP BY t.shname, t.id, cc.shname, cc.pname, p.pname, n.norm, "
              "n.gname, n.id_product, t.id_type_menu; COMMIT");
 
@@ -253,7 +258,8 @@ AnalysisRows HandNormsAnalysis(sqlite3* h, int menuTypeId) {
         QString eaterType;
         for (bool first = true; missing.Step(); first = false) {
             if (first) {
-                rows.push_back(NormHeading(QStringLiteral("Продукты, которые есть в ПМ, но нет в нормах")));
+                rows.push_back(
+                    NormHeading(QStringLiteral("Продукты, которые есть в ПМ, но нет в нормах")));
             }
             const QString shname = missing.Text(1);
             if (first || shname != eaterType) {
@@ -270,15 +276,17 @@ AnalysisRows HandNormsAnalysis(sqlite3* h, int menuTypeId) {
     }
     rows.push_back(NormHeading(QStringLiteral("Итог")));
     std::vector<NormLine> lines;
-    Query listed(h,
-                 "SELECT z1.tt, z1.gname, z1.norm, z1.pp, z1.plan FROM jjj z1 LEFT JOIN (SELECT "
-                 "z2.id, z2.gname, max(CASE WHEN z2.plan > 0 THEN 1 ELSE 0 END) AS planned, "
-                 "min(CASE WHEN z2.pp IS NULL THEN NULL ELSE z2.id_product END) AS lowest FROM jjj "
-                 "z2 GROUP BY z2.id, z2.gname) g ON g.id = z1.id AND g.gname = z1.gname WHERE "
-                 "z1.id_type_menu = " + menu +
-                     " AND z1.pp IS NOT NULL AND (z1.plan > 0 OR (g.planned = 0 AND "
-                     "z1.id_product = g.lowest)) ORDER BY z1.tt COLLATE JETTEXT, z1.id, z1.gname COLLATE "
-                     "JETTEXT, z1.pp COLLATE JETTEXT");
+    Query listed(
+        h,
+        "SELECT z1.tt, z1.gname, z1.norm, z1.pp, z1.plan FROM jjj z1 LEFT JOIN (SELECT "
+        "z2.id, z2.gname, max(CASE WHEN z2.plan > 0 THEN 1 ELSE 0 END) AS planned, "
+        "min(CASE WHEN z2.pp IS NULL THEN NULL ELSE z2.id_product END) AS lowest FROM jjj "
+        "z2 GROUP BY z2.id, z2.gname) g ON g.id = z1.id AND g.gname = z1.gname WHERE "
+        "z1.id_type_menu = " +
+            menu +
+            " AND z1.pp IS NOT NULL AND (z1.plan > 0 OR (g.planned = 0 AND "
+            "z1.id_product = g.lowest)) ORDER BY z1.tt COLLATE JETTEXT, z1.id, z1.gname COLLATE "
+            "JETTEXT, z1.pp COLLATE JETTEXT");
     while (listed.Step()) {
         NormLine line;
         line.eaterType = listed.Text(0);

@@ -247,7 +247,8 @@ bool SameOfficialForm(benchmark::State& state) {
             .toStdString();
     }();
     if (!difference.empty()) {
-        state.SkipWithError(("the program and the hand-written side differ: " + difference).c_str());
+        state.SkipWithError(
+            ("the program and the hand-written side differ: " + difference).c_str());
         return false;
     }
     return true;

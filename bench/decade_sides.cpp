@@ -44,8 +44,7 @@ std::vector<std::string> Rows(sqlite3* h, const std::string& sql) {
                     break;
                 default: {
                     char value[64];
-                    std::snprintf(value, sizeof value, "%.6f",
-                                  sqlite3_column_double(statement, i));
+                    std::snprintf(value, sizeof value, "%.6f", sqlite3_column_double(statement, i));
                     row += value;
                 }
             }

@@ -114,28 +114,29 @@ std::string Ids(const HandFormRequest& q, std::string sql) {
     replace("id_day_menu=1", "id_day_menu=" + std::to_string(q.dayMenuId));
     replace("idm=1", "idm=" + std::to_string(q.requirementId));
     replace("day_menu where id=1", "day_menu where id=" + std::to_string(q.dayMenuId));
-    replace(" STORE ", q.storeId == 0 ? std::string()
-                                      : " and s.IDSS=" + std::to_string(q.storeId));
+    replace(" STORE ", q.storeId == 0 ? std::string() : " and s.IDSS=" + std::to_string(q.storeId));
     return sql;
 }
 
 std::vector<HandColumn> HandColumns(sqlite3* h, bool staff, const HandFormRequest& q) {
-    Statement rows(h, Ids(q, staff ? "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
-                              "from menutr_point m, card_recipes c, eating e, type_eating t "
-                              "where m.id_card=c.id and m.id_eating=e.id and "
-                              "m.id_type_eating=t.id and m.idm=1 and t.pes=-1 group by c.id, "
-                              "m.output, t.id, e.id order by e.id, t.id, c.cname, c.id, m.output"
-                            : "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
-                              "from menutr_point m, card_recipes c, eating e, type_eating t "
-                              "where m.id_card=c.id and m.id_eating=e.id and "
-                              "m.id_type_eating=t.id and m.idm=1 and t.pes=0 group by c.id, "
-                              "m.output, t.id, e.id order by max(m.idmp)").c_str());
+    Statement rows(
+        h, Ids(q, staff ? "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
+                          "from menutr_point m, card_recipes c, eating e, type_eating t "
+                          "where m.id_card=c.id and m.id_eating=e.id and "
+                          "m.id_type_eating=t.id and m.idm=1 and t.pes=-1 group by c.id, "
+                          "m.output, t.id, e.id order by e.id, t.id, c.cname, c.id, m.output"
+                        : "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
+                          "from menutr_point m, card_recipes c, eating e, type_eating t "
+                          "where m.id_card=c.id and m.id_eating=e.id and "
+                          "m.id_type_eating=t.id and m.idm=1 and t.pes=0 group by c.id, "
+                          "m.output, t.id, e.id order by max(m.idmp)")
+               .c_str());
     std::vector<HandColumn> columns;
     Statement eaters(h, Ids(q,
-                     "select max(quantity) from quantity_eating q, day_menu_point d where "
-                     "q.id_type_eating=? and d.id=q.id_day_menu_point and d.id_day_menu=1 "
-                     "and d.id_card_recipe=? and d.id_eating=?")
-                                .c_str());
+                            "select max(quantity) from quantity_eating q, day_menu_point d where "
+                            "q.id_type_eating=? and d.id=q.id_day_menu_point and d.id_day_menu=1 "
+                            "and d.id_card_recipe=? and d.id_eating=?")
+                            .c_str());
     while (rows.step()) {
         HandColumn c{rows.integer(0), rows.integer(3), rows.integer(5), rows.number(2),
                      rows.text(1),    rows.text(4),    rows.text(6),    0};
@@ -153,25 +154,27 @@ std::vector<HandColumn> HandColumns(sqlite3* h, bool staff, const HandFormReques
 
 // The latest counting lots' prices up to the day: per gram, or in the product's own unit.
 std::string LotPricesSql(bool perGram, const HandFormRequest& q) {
-    return Ids(q, perGram ? "with lots as (select s.id_product as pid, s.cost * 1.0 / e.koef as st, "
-                     "case when s.status=-1 then coalesce(s.rddate, ?2) else r.rdate end as dd "
-                     "from storage s left join receipt r on r.id=s.id_receipt left join "
-                     "ed_izmer e on e.id=s.id_ed_izmer where (case when s.status=-1 then "
-                     "s.status else r.status end)=-1 and s.cost / e.koef is not null STORE ), "
-                     "latest as (select pid, max(dd) as dd from lots where dd < ?1 group by "
-                     "pid), prices as (select l.pid, max(l.st) as st from lots l join latest m "
-                     "on m.pid=l.pid and m.dd=l.dd group by l.pid) "
-                     "select m.id_type_eating, sum(p.st * m.kol) from menutr_point m join "
-                     "prices p on p.pid=m.id_product where m.idm=1 group by m.id_type_eating"
-                   : "with lots as (select s.id_product as pid, s.cost * 1.0 * e2.koef / e.koef as "
-                     "st, case when s.status=-1 then coalesce(s.rddate, ?2) else r.rdate end "
-                     "as dd from storage s left join receipt r on r.id=s.id_receipt left join "
-                     "ed_izmer e on e.id=s.id_ed_izmer left join products p on "
-                     "p.id=s.id_product left join ed_izmer e2 on e2.id=p.id_ed_izmer where "
-                     "(case when s.status=-1 then s.status else r.status end)=-1 and s.cost is "
-                     "not null STORE ), latest as (select pid, max(dd) as dd from lots where dd < ?1 "
-                     "group by pid) select l.pid, max(l.st) from lots l join latest m on "
-                     "m.pid=l.pid and m.dd=l.dd group by l.pid");
+    return Ids(
+        q, perGram
+               ? "with lots as (select s.id_product as pid, s.cost * 1.0 / e.koef as st, "
+                 "case when s.status=-1 then coalesce(s.rddate, ?2) else r.rdate end as dd "
+                 "from storage s left join receipt r on r.id=s.id_receipt left join "
+                 "ed_izmer e on e.id=s.id_ed_izmer where (case when s.status=-1 then "
+                 "s.status else r.status end)=-1 and s.cost / e.koef is not null STORE ), "
+                 "latest as (select pid, max(dd) as dd from lots where dd < ?1 group by "
+                 "pid), prices as (select l.pid, max(l.st) as st from lots l join latest m "
+                 "on m.pid=l.pid and m.dd=l.dd group by l.pid) "
+                 "select m.id_type_eating, sum(p.st * m.kol) from menutr_point m join "
+                 "prices p on p.pid=m.id_product where m.idm=1 group by m.id_type_eating"
+               : "with lots as (select s.id_product as pid, s.cost * 1.0 * e2.koef / e.koef as "
+                 "st, case when s.status=-1 then coalesce(s.rddate, ?2) else r.rdate end "
+                 "as dd from storage s left join receipt r on r.id=s.id_receipt left join "
+                 "ed_izmer e on e.id=s.id_ed_izmer left join products p on "
+                 "p.id=s.id_product left join ed_izmer e2 on e2.id=p.id_ed_izmer where "
+                 "(case when s.status=-1 then s.status else r.status end)=-1 and s.cost is "
+                 "not null STORE ), latest as (select pid, max(dd) as dd from lots where dd < ?1 "
+                 "group by pid) select l.pid, max(l.st) from lots l join latest m on "
+                 "m.pid=l.pid and m.dd=l.dd group by l.pid");
 }
 
 HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
@@ -193,16 +196,17 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
         data.date = day.number(0);
         data.dayNumber = day.text(1);
     }
-    Statement categories(h, Ids(q, official ? "select t.id, t.shname, max(q.quantity), t.kod from "
-                                       "type_eating t, quantity_eating q, day_menu_point d "
-                                       "where q.id_type_eating=t.id and d.id_day_menu=1 and "
-                                       "d.id=q.id_day_menu_point and t.pes=0 group by t.id "
-                                       "order by t.id"
-                                     : "select t.id, t.shname, max(q.quantity), t.kod from "
-                                       "type_eating t, quantity_eating q, day_menu_point d "
-                                       "where q.id_type_eating=t.id and d.id_day_menu=1 and "
-                                       "d.id=q.id_day_menu_point group by t.id order by t.id")
-                                    .c_str());
+    Statement categories(h,
+                         Ids(q, official ? "select t.id, t.shname, max(q.quantity), t.kod from "
+                                           "type_eating t, quantity_eating q, day_menu_point d "
+                                           "where q.id_type_eating=t.id and d.id_day_menu=1 and "
+                                           "d.id=q.id_day_menu_point and t.pes=0 group by t.id "
+                                           "order by t.id"
+                                         : "select t.id, t.shname, max(q.quantity), t.kod from "
+                                           "type_eating t, quantity_eating q, day_menu_point d "
+                                           "where q.id_type_eating=t.id and d.id_day_menu=1 and "
+                                           "d.id=q.id_day_menu_point group by t.id order by t.id")
+                             .c_str());
     Statement planned(h,
                       "select stoim from plstoim where id_type_eating=? and pldate<? order by "
                       "pldate desc");
@@ -226,11 +230,12 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
         category.actual = RoundHalfEven(RoundHalfEven(costs[category.id], 2), 2);
         data.categories.push_back(category);
     }
-    Statement active(h, Ids(q,
-                     "select distinct t.id, t.shname, t.pes from quantity_eating q, "
-                     "day_menu_point d, type_eating t where d.id=q.id_day_menu_point and "
-                     "d.id_day_menu=1 and q.quantity>0 and t.id=q.id_type_eating order by t.id")
-                            .c_str());
+    Statement active(h,
+                     Ids(q,
+                         "select distinct t.id, t.shname, t.pes from quantity_eating q, "
+                         "day_menu_point d, type_eating t where d.id=q.id_day_menu_point and "
+                         "d.id_day_menu=1 and q.quantity>0 and t.id=q.id_type_eating order by t.id")
+                         .c_str());
     while (active.step()) {
         if (active.integer(2) == 0) {
             data.children.emplace_back(active.integer(0), active.text(1));
@@ -239,9 +244,9 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
         }
     }
     Statement staff(h, Ids(q,
-                    "select max(q.quantity) from type_eating t, quantity_eating q, "
-                    "day_menu_point d where q.id_type_eating=t.id and d.id_day_menu=1 and "
-                    "d.id=q.id_day_menu_point and t.pes=-1 group by t.id order by t.id")
+                           "select max(q.quantity) from type_eating t, quantity_eating q, "
+                           "day_menu_point d where q.id_type_eating=t.id and d.id_day_menu=1 and "
+                           "d.id=q.id_day_menu_point and t.pes=-1 group by t.id order by t.id")
                            .c_str());
     data.staffEaters = staff.step() ? staff.number(0) : 0;
     Statement pair(h, "select id from type_eating where pes=-1 order by id");
@@ -260,11 +265,12 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
             prices[lotPrices.integer(0)] = RoundHalfEven(lotPrices.number(1), 2);
         }
     }
-    Statement products(h, Ids(q,
-                       "select distinct trim(p.pname), p.id, trim(e.ename), trim(p.schif), e.koef "
-                       "from menutr_point m join products p on p.id=m.id_product left join "
-                       "ed_izmer e on e.id=p.id_ed_izmer where m.idm=1 order by 1 collate JETTEXT, 2")
-                              .c_str());
+    Statement products(
+        h, Ids(q,
+               "select distinct trim(p.pname), p.id, trim(e.ename), trim(p.schif), e.koef "
+               "from menutr_point m join products p on p.id=m.id_product left join "
+               "ed_izmer e on e.id=p.id_ed_izmer where m.idm=1 order by 1 collate JETTEXT, 2")
+               .c_str());
     while (products.step()) {
         const int id = products.integer(1);
         data.products.push_back(
@@ -274,8 +280,8 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
     std::vector<HandColumn> columns = data.childColumns;
     columns.insert(columns.end(), data.staffColumns.begin(), data.staffColumns.end());
     Statement lines(h, Ids(q,
-                    "select id_card, id_type_eating, id_eating, output, id_product, kolN, "
-                    "kolNv from menutr_point where idm=1 order by idmp")
+                           "select id_card, id_type_eating, id_eating, output, id_product, kolN, "
+                           "kolNv from menutr_point where idm=1 order by idmp")
                            .c_str());
     std::map<std::tuple<int, int, int, double>, int> columnOf;
     for (std::size_t c = columns.size(); c-- > 0;) {
@@ -862,6 +868,6 @@ bool WriteNewTemplateByHand(sqlite3* handle, const QString& formsFolder, const Q
 
 bool WriteOfficialFormByHand(sqlite3* handle, const QString& formsFolder, const QString& path,
                              const HandFormRequest& request) {
-    return OfficialForm(handle, FormTemplate(formsFolder, "Меню-требование (ОКУД 0504202)"),
-                        path, request);
+    return OfficialForm(handle, FormTemplate(formsFolder, "Меню-требование (ОКУД 0504202)"), path,
+                        request);
 }
