@@ -22,55 +22,74 @@ constexpr double kTextMargin = 7.0;
 constexpr double kRowPadding = 1.0;
 constexpr double kPointsPerPixel = 0.75;
 
-// A font at 96 dots per inch, as the spreadsheet program lays out a sheet, with the widths of
-// the texts measured in it before: shaping a text costs far more than looking it up, and a
-// workbook measures the same numbers and headings in many cells and on every sheet.
+// What a font has measured: the widths of its texts and its line height.
+struct FontWidths {
+    QHash<QString, double> widths;
+    std::optional<double> height;
+};
+
+// A font at 96 dots per inch, as the spreadsheet program lays out a sheet, with what it has
+// measured before: shaping a text costs far more than looking it up, and a workbook measures
+// the same numbers and headings in many cells and on every sheet. The font itself is only
+// looked for when something is measured anew.
 class FontMeasure {
 public:
-    FontMeasure(const QFont& font, const QPaintDevice* device, QHash<QString, double>& widths)
-        : metrics_(font, device), widths_(widths) {}
+    FontMeasure(const CellStyle& style, FontWidths& known) : style_(style), known_(known) {}
 
     double advance(const QString& text) {
-        const auto known = widths_.constFind(text);
-        if (known != widths_.constEnd()) {
+        const auto known = known_.widths.constFind(text);
+        if (known != known_.widths.constEnd()) {
             return known.value();
         }
         // The texts of a few workbooks are kept; a long run of them starts again.
-        if (widths_.size() >= kKeptWidths) {
-            widths_.clear();
+        if (known_.widths.size() >= kKeptWidths) {
+            known_.widths.clear();
         }
-        const double pixels = metrics_.horizontalAdvance(text);
-        widths_.insert(text, pixels);
+        const double pixels = metrics().horizontalAdvance(text);
+        known_.widths.insert(text, pixels);
         return pixels;
     }
-    double height() const { return metrics_.height(); }
+    double height() {
+        if (!known_.height) {
+            known_.height = metrics().height();
+        }
+        return *known_.height;
+    }
 
 private:
     static constexpr qsizetype kKeptWidths = 100000;
-    QFontMetricsF metrics_;
-    QHash<QString, double>& widths_;
+
+    const QFontMetricsF& metrics() {
+        if (!metrics_) {
+            static QImage device = [] {
+                QImage image(1, 1, QImage::Format_ARGB32);
+                image.setDotsPerMeterX(3780);  // 96 dots per inch
+                image.setDotsPerMeterY(3780);
+                return image;
+            }();
+            QFont font(style_.fontName);
+            font.setPointSizeF(style_.fontSize);
+            font.setBold(style_.bold);
+            font.setItalic(style_.italic);
+            metrics_.emplace(font, &device);
+        }
+        return *metrics_;
+    }
+
+    const CellStyle& style_;
+    FontWidths& known_;
+    std::optional<QFontMetricsF> metrics_;
 };
 
-// The measure of the style's font; none without a GUI application object. Only the widths
-// outlive the call: the font's metrics belong to the application.
+// The measure of the style's font; none without a GUI application object. Only what it
+// measured outlives the call: the font's metrics belong to the application.
 std::optional<FontMeasure> MeasureOf(const CellStyle& style) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return std::nullopt;
     }
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(3780);  // 96 dots per inch
-        image.setDotsPerMeterY(3780);
-        return image;
-    }();
-    thread_local std::map<std::tuple<QString, double, bool, bool>, QHash<QString, double>> widths;
-    QFont font(style.fontName);
-    font.setPointSizeF(style.fontSize);
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
+    thread_local std::map<std::tuple<QString, double, bool, bool>, FontWidths> fonts;
     return std::optional<FontMeasure>(
-        std::in_place, font, &device,
-        widths[{style.fontName, style.fontSize, style.bold, style.italic}]);
+        std::in_place, style, fonts[{style.fontName, style.fontSize, style.bold, style.italic}]);
 }
 
 double WidestLine(FontMeasure& measure, const QStringList& lines) {
