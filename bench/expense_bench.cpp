@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_load.h"
 #include "requirement/working_copy.h"
+
+#include "hand_kept_totals.h"
 
 // A month of real days: 30 approved menu-requirements, each of 40 dishes of 8 products for 10
 // types of eaters, over 20,000 lots of 2,000 products (every seventh lot in grams, every fifth
@@ -215,26 +218,25 @@ struct HandLot {
     double balance = 0;
 };
 
-// Every lot's balance at the end of `date` in its own unit, in consumption order, by one query.
-std::vector<HandLot> HandLots(const QDate& date) {
+// Every lot's balance at the end of `date` in its own unit, in consumption order, by one query
+// over the totals the file keeps per lot; only lots of `products` (an id list) when given, and
+// the lines of expense `excludedDocument` left out when given, as the program reads them.
+std::vector<HandLot> HandLots(const QDate& date, const std::string& products = {},
+                              int excludedDocument = 0) {
     const std::string upTo = std::to_string(Serial(date.addDays(1)));
     Statement rows(
         AppDatabase().handle(),
-        "with ex as (select x.id_storage as lot, sum(x.quantity) as q from expense x join "
-        "expence_docum d on d.id = x.id_expence_docum where d.status = -1 and d.ddate < " +
-            upTo +
-            " group by x.id_storage), wo as (select w.id_storage as lot, sum(w.quantity) as q "
-            "from spisanie_point w join spisanie d on d.id = w.id_spisanie where d.status = -1 "
-            "and d.wdate < " +
-            upTo +
-            " group by w.id_storage) select s.id, s.id_product, e.koef, pr.rule_okr, pe.koef, "
-            "s.quantity - coalesce(ex.q, 0) - coalesce(wo.q, 0) from storage s left join "
-            "receipt r on r.id = s.id_receipt join ed_izmer e on e.id = s.id_ed_izmer join "
-            "products pr on pr.id = s.id_product join ed_izmer pe on pe.id = pr.id_ed_izmer "
-            "left join ex on ex.lot = s.id left join wo on wo.lot = s.id where (case when "
-            "s.status = -1 then s.status else r.status end) = -1 and (case when s.status = -1 "
-            "then coalesce(s.rddate, 32874) else r.rdate end) < " +
-            upTo + " and (s.date_realization is null or s.date_realization >= " +
+        "with ex as (" + KeptExpenseSql(upTo, excludedDocument) + "), wo as (" +
+            KeptWriteOffSql(upTo) +
+            ") select s.id, s.id_product, e.koef, pr.rule_okr, pe.koef, s.quantity - case when "
+            "ex.q > 0 then ex.q else 0 end - case when wo.q > 0 then wo.q else 0 end from "
+            "storage s left join receipt r on r.id = s.id_receipt join ed_izmer e on e.id = "
+            "s.id_ed_izmer join products pr on pr.id = s.id_product join ed_izmer pe on pe.id = "
+            "pr.id_ed_izmer left join ex on ex.lot = s.id left join wo on wo.lot = s.id where "
+            "(case when s.status = -1 then s.status else r.status end) = -1 and (case when "
+            "s.status = -1 then coalesce(s.rddate, 32874) else r.rdate end) < " +
+            upTo + (products.empty() ? std::string() : " and s.id_product in (" + products + ")") +
+            " and (s.date_realization is null or s.date_realization >= " +
             std::to_string(Serial(date)) +
             ") order by s.id_product, s.date_realization, case when s.status = -1 then "
             "coalesce(s.rddate, 32874) else r.rdate end, s.id");
@@ -286,8 +288,7 @@ void HandExpense(int r, int copy) {
     sqlite3* h = AppDatabase().handle();
     const std::string document = std::to_string(r);
     const std::string working = std::to_string(copy);
-    Exec("BEGIN; delete from expense where id_expence_docum = " + document);
-    std::vector<HandLot> lots = HandLots(DayOf(r));
+    Exec("BEGIN");
     std::map<int, std::unordered_map<int, double>> needs;  // type -> product -> grams
     {
         Statement rows(h,
@@ -299,6 +300,19 @@ void HandExpense(int r, int copy) {
             needs[rows.Whole(0)][rows.Whole(1)] = rows.Number(2);
         }
     }
+    // The lots of the needed products, the document's own lines left out: they are replaced.
+    std::set<int> neededProducts;
+    for (const auto& [type, products] : needs) {
+        for (const auto& [product, grams] : products) {
+            neededProducts.insert(product);
+        }
+    }
+    std::string productList;
+    for (const int product : neededProducts) {
+        productList += (productList.empty() ? "" : ",") + std::to_string(product);
+    }
+    std::vector<HandLot> lots = HandLots(DayOf(r), productList, r);
+    Exec("delete from expense where id_expence_docum = " + document);
     Statement insert(h,
                      "insert into expense (id_storage, quantity, id_expence_docum, "
                      "id_type_eating) values (?, ?, ?, ?)");
@@ -324,16 +338,8 @@ void HandExpense(int r, int copy) {
         Statement work(h,
                        "insert into VREM_TAB_KOL (pid, pname, kol, koef, eid) select ?, pname, "
                        "?, ?, ? from products where id = ?");
-        std::vector<bool> needed(kProducts + 1, false);
-        for (const auto& [type, products] : needs) {
-            for (const auto& [product, grams] : products) {
-                needed[product] = true;
-            }
-        }
         for (const HandLot& lot : lots) {
-            if (needed[lot.product]) {
-                work(lot.product, lot.balance, lot.factor, lot.id, lot.product);
-            }
+            work(lot.product, lot.balance, lot.factor, lot.id, lot.product);
         }
     }
     Exec(

@@ -17,6 +17,8 @@
 #include "store/document_layouts.h"
 #include "store/document_rows.h"
 
+#include "hand_kept_totals.h"
+
 // The rows lists of the store-document editor and the selection of expired lots at realistic
 // size, each through the program and against queries written straight for SQLite that give the
 // same rows and totals: an expense of 500 lines and a receipt of 500 lots among 20,000 lots and
@@ -238,7 +240,8 @@ std::string ReceiptSql() {
            "s.id_product join receipt r on r.id = s.id_receipt where r.id = 1 order by p.pname";
 }
 
-// The price per gram of every product by `basis`, as a CTE named price (pid, st).
+// The price per gram by `basis` of the products of the CTE lines (prod), as a CTE named price
+// (pid, st); the latest lots are looked for only among those products, as the program does.
 std::string PriceCte(CostBasis basis) {
     if (basis == CostBasis::PlanProductPrices) {
         return "price as (select p.id as pid, p.plpris * 1.0 / e.koef as st from products p join "
@@ -246,7 +249,7 @@ std::string PriceCte(CostBasis basis) {
     }
     return "lot as (select s.id_product as pid, s.cost * 1.0 / e.koef as st, " + kLotDate +
            " as dd from storage s left join receipt r on r.id = s.id_receipt join ed_izmer e on "
-           "e.id = s.id_ed_izmer where " +
+           "e.id = s.id_ed_izmer where s.id_product in (select prod from lines) and " +
            kLotCounts + " and " + kLotDate + " < " + UpTo() +
            "), latest as (select pid, max(dd) as dd from lot group by pid), price as (select "
            "lot.pid, max(lot.st) as st from lot join latest on latest.pid = lot.pid and "
@@ -262,8 +265,7 @@ std::string DayMenuSql(CostBasis basis) {
     const std::string costs =
         basis == CostBasis::PlanCardCost
             ? std::string("with cost as (select 0 as tid, 0 as point, 0 as c)")
-            : "with " + PriceCte(basis) +
-                  ", lines as (select o.id_type_eating as tid, dmp.id as point, r.id_product as "
+            : "with lines as (select o.id_type_eating as tid, dmp.id as point, r.id_product as "
                   "prod, "
                   "round(r.brutto * o.output1 / 100.0, 2) as br from day_menu_point dmp join "
                   "output o on "
@@ -274,7 +276,9 @@ std::string DayMenuSql(CostBasis basis) {
                   "dmp.id_card_recipe join recipes r on r.id_card_recipes = dmp.id_card_recipe and "
                   "r.iscard = -1 join recipes n on n.id_card_recipes = r.id_product and n.iscard = "
                   "0 "
-                  "where dmp.id_day_menu = 1), cost as (select tid, point, "
+                  "where dmp.id_day_menu = 1), " +
+                  PriceCte(basis) +
+                  ", cost as (select tid, point, "
                   "round(sum(round(price.st * "
                   "lines.br, 3)), 3) as c from lines left join price on price.pid = lines.prod "
                   "group "
@@ -296,23 +300,17 @@ std::string DayMenuSql(CostBasis basis) {
            "dmp.id";
 }
 
+// Each lot's balance from the totals the file keeps, as the program reads them for every lot.
 std::string ExpiredSql() {
     const std::string upTo = UpTo();
-    return "select s.id, s.id_product, p.pname, p.rule_okr, ost from (select s.id, "
-           "s.id_product, s.date_realization, s.quantity - coalesce((select sum(x.quantity) from "
-           "expense x join expence_docum d on d.id = x.id_expence_docum where x.id_storage = "
-           "s.id and d.status = -1 and d.ddate < " +
-           upTo +
-           "), 0) - coalesce((select "
-           "sum(w.quantity) from spisanie_point w join spisanie d on d.id = w.id_spisanie where "
-           "w.id_storage = s.id and d.status = -1 and d.wdate < " +
-           upTo +
-           "), 0) as ost from "
-           "storage s join storages st on st.IDSS = s.IDSS left join receipt r on r.id = "
-           "s.id_receipt where " +
+    return "with ex as (" + KeptExpenseSql(upTo) + "), wo as (" + KeptWriteOffSql(upTo) +
+           ") select s.id, s.id_product, p.pname, p.rule_okr, ost from (select s.id, "
+           "s.id_product, s.quantity - case when ex.q > 0 then ex.q else 0 end - case when wo.q "
+           "> 0 then wo.q else 0 end as ost from storage s join storages st on st.IDSS = s.IDSS "
+           "left join receipt r on r.id = s.id_receipt left join ex on ex.lot = s.id left join "
+           "wo on wo.lot = s.id where " +
            kLotCounts + " and " + kLotDate + " < " + upTo + " and s.date_realization < " + upTo +
-           ") s join products p on p.id = s.id_product "
-           "where round(ost, 3) > 0 order by p.pname";
+           ") s join products p on p.id = s.id_product where round(ost, 3) > 0 order by p.pname";
 }
 
 void Check(benchmark::State& state, const DocumentRows& rows, const HandResult& hand) {
@@ -378,20 +376,25 @@ void BM_DayMenuRows_HandWrittenSqlite(benchmark::State& state) {
 
 void BM_ExpiredLots_Program(benchmark::State& state) {
     jet::Database& db = Store();
-    std::size_t lots = 0;
+    std::vector<ExpiredLot> lots;
     for (auto _ : state) {
-        lots = SelectExpiredLots(db, QStringLiteral("Dok"), QDate::currentDate()).size();
-        benchmark::DoNotOptimize(lots);
+        lots = SelectExpiredLots(db, QStringLiteral("Dok"), QDate::currentDate());
+        benchmark::DoNotOptimize(lots.size());
     }
-    const HandResult hand = HandWritten(ExpiredSql(), -1);
-    if (lots != hand.rows || lots < kExpired / 2) {
+    double balances = 0;
+    for (const ExpiredLot& lot : lots) {
+        balances += lot.balance;
+    }
+    const HandResult hand = HandWritten(ExpiredSql(), 4);
+    if (lots.size() != hand.rows || std::abs(balances - hand.total) > 0.01 ||
+        lots.size() < kExpired / 2) {
         state.SkipWithError("the two selections differ");
     }
 }
 void BM_ExpiredLots_HandWrittenSqlite(benchmark::State& state) {
     const std::string sql = ExpiredSql();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(HandWritten(sql, -1));
+        benchmark::DoNotOptimize(HandWritten(sql, 4));
     }
 }
 

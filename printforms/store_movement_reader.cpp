@@ -47,14 +47,6 @@ QString LotsMovedSql(const MovementFilter& filter) {
            QStringLiteral("))");
 }
 
-// The lots dated from the period's start on, whichever counts.
-QString LotsDatedInPeriodSql(const MovementFilter& filter) {
-    return QStringLiteral(
-               "SELECT s.id FROM storage AS s LEFT JOIN receipt AS r ON "
-               "s.id_receipt = r.id WHERE ") +
-           kLotDateSql + QStringLiteral(" >= ") + SqlDate(filter.start);
-}
-
 QString LotsSql(const MovementFilter& filter) {
     return QStringLiteral(
                "SELECT s.id, s.id_product, p.pname, p.schif, s.id_ed_izmer, e.ename, s.idss, "
@@ -75,8 +67,10 @@ enum class IssueRows {
     LinesWithDocuments,  // the same with the line, its document and the reason
 };
 
-// The approved lines of expenses (`writeOff` false) or write-offs; the period's are those dated
-// in it, with those dated before it of `earlyLots` (an id list or a query of lots).
+// The approved lines of expenses (`writeOff` false) or write-offs: those dated in the period,
+// or with `earlyLots` (an id list of lots) those of these lots dated before it. The two are
+// read apart: one condition holding either would make SQLite pass over every line up to the
+// period's end.
 QString IssuesSql(const MovementFilter& filter, bool writeOff, IssueRows rows,
                   const QString& earlyLots = {}) {
     const QString lines = writeOff ? QStringLiteral("spisanie_point") : QStringLiteral("expense");
@@ -87,11 +81,12 @@ QString IssuesSql(const MovementFilter& filter, bool writeOff, IssueRows rows,
     const QString date = writeOff ? QStringLiteral("d.wdate") : QStringLiteral("d.ddate");
     const QString reason = writeOff ? QStringLiteral("x.why") : QStringLiteral("Null");
     QString fields = QStringLiteral("x.id_storage, ") + date + QStringLiteral(" AS dd, x.quantity");
-    QString dates = QStringLiteral("(") + date + QStringLiteral(" >= ") + SqlDate(filter.start) +
-                    (earlyLots.isEmpty()
-                         ? QString()
-                         : QStringLiteral(" or x.id_storage in (") + earlyLots + QLatin1Char(')')) +
-                    QStringLiteral(") and ") + date + SqlUpToEndOf(filter.end);
+    QString dates = earlyLots.isEmpty()
+                        ? date + QStringLiteral(" >= ") + SqlDate(filter.start) +
+                              QStringLiteral(" and ") + date + SqlUpToEndOf(filter.end)
+                        : date + QStringLiteral(" < ") + SqlDate(filter.start) +
+                              QStringLiteral(" and x.id_storage in (") + earlyLots +
+                              QLatin1Char(')');
     if (rows == IssueRows::TotalsBeforePeriod) {
         fields = QStringLiteral("x.id_storage, Sum(x.quantity) AS quantity");
         dates = date + QStringLiteral(" < ") + SqlDate(filter.start);
@@ -180,13 +175,22 @@ std::vector<LotMovements> ReadStoreMovements(jet::Database& database,
     }
     rs.Close();
 
+    // A lot dated in the period has its issues dated before it in the period too.
+    std::vector<std::int32_t> datedInPeriod;
+    if (!filter.balances) {
+        for (std::size_t i = 0; i < lots.size(); ++i) {
+            if (arrivals[i] >= filter.start) {
+                datedInPeriod.push_back(lots[i].lotId);
+            }
+        }
+    }
+    const IssueRows lineRows = filter.movements ? IssueRows::LinesWithDocuments : IssueRows::Lines;
     for (const bool writeOff : {false, true}) {
         // Years of issues before the period only lower the balances it opens with: they are
         // read as one total per lot. A lot dated in the period has its earlier issues in it,
         // so they are read line by line with the period's own.
-        QString earlyLots;
+        std::vector<std::int32_t> lotsIssuedEarly;
         if (filter.balances) {
-            std::vector<std::int32_t> lotsIssuedEarly;
             jet::Recordset before =
                 database.OpenRecordset(IssuesSql(filter, writeOff, IssueRows::TotalsBeforePeriod),
                                        jet::RecordsetType::Snapshot);
@@ -201,43 +205,43 @@ std::vector<LotMovements> ReadStoreMovements(jet::Database& database,
                     lotsIssuedEarly.push_back(lots[found->second].lotId);
                 }
             }
-            earlyLots = SqlIdList(lotsIssuedEarly);
-        } else {
-            earlyLots = LotsDatedInPeriodSql(filter);
         }
-        jet::Recordset issues = database.OpenRecordset(
-            IssuesSql(filter, writeOff,
-                      filter.movements ? IssueRows::LinesWithDocuments : IssueRows::Lines,
-                      earlyLots),
-            jet::RecordsetType::Snapshot);
-        const auto column = [&issues](const char* name) {
-            return issues.fieldIndex(QString::fromLatin1(name));
-        };
-        const int lotField = column("id_storage"), dateField = column("dd"),
-                  quantityField = column("quantity");
-        const int lineField = column("lid"), reasonField = column("why"),
-                  documentField = column("id"), numberField = column("num");
-        for (; !issues.EOF_(); issues.MoveNext()) {
-            const auto found = byId.find(issues.value(lotField).toInt());
-            if (found == byId.end()) {
-                continue;  // a line of a lot that does not count
+        const std::vector<std::int32_t>& early = filter.balances ? lotsIssuedEarly : datedInPeriod;
+        QStringList reads{IssuesSql(filter, writeOff, lineRows)};
+        if (!early.empty()) {
+            reads << IssuesSql(filter, writeOff, lineRows, SqlIdList(early));
+        }
+        for (const QString& sql : reads) {
+            jet::Recordset issues = database.OpenRecordset(sql, jet::RecordsetType::Snapshot);
+            const auto column = [&issues](const char* name) {
+                return issues.fieldIndex(QString::fromLatin1(name));
+            };
+            const int lotField = column("id_storage"), dateField = column("dd"),
+                      quantityField = column("quantity");
+            const int lineField = column("lid"), reasonField = column("why"),
+                      documentField = column("id"), numberField = column("num");
+            for (; !issues.EOF_(); issues.MoveNext()) {
+                const auto found = byId.find(issues.value(lotField).toInt());
+                if (found == byId.end()) {
+                    continue;  // a line of a lot that does not count
+                }
+                LotMovements& lot = lots[found->second];
+                const QDate date = issues.value(dateField).toDate();
+                const double quantity = issues.value(quantityField).toDouble();
+                (writeOff ? lot.writeOffs : lot.expenses) += quantity;
+                if (!filter.movements) {
+                    continue;
+                }
+                LotMovement issue;
+                issue.kind = writeOff ? MovementKind::WriteOff : MovementKind::Expense;
+                issue.date = date;
+                issue.documentId = issues.value(documentField).toInt();
+                issue.documentNumber = issues.value(numberField).toString();
+                issue.lineId = issues.value(lineField).toInt();
+                issue.reason = issues.value(reasonField).toString();
+                issue.quantity = quantity;
+                lot.movements.push_back(issue);
             }
-            LotMovements& lot = lots[found->second];
-            const QDate date = issues.value(dateField).toDate();
-            const double quantity = issues.value(quantityField).toDouble();
-            (writeOff ? lot.writeOffs : lot.expenses) += quantity;
-            if (!filter.movements) {
-                continue;
-            }
-            LotMovement issue;
-            issue.kind = writeOff ? MovementKind::WriteOff : MovementKind::Expense;
-            issue.date = date;
-            issue.documentId = issues.value(documentField).toInt();
-            issue.documentNumber = issues.value(numberField).toString();
-            issue.lineId = issues.value(lineField).toInt();
-            issue.reason = issues.value(reasonField).toString();
-            issue.quantity = quantity;
-            lot.movements.push_back(issue);
         }
     }
 

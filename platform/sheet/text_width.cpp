@@ -3,9 +3,12 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace sheet {
 namespace {
@@ -19,29 +22,80 @@ constexpr double kTextMargin = 7.0;
 constexpr double kRowPadding = 1.0;
 constexpr double kPointsPerPixel = 0.75;
 
-// The metrics of the style's font at 96 dots per inch, as the spreadsheet program lays out a
-// sheet; none without a GUI application object.
-std::optional<QFontMetricsF> MetricsOf(const CellStyle& style) {
+// What a font has measured: the widths of its texts and its line height.
+struct FontWidths {
+    QHash<QString, double> widths;
+    std::optional<double> height;
+};
+
+// A font at 96 dots per inch, as the spreadsheet program lays out a sheet, with what it has
+// measured before: shaping a text costs far more than looking it up, and a workbook measures
+// the same numbers and headings in many cells and on every sheet. The font itself is only
+// looked for when something is measured anew.
+class FontMeasure {
+public:
+    FontMeasure(const CellStyle& style, FontWidths& known) : style_(style), known_(known) {}
+
+    double advance(const QString& text) {
+        const auto known = known_.widths.constFind(text);
+        if (known != known_.widths.constEnd()) {
+            return known.value();
+        }
+        // The texts of a few workbooks are kept; a long run of them starts again.
+        if (known_.widths.size() >= kKeptWidths) {
+            known_.widths.clear();
+        }
+        const double pixels = metrics().horizontalAdvance(text);
+        known_.widths.insert(text, pixels);
+        return pixels;
+    }
+    double height() {
+        if (!known_.height) {
+            known_.height = metrics().height();
+        }
+        return *known_.height;
+    }
+
+private:
+    static constexpr qsizetype kKeptWidths = 100000;
+
+    const QFontMetricsF& metrics() {
+        if (!metrics_) {
+            static QImage device = [] {
+                QImage image(1, 1, QImage::Format_ARGB32);
+                image.setDotsPerMeterX(3780);  // 96 dots per inch
+                image.setDotsPerMeterY(3780);
+                return image;
+            }();
+            QFont font(style_.fontName);
+            font.setPointSizeF(style_.fontSize);
+            font.setBold(style_.bold);
+            font.setItalic(style_.italic);
+            metrics_.emplace(font, &device);
+        }
+        return *metrics_;
+    }
+
+    const CellStyle& style_;
+    FontWidths& known_;
+    std::optional<QFontMetricsF> metrics_;
+};
+
+// The measure of the style's font; none without a GUI application object. Only what it
+// measured outlives the call: the font's metrics belong to the application.
+std::optional<FontMeasure> MeasureOf(const CellStyle& style) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return std::nullopt;
     }
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(3780);  // 96 dots per inch
-        image.setDotsPerMeterY(3780);
-        return image;
-    }();
-    QFont font(style.fontName);
-    font.setPointSizeF(style.fontSize);
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    return QFontMetricsF(font, &device);
+    thread_local std::map<std::tuple<QString, double, bool, bool>, FontWidths> fonts;
+    return std::optional<FontMeasure>(
+        std::in_place, style, fonts[{style.fontName, style.fontSize, style.bold, style.italic}]);
 }
 
-double WidestLine(const QFontMetricsF& metrics, const QStringList& lines) {
+double WidestLine(FontMeasure& measure, const QStringList& lines) {
     double pixels = 0.0;
     for (const QString& line : lines) {
-        pixels = std::max(pixels, metrics.horizontalAdvance(line));
+        pixels = std::max(pixels, measure.advance(line));
     }
     return pixels;
 }
@@ -69,21 +123,21 @@ QStringList BreakPieces(const QString& paragraph) {
 }
 
 // The lines one paragraph takes `room` pixels wide.
-int ParagraphLines(const QFontMetricsF& metrics, const QString& paragraph, double room) {
+int ParagraphLines(FontMeasure& measure, const QString& paragraph, double room) {
     int lines = 1;
     QString line;
     for (const QString& piece : BreakPieces(paragraph)) {
         const QString joined = line + piece;
-        if (line.isEmpty() || metrics.horizontalAdvance(joined.trimmed()) <= room) {
+        if (line.isEmpty() || measure.advance(joined.trimmed()) <= room) {
             line = joined;
         } else {
             ++lines;
             line = piece;
         }
         // A word wider than the cell is broken where the cell ends.
-        while (line.size() > 1 && metrics.horizontalAdvance(line.trimmed()) > room) {
+        while (line.size() > 1 && measure.advance(line.trimmed()) > room) {
             qsizetype fits = 1;
-            while (fits < line.size() && metrics.horizontalAdvance(line.left(fits + 1)) <= room) {
+            while (fits < line.size() && measure.advance(line.left(fits + 1)) <= room) {
                 ++fits;
             }
             line = line.mid(fits);
@@ -96,13 +150,13 @@ int ParagraphLines(const QFontMetricsF& metrics, const QString& paragraph, doubl
 }  // namespace
 
 std::optional<double> ColumnWidthForText(const QString& text, const CellStyle& style) {
-    const std::optional<QFontMetricsF> metrics = MetricsOf(style);
-    if (!metrics) {
+    std::optional<FontMeasure> measure = MeasureOf(style);
+    if (!measure) {
         return std::nullopt;
     }
     const QStringList lines = text.split(QLatin1Char('\n'));
-    const double pixels = std::abs(style.rotation) == 90 ? metrics->height() * lines.size()
-                                                         : WidestLine(*metrics, lines);
+    const double pixels = std::abs(style.rotation) == 90 ? measure->height() * lines.size()
+                                                         : WidestLine(*measure, lines);
     const double characters = (std::ceil(pixels) + kTextMargin - kColumnPadding) / kDigitPixels;
     return std::ceil(characters * 100.0) / 100.0;
 }
@@ -123,22 +177,22 @@ double CellPixelsFor(double textPixels) {
 }
 
 std::optional<double> TextPixels(const QString& text, const CellStyle& style) {
-    const std::optional<QFontMetricsF> metrics = MetricsOf(style);
-    if (!metrics) {
+    std::optional<FontMeasure> measure = MeasureOf(style);
+    if (!measure) {
         return std::nullopt;
     }
-    return WidestLine(*metrics, text.split(QLatin1Char('\n')));
+    return WidestLine(*measure, text.split(QLatin1Char('\n')));
 }
 
 std::optional<double> LongestWordPixels(const QString& text, const CellStyle& style) {
-    const std::optional<QFontMetricsF> metrics = MetricsOf(style);
-    if (!metrics) {
+    std::optional<FontMeasure> measure = MeasureOf(style);
+    if (!measure) {
         return std::nullopt;
     }
     double pixels = 0.0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         for (const QString& piece : BreakPieces(paragraph)) {
-            pixels = std::max(pixels, metrics->horizontalAdvance(piece.trimmed()));
+            pixels = std::max(pixels, measure->advance(piece.trimmed()));
         }
     }
     return pixels;
@@ -146,24 +200,24 @@ std::optional<double> LongestWordPixels(const QString& text, const CellStyle& st
 
 std::optional<int> WrappedLineCount(const QString& text, const CellStyle& style,
                                     double cellPixels) {
-    const std::optional<QFontMetricsF> metrics = MetricsOf(style);
-    if (!metrics) {
+    std::optional<FontMeasure> measure = MeasureOf(style);
+    if (!measure) {
         return std::nullopt;
     }
     const double room = TextRoom(cellPixels);
     int lines = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        lines += ParagraphLines(*metrics, paragraph, room);
+        lines += ParagraphLines(*measure, paragraph, room);
     }
     return lines;
 }
 
 std::optional<double> RowHeightForLines(const CellStyle& style, int lines) {
-    const std::optional<QFontMetricsF> metrics = MetricsOf(style);
-    if (!metrics) {
+    std::optional<FontMeasure> measure = MeasureOf(style);
+    if (!measure) {
         return std::nullopt;
     }
-    const double pixels = lines * std::ceil(metrics->height()) + kRowPadding;
+    const double pixels = lines * std::ceil(measure->height()) + kRowPadding;
     return pixels * kPointsPerPixel;
 }
 
