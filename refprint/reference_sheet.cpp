@@ -226,4 +226,7 @@ void WriteJournalTotals(sheet::Workbook& book, int mode, int copied, int lastTab
     }
     cell.font().setBold(true);
     Frame(book, ws.Range(total, 1, total, lastTableColumn));
+    // The sums now show their decimals and the total stands below them: their column fits
+    // them again, or a spreadsheet program shows "###".
+    ws.Columns(sum).AutoFit();
 }

@@ -78,7 +78,7 @@ inline std::vector<Printout> MainMenuReports() {
     return {
         {"Бракераж готовой продукции", 3, true, Menu(QStringLiteral("Бракераж готовой продукции"))},
         {"Бракераж пищевых продуктов", 7, true, Menu(QStringLiteral("Бракераж пищевых продуктов"))},
-        {"Бракераж пищевых продуктов", 8, false,
+        {"Бракераж пищевых продуктов", 8, true,
          Menu(QStringLiteral("Бракераж пищевых продуктов"), kRecentNorms)},
         {"Накопительная ведомость расхода продуктов нарастающим итогом", 3, true,
          Menu(QStringLiteral("Накопительная ведомость нарастающим итогом"), kExpense)},
@@ -108,7 +108,7 @@ inline std::vector<Printout> MainMenuReports() {
         {"Инвентаризационная ведомость", 2, true,
          Menu(QStringLiteral("Инвентаризационная ведомость"))},
         {"Карточка поставщика", 2, true, Menu(QStringLiteral("Карточка поставщика"))},
-        {"Анализ отклонения фактической себестоимости детодня от плана", 1, false,
+        {"Анализ отклонения фактической себестоимости детодня от плана", 1, true,
          Menu(QStringLiteral("Анализ отклонения фактической себестоимости детодня от плана"))},
         {"Ведомость контроля за рационом питания (брутто)", 14, true,
          Menu(QStringLiteral("Ведомость контроля за рационом питания"), kBrutto)},
@@ -154,13 +154,13 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
         {"Остатки продуктов Склад", 2, true, storeList(kStoreBalances)},
         {"Калькуляционная карточка", 2, true, costingCard(plan_print::kPer100g)},
         {"Калькуляционная карточка", 1, true, costingCard(plan_print::kByEaterOutputs)},
-        {"Журнал витаминизации", 1, false,
+        {"Журнал витаминизации", 1, true,
          [](H&) {
              PeriodStart = H::Monday();
              PeriodEnd = H::Friday();
              RunMenuCommand(kVitaminJournal);
          }},
-        {"Химический состав блюд", 1, false,
+        {"Химический состав блюд", 1, true,
          [](H&) {
              PrintRowIds = MondayCards();
              RunMenuCommand(kDishChemistry);
@@ -172,15 +172,15 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
              RunMenuCommand(kTechCards, 1);
          }},
         {"Нормы питания", 2, true, [](H& h) { RunMenuCommand(kFoodNorms, h.eaterType_); }},
-        {"Меню на 02", 2, false, [](H& h) { RunMenuCommand(kDayMenu, h.dayMenu_); }},
-        {"Меню на 02", 2, false,
+        {"Меню на 02", 2, true, [](H& h) { RunMenuCommand(kDayMenu, h.dayMenu_); }},
+        {"Меню на 02", 2, true,
          [](H& h) {
              CurrentDocumentId = h.dayMenu_;
              MenuPrintWithoutCalculation = 0;
              RunMenuCommand(kParentsMenu);
          }},
-        {"План-меню по блюдам (по СанПиН)", 18, false, planMenu(kPlanMenuDishes)},
-        {"План-меню по блюдам (по СанПиН)", 18, false,
+        {"План-меню по блюдам (по СанПиН)", 18, true, planMenu(kPlanMenuDishes)},
+        {"План-меню по блюдам (по СанПиН)", 18, true,
          planMenu(kPlanMenuDishes, plan_print::kWithCalculation)},
         {"План-меню по продуктам (по СанПиН)", 6, false, planMenu(kPlanMenuRation)},
         {"План-меню по продуктам (по СанПиН)", 6, false,
@@ -256,7 +256,7 @@ inline std::vector<Printout> RequirementPrintouts() {
              RequirementPrintSlots().PrintIssueRequirement(AppDatabase(), nullptr, MondayTarget(h),
                                                            true, false);
          }},
-        {"Меню на 02", 2, false,
+        {"Меню на 02", 2, true,
          [](H& h) {
              RequirementPrintSlots().PrintDayMenuSheet(AppDatabase(), nullptr, MondayTarget(h),
                                                        true, false);
@@ -348,8 +348,8 @@ inline std::vector<Printout> ReferencePrintouts() {
          Window(rm::Replacements, {}, "select id_product from replace")},
         {"Журнал документов Расход", 1, true, Window(rm::Expenses)},
         {"Журнал документов Приход", 1, true, Window(rm::Receipts)},
-        {"Журнал документов Списание", 1, false, Window(rm::WriteOffs)},
-        {"Журнал документов Заказы", 1, false, Window(rm::Orders)},
+        {"Журнал документов Списание", 1, true, Window(rm::WriteOffs)},
+        {"Журнал документов Заказы", 1, true, Window(rm::Orders)},
         {"Справочник Поставщики", 1, true, Window(rm::Suppliers)},
         {"Справочник Единицы измерения", 1, true, Window(rm::Units)},
         {"Справочник Плановые дни", 1, false, Window(rm::PlanDays)},
@@ -367,7 +367,7 @@ inline std::vector<Printout> ReferencePrintouts() {
         {"Справочник Оборудование", 1, true, Window(rm::Equipment)},
         {"Справочник  Сезонные проценты потерь  все", 1, true, Window(rm::SeasonLosses)},
         {"Калькуляционная карточка", 1, true, Window(rm::TechCards, {ui::Answer::Yes})},
-        {"Журнал витаминизации", 1, false, Window(rm::VitaminJournal)},
+        {"Журнал витаминизации", 1, true, Window(rm::VitaminJournal)},
         {"Технологическая карта", 4, true, Window(rm::Dishes)},
         {"Нормы питания", 2, true, Window(rm::Norms)},
         {"Журнал учета движения товаров Склад", 1, false, Window(rm::Stock, {ui::Answer::Yes})},
