@@ -150,7 +150,7 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
         };
     };
     return {
-        {"Журнал учета движения товаров Склад", 51, false, storeList(kGoodsMovementJournal)},
+        {"Журнал учета движения товаров Склад", 51, true, storeList(kGoodsMovementJournal)},
         {"Остатки продуктов Склад", 2, true, storeList(kStoreBalances)},
         {"Калькуляционная карточка", 2, true, costingCard(plan_print::kPer100g)},
         {"Калькуляционная карточка", 1, true, costingCard(plan_print::kByEaterOutputs)},
@@ -182,8 +182,8 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
         {"План-меню по блюдам (по СанПиН)", 18, true, planMenu(kPlanMenuDishes)},
         {"План-меню по блюдам (по СанПиН)", 18, true,
          planMenu(kPlanMenuDishes, plan_print::kWithCalculation)},
-        {"План-меню по продуктам (по СанПиН)", 6, false, planMenu(kPlanMenuRation)},
-        {"План-меню по продуктам (по СанПиН)", 6, false,
+        {"План-меню по продуктам (по СанПиН)", 6, true, planMenu(kPlanMenuRation)},
+        {"План-меню по продуктам (по СанПиН)", 6, true,
          planMenu(kPlanMenuRation, plan_print::kWithCalculation)},
         {"План-меню по блюдам", 4, true, planMenu(kPlanMenuDishList)},
         {"План-меню по блюдам (с калькуляцией)", 3, true, planMenu(kPlanMenuDishListWithCost)},
@@ -223,7 +223,7 @@ inline void ConfirmParameters() {
 inline std::vector<Printout> RequirementPrintouts() {
     using namespace week_printouts;
     return {
-        {"Меню-требование на", 12, false,
+        {"Меню-требование на", 13, false,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
@@ -342,7 +342,7 @@ inline std::vector<Printout> ReferencePrintouts() {
         {"Справочник Продукты все", 16, true, Window(rm::Products, {ui::Answer::Yes})},
         {"Справочник Продукты по группе", 2, true, Window(rm::Products, {ui::Answer::No})},
         {"Справочник Витамины", 1, true, Window(rm::Vitamins)},
-        {"Справочник Содержание витаминов и минералов", 1, false,
+        {"Справочник Содержание витаминов и минералов", 1, true,
          Window(rm::VitaminContents, {}, "select id_product from vitamin_quantity")},
         {"Справочник Замена", 1, true,
          Window(rm::Replacements, {}, "select id_product from replace")},
@@ -352,7 +352,7 @@ inline std::vector<Printout> ReferencePrintouts() {
         {"Журнал документов Заказы", 1, true, Window(rm::Orders)},
         {"Справочник Поставщики", 1, true, Window(rm::Suppliers)},
         {"Справочник Единицы измерения", 1, true, Window(rm::Units)},
-        {"Справочник Плановые дни", 1, false, Window(rm::PlanDays)},
+        {"Справочник Плановые дни", 1, true, Window(rm::PlanDays)},
         {"Справочник Типы меню", 1, true, Window(rm::MenuTypes)},
         {"Справочник Пользователи", 1, true, Window(rm::Users)},
         {"Справочник Склады", 1, true, Window(rm::Stores)},
@@ -370,7 +370,7 @@ inline std::vector<Printout> ReferencePrintouts() {
         {"Журнал витаминизации", 1, true, Window(rm::VitaminJournal)},
         {"Технологическая карта", 4, true, Window(rm::Dishes)},
         {"Нормы питания", 2, true, Window(rm::Norms)},
-        {"Журнал учета движения товаров Склад", 1, false, Window(rm::Stock, {ui::Answer::Yes})},
+        {"Журнал учета движения товаров Склад", 1, true, Window(rm::Stock, {ui::Answer::Yes})},
         {"Остатки продуктов Склад", 2, true, Window(rm::Stock, {ui::Answer::No})},
         {"Перечень технологического оборудования", 1, true, Window(rm::RoomEquipment)},
     };
