@@ -8,6 +8,7 @@
 #include "common/sheet_helpers.h"
 #include "common/table_registry.h"
 #include "platform/settings/settings.h"
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
@@ -66,6 +67,28 @@ void WriteTitle(sheet::Worksheet& ws, int mode) {
             ws.Rows(1).setVerticalAlignment(sheet::VAlign::Center);
             ws.Rows(1).setHorizontalAlignment(sheet::HAlign::Center);
             break;
+    }
+}
+
+// A short list's columns, fitted to its texts, may leave its title narrower than the title's
+// longest word: the title's last column then widens until that word fits.
+void FitColumnsToTitle(sheet::Worksheet& ws) {
+    const sheet::Range title = ws.Cells(1, 1);
+    const sheet::CellRect area = title.MergeArea().rect();
+    const std::optional<double> word = sheet::LongestWordPixels(title.text(), title.style());
+    if (!word) {
+        return;
+    }
+    const auto room = [&] {
+        double pixels = 0.0;
+        for (int c = area.left; c <= area.right; ++c) {
+            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+        return sheet::TextRoom(pixels);
+    };
+    sheet::Range last = ws.Columns(area.right);
+    while (room() < *word && last.columnWidth() < 255.0) {
+        last.setColumnWidth(last.columnWidth() + 0.5);
     }
 }
 
@@ -175,6 +198,12 @@ int FillReferenceSheet(jet::Database& database, sheet::Workbook& book,
     const int removed = DeleteLeftOutColumns(ws, mode, context.lastColumn, numbered);
     const int last = columns - removed + numbered;
     ws.Range(1, 1, 1, last).Merge();
+    // The line under the title (the chosen product, type of eaters or period) spans the table
+    // and wraps, so that a long product name stays on the sheet.
+    if (!ws.Cells(2, 1).text().isEmpty()) {
+        ws.Range(2, 1, 2, last).Merge();
+        ws.Cells(2, 1).setWrapText(true);
+    }
     if (fatsTemplate) {
         for (int c = 1; c <= context.lastColumn - 1 - removed; ++c) {
             ws.Cells(5, c).setValue(c);
@@ -195,6 +224,7 @@ int FillReferenceSheet(jet::Database& database, sheet::Workbook& book,
     ws.Cells(1, 1).Select();
     if (!IsDocumentJournal(mode)) {
         WriteTitle(ws, mode);
+        FitColumnsToTitle(ws);
     }
     if (mode == ref_mode::Expenses || mode == ref_mode::Receipts || mode == ref_mode::WriteOffs ||
         mode == ref_mode::Orders) {
@@ -226,4 +256,7 @@ void WriteJournalTotals(sheet::Workbook& book, int mode, int copied, int lastTab
     }
     cell.font().setBold(true);
     Frame(book, ws.Range(total, 1, total, lastTableColumn));
+    // The sums now show their decimals and the total stands below them: their column fits
+    // them again, or a spreadsheet program shows "###".
+    ws.Columns(sum).AutoFit();
 }

@@ -204,6 +204,8 @@ private:
             Sized(15, c);
             ws_.Cells(15, c).setValue(product.name);
             ws_.Cells(15, c).setHorizontalAlignment(sheet::HAlign::Center);
+            // A long name takes the lines it needs over its pair of columns.
+            ws_.Cells(15, c).setWrapText(true);
             ws_.Range(16, c, 17, c + 1).Merge();
             ws_.Cells(16, c).setHorizontalAlignment(sheet::HAlign::Center);
             Sized(16, c);
