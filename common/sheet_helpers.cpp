@@ -138,25 +138,38 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
             repeated += height(r);
         }
     }
-    // Lays the rows out on pages as a spreadsheet program does, up to the block's last row.
+    // Lays the rows out on pages as a spreadsheet program does, up to the block's last row, with
+    // the rows `factor` times their height; the row that starts the page the block ends on.
     const int top = page.printArea ? page.printArea->top : 1;
-    int pageStart = top;
-    double used = 0.0;
-    for (int r = top; r <= last; ++r) {
-        const bool manual = r > top && std::find(page.rowBreaks.begin(), page.rowBreaks.end(), r) !=
-                                           page.rowBreaks.end();
-        if (manual || (used > 0.0 && used + height(r) > pageHeight)) {
-            pageStart = r;
-            used = page.repeatRows && page.repeatRows->bottom < r ? repeated : 0.0;
+    const auto lastPageStart = [&](double factor) {
+        int pageStart = top;
+        double used = 0.0;
+        for (int r = top; r <= last; ++r) {
+            const bool manual =
+                r > top && std::find(page.rowBreaks.begin(), page.rowBreaks.end(), r) !=
+                               page.rowBreaks.end();
+            if (manual || (used > 0.0 && used + height(r) * factor > pageHeight)) {
+                pageStart = r;
+                used = page.repeatRows && page.repeatRows->bottom < r ? repeated * factor : 0.0;
+            }
+            used += height(r) * factor;
         }
-        used += height(r);
-    }
+        return pageStart;
+    };
     double block = repeated;
     for (int r = first; r <= last; ++r) {
         block += height(r);
     }
-    // A block taller than a page is left to break where it must.
-    if (pageStart > first && block <= pageHeight) {
+    // Another program gives a row of no height of its own the height its font needs, some
+    // points less than the file's default: its pages may hold a few more rows.
+    constexpr double kShorterRows = 0.92;
+    const int pageStart = lastPageStart(1.0);
+    const bool split = pageStart > first || lastPageStart(kShorterRows) > first;
+    // A block taller than a page is left to break where it must. A block whose first row starts
+    // a page anyway gets the break written too, for the programs whose rows run shorter.
+    const bool written =
+        std::find(page.rowBreaks.begin(), page.rowBreaks.end(), first) != page.rowBreaks.end();
+    if ((split || pageStart == first) && first > top && !written && block <= pageHeight) {
         page.rowBreaks.push_back(first);
         std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
         ws.setPageSetup(page);

@@ -19,8 +19,8 @@ void SetExcelBorders(sheet::Workbook& workbook, bool outlineOnly);
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
 
 // Keeps the rows `first` to `last` on one printed page: where the page they would start on
-// cannot hold them all, `first` starts the next page (under the repeated heading rows). A
-// block taller than a page is left as it is.
+// cannot hold them all, or that they would just start, `first` starts the next page (under the
+// repeated heading rows). A block taller than a page is left as it is.
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last);
 
 // Turns a title into a worksheet name: "/", "\", "?", ":" and "*" are removed from

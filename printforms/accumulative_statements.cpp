@@ -1,10 +1,12 @@
 #include "printforms/accumulative_statements.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
 #include "common/amount_in_words.h"
+#include "common/sheet_helpers.h"
 #include "printforms/okud_header.h"
 #include "printforms/month_sheets.h"
 #include "printforms/report_rows.h"
@@ -162,6 +164,9 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
     ws.Cells(end + 1, 3).setCellValue(sheet::CellValue::Text(AmountInWords(total, true)));
     ws.Range(end + 1, 1, end + 1, 2).font().setBold(true);
     ws.Cells(end + 1, 1).setWrapText(true);  // the date column is narrower than the label
+    // The codes box stands right of a short table and a long one runs past it: the page takes
+    // both across at a size that still reads, or spreads a long table over pages across.
+    FitPagesAcrossReadably(ws, std::max(lastColumn, ws.LastCell().column()));
     return {ws, end + 2};
 }
 

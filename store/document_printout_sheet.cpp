@@ -94,6 +94,21 @@ void WriteHeaderCells(const sheet::Worksheet& ws, int kind, const PrintedHeader&
     }
 }
 
+// The template's last row of the signatures under the table, for a printed kind.
+int SignaturesBottomRow(int kind) {
+    switch (kind) {
+        case ref_mode::Expenses:
+        case ref_mode::Receipts:
+            return 50;
+        case ref_mode::WriteOffs:
+            return 59;
+        case ref_mode::Orders:
+            return 42;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 int TableTopRow(int kind) {
@@ -165,5 +180,11 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     } else {
         SetText(ws.Cells(last + 9, 7), words);
     }
+    // The totals and the signatures print on the page of the table's last row: a signature
+    // on a page of its own signs nothing. A table of one row takes its heading along rather
+    // than leave it alone at the foot of the page.
+    const int headingRow = top - 2;
+    KeepRowsOnOnePage(ws, last == top + 1 ? headingRow : last,
+                      last + SignaturesBottomRow(kind) - top);
     ws.Cells(1, 1).Select();
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -480,6 +481,17 @@ QByteArray FileSheetName(const QString& name) {
     return kept.toUtf8();
 }
 
+// Quotes the sheet's name wherever the writer names it in a formula (the print area and the
+// repeated rows and columns): the writer leaves a name of digits and periods, as a month's
+// "03.2024", bare, and the spreadsheet programs then drop the reference. A quoted name is
+// read by all of them, whatever it holds.
+void QuoteSheetNameInReferences(lxw_worksheet* worksheet) {
+    const QByteArray quoted =
+        '\'' + QByteArray(worksheet->name).replace('\'', "''") + '\'';
+    free(worksheet->quoted_name);
+    worksheet->quoted_name = lxw_strdup(quoted.constData());
+}
+
 bool WriteFile(const WorkbookData& book, const QString& path, bool asTemplate, QString* error) {
     lxw_workbook_options options{};
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
@@ -499,6 +511,7 @@ bool WriteFile(const WorkbookData& book, const QString& path, bool asTemplate, Q
             status = LXW_ERROR_SHEETNAME_ALREADY_USED;
             break;
         }
+        QuoteSheetNameInReferences(worksheet);
         WriteColumns(worksheet, sheet, formats);
         WriteRows(worksheet, sheet, formats);
         status = WriteCells(worksheet, sheet, formats, errors[i]);

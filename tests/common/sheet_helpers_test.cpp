@@ -96,9 +96,14 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
     const Case cases[] = {
         {"on one page", 30, 35, {}, {}},
         {"across the end of page 1", 34, 38, {}, {34}},
+        {"starting page 2 where the rows break", 37, 40, {}, {37}},
+        // Rows of 18.4 points, as another program may make them, put 39 rows on page 1.
+        {"across the end of page 1 in shorter rows", 38, 41, {}, {38}},
+        {"on page 2 in shorter rows too", 41, 44, {}, {}},
         {"on page 2 under the repeated heading", 68, 72, {}, {68}, true},
         {"taller than a page", 10, 60, {}, {}},
         {"after a manual break", 54, 57, {20}, {20, 54}},
+        {"at a manual break", 54, 57, {54}, {54}},
         {"rows at half size", 34, 38, {}, {}, false, true},
     };
     for (const Case& c : cases) {

@@ -89,6 +89,35 @@ TEST_F(AccumulativeStatementsTest, ReceiptsGoOnASheetPerMonthWithTheirSuppliersA
     EXPECT_EQ(Text(april, 21, 1), QStringLiteral("Кладовщик ________ Кузнецова О. П."));
 }
 
+// The codes box stands right of the products' columns: each form takes the table and the box
+// onto the page across, shrunk no further than reads, and a table of many products onto as
+// many pages across as it needs, its heading rows and columns repeated on each.
+TEST_F(AccumulativeStatementsTest, TheTableAndTheCodesBoxPrintAcrossAtAReadableScale) {
+    for (const QString& caption : {kIssues, kReceipts}) {
+        SCOPED_TRACE(caption.toStdString());
+        const sheet::PageSetup page = PrintAndRead(caption).Worksheets(1).pageSetup();
+        EXPECT_TRUE(page.landscape);
+        EXPECT_TRUE(page.fitToPages);
+        EXPECT_EQ(page.fitWidth, 1);
+        EXPECT_EQ(page.fitHeight, 0);
+    }
+    for (int id = 10; id < 30; ++id) {
+        db().Execute(QStringLiteral("insert into products (id, pname, id_ed_izmer) values (?, ?, 1)"),
+                     {id, QStringLiteral("Продукт %1").arg(id)});
+        db().Execute(QStringLiteral("insert into storage (id_product, quantity, cost, id_ed_izmer, "
+                                    "id_receipt, status, IDSS) values (?, 1, 10, 1, 1, 0, 1)"),
+                     {id});
+    }
+    const sheet::Workbook wideBook = PrintAndRead(kReceipts);
+    const sheet::Worksheet wide = wideBook.Worksheets(1);
+    const sheet::PageSetup page = wide.pageSetup();
+    EXPECT_TRUE(page.fitToPages);
+    EXPECT_EQ(page.fitWidth, 2);  // 22 products at three quarters of their width or more
+    EXPECT_EQ(page.repeatRows, (sheet::CellRect{10, 1, 13, sheet::kMaxColumns}));
+    ASSERT_TRUE(page.repeatColumns.has_value());
+    EXPECT_EQ(page.repeatColumns->right, 3);
+}
+
 }  // namespace
 
 namespace {

@@ -392,6 +392,45 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
     EXPECT_EQ(small.ActiveSheet().Cells(top + 2 + 5, 18).text(), QStringLiteral("0,3 руб."));
 }
 
+// A document whose table ends near the foot of a page starts the next page with its last row,
+// so the totals and every signature print under it; a table of one row takes its heading
+// along. The header above the table fills most of the first page.
+TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
+    AddReceipt(1, QStringLiteral("1"));
+    Run({"insert into spisanie (id, wdate, [№docum], status) values (1, #12/01/2023#, 'С-1', 0)"});
+    struct Case {
+        int kind;
+        int lines;
+        int top;              // the last row above the table
+        int lastSignature;    // its caption's row in the template
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {25, 1, 41, 59, {39}},  // a write-off's single row goes over with its heading
+        {25, 5, 41, 59, {46}},
+        {25, 12, 41, 59, {}},   // the table goes on to the next page with the signatures after it
+        {24, 5, 34, 50, {39}},
+    };
+    int lot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " of " << c.lines);
+        Run({"delete from spisanie_point", "delete from storage"});
+        for (int n = 1; n <= c.lines; ++n) {
+            AddLot(++lot, 1, 3, 1, 100 + n);  // a price of its own: a printed row each
+            db().Execute(QStringLiteral("insert into spisanie_point (id_spisanie, id_storage, "
+                                        "quantity, why) values (1, ?, 1, 'Истек срок')"),
+                         {lot});
+        }
+        const sheet::Workbook book = Read(Print(c.kind, 1).path);
+        const sheet::Worksheet ws = book.ActiveSheet();
+        const int last = c.top + c.lines;
+        EXPECT_EQ(ws.Cells(last, 2).text(), QStringLiteral("Сыр сливочный"));
+        EXPECT_EQ(ws.Cells(c.lastSignature + c.lines, 38).text(),
+                  QStringLiteral("(расшифровка подписи)"));
+        EXPECT_EQ(ws.pageSetup().rowBreaks, c.breaks);
+    }
+}
+
 TEST_F(DocumentPrintoutTest, OrderPrintsItsSupplierAfterTheCaptionAndItsTableFromRow30) {
     Run(
         {"insert into orders (id, odate, [№docum], id_supplier, status) values "

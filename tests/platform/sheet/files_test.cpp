@@ -202,6 +202,41 @@ TEST_F(SheetFilesTest, ErrorValuesAreWrittenAsErrors) {
     EXPECT_EQ(back.Cells(1, 10).text(), QStringLiteral("после"));
 }
 
+// The print area and the rows and columns printed on every page name their sheet quoted,
+// whatever the name: a month's sheet "03.2024" named bare is dropped by the spreadsheet
+// programs, and its heading rows no longer repeat on the pages after the first.
+TEST_F(SheetFilesTest, PrintedRangesNameTheirSheetQuoted) {
+    sheet::Workbook written;
+    const char* names[] = {"03.2024", "Март", "Sheet", "Д'Артаньян"};
+    for (const char* name : names) {
+        sheet::Worksheet ws = written.AddSheet(QString::fromUtf8(name));
+        ws.Cells(1, 1).setValue(QStringLiteral("Шапка"));
+        sheet::PageSetup page;
+        page.repeatRows = CellRect{1, 1, 2, sheet::kMaxColumns};
+        page.repeatColumns = CellRect{1, 1, sheet::kMaxRows, 3};
+        page.printArea = CellRect{1, 1, 40, 5};
+        ws.setPageSetup(page);
+    }
+    const QString path = scratchPath(QStringLiteral("месяцы.xlsx"));
+    ASSERT_TRUE(written.SaveAs(path)) << written.lastError().toStdString();
+    const QString workbookXml = QString::fromUtf8(Parts(path)[QStringLiteral("xl/workbook.xml")]);
+    sheet::Workbook read;
+    ASSERT_TRUE(read.open(path)) << read.lastError().toStdString();
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString quoted =
+            QLatin1Char('\'') + QString::fromUtf8(name).replace(u'\'', QStringLiteral("''")) +
+            QLatin1Char('\'');
+        EXPECT_TRUE(workbookXml.contains(quoted + QStringLiteral("!$A:$C,") + quoted +
+                                         QStringLiteral("!$1:$2")))
+            << workbookXml.toStdString();
+        EXPECT_TRUE(workbookXml.contains(quoted + QStringLiteral("!$A$1:$E$40")));
+        const sheet::PageSetup page = read.Worksheets(QString::fromUtf8(name)).pageSetup();
+        EXPECT_EQ(page.repeatRows, (CellRect{1, 1, 2, sheet::kMaxColumns}));
+        EXPECT_EQ(page.printArea, (CellRect{1, 1, 40, 5}));
+    }
+}
+
 TEST_F(SheetFilesTest, TemplateIsMarkedAsATemplateAndOpensAsAWorkbook) {
     QFile description(SourcePath(
         QStringLiteral("tools/sheet_templates/forms/Справочник Единицы измерения (шаблон).json")));
