@@ -13,6 +13,23 @@ AnalysisRow NormHeading(const QString& text, CellColour colour) {
     return row;
 }
 
+std::vector<NormLine> ReadNormLines(jet::Recordset& rows, bool withDay) {
+    std::vector<NormLine> lines;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        NormLine line;
+        line.day = withDay ? rows.value(QStringLiteral("dd")).toString() : QString();
+        line.eaterType = rows.value(QStringLiteral("tt")).toString();
+        line.group = rows.value(QStringLiteral("gname")).toString();
+        line.norm = rows.value(QStringLiteral("norm")).toDouble();
+        line.product = rows.value(QStringLiteral("pp")).toString();
+        line.plan = rows.value(QStringLiteral("plan")).toDouble();
+        if (!line.product.isEmpty()) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
 namespace {
 
 void CloseGroup(AnalysisRow& row, double total, double norm) {

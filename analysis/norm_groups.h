@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/analysis_rows.h"
+#include "platform/jet/recordset.h"
 
 // The plan of one product against its norm group, as the norms lists show it.
 struct NormLine {
@@ -14,6 +15,11 @@ struct NormLine {
     QString product;
     double plan = 0;
 };
+
+// The lines of the rows left in `rows`, read from its columns tt (the type of eaters), gname,
+// norm, pp (the product) and plan, and dd (the day) when `withDay`; a row without a product
+// is passed over.
+std::vector<NormLine> ReadNormLines(jet::Recordset& rows, bool withDay);
 
 // The five columns of the norms lists: product, plan, norm, deviation, plan to norm in %.
 inline constexpr int kNormColumns = 5;

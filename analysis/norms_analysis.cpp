@@ -124,17 +124,7 @@ AnalysisRows NormsListRows(jet::Database& database, std::int32_t menuTypeId) {
                 "z1.id_type_menu=? and not z1.pp is null and (z1.plan>0 or (g.planned=0 and "
                 "z1.id_product=g.lowest)) order by z1.tt, z1.id, z1.gname, z1.pp"),
             {jet::Value(menuTypeId)}, jet::RecordsetType::Snapshot);
-        for (; !listed.EOF_(); listed.MoveNext()) {
-            NormLine line;
-            line.eaterType = listed.value(QStringLiteral("tt")).toString();
-            line.group = listed.value(QStringLiteral("gname")).toString();
-            line.norm = listed.value(QStringLiteral("norm")).toDouble();
-            line.product = listed.value(QStringLiteral("pp")).toString();
-            line.plan = listed.value(QStringLiteral("plan")).toDouble();
-            if (!line.product.isEmpty()) {
-                lines.push_back(std::move(line));
-            }
-        }
+        lines = ReadNormLines(listed, false);
     }
     AppendNormGroups(rows, lines, false);
     rows.emplace_back(kNormColumns);

@@ -37,21 +37,10 @@ AnalysisRows NormsDayRows(jet::Database& database, std::int32_t menuTypeId, std:
     std::vector<NormLine> lines;
     {
         jet::Recordset listed = database.OpenRecordset(
-            QStringLiteral("select dd, ss, gname, norm, pp, plan from ref2 where id_type_menu=? "
-                           "order by did, ss, tid, gname, pp"),
+            QStringLiteral("select dd, ss as tt, gname, norm, pp, plan from ref2 where "
+                           "id_type_menu=? order by did, ss, tid, gname, pp"),
             {jet::Value(menuTypeId)}, jet::RecordsetType::Snapshot);
-        for (; !listed.EOF_(); listed.MoveNext()) {
-            NormLine line;
-            line.day = allDays ? listed.value(QStringLiteral("dd")).toString() : QString();
-            line.eaterType = listed.value(QStringLiteral("ss")).toString();
-            line.group = listed.value(QStringLiteral("gname")).toString();
-            line.norm = listed.value(QStringLiteral("norm")).toDouble();
-            line.product = listed.value(QStringLiteral("pp")).toString();
-            line.plan = listed.value(QStringLiteral("plan")).toDouble();
-            if (!line.product.isEmpty()) {
-                lines.push_back(std::move(line));
-            }
-        }
+        lines = ReadNormLines(listed, allDays);
     }
     AnalysisRows rows;
     AppendNormGroups(rows, lines, allDays);

@@ -13,6 +13,7 @@
 #include "common/key_press.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
+#include "common/save_changes_question.h"
 
 frmEditTech::frmEditTech(QWidget* parent) : QDialog(parent) {
     LogAction(QStringLiteral("Открыли окно редактора технологии"));
@@ -72,8 +73,7 @@ bool frmEditTech::HandleKey(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
         if (modified_) {
-            const ui::Answer answer = ui::MsgBox(QStringLiteral("Сохранить изменения?"),
-                                                 ui::Icon::Warning, ui::Buttons::YesNoCancel);
+            const ui::Answer answer = AskToSaveChanges();
             if (answer == ui::Answer::Yes) {
                 Ok_Click();
                 return true;
@@ -111,8 +111,7 @@ void frmEditTech::reject() {
 
 void frmEditTech::closeEvent(QCloseEvent* event) {
     if (modified_ && !closing_) {
-        const ui::Answer answer = ui::MsgBox(QStringLiteral("Сохранить изменения?"),
-                                             ui::Icon::Warning, ui::Buttons::YesNoCancel);
+        const ui::Answer answer = AskToSaveChanges();
         if (answer == ui::Answer::Cancel) {
             event->ignore();
             return;

@@ -20,12 +20,6 @@ namespace {
 
 const QString kProducts = QStringLiteral("products");
 
-QString TakenNameMessage(const QString& value, const QString& caption) {
-    return QStringLiteral("Значение ") + ui::Quoted(value) + QStringLiteral(" поля ") +
-           ui::Quoted(caption) +
-           QStringLiteral(" уже имеется в другой строке справочника. Измените введенное значение.");
-}
-
 QString NutrientText(const jet::Value& value) {
     return value.isNull() ? QStringLiteral("0") : CardValueText(value);
 }
@@ -189,7 +183,9 @@ std::optional<CardRefusal> CheckProductCard(jet::Database& database,
             return CardRefusal{WrongValueMessage(trimmed, formField.caption), index, false};
         }
         if (formField.checkLevel == 2 && NameTaken(database, trimmed, productId, copy)) {
-            return CardRefusal{TakenNameMessage(trimmed, formField.caption), index, false};
+            return CardRefusal{TakenValueMessage(trimmed, formField.caption) +
+                                   QStringLiteral("Измените введенное значение."),
+                               index, false};
         }
     }
     for (std::size_t i = 0; i < nutrients.size() && i < values.nutrients.size(); ++i) {

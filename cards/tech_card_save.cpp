@@ -84,16 +84,13 @@ std::optional<TechFocusTarget> CheckFields(jet::Database& database,
             }
             const QString found = LookupValue(database, sql, parameters, formField.column).toString();
             if (!found.isEmpty() && found.toUpper() == trimmed.toUpper()) {
-                const QString text = QStringLiteral("Значение ") + ui::Quoted(trimmed) +
-                                     QStringLiteral(" поля ") + ui::Quoted(formField.caption);
+                const QString text = TakenValueMessage(trimmed, formField.caption);
                 if (i == kTechName) {
-                    if (!AskYes(text + QStringLiteral(" уже имеется в другой строке справочника. "
-                                                      "Продолжить сохранение?"))) {
+                    if (!AskYes(text + QStringLiteral("Продолжить сохранение?"))) {
                         return here;
                     }
                 } else {
-                    Warn(text + QStringLiteral(" уже имеется в другой строке справочника. "
-                                               "Измените введенное значение."));
+                    Warn(text + QStringLiteral("Измените введенное значение."));
                     return here;
                 }
             }

@@ -15,3 +15,10 @@ inline QString UnchosenListMessage(const QString& caption) {
     return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + ui::Quoted(caption) +
            QStringLiteral(".");
 }
+
+// What it says of a value that must be unique and stands in another row already; the caller
+// adds what the user is to do about it.
+inline QString TakenValueMessage(const QString& value, const QString& caption) {
+    return QStringLiteral("Значение ") + ui::Quoted(value) + QStringLiteral(" поля ") +
+           ui::Quoted(caption) + QStringLiteral(" уже имеется в другой строке справочника. ");
+}

@@ -217,15 +217,9 @@ void frmSD1Map::Form_Load() {
     SelectFirstWithId(MealBox, PickerMealId);
 
     layout_ = PickerColumns();
-    QVariantList captions;
-    QVariantList alignments;
-    for (const ListColumn& column : layout_) {
-        captions << column.caption;
-        alignments << static_cast<int>(column.alignment);
-    }
-    SetListViewColumns(Chosen, captions, alignments);
+    SetListViewColumns(Chosen, layout_);
     fillDishCardList(Chosen, 0, 0, -1);
-    SetListViewColumns(LV, captions, alignments);
+    SetListViewColumns(LV, layout_);
     ByDishName->setChecked(true);
     setPlaceholderShown(true);
     fillDishCardList(LV, 1, 0, -1);

@@ -75,12 +75,12 @@ std::vector<SheetEnd> FillChemistryReport(jet::Database& database, sheet::Workbo
     for (const EaterType& type : ChildrenTypes(database)) {
         std::map<QDate, ChemistryDay> days;
         for (const RequirementDay& requirement : requirements) {
-            const auto count = requirement.eaters.find(type.id);
-            if (count == requirement.eaters.end() || count->second <= 0) {
+            const int eaters = requirement.eatersOf(type.id);
+            if (eaters <= 0) {
                 continue;
             }
             ChemistryDay& day = days[requirement.date];
-            day.eaters += count->second;
+            day.eaters += eaters;
             const Nutrients eaten =
                 RequirementNutrients(database, requirement.requirementId, type.id, brutto);
             for (std::size_t i = 0; i < 4; ++i) {

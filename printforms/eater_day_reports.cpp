@@ -30,9 +30,9 @@ int FillEaterDays(jet::Database& database, sheet::Worksheet ws, sheet::Workbook&
     std::map<QDate, std::map<std::int32_t, int>> byDate;
     for (const RequirementDay& day : ApprovedRequirements(database, start, end)) {
         for (const EaterType& type : types) {
-            const auto count = day.eaters.find(type.id);
-            if (count != day.eaters.end() && count->second > 0) {
-                byDate[day.date][type.id] += count->second;
+            const int eaters = day.eatersOf(type.id);
+            if (eaters > 0) {
+                byDate[day.date][type.id] += eaters;
             }
         }
     }
@@ -89,12 +89,11 @@ int FillEaterDayCostDeviation(jet::Database& database, sheet::Worksheet ws,
         QString failure;
         bool any = false;
         for (const RequirementDay& day : days) {
-            const auto count = day.eaters.find(type.id);
-            if (count == day.eaters.end() || count->second <= 0 || day.dayMenus.empty()) {
+            const int n = day.eatersOf(type.id);
+            if (n <= 0 || day.dayMenus.empty()) {
                 continue;
             }
             any = true;
-            const int n = count->second;
             ReportRow row{day.date, type.name, double(n)};
             const std::optional<double> plan = PlannedCost(database, type.id, day.date);
             const RequirementCost cost = CalcEaterCost(database, day.dayMenus.front(), type.id,

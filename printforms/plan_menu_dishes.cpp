@@ -284,25 +284,24 @@ private:
 
 FormFill FillPlanMenuDishes(jet::Database& database, sheet::Workbook& book, std::int32_t menuTypeId,
                             bool withCost) {
-    const std::vector<PlanDayRow> days = ReadPlanDays(database, menuTypeId);
-    const std::vector<MenuEaterType> types = ActiveEaterTypes(database, menuTypeId);
-    if (days.empty() || types.empty()) {
+    const std::optional<PlanMenuCoverage> plan = ReadPlanMenuCoverage(database, menuTypeId);
+    if (!plan) {
         return FormFill::Refused(kNoDataToPrint);
     }
-    const QString menuType = MenuTypeName(database, menuTypeId);
-    const std::vector<PlannedDish> dishes = PlannedDishes(database, menuTypeId);
     const std::map<std::int32_t, Card> cards = ReadCards(database);
     const std::map<std::int32_t, Meal> meals = ReadMeals(database);
     const std::map<std::int32_t, double> prices = PlanPricesPerKg(database);
     CardProducts products(database);
-    const Context context{database, days, dishes, cards, meals, prices, products, withCost};
+    const Context context{database, plan->days, plan->dishes, cards, meals, prices, products,
+                          withCost};
     if (!withCost) {
         book.Worksheets(1).Columns(kCostColumn).Delete();
     }
-    std::vector<sheet::Worksheet> sheets = PlanMenuSheets(database, book, menuType, types);
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        SheetWriter(book, sheets[i], context).Write(types[i]);
+    std::vector<sheet::Worksheet> sheets =
+        PlanMenuSheets(database, book, plan->menuType, plan->types);
+    for (std::size_t i = 0; i < plan->types.size(); ++i) {
+        SheetWriter(book, sheets[i], context).Write(plan->types[i]);
     }
     sheets.front().Select();
-    return FormFill::Saved(kPlanMenuDishes + QLatin1Char(' ') + menuType);
+    return FormFill::Saved(kPlanMenuDishes + QLatin1Char(' ') + plan->menuType);
 }

@@ -35,13 +35,10 @@ std::vector<RationColumn> DayColumns(jet::Database& database, std::int32_t eater
 
 FormFill FillPlanMenuRation(jet::Database& database, sheet::Workbook& book, std::int32_t menuTypeId,
                             bool withCost) {
-    const std::vector<PlanDayRow> days = ReadPlanDays(database, menuTypeId);
-    const std::vector<MenuEaterType> types = ActiveEaterTypes(database, menuTypeId);
-    if (days.empty() || types.empty()) {
+    const std::optional<PlanMenuCoverage> plan = ReadPlanMenuCoverage(database, menuTypeId);
+    if (!plan) {
         return FormFill::Refused(kNoDataToPrint);
     }
-    const QString menuType = MenuTypeName(database, menuTypeId);
-    const std::vector<PlannedDish> dishes = PlannedDishes(database, menuTypeId);
     const std::map<std::int32_t, double> prices = PlanPricesPerKg(database);
     RationOptions options;
     options.withCost = withCost;
@@ -49,12 +46,15 @@ FormFill FillPlanMenuRation(jet::Database& database, sheet::Workbook& book, std:
         const auto found = prices.find(product);
         return found == prices.end() ? std::nullopt : std::optional<double>(found->second);
     };
-    std::vector<sheet::Worksheet> sheets = PlanMenuSheets(database, book, menuType, types);
+    std::vector<sheet::Worksheet> sheets =
+        PlanMenuSheets(database, book, plan->menuType, plan->types);
     CardProducts cards(database);
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        WriteRationStatement(database, book, sheets[i], types[i].id,
-                             DayColumns(database, types[i].id, days, dishes, cards), options);
+    for (std::size_t i = 0; i < plan->types.size(); ++i) {
+        const std::int32_t typeId = plan->types[i].id;
+        WriteRationStatement(database, book, sheets[i], typeId,
+                             DayColumns(database, typeId, plan->days, plan->dishes, cards),
+                             options);
     }
     sheets.front().Select();
-    return FormFill::Saved(kPlanMenuRation + QLatin1Char(' ') + menuType);
+    return FormFill::Saved(kPlanMenuRation + QLatin1Char(' ') + plan->menuType);
 }

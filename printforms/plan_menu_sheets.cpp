@@ -5,6 +5,19 @@
 #include "printforms/form_sheet.h"
 #include "printforms/ration_statement.h"
 
+std::optional<PlanMenuCoverage> ReadPlanMenuCoverage(jet::Database& database,
+                                                     std::int32_t menuTypeId) {
+    PlanMenuCoverage coverage;
+    coverage.days = ReadPlanDays(database, menuTypeId);
+    coverage.types = ActiveEaterTypes(database, menuTypeId);
+    if (coverage.days.empty() || coverage.types.empty()) {
+        return std::nullopt;
+    }
+    coverage.menuType = MenuTypeName(database, menuTypeId);
+    coverage.dishes = PlannedDishes(database, menuTypeId);
+    return coverage;
+}
+
 std::vector<sheet::Worksheet> PlanMenuSheets(jet::Database& database, sheet::Workbook& book,
                                              const QString& menuType,
                                              const std::vector<MenuEaterType>& types) {

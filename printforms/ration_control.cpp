@@ -45,12 +45,12 @@ std::vector<SheetEnd> FillRationControl(jet::Database& database, sheet::Workbook
     for (const EaterType& type : ChildrenTypes(database)) {
         std::map<QDate, DayGrams> days;
         for (const RequirementDay& requirement : requirements) {
-            const auto count = requirement.eaters.find(type.id);
-            if (count == requirement.eaters.end() || count->second <= 0) {
+            const int eaters = requirement.eatersOf(type.id);
+            if (eaters <= 0) {
                 continue;
             }
             DayGrams& day = days[requirement.date];
-            day.eaters += count->second;
+            day.eaters += eaters;
             AddRequirementGrams(database, requirement.requirementId, type.id, brutto, day);
         }
         if (days.empty()) {

@@ -15,6 +15,13 @@ struct RequirementDay {
     std::vector<std::int32_t> dayMenus;  // by id
     // Eaters of each type: per day menu its largest count of the type, summed.
     std::map<std::int32_t, int> eaters;
+
+    // The eaters of type `typeId`; 0 when the day counts none, so that a report leaves the
+    // day out for the type.
+    int eatersOf(std::int32_t typeId) const {
+        const auto count = eaters.find(typeId);
+        return count == eaters.end() ? 0 : count->second;
+    }
 };
 
 // Eaters of each type over `dayMenus`: per day menu its largest count of the type, summed.

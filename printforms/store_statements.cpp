@@ -33,6 +33,17 @@ void BoldRow(sheet::Worksheet ws, int row, int lastColumn) {
     ws.Range(row, 1, row, lastColumn).font().setBold(true);
 }
 
+// The turnover columns from `first` to `last` come in pairs, a quantity and then its sum;
+// those the request does not ask for are hidden.
+void HideUnaskedFigures(sheet::Worksheet ws, int first, int last, const StatementRequest& request) {
+    for (int column = first; column <= last; ++column) {
+        const bool sum = (column - first) % 2 == 1;
+        if (sum ? !request.sums : !request.quantities) {
+            ws.Columns(column).setHidden(true);
+        }
+    }
+}
+
 }  // namespace
 
 int FillTurnoverStatement(jet::Database& database, sheet::Worksheet ws, sheet::Workbook& book,
@@ -67,12 +78,7 @@ int FillTurnoverStatement(jet::Database& database, sheet::Worksheet ws, sheet::W
     ws.Cells(kHead, 10).setValue(OnDate(request.end));
     const int end = WriteReportRows(book, ws, kHead, kData, 1, kLast, rows);
     BoldRow(ws, end - 1, kLast);
-    for (int column = 4; column <= kLast; ++column) {
-        const bool sum = column % 2 == 1;
-        if (sum ? !request.sums : !request.quantities) {
-            ws.Columns(column).setHidden(true);
-        }
-    }
+    HideUnaskedFigures(ws, 4, kLast, request);
     return end;
 }
 
@@ -151,12 +157,7 @@ int FillOkudTurnover(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
     FillOkudHead(database, ws, 2, kLast, request.end);
     const int end = WriteReportRows(book, ws, kHead, kData, 1, kLast, rows);
     BoldRow(ws, end - 1, kLast);
-    for (int column = 5; column <= kLast; ++column) {
-        const bool sum = column % 2 == 0;
-        if (sum ? !request.sums : !request.quantities) {
-            ws.Columns(column).setHidden(true);
-        }
-    }
+    HideUnaskedFigures(ws, 5, kLast, request);
     return end;
 }
 

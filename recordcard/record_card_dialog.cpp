@@ -13,6 +13,7 @@
 #include "common/key_press.h"
 #include "common/message_box.h"
 #include "common/ref_mode.h"
+#include "common/save_changes_question.h"
 #include "common/shared_state.h"
 #include "common/window_title.h"
 #include "recordcard/card_editing.h"
@@ -256,8 +257,7 @@ void frmSD1::Cancel_Click() {
         QDialog::reject();
         return;
     }
-    switch (ui::MsgBox(QStringLiteral("Сохранить изменения?"), ui::Icon::Warning,
-                       ui::Buttons::YesNoCancel)) {
+    switch (AskToSaveChanges()) {
         case ui::Answer::Yes:
             // The card closes only after a save that went through.
             Ok_Click();

@@ -21,11 +21,6 @@ SaveStop RefuseSave(const QString& message, int field) {
     return SaveStop{SaveFocus{field}};
 }
 
-QString PresentElsewhere(const QString& text, const QString& caption) {
-    return QStringLiteral("Значение \"%1\" поля \"%2\" уже имеется в другой строке справочника. ")
-        .arg(text, caption);
-}
-
 // Rows of `sql` with `parameters` bound: whether any is found.
 bool Found(SaveRun& run, const QString& sql, const std::vector<jet::Value>& parameters) {
     jet::Recordset rows = run.db.OpenRecordset(sql, parameters);
@@ -78,7 +73,7 @@ SaveCheck CheckListRow(SaveRun& run, int i) {
         return RefuseSave(UnchosenListMessage(Caption(field)), i);
     }
     if (field.row.required == 2 && run.addsRow() && ListRowDuplicate(run, i)) {
-        return RefuseSave(PresentElsewhere(field.text.trimmed(), Caption(field)) +
+        return RefuseSave(TakenValueMessage(field.text.trimmed(), Caption(field)) +
                               QStringLiteral("Измените введенное значение."),
                           i);
     }
@@ -165,7 +160,7 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
     // A dish's name may repeat once the user agrees.
     if (state.mode == ref_mode::Dishes || field.row.role == FieldRole::DishName) {
         const ui::Answer answer = ui::MsgBox(
-            PresentElsewhere(text, Caption(field)) + QStringLiteral("Продолжить сохранение?"),
+            TakenValueMessage(text, Caption(field)) + QStringLiteral("Продолжить сохранение?"),
             ui::Icon::None, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
             return std::nullopt;
@@ -173,7 +168,7 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
         return SaveStop{SaveFocus{i}};
     }
     return RefuseSave(
-        PresentElsewhere(text, Caption(field)) + QStringLiteral("Измените введенное значение."), i);
+        TakenValueMessage(text, Caption(field)) + QStringLiteral("Измените введенное значение."), i);
 }
 
 // The amounts of a menu-requirement cell may be left blank, but what is typed must be an amount.

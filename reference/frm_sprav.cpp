@@ -69,11 +69,10 @@ frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
     layouts_ = BuildModeLayouts(AppDatabase(), windowMode_);
     master_->setSelectionMode(layouts_.singleSelection ? QAbstractItemView::SingleSelection
                                                        : QAbstractItemView::ExtendedSelection);
-    SetListViewColumns(master_, LayoutCaptions(layouts_.master), LayoutAlignments(layouts_.master));
+    SetListViewColumns(master_, layouts_.master);
     master_->setVisible(true);
     if (IsMasterDetailMode(windowMode_)) {
-        SetListViewColumns(detail_, LayoutCaptions(layouts_.detail),
-                           LayoutAlignments(layouts_.detail));
+        SetListViewColumns(detail_, layouts_.detail);
     }
     detail_->setVisible(IsMasterDetailMode(windowMode_));
     MasterSource = layouts_.fixedSource;

@@ -134,6 +134,8 @@ private:
     // A click on the header of `column` of `list`: sorts by it, the other way round when the
     // list is sorted by it already.
     void SortByClickedColumn(QTreeWidget* list, int column);
+    // Opens the card of the current row of `list`; a list without rows adds one instead.
+    void EditRowOrAdd(QTreeWidget* list);
     void EditRowOrOpenOwner();
     void OpenDishTechCard();
     // Composition rows of the dishes and recipes windows.

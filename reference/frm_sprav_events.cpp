@@ -247,6 +247,17 @@ void frmSprav::SortDetailByColumn(int column) {
 
 // --- Double clicks and the outputs card ---
 
+void frmSprav::EditRowOrAdd(QTreeWidget* list) {
+    const ReferenceSeams& seams = ReferenceWindowSeams();
+    if (list->topLevelItemCount() > 0) {
+        if (seams.EditRecord) {
+            seams.EditRecord(*this, list);
+        }
+    } else if (seams.AddRecord) {
+        seams.AddRecord(*this);
+    }
+}
+
 void frmSprav::EditRowOrOpenOwner() {
     const ReferenceSeams& seams = ReferenceWindowSeams();
     const auto openOwnerList = [this](const QString& question, int ownerMode) {
@@ -285,19 +296,12 @@ void frmSprav::EditRowOrOpenOwner() {
         case ref_mode::VitaminContents:
             break;
         default:
-            if (master_->topLevelItemCount() > 0) {
-                if (seams.EditRecord) {
-                    seams.EditRecord(*this, master_);
-                }
-            } else if (seams.AddRecord) {
-                seams.AddRecord(*this);
-            }
+            EditRowOrAdd(master_);
             break;
     }
 }
 
 void frmSprav::OpenDishTechCard() {
-    const ReferenceSeams& seams = ReferenceWindowSeams();
     switch (windowMode_) {
         case ref_mode::Dishes: {
             CurrentCardId = RowId(master_->currentItem());
@@ -317,24 +321,11 @@ void frmSprav::OpenDishTechCard() {
             break;
         }
         case ref_mode::Norms:
-            if (master_->topLevelItemCount() > 0) {
-                if (seams.EditRecord) {
-                    seams.EditRecord(*this, master_);
-                }
-            } else if (seams.AddRecord) {
-                seams.AddRecord(*this);
-            }
+            EditRowOrAdd(master_);
             break;
         default:
-            if (master_->topLevelItemCount() == 0) {
-                break;
-            }
-            if (detail_->topLevelItemCount() > 0) {
-                if (seams.EditRecord) {
-                    seams.EditRecord(*this, detail_);
-                }
-            } else if (seams.AddRecord) {
-                seams.AddRecord(*this);
+            if (master_->topLevelItemCount() > 0) {
+                EditRowOrAdd(detail_);
             }
             break;
     }

@@ -227,19 +227,3 @@ ModeLayouts BuildModeLayouts(jet::Database& database, int mode) {
                           mode == ref_mode::Replacements;
     return out;
 }
-
-QVariantList LayoutCaptions(const ListColumnLayout& layout) {
-    QVariantList captions;
-    for (const ListColumn& column : layout) {
-        captions.append(column.caption);
-    }
-    return captions;
-}
-
-QVariantList LayoutAlignments(const ListColumnLayout& layout) {
-    QVariantList alignments;
-    for (const ListColumn& column : layout) {
-        alignments.append(static_cast<int>(column.alignment));
-    }
-    return alignments;
-}

@@ -28,7 +28,3 @@ ModeLayouts BuildModeLayouts(jet::Database& database, int mode);
 
 // The season-suffixed name of a type of menu as an SQL expression over `tname` and `sezon`.
 QString MenuTypeNameExpression();
-
-// Captions, alignments and fields of a layout, in column order.
-QVariantList LayoutCaptions(const ListColumnLayout& layout);
-QVariantList LayoutAlignments(const ListColumnLayout& layout);

@@ -10,6 +10,7 @@
 #include "common/app_database.h"
 #include "common/help_openers.h"
 #include "common/message_box.h"
+#include "common/save_changes_question.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "requirement/replace_apply.h"
@@ -257,8 +258,7 @@ void Form1::Cancel_Click() {
         Close(false);
         return;
     }
-    switch (ui::MsgBox(QStringLiteral("Сохранить изменения?"), ui::Icon::Warning,
-                       ui::Buttons::YesNoCancel)) {
+    switch (AskToSaveChanges()) {
         case ui::Answer::Yes:
             Ok_Click();
             break;

@@ -23,6 +23,7 @@
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/save_changes_question.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "common/unpriced_note.h"
@@ -471,8 +472,7 @@ void frmPFSch::RowsDoubleClicked() {
 
 void frmPFSch::AskSaveChanges() {
     if (hasUnsavedChanges_) {
-        switch (ui::MsgBox(QStringLiteral("Сохранить изменения?"), ui::Icon::Warning,
-                           ui::Buttons::YesNoCancel)) {
+        switch (AskToSaveChanges()) {
             case ui::Answer::Yes:
                 // OK closes the window when it goes through.
                 OkClicked();
@@ -495,8 +495,7 @@ void frmPFSch::reject() {
 
 void frmPFSch::closeEvent(QCloseEvent* event) {
     if (!closingAllowed_ && hasUnsavedChanges_) {
-        switch (ui::MsgBox(QStringLiteral("Сохранить изменения?"), ui::Icon::Warning,
-                           ui::Buttons::YesNoCancel)) {
+        switch (AskToSaveChanges()) {
             case ui::Answer::Yes:
                 // The window closes only once OK went through.
                 inCloseEvent_ = true;

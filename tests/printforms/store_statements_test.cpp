@@ -70,21 +70,28 @@ TEST_F(StoreStatementsTest, TurnoverByProductWithBalancesReceiptsAndIssues) {
     EXPECT_EQ(shown_.size(), 1);
 }
 
-TEST_F(StoreStatementsTest, TurnoverShowsOnlyTheTickedKindOfColumns) {
+TEST_F(StoreStatementsTest, TurnoversShowOnlyTheTickedKindOfColumns) {
+    struct Statement {
+        QString caption;
+        int firstQuantity, last;  // the figures run quantity, sum, quantity, ...
+    };
     struct Case {
         bool sums, quantities;
     };
-    for (const Case c : {Case{true, false}, Case{false, true}}) {
-        AnswerStatement(1, c.sums, c.quantities);
-        const sheet::Workbook book = PrintAndRead(kTurnover);
-        const sheet::Worksheet ws = book.ActiveSheet();
-        for (int column = 4; column <= 11; ++column) {
-            const bool sum = column % 2 == 1;
-            EXPECT_EQ(ws.Columns(column).hidden(), sum ? !c.sums : !c.quantities) << column;
+    for (const Statement& statement : {Statement{kTurnover, 4, 11}, Statement{kOkud, 5, 12}}) {
+        for (const Case c : {Case{true, false}, Case{false, true}}) {
+            AnswerStatement(1, c.sums, c.quantities);
+            const sheet::Workbook book = PrintAndRead(statement.caption);
+            const sheet::Worksheet ws = book.ActiveSheet();
+            for (int column = statement.firstQuantity; column <= statement.last; ++column) {
+                const bool sum = (column - statement.firstQuantity) % 2 == 1;
+                EXPECT_EQ(ws.Columns(column).hidden(), sum ? !c.sums : !c.quantities)
+                    << statement.caption.toStdString() << ": " << column;
+            }
         }
+        // The second file of the same name takes " (1)".
+        EXPECT_TRUE(lastFile_.endsWith(QStringLiteral(" (1).xlsx"))) << lastFile_.toStdString();
     }
-    // The second file of the same name takes " (1)".
-    EXPECT_TRUE(lastFile_.endsWith(QStringLiteral(" (1).xlsx"))) << lastFile_.toStdString();
 }
 
 TEST_F(StoreStatementsTest, SupplierTurnoverPutsOpeningLotsLastAndAgreesWithTheProductOne) {
