@@ -308,7 +308,9 @@ void frmInput::Combo1_Change() {
     if (const std::optional<int> category = SelectedId(Combo1)) {
         InputMealTypeId = *category;
     }
-    FillList(Combo2, 37);
+    ListQueryContext cards;
+    cards.mealTypeId = InputMealTypeId;
+    FillList(Combo2, 37, cards);
     if (Combo2->count() > 0) {
         Combo2->setCurrentIndex(0);
     }

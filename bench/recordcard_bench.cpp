@@ -82,7 +82,7 @@ void OpenCard(benchmark::State& state, int mode, int id) {
         RefKind = mode;
         CurrentRecordId = id;
         CopyRowFlag = false;
-        CardRowRefId = id;
+        CardContext.rowRefId = id;
         RecordCardState card;
         benchmark::DoNotOptimize(LoadRecordCard(db, card));
         benchmark::DoNotOptimize(card.fields.size());
@@ -208,7 +208,7 @@ void CheckLots(benchmark::State& state) {
     RefKind = 22;
     CurrentRecordId = 1000;
     CopyRowFlag = false;
-    CardRowRefId = 1000;
+    CardContext.rowRefId = 1000;
     RecordCardState card;
     LoadRecordCard(Collection(), card);
     const std::vector<ChoiceListItem> expected = HandWrittenLots(Collection().handle());

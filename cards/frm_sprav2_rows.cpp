@@ -289,17 +289,15 @@ void FrmSprav2::EditCompositionRow(QTreeWidget* list) {
     if (ingredient) {
         RefKind = ref_mode::Recipes;
         CardMasterRowId = state_.cardId;
-        ListCardId = state_.cardId;
     } else {
         RefKind = ref_mode::Outputs;
         CardOwnerId = state_.cardId;
         CardFilterId = state_.cardId;
-        ListCardId = 0;
     }
     CloseSearchCard();
-    CardFromTechEditor = true;
+    CardContext = RecordCardContext{};
+    CardContext.fromTechEditor = true;
     ShowRecordCard();
-    CardFromTechEditor = false;
     BuildPanels();
     const jet::Value cost =
         LookupValue(database_, QStringLiteral("select cost from card_recipes where id=?;"),

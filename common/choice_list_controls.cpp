@@ -42,6 +42,10 @@ void FillList(QComboBox* ctl, int kind, bool keepItems, std::int32_t filterId, b
     FillControl(ctl, keepItems, ChoiceListItems(kind, filterId, useExtra, extraId, extraSql));
 }
 
+void FillList(QComboBox* ctl, int kind, const ListQueryContext& context) {
+    FillControl(ctl, false, ChoiceListItems(kind, context));
+}
+
 void FillList(QListWidget* ctl, int kind, bool keepItems, std::int32_t filterId, bool useExtra,
               std::int32_t extraId, const QString& extraSql) {
     FillControl(ctl, keepItems, ChoiceListItems(kind, filterId, useExtra, extraId, extraSql));

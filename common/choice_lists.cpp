@@ -9,7 +9,6 @@
 #include "common/list_query_sql.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
 #include "platform/jet/querydefs.h"
 
 namespace {
@@ -201,13 +200,14 @@ std::int32_t IdFromValue(const jet::Value& value) {
 }
 
 std::vector<ChoiceListItem> QueryListItems(int kind, std::int32_t filterId, bool useExtra,
-                                           std::int32_t extraId, const QString& extraSql) {
+                                           std::int32_t extraId, const QString& extraSql,
+                                           const ListQueryContext& context) {
     std::vector<ChoiceListItem> items;
     if (kind == 15) {
         RebuildLotBalanceQueries();
     }
     const QString sql = ListQuerySql(kind, kListQuerySql, filterId, useExtra ? extraId : 0,
-                                     useExtra ? extraSql : QString())
+                                     useExtra ? extraSql : QString(), context)
                             .value_or(QString());
     jet::Recordset rows;
     if (!sql.isEmpty()) {
@@ -261,13 +261,19 @@ std::vector<ChoiceListItem> QueryListItems(int kind, std::int32_t filterId, bool
 
 std::vector<ChoiceListItem> ChoiceListItems(int kind, std::int32_t filterId, bool useExtra,
                                             std::int32_t extraId, const QString& extraSql) {
+    return ChoiceListItems(kind, ListQueryContext{}, filterId, useExtra, extraId, extraSql);
+}
+
+std::vector<ChoiceListItem> ChoiceListItems(int kind, const ListQueryContext& context,
+                                            std::int32_t filterId, bool useExtra,
+                                            std::int32_t extraId, const QString& extraSql) {
     if (IsFixedKind(kind)) {
         return FixedListItems(kind);
     }
     if (kind == -1) {
         return {};
     }
-    return QueryListItems(kind, filterId, useExtra, extraId, extraSql);
+    return QueryListItems(kind, filterId, useExtra, extraId, extraSql, context);
 }
 
 std::vector<ChoiceListItem> AllStoresChoiceItems() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/list_query_sql.h"
+
 class QComboBox;
 class QListWidget;
 
@@ -24,6 +26,10 @@ struct ChoiceListItem {
 std::vector<ChoiceListItem> ChoiceListItems(int kind, std::int32_t filterId = 0,
                                             bool useExtra = false, std::int32_t extraId = 0,
                                             const QString& extraSql = {});
+// The same for a dependent list, limited by what `context` gives.
+std::vector<ChoiceListItem> ChoiceListItems(int kind, const ListQueryContext& context,
+                                            std::int32_t filterId = 0, bool useExtra = false,
+                                            std::int32_t extraId = 0, const QString& extraSql = {});
 
 // The stores (list 26) led by "Все склады" (id 0), for the windows that can work on all stores.
 inline constexpr int kStoreListKind = 26;
@@ -35,5 +41,8 @@ void FillList(QComboBox* ctl, int kind, bool keepItems = false, std::int32_t fil
               bool useExtra = false, std::int32_t extraId = 0, const QString& extraSql = {});
 void FillList(QListWidget* ctl, int kind, bool keepItems = false, std::int32_t filterId = 0,
               bool useExtra = false, std::int32_t extraId = 0, const QString& extraSql = {});
+// Fills the combo box with the items of dependent list `kind` limited by `context`, after
+// emptying it.
+void FillList(QComboBox* ctl, int kind, const ListQueryContext& context);
 // Fills the combo box with AllStoresChoiceItems, as FillList does.
 void FillAllStoresList(QComboBox* ctl);

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "common/shared_state.h"
-
 namespace {
 
 struct ListFields {
@@ -86,7 +84,15 @@ QString N(std::int32_t number) {
     return QString::number(number);
 }
 
-QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QString& extraSql) {
+// The SQL text of a dependent kind, or none when the context lacks the value it needs.
+template <typename Sql, typename... Values>
+QString Needs(const Sql& sql, const Values&... values) {
+    return (values.has_value() && ...) ? sql() : QString();
+}
+
+QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QString& extraSql,
+                const ListQueryContext& context) {
+    const auto& c = context;
     switch (kind) {
         case 0:
             return QStringLiteral("SELECT * From type_meal ORDER BY tname;");
@@ -112,8 +118,12 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
             return QStringLiteral(
                 R"sql(select id,cname  & " " & number & " " & numrec as card_name,id_type_meal from card_recipes order by cname,id_type_meal,id;)sql");
         case 11:
-            return QStringLiteral("select * from days where id_type_menu=") + N(InputChoiceId) +
-                   QStringLiteral(" order by id;");
+            return Needs(
+                [&] {
+                    return QStringLiteral("select * from days where id_type_menu=") +
+                           N(*c.daysMenuTypeId) + QStringLiteral(" order by id;");
+                },
+                c.daysMenuTypeId);
         case 12:
             return QStringLiteral("select distinct gname from norms order by gname;");
         case 13:
@@ -136,30 +146,44 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
             return kMenuTypeWithSeason +
                    QStringLiteral(" as ttname from type_menu order by tname;");
         case 21:
-            return QStringLiteral(
-                       R"sql(select * ,cname  & " " & number & " " & numrec as card_name from card_recipes where id_type_meal=)sql") +
-                   N(ListMealTypeId) + QStringLiteral(" order by cname;");
+            return Needs(
+                [&] {
+                    return QStringLiteral(
+                               R"sql(select * ,cname  & " " & number & " " & numrec as card_name from card_recipes where id_type_meal=)sql") +
+                           N(*c.mealTypeId) + QStringLiteral(" order by cname;");
+                },
+                c.mealTypeId);
         case 22:
-            return QStringLiteral(
-                       "SELECT * From type_eating  WHERE not status=0 and id_type_menu=") +
-                   N(ListMenuTypeId) + QStringLiteral(" ORDER BY shname;");
-        case 23: {
-            // The line being edited is left out of its own list; a line being copied is not.
-            const QString other =
-                CopyRowFlag ? QString() : QStringLiteral(" and r.id<>") + N(CurrentRecordId);
-            return QStringLiteral(
-                       "select r.id,pname from recipes as r,products as p where "
-                       "p.id=r.id_product and r.id_card_recipes=") +
-                   N(ListCardId) + QStringLiteral(" ") + other +
-                   QStringLiteral(
-                       " and r.isvariant<>-1 and r.iscomment<>-1  and iscard<>-1; union  all "
-                       "select r.id,cname from recipes as r,card_recipes as p where "
-                       "p.id=r.id_product and r.id_card_recipes=") +
-                   N(ListCardId) + QStringLiteral(" ") + other +
-                   QStringLiteral(" and r.isvariant<>-1 and r.iscomment<>-1 and iscard=-1;");
-        }
+            return Needs(
+                [&] {
+                    return QStringLiteral(
+                               "SELECT * From type_eating  WHERE not status=0 and id_type_menu=") +
+                           N(*c.menuTypeId) + QStringLiteral(" ORDER BY shname;");
+                },
+                c.menuTypeId);
+        case 23:
+            return Needs(
+                [&] {
+                    // The line being edited is left out of its own list; a line being copied
+                    // is not.
+                    const QString other = c.copiesLine
+                                              ? QString()
+                                              : QStringLiteral(" and r.id<>") + N(c.editedLineId);
+                    return QStringLiteral(
+                               "select r.id,pname from recipes as r,products as p where "
+                               "p.id=r.id_product and r.id_card_recipes=") +
+                           N(*c.cardId) + QStringLiteral(" ") + other +
+                           QStringLiteral(
+                               " and r.isvariant<>-1 and r.iscomment<>-1  and iscard<>-1; union  "
+                               "all select r.id,cname from recipes as r,card_recipes as p where "
+                               "p.id=r.id_product and r.id_card_recipes=") +
+                           N(*c.cardId) + QStringLiteral(" ") + other +
+                           QStringLiteral(
+                               " and r.isvariant<>-1 and r.iscomment<>-1 and iscard=-1;");
+                },
+                c.cardId);
         case 24:
-            return QStringLiteral("select comment from recipes where id=") + N(CurrentRecordId) +
+            return QStringLiteral("select comment from recipes where id=") + N(c.editedLineId) +
                    QStringLiteral(";");
         case 26:
             return QStringLiteral("select * from storages");
@@ -170,8 +194,12 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
             return QStringLiteral(
                 R"sql(select cname  & " " & number & " " & numrec as card_name,id from card_recipes order by cname;)sql");
         case 30:
-            return QStringLiteral("select * from nametable where nomTable=") + N(SavedRefKind) +
-                   QStringLiteral(";");
+            return Needs(
+                [&] {
+                    return QStringLiteral("select * from nametable where nomTable=") +
+                           N(*c.searchedMode) + QStringLiteral(";");
+                },
+                c.searchedMode);
         case 33:
             return kMenuTypeWithSeason + QStringLiteral(" ") +
                    QStringLiteral(" as ttname from type_menu where status_diet=-1");
@@ -179,18 +207,30 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
             return QStringLiteral(
                 R"sql(select *,cname  & " " & number & " " & numrec as card_name from card_recipes order by cname;)sql");
         case 35:
-            return QStringLiteral(
-                       R"sql(select * ,cname  & " " & number & " " & numrec as card_name from card_recipes as ca,complect as com where ca.id=com.id_card_recipes and id_type_menu=)sql") +
-                   N(ListMenuTypeId) + QStringLiteral(" order by cname");
+            return Needs(
+                [&] {
+                    return QStringLiteral(
+                               R"sql(select * ,cname  & " " & number & " " & numrec as card_name from card_recipes as ca,complect as com where ca.id=com.id_card_recipes and id_type_menu=)sql") +
+                           N(*c.menuTypeId) + QStringLiteral(" order by cname");
+                },
+                c.menuTypeId);
         case 36:
-            return QStringLiteral(
-                       R"sql(select * ,cname  & " " & number & " " & numrec as card_name  from card_recipes as ca,complect as com where ca.id=com.id_card_recipes and id_type_menu=)sql") +
-                   N(ListMenuTypeId) + QStringLiteral(" and  id_type_meal=") + N(ListMealTypeId) +
-                   QStringLiteral(" order by cname;");
+            return Needs(
+                [&] {
+                    return QStringLiteral(
+                               R"sql(select * ,cname  & " " & number & " " & numrec as card_name  from card_recipes as ca,complect as com where ca.id=com.id_card_recipes and id_type_menu=)sql") +
+                           N(*c.menuTypeId) + QStringLiteral(" and  id_type_meal=") +
+                           N(*c.mealTypeId) + QStringLiteral(" order by cname;");
+                },
+                c.menuTypeId, c.mealTypeId);
         case 37:
-            return QStringLiteral(
-                       R"sql(select * ,cname  & " " & number & " " & numrec as card_name  from card_recipes where id_type_meal=)sql") +
-                   N(InputMealTypeId) + QStringLiteral(" order by cname;");
+            return Needs(
+                [&] {
+                    return QStringLiteral(
+                               R"sql(select * ,cname  & " " & number & " " & numrec as card_name  from card_recipes where id_type_meal=)sql") +
+                           N(*c.mealTypeId) + QStringLiteral(" order by cname;");
+                },
+                c.mealTypeId);
         case 38:
             return QStringLiteral("select * from receptur;");
         case 39:
@@ -202,9 +242,13 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
                    N(extraId) +
                    QStringLiteral(" and menutr_point1.id_type_eating=type_eating.id  order by id;");
         case 42:
-            return QStringLiteral(
-                       R"sql(select menutr.idm, date & " (" & iif(status=0,"Черновик", "Утверждено") & ")" as ddf from menutm,menutr where menutr.idm=menutm.idm and id_day_menu=)sql") +
-                   N(RequirementDayMenuId) + QStringLiteral(" order by status;");
+            return Needs(
+                [&] {
+                    return QStringLiteral(
+                               R"sql(select menutr.idm, date & " (" & iif(status=0,"Черновик", "Утверждено") & ")" as ddf from menutm,menutr where menutr.idm=menutm.idm and id_day_menu=)sql") +
+                           N(*c.dayMenuId) + QStringLiteral(" order by status;");
+                },
+                c.dayMenuId);
         case 43:
             return QStringLiteral(
                        "select * from products as p, replace as r where p.id=r.id_product and "
@@ -216,15 +260,19 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
                    N(filterId) + QStringLiteral(" and id<>") + N(extraId) +
                    QStringLiteral(" order by cname;");
         case 46:
-            return QStringLiteral(
-                       "select r.id,pname from recipes as r,products as p where "
-                       "p.id=r.id_product and r.id_card_recipes=") +
-                   N(ListCardId) + QStringLiteral(" and r.id<>") + N(CurrentRecordId) +
-                   QStringLiteral(
-                       " ; union  all select r.id,cname from recipes as r,card_recipes as p "
-                       "where p.id=r.id_product and r.id_card_recipes=") +
-                   N(ListCardId) + QStringLiteral(" and r.id<>") + N(CurrentRecordId) +
-                   QStringLiteral(" ;");
+            return Needs(
+                [&] {
+                    return QStringLiteral(
+                               "select r.id,pname from recipes as r,products as p where "
+                               "p.id=r.id_product and r.id_card_recipes=") +
+                           N(*c.cardId) + QStringLiteral(" and r.id<>") + N(c.editedLineId) +
+                           QStringLiteral(
+                               " ; union  all select r.id,cname from recipes as r,card_recipes "
+                               "as p where p.id=r.id_product and r.id_card_recipes=") +
+                           N(*c.cardId) + QStringLiteral(" and r.id<>") + N(c.editedLineId) +
+                           QStringLiteral(" ;");
+                },
+                c.cardId);
         case 49:
             return QStringLiteral("select * from products where id<>") + N(filterId) +
                    QStringLiteral(" order by pname;");
@@ -236,13 +284,17 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
                        R"sql(select * from (select distinct card_recipes.id,cname  & " " & number & " " & numrec as card_name,id_type_meal from card_recipes, output ,type_eating where card_recipes.id=output.id_card_recipe and output.id_type_eating = type_eating.id and id_type_menu=)sql") +
                    N(filterId) + QStringLiteral(") order by card_name,id_type_meal,id");
         case 53:
-            return QStringLiteral(
-                       R"sql(select * from (select distinct card_recipes.id,cname  & " " & number & " " & numrec as card_name From card_recipes, output, type_eating where id_type_meal=)sql") +
-                   N(ListMealTypeId) +
-                   QStringLiteral(
-                       " and card_recipes.id=output.id_card_recipe and output.id_type_eating = "
-                       "type_eating.id and id_type_menu=") +
-                   N(filterId) + QStringLiteral(") order by card_name");
+            return Needs(
+                [&] {
+                    return QStringLiteral(
+                               R"sql(select * from (select distinct card_recipes.id,cname  & " " & number & " " & numrec as card_name From card_recipes, output, type_eating where id_type_meal=)sql") +
+                           N(*c.mealTypeId) +
+                           QStringLiteral(
+                               " and card_recipes.id=output.id_card_recipe and "
+                               "output.id_type_eating = type_eating.id and id_type_menu=") +
+                           N(filterId) + QStringLiteral(") order by card_name");
+                },
+                c.mealTypeId);
         case 54:
             return QStringLiteral(
                        "select * from (SELECT distinct tname, type_meal.id From "
@@ -252,8 +304,13 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
                        "type_eating.id and id_type_menu=") +
                    N(filterId) + QStringLiteral(") ORDER BY tname;");
         case 55:
-            return QStringLiteral("select * from days where id_type_menu=") + N(InputChoiceId) +
-                   QStringLiteral(" and id<>") + N(filterId) + QStringLiteral(" order by id;");
+            return Needs(
+                [&] {
+                    return QStringLiteral("select * from days where id_type_menu=") +
+                           N(*c.daysMenuTypeId) + QStringLiteral(" and id<>") + N(filterId) +
+                           QStringLiteral(" order by id;");
+                },
+                c.daysMenuTypeId);
         case 56:
             return QStringLiteral("select * from vidzhir;");
         case 57:
@@ -280,13 +337,13 @@ QString ListSql(int kind, std::int32_t filterId, std::int32_t extraId, const QSt
 }  // namespace
 
 std::optional<QString> ListQuerySql(int kind, int part, std::int32_t filterId, std::int32_t extraId,
-                                    const QString& extraSql) {
+                                    const QString& extraSql, const ListQueryContext& context) {
     if (kind < 0 || kind >= static_cast<int>(kListFields.size())) {
         return std::nullopt;
     }
     switch (part) {
         case kListQuerySql:
-            return ListSql(kind, filterId, extraId, extraSql);
+            return ListSql(kind, filterId, extraId, extraSql, context);
         case kListQueryIdField:
             return QString::fromUtf8(kListFields[kind].idField);
         case kListQueryShownField:

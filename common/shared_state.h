@@ -7,12 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/record_card_context.h"
+
 // Windows are only kept here; the logic that reads the other values needs no window library.
 class QWidget;
 
-// Program-wide values that windows hand to each other through the window opener and the
-// choice lists. One window thread reads and writes them; the window that opens another, or
-// fills a dependent list, sets them just before the call.
+// Program-wide values that windows hand to each other through the window opener. One window
+// thread reads and writes them; the window that opens another sets them just before the call.
 
 // --- Opening windows by mode ---
 
@@ -33,21 +34,16 @@ inline bool ExpenseFromJournalFlag = false;
 // The menu-requirement window made hidden for a batch recalculation.
 inline QPointer<QWidget> HiddenRequirementForm;
 
-// --- Context of the dependent choice lists ---
+// --- Choices one window hands to another ---
 
 // A type of menu chosen in a parameter dialog or set by the caller.
 inline std::int32_t InputChoiceId = 0;
-// Dish category that limits the dish lists; -1: no limit.
-inline std::int32_t ListMealTypeId = -1;
-// Type of menu of the plan menu or document being edited.
-inline std::int32_t ListMenuTypeId = 0;
-// Technology card whose composition lines are listed.
-inline std::int32_t ListCardId = 0;
-// Mode of the list whose searchable fields are listed (-1: none).
+// Mode of the list the search card searches (-1: none): set by the main window's search
+// command, read by the search card's opening and the list search.
 inline int SavedRefKind = 0;
-// Dish category chosen in a dialog.
+// Dish category and technology card chosen in the report parameter dialog (frmInput) for the
+// recipe copy (-1: no card).
 inline std::int32_t InputMealTypeId = 0;
-// Technology card chosen in the report parameter dialog (frmInput); -1: none.
 inline std::int32_t InputCardId = -1;
 // Day menu whose menu-requirements are listed.
 inline std::int32_t RequirementDayMenuId = 0;
@@ -82,39 +78,12 @@ inline std::int32_t CardFilterValue = 0;
 inline std::int32_t CardOwnerId = 0;
 // Master row selected in the calling window (dish of a recipe line, product, planned day).
 inline std::int32_t CardMasterRowId = 0;
-// Text of the fourth list column of the document row being edited (its unit or category).
-inline QString CardRowText;
-// Id from a hidden column of the document row being edited (the lot of an expense row).
-inline std::int32_t CardRowRefId = 0;
-// The technology-card editor opens the card for one of its rows: the dish cannot change.
-inline bool CardFromTechEditor = false;
-// A base vitamin is edited: only "Участвует в расчетах" may change.
-inline bool BaseVitaminEdit = false;
-// Menu types of the current day menu: "/"-separated items, each an id, "*" and more text.
-inline QString DayMenuTypeList;
-// Dates of the expense and write-off documents whose rows are opened.
-inline QDate StoreDocumentDate;
-inline QDate WriteOffDocumentDate;
-// Dish category or meal of a new plan-menu row; -1 for none.
-inline std::int32_t PlanMenuGroupId = -1;
-// Product-group name of a new norm row, and of the norm row opened for editing.
-inline QString CardGroupName;
-inline QString EditedNormGroupName;
-// Date that the date rows of a new stock lot take.
-inline QDate NewLotDate;
-// 0, or the field row of the print choice the caller wants ticked; the card resets it.
-inline int PrintChoicePreset = 0;
-// True: a stock lot is opened from the stock window (its long layout).
-inline bool StockWindowLotFlag = false;
+// What the window opening the card by its menu command knows of the row (its texts, the
+// preselections of a new row, the menu-requirement cell). The card's opening takes it into its
+// request and empties it, so a value one window set never reaches a card another opens.
+inline RecordCardContext CardContext;
 // How the type of menu being worked on groups its dishes: 1 by dish categories, 2 by meals.
 inline int MenuTypeStatus = 0;
-// The menu-requirement cell of modes 45 and 46: type of eaters (0 all), dish, meal (0 none),
-// product and the working copy (idm1).
-inline std::int32_t ReqEaterTypeId = 0;
-inline std::int32_t ReqCardId = 0;
-inline std::int32_t ReqMealId = 0;
-inline std::int32_t ReqProductId = 0;
-inline std::int32_t ReqWorkingId = 0;
 // Set by the save when a product was replaced (read by the menu-requirement window).
 inline bool ProductReplaced = false;
 

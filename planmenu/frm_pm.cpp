@@ -232,13 +232,14 @@ void frmPM::MenuTypeChosen() {
     }
     SetupPlanMenuToolbar(false);
     tablet_->setMenuTypeId(menuType);
-    // The types of eaters (list kind 22) and the save of a dish row read the chosen menu type.
-    ListMenuTypeId = menuType;
+    // The save of a dish row reads the chosen menu type.
     RowMenuTypeId = menuType;
     if (tabletView_) {
         {
             const QSignalBlocker blocker(eaterTypes_);
-            FillList(eaterTypes_, 22);
+            ListQueryContext eaterList;
+            eaterList.menuTypeId = menuType;
+            FillList(eaterTypes_, 22, eaterList);
         }
         if (eaterTypes_->count() == 0) {
             tablet_->setEaterTypeId(0);

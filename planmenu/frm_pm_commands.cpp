@@ -268,7 +268,6 @@ void frmPM::OpenPlanMenuRowCard() {
     const std::int32_t menuType = MenuTypeId();
     MenuTypeStatus = MenuTypeStatusOf(AppDatabase(), menuType);
     // A store document editor may have set them for its own menu type meanwhile.
-    ListMenuTypeId = menuType;
     RowMenuTypeId = menuType;
     InputChoiceId = SelectedDayId();
     if (CopyRowFlag) {
@@ -276,12 +275,12 @@ void frmPM::OpenPlanMenuRowCard() {
         CardMasterRowId = InputChoiceId;
     }
     // A new dish is proposed in the group of the dish row selected.
-    PlanMenuGroupId = -1;
+    CardContext = RecordCardContext{};
     if (CurrentRecordId == 0) {
         if (const QTreeWidgetItem* row = SelectedItem(dishes_)) {
             const std::int32_t group = row->data(0, Qt::UserRole + 1).toInt();
             if (group > 0) {
-                PlanMenuGroupId = group;
+                CardContext.planMenuGroupId = group;
             }
         }
     }

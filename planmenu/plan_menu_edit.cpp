@@ -85,7 +85,9 @@ DayCopyResult CopyDayToPlanMenu(jet::Database& database, std::int32_t sourceDayI
     const std::int32_t targetMenuTypeId = menu.chosenId;
     SelectedMenuTypeId = targetMenuTypeId;
     InputChoiceId = targetMenuTypeId;
-    const std::vector<ChoiceListItem> days = ChoiceListItems(55, sourceDayId);
+    ListQueryContext dayList;
+    dayList.daysMenuTypeId = targetMenuTypeId;
+    const std::vector<ChoiceListItem> days = ChoiceListItems(55, dayList, sourceDayId);
     if (days.empty()) {
         Warn(QStringLiteral(
             "Не заполнен справочник \"Плановые дни\". Выбор планового дня невозможен."));

@@ -67,7 +67,7 @@ void NewProductDefaults(jet::Database& database, RecordCardState& state) {
 }
 
 void PrintCardChoices(jet::Database& database, RecordCardState& state) {
-    if (PrintChoicePreset == 0) {
+    if (state.request.context.printChoicePreset == 0) {
         const QString sql = QStringLiteral("select * from inf WHERE idlu=1;");
         // The stored choices are numbered from 1 in the order of their boxes.
         const auto tick = [&state](const std::optional<jet::Value>& stored,
@@ -92,7 +92,6 @@ void PrintCardChoices(jet::Database& database, RecordCardState& state) {
         }
     }
     state.isModified = true;
-    PrintChoicePreset = 0;
 }
 
 void SetTitle(jet::Database& database, RecordCardState& state) {
@@ -103,19 +102,23 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
             state.title = QStringLiteral("Найти: ") + SearchWindowCaption;
             break;
         case ref_mode::RequirementOutputs:
-            state.title = LookupValue(database,
-                                      QStringLiteral("select * from card_recipes where id=") +
-                                          QString::number(ReqCardId) + QStringLiteral(";"),
-                                      QStringLiteral("cname"))
-                              .toString();
+            state.title =
+                LookupValue(database,
+                            QStringLiteral("select * from card_recipes where id=") +
+                                QString::number(state.request.context.requirementCell.cardId) +
+                                QStringLiteral(";"),
+                            QStringLiteral("cname"))
+                    .toString();
             break;
         case ref_mode::RequirementQuantities:
-            state.title = QStringLiteral("Продукт: ") +
-                          LookupValue(database,
-                                      QStringLiteral("select * from products where id=") +
-                                          QString::number(ReqProductId) + QStringLiteral(";"),
-                                      QStringLiteral("pname"))
-                              .toString();
+            state.title =
+                QStringLiteral("Продукт: ") +
+                LookupValue(database,
+                            QStringLiteral("select * from products where id=") +
+                                QString::number(state.request.context.requirementCell.productId) +
+                                QStringLiteral(";"),
+                            QStringLiteral("pname"))
+                    .toString();
             break;
         case ref_mode::PrintParameters:
         case ref_mode::RequirementPrintParameters:
@@ -169,24 +172,24 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
     CardField* meal = state.fieldOf(FieldRole::Meal);
     if (mode == ref_mode::PlanMenus && isNew && meal != nullptr) {
         CardField& group = *meal;
-        if (PlanMenuGroupId == -1) {
+        if (state.request.context.planMenuGroupId == -1) {
             if (!group.items.empty()) {
                 group.listIndex = 0;
                 group.text = group.items.front().text;
             }
         } else {
             const QString tag = group.tag;
-            SelectListById(group, PlanMenuGroupId);
+            SelectListById(group, state.request.context.planMenuGroupId);
             group.tag = tag;
         }
     }
     // The dish category the card's dish lists keep.
     if (mode == ref_mode::PlanMenus && state.recordId != 0 && meal != nullptr) {
-        ListMealTypeId = meal->selectedId().value_or(ListMealTypeId);
+        KeepChosenMealType(state, *meal);
     } else if (mode == ref_mode::DayMenus && MenuTypeStatus == 1 && meal != nullptr) {
-        ListMealTypeId = meal->selectedId().value_or(ListMealTypeId);
+        KeepChosenMealType(state, *meal);
     } else {
-        ListMealTypeId = -1;
+        state.lists.mealTypeId = -1;
     }
     if (mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters) {
         PrintCardChoices(database, state);
@@ -200,7 +203,7 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
         if (isNew) {
             Preselect(database, state, FieldRole::EaterType, state.request.ownerId);
             if (group != nullptr) {
-                SelectListByText(*group, CardGroupName);
+                SelectListByText(*group, state.request.context.normGroupName);
             }
         } else if (group != nullptr) {
             state.loadedGroupIndex = group->listIndex;

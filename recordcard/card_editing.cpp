@@ -108,7 +108,7 @@ void SelectByTypedText(RecordCardState& state, int f) {
 void NoteDishCategory(RecordCardState& state) {
     const CardField* category = state.fieldOf(FieldRole::Meal);
     const std::int32_t id = category ? category->selectedId().value_or(0) : 0;
-    ListMealTypeId = ListMealTypeId == id ? -1 : id;
+    state.lists.mealTypeId = state.lists.mealTypeId == id ? -1 : id;
 }
 
 void ShowCardCategoryAndMeal(jet::Database& database, RecordCardState& state) {
@@ -127,26 +127,27 @@ void ShowCardCategoryAndMeal(jet::Database& database, RecordCardState& state) {
         category->row.caption = category->label;
         category->row.column = QStringLiteral("id_type_meal");
         category->row.size = 0;
-        FillListRow(*category, 0);
-        ListMealTypeId = LookupValue(database,
-                                     QStringLiteral("SELECT * from card_recipes where id=") +
-                                         QString::number(state.planDishId) + QStringLiteral(";"),
-                                     QStringLiteral("id_type_meal"))
-                             .toInt();
+        FillListRow(*category, state.lists, 0);
+        state.lists.mealTypeId =
+            LookupValue(database,
+                        QStringLiteral("SELECT * from card_recipes where id=") +
+                            QString::number(state.planDishId) + QStringLiteral(";"),
+                        QStringLiteral("id_type_meal"))
+                .toInt();
         state.isLoading = true;
-        SelectListById(*category, ListMealTypeId);
+        SelectListById(*category, *state.lists.mealTypeId);
         dish->row.size = 21;
-        FillListRow(*dish, 21);
+        FillListRow(*dish, state.lists, 21);
         SelectListById(*dish, state.planDishId);
     } else if (grouping == 2) {
         category->label = QStringLiteral("Прием пищи");
         category->row.caption = category->label;
         category->row.column = QStringLiteral("id_eating");
         category->row.size = 9;
-        FillListRow(*category, 9);
+        FillListRow(*category, state.lists, 9);
     }
     state.isLoading = loading;
-    FillListRow(*day, 13, menuType->selectedId().value_or(0));
+    FillListRow(*day, state.lists, 13, menuType->selectedId().value_or(0));
 }
 
 // The grouping of the chosen type of menu (mode PlanMenus).
@@ -166,7 +167,7 @@ void FollowMenuTypeStatus(jet::Database& database, RecordCardState& state, int f
     }
     if (status->toInt() == MenuTypeStatus) {
         if (click && menuTypeChosen) {
-            FillListRow(*day, 13, *menuType);
+            FillListRow(*day, state.lists, 13, *menuType);
         }
         return;
     }
@@ -184,22 +185,22 @@ void RefillDishesOfCategory(RecordCardState& state) {
         return;
     }
     if (category->listIndex < 0) {
-        ListMealTypeId = 0;
+        state.lists.mealTypeId = 0;
     }
     if (category->listIndex == TagNumber(*category)) {
-        ListMealTypeId = -1;
+        state.lists.mealTypeId = -1;
         return;
     }
-    ListMealTypeId = category->selectedId().value_or(0);
+    state.lists.mealTypeId = category->selectedId().value_or(0);
     category->tag = QString::number(category->listIndex);
     dish->row.size = MenuTypeStatus == 1 ? 21 : 10;
-    FillListRow(*dish, dish->row.size);
+    FillListRow(*dish, state.lists, dish->row.size);
 }
 
 // Whether a choice in row `f` is a dish category whose dishes the dish row lists.
 bool ChoosesDishCategory(const RecordCardState& state, int f) {
     const bool category = f >= 0 && f == state.fieldWith(FieldRole::Meal);
-    return (state.mode == ref_mode::PlanMenus && category && ListMealTypeId > 0 &&
+    return (state.mode == ref_mode::PlanMenus && category && state.lists.mealTypeId > 0 &&
             MenuTypeStatus == 1) ||
            (state.mode == ref_mode::DayMenus && category && MenuTypeStatus == 1);
 }
@@ -213,7 +214,7 @@ void RecipeLineDish(jet::Database& database, RecordCardState& state) {
         return;
     }
     if (const auto id = dish->selectedId()) {
-        ListCardId = *id;
+        state.lists.cardId = *id;
     }
     state.recipeLineIsCard = nested->checked;
     state.recipeLineIsComment = comment->checked;
@@ -499,12 +500,12 @@ void RecipeLineComment(jet::Database& database, RecordCardState& state) {
     } else if (card) {
         line.label = QStringLiteral("Вложенное блюдо");
         main.label = QStringLiteral("Основной продукт/блюдо");
-        FillListRow(line, 28);
+        FillListRow(line, state.lists, 28);
     } else {
         line.label = QStringLiteral("Продукт");
         main.label = QStringLiteral("Основной продукт/блюдо");
         const auto noted = line.selectedId();
-        FillListRow(line, 7);
+        FillListRow(line, state.lists, 7);
         if (noted) {
             SelectListById(line, *noted);
         }
@@ -540,10 +541,10 @@ void RecipeLineMainProduct(RecordCardState& state) {
     }
     main.enabled = true;
     if (const CardField* dish = state.fieldOf(FieldRole::Dish); dish && dish->selectedId()) {
-        ListCardId = *dish->selectedId();
+        state.lists.cardId = *dish->selectedId();
     }
     if (main.listIndex < 0) {
-        FillListRow(main, 23);
+        FillListRow(main, state.lists, 23);
     }
     const int chosen = main.listIndex;
     NumberDuplicateNames(main.items);

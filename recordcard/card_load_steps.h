@@ -18,6 +18,10 @@ bool IsLoaded(const RecordCardState& state);
 std::optional<jet::Value> FirstRowValue(jet::Database& database, const QString& sql,
                                         const QString& field);
 
+// The dish category chosen in `meal` becomes the one the card's dish lists keep; none chosen
+// keeps the one they had.
+void KeepChosenMealType(RecordCardState& state, const CardField& meal);
+
 // Loads row `i` by its control kind: its value, its list, its enabled and read-only state.
 void LoadRow(jet::Database& database, RecordCardState& state, int i);
 // The mode's steps after every row is loaded: preselections of a new row from the request,

@@ -51,17 +51,24 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state) {
 LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
                            const RecordCardRequest& request) {
     state.parentRs.Close();
-    LastSearchKind = SavedRefKind;
+    if (request.action == RecordCardAction::Search) {
+        // The search card is kept built for this list until a search of another list.
+        LastSearchKind = request.searchedMode.value_or(-1);
+    }
     state.request = request;
     state.mode = request.action == RecordCardAction::Search ? ref_mode::Search : request.mode;
     state.recordId = request.action == RecordCardAction::Add ? 0 : request.recordId;
     state.copy = request.copies();
+    state.lists = ListQueryContext{};
+    state.lists.mealTypeId = -1;
+    state.lists.cardId = request.masterRowId;
+    state.lists.editedLineId = state.recordId;
+    state.lists.copiesLine = state.copy;
+    state.lists.searchedMode = request.searchedMode;
     state.today = QDate::currentDate();
     const int mode = state.mode;
-    if (mode == ref_mode::Expenses) {
-        state.rowDocumentDate = StoreDocumentDate;
-    } else if (mode == ref_mode::WriteOffs) {
-        state.rowDocumentDate = WriteOffDocumentDate;
+    if (mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) {
+        state.rowDocumentDate = request.context.documentDate;
     }
     state.isLoading = true;
     state.vitaminAmounts.reset();
@@ -73,7 +80,7 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
     }
     state.recordSql = BuildRecordSql(
         mode == ref_mode::RequirementPrintParameters ? ref_mode::PrintParameters : mode,
-        state.recordId);
+        state.recordId, request.context.requirementCell);
 
     const bool cellTotals =
         (mode == ref_mode::RequirementOutputs || mode == ref_mode::RequirementQuantities) &&
@@ -101,15 +108,15 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
     context.recordId = state.recordId;
     context.copy = state.copy;
     context.menuTypeStatus = MenuTypeStatus;
-    context.stockWindowLot = StockWindowLotFlag;
-    context.reqProductId = ReqProductId;
+    context.stockWindowLot = request.context.stockWindowLot;
+    context.reqProductId = request.context.requirementCell.productId;
     context.workingUser =
         settings::ReadSettingText(QStringLiteral("User"), QStringLiteral("Login"));
     const FieldLayout layout = BuildFieldLayout(database, mode, context);
     state.recipeLineIsCard = layout.recipeLineIsCard;
     state.recipeLineIsComment = layout.recipeLineIsComment;
     if (layout.dishCategoryId) {
-        ListMealTypeId = *layout.dishCategoryId;
+        state.lists.mealTypeId = *layout.dishCategoryId;
     }
     state.fields.clear();
     for (const FieldRow& row : layout.rows) {
@@ -195,7 +202,8 @@ void ComputeReqEaterShares(jet::Database& database, RecordCardState& state) {
                 : 0;
     }
     try {
-        jet::Recordset rs = database.OpenRecordset(RequirementCellRowsSql());
+        jet::Recordset rs =
+            database.OpenRecordset(RequirementCellRowsSql(state.request.context.requirementCell));
         for (; !rs.EOF_(); rs.MoveNext()) {
             for (std::size_t q = 0; q < 4; ++q) {
                 if (totals[q] != 0) {

@@ -9,8 +9,8 @@
 
 // Loading the record card: the mode's layout, one row per field with its value (stored,
 // copied, a default or the caller's context), the preselections of a new row, the values kept
-// for the save and the title. The mode, the row and the caller's ids come from the request;
-// the other context still from the hand-over values of common/shared_state.h (Req*, ...).
+// for the save and the title. The mode, the row, the caller's ids and what the caller knows of
+// the row come from the request; the grouping of the type of menu still from MenuTypeStatus.
 
 enum class LoadOutcome { Loaded, RecordMissing };
 

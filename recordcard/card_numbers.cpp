@@ -173,12 +173,13 @@ void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, 
     if (source.text == source.tag) {
         return;
     }
-    if (ReqEaterTypeId != 0) {
+    if (state.request.context.requirementCell.eaterTypeId != 0) {
         if (value == 0) {
             return;
         }
         try {
-            jet::Recordset rows = database.OpenRecordset(RequirementCellRowsSql());
+            jet::Recordset rows = database.OpenRecordset(
+                RequirementCellRowsSql(state.request.context.requirementCell));
             if (!rows.EOF_()) {
                 const std::int32_t eaters =
                     rows.value(QStringLiteral("kol")).toDouble() <= 0 ? 0 : RowEaters(rows, true);
@@ -200,7 +201,8 @@ void RecalcRequirementQuantity(jet::Database& database, RecordCardState& state, 
     // A total of 0 when the card opened has no shares: the partner stays.
     if (!shares.empty()) {
         try {
-            jet::Recordset rows = database.OpenRecordset(RequirementCellRowsSql());
+            jet::Recordset rows = database.OpenRecordset(
+                RequirementCellRowsSql(state.request.context.requirementCell));
             if (AskRecalc(state, targetIndex)) {
                 double total = 0;
                 std::size_t k = 0;

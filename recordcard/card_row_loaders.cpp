@@ -95,7 +95,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
     const FieldRow& row = field.row;
     const int mode = state.mode;
     field.readOnly = row.locked;
-    if (mode == ref_mode::Vitamins && BaseVitaminEdit) {
+    if (mode == ref_mode::Vitamins && state.request.context.baseVitamin) {
         field.enabled = false;
     }
     if ((mode == ref_mode::Stock || mode == ref_mode::Receipts) &&
@@ -152,7 +152,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
         // Values that follow the loaded record.
         if ((mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) &&
             row.role == FieldRole::Unit) {
-            field.text = CardRowText;
+            field.text = state.request.context.rowText;
             field.tag = field.text;
         }
         if ((mode == ref_mode::Expenses || mode == ref_mode::WriteOffs) &&
@@ -203,9 +203,9 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
 
 // The filter of the types of eaters of a day-menu line: the menu types of the day menu, each
 // read as a whole number.
-QString DayMenuTypeFilter() {
+QString DayMenuTypeFilter(const QString& dayMenuTypes) {
     QStringList terms;
-    for (const QString& item : DayMenuTypeList.split(QLatin1Char('/'))) {
+    for (const QString& item : dayMenuTypes.split(QLatin1Char('/'))) {
         const QString idText = item.section(QLatin1Char('*'), 0, 0).trimmed();
         bool ok = false;
         const int id = idText.toInt(&ok);
@@ -235,7 +235,7 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
     bool matched = stored > 0 || mode == ref_mode::Users || mode == ref_mode::SeasonLosses ||
                    planMenuType || dayMenuCategory;
     if (normGroup) {
-        matched = !EditedNormGroupName.isEmpty();
+        matched = !state.request.context.editedNormGroupName.isEmpty();
     }
     if (matched) {
         for (std::size_t k = 0; k < field.items.size(); ++k) {
@@ -244,11 +244,11 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
             if (planMenuType) {
                 fits = item.id == state.request.ownerId;
             } else if (normGroup) {
-                fits = item.text == EditedNormGroupName;
+                fits = item.text == state.request.context.editedNormGroupName;
             } else if (dayMenuCategory) {
-                fits = item.id == ListMealTypeId;
+                fits = item.id == state.lists.mealTypeId;
             } else if (mode == ref_mode::Expenses && role == FieldRole::Lot) {
-                fits = item.id == CardRowRefId;
+                fits = item.id == state.request.context.rowRefId;
             } else {
                 fits = item.id == stored;
             }
@@ -275,11 +275,11 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
     }
     if (dayMenuCategory) {
         field.tag = QStringLiteral("-1");
-        if (!CardRowText.isEmpty()) {
+        if (!state.request.context.rowText.isEmpty()) {
             try {
                 jet::Recordset rs = database.OpenRecordset(
                     QStringLiteral("select id from type_meal where tname=?;"),
-                    {jet::Value(CardRowText)});
+                    {jet::Value(state.request.context.rowText)});
                 if (!rs.EOF_()) {
                     SelectListById(field, rs.value(QStringLiteral("id")).toInt());
                 }
@@ -299,20 +299,21 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     // A card opened from the technology card editor keeps that card as its dish.
     field.readOnly =
         field.row.locked ||
-        (CardFromTechEditor && (mode == ref_mode::Recipes || mode == ref_mode::Outputs) &&
-         role == FieldRole::Dish);
+        (state.request.context.fromTechEditor &&
+         (mode == ref_mode::Recipes || mode == ref_mode::Outputs) && role == FieldRole::Dish);
     if (mode == ref_mode::Recipes && role == FieldRole::MainLine) {
         // The main product or dish lists the lines of the line's own card.
         const CardField* dishRow = state.fieldOf(FieldRole::Dish);
         const auto dish = dishRow ? dishRow->selectedId() : std::nullopt;
-        ListCardId = dish.value_or(state.request.masterRowId);
+        state.lists.cardId = dish.value_or(state.request.masterRowId);
     }
     if (mode == ref_mode::PlanMenus && role == FieldRole::PlanDay) {
-        FillListRow(field, kind, state.request.ownerId);
+        FillListRow(field, state.lists, kind, state.request.ownerId);
     } else if (mode == ref_mode::DayMenus && field.row.column == QStringLiteral("id_type_eating")) {
-        FillListRow(field, kind, 0, true, DayMenuTypeFilter());
+        FillListRow(field, state.lists, kind, 0, true,
+                    DayMenuTypeFilter(state.request.context.dayMenuTypes));
     } else {
-        FillListRow(field, kind);
+        FillListRow(field, state.lists, kind);
     }
     if (mode == ref_mode::Search &&
         (role == FieldRole::SearchField || role == FieldRole::SearchDirection) &&
@@ -322,7 +323,7 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     }
     // Preparations after filling.
     if (mode == ref_mode::Replacements && role == FieldRole::Product) {
-        FillListRow(field, kind, state.request.ownerId);
+        FillListRow(field, state.lists, kind, state.request.ownerId);
     }
     if (mode == ref_mode::TechCards && role == FieldRole::DishCategory &&
         state.request.filterValue >= 0 &&
@@ -351,11 +352,11 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
             field.listIndex = 0;
             field.text = field.items.front().text;
         }
-        ListMealTypeId = field.selectedId().value_or(ListMealTypeId);
+        KeepChosenMealType(state, field);
     } else if (mode == ref_mode::DayMenus && role == FieldRole::Meal) {
-        ListMealTypeId = field.selectedId().value_or(ListMealTypeId);
+        KeepChosenMealType(state, field);
     } else {
-        ListMealTypeId = -1;
+        state.lists.mealTypeId = -1;
     }
     // Choices taken from the opening window.
     if (mode == ref_mode::SeasonLosses && role == FieldRole::Product) {
@@ -395,9 +396,11 @@ void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
     const auto value = RecordValue(state, field.row.column);
     if (!time) {
         if (!loaded) {
-            field.dateTime = QDateTime(
-                mode == ref_mode::Stock && NewLotDate.isValid() ? NewLotDate : state.today,
-                QTime(0, 0));
+            field.dateTime =
+                QDateTime(mode == ref_mode::Stock && state.request.context.newLotDate.isValid()
+                              ? state.request.context.newLotDate
+                              : state.today,
+                          QTime(0, 0));
         } else if (value && !value->isNull()) {
             field.dateTime = QDateTime(value->toDate(), QTime(0, 0));
             field.tag = field.dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
@@ -430,8 +433,8 @@ void LoadCheckRow(RecordCardState& state, int i) {
     const bool printCard =
         mode == ref_mode::PrintParameters || mode == ref_mode::RequirementPrintParameters;
     if (printCard && field.row.column.isEmpty()) {
-        if (PrintChoicePreset != 0) {
-            field.checked = PrintChoicePreset == i;
+        if (state.request.context.printChoicePreset != 0) {
+            field.checked = state.request.context.printChoicePreset == i;
             field.tag = field.checked ? QStringLiteral("1") : QStringLiteral("0");
         }
     } else if (IsLoaded(state) || (printCard && state.hasRecord)) {
@@ -473,6 +476,12 @@ void LoadLongTextRow(RecordCardState& state, int i) {
 }
 
 }  // namespace
+
+void KeepChosenMealType(RecordCardState& state, const CardField& meal) {
+    if (const std::optional<std::int32_t> id = meal.selectedId()) {
+        state.lists.mealTypeId = *id;
+    }
+}
 
 // The column of the loaded row, or none when no row is loaded or the table lacks the column.
 std::optional<jet::Value> RecordValue(const RecordCardState& state, const QString& column) {
@@ -517,7 +526,7 @@ void LoadRow(jet::Database& database, RecordCardState& state, int i) {
             break;
         case ControlKind::TextList:
             field.readOnly = field.row.locked;
-            FillListRow(field, field.row.size);
+            FillListRow(field, state.lists, field.row.size);
             if (IsLoaded(state)) {
                 if (const auto value = RecordValue(state, field.row.column)) {
                     field.text = CardValueText(*value);

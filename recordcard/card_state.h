@@ -74,6 +74,9 @@ struct RecordCardState {
     QDate today;
 
     std::vector<CardField> fields;
+    // What the card's dependent lists are limited by (the dish category, the card whose lines
+    // are listed, ...), changed as the user chooses.
+    ListQueryContext lists;
 
     // Mode Recipes.
     bool recipeLineIsCard = false;

@@ -56,9 +56,9 @@ QString IncorrectValueMessage(const QString& text, const QString& caption) {
         .arg(text, caption);
 }
 
-void FillListRow(CardField& field, int kind, std::int32_t filterId, bool useExtra,
-                 const QString& extraSql) {
-    field.items = ChoiceListItems(kind, filterId, useExtra, 0, extraSql);
+void FillListRow(CardField& field, const ListQueryContext& lists, int kind, std::int32_t filterId,
+                 bool useExtra, const QString& extraSql) {
+    field.items = ChoiceListItems(kind, lists, filterId, useExtra, 0, extraSql);
     field.listIndex = -1;
     field.text.clear();
 }

@@ -28,9 +28,10 @@ bool ParseCardAmount(const QString& text, double* amount);
 // The refusal of a value: "Значение "<text>" поля "<caption>" не корректно. ...".
 QString IncorrectValueMessage(const QString& text, const QString& caption);
 
-// Fills a list row with list `kind`, emptied first and with nothing chosen.
-void FillListRow(CardField& field, int kind, std::int32_t filterId = 0, bool useExtra = false,
-                 const QString& extraSql = {});
+// Fills a list row with list `kind`, emptied first and with nothing chosen; a dependent list is
+// limited by the card's `lists`.
+void FillListRow(CardField& field, const ListQueryContext& lists, int kind,
+                 std::int32_t filterId = 0, bool useExtra = false, const QString& extraSql = {});
 // Chooses the first item carrying `id` and notes its position in the tag; false when none.
 bool SelectListById(CardField& field, std::int32_t id, bool setTag = true);
 // Chooses the last item whose text is `text` and notes its position; false when none.

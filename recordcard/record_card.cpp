@@ -62,7 +62,9 @@ RecordCardResult OpenRecordCard(jet::Database& database, const RecordCardRequest
 }
 
 bool ShowRecordCard() {
-    return OpenRecordCard(AppDatabase(), RequestFromHandOvers()).confirmed;
+    const RecordCardRequest request = RequestFromHandOvers();
+    CardContext = RecordCardContext{};
+    return OpenRecordCard(AppDatabase(), request).confirmed;
 }
 
 void SetRecordCardSaver(RecordCardSaver saver) {

@@ -18,8 +18,8 @@
 // returns an unconfirmed result.
 RecordCardResult OpenRecordCard(jet::Database& database, const RecordCardRequest& request);
 
-// OpenRecordCard for the request the hand-over values describe; true when its row was saved
-// (DialogConfirmed is then -1).
+// OpenRecordCard for the request the hand-over values describe, whose CardContext it empties;
+// true when its row was saved (DialogConfirmed is then -1).
 bool ShowRecordCard();
 
 // Validates and saves the card's row and tells the card whether to close, hide or stay open.

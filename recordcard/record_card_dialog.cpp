@@ -301,7 +301,8 @@ void frmSD1::showEvent(QShowEvent* event) {
         return;
     }
     activated_ = true;
-    if (state_.mode == ref_mode::RequirementQuantities && ReqEaterTypeId == 0) {
+    if (state_.mode == ref_mode::RequirementQuantities &&
+        state_.request.context.requirementCell.eaterTypeId == 0) {
         ComputeReqEaterShares(database_, state_);
     }
     if (const auto first = FirstFocusField(state_)) {

@@ -9,6 +9,7 @@ RecordCardRequest RequestFromHandOvers() {
     request.recordId = CurrentRecordId;
     if (RefKind == ref_mode::Search) {
         request.action = RecordCardAction::Search;
+        request.searchedMode = SavedRefKind;
     } else if (CopyRowFlag) {
         request.action = RecordCardAction::Copy;
     } else {
@@ -19,6 +20,7 @@ RecordCardRequest RequestFromHandOvers() {
     request.filterId = CardFilterId;
     request.filterValue = CardFilterValue;
     request.documentId = CurrentDocumentId;
+    request.context = CardContext;
     return request;
 }
 

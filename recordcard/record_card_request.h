@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "common/record_card_context.h"
 #include "common/ref_mode.h"
 
 // What opens a record card and what it gives back, as values. A window that opens the card
@@ -26,6 +28,8 @@ struct RecordCardRequest {
     std::int32_t filterId = 0;     // the calling window's current master choice (CardFilterId)
     std::int32_t filterValue = 0;  // the calling window's filter value (CardFilterValue)
     std::int32_t documentId = 0;   // the document whose line the card edits (CurrentDocumentId)
+    std::optional<int> searchedMode{};  // Search: the mode of the list searched (SavedRefKind)
+    RecordCardContext context{};        // what the caller knows of the row (CardContext)
 
     bool copies() const { return action == RecordCardAction::Copy; }
 };

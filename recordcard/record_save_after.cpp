@@ -232,7 +232,7 @@ void AfterCommit(SaveRun& run) {
     if (run.offerCardRecalc) {
         std::vector<double> composition = OfferCardRecalc(
             run.db, run.state.textWith(FieldRole::Dish), run.chosenId(FieldRole::Dish));
-        if (CardFromTechEditor && !composition.empty()) {
+        if (run.state.request.context.fromTechEditor && !composition.empty()) {
             RecalculatedComposition = std::move(composition);
         }
     }

@@ -55,13 +55,14 @@ SaveCheck WriteRequirementOutput(SaveRun& run) {
     const double newOutput = TypedQuantity(run, *field, QStringLiteral("output"));
     QString sql =
         QStringLiteral("SeLECT * FROM menutr_point1 WHERE id_type_eating=? and id_card=?");
-    std::vector<Value> parameters{Value(ReqEaterTypeId), Value(ReqCardId)};
-    if (ReqMealId != 0) {
+    std::vector<Value> parameters{Value(run.state.request.context.requirementCell.eaterTypeId),
+                                  Value(run.state.request.context.requirementCell.cardId)};
+    if (run.state.request.context.requirementCell.mealId != 0) {
         sql += QStringLiteral(" and id_eating=?");
-        parameters.push_back(Value(ReqMealId));
+        parameters.push_back(Value(run.state.request.context.requirementCell.mealId));
     }
     sql += QStringLiteral(" and idm1=? order by IDMP1");
-    parameters.push_back(Value(ReqWorkingId));
+    parameters.push_back(Value(run.state.request.context.requirementCell.workingId));
     std::vector<CellRow> rows;
     for (jet::Recordset rs = run.db.OpenRecordset(sql, parameters); !rs.EOF_(); rs.MoveNext()) {
         CellRow row;
@@ -96,8 +97,9 @@ SaveCheck WriteRequirementOutput(SaveRun& run) {
 
 SaveCheck WriteRequirementCell(SaveRun& run) {
     std::vector<CellRow> rows;
-    for (jet::Recordset rs = run.db.OpenRecordset(RequirementCellRowsSql()); !rs.EOF_();
-         rs.MoveNext()) {
+    for (jet::Recordset rs = run.db.OpenRecordset(
+             RequirementCellRowsSql(run.state.request.context.requirementCell));
+         !rs.EOF_(); rs.MoveNext()) {
         CellRow row;
         row.id = rs.value(QStringLiteral("IDMP1")).toInt();
         for (int q = 0; q < 4; ++q) {
@@ -110,7 +112,7 @@ SaveCheck WriteRequirementCell(SaveRun& run) {
     if (rows.empty()) {
         return std::nullopt;
     }
-    if (ReqEaterTypeId != 0) {
+    if (run.state.request.context.requirementCell.eaterTypeId != 0) {
         const double typed[4] = {TypedQuantity(run, 1, QStringLiteral("kol")),
                                  TypedQuantity(run, 2, QStringLiteral("kolv")),
                                  TypedQuantity(run, 4, QStringLiteral("kolN")),

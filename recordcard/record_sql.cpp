@@ -1,7 +1,6 @@
 #include "recordcard/record_sql.h"
 
 #include "common/ref_mode.h"
-#include "common/shared_state.h"
 #include "common/table_registry.h"
 
 namespace {
@@ -15,14 +14,14 @@ QString StandardSql(int entry, std::int32_t recordId,
            QStringLiteral(");");
 }
 
-QString MealCondition() {
-    return MenuTypeStatus != 1 ? QStringLiteral(" and id_eating=") + QString::number(ReqMealId)
-                               : QString();
+QString MealCondition(const RequirementCell& cell) {
+    return !cell.byDishCategory ? QStringLiteral(" and id_eating=") + QString::number(cell.mealId)
+                                : QString();
 }
 
 }  // namespace
 
-QString BuildRecordSql(int mode, std::int32_t recordId) {
+QString BuildRecordSql(int mode, std::int32_t recordId, const RequirementCell& cell) {
     if (mode < 0 || mode > kLastMode) {
         return {};
     }
@@ -45,42 +44,43 @@ QString BuildRecordSql(int mode, std::int32_t recordId) {
             return QStringLiteral("SeLECT * FROM INF WHERE idlu=1;");
         case ref_mode::RequirementOutputs:
             return QStringLiteral("SeLECT * FROM menutr_point1 WHERE id_type_eating=") +
-                   QString::number(ReqEaterTypeId) + QStringLiteral(" and id_card=") +
-                   QString::number(ReqCardId) + MealCondition() + QStringLiteral(" and idm1=") +
-                   QString::number(ReqWorkingId) + QStringLiteral(";");
+                   QString::number(cell.eaterTypeId) + QStringLiteral(" and id_card=") +
+                   QString::number(cell.cardId) + MealCondition(cell) +
+                   QStringLiteral(" and idm1=") + QString::number(cell.workingId) +
+                   QStringLiteral(";");
         case ref_mode::RequirementQuantities:
-            if (ReqEaterTypeId != 0) {
+            if (cell.eaterTypeId != 0) {
                 return QStringLiteral(
                            "SeLECT kol as k, kolv as kv,kolN as n, kolNv as nv FROM menutr_point1 "
                            "WHERE id_type_eating=") +
-                       QString::number(ReqEaterTypeId) + QStringLiteral(" and id_card=") +
-                       QString::number(ReqCardId) + MealCondition() +
-                       QStringLiteral(" and id_product=") + QString::number(ReqProductId) +
-                       QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) +
+                       QString::number(cell.eaterTypeId) + QStringLiteral(" and id_card=") +
+                       QString::number(cell.cardId) + MealCondition(cell) +
+                       QStringLiteral(" and id_product=") + QString::number(cell.productId) +
+                       QStringLiteral(" and idm1=") + QString::number(cell.workingId) +
                        QStringLiteral(";");
             }
             return QStringLiteral(
                        "SeLECT sum(kol) as k,sum(kolv) as kv,sum(kolN) as n,sum(kolNv) as nv FROM "
                        "menutr_point1 WHERE id_card=") +
-                   QString::number(ReqCardId) + MealCondition() +
-                   QStringLiteral(" and id_product=") + QString::number(ReqProductId) +
-                   QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) +
+                   QString::number(cell.cardId) + MealCondition(cell) +
+                   QStringLiteral(" and id_product=") + QString::number(cell.productId) +
+                   QStringLiteral(" and idm1=") + QString::number(cell.workingId) +
                    QStringLiteral(" ;");
         default:
             return StandardSql(mode, recordId);
     }
 }
 
-QString RequirementCellRowsSql() {
+QString RequirementCellRowsSql(const RequirementCell& cell) {
     QString sql = QStringLiteral(
         "SeLECT * FROM menutr_point1, products,ed_izmer WHERE products.id=menutr_point1.id_product "
         "and ed_izmer.id=products.id_ed_izmer");
-    if (ReqEaterTypeId != 0) {
-        sql += QStringLiteral(" and id_type_eating=") + QString::number(ReqEaterTypeId);
+    if (cell.eaterTypeId != 0) {
+        sql += QStringLiteral(" and id_type_eating=") + QString::number(cell.eaterTypeId);
     }
-    sql += QStringLiteral(" and id_card=") + QString::number(ReqCardId) + MealCondition() +
-           QStringLiteral(" and id_product=") + QString::number(ReqProductId) +
-           QStringLiteral(" and idm1=") + QString::number(ReqWorkingId) +
+    sql += QStringLiteral(" and id_card=") + QString::number(cell.cardId) + MealCondition(cell) +
+           QStringLiteral(" and id_product=") + QString::number(cell.productId) +
+           QStringLiteral(" and idm1=") + QString::number(cell.workingId) +
            QStringLiteral(" order by IDMP1;");
     return sql;
 }

@@ -118,7 +118,7 @@ void PresetNormGroup(frmSprav& window) {
     for (int i = master->indexOfTopLevelItem(row); i >= 0; --i) {
         const QString text = master->topLevelItem(i)->text(1);
         if (!text.isEmpty()) {
-            CardGroupName = text;
+            CardContext.normGroupName = text;
             return;
         }
     }
@@ -321,7 +321,7 @@ void AddGeneral(frmSprav& window) {
         case ref_mode::Stock:
             CardFilterId = FilterData(window);
             CardMasterRowId = SelectedMasterId(window);
-            NewLotDate = window.PeriodStart();
+            CardContext.newLotDate = window.PeriodStart();
             OpenRecordEditor(window, window.DetailList());
             return;
         case ref_mode::Products:
@@ -426,7 +426,7 @@ void EditRecord(frmSprav& window, QTreeWidget* list) {
             Warn(QStringLiteral("У базового витамина/минерала \"") + text +
                  QStringLiteral("\" возможно отредактировать только поле \"Участвует в "
                                 "расчетах\"!"));
-            BaseVitaminEdit = true;
+            CardContext.baseVitamin = true;
         }
         if (mode == ref_mode::Requirements) {
             RequirementDayMenuId =
@@ -448,7 +448,7 @@ void EditRecord(frmSprav& window, QTreeWidget* list) {
             OpenRecordEditor(window, list);
         }
     }
-    BaseVitaminEdit = false;
+    CardContext.baseVitamin = false;
 }
 
 void CopyRecord(frmSprav& window, QTreeWidget* list) {

@@ -155,7 +155,7 @@ void RecalcLotConsumption(std::int32_t lotId) {
 
 void AfterCard(frmSprav& window, QTreeWidget* list) {
     const int mode = window.WindowMode();
-    BaseVitaminEdit = false;
+    CardContext.baseVitamin = false;
     if (DialogConfirmed == -1) {
         if (mode == ref_mode::Norms) {
             ChooseFilterEntry(window, CardFilterValue, true);
@@ -224,6 +224,13 @@ void AfterCard(frmSprav& window, QTreeWidget* list) {
     }
 }
 
+// The menu-requirements of the day menu being worked on.
+std::vector<ChoiceListItem> RequirementsOfTheDayMenu() {
+    ListQueryContext requirements;
+    requirements.dayMenuId = RequirementDayMenuId;
+    return ChoiceListItems(42, requirements);
+}
+
 void ShowDocumentEditor(frmSprav& window) {
     DialogConfirmed = 0;
     if (const auto& show = ReferenceRecordSeams().ShowDocumentEditor) {
@@ -277,8 +284,7 @@ bool OpenDayMenuRequirement(QWidget* parent) {
         } else if (stored > 1) {
             const ListChoice choice = ListChoiceDialog(
                 parent, QStringLiteral("Выберите меню-требование"),
-                QStringLiteral("Меню-требования"),
-                ChoiceListItems(42, RequirementDayMenuId), false, 1);
+                QStringLiteral("Меню-требования"), RequirementsOfTheDayMenu(), false, 1);
             if (choice.outcome == ListChoice::Outcome::NotConfirmed) {
                 return false;
             }
@@ -321,7 +327,7 @@ void OpenRecordEditor(frmSprav& window, QTreeWidget* list) {
         if (CurrentRecordId == 0) {
             CurrentDocumentId = 0;
         }
-        StockWindowLotFlag = true;
+        CardContext.stockWindowLot = true;
     }
     if (mode == ref_mode::Recipes || mode == ref_mode::Replacements) {
         CardFilterId = HiddenId(SelectedRow(window.MasterList()));
@@ -331,7 +337,7 @@ void OpenRecordEditor(frmSprav& window, QTreeWidget* list) {
         CardFilterValue = filter->currentData().toInt();
     }
     if (mode == ref_mode::Norms) {
-        EditedNormGroupName =
+        CardContext.editedNormGroupName =
             LookupValue(AppDatabase(), QStringLiteral("select * from norms where id=?"),
                         {jet::Value(CurrentRecordId)}, QStringLiteral("gname"))
                 .toString();

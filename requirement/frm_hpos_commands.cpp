@@ -475,27 +475,29 @@ void frmHPos::HF1_DblClick() {
     const std::int32_t mealId =
         MenuTypeStatus == kGroupByDishCategory ? 0 : ids_.GroupOfColumn(col);
     bool opened = false;
-    ReqProductId = 0;
+    RequirementCell cell;
+    cell.cardId = ids_.CardOfColumn(col);
+    cell.mealId = mealId;
+    cell.workingId = ownCopyId_;
+    cell.byDishCategory = MenuTypeStatus == kGroupByDishCategory;
     if (row == 2 && dishColumn && view != kPerCategoryView && view >= 0) {
-        ReqEaterTypeId = viewData;
-        ReqCardId = ids_.CardOfColumn(col);
-        ReqMealId = mealId;
-        ReqWorkingId = ownCopyId_;
+        cell.eaterTypeId = viewData;
+        CardContext = RecordCardContext{};
+        CardContext.requirementCell = cell;
         RefKind = ref_mode::RequirementOutputs;
         RunMenuCommand(QStringLiteral("frmSD1"));
         opened = true;
     } else if (row > 2 && row < rows - 2 && dishColumn && !grid_.Text(row, col).isEmpty()) {
-        ReqEaterTypeId = view == 0 ? 0
-                         : view == kPerCategoryView ? ids_.EaterTypeOfRow(row)
-                                                    : viewData;
-        ReqCardId = ids_.CardOfColumn(col);
-        ReqMealId = mealId;
+        cell.eaterTypeId = view == 0                  ? 0
+                           : view == kPerCategoryView ? ids_.EaterTypeOfRow(row)
+                                                      : viewData;
         if (view == 0) {
-            ReqProductId = ids_.ProductOfRow(row);
+            cell.productId = ids_.ProductOfRow(row);
         } else if (const QTreeWidgetItem* item = list1_->currentItem()) {
-            ReqProductId = item->data(1, Qt::UserRole).toInt();
+            cell.productId = item->data(1, Qt::UserRole).toInt();
         }
-        ReqWorkingId = ownCopyId_;
+        CardContext = RecordCardContext{};
+        CardContext.requirementCell = cell;
         RefKind = ref_mode::RequirementQuantities;
         RunMenuCommand(QStringLiteral("frmSD1"));
         opened = true;
@@ -503,7 +505,7 @@ void frmHPos::HF1_DblClick() {
     if (ProductReplaced) {
         Mark();
     }
-    focusProductId_ = ReqProductId;
+    focusProductId_ = cell.productId;
     if (opened) {
         Cm2_Click();
     }

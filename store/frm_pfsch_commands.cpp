@@ -208,6 +208,7 @@ void frmPFSch::OpenRowEditor(RecordCardAction action) {
         return;
     }
     DialogConfirmed = 0;
+    CardContext = request->context;
     RunMenuCommand(QStringLiteral("frmSD1"));
     const bool confirmed = DialogConfirmed == -1;
     const std::int32_t saved = CurrentRecordId;

@@ -19,11 +19,11 @@ std::int32_t WholeNumberAt(const QStringList& row, qsizetype index) {
     return number ? value : 0;
 }
 
-// The type of menu that limits the card's lists for a day-menu row: that of the row's type of
-// eaters, or the day menu's own for a new row.
-void HandOverDayMenuTypes(jet::Database& database, std::int32_t dayMenuId,
-                          std::int32_t eaterTypeId) {
-    DayMenuTypeList =
+// The types of menu of the day menu, which limit the card's types of eaters, and the type of
+// menu of the row: that of the row's type of eaters, or the day menu's own for a new row.
+void HandOverDayMenuTypes(jet::Database& database, std::int32_t dayMenuId, std::int32_t eaterTypeId,
+                          RecordCardContext& context) {
+    context.dayMenuTypes =
         LookupValue(database, QStringLiteral("select idd_tm from day_menu where id=?"),
                     {jet::Value(dayMenuId)}, QStringLiteral("idd_tm"))
             .toString();
@@ -34,11 +34,10 @@ void HandOverDayMenuTypes(jet::Database& database, std::int32_t dayMenuId,
                           {jet::Value(eaterTypeId)}, QStringLiteral("id_type_menu"))
             : LookupValue(database, QStringLiteral("select id_type_menu from day_menu where id=?"),
                           {jet::Value(dayMenuId)}, QStringLiteral("id_type_menu"));
-    ListMenuTypeId = menuType.toInt();
-    RowMenuTypeId = ListMenuTypeId;
+    RowMenuTypeId = menuType.toInt();
     MenuTypeStatus =
         LookupValue(database, QStringLiteral("select status from type_menu where id=?"),
-                    {jet::Value(ListMenuTypeId)}, QStringLiteral("status"))
+                    {jet::Value(RowMenuTypeId)}, QStringLiteral("status"))
             .toInt();
 }
 
@@ -78,17 +77,15 @@ std::optional<RecordCardRequest> HandOverRowCard(jet::Database& database,
         }
     }
     PublishRequest(request);
-    CardRowRefId = WholeNumberAt(row, dayMenu ? last - 1 : last - 2);
-    CardRowText = input.action == RecordCardAction::Add ? QString() : Column(row, 3);
-    StockWindowLotFlag = false;
-    if (input.kind == ref_mode::Expenses) {
-        StoreDocumentDate = input.documentDate;
-    } else if (input.kind == ref_mode::WriteOffs) {
-        WriteOffDocumentDate = input.documentDate;
+    RecordCardContext& context = request.context;
+    context.rowRefId = WholeNumberAt(row, dayMenu ? last - 1 : last - 2);
+    context.rowText = input.action == RecordCardAction::Add ? QString() : Column(row, 3);
+    if (input.kind == ref_mode::Expenses || input.kind == ref_mode::WriteOffs) {
+        context.documentDate = input.documentDate;
     }
     if (dayMenu) {
         DayMenuId = input.documentId;
-        HandOverDayMenuTypes(database, input.documentId, CardRowRefId);
+        HandOverDayMenuTypes(database, input.documentId, context.rowRefId, context);
     }
     return request;
 }

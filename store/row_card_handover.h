@@ -19,10 +19,10 @@ struct RowCardInput {
     QStringList selectedRow;      // the selected list row's column texts; empty: none selected
 };
 
-// The card's request for that row, with the hand-over values of the card set from it (the
-// request's own, the row's document, lot or type of eaters, its text, the document date, and
-// for a day menu its types of menu, the type of menu of the row and its grouping); a norm's row
-// opens in the card's mode of norm rows. Nothing, and nothing set, when edit or copy has no
-// selected row or no key, or an edited row lacks its name or its unit.
+// The card's request for that row, its context holding the row's lot or type of eaters, its
+// text, the document date and for a day menu its types of menu; the hand-over values of the card
+// are set from the request, and for a day menu the type of menu of the row and its grouping.
+// A norm's row opens in the card's mode of norm rows. Nothing, and nothing set, when edit or copy
+// has no selected row or no key, or an edited row lacks its name or its unit.
 std::optional<RecordCardRequest> HandOverRowCard(jet::Database& database,
                                                  const RowCardInput& input);

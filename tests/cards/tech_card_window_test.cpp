@@ -18,6 +18,7 @@
 #include "common/main_window_port.h"
 #include "common/program_variables.h"
 #include "common/reference_state.h"
+#include "recordcard/record_card_dialog.h"
 #include "tests/cards/tech_card_fixture.h"
 #include "tests/support/key_click.h"
 
@@ -431,8 +432,15 @@ TEST_F(TechWindowTest, RowsAreHandedToTheRecordCardWithTheirCard) {
         if (card == nullptr) {
             return;
         }
-        seen = {RefKind, CurrentRecordId, CardMasterRowId, CardOwnerId, CardFilterId,
-                CardFilterValue, ListCardId, CardFromTechEditor};
+        const RecordCardState& shown = qobject_cast<frmSD1*>(card)->state();
+        seen = {RefKind,
+                CurrentRecordId,
+                CardMasterRowId,
+                CardOwnerId,
+                CardFilterId,
+                CardFilterValue,
+                shown.lists.cardId.value_or(-1),
+                shown.request.context.fromTechEditor};
         poll.stop();
         card->hide();
     });
@@ -450,7 +458,7 @@ TEST_F(TechWindowTest, RowsAreHandedToTheRecordCardWithTheirCard) {
     EXPECT_EQ(seen.master, 10);
     EXPECT_EQ(seen.listCard, 10);
     EXPECT_TRUE(seen.fromEditor);
-    EXPECT_FALSE(CardFromTechEditor);
+    EXPECT_FALSE(CardContext.fromTechEditor);
     EXPECT_EQ(RefKind, 54);
     EXPECT_EQ(lines->currentItem(), lines->topLevelItem(0));
 

@@ -131,11 +131,15 @@ TEST_F(ChoiceListsTest, CompositionLinesLeaveOutTheEditedLineUnlessItIsCopied) {
     Insert(insert, {1, 2, 0, -1, 0});  // 4: comment line
     Insert(insert, {1, 2, 0, 0, -1});  // 5: nested dish 2, shown by the card's name
     Insert(insert, {2, 1, 0, 0, 0});   // 6: another card's line
-    ListCardId = 1;
-    CurrentRecordId = 1;
-    EXPECT_EQ(Read(ChoiceListItems(23)), (Items{{"Сахар", 2}, {"Соус", 5}}));
-    CopyRowFlag = true;
-    EXPECT_EQ(Read(ChoiceListItems(23)), (Items{{"Молоко", 1}, {"Сахар", 2}, {"Соус", 5}}));
+    ListQueryContext lines;
+    lines.cardId = 1;
+    lines.editedLineId = 1;
+    EXPECT_EQ(Read(ChoiceListItems(23, lines)), (Items{{"Сахар", 2}, {"Соус", 5}}));
+    lines.copiesLine = true;
+    EXPECT_EQ(Read(ChoiceListItems(23, lines)), (Items{{"Молоко", 1}, {"Сахар", 2}, {"Соус", 5}}));
+    // Without the card the list is refused, not filled from whatever card was asked for last.
+    lines.cardId.reset();
+    EXPECT_TRUE(ChoiceListItems(23, lines).empty());
 }
 
 TEST_F(ChoiceListsTest, EaterListsOfAMenuRequirementAndOfAllowedMenuTypes) {
@@ -174,8 +178,9 @@ TEST_F(ChoiceListsTest, MenuRequirementsOfADayMenuShowTheirState) {
            {jet::Value::Date(QDate(2026, 3, 1)), -1});
     Insert("INSERT INTO menutm (IDM, id_day_menu) VALUES (?, ?)", {1, 4});
     Insert("INSERT INTO menutm (IDM, id_day_menu) VALUES (?, ?)", {2, 4});
-    RequirementDayMenuId = 4;
-    EXPECT_EQ(Read(ChoiceListItems(42)),
+    ListQueryContext requirements;
+    requirements.dayMenuId = 4;
+    EXPECT_EQ(Read(ChoiceListItems(42, requirements)),
               (Items{{"01.03.2026 (Утверждено)", 2}, {"02.03.2026 (Черновик)", 1}}));
 }
 

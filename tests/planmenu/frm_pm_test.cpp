@@ -95,7 +95,6 @@ TEST_F(FrmPmTest, MenuTypeGroupedByMealOpensTheTabletByCategoryTheLists) {
 // hand-over values; the first is chosen and the tablet shows its outputs.
 TEST_F(FrmPmTest, OpeningOnAMenuTypeByMealListsItsTypesOfEatersAndChoosesTheFirst) {
     for (const std::int32_t leftOver : {0, 1}) {
-        ListMenuTypeId = leftOver;
         RowMenuTypeId = leftOver;
         const auto window = Open("1");
         ASSERT_TRUE(window->TabletView());
@@ -104,7 +103,6 @@ TEST_F(FrmPmTest, OpeningOnAMenuTypeByMealListsItsTypesOfEatersAndChoosesTheFirs
         EXPECT_EQ(eaters->itemText(0), "1.5-3");
         EXPECT_EQ(eaters->itemText(1), "3-7");
         EXPECT_EQ(eaters->currentIndex(), 0);
-        EXPECT_EQ(ListMenuTypeId, 2);
         EXPECT_EQ(RowMenuTypeId, 2);
         // Чай, the first breakfast dish of day 11, with its output for "1.5-3".
         ASSERT_EQ(window->Tablet()->selectedCellIds().planMenuId, 111);
@@ -239,9 +237,11 @@ TEST_F(FrmPmTest, NewRowCardProposesTheGroupOfTheSelectedDishRowById) {
     Click(dishes, 1);
     ASSERT_EQ(dishes->topLevelItem(1)->text(1), "Вторые");
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
+    std::int32_t group = -1;
+    QTimer::singleShot(0, [&shown, &group] {
         if (QWidget* card = QApplication::activeModalWidget()) {
             shown = true;
+            group = qobject_cast<frmSD1*>(card)->state().request.context.planMenuGroupId;
             card->close();
         }
     });
@@ -251,7 +251,7 @@ TEST_F(FrmPmTest, NewRowCardProposesTheGroupOfTheSelectedDishRowById) {
     EXPECT_EQ(CurrentRecordId, 0);
     EXPECT_EQ(CardOwnerId, 1);
     EXPECT_EQ(CardMasterRowId, 21);
-    EXPECT_EQ(PlanMenuGroupId, 2);
+    EXPECT_EQ(group, 2);
     EXPECT_EQ(Count("select * from plan_menu"), 6);
 }
 

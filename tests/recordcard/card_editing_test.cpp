@@ -101,7 +101,7 @@ TEST_F(CardEditingTest, MainProductListNumbersEqualNames) {
 TEST_F(CardEditingTest, SellByDateIsOfferedOnlyOnAModifiedLotCard) {
     Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
          "insert into products (id, pname, id_ed_izmer, time_storage, time_period) values (1, 'Молоко', 1, 3, 2)"});
-    NewLotDate = QDate(2024, 1, 1);
+    CardContext.newLotDate = QDate(2024, 1, 1);
     RecordCardState lot = Load(19);
     lot.fields[7].dateTime = QDateTime(QDate(2024, 1, 10), QTime());
     OnDateLeft(db(), lot, 7);
@@ -214,11 +214,12 @@ TEST_F(CardEditingTest, MenuRequirementQuantitiesFollowTheirPartner) {
          "kol, kolv, kolN, kolNv) values (3, 1, 10, 2, 0, 3, 40, 0.4, 0, 0)",
          "insert into MENUTR_POINT1 (IDMP1, idm1, id_card, id_type_eating, id_eating, id_product, "
          "kol, kolv, kolN, kolNv) values (4, 1, 10, 1, 0, 4, 3, 0.1, 3, 0.1)"});
-    ReqCardId = 10;
-    ReqProductId = 3;
-    ReqWorkingId = 1;
+    CardContext.requirementCell.cardId = 10;
+    CardContext.requirementCell.productId = 3;
+    CardContext.requirementCell.workingId = 1;
     MenuTypeStatus = 1;
-    ReqEaterTypeId = 1;
+    CardContext.requirementCell.byDishCategory = true;
+    CardContext.requirementCell.eaterTypeId = 1;
     presenter().QueueAnswer(ui::Answer::Yes);
     presenter().QueueAnswer(ui::Answer::Yes);
     RecordCardState one = Load(46);
@@ -232,15 +233,15 @@ TEST_F(CardEditingTest, MenuRequirementQuantitiesFollowTheirPartner) {
     EXPECT_EQ(messages().size(), asked) << "0 in a one-type cell asks nothing";
 
     // Rule 1: whole units, rounded up.
-    ReqProductId = 4;
+    CardContext.requirementCell.productId = 4;
     presenter().QueueAnswer(ui::Answer::Yes);
     RecordCardState salt = Load(46);
     Type(salt, 1, QStringLiteral("4"));
     EXPECT_EQ(F(salt, 2).text, "1");
 
     // All types: shares 60/40 of 100 g for 30 and 10 eaters (the second row's brutto eaters).
-    ReqProductId = 3;
-    ReqEaterTypeId = 0;
+    CardContext.requirementCell.productId = 3;
+    CardContext.requirementCell.eaterTypeId = 0;
     Run({"update MENUTR_POINT1 set kol=30, kolv=0.6 where IDMP1=2",
          "update MENUTR_POINT1 set kol=20, kolv=0.2 where IDMP1=3"});
     RecordCardState all = Load(46);

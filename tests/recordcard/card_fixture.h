@@ -11,20 +11,10 @@ class CardTest : public CalcTest {
 protected:
     void SetUp() override {
         CalcTest::SetUp();
-        CardFilterId = CardFilterValue = CardOwnerId = CardMasterRowId = CardRowRefId = 0;
-        CardRowText.clear();
-        CardFromTechEditor = BaseVitaminEdit = StockWindowLotFlag = false;
-        DayMenuTypeList.clear();
-        PlanMenuGroupId = -1;
-        CardGroupName.clear();
-        EditedNormGroupName.clear();
-        NewLotDate = QDate();
-        PrintChoicePreset = 0;
+        CardFilterId = CardFilterValue = CardOwnerId = CardMasterRowId = 0;
+        CardContext = RecordCardContext{};
         OutputCategoryId = OutputEaterTypeId = 0;
         MenuTypeStatus = 0;
-        ReqEaterTypeId = ReqCardId = ReqMealId = ReqProductId = ReqWorkingId = 0;
-        ListMealTypeId = -1;
-        ListCardId = 0;
         DialogConfirmed = 0;
         SearchWindowCaption.clear();
     }

@@ -29,7 +29,7 @@ TEST_F(CardLoadingTest, NewEditedAndCopiedRowsTakeDefaultsStoredValuesAndTitles)
     EXPECT_EQ(fresh.title, QString(RefItemCaption[24]).remove('*') + ": Новая");
 
     // An edited lot shows quantity × price as its sum and keeps the stored sum as loaded.
-    StockWindowLotFlag = true;
+    CardContext.stockWindowLot = true;
     const RecordCardState lot = Load(19, 5);
     EXPECT_EQ(F(lot, 0).text, "Рис*");
     EXPECT_EQ(F(lot, 0).tag, "1");  // the product id, not a position
@@ -190,12 +190,12 @@ TEST_F(CardLoadingTest, ListRowsChooseTheStoredValueByTheirOwnRule) {
          "insert into products (id, pname) values (1, 'Рис')",
          "insert into sezon (idSEZ, id_product, day_n, mes_n, day_o, mes_o, proz) "
          "values (2, 1, 1, 0, 28, 1, 5)"});
-    EditedNormGroupName = QStringLiteral("Крупы");
+    CardContext.editedNormGroupName = QStringLiteral("Крупы");
     const RecordCardState norm = Load(8, 3);
     EXPECT_EQ(F(norm, 1).text, "Крупы");
     EXPECT_EQ(norm.loadedGroupIndex, 0);
     EXPECT_EQ(F(norm, 2).text, "40");
-    EditedNormGroupName = QStringLiteral("КРУПЫ");
+    CardContext.editedNormGroupName = QStringLiteral("КРУПЫ");
     EXPECT_EQ(F(Load(8, 3), 1).listIndex, -1);
     EXPECT_EQ(F(Load(8, 3), 1).tag, "-1");
 
@@ -220,8 +220,8 @@ TEST_F(CardLoadingTest, DayMenuLineTakesItsEatersFromTheDayAndFiltersTypesByMenu
          "insert into quantity_eating (id_type_eating, id_day_menu_point, quantity) values (2, 20, 17)"});
     MenuTypeStatus = 1;
     CardOwnerId = 2;
-    CardRowText = QStringLiteral("Супы");
-    DayMenuTypeList = QStringLiteral("3*А/5*Б");
+    CardContext.rowText = QStringLiteral("Супы");
+    CardContext.dayMenuTypes = QStringLiteral("3*А/5*Б");
     const RecordCardState line = Load(11, 20);
     ASSERT_EQ(F(line, 2).items.size(), 2u);
     EXPECT_EQ(F(line, 2).text, "С");
@@ -229,13 +229,13 @@ TEST_F(CardLoadingTest, DayMenuLineTakesItsEatersFromTheDayAndFiltersTypesByMenu
     EXPECT_EQ(line.initialEatersQuantity, 17);
     EXPECT_EQ(F(line, 0).text, "Супы");
     EXPECT_EQ(F(line, 1).text.section(' ', 0, 0), "Борщ");
-    EXPECT_EQ(ListMealTypeId, 8);
+    EXPECT_EQ(line.lists.mealTypeId, 8);
     EXPECT_EQ(FirstFocusField(line), 3);
 
     // Ids of the list are read as whole numbers: anything else is left out.
-    DayMenuTypeList = QStringLiteral("3 or 1=1*А");
+    CardContext.dayMenuTypes = QStringLiteral("3 or 1=1*А");
     EXPECT_EQ(F(Load(11, 20), 2).items.size(), 3u);
-    DayMenuTypeList.clear();
+    CardContext.dayMenuTypes.clear();
     EXPECT_EQ(F(Load(11, 20), 2).items.size(), 3u);
 }
 
@@ -252,10 +252,10 @@ TEST_F(CardLoadingTest, DateTimeCheckAndOptionRows) {
     EXPECT_EQ(F(journal, 6).dateTime.time(), QTime(10, 30));
     EXPECT_EQ(F(journal, 7).dateTime.time(), QTime(12, 0));
 
-    NewLotDate = QDate(2024, 3, 1);
+    CardContext.newLotDate = QDate(2024, 3, 1);
     const RecordCardState lot = Load(19);
-    EXPECT_EQ(F(lot, 7).dateTime.date(), NewLotDate);
-    EXPECT_EQ(F(lot, 8).dateTime.date(), NewLotDate);
+    EXPECT_EQ(F(lot, 7).dateTime.date(), CardContext.newLotDate);
+    EXPECT_EQ(F(lot, 8).dateTime.date(), CardContext.newLotDate);
     Run({"insert into storage (id, id_product, date_izg, date_realization) values (5, 1, #02/01/2024#, null)"});
     const RecordCardState stored = Load(19, 5);
     EXPECT_EQ(F(stored, 7).tag, "01.02.2024");
@@ -287,15 +287,15 @@ TEST_F(CardLoadingTest, DateTimeCheckAndOptionRows) {
 }
 
 TEST_F(CardLoadingTest, PrintAndSearchCards) {
-    PrintChoicePreset = 3;
+    CardContext.printChoicePreset = 3;
     const RecordCardState preset = Load(58);
     EXPECT_TRUE(F(preset, 3).checked);
     EXPECT_FALSE(F(preset, 1).checked);
     EXPECT_EQ(F(preset, 1).tag, "0");
     EXPECT_TRUE(preset.isModified);
-    EXPECT_EQ(PrintChoicePreset, 0);
     EXPECT_EQ(preset.title, RefItemCaption[39]);
 
+    CardContext = RecordCardContext{};  // as the card's opening empties it
     Run({"update inf set allPrint=2, [out]=2, vloj=-1, genVloj=0 where idlu=1"});
     const RecordCardState stored = Load(39);
     EXPECT_TRUE(F(stored, 2).checked);
@@ -314,6 +314,11 @@ TEST_F(CardLoadingTest, PrintAndSearchCards) {
     EXPECT_TRUE(F(search, 5).checked);
     EXPECT_EQ(F(search, 0).text, "");
     EXPECT_EQ(F(search, 3).text, "Вперед");
+    EXPECT_EQ(LastSearchKind, 12);
+    // A search asked of another list that showed no card leaves the built card to its own list,
+    // whatever card opens next.
+    SavedRefKind = 5;
+    Load(39);
     EXPECT_EQ(LastSearchKind, 12);
 }
 
@@ -366,8 +371,8 @@ TEST_F(CardLoadingTest, PlanMenuRowStartsWithTheFirstGroupAndLeavesTheDishListsU
     EXPECT_EQ(F(row, 1).text, "День 1");
     EXPECT_EQ(F(row, 2).text, "Вторые");
     ASSERT_EQ(F(row, 3).items.size(), 1u) << "the dishes of the first category";
-    EXPECT_EQ(ListMealTypeId, -1);
-    PlanMenuGroupId = 8;
+    EXPECT_EQ(row.lists.mealTypeId, -1);
+    CardContext.planMenuGroupId = 8;
     EXPECT_EQ(F(Load(6), 2).text, "Супы");
 }
 
@@ -403,10 +408,11 @@ TEST_F(CardLoadingTest, MenuRequirementCellShowsTotalsAndSharesInRowOrder) {
          "kol, kolv, kolN, kolNv) values (2, 1, 10, 1, 0, 3, 60, 1.2, 30, 0)",
          "insert into MENUTR_POINT1 (IDMP1, idm1, id_card, id_type_eating, id_eating, id_product, "
          "kol, kolv, kolN, kolNv) values (3, 1, 10, 2, 0, 3, 40, 0.4, 20, 0)"});
-    ReqCardId = 10;
-    ReqProductId = 3;
-    ReqWorkingId = 1;
+    CardContext.requirementCell.cardId = 10;
+    CardContext.requirementCell.productId = 3;
+    CardContext.requirementCell.workingId = 1;
     MenuTypeStatus = 1;
+    CardContext.requirementCell.byDishCategory = true;
     RecordCardState cell = Load(46);
     EXPECT_EQ(cell.title, "Продукт: Мука");
     EXPECT_EQ(F(cell, 1).text, "100");
@@ -419,7 +425,7 @@ TEST_F(CardLoadingTest, MenuRequirementCellShowsTotalsAndSharesInRowOrder) {
     EXPECT_TRUE(cell.eaterShares[3].empty()) << "a total of 0 has no shares";
 
     Run({"update MENUTR_POINT1 set output=150 where IDMP1=2"});
-    ReqEaterTypeId = 1;
+    CardContext.requirementCell.eaterTypeId = 1;
     const RecordCardState output = Load(45);
     EXPECT_EQ(output.title, "Блины");
     EXPECT_EQ(F(output, 0).text, "150");

@@ -157,10 +157,13 @@ TEST_F(RecordCardDialogTest, MenuCommandOpensTheCardAndReportsAMissingRow) {
     RefKind = 30;
     CurrentRecordId = 777;
     CopyRowFlag = false;
+    CardContext.rowText = QStringLiteral("кг");
     EXPECT_TRUE(RunMenuCommand(QStringLiteral("frmSD1")));
     EXPECT_EQ(messages().last(),
               "Не найдена редактируемая запись. Обновите окно (F5), выделите другую строку.");
     EXPECT_EQ(DialogConfirmed, 0);
+    // The context was that card's: a card opened next by another window starts without it.
+    EXPECT_TRUE(CardContext.rowText.isEmpty());
 }
 
 // Enter runs the leave of the production date once, and the focus move it makes is no
@@ -169,7 +172,7 @@ TEST_F(RecordCardDialogTest, ProductionDateAsksOnceWhetherLeftByEnterOrByFocus) 
     Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
          "insert into products (id, pname, id_ed_izmer, time_storage, time_period) "
          "values (1, 'Молоко', 1, 3, 2)"});
-    NewLotDate = QDate(2024, 1, 1);
+    CardContext.newLotDate = QDate(2024, 1, 1);
     auto lot = Open(19);
     auto* product = qobject_cast<QComboBox*>(lot->FieldControl(0));
     ASSERT_NE(product, nullptr);

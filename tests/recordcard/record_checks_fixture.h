@@ -35,7 +35,7 @@ protected:
         LayoutContext context;
         context.recordId = recordId;
         context.copy = copy;
-        context.stockWindowLot = StockWindowLotFlag;
+        context.stockWindowLot = CardContext.stockWindowLot;
         context.menuTypeStatus = MenuTypeStatus;
         RecordCardState state;
         state.mode = mode;

@@ -168,7 +168,7 @@ TEST_F(StockChecksTest, LoadedExpenseCardOffersItsLotsByTheirIds) {
     Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
          "insert into products (id, pname, id_ed_izmer) values (1, 'Картофель', 1)",
          "update storage set id_ed_izmer=1"});
-    StoreDocumentDate = QDate(2026, 3, 10);
+    CardContext.documentDate = QDate(2026, 3, 10);
     CurrentDocumentId = 2;
     RecordCardState line = Load(22);
     ASSERT_TRUE(SelectListById(At(line, 0), 1, false));

@@ -300,7 +300,7 @@ TEST_F(FieldChecksTest, TechnologyCardIsSavedAsADish) {
 }
 
 TEST_F(FieldChecksTest, LotFromTheStockWindowIsComparedWithItsOwnDeliveryDate) {
-    StockWindowLotFlag = true;
+    CardContext.stockWindowLot = true;
     RecordCardState lot = Card(19);
     const int delivery = *lot.fieldByCaption(QStringLiteral("Дата поставки"));
     Type(lot, 2, QStringLiteral("1"));
@@ -314,7 +314,7 @@ TEST_F(FieldChecksTest, LotFromTheStockWindowIsComparedWithItsOwnDeliveryDate) {
 
     // A lot of a receipt opened from its document compares with the receipt, or today when
     // the receipt is gone.
-    StockWindowLotFlag = false;
+    CardContext.stockWindowLot = false;
     Run(
         {"insert into storage (id, id_product, quantity, id_receipt, status) values "
          "(4, 1, 2, 1, 0)",

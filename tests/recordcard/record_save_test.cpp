@@ -287,7 +287,8 @@ protected:
              "'Овощи', 100, 1)",
              "insert into norms (id, id_type_eating, gname, norm, id_product) values (4, 1, "
              "'Жиры', 20, 2)"});
-        EditedNormGroupName = QStringLiteral("Овощи");  // the group the norms window shows
+        CardContext.editedNormGroupName =
+            QStringLiteral("Овощи");  // the group the norms window shows
     }
     static QString Norms() {
         QStringList rows;
@@ -616,10 +617,10 @@ protected:
         AddRecipes();
         Run({"update products set rule_okr=1 where id=2",
              "update products set rule_okr=null where id=3"});
-        ReqCardId = 10;
-        ReqWorkingId = 5;
+        CardContext.requirementCell.cardId = 10;
+        CardContext.requirementCell.workingId = 5;
         MenuTypeStatus = 2;
-        ReqMealId = 1;
+        CardContext.requirementCell.mealId = 1;
     }
     static void AddLine(int product, int type, double output, double kol, double kolv, double kolN,
                         double kolNv, int card = 10, int working = 5) {
@@ -644,7 +645,7 @@ protected:
 };
 
 TEST_F(RequirementSaveTest, NewOutputScalesTheDishLinesByTheirRules) {
-    ReqEaterTypeId = 1;
+    CardContext.requirementCell.eaterTypeId = 1;
     AddLine(1, 1, 150, 30, 0.6, 20, 0.4);      // hundredths
     AddLine(2, 1, 150, 2.3, 0.046, 2, 0.04);   // whole units, rounded up
     AddLine(3, 1, 150, 1, 0.02, 1, 0.02);      // no rule: three decimals
@@ -670,8 +671,8 @@ TEST_F(RequirementSaveTest, NewOutputScalesTheDishLinesByTheirRules) {
 // A cell amount that is no amount, or none a portion can have, is refused by its field's name
 // before anything is written.
 TEST_F(RequirementSaveTest, HostileCellAmountsAreRefusedByTheirFieldsName) {
-    ReqProductId = 2;
-    ReqEaterTypeId = 1;
+    CardContext.requirementCell.productId = 2;
+    CardContext.requirementCell.eaterTypeId = 1;
     AddLine(2, 1, 150, 100, 2, 50, 1);
     const QString before = Lines();
     for (const char* text : {"-5", "1e20", "1e-320", "1e309", "NaN", "Infinity", "0x10"}) {
@@ -691,17 +692,17 @@ TEST_F(RequirementSaveTest, HostileCellAmountsAreRefusedByTheirFieldsName) {
 }
 
 TEST_F(RequirementSaveTest, CellQuantitiesAreStoredOrSplitOverTheTypesOfEaters) {
-    ReqProductId = 2;
+    CardContext.requirementCell.productId = 2;
     AddLine(2, 1, 150, 100, 2, 50, 1);
     AddLine(2, 2, 150, 200, 6, 100, 3);
-    ReqEaterTypeId = 1;
+    CardContext.requirementCell.eaterTypeId = 1;
     RecordCardState one = Load(46);
     Type(one, 1, QStringLiteral("12,5"));
     ASSERT_EQ(Save(one).result, SaveResult::Closed) << presenter().texts().join('\n').toStdString();
     EXPECT_EQ(Lines(), "150:12.5/2/50/1 150:200/6/100/3") << "typed values are stored as they are";
 
     Run({"update menutr_point1 set kol=100 where IDMP1=1"});
-    ReqEaterTypeId = 0;
+    CardContext.requirementCell.eaterTypeId = 0;
     RecordCardState all = Load(46);
     ComputeReqEaterShares(db(), all);
     Type(all, 2, QStringLiteral("12"));
@@ -1057,7 +1058,7 @@ TEST_F(RecordSaveTest, ExpenseLineIsWrittenIntoItsDocumentAfterTheStockCheck) {
          "(1, 1, 10, 40, 1, 0, 1, 1)",
          "insert into expence_docum (id, ddate, status) values (2, #03/10/2026#, 0)",
          "insert into type_eating (id, ename, shname, status) values (1, 'Ясли', 'Я', -1)"});
-    StoreDocumentDate = QDate(2026, 3, 10);
+    CardContext.documentDate = QDate(2026, 3, 10);
     CurrentDocumentId = 2;
     RecordCardState line = Load(22);
     Choose(line, 0, 1);
@@ -1109,8 +1110,8 @@ TEST_F(RecordSaveTest, HostileStoreLineAmountsAreRefusedByTheirFieldsName) {
     Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
          "insert into products (id, pname, id_ed_izmer) values (1, 'Картофель', 1)",
          "insert into receipt (id, rdate, status) values (3, #03/05/2026#, 0)"});
-    StoreDocumentDate = QDate(2026, 3, 5);
-    NewLotDate = QDate(2026, 3, 5);
+    CardContext.documentDate = QDate(2026, 3, 5);
+    CardContext.newLotDate = QDate(2026, 3, 5);
     CurrentDocumentId = 3;
     const struct {
         const char* caption;
@@ -1147,8 +1148,8 @@ TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
          "insert into products (id, pname, id_ed_izmer) values (1, 'Картофель', 1)",
          "insert into receipt (id, rdate, status) values (3, #03/05/2026#, 0)",
          "insert into orders (id, odate) values (4, #03/05/2026#)"});
-    StoreDocumentDate = QDate(2026, 3, 5);
-    NewLotDate = QDate(2026, 3, 5);
+    CardContext.documentDate = QDate(2026, 3, 5);
+    CardContext.newLotDate = QDate(2026, 3, 5);
     CurrentDocumentId = 3;
     RecordCardState receipt = Load(24);
     FillRequired(receipt);
@@ -1188,8 +1189,8 @@ TEST_F(RecordSaveTest, ExpiredReceiptLineIsSavedOnlyOnYes) {
     Run({"insert into ed_izmer (id, ename, koef) values (1, 'л', 1000)",
          "insert into products (id, pname, id_ed_izmer) values (1, 'Кефир', 1)",
          "insert into receipt (id, rdate, status) values (3, #12/14/2026#, 0)"});
-    StoreDocumentDate = QDate(2026, 12, 14);
-    NewLotDate = QDate(2026, 12, 14);
+    CardContext.documentDate = QDate(2026, 12, 14);
+    CardContext.newLotDate = QDate(2026, 12, 14);
     CurrentDocumentId = 3;
     RecordCardState receipt = Load(24);
     FillRequired(receipt);

@@ -93,13 +93,13 @@ protected:
         ScriptedInputDialog::shown.clear();
         ScriptedInputDialog::answers.clear();
         RegisterMenuCommand(QStringLiteral("frmSD1"), [this](int) {
-            cards_.push_back({RefKind, CurrentRecordId, BaseVitaminEdit});
+            cards_.push_back({RefKind, CurrentRecordId, CardContext.baseVitamin});
             if (onCard_) {
                 onCard_();
             }
             DialogConfirmed = saveCard_ ? -1 : 0;
         });
-        BaseVitaminEdit = false;
+        CardContext.baseVitamin = false;
     }
     void TearDown() override {
         windows_.clear();
@@ -180,7 +180,7 @@ TEST_F(RecordCommandsTest, EditRefusesBaseUnitsAndLimitsBaseVitamins) {
     EXPECT_TRUE(presenter.texts().last().startsWith("У базового витамина/минерала \""));
     ASSERT_EQ(cards_.size(), 2u);
     EXPECT_TRUE(cards_[1].baseVitamin);
-    EXPECT_FALSE(BaseVitaminEdit);
+    EXPECT_FALSE(CardContext.baseVitamin);
 }
 
 TEST_F(RecordCommandsTest, AddWithAnEmptyFilterReferenceOffersItsWindow) {
@@ -370,7 +370,7 @@ TEST_F(RecordCommandsTest, SavedLotRecalculatesFromItsDateAndItsReceiptSum) {
     stock.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
     ASSERT_EQ(cards_.size(), 1u);
     EXPECT_EQ(cards_[0].kind, ref_mode::Stock);
-    EXPECT_TRUE(StockWindowLotFlag);
+    EXPECT_TRUE(CardContext.stockWindowLot);
     ASSERT_EQ(recalculated.size(), 1u);
     EXPECT_EQ(recalculated[0], QDate(1990, 1, 1));
 

@@ -370,7 +370,12 @@ TEST_F(HPosCommandsTest, CellEditHandsTheCellToTheRecordCard) {
     };
     Seen seen;
     RegisterMenuCommand("frmSD1", [&seen](int) {
-        seen = {RefKind, ReqEaterTypeId, ReqCardId, ReqMealId, ReqProductId, ReqWorkingId};
+        seen = {RefKind,
+                CardContext.requirementCell.eaterTypeId,
+                CardContext.requirementCell.cardId,
+                CardContext.requirementCell.mealId,
+                CardContext.requirementCell.productId,
+                CardContext.requirementCell.workingId};
         ProductReplaced = true;
     });
     const auto window = OpenComputed();

@@ -19,9 +19,6 @@ protected:
              "'Диета', 'Д', -1, 2)",
              "update day_menu set idd_tm='1*3/2*1' where id=1"});
         CardOwnerId = 0;
-        CardRowRefId = 0;
-        CardRowText.clear();
-        StockWindowLotFlag = true;
     }
 };
 
@@ -45,16 +42,18 @@ TEST_F(RowCardHandOverTest, ExpenseRowHandsItsLotDocumentUnitAndDate) {
         EXPECT_EQ(CurrentRecordId, c.recordId);
         EXPECT_EQ(CopyRowFlag, c.action == RecordCardAction::Copy);
         EXPECT_EQ(CardOwnerId, c.ownerId);
-        EXPECT_EQ(CardRowText, c.rowText);
-        EXPECT_EQ(CardRowRefId, 70);
+        EXPECT_EQ(request->context.rowText, c.rowText);
+        EXPECT_EQ(request->context.rowRefId, 70);
         EXPECT_EQ(CurrentDocumentId, 9);
         EXPECT_EQ(RefKind, 22);
-        EXPECT_EQ(StoreDocumentDate, date);
-        EXPECT_FALSE(StockWindowLotFlag);
+        EXPECT_EQ(request->context.documentDate, date);
+        EXPECT_FALSE(request->context.stockWindowLot);
     }
-    HandOverRowCard(db(), {25, RecordCardAction::Add, 4, date.addDays(1), {}});
-    EXPECT_EQ(WriteOffDocumentDate, date.addDays(1));
-    EXPECT_EQ(CardRowRefId, 0);
+    const auto writeOff =
+        HandOverRowCard(db(), {25, RecordCardAction::Add, 4, date.addDays(1), {}});
+    ASSERT_TRUE(writeOff.has_value());
+    EXPECT_EQ(writeOff->context.documentDate, date.addDays(1));
+    EXPECT_EQ(writeOff->context.rowRefId, 0);
 }
 
 // Edit and copy open nothing, and hand nothing over, without a row to open.
@@ -74,13 +73,11 @@ TEST_F(RowCardHandOverTest, RowsThatCannotBeOpened) {
         {RecordCardAction::Edit, noKey},  {RecordCardAction::Copy, noKey},
     };
     CurrentRecordId = 5;
-    CardRowRefId = 77;
     for (const auto& c : cases) {
         EXPECT_FALSE(HandOverRowCard(db(), {22, c.action, 9, {}, c.row}).has_value())
             << c.row.join('|').toStdString();
     }
     EXPECT_EQ(CurrentRecordId, 5);
-    EXPECT_EQ(CardRowRefId, 77);
     // A copy needs only its key.
     EXPECT_TRUE(HandOverRowCard(db(), {22, RecordCardAction::Copy, 9, {}, noUnit}).has_value());
 }
@@ -105,21 +102,22 @@ TEST_F(RowCardHandOverTest, NormRowsOpenInTheirOwnMode) {
 // a selected one takes the day menu's own.
 TEST_F(RowCardHandOverTest, DayMenuRowHandsItsTypesOfMenu) {
     const QStringList dietRow = {"", "Диета", "5", "Вторые", "Омлет", "100", "4", "3"};
-    ASSERT_TRUE(HandOverRowCard(db(), {11, RecordCardAction::Edit, 1, {}, dietRow}).has_value());
+    const auto edited = HandOverRowCard(db(), {11, RecordCardAction::Edit, 1, {}, dietRow});
+    ASSERT_TRUE(edited.has_value());
     EXPECT_EQ(CurrentRecordId, 3);
     EXPECT_EQ(CardOwnerId, 4);
-    EXPECT_EQ(CardRowRefId, 4);
-    EXPECT_EQ(CardRowText, "Вторые");
+    EXPECT_EQ(edited->context.rowRefId, 4);
+    EXPECT_EQ(edited->context.rowText, "Вторые");
     EXPECT_EQ(DayMenuId, 1);
-    EXPECT_EQ(DayMenuTypeList, "1*3/2*1");
-    EXPECT_EQ(ListMenuTypeId, 2);
+    EXPECT_EQ(edited->context.dayMenuTypes, "1*3/2*1");
     EXPECT_EQ(RowMenuTypeId, 2);
     EXPECT_EQ(MenuTypeStatus, 1);
 
-    ASSERT_TRUE(HandOverRowCard(db(), {11, RecordCardAction::Add, 1, {}, {}}).has_value());
+    const auto added = HandOverRowCard(db(), {11, RecordCardAction::Add, 1, {}, {}});
+    ASSERT_TRUE(added.has_value());
     EXPECT_EQ(CardOwnerId, 0);
-    EXPECT_EQ(CardRowRefId, 0);
-    EXPECT_EQ(ListMenuTypeId, 1);
+    EXPECT_EQ(added->context.rowRefId, 0);
+    EXPECT_EQ(RowMenuTypeId, 1);
     EXPECT_EQ(MenuTypeStatus, 2);
 }
 
