@@ -134,8 +134,6 @@ inline std::int32_t CopySourceMenuTypeId = 0;
 inline std::int32_t CopySourceId = 0;
 // True: the order or receipt being opened was composed by the program.
 inline bool DerivedDocumentFlag = false;
-// Plan days chosen in the day-menu dialog, as (type of menu, plan day) pairs.
-inline std::vector<std::pair<std::int32_t, std::int32_t>> ChosenPlanDays;
 // Plan days of a new day menu as the text "T*D/T*D" read by the store-document editor.
 inline QString PlanDayList;
 // Mode of the window that opens the menu-requirement window (50 from the record operations).
