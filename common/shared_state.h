@@ -1,14 +1,10 @@
 #pragma once
 
 #include <QDate>
-#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-// Windows are only kept here; the logic that reads the other values needs no window library.
-class QWidget;
 
 // Program-wide values that windows hand to each other through the window opener and the
 // choice lists. One window thread reads and writes them; the window that opens another, or
@@ -30,8 +26,6 @@ inline bool PickFromListFlag = false;
 inline bool RefreshOnReopen = false;
 // Set while the expense journal (44) is opened from an expense; cleared once it is open.
 inline bool ExpenseFromJournalFlag = false;
-// The menu-requirement window made hidden for a batch recalculation.
-inline QPointer<QWidget> HiddenRequirementForm;
 
 // --- Context of the dependent choice lists ---
 
