@@ -6,7 +6,6 @@
 #include "calc/sql_values.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "platform/jet/error.h"
 
@@ -128,8 +127,11 @@ bool FindDishRepeats(jet::Database& database, const DishRepeatQuery& query) {
     return onDay >= (query.needTwo ? 2 : 1);
 }
 
-bool CanAddDishToPlanDay(jet::Database& database, std::int32_t dayId, std::int32_t cardId,
-                         std::int32_t mealId, int menuTypeStatus) {
+bool CanAddDishToPlanDay(jet::Database& database, const PlanDayDish& dish) {
+    const std::int32_t dayId = dish.dayId;
+    const std::int32_t cardId = dish.cardId;
+    const std::int32_t mealId = dish.mealId;
+    const int menuTypeStatus = dish.menuTypeStatus;
     const QString meal =
         menuTypeStatus == 2 ? QStringLiteral(" and id_eating=") + SqlId(mealId) : QString();
     const QString where = QStringLiteral(" from plan_menu where id_day=") + SqlId(dayId) +
@@ -139,13 +141,13 @@ bool CanAddDishToPlanDay(jet::Database& database, std::int32_t dayId, std::int32
             .toInt() == 0) {
         return true;
     }
-    bool conflict = CopyRowFlag;
+    bool conflict = dish.keptRowId == 0;
     if (!conflict) {
         try {
             jet::Recordset rows = database.OpenRecordset(QStringLiteral("select id") + where,
                                                          jet::RecordsetType::Snapshot);
             for (; !rows.EOF_() && !conflict; rows.MoveNext()) {
-                conflict = rows.value(QStringLiteral("id")).toInt() != CurrentRecordId;
+                conflict = rows.value(QStringLiteral("id")).toInt() != dish.keptRowId;
             }
         } catch (const jet::Error& error) {
             LogSkippedError(error);

@@ -31,8 +31,15 @@ struct DishRepeatQuery {
 };
 bool FindDishRepeats(jet::Database& database, const DishRepeatQuery& query);
 
-// Whether dish `cardId` may be added to planned day `dayId` (and meal `mealId` when the plan
-// menu groups by meal, `menuTypeStatus` 2); the row being edited (CurrentRecordId, not a copy)
-// does not block. Otherwise shows why and returns false.
-bool CanAddDishToPlanDay(jet::Database& database, std::int32_t dayId, std::int32_t cardId,
-                         std::int32_t mealId, int menuTypeStatus);
+// Dish `cardId` for planned day `dayId` (and meal `mealId` when the plan menu groups by meal,
+// `menuTypeStatus` 2). `keptRowId` is the row being changed, which does not block itself; 0 for
+// a new row or a copy, which every row of the day holding the dish blocks.
+struct PlanDayDish {
+    Required<std::int32_t> dayId;
+    Required<std::int32_t> cardId;
+    Required<std::int32_t> mealId;
+    Required<int> menuTypeStatus;
+    Required<std::int32_t> keptRowId;
+};
+// Whether the dish may be added; otherwise shows why and returns false.
+bool CanAddDishToPlanDay(jet::Database& database, const PlanDayDish& dish);

@@ -5,7 +5,6 @@
 #include "calc/sql_values.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
 #include "platform/jet/error.h"
 
 namespace {

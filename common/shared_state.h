@@ -1,16 +1,12 @@
 #pragma once
 
 #include <QDate>
-#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "common/record_card_context.h"
-
-// Windows are only kept here; the logic that reads the other values needs no window library.
-class QWidget;
 
 // Program-wide values that windows hand to each other through the window opener. One window
 // thread reads and writes them; the window that opens another sets them just before the call.
@@ -31,8 +27,6 @@ inline bool PickFromListFlag = false;
 inline bool RefreshOnReopen = false;
 // Set while the expense journal (44) is opened from an expense; cleared once it is open.
 inline bool ExpenseFromJournalFlag = false;
-// The menu-requirement window made hidden for a batch recalculation.
-inline QPointer<QWidget> HiddenRequirementForm;
 
 // --- Choices one window hands to another ---
 
@@ -103,8 +97,6 @@ inline std::int32_t CopySourceMenuTypeId = 0;
 inline std::int32_t CopySourceId = 0;
 // True: the order or receipt being opened was composed by the program.
 inline bool DerivedDocumentFlag = false;
-// Plan days chosen in the day-menu dialog, as (type of menu, plan day) pairs.
-inline std::vector<std::pair<std::int32_t, std::int32_t>> ChosenPlanDays;
 // Plan days of a new day menu as the text "T*D/T*D" read by the store-document editor.
 inline QString PlanDayList;
 // Mode of the window that opens the menu-requirement window (50 from the record operations).

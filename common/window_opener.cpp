@@ -283,9 +283,8 @@ void OpenNewWindow(int mode, bool keepHidden) {
     }
     if (mode == 33 || mode == 54 || mode == 56 || PickMode(mode)) {
         ShowModal(window);
-    } else if (mode == 50 && keepHidden) {
-        HiddenRequirementForm = window;
-    } else {
+    } else if (mode != 50 || !keepHidden) {
+        // A menu-requirement window kept hidden stays a loaded window of its own.
         ShowWithoutWaiting(window, mode);
     }
     if (reference) {

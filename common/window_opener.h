@@ -29,7 +29,7 @@ void SetWindowHost(QMdiArea* area);
 // RefreshOnReopen is set, makes it reload). Modes 33, 54 and 56, and 19 and 24 while
 // PickFromListFlag is set, are shown modally: the call returns once the window has closed.
 // Modes 50, 51, 60, 61 and 70 always open a new window. With `KeepHidden`, a new menu-requirement
-// window (mode 50) stays hidden and is kept in HiddenRequirementForm.
+// window (mode 50) stays hidden, among the LoadedWindows.
 void OpenTableWindow(bool KeepHidden = false);
 
 // Makes every open store document editor reload its rows.

@@ -3,7 +3,6 @@
 #include "common/action_log.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
 #include "orders/order_balances.h"
 #include "orders/order_demand.h"
 #include "platform/jet/error.h"
@@ -69,7 +68,6 @@ OrderRunResult RunAutoOrder(jet::Database& database, const OrderRunPorts& ports,
             transaction.Commit();
         }
         for (const SettingsRow& settings : ActiveSettings(database)) {
-            InputChoiceId = settings.menuTypeId;
             const std::optional<std::int32_t> firstDay = ports.chooseFirstDay(
                 BuildOrderDayChoice(database, settings.menuTypeId, settings.dayCount));
             if (!firstDay) {

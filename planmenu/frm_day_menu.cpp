@@ -111,7 +111,7 @@ void FrmDayMenu::showPage() {
 }
 
 void FrmDayMenu::OKButton_Click() {
-    ChosenPlanDays.clear();
+    std::vector<std::pair<std::int32_t, std::int32_t>> chosen;
     for (std::size_t i = 0; i < Ch1.size(); ++i) {
         if (!Ch1[i]->isChecked()) {
             continue;
@@ -124,9 +124,9 @@ void FrmDayMenu::OKButton_Click() {
             Cm1[i]->setFocus();
             return;
         }
-        ChosenPlanDays.emplace_back(Ch1[i]->property("menuTypeId").toInt(),
-                                    Cm1[i]->currentData().toInt());
+        chosen.emplace_back(Ch1[i]->property("menuTypeId").toInt(), Cm1[i]->currentData().toInt());
     }
+    chosen_ = std::move(chosen);
     DialogConfirmed = -1;
     accept();
 }
@@ -136,7 +136,9 @@ void FrmDayMenu::CancelButton_Click() {
     reject();
 }
 
-bool ShowDayMenuDialog(jet::Database& database, QWidget* parent) {
+std::optional<std::vector<std::pair<std::int32_t, std::int32_t>>> ShowDayMenuDialog(
+    jet::Database& database, QWidget* parent) {
     FrmDayMenu dialog(database, parent);
-    return dialog.exec() == QDialog::Accepted;
+    dialog.exec();
+    return dialog.chosenDays();
 }

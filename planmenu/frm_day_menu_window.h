@@ -31,6 +31,10 @@ public:
     QPushButton* PageForward;  // Cmd1(1) ">"
 
     int page() const { return page_; }
+    // The (menu type, day) pairs OK chose; nothing until then.
+    const std::optional<std::vector<std::pair<std::int32_t, std::int32_t>>>& chosenDays() const {
+        return chosen_;
+    }
 
     void Ch1_Click(int index);
     void Cmd1_Click(int index);
@@ -41,4 +45,5 @@ private:
     void showPage();
 
     int page_ = 0;
+    std::optional<std::vector<std::pair<std::int32_t, std::int32_t>>> chosen_;
 };

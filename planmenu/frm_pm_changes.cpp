@@ -10,7 +10,6 @@
 #include "planmenu/frm_pm.h"
 #include "planmenu/frm_pm_choosers.h"
 #include "planmenu/frm_sd1_map.h"
-#include "planmenu/picker_state.h"
 #include "planmenu/plan_menu_edit.h"
 #include "planmenu/plan_menu_list.h"
 #include "planmenu/tablet_edit_lock.h"
@@ -74,7 +73,7 @@ void frmPM::OpenDishPicker(bool adding) {
     if (!RequireReferenceFilled(windowMode_)) {
         return;
     }
-    // The picker and the tablet's pending cut or copy share the hand-over ids.
+    // A pending cut or copy of the tablet ends when the picker changes the rows.
     tablet_->cancelPendingMark();
     CloseSearchCard();
     if (menuTypes_->currentIndex() < 0) {
@@ -84,17 +83,19 @@ void frmPM::OpenDishPicker(bool adding) {
         CurrentMenuTypeId = MenuTypeId();
         MenuTypeStatus = MenuTypeStatusOf(AppDatabase(), CurrentMenuTypeId);
     }
-    PickerEaterTypeId = EaterTypeId();
     EnsurePlanMenuDays();
     const TabletCellIds cell = tablet_->selectedCellIds();
-    PickerCardId = adding ? 0 : cell.cardId;
-    PickerMealId = cell.mealId;
-    PickerDayId = cell.dayId;
-    EditedPlanMenuRowId = adding ? 0 : cell.planMenuId;
-    PickerRepeatCheck = check4_->isChecked();
+    DishPickerRequest request{.menuTypeId = CurrentMenuTypeId,
+                              .eaterTypeId = EaterTypeId(),
+                              .editedRowId = adding ? 0 : cell.planMenuId};
+    request.copy = CopyRowFlag;
+    request.repeatCheck = check4_->isChecked();
+    request.cardId = adding ? 0 : cell.cardId;
+    request.dayId = cell.dayId;
+    request.mealId = cell.mealId;
     RefKind = windowMode_;
-    if (ShowDishPicker(AppDatabase(), this)) {
-        tablet_->fillPlanTablet(true, false);
+    if (const std::optional<std::int32_t> saved = ShowDishPicker(AppDatabase(), request, this)) {
+        tablet_->showSavedRow(*saved);
     }
 }
 
@@ -152,6 +153,7 @@ void frmPM::MoveRow(MoveDirection direction) {
 }
 
 void frmPM::DeleteWholeMenu() {
+    CurrentMenuTypeId = MenuTypeId();
     if (!DeleteWholePlanMenu(AppDatabase(), MenuTypeId(), menuTypes_->currentText())) {
         return;
     }

@@ -228,7 +228,6 @@ void frmPM::CutCopyTabletCell(bool copying) {
     }
     CurrentMenuTypeId = MenuTypeId();
     MenuTypeStatus = MenuTypeStatusOf(AppDatabase(), CurrentMenuTypeId);
-    PickerEaterTypeId = EaterTypeId();
     EnsurePlanMenuDays();
     const TabletCellIds cell = tablet_->selectedCellIds();
     const QString text = tablet_->selectedCellText();

@@ -31,7 +31,6 @@
 #include "planmenu/picker_output.h"
 #include "planmenu/picker_queries.h"
 #include "planmenu/picker_save.h"
-#include "planmenu/picker_state.h"
 
 namespace {
 
@@ -87,10 +86,12 @@ void SelectFirstWithId(QComboBox* box, std::int32_t id) {
 
 }  // namespace
 
-frmSD1Map::frmSD1Map(jet::Database& database, QWidget* parent)
+frmSD1Map::frmSD1Map(jet::Database& database, const DishPickerRequest& request, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      database_(database) {
+      database_(database),
+      request_(request),
+      chosenCardId_(request.cardId) {
     setObjectName(QStringLiteral("frmSD1Map"));
     auto* frame1 = Named(new QFrame(this), "Frame1");
     Label4 = Named(new QLabel(frame1), "Label4");
@@ -194,27 +195,24 @@ frmSD1Map::frmSD1Map(jet::Database& database, QWidget* parent)
 }
 
 void frmSD1Map::Form_Load() {
-    DialogConfirmed = 0;
     selectRowPos_ = 1;
-    QString caption =
-        LookupValue(
-            database_,
-            QStringLiteral("select *, ") + MenuTypeNameSql() +
-                QStringLiteral(" as ttname from type_menu where id=?;"),
-            {jet::Value(CurrentMenuTypeId)}, QStringLiteral("ttname"))
-            .toString();
+    QString caption = LookupValue(database_,
+                                  QStringLiteral("select *, ") + MenuTypeNameSql() +
+                                      QStringLiteral(" as ttname from type_menu where id=?;"),
+                                  {jet::Value(request_.menuTypeId.get())}, QStringLiteral("ttname"))
+                          .toString();
     setWindowTitle(caption.remove(QLatin1Char('*')));
-    Label4->setText(PickerEaterTypeId == 0
-                        ? QStringLiteral("Тип довольствующихся: не определен")
-                        : QStringLiteral("Тип довольствующихся: ") +
-                              LookupValue(database_,
-                                          QStringLiteral("select * from type_eating where id=?;"),
-                                          {jet::Value(PickerEaterTypeId)}, QStringLiteral("shname"))
-                                  .toString());
-    FillList(DayBox, 13, false, CurrentMenuTypeId);
-    SelectFirstWithId(DayBox, PickerDayId);
+    Label4->setText(
+        request_.eaterTypeId == 0
+            ? QStringLiteral("Тип довольствующихся: не определен")
+            : QStringLiteral("Тип довольствующихся: ") +
+                  LookupValue(database_, QStringLiteral("select * from type_eating where id=?;"),
+                              {jet::Value(request_.eaterTypeId.get())}, QStringLiteral("shname"))
+                      .toString());
+    FillList(DayBox, 13, false, request_.menuTypeId);
+    SelectFirstWithId(DayBox, request_.dayId);
     FillList(MealBox, 9);
-    SelectFirstWithId(MealBox, PickerMealId);
+    SelectFirstWithId(MealBox, request_.mealId);
 
     layout_ = PickerColumns();
     SetListViewColumns(Chosen, layout_);
@@ -227,7 +225,7 @@ void frmSD1Map::Form_Load() {
         Chosen->setCurrentItem(Chosen->topLevelItem(0));
     }
     Chosen_Click();
-    const bool editable = PickerEaterTypeId != 0;
+    const bool editable = request_.eaterTypeId != 0;
     Text1->setReadOnly(!editable);
     Cmd->setEnabled(editable);
 }
@@ -246,7 +244,7 @@ void frmSD1Map::fillDishCardList(QTreeWidget* list, int mode, std::int32_t outpu
     list->clear();
     const QString search = Txt->text();
     const DishCardQuery query = QueryDishCards(
-        static_cast<DishCardQueryMode>(mode), PickerEaterTypeId, PickerCardId, output, search,
+        static_cast<DishCardQueryMode>(mode), request_.eaterTypeId, chosenCardId_, output, search,
         ByDishName->isChecked() ? DishSearchField::DishName : DishSearchField::Product);
     const QString chosenId =
         Chosen->topLevelItemCount() > 0 ? SelectedText(Chosen, kDishCardId + 1) : QString();
@@ -326,7 +324,7 @@ void frmSD1Map::Txt_LostFocus() {
 void frmSD1Map::mnuSelect_Click() {
     const int position = SelectedPosition(LV);
     if (position > 0) {
-        PickerCardId = SelectedText(LV, kDishCardId + 1).toInt();
+        chosenCardId_ = SelectedText(LV, kDishCardId + 1).toInt();
         Text1->setText(SelectedText(LV, kDishOutput + 1));
     }
     fillDishCardList(Chosen, 0, 0, -1);
@@ -345,7 +343,7 @@ void frmSD1Map::Chosen_Click() {
 }
 
 void frmSD1Map::checkOutput() {
-    if (PickerEaterTypeId == 0 || checkingOutput_) {
+    if (request_.eaterTypeId == 0 || checkingOutput_) {
         return;
     }
     checkingOutput_ = true;
@@ -373,7 +371,7 @@ void frmSD1Map::checkOutput() {
 void frmSD1Map::Cmd_Click() {
     const QString id = SelectedText(Chosen, kDishCardId + 1);
     if (!id.isEmpty()) {
-        PickerCardId = id.toInt();
+        chosenCardId_ = id.toInt();
     }
     const std::optional<std::int32_t> grams = OutputToApply(Text1->text());
     if (!grams) {
@@ -400,6 +398,7 @@ void frmSD1Map::cmdAddCard_Click() {
     CopyRowFlag = false;
     CurrentCardId = 0;
     NewCardFromDishPicker = true;
+    PickerEaterTypeId = request_.eaterTypeId;
     RefKind = ref_mode::CardEditor;
     OpenTableWindow();
     NewCardFromDishPicker = false;
@@ -443,8 +442,10 @@ void frmSD1Map::Ok_Click() {
     const DishPickerChoice choice{cardId.toInt(), DayBox->currentData().toInt(),
                                   MealBox->currentData().toInt(),
                                   SelectedText(Chosen, kDishOutput + 1)};
-    switch (SaveDishPickerChoice(database_, choice)) {
+    const PickerSaveResult saved = SaveDishPickerChoice(database_, request_, choice);
+    switch (saved.outcome) {
         case PickerSaveOutcome::Saved:
+            savedRowId_ = saved.savedRowId;
             accept();
             break;
         case PickerSaveOutcome::RowVanished:
@@ -523,8 +524,12 @@ bool frmSD1Map::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool ShowDishPicker(jet::Database& database, QWidget* parent) {
-    frmSD1Map picker(database, parent);
+std::optional<std::int32_t> ShowDishPicker(jet::Database& database,
+                                           const DishPickerRequest& request, QWidget* parent) {
+    frmSD1Map picker(database, request, parent);
     picker.exec();
-    return DialogConfirmed == -1;
+    if (picker.savedRowId() == 0) {
+        return std::nullopt;
+    }
+    return picker.savedRowId();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/list_column_layout.h"
+#include "planmenu/picker_save.h"
 
 class QComboBox;
 class QFrame;
@@ -23,12 +24,12 @@ class Database;
 
 // The dish picker: the user finds a technology card by dish name or by product, chooses it
 // for a planned day and meal, may apply another output, and OK saves the choice. Made afresh
-// for every opening from the hand-over values (see frm_sd1_map.h).
+// for every opening from the plan-menu window's request.
 class frmSD1Map : public QDialog {
     Q_OBJECT
 
 public:
-    frmSD1Map(jet::Database& database, QWidget* parent = nullptr);
+    frmSD1Map(jet::Database& database, const DishPickerRequest& request, QWidget* parent = nullptr);
 
     // The controls, reached by the tests.
     QLabel* Label4;
@@ -50,6 +51,10 @@ public:
 
     // Row (1-based) of the chosen dish in the card list, shown bold; 0: not listed.
     int markedRowPos() const { return markedRowPos_; }
+    // The card shown as the chosen dish; 0: none.
+    std::int32_t chosenCardId() const { return chosenCardId_; }
+    // The plan-menu row OK saved; 0 until then.
+    std::int32_t savedRowId() const { return savedRowId_; }
 
     void mnuSelect_Click();
     void Cmd_Click();
@@ -76,6 +81,9 @@ private:
     void setPlaceholderShown(bool shown);
 
     jet::Database& database_;
+    const DishPickerRequest request_;
+    std::int32_t chosenCardId_ = 0;
+    std::int32_t savedRowId_ = 0;
     ListColumnLayout layout_;
     std::vector<QWidget*> tabOrder_;
     QMenu* actions_ = nullptr;

@@ -2,25 +2,27 @@
 
 #include "calc/dish_repeats.h"
 #include "common/message_box.h"
-#include "common/program_variables.h"
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
-#include "planmenu/picker_state.h"
 #include "planmenu/plan_menu_edit_transaction.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
 
 namespace {
 
-bool RepeatAccepted(jet::Database& database, const DishPickerChoice& choice) {
-    if (!PickerRepeatCheck) {
+// The row the save changes; 0 when it adds one.
+std::int32_t ChangedRow(const DishPickerRequest& request) {
+    return request.copy ? 0 : request.editedRowId.get();
+}
+
+bool RepeatAccepted(jet::Database& database, const DishPickerRequest& request,
+                    const DishPickerChoice& choice) {
+    if (!request.repeatCheck) {
         return true;
     }
-    const bool isNew = EditedPlanMenuRowId == 0 || CopyRowFlag;
-    if (!FindDishRepeats(database, {.menuTypeId = CurrentMenuTypeId,
+    if (!FindDishRepeats(database, {.menuTypeId = request.menuTypeId,
                                     .cardId = choice.cardId,
                                     .dayId = choice.dayId,
-                                    .leftOutRowId = isNew ? 0 : EditedPlanMenuRowId})) {
+                                    .leftOutRowId = ChangedRow(request)})) {
         return true;
     }
     return ui::MsgBox(QStringLiteral("Блюдо включено в План-меню в предыдущие или последующие "
@@ -30,11 +32,12 @@ bool RepeatAccepted(jet::Database& database, const DishPickerChoice& choice) {
 }
 
 // Writes the plan-menu row; 0 when the row to change is gone.
-std::int32_t WriteRow(jet::Database& database, const DishPickerChoice& choice) {
+std::int32_t WriteRow(jet::Database& database, std::int32_t changedRowId,
+                      const DishPickerChoice& choice) {
     jet::Recordset row;
-    if (EditedPlanMenuRowId != 0 && !CopyRowFlag) {
+    if (changedRowId != 0) {
         row = database.OpenRecordset(QStringLiteral("select * from plan_menu where id=?"),
-                                     {jet::Value(EditedPlanMenuRowId)});
+                                     {jet::Value(changedRowId)});
         if (row.EOF_()) {
             return 0;
         }
@@ -52,14 +55,15 @@ std::int32_t WriteRow(jet::Database& database, const DishPickerChoice& choice) {
 }
 
 // The output goes on the card for the type of eaters, for every plan menu that uses the dish.
-void WriteOutput(jet::Database& database, const DishPickerChoice& choice) {
+void WriteOutput(jet::Database& database, std::int32_t eaterTypeId,
+                 const DishPickerChoice& choice) {
     double grams = 0;
-    if (PickerEaterTypeId == 0 || !jet::ParseNumber(choice.outputText, &grams)) {
+    if (eaterTypeId == 0 || !jet::ParseNumber(choice.outputText, &grams)) {
         return;
     }
     jet::Recordset output = database.OpenRecordset(
         QStringLiteral("select * from output where id_card_recipe=? and id_type_eating=?"),
-        {jet::Value(choice.cardId), jet::Value(PickerEaterTypeId)});
+        {jet::Value(choice.cardId), jet::Value(eaterTypeId)});
     if (!output.EOF_()) {
         output.Edit();
     } else {
@@ -68,7 +72,7 @@ void WriteOutput(jet::Database& database, const DishPickerChoice& choice) {
         }
         output.AddNew();
         output.setValue(QStringLiteral("id_card_recipe"), jet::Value(choice.cardId));
-        output.setValue(QStringLiteral("id_type_eating"), jet::Value(PickerEaterTypeId));
+        output.setValue(QStringLiteral("id_type_eating"), jet::Value(eaterTypeId));
     }
     output.setValue(QStringLiteral("output1"), jet::Value(grams));
     output.Update();
@@ -76,39 +80,45 @@ void WriteOutput(jet::Database& database, const DishPickerChoice& choice) {
 
 }  // namespace
 
-PickerSaveOutcome SaveDishPickerChoice(jet::Database& database, const DishPickerChoice& choice) {
-    CurrentRecordId = EditedPlanMenuRowId;
-    MenuTypeStatus =
+PickerSaveResult SaveDishPickerChoice(jet::Database& database, const DishPickerRequest& request,
+                                      const DishPickerChoice& choice) {
+    PickerSaveResult result;
+    const int menuTypeStatus =
         LookupValue(database, QStringLiteral("select status from type_menu where id=?"),
-                    {jet::Value(CurrentMenuTypeId)}, QStringLiteral("status"))
+                    {jet::Value(request.menuTypeId.get())}, QStringLiteral("status"))
             .toInt();
-    if (!CanAddDishToPlanDay(database, choice.dayId, choice.cardId, choice.mealId,
-                             MenuTypeStatus)) {
-        return PickerSaveOutcome::Duplicate;
+    const std::int32_t changedRow = ChangedRow(request);
+    if (!CanAddDishToPlanDay(database, {.dayId = choice.dayId,
+                                        .cardId = choice.cardId,
+                                        .mealId = choice.mealId,
+                                        .menuTypeStatus = menuTypeStatus,
+                                        .keptRowId = changedRow})) {
+        result.outcome = PickerSaveOutcome::Duplicate;
+        return result;
     }
-    if (!RepeatAccepted(database, choice)) {
-        return PickerSaveOutcome::RepeatDeclined;
+    if (!RepeatAccepted(database, request, choice)) {
+        result.outcome = PickerSaveOutcome::RepeatDeclined;
+        return result;
     }
     std::int32_t savedRow = 0;
     const bool ok = RunPlanMenuChange(database, [&] {
-        savedRow = WriteRow(database, choice);
+        savedRow = WriteRow(database, changedRow, choice);
         if (savedRow != 0) {
-            WriteOutput(database, choice);
+            WriteOutput(database, request.eaterTypeId, choice);
         }
     });
     if (!ok) {
-        return PickerSaveOutcome::Failed;
+        result.outcome = PickerSaveOutcome::Failed;
+        return result;
     }
     if (savedRow == 0) {
         ui::MsgBox(QStringLiteral("Не найдена редактируемая запись. Обновите окно (F5), выделите "
                                   "другую строку."),
                    ui::Icon::Warning);
-        return PickerSaveOutcome::RowVanished;
+        result.outcome = PickerSaveOutcome::RowVanished;
+        return result;
     }
-    EditedPlanMenuRowId = savedRow;
-    PickerCardId = choice.cardId;
-    PickerDayId = choice.dayId;
-    PickerMealId = choice.mealId;
-    DialogConfirmed = -1;
-    return PickerSaveOutcome::Saved;
+    result.outcome = PickerSaveOutcome::Saved;
+    result.savedRowId = savedRow;
+    return result;
 }

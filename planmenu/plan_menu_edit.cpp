@@ -5,7 +5,6 @@
 #include "calc/sql_values.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
-#include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "planmenu/plan_menu_edit_transaction.h"
@@ -72,7 +71,6 @@ DayCopyResult CopyDayToPlanMenu(jet::Database& database, std::int32_t sourceDayI
         Warn(QStringLiteral("На выбранный день нет данных. Копирование невозможно."));
         return {};
     }
-    SelectedMenuTypeId = shownMenuTypeId;
     const std::int32_t status = StatusOfMenuType(database, shownMenuTypeId);
     const MenuTypeChoice menu = chooseMenu(ChoiceListItems(27, status), shownMenuTypeId);
     if (!menu.confirmed) {
@@ -83,7 +81,7 @@ DayCopyResult CopyDayToPlanMenu(jet::Database& database, std::int32_t sourceDayI
         return {};
     }
     const std::int32_t targetMenuTypeId = menu.chosenId;
-    SelectedMenuTypeId = targetMenuTypeId;
+    // The days offered are those of the chosen plan menu, which their list reads there.
     InputChoiceId = targetMenuTypeId;
     ListQueryContext dayList;
     dayList.daysMenuTypeId = targetMenuTypeId;
@@ -152,7 +150,6 @@ RowMoveResult MovePlanMenuRow(jet::Database& database, const std::vector<std::in
 
 bool DeleteWholePlanMenu(jet::Database& database, std::int32_t menuTypeId,
                          const QString& menuTypeCaption) {
-    CurrentMenuTypeId = menuTypeId;
     if (CountRecords(database, QStringLiteral("select * from plan_menu, days where "
                                               "plan_menu.id_day = days.id and id_type_menu=") +
                                    SqlId(menuTypeId) + QStringLiteral(";")) <= 0) {

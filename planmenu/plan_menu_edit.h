@@ -31,8 +31,7 @@ struct DayCopyResult {
 // Copies every dish of planned day `sourceDayId` into a day that the user chooses: first a plan
 // menu of the same grouping as `shownMenuTypeId` (`chooseMenu`, the shown one proposed), then
 // one of its planned days other than the source (`chooseDay`, the first proposed). Meals are
-// kept only in plan menus grouped by meals; the target's dishes stay. Sets SelectedMenuTypeId
-// as the choice lists need it.
+// kept only in plan menus grouped by meals; the target's dishes stay.
 DayCopyResult CopyDayToPlanMenu(jet::Database& database, std::int32_t sourceDayId,
                                 std::int32_t shownMenuTypeId, const PlanMenuChooser& chooseMenu,
                                 const PlanMenuChooser& chooseDay);

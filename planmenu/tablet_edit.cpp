@@ -6,7 +6,6 @@
 #include "calc/dish_repeats.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
 #include "planmenu/plan_menu_edit_transaction.h"
 #include "platform/jet/error.h"
 
@@ -89,10 +88,12 @@ TabletEditResult PasteCopiedCell(jet::Database& database, const TabletEditContex
     const std::int32_t meal = target.mealId != 0 ? target.mealId : held.mealId;
     std::int32_t selectRowId = 0;
     if (held.planMenuId != 0) {
-        CopyRowFlag = true;
-        const bool free =
-            CanAddDishToPlanDay(database, target.dayId, held.cardId, meal, kTabletGroupedByMeal);
-        CopyRowFlag = false;
+        // A copy is a new row: the held row blocks it like any other.
+        const bool free = CanAddDishToPlanDay(database, {.dayId = target.dayId,
+                                                         .cardId = held.cardId,
+                                                         .mealId = meal,
+                                                         .menuTypeStatus = kTabletGroupedByMeal,
+                                                         .keptRowId = 0});
         if (!free || !TabletRepeatAccepted(database, context, held.cardId, target.dayId, 0)) {
             return {TabletEditOutcome::Refused, 0};
         }
@@ -127,11 +128,11 @@ TabletEditResult MoveHeldDish(jet::Database& database, const TabletEditContext& 
                               bool keepHeldRow) {
     const std::int32_t meal = target.mealId != 0 ? target.mealId : held.mealId;
     // The moved row does not block itself, nor count as its own repeat unless asked.
-    const std::int32_t savedRecordId = CurrentRecordId;
-    CurrentRecordId = held.planMenuId;
-    const bool free =
-        CanAddDishToPlanDay(database, target.dayId, held.cardId, meal, kTabletGroupedByMeal);
-    CurrentRecordId = savedRecordId;
+    const bool free = CanAddDishToPlanDay(database, {.dayId = target.dayId,
+                                                     .cardId = held.cardId,
+                                                     .mealId = meal,
+                                                     .menuTypeStatus = kTabletGroupedByMeal,
+                                                     .keptRowId = held.planMenuId});
     if (!free || !TabletRepeatAccepted(database, context, held.cardId, target.dayId,
                                        keepHeldRow ? 0 : held.planMenuId)) {
         return {TabletEditOutcome::Refused, 0};

@@ -13,7 +13,6 @@
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/shared_state.h"
-#include "planmenu/picker_state.h"
 #include "planmenu/summary_list_view.h"
 #include "planmenu/tablet_edit.h"
 #include "planmenu/tablet_edit_lock.h"
@@ -100,7 +99,7 @@ void TabletWidget::fillPlanTablet(bool selectEditedRow, bool keepSelection) {
     hintBox_->hide();
     model_ = BuildTabletModel(database_, menuTypeId_, eaterTypeId_);
     if (selectEditedRow) {
-        const auto [row, column] = model_.findPlanMenuRow(EditedPlanMenuRowId);
+        const auto [row, column] = model_.findPlanMenuRow(editedRowId_);
         if (row >= 0) {
             selRow_ = row;
             selCol_ = column;
@@ -214,9 +213,14 @@ void TabletWidget::cancelPendingMark() {
     setPasteOffered(false);
 }
 
+void TabletWidget::showSavedRow(std::int32_t rowId) {
+    editedRowId_ = rowId;
+    fillPlanTablet(true, false);
+}
+
 void TabletWidget::beginPendingMark(bool copying) {
     held_ = selectedCellIds();
-    EditedPlanMenuRowId = held_.planMenuId;
+    editedRowId_ = held_.planMenuId;
     (copying ? copyPending_ : cutPending_) = true;
     clipboardCell_ = markedCell_;
     setPasteOffered(true);
@@ -255,7 +259,7 @@ void TabletWidget::pasteDishToCell() {
         }
         if (result.selectRowId != 0) {
             held_.planMenuId = result.selectRowId;
-            EditedPlanMenuRowId = result.selectRowId;
+            editedRowId_ = result.selectRowId;
         }
     } else if (cutPending_) {
         // A cut-and-paste is a move; it ends the cut whatever its outcome.
@@ -293,7 +297,7 @@ void TabletWidget::moveHeldDish(bool keepHeldRow) {
     }
     if (result.selectRowId != 0) {
         held_.planMenuId = result.selectRowId;
-        EditedPlanMenuRowId = result.selectRowId;
+        editedRowId_ = result.selectRowId;
     }
     clipboardCell_.row = -1;
     clipboardCell_.col = -1;
@@ -339,7 +343,7 @@ void TabletWidget::clickHandling() {
         dragging_ = true;
     }
     held_ = ids;
-    EditedPlanMenuRowId = ids.planMenuId;
+    editedRowId_ = ids.planMenuId;
     emit dishCommandsChanged(true);
     SetMenuItems({QStringLiteral("mnuDS0"), QStringLiteral("mnuOpenPM"),
                   QStringLiteral("mnuCutPM")},

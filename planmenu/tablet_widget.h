@@ -46,10 +46,13 @@ public:
     // Width in twips of each day's dish column (the user's section width).
     void setSectionWidth(int twips);
 
-    // Rebuilds the grid. `selectEditedRow`: the dish of EditedPlanMenuRowId is selected at the
-    // end; `keepSelection` false: the selection first goes back to the first dish of the first
-    // meal of the first day, true: the cell remembered last stays.
+    // Rebuilds the grid. `selectEditedRow`: the dish of the edited row (the one last clicked,
+    // held, pasted or saved) is selected at the end; `keepSelection` false: the selection first
+    // goes back to the first dish of the first meal of the first day, true: the cell remembered
+    // last stays.
     void fillPlanTablet(bool selectEditedRow, bool keepSelection);
+    // Rebuilds the grid with plan-menu row `rowId`, just saved elsewhere, as the edited row.
+    void showSavedRow(std::int32_t rowId);
     // Remembers the selected cell as the one a fill with `keepSelection` selects.
     void rememberSelectedCell();
     // Recomputes the statistics list for the selected cell.
@@ -65,7 +68,7 @@ public:
 
     // The pending cut or copy. Cancelling restores the marked cells' colours, forgets the
     // clipboard cell and withdraws the paste; beginning one holds the selected cell's ids (its
-    // row also in EditedPlanMenuRowId), marks it as the clipboard cell and offers the paste.
+    // row also as the edited row), marks it as the clipboard cell and offers the paste.
     bool copyPending() const;
     bool cutPending() const;
     void cancelPendingMark();
@@ -146,6 +149,8 @@ private:
     TabletCellMark clipboardCell_;
     // The dish, meal, day and row last taken over by a click or a cut or copy.
     TabletCellIds held_;
+    // The plan-menu row a fill with `selectEditedRow` selects.
+    std::int32_t editedRowId_ = 0;
     bool dragOnClick_ = true;
     bool dragging_ = false;
     QPoint dragStart_;

@@ -314,7 +314,11 @@ CheckResult CheckPlanMenuDish(jet::Database& database, const RecordCardState& st
     if (!dish) {
         return RefuseUnchosen(state, dishRow);
     }
-    if (!CanAddDishToPlanDay(database, *day, *dish, *group, MenuTypeStatus)) {
+    if (!CanAddDishToPlanDay(database, {.dayId = *day,
+                                        .cardId = *dish,
+                                        .mealId = *group,
+                                        .menuTypeStatus = MenuTypeStatus,
+                                        .keptRowId = state.copy ? 0 : state.recordId})) {
         return CheckResult::Stop(groupRow);
     }
     const QString dishName = TextOf(state, dishRow);

@@ -149,15 +149,15 @@ void AddDayMenu(frmSprav& window) {
     const bool fill = Ask(QStringLiteral("Заполнить меню из плана-меню?"));
     const RecordSeams& seams = ReferenceRecordSeams();
     DialogConfirmed = 0;
-    ChosenPlanDays.clear();
     if (!seams.ShowDayMenuDialog) {
         return;
     }
-    // Confirmed without a ticked plan menu counts as confirmed, whatever the dialog answers.
-    if (!seams.ShowDayMenuDialog(&window) && DialogConfirmed != -1) {
+    const std::optional<std::vector<PlanDayPair>> chosen = seams.ShowDayMenuDialog(&window);
+    if (!chosen) {
         return;
     }
-    if (ChosenPlanDays.empty()) {
+    const std::vector<PlanDayPair>& chosenDays = *chosen;
+    if (chosenDays.empty()) {
         Warn(QStringLiteral("Не были выбраны план-меню. Меню на день не создано."));
         return;
     }
@@ -165,10 +165,10 @@ void AddDayMenu(frmSprav& window) {
     CurrentRecordId = 0;
     PlanDayList.clear();
     port.SetStatusText(QStringLiteral("Идет заполнение меню на день..."));
-    SelectedMenuTypeId = ChosenPlanDays.back().first;
-    InputChoiceId = ChosenPlanDays.back().second;
+    SelectedMenuTypeId = chosenDays.back().first;
+    InputChoiceId = chosenDays.back().second;
     if (!fill) {
-        PlanDayList = PlanDayListText(ChosenPlanDays);
+        PlanDayList = PlanDayListText(chosenDays);
         const QString first = PlanDayList.section(QLatin1Char('*'), 0, 0);
         MenuTypeStatus = PlanDayList.isEmpty()
                              ? 2
@@ -184,7 +184,7 @@ void AddDayMenu(frmSprav& window) {
     }
     DayMenuFill made;
     try {
-        made = FillDayMenuFromPlan(AppDatabase(), ChosenPlanDays);
+        made = FillDayMenuFromPlan(AppDatabase(), chosenDays);
     } catch (const MixedPlanGrouping&) {
         port.SetStatusText(QString());
         Warn(QStringLiteral("Выбранные план-меню формируются по-разному (по категориям блюд и по "
@@ -542,10 +542,8 @@ void DeriveDocument(frmSprav& window) {
             Warn(QStringLiteral("Сначала введите количество питающихся."));
             return;
         }
-        RequirementDayMenuId = document;
-        CurrentRecordId = 0;
         // The day menu counts as used once its requirement is computed or loaded and shown.
-        if (OpenDayMenuRequirement(&window)) {
+        if (OpenDayMenuRequirement(&window, document, 0)) {
             SkipAndLogErrors([&] {
                 database.Execute(QStringLiteral("update day_menu set status=0 where id=?"),
                                  {jet::Value(document)});

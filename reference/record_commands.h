@@ -29,9 +29,11 @@ void MoveRowUpDown(frmSprav& window, int direction);
 // Offers to write off expired lots and, when a write-off was made, shows it in the document
 // editor with the window in mode 25 meanwhile; `mode` is the window's own mode.
 void OfferExpiredWriteOff(frmSprav& window, int mode, bool keepRecordId);
-// Opens the menu-requirement of day menu RequirementDayMenuId: the stored one CurrentRecordId,
-// a new one, or one the user picks in a dialog over `parent`. False when nothing was opened.
-bool OpenDayMenuRequirement(QWidget* parent);
+// Opens the menu-requirement of day menu `dayMenuId`: the stored one `requirementId` (0: none),
+// a new one, or one the user picks in a dialog over `parent`. Both ids are published for the
+// menu-requirement window (RequirementDayMenuId, CurrentRecordId). False when nothing was
+// opened.
+bool OpenDayMenuRequirement(QWidget* parent, std::int32_t dayMenuId, std::int32_t requirementId);
 
 // Helpers the commands share.
 namespace record_rows {

@@ -258,7 +258,9 @@ void OfferExpiredWriteOff(frmSprav& window, int mode, bool keepRecordId) {
     }
 }
 
-bool OpenDayMenuRequirement(QWidget* parent) {
+bool OpenDayMenuRequirement(QWidget* parent, std::int32_t dayMenuId, std::int32_t requirementId) {
+    RequirementDayMenuId = dayMenuId;
+    CurrentRecordId = requirementId;
     const RecordSeams& seams = ReferenceRecordSeams();
     jet::Database& database = AppDatabase();
     const auto load = [&] {
@@ -376,7 +378,7 @@ void OpenRecordEditor(frmSprav& window, QTreeWidget* list) {
             return;
         case ref_mode::Requirements:
             OfferExpiredWriteOff(window, mode, true);
-            OpenDayMenuRequirement(&window);
+            OpenDayMenuRequirement(&window, RequirementDayMenuId, CurrentRecordId);
             return;
         case ref_mode::DayMenus:
         case ref_mode::Expenses:

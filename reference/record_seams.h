@@ -3,6 +3,9 @@
 #include <QDate>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/jet/database.h"
 
@@ -19,7 +22,11 @@ struct RecordSeams {
     // The store document editor frmPFSch, modal, on document CurrentDocumentId of mode RefKind
     // (0: a new document); DialogConfirmed is -1 afterwards when it saved.
     std::function<void(QWidget* parent)> ShowDocumentEditor;
-    std::function<bool(QWidget* parent)> ShowDayMenuDialog; // modal FrmDayMenu; true when days were chosen into ChosenPlanDays
+    // The modal FrmDayMenu: the (type of menu, plan day) pairs chosen with OK (empty: none
+    // ticked); nothing when it was left.
+    std::function<std::optional<std::vector<std::pair<std::int32_t, std::int32_t>>>(
+        QWidget* parent)>
+        ShowDayMenuDialog;
     // The stored menu-requirement into the working copy; true when loaded.
     std::function<bool(jet::Database& database, std::int32_t requirementId)> LoadMenuRequirement;
     // A new working copy of the menu-requirement of the day menu; true when computed.

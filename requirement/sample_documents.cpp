@@ -8,7 +8,6 @@
 
 #include "calc/document_sum.h"
 #include "common/message_box.h"
-#include "common/shared_state.h"
 #include "db/schema_messages.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/working_copy.h"

@@ -3,30 +3,17 @@
 #include "calc/expired_write_off.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
-#include "common/ref_mode.h"
-#include "common/shared_state.h"
 #include "platform/jet/recordset.h"
 #include "store/save_error.h"
 
 namespace {
 
-// The write-off of expired lots, while enabled; a write-off made is shown in a nested editor
-// and the hand-over values of this editor are put back afterwards.
+// The write-off of expired lots, while enabled; a write-off made is shown in a nested editor.
 void OfferWriteOff(jet::Database& database, const DayMenuOpenCalls& calls) {
     const std::optional<std::int32_t> written = RunExpiredWriteOff(database);
-    if (!written || !calls.showWriteOff) {
-        return;
+    if (written && calls.showWriteOff) {
+        calls.showWriteOff(*written);
     }
-    const int kind = RefKind;
-    const std::int32_t record = CurrentRecordId;
-    const std::int32_t document = CurrentDocumentId;
-    RefKind = ref_mode::WriteOffs;
-    CurrentRecordId = *written;
-    CurrentDocumentId = *written;
-    calls.showWriteOff();
-    RefKind = kind;
-    CurrentRecordId = record;
-    CurrentDocumentId = document;
 }
 
 bool HasEaters(jet::Database& database, std::int32_t dayMenuId) {
@@ -123,10 +110,8 @@ DayMenuOpenResult OpenDayMenuFromEditor(jet::Database& database, std::int32_t da
     if (!SaveDayMenuDate(database, dayMenuId, date)) {
         return DayMenuOpenResult::DateNotSaved;
     }
-    RequirementDayMenuId = dayMenuId;
-    CurrentRecordId = 0;
-    return calls.openRequirement && calls.openRequirement() ? DayMenuOpenResult::Opened
-                                                            : DayMenuOpenResult::NotOpened;
+    return calls.openRequirement && calls.openRequirement(dayMenuId) ? DayMenuOpenResult::Opened
+                                                                     : DayMenuOpenResult::NotOpened;
 }
 
 bool DraftDayMenu(jet::Database& database, std::int32_t dayMenuId) {

@@ -17,14 +17,13 @@ std::optional<DayMenuOkChoice> AskDayMenuOk();
 
 // What opening needs of the window.
 struct DayMenuOpenCalls {
-    // Shows, modally, the store document editor opened by mode RefKind on CurrentDocumentId: the
-    // write-off of expired lots just made.
-    std::function<void()> showWriteOff;
+    // Shows, modally, the store document editor on the write-off of expired lots just made.
+    std::function<void(std::int32_t writeOffId)> showWriteOff;
     // Closes the day menu's editor; the steps after it still run.
     std::function<void()> closeEditor;
-    // Opens the menu-requirement of RequirementDayMenuId (CurrentRecordId 0: the stored one,
-    // a new one or one chosen); false when nothing opened.
-    std::function<bool()> openRequirement;
+    // Opens a menu-requirement of the day menu (the stored one, a new one or one chosen);
+    // false when nothing opened.
+    std::function<bool(std::int32_t dayMenuId)> openRequirement;
 };
 
 enum class DayMenuOpenResult {
@@ -35,8 +34,8 @@ enum class DayMenuOpenResult {
 };
 
 // Opens the menu-requirement of day menu `dayMenuId` dated `date` (its date field): first the
-// write-off of expired lots while that is enabled (shown in a nested editor, with RefKind,
-// CurrentRecordId and CurrentDocumentId restored afterwards), then the check that eaters were
+// write-off of expired lots while that is enabled (shown in a nested editor), then the check
+// that eaters were
 // entered, the closing of the editor, the day menu's date agreed with the date of the expense
 // that executed its first menu-requirement (asked when they differ) and written, in one
 // transaction with the expenses and menu-requirements re-dated when the user asks so, and last

@@ -2,7 +2,6 @@
 
 #include "common/message_box.h"
 #include "common/ref_mode.h"
-#include "common/shared_state.h"
 #include "common/sql_identifier.h"
 #include "common/table_registry.h"
 #include "platform/jet/recordset.h"
@@ -86,37 +85,38 @@ std::optional<DocumentOkChoice> AskDocumentOk(int kind) {
     }
 }
 
-bool WriteDocumentOk(jet::Database& database, int kind, std::int32_t documentId,
-                     DocumentOkChoice choice, const QDate& date) {
+std::optional<std::int32_t> WriteDocumentOk(jet::Database& database, int kind,
+                                            std::int32_t documentId, DocumentOkChoice choice,
+                                            const QDate& date) {
     if (!IsApprovable(kind) || documentId <= 0) {
-        return false;
+        return std::nullopt;
     }
     const bool expense = kind == ref_mode::Expenses;
     const int status = choice == DocumentOkChoice::Execute ? -1 : 0;
     try {
         jet::Transaction transaction(database);
-        RequirementDayMenuId = expense ? DayMenuOfExpense(database, documentId) : 0;
+        const std::int32_t dayMenuId = expense ? DayMenuOfExpense(database, documentId) : 0;
         const QString header = SqlIdentifier(HeaderTable(kind));
         database.Execute(
             QStringLiteral("update ") + header + QStringLiteral(" set status=? where id=?"),
             {jet::Value(status), jet::Value(documentId)});
         if (database.RecordsAffected() == 0) {
             // The header is gone: nothing to approve, and its links are left alone.
-            return false;
+            return std::nullopt;
         }
         if (expense) {
             if (choice == DocumentOkChoice::Execute) {
                 database.Execute(QStringLiteral("update expence_docum set ddate=? where id=?"),
                                  {jet::Value::Date(date), jet::Value(documentId)});
-                ApproveExpenseRequirement(database, documentId, RequirementDayMenuId);
+                ApproveExpenseRequirement(database, documentId, dayMenuId);
             }
-            SetRequirementStatus(database, documentId, status, RequirementDayMenuId);
+            SetRequirementStatus(database, documentId, status, dayMenuId);
         }
         transaction.Commit();
-        return true;
+        return dayMenuId;
     } catch (const jet::Error& error) {
         ShowDocumentSaveError(error);
-        return false;
+        return std::nullopt;
     }
 }
 

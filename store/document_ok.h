@@ -22,12 +22,14 @@ std::optional<DocumentOkChoice> AskDocumentOk(int kind);
 // Writes the choice in one transaction. Execute: status -1, an expense also dated `date`; the
 // other menu-requirements of the expense's day menu and their expenses become drafts, the
 // menu-requirement of this expense and the day menu are approved. Draft: status 0; for an
-// expense its menu-requirement and that requirement's day menu become drafts. Leaves the
-// expense's day menu (or 0) in RequirementDayMenuId, which the recalculation reads. False
-// without a message when the document is not stored (id 0, or its row is gone); false after a
-// failed write, with the save error shown. Either way nothing is written.
-bool WriteDocumentOk(jet::Database& database, int kind, std::int32_t documentId,
-                     DocumentOkChoice choice, const QDate& date);
+// expense its menu-requirement and that requirement's day menu become drafts. Returns the
+// expense's day menu (0 for the other kinds, or an expense without one), which the
+// recalculation leaves out while the menu-requirement window's expense runs. Nothing without a
+// message when the document is not stored (id 0, or its row is gone); nothing after a failed
+// write, with the save error shown. Either way nothing is written.
+std::optional<std::int32_t> WriteDocumentOk(jet::Database& database, int kind,
+                                            std::int32_t documentId, DocumentOkChoice choice,
+                                            const QDate& date);
 
 // The lot consumption of the approved menu-requirements recalculated from `from` on; true when
 // it succeeded. The menu-requirement's part of the program provides it.

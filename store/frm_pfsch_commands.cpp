@@ -59,10 +59,16 @@ void frmPFSch::DocumentOk() {
     // the same question is not asked again. Closing the window instead leaves it a draft.
     const std::optional<DocumentOkChoice> choice =
         executionChosen_ ? DocumentOkChoice::Execute : AskDocumentOk(layout_.kind);
-    if (!choice ||
-        !WriteDocumentOk(database_, layout_.kind, documentId_, *choice, DocumentDate())) {
+    if (!choice) {
         return;
     }
+    const std::optional<std::int32_t> dayMenuId =
+        WriteDocumentOk(database_, layout_.kind, documentId_, *choice, DocumentDate());
+    if (!dayMenuId) {
+        return;
+    }
+    // The recalculation reads the expense's day menu there to leave it out.
+    RequirementDayMenuId = *dayMenuId;
     // An executed document is recalculated once its window is gone, a draft before.
     if (*choice == DocumentOkChoice::Execute) {
         CloseAfterOk();
@@ -87,9 +93,16 @@ void frmPFSch::DayMenuOk() {
     }
     QWidget* owner = parentWidget();
     DayMenuOpenCalls calls;
-    calls.showWriteOff = [this] { ShowStoreDocumentEditorForHandOvers(this); };
+    calls.showWriteOff = [this](std::int32_t writeOffId) {
+        StoreDocumentRequest request;
+        request.kind = ref_mode::WriteOffs;
+        request.documentId = writeOffId;
+        ShowStoreDocumentEditor(database_, request, this);
+    };
     calls.closeEditor = [this] { CloseAfterOk(); };
-    calls.openRequirement = [owner] { return OpenDayMenuRequirement(owner); };
+    calls.openRequirement = [owner](std::int32_t dayMenuId) {
+        return OpenDayMenuRequirement(owner, dayMenuId, 0);
+    };
     OpenDayMenuFromEditor(database_, documentId_, DocumentDate(), calls);
 }
 

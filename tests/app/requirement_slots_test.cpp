@@ -125,16 +125,16 @@ TEST_F(RequirementSlotsTest, RequirementsJournalLoadsOrComputes) {
     EXPECT_TRUE(RequirementIsNew);
     EXPECT_EQ(Lines(opened_[1]).size(), 12);
 
-    RequirementDayMenuId = 1;
-    CurrentRecordId = 4;
-    EXPECT_FALSE(OpenDayMenuRequirement(nullptr));
+    EXPECT_FALSE(OpenDayMenuRequirement(nullptr, 1, 4));
     EXPECT_EQ(messages().back(), "Меню-требование не загружено: Меню-требование не найдено.");
     EXPECT_EQ(opened_.size(), 2u);
 }
 
 TEST_F(RequirementSlotsTest, DayMenuEditorOpensItsRequirement) {
     DayMenuOpenCalls calls;
-    calls.openRequirement = [] { return OpenDayMenuRequirement(nullptr); };
+    calls.openRequirement = [](std::int32_t dayMenuId) {
+        return OpenDayMenuRequirement(nullptr, dayMenuId, 0);
+    };
     EXPECT_EQ(OpenDayMenuFromEditor(db(), 1, QDate::currentDate(), calls),
               DayMenuOpenResult::Opened);
     ASSERT_EQ(opened_, std::vector<std::int32_t>{WorkingCopyId});

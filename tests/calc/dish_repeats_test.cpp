@@ -95,10 +95,17 @@ TEST_F(DishRepeatsTest, SameDayCountsLeaveOutTheEditedRowOnRequest) {
 
 TEST_F(DishRepeatsTest, DishOnTheDayIsRefusedUnlessItIsTheRowBeingEdited) {
     const int row = Plan(d(2), 2);
-    EXPECT_TRUE(CanAddDishToPlanDay(db(), d(2), 7, 1, 2));
+    const auto canAdd = [&](std::int32_t meal, int status, std::int32_t keptRow = 0) {
+        return CanAddDishToPlanDay(db(), {.dayId = d(2),
+                                          .cardId = 7,
+                                          .mealId = meal,
+                                          .menuTypeStatus = status,
+                                          .keptRowId = keptRow});
+    };
+    EXPECT_TRUE(canAdd(1, 2));
     EXPECT_EQ(messages(), QStringList());
-    EXPECT_FALSE(CanAddDishToPlanDay(db(), d(2), 7, 2, 2));
-    EXPECT_FALSE(CanAddDishToPlanDay(db(), d(2), 7, 1, 1));
+    EXPECT_FALSE(canAdd(2, 2));
+    EXPECT_FALSE(canAdd(1, 1));
     EXPECT_EQ(
         messages(),
         (QStringList{
@@ -106,10 +113,22 @@ TEST_F(DishRepeatsTest, DishOnTheDayIsRefusedUnlessItIsTheRowBeingEdited) {
             "добавлено.",
             "Выполнение операции невозможно. Блюдо \"Каша\"  в дне \"День 2\" уже добавлено."}));
 
-    CurrentRecordId = row;
-    EXPECT_TRUE(CanAddDishToPlanDay(db(), d(2), 7, 2, 2));
-    CopyRowFlag = true;
-    EXPECT_FALSE(CanAddDishToPlanDay(db(), d(2), 7, 2, 2));
+    // The row being changed does not block itself; a copy of it (no kept row) does.
+    EXPECT_TRUE(canAdd(2, 2, row));
+    EXPECT_FALSE(canAdd(2, 2, 0));
 }
+
+// The row being changed is part of the question: a check that leaves it out does not compile,
+// where it was read from whatever row another window had opened last.
+template <typename T>
+concept BuildsWithoutKeptRow = requires {
+    T{.dayId = 1, .cardId = 2, .mealId = 3, .menuTypeStatus = 2};
+};
+template <typename T>
+concept BuildsWithKeptRow = requires {
+    T{.dayId = 1, .cardId = 2, .mealId = 3, .menuTypeStatus = 2, .keptRowId = 0};
+};
+static_assert(!BuildsWithoutKeptRow<PlanDayDish>);
+static_assert(BuildsWithKeptRow<PlanDayDish>);
 
 }  // namespace

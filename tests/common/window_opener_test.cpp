@@ -61,7 +61,6 @@ protected:
         RefWindowCaption[54] = QStringLiteral("Технологическая карта");
         RefreshOnReopen = false;
         PickFromListFlag = false;
-        HiddenRequirementForm = nullptr;
 
         main_ = new QMainWindow;
         area_ = new QMdiArea;
@@ -84,9 +83,18 @@ protected:
     void TearDown() override {
         SetWindowHost(nullptr);
         delete main_;
-        delete HiddenRequirementForm.data();
+        delete HiddenRequirementWindow();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WorkingDatabaseTest::TearDown();
+    }
+    // The menu-requirement window kept hidden, or none.
+    static QWidget* HiddenRequirementWindow() {
+        for (QWidget* window : LoadedWindows()) {
+            if (TableWindowMode(window) == 50 && window->isHidden()) {
+                return window;
+            }
+        }
+        return nullptr;
     }
 
     static void Open(int mode, bool keepHidden = false) {
@@ -162,8 +170,9 @@ TEST_F(WindowOpenerTest, NewWindowsStayWholeInsideTheArea) {
 
 TEST_F(WindowOpenerTest, RequirementWindowMayBeKeptHidden) {
     Open(50, true);
-    ASSERT_TRUE(HiddenRequirementForm);
-    EXPECT_FALSE(HiddenRequirementForm->isVisible());
+    QWidget* hidden = HiddenRequirementWindow();
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden->isVisible());
     EXPECT_TRUE(area_->subWindowList().isEmpty());
 }
 
@@ -176,11 +185,12 @@ TEST_F(WindowOpenerTest, EveryRequirementOpeningMakesAWindowOfItsOwn) {
     }
     // A hidden one for a batch run beside the visible ones, which stay as they are.
     Open(50, true);
-    ASSERT_TRUE(HiddenRequirementForm);
-    EXPECT_FALSE(HiddenRequirementForm->isVisible());
+    QWidget* hidden = HiddenRequirementWindow();
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden->isVisible());
     EXPECT_EQ(area_->subWindowList().size(), 2);
-    EXPECT_NE(area_->subWindowList().front()->widget(), HiddenRequirementForm.data());
-    EXPECT_NE(area_->subWindowList().back()->widget(), HiddenRequirementForm.data());
+    EXPECT_NE(area_->subWindowList().front()->widget(), hidden);
+    EXPECT_NE(area_->subWindowList().back()->widget(), hidden);
 }
 
 TEST_F(WindowOpenerTest, CardEditorIsModalAndFoundByItsCard) {

@@ -16,7 +16,6 @@ protected:
         CalcTest::SetUp();
         Run({"delete from days", "delete from type_menu"});
         DialogConfirmed = 0;
-        ChosenPlanDays.clear();
     }
     // A plan menu with `days` planned days numbered id*10 + 1, ...
     static void Menu(int id, const QString& name, int status, int season, int days) {
@@ -98,7 +97,7 @@ TEST_F(DayMenuTest, PagesOfNineAndTheChosenPairsInRowOrder) {
     dialog.Ch1[9]->click();
     dialog.OKButton->click();
     EXPECT_EQ(DialogConfirmed, -1);
-    EXPECT_EQ(ChosenPlanDays,
+    EXPECT_EQ(dialog.chosenDays(),
               (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 22}, {10, 101}}));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
@@ -114,19 +113,19 @@ TEST_F(DayMenuTest, ATickedPlanMenuWithoutADayStopsOk) {
     EXPECT_EQ(messages(), QStringList({"Необходимо обязательно выбрат из списка день у плана меню "
                                        "\"Б по приемам пищи\" ."}));
     EXPECT_EQ(DialogConfirmed, 0);
-    EXPECT_EQ(ChosenPlanDays.size(), 1u);
+    EXPECT_FALSE(dialog.chosenDays());
     dialog.Ch1[1]->click();
     dialog.OKButton_Click();
-    EXPECT_EQ(ChosenPlanDays, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 11}}));
+    EXPECT_EQ(dialog.chosenDays(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 11}}));
 }
 
 TEST_F(DayMenuTest, WithoutPlanMenusOkHandsOverNothing) {
-    ChosenPlanDays = {{1, 1}};
     FrmDayMenu dialog(db());
     EXPECT_TRUE(dialog.Ch1.empty());
     dialog.OKButton_Click();
     EXPECT_EQ(DialogConfirmed, -1);
-    EXPECT_TRUE(ChosenPlanDays.empty());
+    ASSERT_TRUE(dialog.chosenDays());
+    EXPECT_TRUE(dialog.chosenDays()->empty());
 }
 
 }  // namespace

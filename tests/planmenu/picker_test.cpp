@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "common/program_variables.h"
 #include "planmenu/picker_output.h"
 #include "planmenu/picker_queries.h"
 #include "planmenu/picker_save.h"
-#include "planmenu/picker_state.h"
 #include "tests/planmenu/tablet_fixture.h"
 
 namespace {
+
+// The picker is told which row it changes: a request without one does not compile, where the
+// row was read from whatever the tablet or the last picker had left behind.
+template <typename T>
+concept BuildsWithoutEditedRow = requires {
+    T{.menuTypeId = 2, .eaterTypeId = 3};
+};
+static_assert(!BuildsWithoutEditedRow<DishPickerRequest>);
 
 // Besides the tablet's cards: 33 "Компот" without an output for type 3, 34 'Суп "Харчо"'.
 // Products 1 "Картофель" (in Суп) and 2 "Морковь" (in Суп and Каша). Menu type 2 (by meal):
@@ -32,14 +38,15 @@ protected:
         Plan(101, 11, 1, 30);
         Plan(102, 11, 2, 31);
         Plan(103, 13, 1, 32);
-        CurrentMenuTypeId = 2;
-        MenuTypeStatus = 2;
-        PickerEaterTypeId = 3;
-        PickerRepeatCheck = false;
-        EditedPlanMenuRowId = 0;
-        PickerCardId = PickerDayId = PickerMealId = 0;
-        DialogConfirmed = 0;
     }
+
+    PickerSaveOutcome Save(const DishPickerChoice& choice) {
+        saved_ = SaveDishPickerChoice(db(), request_, choice);
+        return saved_.outcome;
+    }
+
+    DishPickerRequest request_{.menuTypeId = 2, .eaterTypeId = 3, .editedRowId = 0};
+    PickerSaveResult saved_;
 
     static QStringList Rows(DishCardQueryMode mode, std::int32_t eaterType, std::int32_t card = 0,
                             std::int32_t output = 0, const QString& text = {},
@@ -145,18 +152,15 @@ TEST_F(PickerTest, OutputTextChecksAndTheAppliedWholeNumber) {
 
 TEST_F(PickerTest, SavingANewDishWritesTheRowAndTheOutput) {
     // Компот has no output for type 3: the applied 180 becomes its output.
-    EXPECT_EQ(SaveDishPickerChoice(db(), {33, 12, 2, "180"}), PickerSaveOutcome::Saved);
-    const std::int32_t row = EditedPlanMenuRowId;
+    EXPECT_EQ(Save({33, 12, 2, "180"}), PickerSaveOutcome::Saved);
+    const std::int32_t row = saved_.savedRowId;
     EXPECT_GT(row, 103);
     EXPECT_EQ(PlanRow(row), "12 2 33");
     EXPECT_EQ(Output(33), "180");
-    EXPECT_EQ(DialogConfirmed, -1);
-    EXPECT_EQ(PickerCardId, 33);
-    EXPECT_EQ(PickerDayId, 12);
-    EXPECT_EQ(PickerMealId, 2);
     // Changing the row to Каша at 160 g: the output goes on the card, for every plan menu.
-    EXPECT_EQ(SaveDishPickerChoice(db(), {30, 12, 2, "160"}), PickerSaveOutcome::Saved);
-    EXPECT_EQ(EditedPlanMenuRowId, row);
+    request_.editedRowId = row;
+    EXPECT_EQ(Save({30, 12, 2, "160"}), PickerSaveOutcome::Saved);
+    EXPECT_EQ(saved_.savedRowId, row);
     EXPECT_EQ(PlanRow(row), "12 2 30");
     EXPECT_EQ(Output(30), "160");
     EXPECT_EQ(messages(), QStringList());
@@ -164,34 +168,34 @@ TEST_F(PickerTest, SavingANewDishWritesTheRowAndTheOutput) {
 
 TEST_F(PickerTest, OutputsThatAreNotWritten) {
     // No output shown: nothing written; without a type of eaters only the row.
-    EXPECT_EQ(SaveDishPickerChoice(db(), {33, 12, 1, ""}), PickerSaveOutcome::Saved);
+    EXPECT_EQ(Save({33, 12, 1, ""}), PickerSaveOutcome::Saved);
     EXPECT_EQ(Output(33), "");
-    PickerEaterTypeId = 0;
-    EXPECT_EQ(SaveDishPickerChoice(db(), {33, 14, 1, "90"}), PickerSaveOutcome::Saved);
-    EXPECT_EQ(PlanRow(EditedPlanMenuRowId), "14 1 33");
+    request_.eaterTypeId = 0;
+    EXPECT_EQ(Save({33, 14, 1, "90"}), PickerSaveOutcome::Saved);
+    EXPECT_EQ(PlanRow(saved_.savedRowId), "14 1 33");
     EXPECT_EQ(Count("select * from output where id_card_recipe=33"), 0);
 }
 
 TEST_F(PickerTest, ADishAlreadyInTheDayIsRefused) {
-    EXPECT_EQ(SaveDishPickerChoice(db(), {30, 11, 1, "150"}), PickerSaveOutcome::Duplicate);
+    EXPECT_EQ(Save({30, 11, 1, "150"}), PickerSaveOutcome::Duplicate);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("Выполнение операции невозможно. Блюдо"));
     EXPECT_EQ(PlanCount(), 3);
-    EXPECT_EQ(DialogConfirmed, 0);
+    EXPECT_EQ(saved_.savedRowId, 0);
     // The row being changed does not block itself.
-    EditedPlanMenuRowId = 101;
-    EXPECT_EQ(SaveDishPickerChoice(db(), {30, 11, 1, "150"}), PickerSaveOutcome::Saved);
+    request_.editedRowId = 101;
+    EXPECT_EQ(Save({30, 11, 1, "150"}), PickerSaveOutcome::Saved);
     // A copy of it does.
-    CopyRowFlag = true;
-    EXPECT_EQ(SaveDishPickerChoice(db(), {30, 11, 1, "150"}), PickerSaveOutcome::Duplicate);
+    request_.copy = true;
+    EXPECT_EQ(Save({30, 11, 1, "150"}), PickerSaveOutcome::Duplicate);
     EXPECT_EQ(PlanCount(), 3);
     // Another meal of the day: refused when the plan menu groups by dish category.
-    CopyRowFlag = false;
-    EditedPlanMenuRowId = 0;
-    CurrentMenuTypeId = 1;
-    EXPECT_EQ(SaveDishPickerChoice(db(), {30, 11, 2, ""}), PickerSaveOutcome::Duplicate);
-    CurrentMenuTypeId = 2;
-    EXPECT_EQ(SaveDishPickerChoice(db(), {30, 11, 2, ""}), PickerSaveOutcome::Saved);
+    request_.copy = false;
+    request_.editedRowId = 0;
+    request_.menuTypeId = 1;
+    EXPECT_EQ(Save({30, 11, 2, ""}), PickerSaveOutcome::Duplicate);
+    request_.menuTypeId = 2;
+    EXPECT_EQ(Save({30, 11, 2, ""}), PickerSaveOutcome::Saved);
     EXPECT_EQ(PlanCount(), 4);
 }
 
@@ -199,33 +203,33 @@ TEST_F(PickerTest, ARepeatOnTheNeighbouringDaysIsAskedAbout) {
     const QString question = QStringLiteral(
         "Блюдо включено в План-меню в предыдущие или последующие два дня. Все равно сохранить?");
     // Чай stands on day 13, two days after day 11.
-    EXPECT_EQ(SaveDishPickerChoice(db(), {32, 11, 1, "180"}), PickerSaveOutcome::Saved);
+    EXPECT_EQ(Save({32, 11, 1, "180"}), PickerSaveOutcome::Saved);
     EXPECT_EQ(messages(), QStringList());
     Run({"delete from plan_menu where id > 103"});
-    EditedPlanMenuRowId = 0;
-    PickerRepeatCheck = true;
+    request_.editedRowId = 0;
+    request_.repeatCheck = true;
     presenter().QueueAnswer(ui::Answer::No);
-    EXPECT_EQ(SaveDishPickerChoice(db(), {32, 11, 1, "180"}), PickerSaveOutcome::RepeatDeclined);
+    EXPECT_EQ(Save({32, 11, 1, "180"}), PickerSaveOutcome::RepeatDeclined);
     EXPECT_EQ(PlanCount(), 3);
     // Changing Чай's own row on day 13 does not count the row itself.
-    EditedPlanMenuRowId = 103;
-    EXPECT_EQ(SaveDishPickerChoice(db(), {32, 13, 2, "180"}), PickerSaveOutcome::Saved);
+    request_.editedRowId = 103;
+    EXPECT_EQ(Save({32, 13, 2, "180"}), PickerSaveOutcome::Saved);
     EXPECT_EQ(messages(), QStringList({question}));
-    EditedPlanMenuRowId = 0;
+    request_.editedRowId = 0;
     presenter().QueueAnswer(ui::Answer::Yes);
-    EXPECT_EQ(SaveDishPickerChoice(db(), {32, 11, 1, "180"}), PickerSaveOutcome::Saved);
+    EXPECT_EQ(Save({32, 11, 1, "180"}), PickerSaveOutcome::Saved);
     EXPECT_EQ(messages(), QStringList({question, question}));
     EXPECT_EQ(PlanCount(), 4);
 }
 
 TEST_F(PickerTest, AVanishedRowWritesNothing) {
-    EditedPlanMenuRowId = 999;
-    EXPECT_EQ(SaveDishPickerChoice(db(), {33, 12, 1, "180"}), PickerSaveOutcome::RowVanished);
+    request_.editedRowId = 999;
+    EXPECT_EQ(Save({33, 12, 1, "180"}), PickerSaveOutcome::RowVanished);
     EXPECT_EQ(messages(), QStringList({"Не найдена редактируемая запись. Обновите окно (F5), "
                                        "выделите другую строку."}));
     EXPECT_EQ(PlanCount(), 3);
     EXPECT_EQ(Output(33), "");
-    EXPECT_EQ(DialogConfirmed, 0);
+    EXPECT_EQ(saved_.savedRowId, 0);
 }
 
 TEST_F(PickerTest, AFailedOutputTakesTheRowBackToo) {
@@ -235,12 +239,11 @@ TEST_F(PickerTest, AFailedOutputTakesTheRowBackToo) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     db().ForgetCachedSchema();
-    EXPECT_EQ(SaveDishPickerChoice(db(), {33, 12, 1, "180"}), PickerSaveOutcome::Failed);
+    EXPECT_EQ(Save({33, 12, 1, "180"}), PickerSaveOutcome::Failed);
     EXPECT_EQ(PlanCount(), 3);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("Произошла непредвиденная ошибка: "));
-    EXPECT_EQ(DialogConfirmed, 0);
-    EXPECT_EQ(EditedPlanMenuRowId, 0);
+    EXPECT_EQ(saved_.savedRowId, 0);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "common/program_variables.h"
 #include "common/window_opener.h"
 #include "planmenu/frm_sd1_map_window.h"
-#include "planmenu/picker_state.h"
 #include "tests/planmenu/tablet_fixture.h"
 
 namespace {
@@ -36,16 +35,10 @@ protected:
         AddDay(11, QStringLiteral("День 1"));
         AddDay(12, QStringLiteral("День 2"));
         Plan(101, 11, 1, 30);
-        CurrentMenuTypeId = 2;
-        MenuTypeStatus = 2;
-        PickerEaterTypeId = 3;
-        PickerRepeatCheck = false;
-        EditedPlanMenuRowId = 0;
-        PickerCardId = 0;
-        PickerDayId = 12;
-        PickerMealId = 2;
-        DialogConfirmed = 0;
+        request_.dayId = 12;
+        request_.mealId = 2;
     }
+    DishPickerRequest request_{.menuTypeId = 2, .eaterTypeId = 3, .editedRowId = 0};
     // Column texts 1..7 of a list row joined by "|".
     static QString RowText(QTreeWidget* list, int row) {
         QStringList cells;
@@ -64,8 +57,8 @@ protected:
 };
 
 TEST_F(PickerWindowTest, OpensOnTheRowsDishAndMovesTheChoice) {
-    PickerCardId = 30;
-    frmSD1Map picker(db());
+    request_.cardId = 30;
+    frmSD1Map picker(db(), request_);
     EXPECT_EQ(picker.windowTitle(), "Сад");
     EXPECT_EQ(picker.Label4->text(), "Тип довольствующихся: 1.5-3");
     EXPECT_EQ(picker.DayBox->currentData().toInt(), 12);
@@ -80,7 +73,7 @@ TEST_F(PickerWindowTest, OpensOnTheRowsDishAndMovesTheChoice) {
     picker.Txt->setText(QStringLiteral("ЧА"));
     EXPECT_EQ(Names(picker.LV), QStringList({"Чай - 3"}));
     picker.Cmd1->click();
-    EXPECT_EQ(PickerCardId, 32);
+    EXPECT_EQ(picker.chosenCardId(), 32);
     EXPECT_EQ(RowText(picker.Chosen, 0), "Чай - 3|0|0|18|72|180|32");
     EXPECT_EQ(picker.Text1->text(), "180");
     EXPECT_EQ(picker.markedRowPos(), 1);
@@ -92,7 +85,7 @@ TEST_F(PickerWindowTest, OpensOnTheRowsDishAndMovesTheChoice) {
 }
 
 TEST_F(PickerWindowTest, SortsTheCardListByTheClickedColumn) {
-    frmSD1Map picker(db());
+    frmSD1Map picker(db(), request_);
     picker.LV_ColumnClick(3);  // "Жиры, г": Каша 3, Суп 2, Чай 0
     EXPECT_EQ(Names(picker.LV), QStringList({"Чай - 3", "Суп - 2", "Каша - 1 (12)"}));
     picker.LV_ColumnClick(3);
@@ -102,7 +95,7 @@ TEST_F(PickerWindowTest, SortsTheCardListByTheClickedColumn) {
 }
 
 TEST_F(PickerWindowTest, OkChecksThenSaves) {
-    frmSD1Map picker(db());
+    frmSD1Map picker(db(), request_);
     EXPECT_EQ(picker.Chosen->topLevelItemCount(), 0);
     picker.Ok_Click();
     EXPECT_EQ(messages(), QStringList({"Таблица \"Выбранное блюдо\" не заполнена. Выделите "
@@ -112,28 +105,28 @@ TEST_F(PickerWindowTest, OkChecksThenSaves) {
     picker.mnuSelect_Click();
     picker.Ok_Click();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
-    EXPECT_EQ(DialogConfirmed, -1);
+    EXPECT_GT(picker.savedRowId(), 101);
     EXPECT_EQ(Count("select * from plan_menu where id_day=12 and id_eating=2 and "
                     "id_card_recipes=31"),
               1);
 }
 
 TEST_F(PickerWindowTest, OkOnAVanishedRowClosesWithoutSaving) {
-    PickerCardId = 30;
-    EditedPlanMenuRowId = 101;
-    frmSD1Map picker(db());
+    request_.cardId = 30;
+    request_.editedRowId = 101;
+    frmSD1Map picker(db(), request_);
     Run({"delete from plan_menu where id=101"});
     picker.Ok_Click();
     EXPECT_EQ(messages(), QStringList({"Не найдена редактируемая запись. Обновите окно (F5), "
                                        "выделите другую строку."}));
     EXPECT_EQ(picker.result(), QDialog::Rejected);
-    EXPECT_EQ(DialogConfirmed, 0);
+    EXPECT_EQ(picker.savedRowId(), 0);
     EXPECT_EQ(Count("select * from plan_menu"), 0);
 }
 
 TEST_F(PickerWindowTest, OutputBoxKeysAndChecks) {
-    PickerCardId = 30;
-    frmSD1Map picker(db());
+    request_.cardId = 30;
+    frmSD1Map picker(db(), request_);
     // Enter in the output box applies the output.
     picker.Text1->setText(QStringLiteral("200"));
     Key(picker.Text1, Qt::Key_Return);
@@ -163,7 +156,7 @@ TEST_F(PickerWindowTest, AnImportedCardIsListedAtOnce) {
         db().Execute(QStringLiteral(
             "insert into card_recipes (id, cname, [number]) values (35, 'Борщ', '6')"));
     });
-    frmSD1Map picker(db());
+    frmSD1Map picker(db(), request_);
     picker.Command1->click();
     EXPECT_EQ(Names(picker.LV), QStringList({"Борщ - 6", "Каша - 1 (12)", "Суп - 2", "Чай - 3"}));
 }
@@ -186,7 +179,7 @@ TEST_F(PickerWindowTest, ANewCardIsLookedForByItsName) {
         });
         return editor;
     });
-    frmSD1Map picker(db());
+    frmSD1Map picker(db(), request_);
     picker.cmdAddCard->click();
     EXPECT_EQ(editorOpened, 0);
     Run({"insert into type_meal (id, tname) values (1, 'Супы')",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "common/shared_state.h"
 #include "tests/planmenu/tablet_fixture.h"
 
 namespace {
@@ -157,6 +158,18 @@ TEST_F(TabletEditTest, MoveAsksAboutRepeatsOnlyWhenTheHeldRowCounts) {
     EXPECT_EQ(MoveHeldDish(db(), Context(), {32, 1, 11, 102}, {0, 1, 12, 0}, false).outcome,
               TabletEditOutcome::Refused);
     EXPECT_EQ(Rows(), QStringList({"101:11 2 30", "102:11 1 32", "103:11 2 31", "104:12 1 32"}));
+}
+
+// Dropped on an earlier dish of its own meal the held row is the only one with its dish there:
+// it never blocks itself, whatever copy flag another window left behind.
+TEST_F(TabletEditTest, ADishReorderedWithinItsMealDoesNotBlockItself) {
+    CopyRowFlag = true;
+    const TabletEditResult result =
+        MoveHeldDish(db(), Context(), {32, 1, 11, 102}, {30, 1, 11, 101}, false);
+    CopyRowFlag = false;
+    EXPECT_EQ(result.outcome, TabletEditOutcome::Written);
+    EXPECT_EQ(Rows(), QStringList({"101:11 1 32", "102:11 1 30", "103:11 2 31", "104:12 1 32"}));
+    EXPECT_EQ(messages(), QStringList());
 }
 
 // A row deleted since the tablet was filled (another window, another plan-menu window) is

@@ -233,8 +233,7 @@ TEST_F(DerivedDocumentCommandsTest, DayMenuAddedFromPlanDaysOpensInTheEditor) {
     ui::ScopedPresenter scope(presenter);
     RecordEditor();
     ReferenceRecordSeams().ShowDayMenuDialog = [](QWidget*) {
-        ChosenPlanDays = {{1, 1}, {3, 3}};
-        return true;
+        return std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}, {3, 3}};
     };
     journal.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
     EXPECT_EQ(presenter.texts(),
@@ -244,8 +243,7 @@ TEST_F(DerivedDocumentCommandsTest, DayMenuAddedFromPlanDaysOpensInTheEditor) {
     EXPECT_TRUE(editors_.empty());
 
     ReferenceRecordSeams().ShowDayMenuDialog = [](QWidget*) {
-        ChosenPlanDays = {{1, 1}};
-        return true;
+        return std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}};
     };
     journal.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
     ASSERT_EQ(editors_.size(), 1u);

@@ -130,8 +130,7 @@ TEST_F(StoreEditorCommandsTest, NewDayMenuFromPlanDaysIsSavedOnClosing) {
          "insert into days (id, dname, id_type_menu) values (1, 'Понедельник', 1)"});
     frmSprav& journal = Open(ref_mode::DayMenus);
     ReferenceRecordSeams().ShowDayMenuDialog = [](QWidget*) {
-        ChosenPlanDays = {{1, 1}};
-        return true;
+        return std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}};
     };
     ui::RecordingPresenter presenter(ui::Answer::Yes);
     ui::ScopedPresenter scope(presenter);

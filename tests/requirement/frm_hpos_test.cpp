@@ -254,7 +254,12 @@ TEST_F(HPosTest, TwoWindowsKeepTheirOwnRequirements) {
     ASSERT_TRUE(ComputeAndPublish(db(), true).done());
     RefKind = 50;
     OpenTableWindow(true);
-    auto* hidden = qobject_cast<frmHPos*>(HiddenRequirementForm.data());
+    frmHPos* hidden = nullptr;
+    for (QWidget* window : LoadedWindows()) {
+        if (auto* requirement = qobject_cast<frmHPos*>(window); requirement && window->isHidden()) {
+            hidden = requirement;
+        }
+    }
     ASSERT_NE(hidden, nullptr);
     EXPECT_TRUE(hidden->isHidden());
     QList<frmHPos*> windows;

@@ -58,13 +58,13 @@ protected:
     DayMenuOpenResult OpenDayMenu(std::int32_t dayMenu, const QDate& date) {
         DropRequirementWindows();
         DayMenuOpenCalls calls;
-        calls.showWriteOff = [this] {
-            events_ << "write-off " + QString::number(RefKind) + " " +
-                           QString::number(CurrentDocumentId) + " " +
-                           QString::number(CurrentRecordId);
+        calls.showWriteOff = [this](std::int32_t writeOffId) {
+            events_ << "write-off " + QString::number(writeOffId);
         };
         calls.closeEditor = [this] { events_ << QStringLiteral("closed"); };
-        calls.openRequirement = [] { return OpenDayMenuRequirement(nullptr); };
+        calls.openRequirement = [](std::int32_t dayMenuId) {
+            return OpenDayMenuRequirement(nullptr, dayMenuId, 0);
+        };
         return OpenDayMenu(dayMenu, date, calls);
     }
     DayMenuOpenResult OpenDayMenu(std::int32_t dayMenu, const QDate& date,
@@ -175,7 +175,7 @@ TEST_F(DayMenuOkTest, FailedDateWriteLeavesEveryDateAndOpensNothing) {
 }
 
 // An expired lot with a balance: the write-off made is shown in a nested editor opened on it,
-// and this editor's hand-over values come back afterwards.
+// and this editor's hand-over values are left alone.
 TEST_F(DayMenuOkTest, ExpiredLotsAreWrittenOffAndShownFirst) {
     Run({"update inf set AvtSpis=0",
          "insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
@@ -191,8 +191,7 @@ TEST_F(DayMenuOkTest, ExpiredLotsAreWrittenOffAndShownFirst) {
     EXPECT_EQ(OpenDayMenu(1, QDate::currentDate()), DayMenuOpenResult::Opened);
     ASSERT_EQ(Count("select * from spisanie"), 1);
     const QString writeOff = Value("select * from spisanie", "id").toString();
-    EXPECT_EQ(events_, (QStringList{"write-off 25 " + writeOff + " " + writeOff, "closed", "calc 1",
-                                    "window"}));
+    EXPECT_EQ(events_, (QStringList{"write-off " + writeOff, "closed", "calc 1", "window"}));
     EXPECT_EQ(CurrentDocumentId, 1);
     EXPECT_EQ(CurrentRecordId, 0);  // the requirement step starts from no stored one
 

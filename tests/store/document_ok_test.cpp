@@ -12,7 +12,6 @@ class DocumentOkTest : public CalcTest {
 protected:
     void SetUp() override {
         CalcTest::SetUp();
-        RequirementDayMenuId = 0;
         Run({"insert into day_menu (id, ddate, status, nom) values (1, " + Day(-3) + ", -1, '1')",
              "insert into day_menu (id, ddate, status, nom) values (2, " + Day(-2) + ", -1, '5')",
              "insert into expence_docum (id, ddate, status) values (100, " + Day(-3) + ", -1)",
@@ -79,8 +78,7 @@ TEST_F(DocumentOkTest, QuestionNamesTheKindAndItsVerb) {
 // the other day menu's requirement stays as it was.
 TEST_F(DocumentOkTest, ExecutedExpenseTakesItsDayMenuAlongAndDraftsTheOtherRequirement) {
     const QDate date = QDate::currentDate().addDays(-1);
-    ASSERT_TRUE(WriteDocumentOk(db(), 22, 101, DocumentOkChoice::Execute, date));
-    EXPECT_EQ(RequirementDayMenuId, 1);
+    EXPECT_EQ(WriteDocumentOk(db(), 22, 101, DocumentOkChoice::Execute, date), 1);
     EXPECT_EQ(Statuses("expence_docum"), "100=0 101=-1 102=-1");
     EXPECT_EQ(Statuses("menutr", "idm"), "7=0 8=-1 9=-1");
     EXPECT_EQ(Statuses("day_menu"), "1=-1 2=-1");
@@ -101,11 +99,9 @@ TEST_F(DocumentOkTest, ExecutedExpenseTakesItsDayMenuAlongAndDraftsTheOtherRequi
 // expense has the same id as the receipt.
 TEST_F(DocumentOkTest, OtherKindsChangeOnlyTheirHeader) {
     const QString before = Statuses("menutr", "idm") + Statuses("expence_docum");
-    RequirementDayMenuId = 9;
-    ASSERT_TRUE(WriteDocumentOk(db(), 24, 101, DocumentOkChoice::Execute, QDate(2020, 1, 1)));
-    ASSERT_TRUE(WriteDocumentOk(db(), 25, 5, DocumentOkChoice::Execute, QDate(2020, 1, 1)));
-    ASSERT_TRUE(WriteDocumentOk(db(), 28, 6, DocumentOkChoice::Execute, QDate(2020, 1, 1)));
-    EXPECT_EQ(RequirementDayMenuId, 0);
+    EXPECT_EQ(WriteDocumentOk(db(), 24, 101, DocumentOkChoice::Execute, QDate(2020, 1, 1)), 0);
+    EXPECT_EQ(WriteDocumentOk(db(), 25, 5, DocumentOkChoice::Execute, QDate(2020, 1, 1)), 0);
+    EXPECT_EQ(WriteDocumentOk(db(), 28, 6, DocumentOkChoice::Execute, QDate(2020, 1, 1)), 0);
     EXPECT_EQ(Statuses("receipt") + Statuses("spisanie") + Statuses("orders"), "101=-15=-16=-1");
     EXPECT_EQ(Statuses("menutr", "idm") + Statuses("expence_docum"), before);
     EXPECT_EQ(DateOf("select * from receipt where id=101", "rdate"),
