@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
     settings::InstallShippedResources(settings::ShippedResourcesFolder());
 
     NewDatabaseWindows newDatabaseWindows;
-    switch (Main(QApplication::arguments().mid(1), newDatabaseWindows)) {
+    switch (Main(newDatabaseWindows)) {
         case StartupOutcome::Quit:
             return 0;
         case StartupOutcome::QuitAfterSplash:

@@ -34,7 +34,8 @@ bool DriveExists(const QString& drive) {
     return volume.isValid() && volume.isReady();
 }
 
-frmDrive::frmDrive(QWidget* parent) : QDialog(parent), drive1_(new QComboBox) {
+frmDrive::frmDrive(const QString& preset, QWidget* parent)
+    : QDialog(parent), drive1_(new QComboBox), drive_(preset) {
     setObjectName(QStringLiteral("frmDrive"));
     setWindowTitle(QStringLiteral("Выбор диска"));
     drive1_->setObjectName(QStringLiteral("Drive1"));
@@ -52,11 +53,11 @@ frmDrive::frmDrive(QWidget* parent) : QDialog(parent), drive1_(new QComboBox) {
 
     DialogConfirmed = 0;
     drive1_->addItems(RemovableDrives());
-    if (!SelectedDrive.isEmpty() && DriveExists(SelectedDrive)) {
-        if (drive1_->findText(SelectedDrive) < 0) {
-            drive1_->addItem(SelectedDrive);
+    if (!drive_.isEmpty() && DriveExists(drive_)) {
+        if (drive1_->findText(drive_) < 0) {
+            drive1_->addItem(drive_);
         }
-        drive1_->setCurrentText(SelectedDrive);
+        drive1_->setCurrentText(drive_);
     }
 }
 
@@ -68,13 +69,13 @@ void frmDrive::OKButton_Click() {
                    ui::Icon::Warning);
         return;
     }
-    SelectedDrive = drive;
+    drive_ = drive;
     DialogConfirmed = -1;
     accept();
 }
 
 void frmDrive::CancelButton_Click() {
     DialogConfirmed = 0;
-    SelectedDrive.clear();
+    drive_.clear();
     reject();
 }

@@ -5,23 +5,24 @@
 
 class QComboBox;
 
-// The drive chosen in frmDrive: the mount folder of a removable medium; empty after "Отмена".
-inline QString SelectedDrive;
-
 // "Выбор диска": the mounted removable media to copy the database to or restore it from.
-// Reports through DialogConfirmed and SelectedDrive; a preset SelectedDrive is preselected.
+// Reports through DialogConfirmed and drive(); the drive chosen before is preselected.
 class frmDrive : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmDrive(QWidget* parent = nullptr);
+    // `preset`: the drive chosen last, preselected while it is mounted.
+    explicit frmDrive(const QString& preset, QWidget* parent = nullptr);
 
     QComboBox* Drive1() const { return drive1_; }
+    // The mount folder chosen with OK; empty after "Отмена", `preset` until either.
+    const QString& drive() const { return drive_; }
     void OKButton_Click();
     void CancelButton_Click();
 
 private:
     QComboBox* drive1_;
+    QString drive_;
 };
 
 // The mount folders of the removable media mounted now.

@@ -35,7 +35,8 @@ QLineEdit* MakePasswordBox(QWidget* parent) {
     return box;
 }
 
-frmLogin::frmLogin(QWidget* parent) : QDialog(parent), password_(MakePasswordBox(this)) {
+frmLogin::frmLogin(Purpose purpose, QWidget* parent)
+    : QDialog(parent), purpose_(purpose), password_(MakePasswordBox(this)) {
     setWindowTitle(kApplicationTitle);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("Введите пароль:"), this);
@@ -49,7 +50,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent), password_(MakePasswordBox
 }
 
 void frmLogin::cmdOK_Click() {
-    if (!PasswordSetMode) {
+    if (purpose_ == Purpose::CheckPassword) {
         if (CheckProgramPassword(password_->text())) {
             Ok = true;
             hide();

@@ -5,18 +5,16 @@
 class QDialogButtonBox;
 class QLineEdit;
 
-// True only while the menu command that sets the program password shows frmLogin.
-inline bool PasswordSetMode = false;
-
 // The program password window. Checking (start-up): "OK" accepts the stored password and sets
 // Ok; a wrong one is said and the window stays open; "Отмена" or closing leaves Ok false.
-// Setting (PasswordSetMode): the entry is repeated in frmLogin2 and stored when both agree; an
+// Setting (the menu command's): the entry is repeated in frmLogin2 and stored when both agree; an
 // empty entry removes the password.
 class frmLogin : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmLogin(QWidget* parent = nullptr);
+    enum class Purpose { CheckPassword, SetPassword };
+    explicit frmLogin(Purpose purpose, QWidget* parent = nullptr);
 
     bool Ok = false;
 
@@ -27,6 +25,7 @@ public:
 private:
     void RetryEntry();
 
+    Purpose purpose_;
     QLineEdit* password_;
 };
 

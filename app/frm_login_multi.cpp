@@ -84,8 +84,7 @@ void frmLoginMulti::cmdOK_Click() {
         return;
     }
     DialogConfirmed = -1;
-    LoginUserName = userName;
-    settings::WriteSetting(settings::kUserSection, kLoginKey, LoginUserName);
+    settings::WriteSetting(settings::kUserSection, kLoginKey, userName);
     accept();
 }
 

@@ -5,9 +5,6 @@
 class QComboBox;
 class QLineEdit;
 
-// The user confirmed in frmLoginMulti.
-inline QString LoginUserName;
-
 // The user login window: a user of table USERS and that user's password. "OK" checks the
 // password against the user's stored one; a wrong one is said and the window stays open.
 // Reports through DialogConfirmed; the user's name is remembered in User/Login.

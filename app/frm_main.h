@@ -95,6 +95,7 @@ private:
     QToolBar* tbToolBar_;
     QToolBar* toolbar11_;
     std::map<QString, std::function<void()>> commands_;
+    QString lastDrive_;  // the removable drive chosen last, offered again
     bool loaded_ = false;
     bool unloaded_ = false;
 };

@@ -285,9 +285,7 @@ void frmMain::BuildCommands() {
         frmAbout(this).exec();
     };
     commands_[QStringLiteral("mnuToolsLock")] = [this] {
-        PasswordSetMode = true;
-        frmLogin(this).exec();
-        PasswordSetMode = false;
+        frmLogin(frmLogin::Purpose::SetPassword, this).exec();
     };
 }
 
@@ -387,7 +385,7 @@ void frmMain::mnuPoisk_Click() {
     SearchWindowCaption = child ? child->windowTitle() : windowTitle();
     SavedRefKind = -1;
     for (int mode = 0; mode <= 43; ++mode) {
-        if (RefWindowCaption[mode] == SearchWindowCaption) {
+        if (ProgramTables().windowCaption[mode] == SearchWindowCaption) {
             SavedRefKind = mode;
             break;
         }
@@ -402,7 +400,7 @@ void frmMain::mnuPoisk_Click() {
 
 void frmMain::mnuPoiskd_Click() {
     const QString listCaption =
-        RefKind >= 0 && RefKind <= kLastMode ? RefWindowCaption[RefKind] : QString();
+        RefKind >= 0 && RefKind <= kLastMode ? ProgramTables().windowCaption[RefKind] : QString();
     bool listOpen = false;
     bool cardLoaded = false;
     for (QWidget* window : LoadedWindows()) {

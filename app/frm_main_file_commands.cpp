@@ -50,11 +50,13 @@ bool OnOpenDatabase(Operation operation) {
     return true;
 }
 
-// The removable drive the user chooses; empty when cancelled.
-QString ChooseDrive(QWidget* owner) {
-    frmDrive drive(owner);
+// The removable drive the user chooses; empty when cancelled. `lastDrive` is preselected and
+// becomes the choice.
+QString ChooseDrive(QWidget* owner, QString& lastDrive) {
+    frmDrive drive(lastDrive, owner);
     drive.exec();
-    return DialogConfirmed == -1 ? SelectedDrive : QString();
+    lastDrive = drive.drive();
+    return DialogConfirmed == -1 ? lastDrive : QString();
 }
 
 }  // namespace
@@ -105,7 +107,7 @@ void frmMain::BuildFileCommands() {
         }
     };
     commands_[QStringLiteral("mnuFileSaveTo")] = [this] {
-        const QString drive = ChooseDrive(this);
+        const QString drive = ChooseDrive(this, lastDrive_);
         if (drive.isEmpty()) {
             return;
         }
@@ -116,7 +118,7 @@ void frmMain::BuildFileCommands() {
         }
     };
     commands_[QStringLiteral("mnuFileOpenFrom")] = [this] {
-        const QString drive = ChooseDrive(this);
+        const QString drive = ChooseDrive(this, lastDrive_);
         if (drive.isEmpty()) {
             return;
         }

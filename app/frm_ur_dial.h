@@ -8,12 +8,9 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 
-// The kind of question the universal choice dialog asks; 3: which columns a printout keeps.
-inline int DialogKind = 0;
-
 // The universal choice dialog "Печатная форма": the user ticks which items of a list to use;
 // the ticks are remembered per list in the settings (section User) as one digit per item,
-// "1" ticked and "0" not. The caller sets DialogKind, calls univers, runs the dialog and reads
+// "1" ticked and "0" not. The caller calls univers, runs the dialog and reads
 // DialogConfirmed and the stored digits.
 class frmUrDial : public QDialog {
     Q_OBJECT

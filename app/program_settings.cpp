@@ -125,7 +125,6 @@ SettingsChanges SaveProgramSettings(const ProgramSettings& values) {
         refused(settings::WriteSetting(kSettingsSection, QStringLiteral("tochOkrugl"), digits))) {
         return changes;
     }
-    RoundingDigits = values.roundingDigits;
     if (refused(WriteFlag(kUserSection, "ChOdin", values.portionQuantity))) {
         return changes;
     }

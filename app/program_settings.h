@@ -50,8 +50,7 @@ struct SettingsChanges {
 ProgramSettings LoadProgramSettings();
 // Writes the settings: the credentials always (empty ones too: they are asked for only by the
 // commands that use them), the rest while a database is open (the INF row in one
-// transaction). Refreshes RoundingDigits and, when the edition changed, the vitamin
-// list of the new edition.
+// transaction). When the edition changed, refreshes the vitamin list of the new edition.
 SettingsChanges SaveProgramSettings(const ProgramSettings& values);
 
 // The leading number of a typed text, "," read as "."; 0 when the text starts with none.

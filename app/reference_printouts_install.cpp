@@ -11,7 +11,6 @@
 void InstallReferencePrintouts() {
     RegisterReferencePrintouts();
     SetPrintColumnChooser([](const QStringList& captions, const QString& key) {
-        DialogKind = 3;
         frmUrDial dialog;
         dialog.univers(QVariantList(captions.begin(), captions.end()), QString(), key, 0, QString(),
                        0, false);

@@ -18,10 +18,8 @@
 #include "app/package_command_host.h"
 #include "app/program_password.h"
 #include "common/program_values.h"
-#include "common/table_registry.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
-#include "common/combo_box_helpers.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "db/new_database.h"
@@ -89,8 +87,7 @@ bool PasswordAccepted() {
     }
     bool ok = false;
     SecondPhaseStep([&] {
-        PasswordSetMode = false;
-        frmLogin login;
+        frmLogin login(frmLogin::Purpose::CheckPassword);
         login.exec();
         ok = login.Ok;
     });
@@ -129,23 +126,17 @@ void RemoveLeftoversOfEarlierRuns(const QDateTime& started) {
 
 }  // namespace
 
-StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDatabaseWindows) {
+StartupOutcome Main(NewDatabaseFrontEnd& newDatabaseWindows) {
     const QDateTime started = QDateTime::currentDateTime();
-    FirstPhaseStep([] { BuildProgramLists(); });
-    FirstPhaseStep([] { RoundingDigits = StoredRoundingDigits(); });
     // Says when the examples folder or a suitable package is missing; the answer is not kept.
     FirstPhaseStep([] { ListRecipeCollections(true, false); });
-    FirstPhaseStep([] { DishVolumeCaption = QStringLiteral("Суммарный объем блюд"); });
-    FirstPhaseStep([&] { CommandLineM = arguments.join(u' ').contains(QStringLiteral("/m")); });
     FirstPhaseStep([] {
-        AutoCompleteOn = true;
         AssistantPagePath = settings::ProgramPath(QStringLiteral("Помощник/index.htm"));
     });
     FirstPhaseStep([] {
         DatabasePath = settings::ReadSettingText(settings::kUserSection, QStringLiteral("DB"),
                                                  settings::ProgramPath(QStringLiteral("nutk.mdb")));
     });
-    FirstPhaseStep([] { BuildTableRegistry(); });
     FirstPhaseStep([] { InstallMainWindowPort(); });
     FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { InstallRecordSaveChoosers(); });

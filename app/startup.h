@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QStringList>
-
 class NewDatabaseFrontEnd;
 
 // How start-up ended: the program ends at once (password refused), ends once the splash window
@@ -11,5 +9,4 @@ enum class StartupOutcome { Quit, QuitAfterSplash, Run };
 // The start-up order: program-wide lists and settings, the splash, the program password, the
 // working database (offered to be made when no file exists at DatabasePath) opened exclusively
 // as AppDatabase, the start-up repair, and the main window shown without waiting.
-// `arguments` is the command line without the program's own name.
-StartupOutcome Main(const QStringList& arguments, NewDatabaseFrontEnd& newDatabaseWindows);
+StartupOutcome Main(NewDatabaseFrontEnd& newDatabaseWindows);

@@ -26,7 +26,6 @@
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"
 #include "common/shared_state.h"
-#include "common/table_registry.h"
 #include "db/open_database.h"
 #include "db/startup_repair.h"
 #include "platform/jet/database.h"
@@ -686,8 +685,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     File();
-    // The store documents' writers find their tables through the registry.
-    BuildTableRegistry();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     CloseAppDatabase();

@@ -39,7 +39,6 @@ jet::Database& Collection() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        RoundingDigits = 3;
         jet::Database& db = AppDatabase();
         db.BeginTrans();
         for (const char* sql : {"delete from vitamin", "delete from storages", "delete from type_eating",

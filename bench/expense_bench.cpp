@@ -16,7 +16,6 @@
 #include "common/message_box.h"
 #include "common/program_values.h"
 #include "common/shared_state.h"
-#include "common/table_registry.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 #include "platform/jet/statistics.h"
@@ -102,8 +101,6 @@ jet::Database& Store() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        BuildTableRegistry();
-        RoundingDigits = 3;
         jet::Database& db = AppDatabase();
         db.BeginTrans();
         for (const char* sql :

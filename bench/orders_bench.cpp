@@ -12,7 +12,6 @@
 #include <string>
 
 #include "common/app_database.h"
-#include "common/table_registry.h"
 #include "db/open_database.h"
 #include "orders/order_run.h"
 #include "platform/jet/database.h"
@@ -43,7 +42,6 @@ jet::Database& Kindergarten() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        BuildTableRegistry();
         jet::Database& db = AppDatabase();
         std::mt19937 random(11);
         const auto pick = [&random](int count) { return static_cast<int>(random() % count) + 1; };

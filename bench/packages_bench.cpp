@@ -10,7 +10,6 @@
 
 #include "common/app_database.h"
 #include "common/program_values.h"
-#include "common/table_registry.h"
 #include "db/open_database.h"
 #include "packages/products_package.h"
 #include "packages/reference_archive.h"
@@ -31,7 +30,6 @@ QTemporaryDir& Scratch() {
         QDir().mkpath(folder.filePath("home/Примеры"));
         QFile::copy(QStringLiteral(REFERENCE_ARCHIVE),
                     folder.filePath("home/Примеры/Блюда детского сада.zip"));
-        BuildProgramLists();
         MealScheme = 7;
         FillPlanMenu = true;
         return true;

@@ -16,6 +16,7 @@
 #include "common/app_database.h"
 #include "common/figure_text.h"
 #include "common/list_view_helpers.h"
+#include "common/program_switches.h"
 #include "common/program_values.h"
 #include "db/open_database.h"
 #include "planmenu/plan_menu_list.h"
@@ -579,7 +580,7 @@ Grid HandWrittenSummary() {
     EachRow("select count(*) from days where id_type_menu = ?1", {kMenuType},
             [&](sqlite3_stmt* s) { dayCount = Number(s, 0); });
     const double perDay = dayCount > 0 ? dayCount : 1;
-    const int digits = RoundingDigits;
+    const int digits = StoredRoundingDigits();
     const int vitaminCount = static_cast<int>(vitamins.size());
     // Lines: heading, 4 nutrients, vitamins, cost, volume; the same again for averages.
     const int half = 7 + vitaminCount;

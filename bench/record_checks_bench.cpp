@@ -11,7 +11,6 @@
 #include "common/app_database.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
-#include "common/table_registry.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 #include "recordcard/field_layout.h"
@@ -44,7 +43,6 @@ jet::Database& Collection() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        BuildTableRegistry();
         jet::Database& db = AppDatabase();
         std::mt19937 random(11);
         db.BeginTrans();

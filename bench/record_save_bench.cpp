@@ -8,7 +8,6 @@
 #include "common/app_database.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
-#include "common/table_registry.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 #include "recordcard/field_layout.h"
@@ -38,7 +37,6 @@ jet::Database& Collection() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        BuildTableRegistry();
         jet::Database& db = AppDatabase();
         db.BeginTrans();
         db.Execute(QStringLiteral(

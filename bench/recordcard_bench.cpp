@@ -9,7 +9,6 @@
 #include "hand_texts.h"
 #include "common/app_database.h"
 #include "common/shared_state.h"
-#include "common/table_registry.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
@@ -37,7 +36,6 @@ jet::Database& Collection() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        BuildTableRegistry();
         jet::Database& db = AppDatabase();
         db.BeginTrans();
         for (const char* table : {"vitamin", "ed_izmer", "product_group", "STORAGES", "type_eating"}) {

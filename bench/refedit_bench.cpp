@@ -9,7 +9,6 @@
 
 #include "common/app_database.h"
 #include "common/ref_mode.h"
-#include "common/table_registry.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
@@ -53,7 +52,6 @@ jet::Database& Base() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        BuildTableRegistry();
         jet::Database& db = AppDatabase();
         db.BeginTrans();
         db.Execute(QStringLiteral("insert into ed_izmer (id, ename, koef) values (9, 'упак', 1)"));

@@ -106,7 +106,6 @@ const QString& Master() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        RoundingDigits = 3;
         jet::Database& db = AppDatabase();
         db.BeginTrans();
         for (const char* sql :

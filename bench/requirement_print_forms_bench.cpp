@@ -31,6 +31,7 @@
 #include "common/printout_files.h"
 #include "common/program_values.h"
 #include "db/open_database.h"
+#include "platform/settings/settings.h"
 #include "platform/sheet/workbook.h"
 #include "platform/sheet/zip_archive.h"
 #include "platform/shell/open_document.h"
@@ -66,7 +67,8 @@ jet::Database& Store() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        RoundingDigits = 2;
+        settings::WriteSetting(settings::kSettingsSection, QStringLiteral("tochOkrugl"),
+                               QStringLiteral("2"));
         sqlite3* h = AppDatabase().handle();
         Exec(h, "begin");
         Exec(h, "update INF set naim='Детский сад №5', famdir='Петрова', imdir='Анна'");

@@ -76,7 +76,6 @@ jet::Database& Store() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        RoundingDigits = 3;
         jet::Database& db = AppDatabase();
         db.BeginTrans();
         for (const char* sql :

@@ -28,6 +28,7 @@
 #include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "db/open_database.h"
+#include "platform/settings/settings.h"
 #include "platform/sheet/workbook.h"
 #include "platform/shell/open_document.h"
 #include "store/document_layouts.h"
@@ -63,7 +64,8 @@ jet::Database& Store() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        RoundingDigits = 2;
+        settings::WriteSetting(settings::kSettingsSection, QStringLiteral("tochOkrugl"),
+                               QStringLiteral("2"));
         sqlite3* h = AppDatabase().handle();
         Exec(h, "begin");
         Exec(h,

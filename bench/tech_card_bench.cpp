@@ -9,7 +9,6 @@
 #include "cards/tech_card_lists.h"
 #include "cards/tech_card_save.h"
 #include "common/app_database.h"
-#include "common/table_registry.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 
@@ -38,7 +37,6 @@ jet::Database& Collection() {
         OpenAndUpgradeDatabase(path, OpenMode::Create);
         OpenAndUpgradeDatabase(path, OpenMode::Open);
         SetAppDatabase(jet::Database::Open(path));
-        BuildTableRegistry();
         jet::Database& db = AppDatabase();
         db.BeginTrans();
         for (const char* table : {"vitamin", "type_eating", "type_menu", "type_meal",

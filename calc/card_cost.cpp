@@ -9,7 +9,6 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
-#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 #include "platform/jet/error.h"
@@ -66,7 +65,7 @@ double CardPlanCost(jet::Database& database, std::int32_t cardId, bool seasonal,
             }
         }
     }
-    return jet::RoundHalfEven(sum, RoundingDigits);
+    return jet::RoundHalfEven(sum, StoredRoundingDigits());
 }
 
 }  // namespace
@@ -111,7 +110,7 @@ void RecalcCardCosts(jet::Database& database, std::int32_t categoryId) {
                 QStringLiteral("cost"),
                 jet::RoundHalfEven(
                     CalcCardPlanCost(database, cards.value(QStringLiteral("id")).toInt()),
-                    RoundingDigits));
+                    StoredRoundingDigits()));
             cards.Update();
             ++done;
             CurrentMainWindowPort().SetStatusText(QStringLiteral("Пересчитана стоимость карт ") +

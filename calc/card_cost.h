@@ -6,7 +6,7 @@
 
 // Planned cost of a technology card for 100 g of its dish: product lines by brutto at the
 // plan price per gram (seasonally corrected for today when the INF switch is on), nested cards
-// by netto / 100 of their own cost. Rounded to RoundingDigits at every card. A card reached
+// by netto / 100 of their own cost. Rounded to StoredRoundingDigits at every card. A card reached
 // again through its own nested cards adds nothing (logged). Reads only. A failing statement
 // is thrown as jet::Error: no cost of the lines that happened to be read is given.
 double CalcCardPlanCost(jet::Database& database, std::int32_t cardId);

@@ -4,7 +4,7 @@
 #include "calc/card_nutrition.h"
 #include "calc/sql_values.h"
 #include "common/message_box.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 #include "platform/jet/error.h"
@@ -57,7 +57,7 @@ std::vector<double> OfferCardRecalc(jet::Database& database, const QString& card
                 card.Edit();
                 card.setValue(
                     QStringLiteral("cost"),
-                    jet::RoundHalfEven(CalcCardPlanCost(database, cardId), RoundingDigits));
+                    jet::RoundHalfEven(CalcCardPlanCost(database, cardId), StoredRoundingDigits()));
                 card.Update();
             }
         } catch (const jet::Error& error) {

@@ -1,7 +1,7 @@
 #include "calc/document_sum.h"
 
 #include "calc/sql_values.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/table_registry.h"
 #include "db/skip_errors.h"
@@ -49,7 +49,7 @@ void WriteDocumentSum(jet::Database& database, int kind, std::int32_t documentId
     document.Edit();
     document.setValue(QStringLiteral("sum"),
                       total.isNumeric()
-                          ? jet::Value(jet::RoundHalfEven(total.toDouble(), RoundingDigits))
+                          ? jet::Value(jet::RoundHalfEven(total.toDouble(), StoredRoundingDigits()))
                           : jet::Value());
     document.Update();
 }

@@ -7,7 +7,7 @@
 
 // Recomputes the money total (`sum`) of a store document from its lines: kind 22 expense,
 // 24 receipt, 25 write-off, 28 order; kind 11 (a day menu) is left alone. Lines of expenses and
-// write-offs are priced by their lots. Rounded to RoundingDigits; no lines give an empty sum.
+// write-offs are priced by their lots. Rounded to StoredRoundingDigits; no lines give an empty sum.
 // `flag` is passed by callers and has no effect. A failing statement is logged and passed
 // over, as callers expect; the sum is then left as it was and the result is false.
 bool UpdateDocumentSum(jet::Database& database, int kind, std::int32_t documentId, bool flag);

@@ -9,7 +9,6 @@
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
 #include "common/program_switches.h"
-#include "common/program_values.h"
 
 namespace {
 
@@ -181,6 +180,7 @@ PlanMenuCosts CalcPlanMenuCosts(jet::Database& database, const PlanMenuCostReque
     const QDate today = QDate::currentDate();
     const ProductPrices prices = FindPrices(database, today);
     const bool seasonal = SeasonalLossesOn(database);
+    const int digits = StoredRoundingDigits();
     for (const auto& [key, lines] : ProductLines(database, request)) {
         std::optional<PlanMenuCost>& cost = costs[key];
         if (!lines) {
@@ -198,8 +198,8 @@ PlanMenuCosts CalcPlanMenuCosts(jet::Database& database, const PlanMenuCostReque
             const auto delivered = prices.delivery.find(line.product);
             const double delivery = delivered != prices.delivery.end() ? delivered->second : 0;
             const double plan = planned != prices.planned.end() ? planned->second : 0;
-            cost->actual += jet::RoundHalfEven(grams * delivery, RoundingDigits);
-            cost->planned += jet::RoundHalfEven(grams * plan, RoundingDigits);
+            cost->actual += jet::RoundHalfEven(grams * delivery, digits);
+            cost->planned += jet::RoundHalfEven(grams * plan, digits);
         }
     }
     return costs;

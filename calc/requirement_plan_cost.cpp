@@ -9,7 +9,6 @@
 #include "calc/sql_values.h"
 #include "calc/work_queries.h"
 #include "common/program_switches.h"
-#include "common/program_values.h"
 
 namespace {
 
@@ -53,11 +52,12 @@ std::unordered_map<std::int32_t, PlannedProduct> PlannedProducts(
     return products;
 }
 
-// Each line and the sum rounded to RoundingDigits; a line without a price or grams, or of a
+// Each line and the sum rounded to StoredRoundingDigits; a line without a price or grams, or of a
 // unit without grams, costs nothing.
 double RoundedCost(const std::vector<PortionLine>& lines,
                    const std::unordered_map<std::int32_t, PlannedProduct>& products) {
     double sum = 0;
+    const int digits = StoredRoundingDigits();
     for (const PortionLine& line : lines) {
         const auto product = products.find(line.product);
         if (product == products.end()) {
@@ -68,9 +68,9 @@ double RoundedCost(const std::vector<PortionLine>& lines,
             continue;
         }
         sum += jet::RoundHalfEven(product->second.price.toDouble() / unitGrams * line.gross,
-                                  RoundingDigits);
+                                  digits);
     }
-    return jet::RoundHalfEven(sum, RoundingDigits);
+    return jet::RoundHalfEven(sum, digits);
 }
 
 // Each line's grams raised by the product's seasonal loss, the lines added unrounded in the
@@ -138,7 +138,7 @@ double CalcRequirementPlanCost(jet::Database& database, const RequirementDishLin
                                "bruttto from ") +
                     RequirementDishLinesSql(lines) + QStringLiteral(" and (id_eating=") +
                     SqlId(mealId) + QStringLiteral(" or id_eating is null);"));
-    const QString digits = QString::number(RoundingDigits);
+    const QString digits = QString::number(StoredRoundingDigits());
     jet::Recordset rows = database.OpenRecordset(
         QStringLiteral("SELECT round(sum(iif(not (plpris*(cc2.bruttto/koef)) is null,"
                        "round((plpris/koef)*cc2.bruttto, ") +

@@ -8,7 +8,6 @@
 #include "calc/season_loss.h"
 #include "calc/work_queries.h"
 #include "common/program_switches.h"
-#include "common/program_values.h"
 
 namespace {
 
@@ -45,6 +44,7 @@ ReceiptCosts CalcRequirementReceiptCosts(jet::Database& database, std::int32_t s
         prices = LastReceiptPrices(database, storeId, onDate);
     }
     const bool seasonal = SeasonalLossesOn(database);
+    const int digits = StoredRoundingDigits();
     ReceiptCosts result;
     result.costs.reserve(portions.size());
     std::set<std::int32_t> unpriced;
@@ -66,8 +66,7 @@ ReceiptCosts CalcRequirementReceiptCosts(jet::Database& database, std::int32_t s
             if (seasonal) {
                 quantity = ApplySeasonLoss(database, onDate, line.product, quantity);
             }
-            cost +=
-                static_cast<float>(jet::RoundHalfEven(price->second * quantity, RoundingDigits));
+            cost += static_cast<float>(jet::RoundHalfEven(price->second * quantity, digits));
         }
         result.costs.push_back(static_cast<double>(cost));
     }
@@ -96,6 +95,7 @@ double CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
         jet::RecordsetType::Snapshot);
     std::optional<std::int32_t> meal;
     float result = 0;
+    const int digits = StoredRoundingDigits();
     for (; !rows.EOF_(); rows.MoveNext()) {
         const jet::Value lineMeal = rows.value(QStringLiteral("id_eating"));
         if (meal && (lineMeal.isNull() || lineMeal.toInt() != *meal)) {
@@ -107,7 +107,7 @@ double CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
         const jet::Value price = rows.value(QStringLiteral("st"));
         if (!price.isNull()) {
             result += static_cast<float>(jet::RoundHalfEven(
-                price.toDouble() * rows.value(QStringLiteral("kol")).toDouble(), RoundingDigits));
+                price.toDouble() * rows.value(QStringLiteral("kol")).toDouble(), digits));
         }
     }
     return static_cast<double>(result);

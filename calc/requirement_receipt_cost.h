@@ -12,8 +12,8 @@
 
 // Cost of one portion of a dish by the last receipt prices: the card is expanded into its
 // products for `portionOutput` grams (nested cards to any depth), and each product line costs
-// its gross grams times the product's price per gram, rounded to RoundingDigits. The price of a
-// product is the highest price per gram among its counting lots (opening lots and lots of
+// its gross grams times the product's price per gram, rounded to StoredRoundingDigits. The price of
+// a product is the highest price per gram among its counting lots (opening lots and lots of
 // approved receipts, of store `storeId` or of every store for 0) of the latest lot date up to
 // the end of `onDate`; a product without such a lot adds nothing. With the INF seasonal switch
 // on, the gross grams are raised by the seasonal loss valid on `onDate`. The sum is kept in
@@ -41,7 +41,7 @@ ReceiptCosts CalcRequirementReceiptCosts(jet::Database& database, std::int32_t s
 // lines are read by meal, those without a meal first: a line counts while its meal is the
 // first meal read (or it has none), so a dish in several meals is priced once. A counted line
 // costs its gross grams (kol, seasonal losses already in it) times the price per gram, rounded
-// to RoundingDigits; a product without a price adds nothing. The sum is kept in single
+// to StoredRoundingDigits; a product without a price adds nothing. The sum is kept in single
 // precision. A failing statement is thrown as jet::Error.
 double CalcRequirementReceiptCost(jet::Database& database, std::int32_t storeId,
                                   const RequirementDishLines& lines, const QDate& onDate);

@@ -6,8 +6,8 @@
 #include "common/skipped_error.h"
 #include "platform/jet/error.h"
 
-void VitaminColumnCaptions(jet::Database& database, int kind, bool wide, bool allVitamins,
-                           int /*unused*/) {
+void VitaminColumnCaptions(jet::Database& database, VitaminColumnLists& lists, int kind,
+                           bool wide, bool allVitamins, int /*unused*/) {
     // Per list: the element of each vitamin, "%1" standing for its short name.
     std::vector<std::pair<int, QString>> elements;
     if (kind == 0) {
@@ -22,16 +22,16 @@ void VitaminColumnCaptions(jet::Database& database, int kind, bool wide, bool al
                     {4, QStringLiteral("$%1")}, {6, QStringLiteral("0")}, {7, QStringLiteral("0")},
                     {8, QStringLiteral("0")},   {9, QStringLiteral("2")}};
     }
-    std::vector<QStringList> lists(elements.size());
+    std::vector<QStringList> parts(elements.size());
     for (const QString& name : VitaminShortNames(database, allVitamins)) {
         for (std::size_t i = 0; i < elements.size(); ++i) {
-            lists[i].append(elements[i].second.contains(QLatin1Char('%'))
+            parts[i].append(elements[i].second.contains(QLatin1Char('%'))
                                 ? elements[i].second.arg(name)
                                 : elements[i].second);
         }
     }
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        VitaminColumnLists[elements[i].first] = lists[i].join(QLatin1Char('/'));
+        lists[static_cast<std::size_t>(elements[i].first)] = parts[i].join(QLatin1Char('/'));
     }
 }
 

@@ -11,13 +11,14 @@
 // ("<shname>, мг"), first width, second width, decimals, field name ("$<shname>"), flag; for
 // the record-card field layout caption, width, -, control, field, -, size, required, locked,
 // number kind.
-inline std::array<QString, 10> VitaminColumnLists;
+using VitaminColumnLists = std::array<QString, 10>;
 
-// Fills the lists of one layout (`kind` 0: list columns, else card fields) from every vitamin
-// (`allVitamins`) or those shown on cards; `wide` makes the second width 500. The lists of the
-// other layout keep their contents. `unused` is passed by callers and has no effect.
-void VitaminColumnCaptions(jet::Database& database, int kind, bool wide, bool allVitamins,
-                           int unused);
+// Fills the lists of one layout (`kind` 0: list columns, else card fields) in `lists` from
+// every vitamin (`allVitamins`) or those shown on cards; `wide` makes the second width 500. The
+// lists of the other layout keep their contents. `unused` is passed by callers and has no
+// effect.
+void VitaminColumnCaptions(jet::Database& database, VitaminColumnLists& lists, int kind,
+                           bool wide, bool allVitamins, int unused);
 
 // The short names behind those elements, in the same order: the vitamins shown on cards, or
 // every vitamin. Empty when the vitamin table cannot be read.

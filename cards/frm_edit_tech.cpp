@@ -15,7 +15,8 @@
 #include "common/program_variables.h"
 #include "common/save_changes_question.h"
 
-frmEditTech::frmEditTech(QWidget* parent) : QDialog(parent) {
+frmEditTech::frmEditTech(const QString& text, QWidget* parent)
+    : QDialog(parent), text_value_(text) {
     LogAction(QStringLiteral("Открыли окно редактора технологии"));
     setWindowTitle(QString());
     text_ = new QPlainTextEdit(this);
@@ -41,7 +42,7 @@ frmEditTech::frmEditTech(QWidget* parent) : QDialog(parent) {
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel_Click(); });
     connect(help_, &QPushButton::clicked, this, [] { OpenUserManual(); });
 
-    text_->setPlainText(TechnologyText);
+    text_->setPlainText(text_value_);
     connect(text_, &QPlainTextEdit::textChanged, this, [this] { modified_ = true; });
     modified_ = false;
     // The editor sees the keys before the text does.
@@ -51,7 +52,7 @@ frmEditTech::frmEditTech(QWidget* parent) : QDialog(parent) {
 }
 
 void frmEditTech::Ok_Click() {
-    TechnologyText = text_->toPlainText().trimmed();
+    text_value_ = text_->toPlainText().trimmed();
     modified_ = false;
     closing_ = true;
     close();
@@ -117,7 +118,7 @@ void frmEditTech::closeEvent(QCloseEvent* event) {
             return;
         }
         if (answer == ui::Answer::Yes) {
-            TechnologyText = text_->toPlainText().trimmed();
+            text_value_ = text_->toPlainText().trimmed();
         } else {
             DialogConfirmed = -1;
         }

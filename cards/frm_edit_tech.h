@@ -6,16 +6,16 @@
 class QPlainTextEdit;
 class QPushButton;
 
-// The text handed to the technology text editor and back.
-inline QString TechnologyText;
-
-// The modal editor of one long text of a technology card. It shows TechnologyText; OK leaves
-// the edited text, trimmed, in TechnologyText. An abandoned edit sets DialogConfirmed to -1
-// (the caller sets it to 0 before), so the caller writes the text back only while it is 0.
+// The modal editor of one long text of a technology card. It shows `text`; OK leaves the
+// edited text, trimmed, in text(). An abandoned edit sets DialogConfirmed to -1 (the caller
+// sets it to 0 before), so the caller writes the text back only while it is 0.
 class frmEditTech : public QDialog {
     Q_OBJECT
 public:
-    explicit frmEditTech(QWidget* parent = nullptr);
+    explicit frmEditTech(const QString& text, QWidget* parent = nullptr);
+
+    // The text handed in, or the edited one once kept.
+    const QString& text() const { return text_value_; }
 
     QPlainTextEdit* textBox() const { return text_; }
     QPushButton* okButton() const { return ok_; }
@@ -39,6 +39,7 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* help_ = nullptr;
+    QString text_value_;
     bool modified_ = false;
     bool closing_ = false;
 };

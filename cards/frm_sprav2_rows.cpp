@@ -203,7 +203,6 @@ void FrmSprav2::Toolbar1_ButtonClick(const QString& key) {
     QTreeWidget* list = QApplication::focusWidget() == ingredients_ ? ingredients_ : outputs_;
     CommandListView = list;
     if (key == QStringLiteral("keyMemo")) {
-        TechnologyText.clear();
         const int field = form_->fieldOf(QApplication::focusWidget());
         if (field >= 0 && form_->longTextBox(field) != nullptr) {
             EditLongText(field);
@@ -360,14 +359,15 @@ void FrmSprav2::DeleteSelectedRows(QTreeWidget* list) {
 
 void FrmSprav2::EditLongText(int field) {
     QPlainTextEdit* edit = form_->longTextBox(field);
-    TechnologyText = edit->toPlainText();
     DialogConfirmed = 0;
+    QString text;
     {
-        frmEditTech editor;
+        frmEditTech editor(edit->toPlainText());
         editor.exec();
+        text = editor.text();
     }
     if (DialogConfirmed == 0) {
-        edit->setPlainText(TechnologyText);
+        edit->setPlainText(text);
     }
     edit->setFocus();
     Form_Activate();

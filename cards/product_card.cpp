@@ -43,7 +43,7 @@ QString NotFoundMessage(bool copy) {
 }
 
 QString CardCaption() {
-    const QString caption = RefWindowCaption[kProductCardMode];
+    const QString caption = ProgramTables().windowCaption[kProductCardMode];
     return caption.isEmpty() ? QStringLiteral("Продукт") : caption;
 }
 

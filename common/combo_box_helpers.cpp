@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 void ComboAutoComplete(QComboBox* combo) {
-    if (!AutoCompleteOn || combo == nullptr || combo->lineEdit() == nullptr) {
+    if (combo == nullptr || combo->lineEdit() == nullptr) {
         return;
     }
     const QString typed = combo->currentText();
@@ -30,7 +30,7 @@ void ComboAutoComplete(QComboBox* combo) {
 }
 
 void ComboBackspace(QComboBox* combo) {
-    if (!AutoCompleteOn || combo == nullptr || combo->lineEdit() == nullptr) {
+    if (combo == nullptr || combo->lineEdit() == nullptr) {
         return;
     }
     QLineEdit* edit = combo->lineEdit();
@@ -47,7 +47,7 @@ void ComboBackspace(QComboBox* combo) {
 }
 
 void ComboSelectByText(QComboBox* combo, int keyCode) {
-    if (!AutoCompleteOn || combo == nullptr) {
+    if (combo == nullptr) {
         return;
     }
     const QString text = combo->currentText();

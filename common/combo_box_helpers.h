@@ -3,10 +3,7 @@
 class QComboBox;
 
 // Editable combo boxes complete what the user types from their own items and accept only an
-// item's text. Each helper does nothing while `AutoCompleteOn` is false.
-
-// Program-wide switch of the three helpers; on from start-up.
-inline bool AutoCompleteOn = true;
+// item's text.
 
 // Completes the text to the first item that begins with it (letter case aside) and selects
 // the completed tail.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "platform/jet/value.h"
 
 namespace {
@@ -40,5 +40,5 @@ QString FigureText(double value) {
 }
 
 QString MoneyText(double value) {
-    return FigureText(value, RoundingDigits);
+    return FigureText(value, StoredRoundingDigits());
 }

@@ -7,12 +7,12 @@
 // grouping, no exponent, no trailing zeros and no "-0".
 
 // A figure with a rule of its own, rounded half to even to `decimals` (taken as 0 to 15):
-// money and totals to RoundingDigits, a product's quantity to the decimals of its rule.
+// money and totals to StoredRoundingDigits, a product's quantity to the decimals of its rule.
 QString FigureText(double value, int decimals);
 
 // A figure without a rule (a stored value shown as it stands, a quantity RoundByRule already
 // rounded): up to 15 significant digits, as the default number-to-text conversion writes it.
 QString FigureText(double value);
 
-// Money and totals: FigureText to RoundingDigits decimals.
+// Money and totals: FigureText to StoredRoundingDigits decimals.
 QString MoneyText(double value);

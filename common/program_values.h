@@ -22,10 +22,6 @@ inline constexpr double VersionNumber(double major, double minor, double revisio
 
 // Set once by start-up.
 
-// Decimals to which computed quantities and totals are rounded (Settings/tochOkrugl).
-inline int RoundingDigits = 3;
-// The command line holds "/m"; every open of the database is exclusive whatever its value.
-inline bool CommandLineM = false;
 // The local assistant page, opened by the main window when the file exists.
 inline QString AssistantPagePath;
 // The working database file (User/DB, default nutk.mdb in the program folder).
@@ -41,11 +37,6 @@ inline int NormsEdition = 0;
 inline int MealScheme = 0;
 // Whether a new database receives the ready plan menus of the recipe collection.
 inline bool FillPlanMenu = false;
-// The step (1..13) the filling of a new database has reached, shown in its progress window.
-inline int FillProgressStep = 0;
-// The default distribution of energy over meals last chosen in this run, as
-// "meal'status'proz1'proz2'..." (empty until the first choice).
-inline QString DefaultEnergyDistribution;
 
 // 0 when the program starts, -1 from the moment the main window's load begins; the start-up
 // repair works only once it is set.

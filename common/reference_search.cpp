@@ -309,12 +309,13 @@ bool RequireReferenceFilled(int mode) {
     }
     for (int reference : required->second) {
         if (CountRecords(QStringLiteral("select * from ") +
-                         SqlIdentifier(RefTableName[reference])) > 0) {
+                         SqlIdentifier(ProgramTables().tableName[reference])) > 0) {
             continue;
         }
         const ui::Answer answer =
             ui::MsgBox(QStringLiteral("Сначала необходимо заполнить данные в справочнике \"") +
-                           RefWindowCaption[reference] + QStringLiteral("\". Открыть справочник?"),
+                           ProgramTables().windowCaption[reference] +
+                           QStringLiteral("\". Открыть справочник?"),
                        ui::Icon::Question, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
             RefKind = reference;

@@ -11,11 +11,7 @@ inline QPointer<QTreeWidget> CommandListView;
 // What the selected composition row of a dish is; the plan-menu window sets it too.
 enum class CompositionRowKind { NestedDish = 0, Nothing = 1, Product = 2 };
 inline CompositionRowKind DetailRowKind = CompositionRowKind::Nothing;
-// Set while the activation runs the master click, which then keeps the remembered row.
-inline bool KeepMasterRowIndex = false;
 // The row, and its group or category, that the products or dishes list opens positioned on
 // while RefreshOnReopen is set.
 inline std::int32_t LocateProductId = 0;
 inline std::int32_t LocateProductGroupId = 0;
-// The store of the stock window, for the spreadsheet import.
-inline std::int32_t ImportStoreId = 0;

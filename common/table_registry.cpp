@@ -90,30 +90,24 @@ QString ModeTable(int mode) {
     return mode >= 0 && mode <= kLastMode ? QString::fromUtf8(kModes[mode].table) : QString();
 }
 
-void BuildProgramLists() {
-    NormPercents = {75, 75, 95, 95, 100, 90, 25, 60, 40, 50, 30};
-    MealSets = {
-        QStringLiteral("ЗАВТРАК/ЗАВТРАК 2/ОБЕД/ПОЛДНИК"),
-        QStringLiteral("ЗАВТРАК/ЗАВТРАК 2/ОБЕД/ПОЛДНИК/УЖИН"),
-        QStringLiteral("ЗАВТРАК/ЗАВТРАК 2/ОБЕД/ПОЛДНИК/УЖИН/УЖИН 2"),
-        QStringLiteral("ЗАВТРАК/ЗАВТРАК 2*ЗАВТРАК/ОБЕД*ЗАВТРАК 2/ОБЕД*ОБЕД/ПОЛДНИК*ПОЛДНИК/"
-                       "УЖИН*УЖИН/УЖИН 2"),
-    };
-}
-
-void BuildTableRegistry() {
-    for (int mode = 0; mode <= kLastMode; ++mode) {
-        const ModeEntry& entry = kModes[mode];
-        RefTableName[mode] = ModeTable(mode);
-        RefKeyField[mode] = QString::fromUtf8(entry.key);
-        RefItemCaption[mode] =
-            entry.itemCaption != nullptr ? QString::fromUtf8(entry.itemCaption) : DishVolumeCaption;
-        RefWindowCaption[mode] = entry.windowCaption != nullptr
-                                     ? QString::fromUtf8(entry.windowCaption)
-                                     : RefItemCaption[mode];
-    }
-    RefNameFieldIndex.fill(0);
-    RefNameFieldIndex[4] = 1;
-    RefNameFieldIndex[32] = 3;
-    RefNameFieldIndex[34] = 1;
+const TableRegistry& ProgramTables() {
+    static const TableRegistry registry = [] {
+        TableRegistry built;
+        for (int mode = 0; mode <= kLastMode; ++mode) {
+            const ModeEntry& entry = kModes[mode];
+            built.tableName[mode] = ModeTable(mode);
+            built.keyField[mode] = QString::fromUtf8(entry.key);
+            built.itemCaption[mode] = entry.itemCaption != nullptr
+                                          ? QString::fromUtf8(entry.itemCaption)
+                                          : DishVolumeCaption;
+            built.windowCaption[mode] = entry.windowCaption != nullptr
+                                            ? QString::fromUtf8(entry.windowCaption)
+                                            : built.itemCaption[mode];
+        }
+        built.nameFieldIndex[4] = 1;
+        built.nameFieldIndex[32] = 3;
+        built.nameFieldIndex[34] = 1;
+        return built;
+    }();
+    return registry;
 }

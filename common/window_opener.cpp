@@ -36,7 +36,7 @@ WindowClasses& Classes() {
 }
 
 QString WindowCaption(int mode) {
-    return mode >= 0 && mode <= kLastMode ? RefWindowCaption[mode] : QString();
+    return mode >= 0 && mode <= kLastMode ? ProgramTables().windowCaption[mode] : QString();
 }
 
 // Several menu-requirement windows (50) stand side by side, each on its own working copy.
@@ -215,7 +215,7 @@ void EnableFindCommands() {
 
 // The caption that identifies an open card editor: the card's name after the mode's caption.
 QString CardEditorCaption() {
-    return RefWindowCaption[54] + QStringLiteral(": ") +
+    return ProgramTables().windowCaption[54] + QStringLiteral(": ") +
            LookupValue(QStringLiteral("select * from card_recipes where id=") +
                            QString::number(CurrentCardId) + QStringLiteral(";"),
                        QStringLiteral("cname"))

@@ -1,6 +1,5 @@
 #include "db/energy_distribution.h"
 
-#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "db/skip_errors.h"
 #include "platform/settings/settings.h"
@@ -49,7 +48,7 @@ std::optional<int> StoredMealScheme() {
     return static_cast<int>(number);
 }
 
-void SeedEnergyDistribution(int mealScheme, int normsEdition) {
+QString DefaultEnergyDistribution(int mealScheme, int normsEdition) {
     int meals = 0;
     switch (mealScheme) {
         case 0:
@@ -64,14 +63,14 @@ void SeedEnergyDistribution(int mealScheme, int normsEdition) {
             meals = 6;
             break;
         default:
-            return;
+            return QString();
     }
-    DefaultEnergyDistribution = QString::fromUtf8(DistributionText(meals, normsEdition == 0));
+    return QString::fromUtf8(DistributionText(meals, normsEdition == 0));
 }
 
-void RebuildEnergyDistribution(jet::Database& database) {
-    const QStringList values = DefaultEnergyDistribution.split(u'\'');
-    if (DefaultEnergyDistribution.isEmpty() ||
+void RebuildEnergyDistribution(jet::Database& database, const QString& distribution) {
+    const QStringList values = distribution.split(u'\'');
+    if (distribution.isEmpty() ||
         CountRecords(database, QStringLiteral("select * from eating;")) == 0) {
         return;
     }
@@ -119,12 +118,11 @@ int CountEnergyDistributionRows(jet::Database& database) {
     return rows.RecordCount();
 }
 
-void CheckEnergyDistribution(jet::Database& database) {
+void CheckEnergyDistribution(jet::Database& database, int normsEdition) {
     if (CountEnergyDistributionRows(database) > 0) {
         return;
     }
     if (const std::optional<int> scheme = StoredMealScheme()) {
-        SeedEnergyDistribution(*scheme, NormsEdition);
+        RebuildEnergyDistribution(database, DefaultEnergyDistribution(*scheme, normsEdition));
     }
-    RebuildEnergyDistribution(database);
 }

@@ -11,19 +11,19 @@
 // text is not a number.
 std::optional<int> StoredMealScheme();
 
-// Chooses the default for a meal scheme (0 or 3 four meals, 1 or 4 five, 2 six) and an
-// edition (0 fixed shares, any other ranges) into DefaultEnergyDistribution; any other scheme
-// leaves it as it was.
-void SeedEnergyDistribution(int mealScheme, int normsEdition);
+// The default for a meal scheme (0 or 3 four meals, 1 or 4 five, 2 six) and an edition (0
+// fixed shares, any other ranges), as "meal'status'proz1'proz2'..."; empty for any other
+// scheme.
+QString DefaultEnergyDistribution(int mealScheme, int normsEdition);
 
-// Adds the rows of DefaultEnergyDistribution to RASPS_CALL, each naming its meal of `eating`
-// by name regardless of letter case. Writes nothing when `eating` has no row; never changes
-// existing rows.
-void RebuildEnergyDistribution(jet::Database& database);
+// Adds the rows of `distribution` (as DefaultEnergyDistribution gives it) to RASPS_CALL, each
+// naming its meal of `eating` by name regardless of letter case. Writes nothing when `eating`
+// has no row; never changes existing rows.
+void RebuildEnergyDistribution(jet::Database& database, const QString& distribution);
 
-// When RASPS_CALL has no row: chooses the default for the stored meal scheme and
-// NormsEdition and writes it. MealScheme keeps its value. Errors reach the caller.
-void CheckEnergyDistribution(jet::Database& database);
+// When RASPS_CALL has no row: writes the default for the stored meal scheme and
+// `normsEdition`. MealScheme keeps its value. Errors reach the caller.
+void CheckEnergyDistribution(jet::Database& database, int normsEdition);
 
 // Rows in RASPS_CALL; errors reach the caller.
 int CountEnergyDistributionRows(jet::Database& database);

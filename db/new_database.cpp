@@ -75,13 +75,14 @@ public:
         frontEnd_.ShowProgress();
         shown_ = true;
         frontEnd_.SetProgressLabel(kFillingLabel);
-        FillProgressStep = 1;
-        frontEnd_.SetProgressValue(FillProgressStep);
+        step_ = 1;
+        frontEnd_.SetProgressValue(step_);
     }
+    // One step of an importer done: the bar moves on.
+    void Step() { frontEnd_.SetProgressValue(++step_); }
     // One stage done: the bar moves on and the label says again that the fill goes on.
     void Advance() {
-        ++FillProgressStep;
-        frontEnd_.SetProgressValue(FillProgressStep);
+        Step();
         frontEnd_.SetProgressLabel(kFillingLabel);
     }
     void Close() {
@@ -93,6 +94,7 @@ public:
 
 private:
     NewDatabaseFrontEnd& frontEnd_;
+    int step_ = 0;
     bool shown_ = false;
 };
 
@@ -188,10 +190,10 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
         SeedNewDatabaseRows(AppDatabase(), NormsEdition);
         progress.Advance();
 
-        if (!fill.references([&frontEnd](int step) { frontEnd.SetProgressValue(step); })) {
+        if (!fill.references([&progress] { progress.Step(); })) {
             return false;
         }
-        CheckEnergyDistribution(AppDatabase());
+        CheckEnergyDistribution(AppDatabase(), NormsEdition);
         progress.Advance();
 
         AppDatabase().Execute(QStringLiteral("UPDATE type_menu SET alldays = True"));

@@ -25,9 +25,9 @@ inline const QString kFillingLabel = QStringLiteral(
 // The steps of the fill that the caller brings from the shipped packages; each works on
 // AppDatabase and has told the user why when it answers false.
 struct NewDatabaseFill {
-    // The reference tables for the edition the questionnaire chose, telling `progress` each
-    // step; database errors are thrown.
-    std::function<bool(const std::function<void(int step)>& progress)> references;
+    // The reference tables for the edition the questionnaire chose, telling `progress` when
+    // each step is done; database errors are thrown.
+    std::function<bool(const std::function<void()>& progress)> references;
     // The sample documents, written into the database handed over; false when they could not
     // be (told to the user). Left empty, a new database gets none.
     std::function<bool(jet::Database& database)> sampleDocuments;

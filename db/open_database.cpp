@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/message_box.h"
+#include "common/program_switches.h"
 #include "common/program_values.h"
 #include "db/energy_distribution.h"
 #include "db/field_conversions.h"
@@ -109,8 +110,16 @@ bool CreateDatabaseFile(const QString& path) {
     return true;
 }
 
-// When RASPS_CALL is empty, the default distribution for the stored meal scheme is written into
-// the file being opened; `eating` must hold the meals for any row to be written.
+// The edition of the sanitary norms the file names; 0 in a file from before editions were kept.
+int FileNormsEdition(jet::Database& database) {
+    const std::optional<jet::TableDef> inf = database.tableDefs().find(QStringLiteral("INF"));
+    return inf && inf->field(QStringLiteral("NewSanpin")) != nullptr ? StoredNormsEdition(database)
+                                                                     : 0;
+}
+
+// When RASPS_CALL is empty, the default distribution for the stored meal scheme and the file's
+// own edition is written into the file being opened; `eating` must hold the meals for any row
+// to be written.
 void SeedEnergyDistributionStep(jet::Database& database) {
     SkipErrors([&] {
         if (CountEnergyDistributionRows(database) != 0) {
@@ -118,9 +127,9 @@ void SeedEnergyDistributionStep(jet::Database& database) {
         }
         if (const std::optional<int> scheme = StoredMealScheme()) {
             MealScheme = *scheme;
-            SeedEnergyDistribution(*scheme, NormsEdition);
+            RebuildEnergyDistribution(
+                database, DefaultEnergyDistribution(*scheme, FileNormsEdition(database)));
         }
-        RebuildEnergyDistribution(database);
     });
 }
 

@@ -2,13 +2,13 @@
 
 #include <functional>
 
-// The progress of a new database's fill: the importers advance FillProgressStep and tell the
-// progress window through the listener the fill gave them (none: nothing is shown).
+// The progress of a new database's fill: each importer tells the listener the fill gave it
+// (none: nothing is shown) when one more of its steps is done; the fill counts them.
 namespace packages {
 
-using ProgressListener = std::function<void(int step)>;
+using ProgressListener = std::function<void()>;
 
-// Adds 1 to FillProgressStep and tells the listener.
+// Tells the listener that one more step is done.
 void AdvanceFillProgress(const ProgressListener& listener);
 
 }  // namespace packages

@@ -116,21 +116,21 @@ bool UpdateReferencesForEdition(jet::Database& database, const PackageCommandHos
         ui::MsgBox(FormatErrorMessage(xmlError), ui::Icon::Warning);
         return false;
     }
-    PackageEaterTypeNames.clear();
+    QString packageEaterTypes;
     for (const pugi::xml_node& type : ChildElements(PackageRoot(document))) {
         if (LocalName(type) == QStringLiteral("type_eating")) {
-            PackageEaterTypeNames += Text(FirstDescendant(type, "shname")) + QStringLiteral("/*/");
+            packageEaterTypes += Text(FirstDescendant(type, "shname")) + QStringLiteral("/*/");
         }
     }
-    EaterTypeMapping.clear();
+    QString eaterTypes;
     jet::Recordset types =
         database.OpenRecordset(QStringLiteral("select id, shname from type_eating order by id"),
                                jet::RecordsetType::Snapshot);
     for (; !types.EOF_(); types.MoveNext()) {
-        EaterTypeMapping += types.value(0).toString() + QStringLiteral("||") +
-                            types.value(1).toString() + QStringLiteral("/*/");
+        eaterTypes += types.value(0).toString() + QStringLiteral("||") +
+                      types.value(1).toString() + QStringLiteral("/*/");
     }
-    FrmPNewS parameters(database);
+    FrmPNewS parameters(database, eaterTypes, packageEaterTypes);
     if (!host.showModal(parameters) || DialogConfirmed != -1) {
         return false;
     }
@@ -141,12 +141,11 @@ bool UpdateReferencesForEdition(jet::Database& database, const PackageCommandHos
     SanPinOptions options;
     options.useMapping = true;
     options.stayRegime = MealScheme;
-    options.eaterTypeMapping = EaterTypeMapping;
+    options.eaterTypeMapping = parameters.mapping();
     if (!ImportSanPinPackage(database, package, options)) {
         return false;
     }
-    EditedText = ReadLog();
-    FrmLog log;
+    FrmLog log(ReadLog());
     host.showModal(log);
     return true;
 }

@@ -10,7 +10,6 @@
 #include "common/message_box.h"
 #include "common/program_values.h"
 #include "common/skipped_error.h"
-#include "common/table_registry.h"
 #include "common/tempp_extract.h"
 #include "packages/products_package.h"
 #include "packages/recipe_collection.h"
@@ -159,10 +158,6 @@ bool ImportXmlReferencePackages(const QString& archivePath, const QString& editi
             WarnFileNotFound(archivePath);
         }
         return true;
-    }
-    // Tools without windows have not built the program's lists at start-up.
-    if (NormPercents[0] == 0) {
-        BuildProgramLists();
     }
     ExtractToTempp(archivePath);
     jet::Database& database = AppDatabase();

@@ -14,7 +14,7 @@ namespace packages {
 
 struct SanPinOptions {
     bool keepPackageValues = false;  // norms as the package gives them, not scaled to the stay
-    bool useMapping = false;         // apply the package to the types paired in EaterTypeMapping
+    bool useMapping = false;         // apply the package to the types paired in eaterTypeMapping
     int stayRegime = 0;              // index into NormPercents
     // "<id>||<package shname>/*/..." pairs of existing types with package types.
     QString eaterTypeMapping;

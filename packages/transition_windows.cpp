@@ -41,8 +41,9 @@ const QString kSeparator = QStringLiteral("/*/");
 
 }  // namespace
 
-FrmPNewS::FrmPNewS(jet::Database& database, QWidget* parent)
-    : QDialog(parent), database_(database) {
+FrmPNewS::FrmPNewS(jet::Database& database, const QString& eaterTypes,
+                   const QString& packageEaterTypes, QWidget* parent)
+    : QDialog(parent), database_(database), mapping_(eaterTypes) {
     setWindowTitle(QStringLiteral("Параметры перехода"));
     DialogConfirmed = 0;
     auto* layout = new QVBoxLayout(this);
@@ -75,13 +76,13 @@ FrmPNewS::FrmPNewS(jet::Database& database, QWidget* parent)
     }
     mealPair_->setCurrentIndex(kDefaultMealPair);
 
-    if (!EaterTypeMapping.isEmpty()) {
+    if (!eaterTypes.isEmpty()) {
         auto* mappingGroup = new QGroupBox(
             QStringLiteral("Установите соответствие с типом довольствующихся по новому СанПиН:"),
             this);
         auto* grid = new QGridLayout(mappingGroup);
-        const QStringList packageNames = PackageEaterTypeNames.split(kSeparator);
-        for (const QString& entry : EaterTypeMapping.split(kSeparator)) {
+        const QStringList packageNames = packageEaterTypes.split(kSeparator);
+        for (const QString& entry : eaterTypes.split(kSeparator)) {
             if (entry.isEmpty()) {
                 continue;
             }
@@ -162,18 +163,18 @@ void FrmPNewS::Command1_Click() {
     for (const Row& row : rows_) {
         mapping += row.typeId + QStringLiteral("||") + row.choice->currentText() + kSeparator;
     }
-    EaterTypeMapping = mapping;
+    mapping_ = mapping;
     DialogConfirmed = -1;
     accept();
 }
 
-FrmLog::FrmLog(QWidget* parent) : QDialog(parent) {
+FrmLog::FrmLog(const QString& text, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Протокол"));
     LogAction(QStringLiteral("Открыли протокол перехода"));
     auto* layout = new QVBoxLayout(this);
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("Text2"));
-    text_->setPlainText(QString(EditedText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text_->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     layout->addWidget(text_);
     auto* help = new QPushButton(QStringLiteral("Помощь"), this);
     help->setObjectName(QStringLiteral("Комманда2"));

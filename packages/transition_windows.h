@@ -14,21 +14,20 @@ class QPushButton;
 
 // The windows of a move to a new sanitary-norm edition and of the ready-menu import.
 
-// Program-wide hand-overs of the move: pairs "<id>||<name>/*/" of existing types of eaters
-// (in: their names; out: the package short names chosen for them), and the package's short
-// names, each followed by "/*/".
-inline QString EaterTypeMapping;
-inline QString PackageEaterTypeNames;
-// The text the log window shows.
-inline QString EditedText;
-
 // "Параметры перехода": the children's stay, the meal pair of a short stay, and the package
-// type of eaters each existing type moves to. OK stores MealScheme, INF.tupe_dou and
-// INF.type_dou_proc, rewrites EaterTypeMapping and sets DialogConfirmed to -1.
+// type of eaters each existing type moves to. `eaterTypes` pairs "<id>||<name>/*/" the existing
+// types of eaters, `packageEaterTypes` lists the package's short names, each followed by
+// "/*/". OK stores MealScheme, INF.tupe_dou and INF.type_dou_proc, makes mapping() pair each
+// existing type with the package short name chosen for it and sets DialogConfirmed to -1.
 class FrmPNewS : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmPNewS(jet::Database& database, QWidget* parent = nullptr);
+    FrmPNewS(jet::Database& database, const QString& eaterTypes, const QString& packageEaterTypes,
+             QWidget* parent = nullptr);
+
+    // "<id>||<package short name>/*/" per existing type once OK went through; `eaterTypes`
+    // until then.
+    const QString& mapping() const { return mapping_; }
 
     QComboBox* Cm1() const { return stay_; }
     QComboBox* Cm2() const { return mealPair_; }
@@ -58,13 +57,14 @@ private:
     QPushButton* next_ = nullptr;
     std::vector<Row> rows_;
     int page_ = 0;
+    QString mapping_;
 };
 
-// "Протокол": the log of a move, from EditedText; "Помощь" opens the user manual.
+// "Протокол": the log of a move, `text`; "Помощь" opens the user manual.
 class FrmLog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmLog(QWidget* parent = nullptr);
+    explicit FrmLog(const QString& text, QWidget* parent = nullptr);
     QPlainTextEdit* Text2() const { return text_; }
 
 private:

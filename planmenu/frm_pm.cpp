@@ -81,7 +81,7 @@ frmPM::frmPM(QWidget* parent) : QWidget(parent) {
     windowMode_ = RefKind;
     firstActivation_ = true;
     daySortColumn_ = 1;
-    setWindowTitle(RefWindowCaption[ref_mode::PlanMenus]);
+    setWindowTitle(ProgramTables().windowCaption[ref_mode::PlanMenus]);
     MenuTypeStatus = 2;
     dayLayout_ = PlanDayListLayout();
     dishLayout_ = DayDishListLayout(MenuTypeStatus);
@@ -290,9 +290,9 @@ void frmPM::ApplyPlanMenuEditLock() {
         port.SetMenuItemEnabled(QStringLiteral("mnuPastePM"),
                                 !locked && Button(QStringLiteral("keyPaste"))->isEnabled());
     }
-    setWindowTitle(locked ? RefWindowCaption[ref_mode::PlanMenus] +
+    setWindowTitle(locked ? ProgramTables().windowCaption[ref_mode::PlanMenus] +
                                 QStringLiteral(" - Закрыт доступ для редактирования")
-                          : RefWindowCaption[ref_mode::PlanMenus]);
+                          : ProgramTables().windowCaption[ref_mode::PlanMenus]);
 }
 
 void frmPM::ShowEditLockMessage() {

@@ -6,7 +6,7 @@
 #include "calc/plan_menu_cost.h"
 #include "common/figure_text.h"
 #include "common/main_window_port.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 #include "common/table_registry.h"
@@ -45,7 +45,7 @@ QString Number(double value, int digits) {
 
 // The value followed by " (norm)" when the norm is stored.
 QString WithNorm(double value, const jet::Value& norm) {
-    QString text = Number(value, RoundingDigits);
+    QString text = Number(value, StoredRoundingDigits());
     if (!norm.isNull() && !norm.toString().isEmpty()) {
         text += QStringLiteral(" (") + FigureText(norm.toDouble()) + QLatin1Char(')');
     }
@@ -135,6 +135,7 @@ std::map<std::int32_t, Costs> CostsOfTypes(jet::Database& database,
         }
         for (const EaterType& type : eaterTypes) {
             Costs total{0.0, 0};
+            const int digits = StoredRoundingDigits();
             for (const std::int32_t day : days) {
                 PlanMenuCost cost;  // a day without dishes costs nothing
                 if (const auto found = byDay.find({type.id, day}); found != byDay.end()) {
@@ -145,9 +146,8 @@ std::map<std::int32_t, Costs> CostsOfTypes(jet::Database& database,
                     cost = *found->second;
                 }
                 total.actual = jet::RoundHalfEven(
-                    jet::RoundHalfEven(cost.actual, RoundingDigits) + *total.actual,
-                    RoundingDigits);
-                total.planned = jet::RoundHalfEven(total.planned + cost.planned, RoundingDigits);
+                    jet::RoundHalfEven(cost.actual, digits) + *total.actual, digits);
+                total.planned = jet::RoundHalfEven(total.planned + cost.planned, digits);
             }
             totals[type.id] = total;
         }
@@ -160,8 +160,8 @@ QString CostText(const Costs& costs, double divisor = 1) {
     if (!costs.actual) {
         return {};
     }
-    return Number(*costs.actual / divisor, RoundingDigits) + QLatin1Char('(') +
-           Number(costs.planned / divisor, RoundingDigits) + QLatin1Char(')');
+    return Number(*costs.actual / divisor, StoredRoundingDigits()) + QLatin1Char('(') +
+           Number(costs.planned / divisor, StoredRoundingDigits()) + QLatin1Char(')');
 }
 
 }  // namespace
@@ -295,7 +295,7 @@ PlanMenuSummary CalcPlanMenuSummary(jet::Database& database, const SummaryReques
                 const char* totals[4] = {"pp", "ff", "car", "cal"};
                 const char* averages[4] = {"ppp", "fff", "carr", "call"};
                 for (int i = 0; i < 4; ++i) {
-                    set(totals[i], column, Number(values[i], RoundingDigits));
+                    set(totals[i], column, Number(values[i], StoredRoundingDigits()));
                     set(averages[i], column, WithNorm(values[i] / perDay, norms[i]));
                 }
                 set("sumOutBlud", column, Number(outputs, 0));

@@ -2,7 +2,7 @@
 
 #include "calc/plan_menu_cost.h"
 #include "common/figure_text.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 #include "planmenu/tablet_numbers.h"
@@ -141,7 +141,7 @@ TabletCosts CostOfPlanMenu(jet::Database& database, std::int32_t owner, std::int
         const std::optional<PlanMenuCost> cost = CalcPlanMenuCost(
             database, owner, eaterType, static_cast<int>(scope), rowGroup, false, dish);
         if (cost) {
-            costs.actual = jet::RoundHalfEven(cost->actual, RoundingDigits);
+            costs.actual = jet::RoundHalfEven(cost->actual, StoredRoundingDigits());
             costs.planned = cost->planned;
         }
     });
@@ -254,8 +254,8 @@ TabletStats CalcTabletStats(jet::Database& database, const TabletStatsRequest& r
         TabletCosts whole = CostOfPlanMenu(database, m, t, PlanMenuCostScope::WholeMenu, 0, 0);
         const int divisor = dayCount == 0 ? 1 : dayCount;
         if (whole.actual) {
-            whole.actual = jet::RoundHalfEven(*whole.actual / divisor, RoundingDigits);
-            whole.planned = jet::RoundHalfEven(*whole.planned / divisor, RoundingDigits);
+            whole.actual = jet::RoundHalfEven(*whole.actual / divisor, StoredRoundingDigits());
+            whole.planned = jet::RoundHalfEven(*whole.planned / divisor, StoredRoundingDigits());
         }
         costs[kAverageLine] = whole;
     }

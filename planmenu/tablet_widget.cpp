@@ -11,7 +11,6 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
-#include "common/program_values.h"
 #include "common/shared_state.h"
 #include "planmenu/summary_list_view.h"
 #include "planmenu/tablet_edit.h"
@@ -88,7 +87,6 @@ void TabletWidget::setSectionWidth(int twips) {
 void TabletWidget::fillPlanTablet(bool selectEditedRow, bool keepSelection) {
     setPasteOffered(false);
     CurrentMainWindowPort().SetStatusText(QStringLiteral("Идет заполнение планшета."));
-    RoundingDigits = StoredRoundingDigits();
     copyPending_ = false;
     cutPending_ = false;
     if (!keepSelection) {

@@ -96,7 +96,9 @@ void PrintCardChoices(jet::Database& database, RecordCardState& state) {
 
 void SetTitle(jet::Database& database, RecordCardState& state) {
     const int mode = state.mode;
-    const auto caption = [](int m) { return RefItemCaption[static_cast<std::size_t>(m)]; };
+    const auto caption = [](int m) {
+        return ProgramTables().itemCaption[static_cast<std::size_t>(m)];
+    };
     switch (mode) {
         case ref_mode::Search:
             state.title = QStringLiteral("Найти: ") + SearchWindowCaption;

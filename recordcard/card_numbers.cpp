@@ -7,7 +7,6 @@
 #include "common/figure_text.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
-#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/rule_rounding.h"
@@ -69,13 +68,13 @@ void VatFromSum(jet::Database& database, RecordCardState& state) {
     }
     const double sum = CardNumber(*sumText);
     *withVat = FigureText(
-        jet::RoundHalfEven(sum * VatPercent(database, state) / 100 + sum, RoundingDigits));
+        jet::RoundHalfEven(sum * VatPercent(database, state) / 100 + sum, StoredRoundingDigits()));
 }
 
 // Rounding digits of a cell row: its rule less one; without a rule the precision setting.
 int RowDigits(const jet::Recordset& row) {
     const int rule = row.value(QStringLiteral("rule_okr")).toInt();
-    return rule <= 0 ? RoundingDigits : rule - 1;
+    return rule <= 0 ? StoredRoundingDigits() : rule - 1;
 }
 
 // Eaters of a cell row from its per-eater and total quantities.
@@ -119,8 +118,8 @@ void SumAndVatFromPrice(jet::Database& database, RecordCardState& state) {
         }
         return;
     }
-    *sum = FigureText(
-        jet::RoundHalfEven(CardNumber(quantity->text) * CardNumber(price->text), RoundingDigits));
+    *sum = FigureText(jet::RoundHalfEven(CardNumber(quantity->text) * CardNumber(price->text),
+                                         StoredRoundingDigits()));
     VatFromSum(database, state);
 }
 
@@ -134,7 +133,8 @@ void PriceAndVatFromSum(jet::Database& database, RecordCardState& state) {
     const double quantity = CardNumber(quantityRow->text);
     VatFromSum(database, state);
     if (quantity != 0) {
-        price->text = FigureText(jet::RoundHalfEven(CardNumber(*sum) / quantity, RoundingDigits));
+        price->text =
+            FigureText(jet::RoundHalfEven(CardNumber(*sum) / quantity, StoredRoundingDigits()));
     }
 }
 

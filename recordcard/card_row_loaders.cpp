@@ -6,7 +6,6 @@
 
 #include "common/figure_text.h"
 #include "common/program_switches.h"
-#include "common/program_values.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
@@ -178,7 +177,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
             LoadVitaminValue(database, state, field);
         }
     }
-    if (i == RefNameFieldIndex[static_cast<std::size_t>(mode)]) {
+    if (i == ProgramTables().nameFieldIndex[static_cast<std::size_t>(mode)]) {
         state.recordNameText = field.text;
     }
     if (row.role == FieldRole::LineSum) {
@@ -192,8 +191,8 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
             priceRow ? RecordValue(state, rows[static_cast<std::size_t>(*priceRow)].column)
                      : std::nullopt;
         if (IsLoaded(state) && quantity && price) {
-            field.text = FigureText(
-                jet::RoundHalfEven(quantity->toDouble() * price->toDouble(), RoundingDigits));
+            field.text = FigureText(jet::RoundHalfEven(quantity->toDouble() * price->toDouble(),
+                                                       StoredRoundingDigits()));
         }
     }
     if (mode == ref_mode::OutputsCard) {
@@ -367,7 +366,7 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     } else if (mode == ref_mode::Outputs && role == FieldRole::Dish) {
         SelectListById(field, state.request.filterId);
     }
-    if (i == RefNameFieldIndex[static_cast<std::size_t>(mode)]) {
+    if (i == ProgramTables().nameFieldIndex[static_cast<std::size_t>(mode)]) {
         state.recordNameText = field.text;
     }
 }
@@ -470,7 +469,7 @@ void LoadLongTextRow(RecordCardState& state, int i) {
             field.tag = field.text;
         }
     }
-    if (i == RefNameFieldIndex[static_cast<std::size_t>(state.mode)]) {
+    if (i == ProgramTables().nameFieldIndex[static_cast<std::size_t>(state.mode)]) {
         state.recordNameText = field.text;
     }
 }

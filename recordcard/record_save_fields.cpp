@@ -115,8 +115,8 @@ bool NumberPasses(const SaveRun& run, int i, const QString& text) {
 // the row a copy was made from is not.
 bool TextDuplicate(SaveRun& run, int i, const QString& text) {
     const int mode = run.state.mode;
-    const QString table = RefTableName[static_cast<std::size_t>(mode)];
-    const QString key = RefKeyField[static_cast<std::size_t>(mode)];
+    const QString table = ProgramTables().tableName[static_cast<std::size_t>(mode)];
+    const QString key = ProgramTables().keyField[static_cast<std::size_t>(mode)];
     const QString column = run.state.fields[static_cast<std::size_t>(i)].row.column;
     const bool whole = run.state.fields[static_cast<std::size_t>(i)].row.numberKind == 1;
     QString sql = QStringLiteral("SELECT %1.%2 AS found FROM %1 WHERE %1.%2=?").arg(table, column);

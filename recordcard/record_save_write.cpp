@@ -36,14 +36,16 @@ int TableMode(int mode) {
 
 QString SaveTable(int mode) {
     const int index = TableMode(mode);
-    return index >= 0 && index <= kLastMode ? RefTableName[static_cast<std::size_t>(index)]
-                                            : QString();
+    return index >= 0 && index <= kLastMode
+               ? ProgramTables().tableName[static_cast<std::size_t>(index)]
+               : QString();
 }
 
 QString SaveKey(int mode) {
     const int index = TableMode(mode);
-    return index >= 0 && index <= kLastMode ? RefKeyField[static_cast<std::size_t>(index)]
-                                            : QString();
+    return index >= 0 && index <= kLastMode
+               ? ProgramTables().keyField[static_cast<std::size_t>(index)]
+               : QString();
 }
 
 bool ColumnHoldsExactly(int type, int size, const QString& text) {

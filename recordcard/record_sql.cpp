@@ -8,9 +8,9 @@ namespace {
 // "SeLECT * FROM t WHERE ((t.key)=id);" of the registry entry of `entry`.
 QString StandardSql(int entry, std::int32_t recordId,
                     const QString& select = QStringLiteral("SeLECT * FROM ")) {
-    const QString& table = RefTableName[entry];
+    const QString& table = ProgramTables().tableName[entry];
     return select + table + QStringLiteral(" WHERE ((") + table + QLatin1Char('.') +
-           RefKeyField[entry] + QStringLiteral(")=") + QString::number(recordId) +
+           ProgramTables().keyField[entry] + QStringLiteral(")=") + QString::number(recordId) +
            QStringLiteral(");");
 }
 
@@ -29,8 +29,8 @@ QString BuildRecordSql(int mode, std::int32_t recordId, const RequirementCell& c
         case ref_mode::Dishes:
             return StandardSql(ref_mode::TechCards, recordId, QStringLiteral("SELECT * FROM "));
         case ref_mode::Norms:
-            return QStringLiteral("SeLECT * FROM ") + RefTableName[ref_mode::Norms] +
-                   QStringLiteral(" WHERE ((") + RefTableName[ref_mode::Norms] +
+            return QStringLiteral("SeLECT * FROM ") + ProgramTables().tableName[ref_mode::Norms] +
+                   QStringLiteral(" WHERE ((") + ProgramTables().tableName[ref_mode::Norms] +
                    QStringLiteral(".id)=") + QString::number(recordId) + QStringLiteral(");");
         case ref_mode::DayMenus:
             return StandardSql(ref_mode::DayMenuLines, recordId);

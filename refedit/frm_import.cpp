@@ -16,7 +16,6 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/ref_mode.h"
-#include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "common/table_registry.h"
 #include "platform/jet/error.h"
@@ -118,8 +117,9 @@ frmImport::frmImport(std::int32_t storeId, std::int32_t menuTypeId, QWidget* par
 bool frmImport::Form_Load() {
     jet::Database& database = AppDatabase();
     target_.mode = RefKind;
-    target_.table = target_.mode >= 0 && target_.mode <= kLastMode ? RefTableName[target_.mode]
-                                                                   : QString();
+    target_.table = target_.mode >= 0 && target_.mode <= kLastMode
+                        ? ProgramTables().tableName[target_.mode]
+                        : QString();
     target_.layout = refedit::ImportLayoutOf(database, target_.mode);
     if (target_.layout.empty()) {
         return false;
@@ -312,7 +312,8 @@ void ShowImportWindow(frmSprav& window) {
         ui::MsgBox(QStringLiteral("Выберите тип меню."), ui::Icon::Warning);
         return;
     }
-    frmImport dialog(ImportStoreId, mode == ref_mode::PlanDays ? *chosen : 0, &window);
+    frmImport dialog(mode == ref_mode::Stock ? *chosen : 0,
+                     mode == ref_mode::PlanDays ? *chosen : 0, &window);
     if (!dialog.Form_Load()) {
         return;
     }

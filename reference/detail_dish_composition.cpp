@@ -8,7 +8,6 @@
 #include "calc/work_queries.h"
 #include "common/figure_text.h"
 #include "common/program_switches.h"
-#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/skipped_error.h"
 #include "platform/jet/querydefs.h"
@@ -69,7 +68,7 @@ void CreatePriceQueries(jet::Database& database, const QString& lines, const QSt
     CreateQuery(database, costName,
                 QStringLiteral("select max(st1) as st,pid from (SELECT distinct s.id_product AS "
                                "pid, round(s.cost/koef,") +
-                    QString::number(RoundingDigits) + QStringLiteral(") AS st1 FROM ((") +
+                    QString::number(StoredRoundingDigits()) + QStringLiteral(") AS st1 FROM ((") +
                     maxName + QStringLiteral(" LEFT JOIN storage AS s ON ") + maxName +
                     QStringLiteral(".[id_product]=s.id_product) LEFT JOIN ed_izmer AS e ON "
                                    "e.id=s.id_ed_izmer) left join receipt as r on "
@@ -80,7 +79,7 @@ void CreatePriceQueries(jet::Database& database, const QString& lines, const QSt
 }
 
 QString ListingHead(const QString& lines) {
-    const QString rd = QString::number(RoundingDigits);
+    const QString rd = QString::number(StoredRoundingDigits());
     return QStringLiteral("SELECT ") + lines +
            QStringLiteral(".*,iif(isvariant=-1,\"   или \" & pname,iif(iscomment=-1,comment,"
                           "pname)) as prod, iif(not (st*") +
@@ -126,7 +125,7 @@ std::optional<QString> NestedCost(jet::Database& database, std::int32_t cardId, 
     SkipAndLogErrors([&] {
         if (const std::optional<double> cost =
                 CalcRequirementReceiptCost(database, 0, cardId, grams, today)) {
-            text = FigureText(jet::RoundHalfEven(*cost, RoundingDigits));
+            text = FigureText(jet::RoundHalfEven(*cost, StoredRoundingDigits()));
         }
     });
     return text;
@@ -327,7 +326,7 @@ private:
         }
         const double gross = CellNumber(row.cells.size() > 3 ? row.cells[3].text : QString());
         return FigureText(jet::RoundHalfEven(
-            jet::RoundHalfEven(price->toDouble(), RoundingDigits) * gross, RoundingDigits));
+            jet::RoundHalfEven(price->toDouble(), digits_) * gross, digits_));
     }
 
     QString VitaminCell(const jet::Recordset& rows, const QString& shortName, const DetailRow& row,
@@ -407,7 +406,7 @@ private:
         }
         if (nested && costPosition_ != 0) {
             const float grams = static_cast<float>(jet::RoundHalfEven(
-                rows.value(QStringLiteral("nettto")).toDouble(), RoundingDigits));
+                rows.value(QStringLiteral("nettto")).toDouble(), digits_));
             row.cells[costPosition_].text =
                 NestedCost(database_, rows.value(QStringLiteral("pid")).toInt(), grams, today_)
                     .value_or(QString());
@@ -420,6 +419,7 @@ private:
     const ListColumnLayout& layout_;
     QDate today_;
     bool seasonal_ = false;
+    int digits_ = StoredRoundingDigits();
     std::vector<ShownVitamin> vitamins_;
     QString firstProduct_;
     std::size_t costPosition_ = 0;

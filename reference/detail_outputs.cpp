@@ -5,7 +5,7 @@
 #include "calc/requirement_receipt_cost.h"
 #include "calc/sql_values.h"
 #include "common/figure_text.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/skipped_error.h"
 #include "reference/master_rows.h"
 
@@ -114,7 +114,7 @@ DetailRow DishOutputRow(jet::Database& database, std::int32_t dishId, std::int32
         const std::optional<jet::Value> price = OptionalField(rows, QStringLiteral("price"));
         Put(row, k,
             price && !price->isNull()
-                ? FigureText(jet::RoundHalfEven(price->toDouble(), RoundingDigits))
+                ? FigureText(jet::RoundHalfEven(price->toDouble(), StoredRoundingDigits()))
                 : QStringLiteral("0"));
     });
     if (!found) {
@@ -129,7 +129,8 @@ DetailRow DishOutputRow(jet::Database& database, std::int32_t dishId, std::int32
         SkipAndLogErrors([&] {
             if (const std::optional<double> cost =
                     CalcRequirementReceiptCost(database, 0, dishId, weight, today)) {
-                Put(row, costPosition, FigureText(jet::RoundHalfEven(*cost, RoundingDigits)));
+                Put(row, costPosition,
+                    FigureText(jet::RoundHalfEven(*cost, StoredRoundingDigits())));
             }
         });
     }

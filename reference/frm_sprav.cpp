@@ -53,7 +53,8 @@ frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
     periodSetupPending_ = true;
     windowMode_ = static_cast<std::uint8_t>(RefKind);
     firstActivationPending_ = true;
-    setWindowTitle(windowMode_ <= kLastMode ? RefWindowCaption[windowMode_] : QString());
+    setWindowTitle(windowMode_ <= kLastMode ? ProgramTables().windowCaption[windowMode_]
+                                            : QString());
     BuildControls();
     // The period: the last week, or the one a journal was left with.
     periodStart_->setDate(QDate::currentDate().addDays(-7));

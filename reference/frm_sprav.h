@@ -159,6 +159,8 @@ private:
     bool masterSortDescending_ = false;
     bool detailSortDescending_ = false;
     int masterSelectedIndex_ = 0;
+    // Set while the activation runs the master click, which then keeps the remembered row.
+    bool keepMasterRowIndex_ = false;
     int detailSelectedIndex_ = 0;
     bool firstActivationPending_ = true;
     bool periodSetupPending_ = true;

@@ -206,11 +206,6 @@ void frmSprav::Import() {
     if (!seams.ShowImportWindow) {
         return;
     }
-    if (windowMode_ == ref_mode::Stock) {
-        if (const auto store = FilterValue()) {
-            ImportStoreId = *store;
-        }
-    }
     RefKind = windowMode_;
     seams.ShowImportWindow(*this);
     Form_Activate();

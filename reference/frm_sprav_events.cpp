@@ -113,7 +113,7 @@ void frmSprav::RestartSearch(bool fromSelectedRow) {
 void frmSprav::UpdateCurrentRow() {
     ShowRowStatus(master_);
     QTreeWidgetItem* row = master_->currentItem();
-    if (!KeepMasterRowIndex && row != nullptr) {
+    if (!keepMasterRowIndex_ && row != nullptr) {
         masterSelectedIndex_ = Position(master_, row);
     }
     RestartSearch(true);

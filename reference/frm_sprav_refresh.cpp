@@ -172,9 +172,9 @@ void frmSprav::Form_Activate() {
             periodSetupPending_ = false;
             ArrangePeriodPickers();
         }
-        KeepMasterRowIndex = true;
+        keepMasterRowIndex_ = true;
         UpdateCurrentRow();
-        KeepMasterRowIndex = false;
+        keepMasterRowIndex_ = false;
     }
     if (windowMode_ == ref_mode::PlanDays && FilterValue()) {
         CreatePlanDays(AppDatabase(), *FilterValue(), 0);

@@ -118,7 +118,7 @@ QString SheetName(int mode) {
     if (mode == ref_mode::VitaminContents) {
         return QStringLiteral("Содержание витаминов");
     }
-    QString name = QString(RefWindowCaption[mode]).remove(QLatin1Char(':'));
+    QString name = QString(ProgramTables().windowCaption[mode]).remove(QLatin1Char(':'));
     return CutSheetName(MakeSheetName(name, QString()));
 }
 

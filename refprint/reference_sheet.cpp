@@ -21,8 +21,9 @@ QString OneLine(QString text) {
 }
 
 QStringList VitaminHeadings(jet::Database& database) {
-    VitaminColumnCaptions(database, 0, false, false, 0);
-    return VitaminColumnLists[0].split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    VitaminColumnLists lists;
+    VitaminColumnCaptions(database, lists, 0, false, false, 0);
+    return lists[0].split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
 // Removes the sheet columns of the list columns the choice leaves out; returns how many.
@@ -43,9 +44,10 @@ int DeleteLeftOutColumns(sheet::Worksheet& ws, int mode, int lastColumn, int num
 }
 
 void WriteTitle(sheet::Worksheet& ws, int mode) {
-    const QString title = mode == ref_mode::VitaminContents
-                              ? QStringLiteral("Содержание витаминов и минералов")
-                              : QString(RefWindowCaption[mode]).remove(QLatin1Char(':'));
+    const QString title =
+        mode == ref_mode::VitaminContents
+            ? QStringLiteral("Содержание витаминов и минералов")
+            : QString(ProgramTables().windowCaption[mode]).remove(QLatin1Char(':'));
     sheet::Range cell = ws.Cells(1, 1);
     cell.setValue(QStringLiteral("'") + title);
     cell.font().setBold(true);

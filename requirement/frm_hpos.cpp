@@ -271,9 +271,9 @@ void frmHPos::Form_Load() {
         settings::ReadSettingText(settings::kUserSection, QStringLiteral("bludo_prod"), {});
     check1_->setChecked(allDishes.isEmpty() || allDishes == QLatin1String("1"));
 
-    QString caption = RefWindowCaption[ref_mode::Requirement];
+    QString caption = ProgramTables().windowCaption[ref_mode::Requirement];
     try {
-        caption = RequirementCaption(database, RefWindowCaption[RequirementCallerKind],
+        caption = RequirementCaption(database, ProgramTables().windowCaption[RequirementCallerKind],
                                      ownDayMenuId_, ownCopyId_);
     } catch (const jet::Error& error) {
         LogSkippedError(error);

@@ -6,7 +6,6 @@
 
 #include "calc/requirement_plan_cost.h"
 #include "common/program_switches.h"
-#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "requirement/category_cost.h"
 
@@ -115,7 +114,7 @@ std::int32_t MealOf(const jet::Value& meal) {
 // One eater's planned-price cost of each dish, type of eaters and meal of a working copy, from
 // one reading of all its lines: the cost CalcRequirementPlanCost gives line by line, where each
 // distinct product, output and gross grams of the meal's lines and of those without a meal costs
-// its grams at the planned price per gram, rounded to RoundingDigits, and the sum is rounded
+// its grams at the planned price per gram, rounded to StoredRoundingDigits, and the sum is rounded
 // again.
 class PlannedDishCosts {
 public:
@@ -132,7 +131,7 @@ public:
                       rows.value(QStringLiteral("output")), rows.value(QStringLiteral("kol")),
                       LineCost(rows.value(QStringLiteral("plpris")),
                                rows.value(QStringLiteral("koef")),
-                               rows.value(QStringLiteral("kol")))};
+                               rows.value(QStringLiteral("kol")), digits_)};
             lines_[{rows.value(QStringLiteral("id_card")).toInt(),
                     rows.value(QStringLiteral("id_type_eating")).toInt()}]
                 .push_back({meal.isNull() ? std::optional<std::int32_t>() : meal.toInt(), line});
@@ -160,7 +159,7 @@ public:
                 any = true;
             }
         }
-        const double cost = any ? jet::RoundHalfEven(sum, RoundingDigits) : 0;
+        const double cost = any ? jet::RoundHalfEven(sum, digits_) : 0;
         costs_.emplace(key, cost);
         return cost;
     }
@@ -175,12 +174,12 @@ private:
 
     // Null, or a unit without grams, costs nothing.
     static double LineCost(const jet::Value& price, const jet::Value& unitGrams,
-                           const jet::Value& gross) {
+                           const jet::Value& gross, int digits) {
         if (price.isNull() || unitGrams.isNull() || gross.isNull() || unitGrams.toDouble() == 0) {
             return 0;
         }
         return jet::RoundHalfEven(price.toDouble() / unitGrams.toDouble() * gross.toDouble(),
-                                  RoundingDigits);
+                                  digits);
     }
     // A value as the distinct lines tell values apart, Null apart from every number.
     static QString Key(const jet::Value& value) {
@@ -191,6 +190,7 @@ private:
              std::vector<std::pair<std::optional<std::int32_t>, Line>>>
         lines_;
     std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, double> costs_;
+    const int digits_ = StoredRoundingDigits();
 };
 
 RequirementCost Failed(const QString& failure) {
@@ -237,7 +237,7 @@ RequirementCost CostByCategory(jet::Database& database, std::int32_t dayMenuId, 
     }
     unpriced.removeDuplicates();
     unpriced.sort(Qt::CaseInsensitive);
-    return {jet::RoundHalfEven(total, RoundingDigits),
+    return {jet::RoundHalfEven(total, StoredRoundingDigits()),
             {},
             unpriced,
             BasisText(database, CostMethod::LotPrices, storeId)};
@@ -285,8 +285,10 @@ std::vector<RequirementCost> CalcEaterCosts(jet::Database& database, std::int32_
             const QString basis = BasisText(database, CostMethod::LotPrices, storeId);
             for (const CategoryCost& ration : CalcCategoryCosts(database, {0, requirementId, false},
                                                                 typeEatingIds, onDate, storeId)) {
-                costs.push_back(
-                    {jet::RoundHalfEven(ration.cost, RoundingDigits), {}, ration.unpriced, basis});
+                costs.push_back({jet::RoundHalfEven(ration.cost, StoredRoundingDigits()),
+                                 {},
+                                 ration.unpriced,
+                                 basis});
             }
             return costs;
         }
@@ -351,7 +353,7 @@ RequirementCost CalcRequirementSum(jet::Database& database, std::int32_t dayMenu
                                       : DishLineCost(database, *costing->method,
                                                      {workId, true, card, type}, meal));
         }
-        return {jet::RoundHalfEven(total, RoundingDigits),
+        return {jet::RoundHalfEven(total, StoredRoundingDigits()),
                 {},
                 {},
                 BasisText(database, *costing->method, storeId)};

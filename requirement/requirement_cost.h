@@ -29,7 +29,7 @@ struct RequirementCost {
 // day menu's date, of store `storeId` or every store for 0: per type of eaters the day menu
 // counts eaters of (a count of 0 included), in the order of their ids, its lines' quantities
 // for all eaters priced in the products' own units (CalcCategoryCostConv); the sum rounded
-// once to RoundingDigits. Lines of a type the day menu counts none of are not costed.
+// once to StoredRoundingDigits. Lines of a type the day menu counts none of are not costed.
 RequirementCost CalcCostByCategory(jet::Database& database, std::int32_t dayMenuId,
                                    std::int32_t workId, std::int32_t storeId);
 
@@ -37,7 +37,7 @@ RequirementCost CalcCostByCategory(jet::Database& database, std::int32_t dayMenu
 // `requirementId`, by the cost method of day menu `dayMenuId` (its filtr, read by whether store
 // accounting is kept):
 // - last receipt prices: CalcCategoryCost at `onDate` in store `storeId`, rounded to
-//   RoundingDigits;
+//   StoredRoundingDigits;
 // - planned product prices: per dish line of the requirement's day menus, the planned cost of
 //   the dish's lines of that line's meal (CalcRequirementPlanCost);
 // - planned dish costs: per dish line, each distinct output of the dish's lines of that meal
@@ -53,7 +53,7 @@ std::vector<RequirementCost> CalcEaterCosts(jet::Database& database, std::int32_
                                             const QDate& onDate, std::int32_t requirementId,
                                             std::int32_t storeId);
 
-// The sum of working copy `workId` of day menu `dayMenuId`, rounded to RoundingDigits, by the
+// The sum of working copy `workId` of day menu `dayMenuId`, rounded to StoredRoundingDigits, by the
 // day menu's cost method: last receipt prices: CalcCostByCategory; planned product prices or
 // dish costs: per dish line of the day menu and type of eaters counted on it, one eater's cost
 // of the line as CalcEaterCost gives it times that line's own eaters.

@@ -53,7 +53,6 @@ FrmParamMT::FrmParamMT(bool compact, QWidget* parent)
       compact_(compact) {
     setObjectName(QStringLiteral("FrmParamMT"));
     setWindowTitle(QStringLiteral("Параметры печати меню-требования"));
-    PrintParamsConfirmed = 0;
 
     auto* frame = new QGroupBox(QStringLiteral("Настройки"), this);
     auto* options = new QVBoxLayout;
@@ -104,7 +103,6 @@ FrmParamMT::FrmParamMT(bool compact, QWidget* parent)
 
     connect(ok, &QPushButton::clicked, this, &FrmParamMT::Ok_Click);
     connect(cancel, &QPushButton::clicked, this, [this] {
-        PrintParamsConfirmed = 0;
         reject();
     });
     connect(help, &QPushButton::clicked, this, [] { OpenUserManual(); });
@@ -143,7 +141,6 @@ void FrmParamMT::Check1_Click(int index) {
 }
 
 void FrmParamMT::Ok_Click() {
-    PrintParamsConfirmed = -1;
     PrintParams params;
     params.dub = Check1_[0]->isChecked() ? 1 : 0;
     params.prodMT = Check1_[1]->isChecked() ? 1 : 0;
@@ -171,8 +168,6 @@ void FrmParamMT::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ConfirmPrintParams(QWidget* parent, bool compact) {
-    PrintParamsConfirmed = 0;
     FrmParamMT dialog(compact, parent);
-    dialog.exec();
-    return PrintParamsConfirmed != 0;
+    return dialog.exec() == QDialog::Accepted;
 }

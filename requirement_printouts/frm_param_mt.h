@@ -1,16 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <cstdint>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-
-// The answer of the print parameters dialog: -1 confirmed, 0 not (loading, Cancel and the
-// close box leave it 0).
-inline std::int16_t PrintParamsConfirmed = 0;
 
 // "Параметры печати меню-требования": the five print options and the three font sizes of the
 // menu-requirement printouts. The compact form (the official form's) offers only the heading
@@ -40,6 +35,6 @@ private:
     QToolButton* Down_[3];
 };
 
-// Opens the dialog as its callers do: the flag cleared, the dialog shown modally; true when
-// the user confirmed.
+// Opens the dialog modally as its callers do; true when the user confirmed with OK (Cancel and
+// the close box do not).
 bool ConfirmPrintParams(QWidget* parent, bool compact);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "common/message_box.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/unpriced_note.h"
 #include "platform/sheet/workbook.h"
@@ -55,7 +55,7 @@ PrintFormOptions ReadPrintFormOptions(bool gross) {
     options.totalFontSize = settings.totals;
     options.portionLayout = settings.portionQuantity ? 1 : 0;
     options.repeatHeader = HeadingRepeatedOnEachPage();
-    options.roundingDigits = RoundingDigits;
+    options.roundingDigits = StoredRoundingDigits();
     options.gross = gross;
     return options;
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/main_window_port.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/sheet_helpers.h"
 #include "common/unpriced_note.h"
 #include "platform/jet/recordset.h"
@@ -20,7 +20,7 @@ constexpr int kLastTemplateBlockColumn = 12;
 constexpr int kCostColumn = 19;
 
 double Rounded(double value) {
-    return jet::RoundHalfEven(value, RoundingDigits);
+    return jet::RoundHalfEven(value, StoredRoundingDigits());
 }
 
 struct BlockCategory {

@@ -70,7 +70,7 @@ void SetRequirementStatus(jet::Database& database, std::int32_t expenseId, int s
 std::optional<DocumentOkChoice> AskDocumentOk(int kind) {
     const bool order = kind == ref_mode::Orders;
     const QString verb = order ? QStringLiteral("Утвердить") : QStringLiteral("Выполнить");
-    const QString text = verb + QLatin1Char(' ') + RefItemCaption[kind].toLower() +
+    const QString text = verb + QLatin1Char(' ') + ProgramTables().itemCaption[kind].toLower() +
                          QStringLiteral("? \"Да\" - ") + verb.toLower() +
                          QStringLiteral(
                              ", \"Нет\" - сохранить как черновик, \"Отмена\" - "

@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "common/list_cell_text.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"
 #include "common/skipped_error.h"
@@ -92,13 +92,13 @@ std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32
         const int decimals = DecimalsOfRule(
             LookupValue(database, QStringLiteral("select rule_okr from products where id=?"),
                         {lines.value(QStringLiteral("id"))}, QStringLiteral("rule_okr")));
-        printed.push_back(
-            {lines.value(QStringLiteral("pname")).toString(),
-             lines.value(QStringLiteral("ename")).toString(),
-             lines.value(QStringLiteral("cost")).toDouble(),
-             RoundByRule(lines.value(QStringLiteral("q")).toDouble(), decimals),
-             jet::RoundHalfEven(lines.value(QStringLiteral("summ")).toDouble(), RoundingDigits),
-             lines.value(QStringLiteral("why")).toString()});
+        printed.push_back({lines.value(QStringLiteral("pname")).toString(),
+                           lines.value(QStringLiteral("ename")).toString(),
+                           lines.value(QStringLiteral("cost")).toDouble(),
+                           RoundByRule(lines.value(QStringLiteral("q")).toDouble(), decimals),
+                           jet::RoundHalfEven(lines.value(QStringLiteral("summ")).toDouble(),
+                                              StoredRoundingDigits()),
+                           lines.value(QStringLiteral("why")).toString()});
     }
     return printed;
 }

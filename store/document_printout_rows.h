@@ -29,6 +29,6 @@ std::vector<DocumentPrintedRow> GroupListRows(jet::Database& database,
                                       const std::vector<QStringList>& listRows, int sumColumn);
 
 // The printed rows of a stored write-off, by product name: its lines of one product, unit,
-// price and reason add up into one row; sums are rounded to RoundingDigits (halves to even).
+// price and reason add up into one row; sums are rounded to StoredRoundingDigits (halves to even).
 // Errors of the query go to the caller.
 std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId);

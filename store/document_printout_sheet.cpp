@@ -2,7 +2,7 @@
 
 #include "common/amount_in_words.h"
 #include "common/figure_text.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/ref_mode.h"
 #include "common/sheet_helpers.h"
 #include "platform/jet/value.h"
@@ -170,7 +170,8 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     }
     const int last = r;
     for (int totalRow : {last + 1, last + 2}) {
-        ws.Cells(totalRow, kSumColumn).setValue(jet::RoundHalfEven(totalSum, RoundingDigits));
+        ws.Cells(totalRow, kSumColumn)
+            .setValue(jet::RoundHalfEven(totalSum, StoredRoundingDigits()));
         ws.Cells(totalRow, kQuantityColumn).setValue(totalQuantity);
     }
     const QString words = AmountInWords(jet::RoundHalfEven(totalSum, 4), true, currency);

@@ -4,7 +4,7 @@
 #include "calc/requirement_receipt_cost.h"
 #include "common/figure_text.h"
 #include "common/list_cell_text.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 
@@ -96,7 +96,7 @@ bool IsMoneyField(int kind, const QString& field) {
 }
 
 double Rounded(double value) {
-    return jet::RoundHalfEven(value, RoundingDigits);
+    return jet::RoundHalfEven(value, StoredRoundingDigits());
 }
 
 // A day-menu row's portion: its cost and sum cells wait for the costs of all portions.

@@ -12,7 +12,7 @@
 
 // The rows list of a store document: one list row per row of the kind's rows query, in the
 // query's order, one cell per layout column after the first. Money cells are rounded to
-// RoundingDigits half to even; texts show on one line.
+// StoredRoundingDigits half to even; texts show on one line.
 
 // How the portions of a day menu are priced.
 enum class CostBasis {

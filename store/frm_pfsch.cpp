@@ -32,7 +32,6 @@
 #include "store/expired_write_off_fill.h"
 #include "store/header_values.h"
 #include "store/save_error.h"
-#include "store/store_handovers.h"
 
 namespace {
 
@@ -449,7 +448,7 @@ void frmPFSch::StoreNormCopyAtOnce() {
     copy_ = false;
     copySourceId_ = 0;
     CopyRowFlag = false;
-    NormCopyPending = true;
+    normCopyPending_ = true;
     CurrentDocumentId = documentId_;
 }
 

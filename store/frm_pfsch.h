@@ -42,6 +42,8 @@ public:
     // The stored header's id; 0 while the document is new or an unstored copy.
     std::int32_t documentId() const { return documentId_; }
     bool hasUnsavedChanges() const { return hasUnsavedChanges_; }
+    // A nutrition norm this editor stored by copying, with its rows, awaits OK.
+    bool normCopyPending() const { return normCopyPending_; }
 
     // The control of header field `i`, and its caption.
     QWidget* FieldControl(int i) const;
@@ -155,6 +157,7 @@ private:
     bool autoExpense_ = false;
     std::optional<HeaderSaveRequest> pendingSave_;  // written inside an open transaction
     bool copy_ = false;
+    bool normCopyPending_ = false;
     bool loaded_ = false;
     bool hasUnsavedChanges_ = false;
     bool starred_ = false;  // the title shows the unsaved mark

@@ -24,7 +24,6 @@
 #include "store/frm_pfsch.h"
 #include "store/row_card_handover.h"
 #include "store/store_document_editor.h"
-#include "store/store_handovers.h"
 
 namespace {
 
@@ -37,13 +36,13 @@ const QString kParentsMenu = QStringLiteral("Меню для родителей"
 void frmPFSch::OkClicked() {
     const bool norm = layout_.kind == ref_mode::Norms;
     const bool modified =
-        norm ? NormOkWritesHeader(hasUnsavedChanges_, copy_, NormCopyPending) : hasUnsavedChanges_;
+        norm ? NormOkWritesHeader(hasUnsavedChanges_, copy_, normCopyPending_) : hasUnsavedChanges_;
     if (modified) {
         hasUnsavedChanges_ = true;
         if (!SaveHeaderNow()) {
             return;
         }
-        NormCopyPending = false;
+        normCopyPending_ = false;
     }
     if (norm) {
         CloseAfterOk();
@@ -124,11 +123,11 @@ void frmPFSch::CloseAfterOk() {
 }
 
 void frmPFSch::DropPendingNormCopy() {
-    if (layout_.kind != ref_mode::Norms || !NormCopyPending || documentId_ == 0) {
+    if (layout_.kind != ref_mode::Norms || !normCopyPending_ || documentId_ == 0) {
         return;
     }
     if (DeleteNormCopy(database_, documentId_)) {
-        NormCopyPending = false;
+        normCopyPending_ = false;
         documentId_ = 0;
         headerSaved_ = false;
     }

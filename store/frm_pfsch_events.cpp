@@ -30,7 +30,6 @@
 #include "platform/settings/settings.h"
 #include "store/document_totals.h"
 #include "store/frm_pfsch.h"
-#include "store/store_handovers.h"
 
 namespace {
 
@@ -227,15 +226,12 @@ HeaderSaveRequest frmPFSch::CollectHeader() const {
             request.norm.groupNames << combo->itemText(i);
         }
         request.norm.currentDocumentId = copy_ ? 0 : documentId_;
-        request.norm.copyPending = NormCopyPending;
+        request.norm.copyPending = normCopyPending_;
     }
     return request;
 }
 
 void frmPFSch::ShowNormSteps(const HeaderSaveResult& saved) {
-    if (saved.listFilterId) {
-        ListFilterId = *saved.listFilterId;
-    }
     if (!saved.norm) {
         return;
     }

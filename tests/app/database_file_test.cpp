@@ -288,8 +288,7 @@ TEST_F(DatabaseFileCommandsTest, MovingToANewDatabaseWorksOnWithIt) {
 }
 
 TEST_F(DatabaseFileCommandsTest, DriveChoiceNeedsAnExistingDrive) {
-    SelectedDrive = scratchPath("нет такого");
-    frmDrive drive;
+    frmDrive drive(scratchPath("нет такого"));
     drive.Drive1()->setCurrentText(scratchPath("нет такого"));
     drive.OKButton_Click();
     EXPECT_EQ(messages(), QStringList{"Выбранный диск не существует, либо не готов носитель. "
@@ -298,9 +297,9 @@ TEST_F(DatabaseFileCommandsTest, DriveChoiceNeedsAnExistingDrive) {
     drive.Drive1()->setCurrentText(programFolder());
     drive.OKButton_Click();
     EXPECT_EQ(DialogConfirmed, -1);
-    EXPECT_EQ(SelectedDrive, programFolder());
+    EXPECT_EQ(drive.drive(), programFolder());
 
-    frmDrive cancelled;
+    frmDrive cancelled(programFolder());
     cancelled.CancelButton_Click();
-    EXPECT_EQ(SelectedDrive, "");
+    EXPECT_EQ(cancelled.drive(), "");
 }

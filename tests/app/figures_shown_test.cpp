@@ -74,7 +74,7 @@ protected:
              "update quantity_eating set quantity=17 where id_type_eating=2",
              "update storage set cost=cost+0.2"});
         AddResidueDocuments();
-        RoundingDigits = 2;
+        StoreRoundingDigits(2);
         SetMainWindowPort(&port_);
     }
     void TearDown() override {
@@ -162,7 +162,7 @@ protected:
     QuietPort port_;
 };
 
-// Money shows at most RoundingDigits decimals, quantities at most their rule's three.
+// Money shows at most the rounding setting's decimals, quantities at most their rule's three.
 TEST_F(FiguresShownTest, EveryDocumentWindowShowsItsFiguresRounded) {
     const struct {
         const char* name;

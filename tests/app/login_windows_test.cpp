@@ -18,12 +18,10 @@ protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
         scoped_.emplace(presenter_);
-        PasswordSetMode = false;
     }
     void TearDown() override {
         CloseAllWindows();
         CloseAppDatabase();
-        PasswordSetMode = false;
         scoped_.reset();
         ProgramFolderTest::TearDown();
     }
@@ -34,7 +32,7 @@ protected:
 
 TEST_F(LoginWindowsTest, StartUpWindowAcceptsOnlyTheStoredPassword) {
     SetProgramPassword("Пароль");
-    frmLogin login;
+    frmLogin login(frmLogin::Purpose::CheckPassword);
     EXPECT_EQ(login.windowTitle(), "Нутрикон");
     EXPECT_EQ(login.txtPassword()->echoMode(), QLineEdit::Password);
     login.show();
@@ -50,7 +48,7 @@ TEST_F(LoginWindowsTest, StartUpWindowAcceptsOnlyTheStoredPassword) {
     EXPECT_TRUE(login.Ok);
     EXPECT_FALSE(login.isVisible());
 
-    frmLogin cancelled;
+    frmLogin cancelled(frmLogin::Purpose::CheckPassword);
     cancelled.show();
     cancelled.txtPassword()->setText("Пароль");
     cancelled.cmdCancel_Click();
@@ -59,7 +57,6 @@ TEST_F(LoginWindowsTest, StartUpWindowAcceptsOnlyTheStoredPassword) {
 }
 
 TEST_F(LoginWindowsTest, SettingTheMenuPasswordAsksForItTwice) {
-    PasswordSetMode = true;
     struct Case {
         QString first;
         std::optional<QString> repeated;  // nothing: the confirmation is cancelled
@@ -74,7 +71,7 @@ TEST_F(LoginWindowsTest, SettingTheMenuPasswordAsksForItTwice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        frmLogin login;
+        frmLogin login(frmLogin::Purpose::SetPassword);
         login.show();
         login.txtPassword()->setText(c.first);
         WhenShown<frmLogin2>([&](frmLogin2* confirmation) {
@@ -124,7 +121,7 @@ TEST_F(LoginWindowsTest, UserLoginChecksThePasswordOfTheChosenUser) {
     login.txtPassword()->setText(" op ");
     login.cmdOK_Click();
     EXPECT_EQ(DialogConfirmed, -1);
-    EXPECT_EQ(LoginUserName, "Оператор");
+    EXPECT_EQ(settings::ReadSettingText("User", "Login"), "Оператор");
     EXPECT_FALSE(login.isVisible());
 
     frmLoginMulti cancelled;

@@ -70,8 +70,6 @@ protected:
         MainWindowLoaded = 0;
         DatabaseOpened = true;
         AssistantPagePath = scratchPath("no-assistant.htm");
-        DishVolumeCaption = QStringLiteral("Суммарный объем блюд");
-        BuildTableRegistry();
         SetAppDatabase(jet::Database::Create(scratchPath("main.mdb")));
         for (const char* sql :
              {"CREATE TABLE INF ([IDLU] COUNTER, [nazvSbornik] MEMO, [norms] BIT, "
@@ -448,16 +446,16 @@ TEST_F(MainShellTest, FindOpensTheSearchCardOnlyForSearchableLists) {
     });
     frmMain& window = MainWindow();
     window.show();
-    OpenChild(RefWindowCaption[12]);
+    OpenChild(ProgramTables().windowCaption[12]);
     window.RunCommand("mnuPoisk");
     window.RunCommand("mnuPoisk");
     EXPECT_EQ(RefKind, 40);
     EXPECT_EQ(SavedRefKind, 12);
     EXPECT_EQ(SearchWindowCaption, "Продукты");
     // A list without searchable fields, and a mode above 43.
-    OpenChild(RefWindowCaption[2]);
+    OpenChild(ProgramTables().windowCaption[2]);
     window.RunCommand("mnuPoisk");
-    OpenChild(RefWindowCaption[44]);
+    OpenChild(ProgramTables().windowCaption[44]);
     window.RunCommand("mnuPoiskd");
     EXPECT_EQ(rebuilds, QList<int>({menu_argument::kRebuild, 0}));
 }

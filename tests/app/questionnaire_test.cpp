@@ -4,7 +4,6 @@
 
 #include "app/frm_spros.h"
 #include "common/program_values.h"
-#include "common/table_registry.h"
 #include "common/message_box.h"
 #include "tests/app/window_helpers.h"
 #include "tests/support/test_environment.h"
@@ -13,7 +12,6 @@ class QuestionnaireTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        BuildProgramLists();
         NormsEdition = 0;
         MealScheme = 0;
         FillPlanMenu = false;

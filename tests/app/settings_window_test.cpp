@@ -12,6 +12,7 @@
 #include "app/frm_main.h"
 #include "app/frm_parameters.h"
 #include "app/program_settings.h"
+#include "common/program_switches.h"
 #include "platform/settings/settings.h"
 #include "tests/db/database_fixture.h"
 
@@ -90,7 +91,7 @@ TEST_F(SettingsWindowTest, EverySettingMakesTheRoundTrip) {
     EXPECT_TRUE(Inf("AvtSpis").toBool());
     EXPECT_TRUE(Inf("Sezonnost").toBool());
     EXPECT_FALSE(Inf("norms").toBool());
-    EXPECT_EQ(RoundingDigits, 2);
+    EXPECT_EQ(StoredRoundingDigits(), 2);
     EXPECT_EQ(settings::ReadSettingText("Settings", "tochOkrugl"), "2");
     EXPECT_EQ(settings::ReadSettingText("User", "zapretPlM"), "0");
     EXPECT_NE(settings::ReadSettingText("Settings", "Пароль"), "новый");
@@ -135,7 +136,7 @@ TEST_F(SettingsWindowTest, SettingsAreSavedWithEmptyCredentials) {
 TEST_F(SettingsWindowTest, AFailedSaveKeepsTheWindowOpenAndChangesNothing) {
     frmMain& main = MainWindow();
     main.show();
-    RoundingDigits = 3;
+    StoreRoundingDigits(3);
     frmParameters window;
     Control<QCheckBox>(window, "Check3")->setChecked(false);
     Control<QSpinBox>(window, "UpDn1")->setValue(1);
@@ -148,7 +149,7 @@ TEST_F(SettingsWindowTest, AFailedSaveKeepsTheWindowOpenAndChangesNothing) {
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("Не удалось записать файл настроек")) << messages()[0].toStdString();
     EXPECT_EQ(window.result(), 0);
-    EXPECT_EQ(RoundingDigits, 3);
+    EXPECT_EQ(StoredRoundingDigits(), 3);
     EXPECT_TRUE(Inf("VestSkl").toBool());
     EXPECT_TRUE(main.Item("mnuStorage")->isVisible());
 }

@@ -18,6 +18,7 @@
 #include "common/app_database.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
+#include "common/program_switches.h"
 #include "common/program_values.h"
 #include "db/open_database.h"
 #include "platform/jet/recordset.h"
@@ -32,8 +33,6 @@ protected:
         scoped_.emplace(presenter_);
         MainWindowLoaded = 0;
         DatabaseOpened = false;
-        CommandLineM = false;
-        RoundingDigits = 3;
         // The splash shown modally is closed at once, as by a key.
         WhenShown<frmSplash>([](frmSplash* splash) { splash->close(); });
     }
@@ -77,7 +76,7 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
     WhenShown<frmSpros>([](frmSpros* questionnaire) {
         questionnaire->findChild<QPushButton*>("Command1")->click();
     });
-    ASSERT_EQ(Main({"--x", "abc/mdef"}, newDatabaseWindows_), StartupOutcome::Run);
+    ASSERT_EQ(Main(newDatabaseWindows_), StartupOutcome::Run);
 
     const QString missingExamples = "Не найдена папка Примеры.";
     EXPECT_EQ(presenter_.texts(), (QStringList{missingExamples,
@@ -92,8 +91,7 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
                                                "Время пребывания: до 5 часов\r\n"
                                                "План-меню будет пуст.",
                                                missingExamples}));
-    EXPECT_TRUE(CommandLineM);
-    EXPECT_EQ(RoundingDigits, 3);
+    EXPECT_EQ(StoredRoundingDigits(), 3);
     EXPECT_EQ(DatabasePath, DefaultDatabase());
     EXPECT_TRUE(DatabaseOpened);
     ASSERT_TRUE(HasAppDatabase());
@@ -121,15 +119,14 @@ TEST_F(StartupTest, WithoutADatabaseTheProgramEndsWithoutItsMainWindow) {
     // A rounding precision past any sense is read as the default everywhere.
     settings::WriteSetting("Settings", "tochOkrugl", "70000");
     const QString leftover = Leftover(programFolder(), ".nutk.mdb.0a1b2c3d.partial");
-    EXPECT_EQ(Main({"/M"}, newDatabaseWindows_), StartupOutcome::QuitAfterSplash);
+    EXPECT_EQ(Main(newDatabaseWindows_), StartupOutcome::QuitAfterSplash);
     // Without a database of its own the program removes nothing.
     EXPECT_TRUE(QFileInfo::exists(leftover));
     EXPECT_EQ(presenter_.texts().mid(1),
               (QStringList{"Файл базы данных " + DefaultDatabase() +
                                " не найден. Создать новую базу данных?",
                            "Файл базы данных " + DefaultDatabase() + " не найден!"}));
-    EXPECT_FALSE(CommandLineM);
-    EXPECT_EQ(RoundingDigits, 3);
+    EXPECT_EQ(StoredRoundingDigits(), 3);
     EXPECT_FALSE(QFileInfo::exists(DefaultDatabase()));
     EXPECT_FALSE(HasAppDatabase());
     EXPECT_FALSE(IsMainWindowLoaded());
@@ -142,7 +139,7 @@ TEST_F(StartupTest, StoredPasswordIsAskedBeforeTheDatabaseIsTouched) {
     SetProgramPassword("тайна");
 
     WhenShown<frmLogin>([](frmLogin* login) { login->cmdCancel_Click(); });
-    EXPECT_EQ(Main({}, newDatabaseWindows_), StartupOutcome::Quit);
+    EXPECT_EQ(Main(newDatabaseWindows_), StartupOutcome::Quit);
     EXPECT_FALSE(HasAppDatabase());
     EXPECT_FALSE(IsMainWindowLoaded());
 
@@ -151,7 +148,7 @@ TEST_F(StartupTest, StoredPasswordIsAskedBeforeTheDatabaseIsTouched) {
         login->txtPassword()->setText("тайна");
         login->cmdOK_Click();
     });
-    EXPECT_EQ(Main({}, newDatabaseWindows_), StartupOutcome::Run);
+    EXPECT_EQ(Main(newDatabaseWindows_), StartupOutcome::Run);
     ASSERT_TRUE(HasAppDatabase());
     EXPECT_EQ(AppDatabase().path(), path);
     EXPECT_TRUE(MainWindow().isVisible());

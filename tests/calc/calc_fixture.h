@@ -7,7 +7,6 @@
 #include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
-#include "common/table_registry.h"
 #include "platform/jet/querydefs.h"
 #include "tests/db/database_fixture.h"
 
@@ -18,8 +17,6 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         SetAppDatabase(Open(MakeDatabase()));
-        BuildTableRegistry();
-        RoundingDigits = 3;
         CurrentRecordId = 0;
         CopyRowFlag = false;
     }

@@ -11,24 +11,25 @@ TEST_F(LayoutTextsTest, VitaminListsFillOnlyTheirOwnLayout) {
          "insert into vitamin (id, shname, ispCard) values (2, 'A', -1)",
          "insert into vitamin (id, shname, ispCard) values (3, 'B1', -1)",
          "insert into vitamin (id, shname, ispCard) values (4, 'Fe', 0)"});
-    VitaminColumnLists.fill(QStringLiteral("прежний"));
-    VitaminColumnCaptions(db(), 0, false, false, 0);
-    EXPECT_EQ(VitaminColumnLists,
+    VitaminColumnLists lists;
+    lists.fill(QStringLiteral("прежний"));
+    VitaminColumnCaptions(db(), lists, 0, false, false, 0);
+    EXPECT_EQ(lists,
               (std::array<QString, 10>{"C, мг/A, мг/B1, мг", "20/20/20", "150/150/150", "2/2/2",
                                        "$C/$A/$B1", "1/1/1", "прежний", "прежний", "прежний",
                                        "прежний"}));
-    VitaminColumnCaptions(db(), 1, false, true, 0);
+    VitaminColumnCaptions(db(), lists, 1, false, true, 0);
     EXPECT_EQ(
-        VitaminColumnLists,
+        lists,
         (std::array<QString, 10>{"C/A/B1/Fe", "1/1/1/1", "150/150/150", "0/0/0/0", "$C/$A/$B1/$Fe",
                                  "1/1/1", "0/0/0/0", "0/0/0/0", "0/0/0/0", "2/2/2/2"}));
-    VitaminColumnCaptions(db(), 0, true, false, 0);
-    EXPECT_EQ(VitaminColumnLists[2], QStringLiteral("500/500/500"));
+    VitaminColumnCaptions(db(), lists, 0, true, false, 0);
+    EXPECT_EQ(lists[2], QStringLiteral("500/500/500"));
 
     Run({"update vitamin set ispCard=0"});
-    VitaminColumnCaptions(db(), 0, false, false, 0);
-    EXPECT_EQ(VitaminColumnLists[0], QString());
-    EXPECT_EQ(VitaminColumnLists[5], QString());
+    VitaminColumnCaptions(db(), lists, 0, false, false, 0);
+    EXPECT_EQ(lists[0], QString());
+    EXPECT_EQ(lists[5], QString());
 }
 
 TEST_F(LayoutTextsTest, DishVolumeShowsOneValueOrARange) {

@@ -17,7 +17,7 @@ protected:
         CalcTest::SetUp();
         AddRecipes();
         Run({"update products set plpris=91 where id=1"});
-        RoundingDigits = 1;
+        StoreRoundingDigits(1);
         for (const auto& [product, grams] : kCardLines) {
             AddLine(product, grams, {});
         }
@@ -56,17 +56,17 @@ TEST_F(LinesCostTest, UnchangedLinesCostWhatTheCardCosts) {
     AddLot(1, 1, 100, 1);
     AddLot(2, 2, 800, 1);
     AddLot(3, 3, 40, 1);
-    RoundingDigits = 2;
+    StoreRoundingDigits(2);
     const double card = CardReceiptCost();
     EXPECT_NEAR(card, 6 + 6 + 0.6, 1e-5);
-    RoundingDigits = 1;
+    StoreRoundingDigits(1);
     const double planCard =
         CalcRequirementPlanCost(db(), 10, 150, false, QDate::currentDate()).value_or(-1);
     EXPECT_NEAR(planCard, 12.1, 1e-9);
     for (const bool workingCopy : {true, false}) {
         EXPECT_NEAR(CalcRequirementPlanCost(db(), Lines(workingCopy), 0), planCard, 1e-9);
     }
-    RoundingDigits = 2;
+    StoreRoundingDigits(2);
     EXPECT_NEAR(CalcRequirementReceiptCost(db(), 0, Lines(false), QDate::currentDate()), card,
                 1e-5);
 }
@@ -146,7 +146,7 @@ TEST_F(LinesCostTest, LinesAreCostedAtTheLastReceiptPriceUpToTheDay) {
     Run(
         {"insert into storage (id, id_product, id_ed_izmer, quantity, id_receipt, status, IDSS) "
          "values (6, 2, 1, 10, 2, 0, 1)"});  // butter's latest lot has no price
-    RoundingDigits = 2;
+    StoreRoundingDigits(2);
     struct Case {
         int store;
         int days;

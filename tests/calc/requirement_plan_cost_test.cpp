@@ -11,7 +11,7 @@ protected:
         CalcTest::SetUp();
         AddRecipes();
         Run({"update products set plpris=91 where id=1"});
-        RoundingDigits = 1;
+        StoreRoundingDigits(1);
     }
     static double Cost(bool seasonal) {
         const std::optional<double> cost =

@@ -6,7 +6,7 @@ namespace {
 using StoreDocumentsTest = CalcTest;
 
 TEST_F(StoreDocumentsTest, DocumentSumsPriceLinesByTheirLotsOrThemselves) {
-    RoundingDigits = 2;
+    StoreRoundingDigits(2);
     Run({"insert into storage (id, quantity, cost, id_receipt) values (1, 3, 40, 9)",
          "insert into storage (id, quantity, cost, id_receipt) values (2, 2, 20.25, 9)",
          "insert into receipt (id, status) values (9, 0)",

@@ -314,27 +314,28 @@ TEST_F(TechWindowTest, DeletingAnIngredientRefillsTheListAndReportsTheCount) {
 }
 
 TEST_F(TechWindowTest, TheTextEditorHandsItsTextBack) {
-    TechnologyText = "Варить";
+    QString text = "Варить";
     DialogConfirmed = 0;
     {
-        frmEditTech editor;
+        frmEditTech editor(text);
         EXPECT_EQ(editor.textBox()->toPlainText(), "Варить");
         EXPECT_FALSE(editor.isModified());
         editor.textBox()->setPlainText("  Варить 10 минут  ");
         editor.Ok_Click();
-        EXPECT_EQ(TechnologyText, "Варить 10 минут");
+        EXPECT_EQ(editor.text(), "Варить 10 минут");
         EXPECT_EQ(DialogConfirmed, 0);
+        text = editor.text();
     }
     {
-        frmEditTech editor;
+        frmEditTech editor(text);
         editor.textBox()->setPlainText("другое");
         editor.Cancel_Click();
-        EXPECT_EQ(TechnologyText, "Варить 10 минут");
+        EXPECT_EQ(editor.text(), "Варить 10 минут");
         EXPECT_EQ(DialogConfirmed, -1);
     }
     DialogConfirmed = 0;
     {
-        frmEditTech editor;
+        frmEditTech editor(text);
         editor.show();
         editor.textBox()->setPlainText("третье");
         answers().QueueAnswer(ui::Answer::Cancel);
@@ -344,17 +345,17 @@ TEST_F(TechWindowTest, TheTextEditorHandsItsTextBack) {
         editor.close();
         EXPECT_FALSE(editor.isVisible());
         EXPECT_EQ(DialogConfirmed, -1);
-        EXPECT_EQ(TechnologyText, "Варить 10 минут");
+        EXPECT_EQ(editor.text(), "Варить 10 минут");
     }
     DialogConfirmed = 0;
     {
-        frmEditTech editor;
+        frmEditTech editor(text);
         editor.show();
         editor.textBox()->setPlainText("четвёртое");
         answers().QueueAnswer(ui::Answer::Yes);
         KeyClick(editor.textBox(), Qt::Key_Escape);
         EXPECT_FALSE(editor.isVisible());
-        EXPECT_EQ(TechnologyText, "четвёртое");
+        EXPECT_EQ(editor.text(), "четвёртое");
         EXPECT_EQ(DialogConfirmed, 0);
     }
 }

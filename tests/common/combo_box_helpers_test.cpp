@@ -24,7 +24,6 @@ protected:
         layout->addWidget(combo_);
         layout->addWidget(other_);
     }
-    void TearDown() override { AutoCompleteOn = true; }
 
     // The user's typing: the text and the caret at its end.
     void Type(const QString& text) {
@@ -110,17 +109,6 @@ TEST_F(ComboBoxHelpersTest, LeavingAcceptsOnlyAnItemsExactText) {
         EXPECT_EQ(combo_->currentText(), QString::fromUtf8(c.kept)) << c.text;
         EXPECT_EQ(combo_->currentIndex(), c.index) << c.text;
     }
-}
-
-TEST_F(ComboBoxHelpersTest, SwitchedOffTheHelpersChangeNothing) {
-    AutoCompleteOn = false;
-    Type(QStringLiteral("мол"));
-    ComboAutoComplete(combo_);
-    ComboBackspace(combo_);
-    ComboSelectByText(combo_, 0);
-    EXPECT_EQ(combo_->currentText(), QStringLiteral("мол"));
-    EXPECT_FALSE(combo_->lineEdit()->hasSelectedText());
-    EXPECT_EQ(combo_->currentIndex(), -1);
 }
 
 TEST_F(ComboBoxHelpersTest, WiredComboCompletesTypingAndClearsAStrangeTextOnLeaving) {

@@ -4,7 +4,6 @@
 
 #include <QDate>
 
-#include "common/table_registry.h"
 #include "tests/common/working_database_fixture.h"
 
 namespace {
@@ -91,12 +90,7 @@ TEST_F(DocumentNumberingTest, NumbersWithQuotesAreLookedUpSafely) {
 }
 
 TEST_F(DocumentNumberingTest, StoreDocumentsUseTheirOwnTableAndDate) {
-    // The registry's tables of the store modes; an expense (22) is numbered in its header's.
-    const std::pair<int, const char*> registry[] = {
-        {22, "expense"}, {24, "receipt"}, {25, "spisanie"}, {26, "expence_docum"}, {28, "orders"}};
-    for (const auto& [mode, table] : registry) {
-        RefTableName[mode] = QString::fromUtf8(table);
-    }
+    // An expense (22) is numbered in its header's table.
     const struct {
         int kind;
         const char* table;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/program_values.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -51,13 +51,13 @@ TEST(FigureTextTest, AFigureWithARuleKeepsOnlyItsDecimals) {
     }
 }
 
-TEST(FigureTextTest, MoneyFollowsTheRoundingSetting) {
-    const int kept = RoundingDigits;
-    RoundingDigits = 2;
+using FigureTextSettingTest = ProgramFolderTest;
+
+TEST_F(FigureTextSettingTest, MoneyFollowsTheRoundingSetting) {
+    StoreRoundingDigits(2);
     EXPECT_EQ(MoneyText(8055.0620000001), "8055,06");
-    RoundingDigits = 3;
+    StoreRoundingDigits(3);
     EXPECT_EQ(MoneyText(8055.0620000001), "8055,062");
-    RoundingDigits = kept;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "common/table_registry.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"
@@ -171,11 +170,9 @@ protected:
         const std::pair<int, const char*> references[] = {
             {35, "type_menu"}, {31, "days"}, {7, "eating"}, {32, "card_recipes"}};
         for (const auto& [mode, table] : references) {
-            RefTableName[mode] = QString::fromUtf8(table);
             Run({QStringLiteral("CREATE TABLE ") + QString::fromUtf8(table) +
                  QStringLiteral(" (id COUNTER, n TEXT(10))")});
         }
-        RefWindowCaption[35] = QStringLiteral("Типы меню");
         RefKind = 6;
         RegisterWindowClass(35, [this] {
             auto* window = new QWidget;

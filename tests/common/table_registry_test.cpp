@@ -3,10 +3,7 @@
 #include "common/table_registry.h"
 
 TEST(TableRegistry, ModesNameTheirTablesKeysAndCaptions) {
-    DishVolumeCaption = "Суммарный объем блюд";
-    BuildProgramLists();
-    BuildTableRegistry();
-
+    const TableRegistry& registry = ProgramTables();
     struct Mode {
         int mode;
         const char* table;
@@ -30,30 +27,30 @@ TEST(TableRegistry, ModesNameTheirTablesKeysAndCaptions) {
         {70, "", "", "", ""},
     };
     for (const Mode& m : modes) {
-        EXPECT_EQ(RefTableName[m.mode], m.table) << m.mode;
-        EXPECT_EQ(RefKeyField[m.mode], m.key) << m.mode;
-        EXPECT_EQ(RefItemCaption[m.mode], m.item) << m.mode;
-        EXPECT_EQ(RefWindowCaption[m.mode], m.window) << m.mode;
+        EXPECT_EQ(registry.tableName[m.mode], m.table) << m.mode;
+        EXPECT_EQ(registry.keyField[m.mode], m.key) << m.mode;
+        EXPECT_EQ(registry.itemCaption[m.mode], m.item) << m.mode;
+        EXPECT_EQ(registry.windowCaption[m.mode], m.window) << m.mode;
     }
     QList<int> withoutTable;
     QList<int> captionsDiffer;
     for (int mode = 0; mode <= kLastMode; ++mode) {
-        if (RefTableName[mode].isEmpty()) {
+        if (registry.tableName[mode].isEmpty()) {
             withoutTable << mode;
-            EXPECT_TRUE(RefKeyField[mode].isEmpty());
+            EXPECT_TRUE(registry.keyField[mode].isEmpty());
         }
-        if (RefItemCaption[mode] != RefWindowCaption[mode]) {
+        if (registry.itemCaption[mode] != registry.windowCaption[mode]) {
             captionsDiffer << mode;
         }
     }
     EXPECT_EQ(withoutTable, (QList<int>{33, 50, 51, 53, 58, 60, 61, 69, 70}));
     EXPECT_EQ(captionsDiffer, (QList<int>{0, 1, 34, 62, 63, 64}));
 
-    for (int index = 0; index < int(RefNameFieldIndex.size()); ++index) {
+    for (int index = 0; index < int(registry.nameFieldIndex.size()); ++index) {
         const int expected = index == 4 ? 1 : index == 32 ? 3 : index == 34 ? 1 : 0;
-        EXPECT_EQ(RefNameFieldIndex[index], expected) << index;
+        EXPECT_EQ(registry.nameFieldIndex[index], expected) << index;
     }
-    EXPECT_EQ(RefNameFieldIndex.size(), 79u);
+    EXPECT_EQ(registry.nameFieldIndex.size(), 79u);
     EXPECT_EQ(NormPercents[0], 75);
     EXPECT_EQ(NormPercents[4], 100);
     EXPECT_EQ(NormPercents[10], 30);

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "common/table_registry.h"
 #include "common/child_window.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
@@ -54,11 +53,6 @@ class WindowOpenerTest : public WorkingDatabaseTest {
 protected:
     void SetUp() override {
         WorkingDatabaseTest::SetUp();
-        for (int mode : {2, 10, 12, 19, 29, 44, 50}) {
-            RefWindowCaption[mode] = QStringLiteral("Окно %1").arg(mode);
-        }
-        RefWindowCaption[12] = QStringLiteral("Продукты");
-        RefWindowCaption[54] = QStringLiteral("Технологическая карта");
         RefreshOnReopen = false;
         PickFromListFlag = false;
 

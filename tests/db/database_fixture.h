@@ -27,7 +27,6 @@ protected:
         MainWindowLoaded = 0;
         NormsEdition = 0;
         MealScheme = 0;
-        DefaultEnergyDistribution.clear();
         SetMainWindowPort(nullptr);
     }
     void TearDown() override {

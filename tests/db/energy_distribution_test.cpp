@@ -98,19 +98,38 @@ TEST_F(EnergyDistributionTest, DefaultFollowsTheStoredMealSchemeAndTheEdition) {
         } else {
             settings::DeleteSetting("Settings", "vr");
         }
-        DefaultEnergyDistribution.clear();
-        NormsEdition = c.edition;
         MealScheme = 9;
-        CheckEnergyDistribution(*database_);
+        CheckEnergyDistribution(*database_, c.edition);
         EXPECT_EQ(Shares(), c.expected);
         EXPECT_EQ(MealScheme, 9);
     }
 }
 
+// Opening a file without a distribution seeds it by the file's own edition, whatever edition
+// the file worked on before had.
+TEST_F(EnergyDistributionTest, OpeningAFileSeedsByItsOwnEdition) {
+    database_->Execute("DELETE * FROM rasps_call");
+    database_->Execute("DELETE * FROM eating");
+    AddMeals({"ЗАВТРАК", "ЗАВТРАК 2", "ОБЕД", "ПОЛДНИК"});
+    if (Count(*database_, "select * from INF") == 0) {
+        database_->Execute("INSERT INTO INF (NewSanpin) VALUES (3)");
+    }
+    database_->Execute("UPDATE INF SET NewSanpin = 3");
+    settings::WriteSetting("Settings", "vr", "0");
+    NormsEdition = 0;
+    database_.reset();
+    ASSERT_TRUE(OpenAndUpgradeDatabase(scratchPath("base.mdb"), OpenMode::Open));
+    database_ = Open(scratchPath("base.mdb"));
+    EXPECT_EQ(Shares(), (std::vector<Share>{{"ЗАВТРАК", true, 20, 25},
+                                            {"ЗАВТРАК 2", false, 5, 0},
+                                            {"ОБЕД", true, 30, 35},
+                                            {"ПОЛДНИК", true, 10, 15}}));
+}
+
 TEST_F(EnergyDistributionTest, ExistingDistributionIsLeftAlone) {
     AddMeals({"ОБЕД"});
     database_->Execute("INSERT INTO rasps_call (id_eating, status, proz1) VALUES (1, 0, 50)");
-    CheckEnergyDistribution(*database_);
+    CheckEnergyDistribution(*database_, 0);
     EXPECT_EQ(Shares(), (std::vector<Share>{{"ОБЕД", false, 50, 0}}));
 }
 

@@ -266,9 +266,9 @@ TEST_F(NewDatabaseTest, FillStepsComeFromTheCallerAndTheirFailureUndoesTheMaking
         RecordingFrontEnd frontEnd;
         std::vector<int> editionsSeen;
         const NewDatabaseFill fill{
-            [&](const std::function<void(int)>& progress) {
+            [&](const std::function<void()>& progress) {
                 editionsSeen.push_back(NormsEdition);
-                progress(7);
+                progress();
                 return !referencesFail;
             },
             [&](jet::Database&) { return false; },
@@ -278,8 +278,8 @@ TEST_F(NewDatabaseTest, FillStepsComeFromTheCallerAndTheirFailureUndoesTheMaking
         EXPECT_FALSE(CreateNewDatabase(path, frontEnd, fill));
 
         EXPECT_EQ(editionsSeen, std::vector<int>{4});
-        // The step's progress reaches the progress window.
-        EXPECT_EQ(std::ranges::count(frontEnd.steps, 7), 1);
+        // The step's progress reaches the progress window, counted on from the fill's own two.
+        EXPECT_EQ(std::ranges::count(frontEnd.steps, 3), 1);
         ASSERT_TRUE(HasAppDatabase());
         EXPECT_EQ(AppDatabase().path(), previous);
         EXPECT_FALSE(QFile::exists(path));

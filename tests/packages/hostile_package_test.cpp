@@ -95,11 +95,11 @@ protected:
     bool Import(Importer importer, const QString& path) {
         switch (importer) {
             case Importer::Products:
-                return ImportProductsPackage(*database_, path);
+                return ImportProductsPackage(*database_, path, CountSteps());
             case Importer::Norms:
-                return ImportSanPinPackage(*database_, path, {});
+                return ImportSanPinPackage(*database_, path, {}, CountSteps());
             case Importer::Collection:
-                return ImportRecipeCollection(*database_, path, {});
+                return ImportRecipeCollection(*database_, path, {}, CountSteps());
         }
         return false;
     }
@@ -224,7 +224,7 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.named))) << message.toStdString();
         EXPECT_EQ(Snapshot(), before);
     }
-    EXPECT_EQ(FillProgressStep, 0);
+    EXPECT_EQ(progressSteps_, 0);
 }
 
 // The fixtures above are hostile by one value only: the same packages with it mended import.

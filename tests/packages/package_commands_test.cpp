@@ -202,9 +202,8 @@ TEST_F(PackageCommandsTest, TransitionWindowGivesTheStayRegimeAndPagesItsRows) {
         {"8-10 часов", 0, false, 75}, {"11-12 часов", 0, false, 100}, {"11-12 часов", 0, true, 90},
         {"24 часа", 0, true, 100},
     };
-    EaterTypeMapping.clear();
     for (const auto& c : cases) {
-        FrmPNewS window(*database_);
+        FrmPNewS window(*database_, {}, {});
         window.ChP()->setChecked(c.dense);
         window.Cm1()->setCurrentIndex(window.Cm1()->findText(QString::fromUtf8(c.stay)));
         window.Cm2()->setCurrentIndex(c.pair);
@@ -212,15 +211,14 @@ TEST_F(PackageCommandsTest, TransitionWindowGivesTheStayRegimeAndPagesItsRows) {
         EXPECT_EQ(DialogConfirmed, -1);
         EXPECT_EQ(Lookup("select * from inf", "type_dou_proc").toInt(), c.percent) << c.stay;
         EXPECT_EQ(Lookup("select * from inf", "tupe_dou").toString(), QString::fromUtf8(c.stay));
-        EXPECT_TRUE(EaterTypeMapping.isEmpty());
+        EXPECT_TRUE(window.mapping().isEmpty());
     }
 
-    EaterTypeMapping.clear();
+    QString eaterTypes;
     for (int i = 1; i <= 9; ++i) {
-        EaterTypeMapping += QString::number(i) + (i == 2 ? "||Ясли/*/" : "||Тип/*/");
+        eaterTypes += QString::number(i) + (i == 2 ? "||Ясли/*/" : "||Тип/*/");
     }
-    PackageEaterTypeNames = "Сад/*/Ясли/*/";
-    FrmPNewS window(*database_);
+    FrmPNewS window(*database_, eaterTypes, "Сад/*/Ясли/*/");
     window.show();
     EXPECT_EQ(window.rowCount(), 9);
     EXPECT_FALSE(window.Lb(8)->isVisible());
@@ -232,5 +230,5 @@ TEST_F(PackageCommandsTest, TransitionWindowGivesTheStayRegimeAndPagesItsRows) {
     window.Cmd2(0)->click();
     EXPECT_EQ(window.page(), 0);
     window.findChild<QPushButton*>("Command1")->click();
-    EXPECT_TRUE(EaterTypeMapping.startsWith("1||Сад/*/2||Ясли/*/3||Сад/*/"));
+    EXPECT_TRUE(window.mapping().startsWith("1||Сад/*/2||Ясли/*/3||Сад/*/"));
 }

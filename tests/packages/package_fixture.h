@@ -8,17 +8,16 @@
 #include <map>
 #include <memory>
 
-#include "common/table_registry.h"
 #include "tests/db/database_fixture.h"
 
 // A made database and small hand-written package files beside it.
 class PackageTest : public MadeDatabaseTest {
 protected:
-    void SetUp() override {
-        MadeDatabaseTest::SetUp();
-        BuildProgramLists();
-        FillProgressStep = 0;
+    // A progress listener that counts the importers' steps in progressSteps_.
+    std::function<void()> CountSteps() {
+        return [this] { ++progressSteps_; };
     }
+    int progressSteps_ = 0;
 
     // Writes `xml` (UTF-8) to a file of that name in the scratch folder and gives its path.
     QString WritePackage(const QString& name, const QByteArray& xml) {

@@ -34,7 +34,7 @@ const QByteArray kProducts = R"(<?xml version="1.0" encoding="UTF-8"?>
 TEST_F(PackageTest, ProductsPackageFillsTheReferenceBooksInItsOwnOrder) {
     std::vector<int> steps;
     ASSERT_TRUE(ImportProductsPackage(*database_, WritePackage("Продукты.xml", kProducts),
-                                      [&](int step) { steps.push_back(step); }));
+                                      [&] { steps.push_back(++progressSteps_); }));
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(messages(), QStringList());
 
@@ -59,30 +59,36 @@ TEST_F(PackageTest, ProductsPackageFillsTheReferenceBooksInItsOwnOrder) {
     // Imported again: nothing is added, and the progress still moves.
     const int products = Count("select * from products");
     const int vitamins = Count("select * from vitamin");
-    ASSERT_TRUE(ImportProductsPackage(*database_, WritePackage("Продукты.xml", kProducts)));
+    ASSERT_TRUE(ImportProductsPackage(*database_, WritePackage("Продукты.xml", kProducts),
+                                      CountSteps()));
     EXPECT_EQ(Count("select * from products"), products);
     // A name the database has, in another letter case, writes nothing either.
     ASSERT_TRUE(ImportProductsPackage(
-        *database_, WritePackage("Продукты.xml", "<entities><products><product><pname>КАРТОФЕЛЬ</pname>"
-                                                 "<fat>9</fat></product></products></entities>")));
+        *database_,
+        WritePackage("Продукты.xml", "<entities><products><product><pname>КАРТОФЕЛЬ</pname>"
+                                     "<fat>9</fat></product></products></entities>"),
+        CountSteps()));
     EXPECT_EQ(Count("select * from products"), products);
     EXPECT_EQ(Lookup("select * from products where pname='Картофель'", "fat").toString(), "0.1");
     EXPECT_EQ(Count("select * from vitamin"), vitamins);
     EXPECT_EQ(Count("select * from vitamin_quantity"), 2);
-    EXPECT_EQ(FillProgressStep, 15);
+    EXPECT_EQ(progressSteps_, 15);
 }
 
 TEST_F(PackageTest, ProductsPackageThatDoesNotReadWritesNothing) {
     const int units = Count("select * from ed_izmer");
     EXPECT_FALSE(ImportProductsPackage(
-        *database_, WritePackage("Продукты.xml", "<entities><ed_izmers><e><ename>кг</ename></e>")));
+        *database_, WritePackage("Продукты.xml", "<entities><ed_izmers><e><ename>кг</ename></e>"),
+        CountSteps()));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("Обнаружены ошибки в формате файла. -"));
     EXPECT_FALSE(ImportProductsPackage(
-        *database_, WritePackage("Продукты.xml", "<root><ed_izmers><e><ename>кг</ename></e></ed_izmers></root>")));
+        *database_,
+        WritePackage("Продукты.xml", "<root><ed_izmers><e><ename>кг</ename></e></ed_izmers></root>"),
+        CountSteps()));
     EXPECT_EQ(messages()[1],
               "Не заполнены справочники. Файл «Продукты.xml» не является пакетом справочников: его "
               "корневой элемент «root», а должен быть «entities».");
     EXPECT_EQ(Count("select * from ed_izmer"), units);
-    EXPECT_EQ(FillProgressStep, 0);
+    EXPECT_EQ(progressSteps_, 0);
 }

@@ -53,9 +53,10 @@ TEST_F(RecipeCollectionTest, CollectionBringsTypesCardsLinesAndPlans) {
     CollectionOptions options;
     options.stayRegime = 4;
     options.fillPlans = true;
-    ASSERT_TRUE(ImportRecipeCollection(*database_, WritePackage("Сборник.xml", kCollection), options));
+    ASSERT_TRUE(ImportRecipeCollection(*database_, WritePackage("Сборник.xml", kCollection), options,
+                                       CountSteps()));
     EXPECT_EQ(messages(), QStringList());
-    EXPECT_EQ(FillProgressStep, 3);
+    EXPECT_EQ(progressSteps_, 3);
 
     // An element naming the key column chooses nothing; the general menu type is "Общее".
     EXPECT_EQ(Rows("select t.shname, m.tname, m.status, m.sumdolpotr, m.sezon from type_eating t "

@@ -64,9 +64,10 @@ TEST_F(SanPinPackageTest, AddingModeScalesTheNormsToTheStay) {
     database_->Execute("UPDATE vitamin SET ispCard = True");
     SanPinOptions options;
     options.stayRegime = 0;  // 75 percent
-    ASSERT_TRUE(ImportSanPinPackage(*database_, WritePackage("СанПиН.xml", kNorms), options));
+    ASSERT_TRUE(
+        ImportSanPinPackage(*database_, WritePackage("СанПиН.xml", kNorms), options, CountSteps()));
     EXPECT_EQ(messages(), QStringList());
-    EXPECT_EQ(FillProgressStep, 1);
+    EXPECT_EQ(progressSteps_, 1);
 
     const int type = Id("type_eating", "shname", "сад");
     ASSERT_NE(type, 0);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/figure_text.h"
+#include "common/program_switches.h"
 #include "planmenu/summary_norms.h"
 #include "planmenu/tablet_numbers.h"
 #include "tests/calc/calc_fixture.h"
@@ -207,7 +208,7 @@ protected:
                 columnOf[sqlite3_column_int(s, 0)] = column;
             });
         const double perDay = kDays;
-        const int digits = RoundingDigits;
+        const int digits = StoredRoundingDigits();
         // Lines: heading, 4 nutrients, 2 vitamins, cost, volume; the same again for averages.
         const int half = 9;
         Grid grid(2 * half, std::vector<QString>(columnOf.size()));

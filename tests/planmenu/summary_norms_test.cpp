@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/table_registry.h"
 #include "tests/planmenu/tablet_fixture.h"
 
 namespace {
@@ -15,7 +14,6 @@ class SummaryTest : public TabletTest {
 protected:
     void SetUp() override {
         TabletTest::SetUp();
-        DishVolumeCaption = QStringLiteral("Суммарный объем блюд");
         for (int day = 11; day <= 14; ++day) {
             AddDay(day, QStringLiteral("День %1").arg(day - 10));
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/reference_search.h"
+#include "common/table_registry.h"
 #include "recordcard/card_numbers.h"
 #include "tests/recordcard/card_fixture.h"
 
@@ -28,14 +29,15 @@ protected:
 TEST_F(CardEditingTest, ChangeMarkIsKeptApartFromTheTitleAndNotRemovedByGoingBack) {
     Run({"insert into ed_izmer (id, ename, koef) values (9, 'л*', 1000)"});
     RecordCardState unit = Load(30, 9);
-    EXPECT_EQ(unit.title, RefItemCaption[30] + ": л") << "the change mark is the only star";
+    EXPECT_EQ(unit.title, ProgramTables().itemCaption[30] + ": л")
+        << "the change mark is the only star";
     EXPECT_FALSE(unit.isModified);
     Type(unit, 0, QStringLiteral("литр"));
     Type(unit, 0, QStringLiteral("литры"));
     EXPECT_TRUE(unit.isModified);
     Type(unit, 0, QStringLiteral("л*"));
     EXPECT_TRUE(unit.isModified);
-    EXPECT_EQ(unit.title, RefItemCaption[30] + ": л");
+    EXPECT_EQ(unit.title, ProgramTables().itemCaption[30] + ": л");
 }
 
 TEST_F(CardEditingTest, RecipeLineKindsSwitchRowThreeAndTheRequirements) {

@@ -26,7 +26,7 @@ TEST_F(CardLoadingTest, NewEditedAndCopiedRowsTakeDefaultsStoredValuesAndTitles)
     }
     EXPECT_FALSE(F(fresh, 5).enabled);
     EXPECT_FALSE(fresh.isModified);
-    EXPECT_EQ(fresh.title, QString(RefItemCaption[24]).remove('*') + ": Новая");
+    EXPECT_EQ(fresh.title, QString(ProgramTables().itemCaption[24]).remove('*') + ": Новая");
 
     // An edited lot shows quantity × price as its sum and keeps the stored sum as loaded.
     CardContext.stockWindowLot = true;
@@ -42,7 +42,8 @@ TEST_F(CardLoadingTest, NewEditedAndCopiedRowsTakeDefaultsStoredValuesAndTitles)
     EXPECT_EQ(F(lot, 6).text, "4");
     EXPECT_EQ(lot.fields.size(), 12u);
     EXPECT_FALSE(lot.isModified);
-    EXPECT_EQ(lot.title, RefItemCaption[19] + ": Рис") << "the name's asterisk is left out";
+    EXPECT_EQ(lot.title, ProgramTables().itemCaption[19] + ": Рис")
+        << "the name's asterisk is left out";
 
     // A copy loads the same values and starts modified, titled as new.
     const RecordCardState copy = Load(19, 5, true);
@@ -61,8 +62,8 @@ TEST_F(CardLoadingTest, NewEditedAndCopiedRowsTakeDefaultsStoredValuesAndTitles)
 TEST_F(CardLoadingTest, TitleLeavesOutTheNamesAsterisksAndNullNumbersOfADishShowZero) {
     Run({"insert into product_group (id, pname) values (2, 'Крупы *экстра*')",
          "insert into card_recipes (id, cname, protein) values (10, 'Каша', null)"});
-    EXPECT_EQ(Load(10, 2).title, RefItemCaption[10] + ": Крупы экстра");
-    EXPECT_EQ(Load(10, 2, true).title, RefItemCaption[10] + ": Новая");
+    EXPECT_EQ(Load(10, 2).title, ProgramTables().itemCaption[10] + ": Крупы экстра");
+    EXPECT_EQ(Load(10, 2, true).title, ProgramTables().itemCaption[10] + ": Новая");
     const RecordCardState dish = Load(32, 10);
     EXPECT_EQ(F(dish, 9).text, "0");
     EXPECT_EQ(F(dish, 9).tag, "");
@@ -293,7 +294,7 @@ TEST_F(CardLoadingTest, PrintAndSearchCards) {
     EXPECT_FALSE(F(preset, 1).checked);
     EXPECT_EQ(F(preset, 1).tag, "0");
     EXPECT_TRUE(preset.isModified);
-    EXPECT_EQ(preset.title, RefItemCaption[39]);
+    EXPECT_EQ(preset.title, ProgramTables().itemCaption[39]);
 
     CardContext = RecordCardContext{};  // as the card's opening empties it
     Run({"update inf set allPrint=2, [out]=2, vloj=-1, genVloj=0 where idlu=1"});

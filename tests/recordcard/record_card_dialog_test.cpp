@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "common/menu_commands.h"
+#include "common/table_registry.h"
 #include "platform/settings/settings.h"
 #include "recordcard/record_card.h"
 #include "tests/recordcard/card_fixture.h"
@@ -57,7 +58,7 @@ TEST_F(RecordCardDialogTest, BuildsItsRowsFromTheLayout) {
          "insert into sezon (idSEZ, id_product, day_n, mes_n, day_o, mes_o, proz) "
          "values (2, 1, 1, 0, 28, 1, 5)"});
     auto card = Open(57, 2);
-    EXPECT_EQ(ShownTitle(*card), RefItemCaption[57] + ": Рис");
+    EXPECT_EQ(ShownTitle(*card), ProgramTables().itemCaption[57] + ": Рис");
     auto* product = qobject_cast<QComboBox*>(card->FieldControl(0));
     ASSERT_NE(product, nullptr);
     EXPECT_EQ(product->currentText(), "Рис");
@@ -84,18 +85,19 @@ TEST_F(RecordCardDialogTest, BuildsItsRowsFromTheLayout) {
 TEST_F(RecordCardDialogTest, EditingMarksTheTitleAndLeavingAsksToSave) {
     Run({"insert into ed_izmer (id, ename, koef) values (9, 'л[*]', 1000)"});
     auto card = Open(30, 9);
-    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[]") << "the name without its star";
+    EXPECT_EQ(ShownTitle(*card), ProgramTables().itemCaption[30] + ": л[]")
+        << "the name without its star";
     auto* name = qobject_cast<QLineEdit*>(card->FieldControl(0));
     name->setFocus();
     name->setText(QStringLiteral("литр"));
     EXPECT_TRUE(card->isWindowModified());
-    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[]*");
+    EXPECT_EQ(ShownTitle(*card), ProgramTables().itemCaption[30] + ": л[]*");
 
     presenter().QueueAnswer(ui::Answer::Cancel);
     KeyClick(name, Qt::Key_Escape);
     EXPECT_EQ(messages().last(), "Сохранить изменения?");
     EXPECT_TRUE(card->isVisible());
-    EXPECT_EQ(ShownTitle(*card), RefItemCaption[30] + ": л[]*");
+    EXPECT_EQ(ShownTitle(*card), ProgramTables().itemCaption[30] + ": л[]*");
 
     presenter().QueueAnswer(ui::Answer::No);
     card->close();

@@ -47,13 +47,14 @@ protected:
     static ImportSheet Read(const QString& path, int mode) {
         const refedit::ImportLayout layout = refedit::ImportLayoutOf(db(), mode);
         return refedit::ReadImportSheet(
-            path, mode, layout, refedit::ImportFields(db(), RefTableName[mode], layout));
+            path, mode, layout,
+            refedit::ImportFields(db(), ProgramTables().tableName[mode], layout));
     }
 
     static refedit::ImportTarget Target(int mode) {
         refedit::ImportTarget target;
         target.mode = mode;
-        target.table = RefTableName[mode];
+        target.table = ProgramTables().tableName[mode];
         target.layout = refedit::ImportLayoutOf(db(), mode);
         target.fields = refedit::ImportFields(db(), target.table, target.layout);
         return target;

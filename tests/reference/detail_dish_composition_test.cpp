@@ -181,9 +181,9 @@ TEST_F(DishCompositionTest, SeasonalLossChangesGrossWeightAndCostOnly) {
 TEST_F(DishCompositionTest, PriceOfTheLatestCountingLotsRoundedPerBaseUnit) {
     // Potato (60 g gross for type 1) is priced by lot 1 alone: 84.7 per kg gives 0.085 per g.
     EXPECT_EQ(Fill()[1].cells[9].text, "5,1");
-    RoundingDigits = 2;  // 0.08 per g
+    StoreRoundingDigits(2);  // 0.08 per g
     EXPECT_EQ(Fill()[1].cells[9].text, "4,8");
-    RoundingDigits = 3;
+    StoreRoundingDigits(3);
     // A later lot of a receipt that is not approved, and one dated after today, do not count;
     // of two lots of the latest date the higher price counts.
     Run({"insert into receipt (id, rdate, status) values (2, " + Day(-1) + ", 0)",

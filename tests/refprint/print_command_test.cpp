@@ -9,6 +9,7 @@
 #include "common/menu_commands.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
+#include "common/table_registry.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 #include "platform/sheet/template_description.h"
@@ -104,8 +105,8 @@ TEST_F(PrintCommandTest, AListPrintsFromItsTemplateAndEachPrintGetsAFreeName) {
     sheet::Workbook book;
     const sheet::Worksheet ws =
         Saved(book, QStringLiteral("Справочник Единицы измерения (1).xlsx"));
-    EXPECT_EQ(ws.name(), RefWindowCaption[ref_mode::Units].left(31));
-    EXPECT_EQ(ws.Cells(1, 1).text(), RefWindowCaption[ref_mode::Units]);
+    EXPECT_EQ(ws.name(), ProgramTables().windowCaption[ref_mode::Units].left(31));
+    EXPECT_EQ(ws.Cells(1, 1).text(), ProgramTables().windowCaption[ref_mode::Units]);
     EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (sheet::CellRect{1, 1, 1, 3}));
     EXPECT_EQ(ws.Rows(1).rowHeight(), 50);
     EXPECT_EQ(ws.Cells(3, 2).text(), QStringLiteral("Наименование"));

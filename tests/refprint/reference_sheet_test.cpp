@@ -272,7 +272,8 @@ TEST_F(ReferenceSheetTest, TitlesOfTheNarrowReferencesStandLeftOverFiveColumns) 
         sheet::Workbook book;
         FillReferenceSheet(db(), book, Context(c.mode, List(1, {1}), 2));
         const sheet::Worksheet ws = book.ActiveSheet();
-        EXPECT_EQ(ws.Cells(1, 1).text(), QString(RefWindowCaption[c.mode]).remove(u':'));
+        EXPECT_EQ(ws.Cells(1, 1).text(),
+                  QString(ProgramTables().windowCaption[c.mode]).remove(u':'));
         EXPECT_EQ(ws.Cells(1, 1).style().fontSize, c.size);
         EXPECT_EQ(ws.Cells(1, 1).style().horizontal, c.alignment);
         EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (CellRect{1, 1, 1, c.width}));

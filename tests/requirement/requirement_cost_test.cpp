@@ -12,7 +12,7 @@ class RequirementCostTest : public CalcTest {
 protected:
     void SetUp() override {
         CalcTest::SetUp();
-        RoundingDigits = 2;
+        StoreRoundingDigits(2);
         Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
              "insert into ed_izmer (id, ename, koef) values (2, 'г', 1)",
              "insert into products (id, pname, id_ed_izmer, plpris) values (1, 'Картофель', 1, 90)",

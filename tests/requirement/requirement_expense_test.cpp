@@ -3,7 +3,6 @@
 #include <map>
 #include <optional>
 
-#include "common/table_registry.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_state.h"
 #include "tests/calc/calc_fixture.h"
@@ -257,13 +256,11 @@ TEST_F(RequirementExpenseTest, TakesOnlyFromTheChosenStore) {
     EXPECT_EQ(Lines(Execute().documentId), (QStringList{"1/1: 3", "1/2: 2"}));
 }
 
-// The expense names its tables itself: a start-up that never built the table registry still
-// writes the document, its number and its sum.
+// The expense names its tables itself: it writes the document, its number and its sum.
 TEST_F(RequirementExpenseTest, WritesItsDocumentWithoutTheTableRegistry) {
     Product(1, 1, 3);
     Need(1, 1, 5);
     Lot(1, 1, 1, 10, 4, -1);
-    RefTableName = {};
     const RequirementExpenseOutcome done = Execute(true);
     ASSERT_EQ(done.result, RequirementExpenseOutcome::Result::Done) << done.failure.toStdString();
     const QString document = QString::number(done.documentId);

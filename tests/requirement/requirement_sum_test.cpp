@@ -1,4 +1,5 @@
 #include "calc/requirement_plan_cost.h"
+#include "common/program_switches.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_cost.h"
 #include "tests/requirement/requirement_fixture.h"
@@ -11,7 +12,7 @@ class RequirementSumTest : public RequirementTest {
 protected:
     void SetUp() override {
         RequirementTest::SetUp();
-        RoundingDigits = 2;
+        StoreRoundingDigits(2);
         Run({"update inf set VestSkl=0", "update day_menu set filtr=0",
              "update products set plpris=12.7 where id=4",
              "update products set plpris=71.3 where id=6"});
@@ -32,7 +33,7 @@ protected:
                                               eaters.value("id_type_eating").toInt()},
                                              meal.isNull() ? 0 : meal.toInt());
         }
-        return jet::RoundHalfEven(total, RoundingDigits);
+        return jet::RoundHalfEven(total, StoredRoundingDigits());
     }
 };
 

@@ -91,7 +91,7 @@ protected:
     bool CreateWith(const std::function<void()>& references) {
         path_ = scratchPath(QStringLiteral("новая.mdb"));
         QuietFrontEnd frontEnd;
-        const NewDatabaseFill fill{[&](const std::function<void(int)>&) {
+        const NewDatabaseFill fill{[&](const std::function<void()>&) {
                                        references();
                                        return true;
                                    },

@@ -61,7 +61,7 @@ protected:
                              {point, eaters, counts[eaters - 1]});
             }
         }
-        RoundingDigits = 2;
+        StoreRoundingDigits(2);
     }
 
     // "card:meal:day menu" of a day_menu_point row, and its numbers of eaters by type.

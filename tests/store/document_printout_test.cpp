@@ -34,7 +34,7 @@ class DocumentPrintoutTest : public CalcTest {
 protected:
     void SetUp() override {
         CalcTest::SetUp();
-        RoundingDigits = 2;
+        StoreRoundingDigits(2);
         SetMainWindowPort(&status_);
         ASSERT_TRUE(QDir(programFolder()).mkpath(QStringLiteral("Шаблоны")));
         ASSERT_TRUE(QDir(programFolder()).mkpath(QStringLiteral("Документы")));

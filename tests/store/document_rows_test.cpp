@@ -1,6 +1,7 @@
 #include "calc/requirement_plan_cost.h"
 #include "calc/requirement_receipt_cost.h"
 #include "common/list_view_helpers.h"
+#include "common/program_switches.h"
 #include "store/document_rows.h"
 #include "tests/store/day_menu_fixture.h"
 
@@ -123,7 +124,7 @@ TEST_F(DayMenuRowsTest, EveryPortionCostsWhatTheSinglePortionRoutinesGive) {
     line(41, 1, 0, 31, 25);
     line(42, 2, 0, 4.9, 4.9);
     line(42, 50, -1, 29, 29);
-    RoundingDigits = 2;
+    StoreRoundingDigits(2);
 
     const QDate today = QDate::currentDate();
     for (const bool seasonal : {false, true}) {
@@ -151,8 +152,9 @@ TEST_F(DayMenuRowsTest, EveryPortionCostsWhatTheSinglePortionRoutinesGive) {
                         ? CalcRequirementReceiptCost(db(), 0, card, output, today)
                         : CalcRequirementPlanCost(db(), card, output, true, today);
                 ASSERT_TRUE(portion.has_value());
-                const double cost = jet::RoundHalfEven(*portion, RoundingDigits);
-                const double sum = jet::RoundHalfEven(row[1].toDouble() * *portion, RoundingDigits);
+                const double cost = jet::RoundHalfEven(*portion, StoredRoundingDigits());
+                const double sum =
+                    jet::RoundHalfEven(row[1].toDouble() * *portion, StoredRoundingDigits());
                 EXPECT_EQ(row.mid(5, 2), (QStringList{CellText(jet::Value(cost)),
                                                       CellText(jet::Value(sum))}))
                     << "dish " << card << ", output " << output;
@@ -172,7 +174,7 @@ class StoreRowsTest : public CalcTest {
 protected:
     void SetUp() override {
         CalcTest::SetUp();
-        RoundingDigits = 2;
+        StoreRoundingDigits(2);
         Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
              "insert into products (id, pname, id_ed_izmer) values (1, 'Сыр', 1)",
              "insert into products (id, pname, id_ed_izmer) values (2, 'Молоко', 1)",

@@ -14,6 +14,8 @@ TEST_F(DocumentTotalsTest, StoreTotalIsRoundedToTheSettingAndTheLabelToTheMoneyD
     StoreDocumentTotal(db(), DocumentLayout(22, {}), 1, 10.135);
     EXPECT_DOUBLE_EQ(Number("select * from receipt where id=1", "sum"), 10.12);
     EXPECT_DOUBLE_EQ(Number("select * from expence_docum where id=1", "sum"), 10.14);
+    // The label shows the total to the money decimals in force.
+    StoreRoundingDigits(3);
     EXPECT_EQ(TotalLabel(10.125, "руб."), "Итого: 10,125 руб.");
     EXPECT_EQ(TotalLabel(0, ""), "Итого: 0 ");
     EXPECT_EQ(TotalLabel(0.1 + 0.2, "руб."), "Итого: 0,3 руб.");

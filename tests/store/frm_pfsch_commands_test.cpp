@@ -15,7 +15,6 @@
 #include "common/program_variables.h"
 #include "reference/record_seams.h"
 #include "store/frm_pfsch.h"
-#include "store/store_handovers.h"
 #include "tests/store/day_menu_fixture.h"
 
 namespace {
@@ -66,7 +65,6 @@ protected:
                                  QString::number(MenuPrintWithoutCalculation);
         });
         MenuPrintWithoutCalculation = 0;
-        NormCopyPending = false;
     }
     void TearDown() override {
         RegisterMenuCommand("frmSD1", {});
@@ -187,21 +185,38 @@ TEST_F(EditorCommandsTest, DayMenuOkDraftsItOrStaysOnCancel) {
     EXPECT_EQ(Number("select * from day_menu where id=1", "status"), 0);
 }
 
-TEST_F(EditorCommandsTest, ClosingWithNoDropsAPendingNormCopy) {
+// Only the editor that stored a copy removes it: another norm editor open at the same time,
+// closed with No, leaves its own stored norm alone.
+TEST_F(EditorCommandsTest, ClosingWithNoDropsOnlyItsOwnPendingNormCopy) {
     Run({"insert into norms (id, id_type_eating, norm, id_product, gname) values (7, 1, 30, 1, "
          "'Молочные')",
          "insert into norms_point (IDNP, id_norms, id_eating, kol) values (1, 7, 1, 30)"});
-    NormCopyPending = true;
-    frmPFSch window(db(), Request(8, 7));
-    ASSERT_TRUE(window.loaded());
-    window.show();
-    window.CommentBox()->setText("x");  // anything unsaved brings the question
+    StoreDocumentRequest copyRequest = Request(8, 7);
+    copyRequest.copy = true;
+    frmPFSch copy(db(), copyRequest);
+    ASSERT_TRUE(copy.loaded());
+    copy.show();
+    ASSERT_TRUE(copy.normCopyPending());
+    ASSERT_EQ(Count("select * from norms"), 2);
+
+    frmPFSch original(db(), Request(8, 7));
+    ASSERT_TRUE(original.loaded());
+    original.show();
+    EXPECT_FALSE(original.normCopyPending());
+    original.CommentBox()->setText("x");  // anything unsaved brings the question
     presenter().QueueAnswer(ui::Answer::No);
-    window.close();
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(Count("select * from norms"), 0);
-    EXPECT_EQ(Count("select * from norms_point"), 0);
-    EXPECT_FALSE(NormCopyPending);
+    original.close();
+    EXPECT_FALSE(original.isVisible());
+    EXPECT_EQ(Count("select * from norms where id=7"), 1);
+    EXPECT_EQ(Count("select * from norms"), 2);
+
+    presenter().QueueAnswer(ui::Answer::No);
+    copy.close();
+    EXPECT_FALSE(copy.isVisible());
+    EXPECT_EQ(Count("select * from norms"), 1);
+    EXPECT_EQ(Count("select * from norms where id=7"), 1);
+    EXPECT_EQ(Count("select * from norms_point"), 1);
+    EXPECT_FALSE(copy.normCopyPending());
 }
 
 TEST_F(EditorCommandsTest, ToolbarStoresANewDocumentOnceThenOpensTheCard) {

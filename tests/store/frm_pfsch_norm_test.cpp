@@ -5,7 +5,6 @@
 #include "common/message_box.h"
 #include "common/shared_state.h"
 #include "store/frm_pfsch.h"
-#include "store/store_handovers.h"
 #include "tests/store/day_menu_fixture.h"
 
 namespace {
@@ -25,12 +24,6 @@ protected:
              "1, 'Молочные')",
              "insert into norms_point (id_norms, id_eating, kol) values (7, 1, 10)",
              "insert into norms_point (id_norms, id_eating, kol) values (7, 2, 20)"});
-        NormCopyPending = false;
-        ListFilterId = 0;
-    }
-    void TearDown() override {
-        NormCopyPending = false;
-        DayMenuTest::TearDown();
     }
 
     static StoreDocumentRequest Request(std::int32_t id, bool copy) {
@@ -93,7 +86,6 @@ TEST_F(NormEditorTest, ANewNormIsSavedOnceItsRequiredListsAreChosen) {
     window.OkButton()->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(Norms(), stored + "|8 2 2 Фрукты 25");
-    EXPECT_EQ(ListFilterId, 2);
     EXPECT_EQ(messages(), QStringList{kTypeUnchosen});
 }
 
@@ -102,7 +94,7 @@ TEST_F(NormEditorTest, ACopyIsStoredAtOnceWithItsMealsAndConfirmedByOk) {
     frmPFSch window(db(), Request(7, true));
     ASSERT_TRUE(window.loaded());
     window.show();
-    EXPECT_TRUE(NormCopyPending);
+    EXPECT_TRUE(window.normCopyPending());
     EXPECT_EQ(Norms(), stored + "|8 1 1 Молочные 30 1:10 2:20");
 
     // Unchanged, the copy names the source's product again.
@@ -110,12 +102,12 @@ TEST_F(NormEditorTest, ACopyIsStoredAtOnceWithItsMealsAndConfirmedByOk) {
     EXPECT_EQ(messages(),
               QStringList{"Продукт \"Сыр\" уже добавлен в нормы в группу \"Молочные\"."});
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(NormCopyPending);
+    EXPECT_TRUE(window.normCopyPending());
 
     Choose(window, 3, "Молоко");
     window.OkButton()->click();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(NormCopyPending);
+    EXPECT_FALSE(window.normCopyPending());
     EXPECT_EQ(Norms(), stored + "|8 1 2 Молочные 30 1:10 2:20");
 }
 
@@ -127,7 +119,7 @@ TEST_F(NormEditorTest, ACopyClosedWithNoIsRemoved) {
     window.close();
     EXPECT_EQ(messages(), QStringList{"Сохранить изменения?"});
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(NormCopyPending);
+    EXPECT_FALSE(window.normCopyPending());
     EXPECT_EQ(Norms(), "7 1 1 Молочные 30 1:10 2:20");
 }
 

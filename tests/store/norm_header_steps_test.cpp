@@ -2,7 +2,6 @@
 
 #include "common/message_box.h"
 #include "store/header_save.h"
-#include "store/store_handovers.h"
 #include "tests/store/day_menu_fixture.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include "recordcard/record_card.h"
 #include "recordcard/record_card_dialog.h"
 #include "store/frm_pfsch.h"
-#include "store/store_handovers.h"
 #include "tests/store/day_menu_fixture.h"
 
 namespace {

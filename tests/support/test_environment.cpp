@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include "platform/settings/settings.h"
+
 void ProgramFolderTest::SetUp() {
     ASSERT_TRUE(temporary_.isValid());
     QDir(temporary_.path()).mkpath(QStringLiteral("home"));
@@ -17,6 +19,12 @@ QString ProgramFolderTest::programFolder() const { return temporary_.filePath("h
 
 QString ProgramFolderTest::scratchPath(const QString& name) const {
     return temporary_.filePath(name);
+}
+
+void StoreRoundingDigits(int digits) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("NUTRICON_HOME"));
+    ASSERT_TRUE(settings::WriteSetting(settings::kSettingsSection, QStringLiteral("tochOkrugl"),
+                                       QString::number(digits)));
 }
 
 QString SourcePath(const QString& relative) {

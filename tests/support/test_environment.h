@@ -21,5 +21,9 @@ private:
     QTemporaryDir temporary_;
 };
 
+// Stores the decimals money and totals are rounded to (Settings/tochOkrugl) in the settings
+// of the running ProgramFolderTest.
+void StoreRoundingDigits(int digits);
+
 // The repository's own folder, for fixtures in tests/data.
 QString SourcePath(const QString& relative);

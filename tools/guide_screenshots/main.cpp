@@ -55,7 +55,7 @@ int main(int argc, char* argv[]) {
         PressButton(window, QStringLiteral("ОК"));
     });
     NewDatabaseWindows newDatabaseWindows;
-    if (Main({}, newDatabaseWindows) != StartupOutcome::Run) {
+    if (Main(newDatabaseWindows) != StartupOutcome::Run) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }

@@ -20,8 +20,6 @@
 #include <string>
 
 #include "common/program_switches.h"
-#include "common/program_values.h"
-#include "common/table_registry.h"
 #include "db/new_database_without_windows.h"
 #include "packages/shipped_fill.h"
 #include "platform/jet/database.h"
@@ -88,10 +86,6 @@ int main(int argc, char** argv) {
         if (arguments.size() != 2) {
             return Usage();
         }
-        // What the program sets up at start before it may make a database: the sums of the
-        // sample documents find their tables through the registry and round as the user chose.
-        BuildTableRegistry();
-        RoundingDigits = StoredRoundingDigits();
         QTextStream out(stdout);
         return RunNewDatabaseWithoutWindows(
             arguments.at(1), out,

@@ -122,7 +122,6 @@ protected:
                 dialog->close();
             }
         });
-        PrintParamsConfirmed = -1;
         return ConfirmPrintParams(nullptr, compact);
     }
     static void Click(FrmParamMT& dialog, const char* name) {

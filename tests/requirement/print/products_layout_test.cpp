@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/program_switches.h"
 #include "common/program_values.h"
 #include "requirement_printouts/products_layout.h"
 #include "requirement/requirement_cost.h"
@@ -45,7 +46,7 @@ TEST_F(ProductsLayoutTest, ByMealsEachTypeOfEatersHasItsBlockAndItsRows) {
     for (int type : {1, 2}) {
         const RequirementCost cost = CalcEaterCost(db(), 1, type, QDate(2015, 9, 1), 5, 0);
         ASSERT_TRUE(cost.value.has_value()) << cost.failure.toStdString();
-        actual.push_back(jet::RoundHalfEven(10 * type * *cost.value, RoundingDigits));
+        actual.push_back(jet::RoundHalfEven(10 * type * *cost.value, StoredRoundingDigits()));
         actualTotal += actual.back();
     }
     ASSERT_GT(actualTotal, 0);
@@ -73,11 +74,11 @@ TEST_F(ProductsLayoutTest, ByMealsEachTypeOfEatersHasItsBlockAndItsRows) {
     // Actual costs by the day menu's method, per eater from the rounded totals.
     EXPECT_DOUBLE_EQ(ws.Cells(14, 6).value().number(), actual[0]);
     EXPECT_DOUBLE_EQ(ws.Cells(11, 6).value().number(),
-                     jet::RoundHalfEven(actual[0] / 10, RoundingDigits));
+                     jet::RoundHalfEven(actual[0] / 10, StoredRoundingDigits()));
     EXPECT_DOUBLE_EQ(ws.Cells(14, 8).value().number(), actual[1]);
     EXPECT_DOUBLE_EQ(ws.Cells(14, 10).value().number(), actualTotal);
     EXPECT_DOUBLE_EQ(ws.Cells(11, 10).value().number(),
-                     jet::RoundHalfEven(actualTotal / 30, RoundingDigits));
+                     jet::RoundHalfEven(actualTotal / 30, StoredRoundingDigits()));
     EXPECT_EQ(window_.statusTexts.first(),
               QStringLiteral("Идет создание печатной формы меню-требования..."));
     EXPECT_TRUE(window_.statusTexts.contains(
