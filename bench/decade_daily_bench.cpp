@@ -63,7 +63,7 @@ std::string ProgramExpense(jet::Database& db, int copy) {
 
 void HandDayExpense(jet::Database& db, int copy) {
     HandExpense(db.handle(), {File().dayMenuId, copy, File().requirementId, File().requirementStore,
-                              StoredRoundingDigits(), RoundingDigits});
+                              StoredRoundingDigits(), StoredRoundingDigits()});
 }
 
 WritingRow& ExpenseRow() {
@@ -130,7 +130,7 @@ bool ProgramRecalc(jet::Database& db) {
 }
 
 void HandMonthRecalc(jet::Database& db) {
-    HandRecalc(db.handle(), RecalcFrom(), StoredRoundingDigits(), RoundingDigits);
+    HandRecalc(db.handle(), RecalcFrom(), StoredRoundingDigits(), StoredRoundingDigits());
 }
 
 WritingRow& RecalcRow() {

@@ -42,8 +42,6 @@ protected:
         const QString path = scratchPath(QStringLiteral("nutk.mdb"));
         ASSERT_TRUE(CopyOfTheWeek(path));
         SetAppDatabase(Open(path));
-        BuildTableRegistry();
-        RoundingDigits = StoredRoundingDigits();
         CurrentRecordId = 0;
         CopyRowFlag = false;
     }
@@ -100,8 +98,6 @@ private:
             return false;
         }
         SetAppDatabase(Open(path));
-        BuildTableRegistry();
-        RoundingDigits = StoredRoundingDigits();
         // The tool dated its sample documents today: they become Monday's; each further day
         // gets its own set, made on its planned day.
         const std::int32_t firstDay = Id(QStringLiteral("select id from days order by id"));
