@@ -9,7 +9,6 @@
 #include "analysis/norm_groups.h"
 #include "platform/jet/value.h"
 
-#include "decade_hand_expense.h"
 
 namespace {
 
@@ -53,42 +52,6 @@ void Exec(sqlite3* h, const std::string& sql) {
         Fail(h);
     }
 }
-
-const std::string kCounting = "(CASE WHEN s.status = -1 THEN s.status ELSE r.status END) = -1";
-const std::string kLotDate =
-    "(CASE WHEN s.status = -1 THEN coalesce(s.rddate, 32874) ELSE r.rdate END)";
-
-}  // namespace
-
-bool HandOrderRun(sqlite3* h, const QDate& today, int withoutRule) {
-    const double upTo = jet::DateToSerial(today.addDays(1));
-    Exec(h, "BEGIN; DELETE FROM VREM_TAB; DELETE FROM VREM_OS; DELETE FROM VREM_TAB_KOL");
-    Exec(h, "INSERT INTO VREM_OS (pid, idss, pname, osted, bolll, koef) " +
-                KeptLotSums(h, upTo, 0) +
-                " SELECT s.id_product, s.IDSS, p.pname, round(round(sum(s.quantity - CASE WHEN "
-                "ex.q > 0 THEN ex.q ELSE 0 END - CASE WHEN wo.q > 0 THEN wo.q ELSE 0 END), 3) * "
-                "e.koef, CASE WHEN p.rule_okr IS NULL OR p.rule_okr = 0 THEN " +
-                std::to_string(withoutRule) +
-                " ELSE p.rule_okr - 1 END), 0, e.koef FROM storages g JOIN storage s ON s.IDSS "
-                "= g.IDSS LEFT JOIN receipt r ON r.id = s.id_receipt LEFT JOIN ex ON ex.lot = "
-                "s.id LEFT JOIN wo ON wo.lot = s.id JOIN products p ON p.id = s.id_product JOIN "
-                "ed_izmer e ON e.id = s.id_ed_izmer WHERE " +
-                kCounting + " AND " + kLotDate + " < " + std::to_string(upTo) +
-                " GROUP BY s.IDSS, e.id, p.id");
-    Exec(h, "COMMIT");
-    Query settings(h,
-                   "SELECT count(*) FROM AvtZak a WHERE EXISTS (SELECT 1 FROM AvtZak_Point z "
-                   "JOIN type_eating t ON t.id = z.id_type_eating WHERE t.status = -1 AND "
-                   "z.IDAvt = a.IDAvt)");
-    if (settings.Step() && settings.Whole(0) != 0) {
-        std::fprintf(stderr, "hand-written side: the file holds order settings in use\n");
-        std::exit(1);
-    }
-    Query shortfalls(h, "SELECT count(*) FROM VREM_TAB");
-    return shortfalls.Step() && shortfalls.Whole(0) != 0;
-}
-
-namespace {
 
 // The days the analysis runs over: all of the menu type's, or as many as its settings say
 // from the day they name.

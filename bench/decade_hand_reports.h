@@ -9,10 +9,12 @@
 // The order run and the norms analysis written straight for SQLite with the program's
 // algorithm and writes. A statement SQLite refuses ends the run.
 
-// The run's work tables emptied and each product's balance per store and unit on `today` put
-// into VREM_OS, the lots' expense and write-off read from the kept lot totals; then the order
-// settings and the shortfalls read. The file's order settings are expected to hold none in use:
-// a file with some ends the run. Whether an order would be written.
+// The automatic order run on `today` as the program runs it, each menu type from the day it
+// recommends: each product's balance per store and unit into VREM_OS (the lots' expense and
+// write-off read from the kept lot totals), the plan's demand of the settings' eaters into
+// VREMAUTOZ and VREM_TAB_KOL, the shortfalls into VREM_TAB and the order, its lines, its days
+// (ZAKAZ) and its sum written. `withoutRule`: the decimals of a product without a rounding rule.
+// Whether an order was written.
 bool HandOrderRun(sqlite3* h, const QDate& today, int withoutRule);
 
 // The plan of every active type of eaters of menu type `menuTypeId` over its analysed days put

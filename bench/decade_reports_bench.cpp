@@ -135,6 +135,18 @@ void BM_NormsAnalysis_HandWrittenSqlite(benchmark::State& state) {
     }
 }
 
+// The first number `sql` gives on `db`, 0 when it gives none.
+double NumberOf(jet::Database& db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    double value = 0;
+    if (sqlite3_prepare_v2(db.handle(), sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_double(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
 // Whether the run wrote an order.
 bool ProgramOrderRun(jet::Database& db) {
     ui::RecordingPresenter ok(ui::Answer::Ok);
@@ -172,15 +184,24 @@ WritingRow& OrderRow() {
         made.difference = Difference(
             *made.program, *made.hand,
             {"select pid, idss, pname, osted, bolll, koef from VREM_OS order by pid, idss, koef",
-             "select count(*) from VREM_TAB", "select count(*) from VREM_TAB_KOL",
-             "select count(*), total(\"SUM\") from orders"});
+             "select id_product, id_ed_izmer, quantity, idss from VREM_TAB order by id_product, "
+             "idss",
+             "select pid, pname, kol, koef, eid, idss_verm from VREM_TAB_KOL order by pid",
+             "select id, count(*), total(kol1), total(koltip) from VREMAUTOZ group by id order "
+             "by id",
+             "select id, odate, \"№docum\", id_supplier, status, status1, \"SUM\" from orders "
+             "order by id",
+             "select id_orders, id_product, id_ed_izmer, cost, IDSS, quantity, quantity1 from "
+             "order_point order by id_orders, id_product, IDSS",
+             "select id_type_menu, id_day, id_orders from ZAKAZ order by IDZ"});
         return made;
     }();
     return row;
 }
 
-// The file's order settings hold none in use: the run counts the balances, finds nothing
-// short and writes no order.
+// The file's order settings order five planned days for every store: each run counts the
+// balances, sets the plan's demand against them and writes an order of what is short, from
+// the day after the days the last order covered.
 void BM_OrderRun_Program(benchmark::State& state) {
     WritingRow& row = OrderRow();
     if (!row.difference.empty()) {
@@ -190,6 +211,11 @@ void BM_OrderRun_Program(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(ProgramOrderRun(*row.program));
     }
+    // The last order written: its lines and its sum.
+    state.counters["lines"] = NumberOf(*row.program,
+                                       "select count(*) from order_point where id_orders = "
+                                       "(select max(id) from orders)");
+    state.counters["sum"] = NumberOf(*row.program, "select \"SUM\" from orders order by id desc");
 }
 
 void BM_OrderRun_HandWrittenSqlite(benchmark::State& state) {
