@@ -92,8 +92,8 @@ int DayAfter(const std::vector<int>& cycle, int day, int places) {
 // The first day the run takes: the one after the days the last order of the menu type covered,
 // else the cycle's first day. The day names of the note are read as the dialog reads them.
 int FirstDay(sqlite3* h, const Settings& settings, const std::vector<int>& cycle) {
-    HandStatement caption(h, "SELECT tname FROM type_menu WHERE id = " +
-                                 std::to_string(settings.menuType));
+    HandStatement caption(
+        h, "SELECT tname FROM type_menu WHERE id = " + std::to_string(settings.menuType));
     Row(h, caption);
     HandStatement latest(h,
                          "SELECT z.id_day FROM zakaz z JOIN orders o ON o.id = z.id_orders WHERE "
@@ -316,11 +316,12 @@ void NeedsAgainstBalances(sqlite3* h, int store, int withoutRule) {
     }
     std::map<int, std::vector<std::pair<int, double>>> balances;
     {
-        HandStatement rows(h, "SELECT pid, IDosvrem, osted FROM VREM_OS WHERE (bolll = 0 OR bolll "
-                              "IS NULL)" +
-                                  (store == 0 ? std::string()
-                                              : " AND idss = " + std::to_string(store)) +
-                                  " ORDER BY IDosvrem");
+        HandStatement rows(
+            h,
+            "SELECT pid, IDosvrem, osted FROM VREM_OS WHERE (bolll = 0 OR bolll "
+            "IS NULL)" +
+                (store == 0 ? std::string() : " AND idss = " + std::to_string(store)) +
+                " ORDER BY IDosvrem");
         while (Row(h, rows)) {
             balances[sqlite3_column_int(rows.handle, 0)].emplace_back(
                 sqlite3_column_int(rows.handle, 1), sqlite3_column_double(rows.handle, 2));
@@ -359,22 +360,22 @@ void NeedsAgainstBalances(sqlite3* h, int store, int withoutRule) {
 // The next order number of the current year, as the program numbers documents.
 QString NextOrderNumber(sqlite3* h) {
     const int year = QDate::currentDate().year();
-    const std::string inYear =
-        "odate >= " + std::to_string(jet::DateToSerial(QDate(year, 1, 1))) + " AND odate < " +
-        std::to_string(jet::DateToSerial(QDate(year + 1, 1, 1)));
-    HandStatement last(h, "SELECT \"№docum\" FROM orders WHERE " + inYear +
-                              " ORDER BY id DESC LIMIT 1");
-    QString text = Row(h, last) && sqlite3_column_type(last.handle, 0) != SQLITE_NULL
-                       ? QString::fromUtf8(reinterpret_cast<const char*>(
-                                               sqlite3_column_text(last.handle, 0)))
-                             .trimmed()
-                       : QString();
+    const std::string inYear = "odate >= " + std::to_string(jet::DateToSerial(QDate(year, 1, 1))) +
+                               " AND odate < " +
+                               std::to_string(jet::DateToSerial(QDate(year + 1, 1, 1)));
+    HandStatement last(
+        h, "SELECT \"№docum\" FROM orders WHERE " + inYear + " ORDER BY id DESC LIMIT 1");
+    QString text =
+        Row(h, last) && sqlite3_column_type(last.handle, 0) != SQLITE_NULL
+            ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(last.handle, 0)))
+                  .trimmed()
+            : QString();
     if (text.isEmpty()) {
         text = QStringLiteral("0");
     }
     QString candidate = IncrementNumberText(text);
-    HandStatement taken(h, "SELECT id FROM orders WHERE \"№docum\" = ?1 AND " + inYear +
-                               " LIMIT 1");
+    HandStatement taken(h,
+                        "SELECT id FROM orders WHERE \"№docum\" = ?1 AND " + inYear + " LIMIT 1");
     for (;;) {
         const QByteArray utf8 = candidate.toUtf8();
         sqlite3_bind_text(taken.handle, 1, utf8.constData(), static_cast<int>(utf8.size()),
@@ -466,8 +467,8 @@ bool WriteOrder(sqlite3* h, const std::vector<std::pair<int, int>>& menuTypes, c
             std::abs(RoundByRule(total.quantity, DecimalsOf(total.rule, withoutRule))));
         Done(h, line);
     }
-    HandStatement ordered(h,
-                          "INSERT INTO ZAKAZ (id_type_menu, id_day, id_orders) VALUES (?1, ?2, ?3)");
+    HandStatement ordered(
+        h, "INSERT INTO ZAKAZ (id_type_menu, id_day, id_orders) VALUES (?1, ?2, ?3)");
     for (const auto& [menuType, day] : menuTypes) {
         sqlite3_bind_int(ordered.handle, 1, menuType);
         sqlite3_bind_int(ordered.handle, 2, day);
@@ -512,10 +513,9 @@ bool HandOrderRun(sqlite3* h, const QDate& today, int withoutRule) {
                            "z.id_type_eating WHERE t.status = -1 AND z.IDAvt = a.IDAvt) ORDER BY "
                            "IDAvt");
         while (Row(h, rows)) {
-            settings.push_back({sqlite3_column_int(rows.handle, 0),
-                                sqlite3_column_int(rows.handle, 1),
-                                sqlite3_column_int(rows.handle, 2),
-                                sqlite3_column_int(rows.handle, 3)});
+            settings.push_back(
+                {sqlite3_column_int(rows.handle, 0), sqlite3_column_int(rows.handle, 1),
+                 sqlite3_column_int(rows.handle, 2), sqlite3_column_int(rows.handle, 3)});
         }
     }
     std::vector<std::pair<int, int>> menuTypes;

@@ -9,7 +9,6 @@
 #include "analysis/norm_groups.h"
 #include "platform/jet/value.h"
 
-
 namespace {
 
 [[noreturn]] void Fail(sqlite3* h) {

@@ -92,7 +92,9 @@ std::int32_t WriteOrderDocument(jet::Database& database,
     const QString number = NextDocumentNumber(database, kOrderDocumentKind);
 
     jet::Transaction transaction(database);
-    jet::Recordset header = database.OpenRecordset(QStringLiteral("select * from orders"));
+    // Opened for adding only: the existing orders and their lines are never read.
+    jet::Recordset header =
+        database.OpenRecordset(QStringLiteral("select * from orders where 1=0"));
     header.AddNew();
     const std::int32_t orderId = header.value(QStringLiteral("id")).toInt();
     header.setValue(QStringLiteral("odate"), jet::Value::Date(today));
@@ -102,7 +104,8 @@ std::int32_t WriteOrderDocument(jet::Database& database,
     header.Update();
     header.Close();
 
-    jet::Recordset lines = database.OpenRecordset(QStringLiteral("select * from order_point"));
+    jet::Recordset lines =
+        database.OpenRecordset(QStringLiteral("select * from order_point where 1=0"));
     for (const Total& total : totals) {
         const double quantity = std::abs(RoundByRule(total.quantity, LineDecimals(total.rule)));
         lines.AddNew();
