@@ -25,6 +25,8 @@ LotBalanceQueries ExpiredChain(const QString& suffix, const QDate& today,
     chain.suffix = suffix;
     chain.date = today;
     chain.form = form;
+    // Only the lots past their sale-by date are balanced: on a file of years they are few.
+    chain.saleByUpTo = today;
     return chain;
 }
 

@@ -94,6 +94,9 @@ QString LotBalanceQueries::LotsSql() const {
     if (lotId) {
         sql += QStringLiteral(" and storage.id=") + SqlId(*lotId);
     }
+    if (saleByUpTo) {
+        sql += QStringLiteral(" and storage.date_realization") + SqlUpToEndOf(*saleByUpTo);
+    }
     return sql + QStringLiteral(";");
 }
 

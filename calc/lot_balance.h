@@ -34,6 +34,8 @@ struct LotBalanceQueries {
     // Only one lot: the stock check of a line. Every query then reads that lot's rows alone,
     // with the figures the whole chain gives for it.
     std::optional<std::int32_t> lotId;
+    // Only lots whose sale-by date lies before the end of this day.
+    std::optional<QDate> saleByUpTo;
     // One expense row or one write-off row left out of its sum.
     std::optional<std::int32_t> excludedExpenseId;
     // Every line of one expense document (expence_docum.id) left out of the expense sums.
