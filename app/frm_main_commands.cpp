@@ -141,10 +141,8 @@ bool HasToolbarCommand(const QString& key) {
 // The child window's toolbar button with this key, when the window has one.
 QAction* ChildButton(QWidget* child, const QString& key) {
     for (QToolBar* bar : child->findChildren<QToolBar*>(QStringLiteral("Toolbar1"))) {
-        for (QAction* button : bar->actions()) {
-            if (button->objectName() == key) {
-                return button;
-            }
+        if (QAction* button = ToolbarAction(bar, key)) {
+            return button;
         }
     }
     return nullptr;

@@ -106,47 +106,51 @@ bool ExpandNested(jet::Database& database, std::int32_t cardId, double grams,
     return true;
 }
 
-void AppendNestedPlanMenuProducts(jet::Database& database, std::int32_t cardId, float grams,
-                                  std::int32_t eaterTypeId, int consumers, ExpansionPath& path,
-                                  QString& sql) {
+// Appends the product lines `lines(card, grams)` gives for card `cardId` at `grams` grams, then
+// those of each nested card at its grams; a card already on the path is not entered again.
+template <typename Lines>
+void AppendNestedLines(jet::Database& database, std::int32_t cardId, float grams,
+                       ExpansionPath& path, QString& sql, const Lines& lines) {
     if (!path.Enter(cardId)) {
         return;
     }
-    const QString card = SqlId(cardId);
     const QString m = SqlSingle(grams);
-    sql += QStringLiteral("union all select id_product,brutto*") + m + QStringLiteral("/100,\"") +
-           SqlId(eaterTypeId) + QStringLiteral("\",id_card_recipes,") + QString::number(consumers) +
-           QStringLiteral(
-               ",null from recipes where iscard=0 and iscomment<>-1 and "
-               "isvariant<>-1 and id_card_recipes=") +
-           card + QStringLiteral(";");
+    sql += lines(SqlId(cardId), m);
     ForEachNestedLine(database, cardId, m, [&](std::int32_t nestedId, float nestedGrams) {
-        AppendNestedPlanMenuProducts(database, nestedId, nestedGrams, eaterTypeId, consumers, path,
-                                     sql);
+        AppendNestedLines(database, nestedId, nestedGrams, path, sql, lines);
     });
     path.Leave();
+}
+
+void AppendNestedPlanMenuProducts(jet::Database& database, std::int32_t cardId, float grams,
+                                  std::int32_t eaterTypeId, int consumers, ExpansionPath& path,
+                                  QString& sql) {
+    AppendNestedLines(
+        database, cardId, grams, path, sql, [&](const QString& card, const QString& m) {
+            return QStringLiteral("union all select id_product,brutto*") + m +
+                   QStringLiteral("/100,\"") + SqlId(eaterTypeId) +
+                   QStringLiteral("\",id_card_recipes,") + QString::number(consumers) +
+                   QStringLiteral(
+                       ",null from recipes where iscard=0 and iscomment<>-1 and "
+                       "isvariant<>-1 and id_card_recipes=") +
+                   card + QStringLiteral(";");
+        });
 }
 
 void AppendNestedDayMenuProducts(jet::Database& database, std::int32_t cardId, float grams,
                                  std::int32_t eaterTypeId, int eaters, ExpansionPath& path,
                                  QString& sql) {
-    if (!path.Enter(cardId)) {
-        return;
-    }
-    const QString card = SqlId(cardId);
-    const QString m = SqlSingle(grams);
-    sql += QStringLiteral("union all select id_product,brutto*") + m +
-           QStringLiteral("/100,netto*") + m + QStringLiteral("/100,\"") + SqlId(eaterTypeId) +
-           QStringLiteral("\",id_card_recipes,\"\",\"") + QString::number(eaters) +
-           QStringLiteral(
-               "\" from recipes where iscard=0 and iscomment<>-1 and "
-               "isvariant<>-1 and id_card_recipes=") +
-           card + QStringLiteral(";");
-    ForEachNestedLine(database, cardId, m, [&](std::int32_t nestedId, float nestedGrams) {
-        AppendNestedDayMenuProducts(database, nestedId, nestedGrams, eaterTypeId, eaters, path,
-                                    sql);
-    });
-    path.Leave();
+    AppendNestedLines(database, cardId, grams, path, sql,
+                      [&](const QString& card, const QString& m) {
+                          return QStringLiteral("union all select id_product,brutto*") + m +
+                                 QStringLiteral("/100,netto*") + m + QStringLiteral("/100,\"") +
+                                 SqlId(eaterTypeId) + QStringLiteral("\",id_card_recipes,\"\",\"") +
+                                 QString::number(eaters) +
+                                 QStringLiteral(
+                                     "\" from recipes where iscard=0 and iscomment<>-1 and "
+                                     "isvariant<>-1 and id_card_recipes=") +
+                                 card + QStringLiteral(";");
+                      });
 }
 
 void AppendNestedCardProducts(jet::Database& database, std::int32_t cardId, float grams,

@@ -58,12 +58,7 @@ FrmSprav2* FrmSprav2::Create(jet::Database& database) {
 }
 
 QAction* FrmSprav2::toolbarAction(const QString& key) const {
-    for (QAction* action : toolbar_->actions()) {
-        if (action->objectName() == key) {
-            return action;
-        }
-    }
-    return nullptr;
+    return ToolbarAction(toolbar_, key);
 }
 
 bool FrmSprav2::Load() {

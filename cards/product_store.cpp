@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cards/card_row.h"
 #include "cards/field_form.h"
 #include "common/figure_text.h"
 #include "common/message_box.h"
@@ -214,19 +215,8 @@ std::int32_t SaveProduct(jet::Database& database, const std::vector<FormField>& 
     if (writeRow) {
         const std::optional<jet::TableDef> products = TableColumns(database, kProducts);
         const bool adding = productId == 0 || copy;
-        jet::Recordset rs =
-            adding ? database.OpenRecordset(kProducts)
-                   : database.OpenRecordset(QStringLiteral("SELECT * FROM products WHERE id=?;"),
-                                            {jet::Value(productId)});
-        if (adding) {
-            rs.AddNew();
-        } else {
-            if (rs.EOF_()) {
-                throw jet::Error(jet::kNoCurrentRecord,
-                                 QStringLiteral("Запись продукта не найдена."));
-            }
-            rs.Edit();
-        }
+        jet::Recordset rs = OpenCardRow(database, kProducts, productId, adding,
+                                        QStringLiteral("Запись продукта не найдена."));
         for (std::size_t i = 0; i < fields.size() && i < values.fields.size(); ++i) {
             const FormField& formField = fields[i];
             const CardFieldValue& value = values.fields[i];

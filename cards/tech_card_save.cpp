@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "cards/card_row.h"
 #include "cards/tech_card_layout.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
@@ -184,19 +185,8 @@ std::int32_t WriteCardRow(jet::Database& database, const std::vector<FormField>&
                           const TechCardState& state, double grams) {
     const std::optional<jet::TableDef> table = database.tableDefs().find(QStringLiteral("card_recipes"));
     const bool adding = state.cardId == 0 || state.copyMode;
-    jet::Recordset rs =
-        adding ? database.OpenRecordset(QStringLiteral("card_recipes"))
-               : database.OpenRecordset(QStringLiteral("select * from card_recipes where id=?;"),
-                                        {jet::Value(state.cardId)});
-    if (adding) {
-        rs.AddNew();
-    } else {
-        if (rs.EOF_()) {
-            throw jet::Error(jet::kNoCurrentRecord,
-                             QStringLiteral("Запись технологической карты не найдена."));
-        }
-        rs.Edit();
-    }
+    jet::Recordset rs = OpenCardRow(database, QStringLiteral("card_recipes"), state.cardId, adding,
+                                    QStringLiteral("Запись технологической карты не найдена."));
     for (std::size_t i = 0; i < fields.size() && i < input.fields.size(); ++i) {
         if (fields[i].kind != FieldKind::Heading) {
             rs.setValue(fields[i].column, FieldStored(fields[i], input.fields[i], table));

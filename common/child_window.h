@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QAction;
+class QToolBar;
 class QWidget;
 
 // The commands the main window and the window opener send to a list or document window.
@@ -25,3 +27,6 @@ public:
 
 // The window's commands, or nullptr for a window that serves none.
 ChildWindow* ChildCommands(QWidget* window);
+
+// The button of `toolbar` whose object name is the command's key; nullptr when it has none.
+QAction* ToolbarAction(const QToolBar* toolbar, const QString& key);

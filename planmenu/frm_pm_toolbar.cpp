@@ -125,10 +125,8 @@ void frmPM::BuildToolbar() {
 }
 
 QAction* frmPM::Button(const QString& key) const {
-    for (QAction* action : toolbar_->actions()) {
-        if (action->objectName() == key) {
-            return action;
-        }
+    if (QAction* action = ToolbarAction(toolbar_, key)) {
+        return action;
     }
     // A missing button is skipped: the caller works on a stand-in nobody shows.
     static QAction* const none = new QAction(nullptr);

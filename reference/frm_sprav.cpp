@@ -215,12 +215,7 @@ void frmSprav::BuildToolbar() {
 }
 
 QAction* frmSprav::Button(const QString& key) const {
-    for (QAction* action : toolbar_->actions()) {
-        if (action->objectName() == key) {
-            return action;
-        }
-    }
-    return nullptr;
+    return ToolbarAction(toolbar_, key);
 }
 
 void frmSprav::ApplyModeSetup() {

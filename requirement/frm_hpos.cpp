@@ -236,12 +236,7 @@ void frmHPos::BuildToolbar() {
 }
 
 QAction* frmHPos::Button(const QString& key) const {
-    for (QAction* action : toolbar_->actions()) {
-        if (action->objectName() == key) {
-            return action;
-        }
-    }
-    return nullptr;
+    return ToolbarAction(toolbar_, key);
 }
 
 QAction* frmHPos::MenuItem(const QString& key) const {

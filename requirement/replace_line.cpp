@@ -4,16 +4,26 @@
 #include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
 
+namespace {
+
+// A line of a menu grouped by dish category is no meal's: it takes the dish at every meal.
+void NarrowToLineMeal(const ReplaceLine& line, const QString& mealColumn, QString& sql,
+                      std::vector<jet::Value>& parameters) {
+    if (!line.byDishCategory) {
+        sql += QStringLiteral(" and ") + mealColumn + QStringLiteral("=?");
+        parameters.emplace_back(line.mealId);
+    }
+}
+
+}  // namespace
+
 std::vector<LineRow> LineRows(jet::Database& database, const ReplaceLine& line,
                               std::int32_t productId) {
     QString sql = QStringLiteral(
         "select IDMP1, kol, kolv, kolN, kolNv, output from menutr_point1 where id_product=? and "
         "id_card=? and id_type_eating=? and idm1=?");
     std::vector<jet::Value> parameters{productId, line.cardId, line.eaterTypeId, line.workId.get()};
-    if (!line.byDishCategory) {
-        sql += QStringLiteral(" and id_eating=?");
-        parameters.emplace_back(line.mealId);
-    }
+    NarrowToLineMeal(line, QStringLiteral("id_eating"), sql, parameters);
     jet::Recordset rows = database.OpenRecordset(sql + QStringLiteral(" order by IDMP1"),
                                                  parameters, jet::RecordsetType::Snapshot);
     std::vector<LineRow> result;
@@ -31,10 +41,7 @@ std::vector<int> LineEaterCounts(jet::Database& database, const ReplaceLine& lin
         "d.id=q.id_day_menu_point and q.id_type_eating=? and d.id_day_menu=? and "
         "d.id_card_recipe=?");
     std::vector<jet::Value> parameters{line.eaterTypeId, line.dayMenuId.get(), line.cardId};
-    if (!line.byDishCategory) {
-        sql += QStringLiteral(" and d.id_eating=?");
-        parameters.emplace_back(line.mealId);
-    }
+    NarrowToLineMeal(line, QStringLiteral("d.id_eating"), sql, parameters);
     jet::Recordset rows = database.OpenRecordset(sql + QStringLiteral(" order by d.id, q.id"),
                                                  parameters, jet::RecordsetType::Snapshot);
     std::vector<int> counts;

@@ -8,10 +8,9 @@
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "requirement/category_cost.h"
+#include "store/document_rows.h"
 
 namespace {
-
-enum class CostMethod { LotPrices, PlannedProductPrices, PlannedDishCosts };
 
 const QString kNoDayMenu = QStringLiteral("Меню на день не найдено.");
 const QString kNoMethod = QStringLiteral("для меню на день не выбран способ расчета стоимости.");
@@ -20,36 +19,15 @@ const QString kNoDate = QStringLiteral("у меню на день не указ�
 // The day menu's date and the cost method its filtr chooses.
 struct DayMenuCosting {
     QDate date;
-    std::optional<CostMethod> method;
+    std::optional<CostBasis> method;
 };
 
-// filtr is the item of a choice list that offers the last receipt prices only while store
-// accounting is kept; any other value chooses no method.
-std::optional<CostMethod> MethodOf(const jet::Value& filtr, bool storeAccounting) {
+// filtr is the day menu's position in its price-basis list; null chooses no basis.
+std::optional<CostBasis> BasisOf(const jet::Value& filtr, bool storeAccounting) {
     if (filtr.isNull()) {
         return std::nullopt;
     }
-    const int item = filtr.toInt();
-    if (storeAccounting) {
-        switch (item) {
-            case 0:
-                return CostMethod::LotPrices;
-            case 1:
-                return CostMethod::PlannedProductPrices;
-            case 2:
-                return CostMethod::PlannedDishCosts;
-            default:
-                return std::nullopt;
-        }
-    }
-    switch (item) {
-        case 0:
-            return CostMethod::PlannedProductPrices;
-        case 1:
-            return CostMethod::PlannedDishCosts;
-        default:
-            return std::nullopt;
-    }
+    return CostBasisAt(filtr.toInt(), storeAccounting);
 }
 
 // Why the day menu cannot be costed by its method; empty when it can.
@@ -71,16 +49,15 @@ std::optional<DayMenuCosting> ReadDayMenuCosting(jet::Database& database, std::i
     if (row.EOF_()) {
         return std::nullopt;
     }
-    return DayMenuCosting{
-        row.value(QStringLiteral("ddate")).toDate(),
-        MethodOf(row.value(QStringLiteral("filtr")), StoreAccountingOn(database))};
+    return DayMenuCosting{row.value(QStringLiteral("ddate")).toDate(),
+                          BasisOf(row.value(QStringLiteral("filtr")), StoreAccountingOn(database))};
 }
 
 // One eater's cost of a dish line by planned prices: the dish's lines of the line's meal
 // (0 for none) and those without a meal.
-double DishLineCost(jet::Database& database, CostMethod method, const RequirementDishLines& lines,
+double DishLineCost(jet::Database& database, CostBasis method, const RequirementDishLines& lines,
                     std::int32_t mealId) {
-    if (method == CostMethod::PlannedProductPrices) {
+    if (method == CostBasis::PlanProductPrices) {
         return CalcRequirementPlanCost(database, lines, mealId);
     }
     const QString table =
@@ -198,13 +175,13 @@ RequirementCost Failed(const QString& failure) {
 }
 
 // The basis as the day menu's price-basis list words it; lot prices name their store.
-QString BasisText(jet::Database& database, CostMethod method, std::int32_t storeId) {
+QString BasisText(jet::Database& database, CostBasis method, std::int32_t storeId) {
     switch (method) {
-        case CostMethod::PlannedProductPrices:
+        case CostBasis::PlanProductPrices:
             return QStringLiteral("По плановой цене продуктов");
-        case CostMethod::PlannedDishCosts:
+        case CostBasis::PlanCardCost:
             return QStringLiteral("По плановой цене тех.карт");
-        case CostMethod::LotPrices:
+        case CostBasis::LastReceipt:
             break;
     }
     const QString lots = QStringLiteral("По последней поставке");
@@ -240,7 +217,7 @@ RequirementCost CostByCategory(jet::Database& database, std::int32_t dayMenuId, 
     return {jet::RoundHalfEven(total, StoredRoundingDigits()),
             {},
             unpriced,
-            BasisText(database, CostMethod::LotPrices, storeId)};
+            BasisText(database, CostBasis::LastReceipt, storeId)};
 }
 
 }  // namespace
@@ -278,11 +255,11 @@ std::vector<RequirementCost> CalcEaterCosts(jet::Database& database, std::int32_
         if (const QString problem = CostingProblem(costing); !problem.isEmpty()) {
             return std::vector<RequirementCost>(typeEatingIds.size(), Failed(problem));
         }
-        if (*costing->method == CostMethod::LotPrices) {
+        if (*costing->method == CostBasis::LastReceipt) {
             if (!onDate.isValid()) {
                 return std::vector<RequirementCost>(typeEatingIds.size(), Failed(kNoDate));
             }
-            const QString basis = BasisText(database, CostMethod::LotPrices, storeId);
+            const QString basis = BasisText(database, CostBasis::LastReceipt, storeId);
             for (const CategoryCost& ration : CalcCategoryCosts(database, {0, requirementId, false},
                                                                 typeEatingIds, onDate, storeId)) {
                 costs.push_back({jet::RoundHalfEven(ration.cost, StoredRoundingDigits()),
@@ -322,7 +299,7 @@ RequirementCost CalcRequirementSum(jet::Database& database, std::int32_t dayMenu
         if (const QString problem = CostingProblem(costing); !problem.isEmpty()) {
             return Failed(problem);
         }
-        if (*costing->method == CostMethod::LotPrices) {
+        if (*costing->method == CostBasis::LastReceipt) {
             if (!costing->date.isValid()) {
                 return Failed(kNoDate);
             }
@@ -337,7 +314,7 @@ RequirementCost CalcRequirementSum(jet::Database& database, std::int32_t dayMenu
             {jet::Value(workId)}, jet::RecordsetType::Snapshot);
         // Planned product prices: every line of the copy read once, not once per dish line.
         std::optional<PlannedDishCosts> planned;
-        if (*costing->method == CostMethod::PlannedProductPrices) {
+        if (*costing->method == CostBasis::PlanProductPrices) {
             planned.emplace(database, workId);
         }
         double total = 0;

@@ -172,6 +172,9 @@ void FillPortionCells(DocumentRows& result, const std::vector<PricedRow>& priced
 }  // namespace
 
 std::optional<CostBasis> CostBasisAt(int position, bool storeKept) {
+    if (position < 0) {
+        return std::nullopt;
+    }
     const int first = storeKept ? 0 : 1;
     switch (position + first) {
         case 0:

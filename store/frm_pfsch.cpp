@@ -233,12 +233,7 @@ void frmPFSch::BuildToolbar() {
 }
 
 QAction* frmPFSch::ToolAction(const QString& key) const {
-    for (QAction* action : toolbar_->actions()) {
-        if (action->objectName() == key) {
-            return action;
-        }
-    }
-    return nullptr;
+    return ToolbarAction(toolbar_, key);
 }
 
 void frmPFSch::BuildHeader() {

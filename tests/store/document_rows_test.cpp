@@ -280,4 +280,12 @@ TEST(CostBasisTest, PositionsFollowTheListOfTheStoreSwitch) {
     EXPECT_EQ(CostBasisAt(-1, true), std::nullopt);
 }
 
+// -1 is a list with nothing chosen; without the store it once read as the last receipt.
+TEST(CostBasisTest, NothingChosenIsNoBasisWithOrWithoutTheStore) {
+    for (const bool storeKept : {true, false}) {
+        EXPECT_EQ(CostBasisAt(-1, storeKept), std::nullopt) << storeKept;
+        EXPECT_EQ(CostBasisAt(-2, storeKept), std::nullopt) << storeKept;
+    }
+}
+
 }  // namespace
