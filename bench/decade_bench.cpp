@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -393,14 +394,20 @@ Figures CopyFigures(jet::Database& db, int copy) {
 
 void ClearCopy(jet::Database& db, int copy) { ClearTempRequirement(db, copy); }
 
-// Each product's balance in its own unit at the end of the day menu's date, the day menu's own
-// expense left out; of one store's lots when `storeId` is given.
-std::map<int, double> HandBalances(jet::Database& db, bool wholeGrams, int storeId) {
+// Each listed product's balance in its own unit at the end of the day menu's date, the day
+// menu's own expense left out; of one store's lots when `storeId` is given.
+std::map<int, double> HandBalances(jet::Database& db, bool wholeGrams, int storeId,
+                                   const std::set<int>& products) {
     const std::string upTo = std::to_string(jet::DateToSerial(File().day.addDays(1)));
-    const std::string store =
-        storeId == 0 ? std::string()
-                     : " and s.IDSS = " + std::to_string(storeId) +
-                           " and exists (select 1 from storages g where g.IDSS = s.IDSS)";
+    std::string store = storeId == 0
+                            ? std::string()
+                            : " and s.IDSS = " + std::to_string(storeId) +
+                                  " and exists (select 1 from storages g where g.IDSS = s.IDSS)";
+    std::string list;
+    for (const int product : products) {
+        list += (list.empty() ? "" : ",") + std::to_string(product);
+    }
+    store += " and s.id_product + 0 in (" + list + ")";
     // The lots' expense and write-off read from the kept totals, as the program reads them.
     Statement rows(
         db.handle(),
@@ -442,7 +449,6 @@ int HandHeader(sqlite3* h) {
 // product's rule.
 int HandCompute(jet::Database& db) {
     sqlite3* h = db.handle();
-    const std::map<int, double> balances = HandBalances(db, false, 0);
     const std::string day = std::to_string(File().dayMenuId);
     Statement lines(
         h,
@@ -464,24 +470,32 @@ int HandCompute(jet::Database& db) {
             "= d.id_card_recipe and p.tid = q.id_type_eating join products pr on pr.id = p.pid "
             "join ed_izmer e on e.id = pr.id_ed_izmer where d.id_day_menu = " + day +
             " and q.quantity > 0 order by d.id, q.id, pr.pname");
+    struct Line {
+        int card, type, meal, product, rule, output;
+        double eaters, ww, nn, factor;
+    };
+    std::vector<Line> read;
+    std::set<int> products;
+    while (lines.Step()) {
+        read.push_back({lines.Whole(0), lines.Whole(1), lines.Whole(2), lines.Whole(4),
+                        lines.Whole(7), lines.Whole(9), lines.Number(3), lines.Number(5),
+                        lines.Number(6), std::nearbyint(lines.Number(8))});
+        products.insert(lines.Whole(4));
+    }
+    const std::map<int, double> balances = HandBalances(db, false, 0, products);
     Exec(h, "BEGIN");
     const int copy = HandHeader(h);
     Statement insert(h,
                      "insert into menutr_point1 (idm1, id_product, id_type_eating, id_eating, "
                      "id_card, kol, kolN, kolv, kolNv, output, ost) values (?, ?, ?, ?, ?, ?, "
                      "?, ?, ?, ?, ?)");
-    while (lines.Step()) {
-        const int rule = lines.Whole(7);
-        const int decimals = rule == 0 ? 3 : rule - 1;
-        const double factor = std::nearbyint(lines.Number(8));
-        const double eaters = lines.Number(3);
-        const double ww = lines.Number(5);
-        const double nn = lines.Number(6);
-        const auto balance = balances.find(lines.Whole(4));
-        insert(copy, lines.Whole(4), lines.Whole(1), lines.Whole(2), lines.Whole(0),
-               RoundByRule(ww, decimals), RoundByRule(nn, decimals),
-               RoundByRule(ww * eaters / factor, decimals),
-               RoundByRule(nn * eaters / factor, decimals), lines.Whole(9),
+    for (const Line& line : read) {
+        const int decimals = line.rule == 0 ? 3 : line.rule - 1;
+        const auto balance = balances.find(line.product);
+        insert(copy, line.product, line.type, line.meal, line.card, RoundByRule(line.ww, decimals),
+               RoundByRule(line.nn, decimals),
+               RoundByRule(line.ww * line.eaters / line.factor, decimals),
+               RoundByRule(line.nn * line.eaters / line.factor, decimals), line.output,
                balance == balances.end() ? 0.0 : jet::RoundHalfEven(balance->second, decimals));
     }
     Exec(h, "COMMIT");
@@ -490,7 +504,14 @@ int HandCompute(jet::Database& db) {
 
 int HandLoad(jet::Database& db) {
     sqlite3* h = db.handle();
-    const std::map<int, double> balances = HandBalances(db, true, File().requirementStore);
+    std::set<int> products;
+    Statement listed(h, "select distinct id_product from menutr_point where idm = " +
+                            std::to_string(File().requirementId));
+    while (listed.Step()) {
+        products.insert(listed.Whole(0));
+    }
+    const std::map<int, double> balances =
+        HandBalances(db, true, File().requirementStore, products);
     Exec(h, "BEGIN");
     const int copy = HandHeader(h);
     Statement lines(h,

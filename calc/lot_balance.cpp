@@ -91,6 +91,10 @@ QString LotBalanceQueries::LotsSql() const {
     if (productId) {
         sql += QStringLiteral(" and storage.id_product=") + SqlId(*productId);
     }
+    if (!productIds.empty()) {
+        sql += QStringLiteral(" and storage.id_product+0 in (") + SqlIdList(productIds) +
+               QStringLiteral(")");
+    }
     if (lotId) {
         sql += QStringLiteral(" and storage.id=") + SqlId(*lotId);
     }

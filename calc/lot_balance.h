@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/jet/database.h"
 
@@ -31,6 +32,10 @@ struct LotBalanceQueries {
     StoreScope storeScope = StoreScope::AllSources;
     // Only lots of one product.
     std::optional<std::int32_t> productId;
+    // Only lots of these products; every product when empty. A list of a day's products covers
+    // lots spread over the whole file: they are read in their own order, which is quicker than
+    // reaching each product's lots through its index.
+    std::vector<std::int32_t> productIds;
     // Only one lot: the stock check of a line. Every query then reads that lot's rows alone,
     // with the figures the whole chain gives for it.
     std::optional<std::int32_t> lotId;

@@ -1,5 +1,6 @@
 #include "requirement/balance_refresh.h"
 
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -14,24 +15,33 @@ RequirementOutcome RefreshRequirementBalances(jet::Database& database,
         if (day.EOF_()) {
             return RequirementOutcome::Failed(kDayMenuNotFound);
         }
-        const std::unordered_map<std::int32_t, double> balances = RequirementBalances(
-            database, {QStringLiteral("Hpos"), day.value(QStringLiteral("ddate")).toDate(),
-                       refresh.storeId, refresh.excludedExpenseDocumentId, true});
         // Each line by its key: the lines of a copy have no index of their own.
-        std::vector<std::pair<std::int32_t, double>> lines;
+        std::vector<std::pair<std::int32_t, std::int32_t>> lines;
+        std::set<std::int32_t> products;
         jet::Recordset rows = database.OpenRecordset(
             QStringLiteral("select idmp1, id_product from menutr_point1 where idm1=?"),
             {jet::Value(refresh.copyId)}, jet::RecordsetType::Snapshot);
         for (; !rows.EOF_(); rows.MoveNext()) {
-            const auto balance = balances.find(rows.value(QStringLiteral("id_product")).toInt());
-            lines.emplace_back(rows.value(QStringLiteral("idmp1")).toInt(),
-                               balance == balances.end() ? 0.0 : balance->second);
+            const std::int32_t product = rows.value(QStringLiteral("id_product")).toInt();
+            lines.emplace_back(rows.value(QStringLiteral("idmp1")).toInt(), product);
+            products.insert(product);
         }
+        // Only the balances of the copy's own products are read.
+        const std::unordered_map<std::int32_t, double> balances =
+            products.empty()
+                ? std::unordered_map<std::int32_t, double>()
+                : RequirementBalances(
+                      database,
+                      {QStringLiteral("Hpos"), day.value(QStringLiteral("ddate")).toDate(),
+                       refresh.storeId, refresh.excludedExpenseDocumentId, true,
+                       std::vector<std::int32_t>(products.begin(), products.end())});
         jet::Transaction transaction(database);
-        for (const auto& [line, balance] : lines) {
-            database.Execute(QStringLiteral("update menutr_point1 set ost=? where idmp1=?"),
-                             {jet::Value(balance), jet::Value(line)},
-                             jet::ExecuteOption::FailOnError);
+        for (const auto& [line, product] : lines) {
+            const auto balance = balances.find(product);
+            database.Execute(
+                QStringLiteral("update menutr_point1 set ost=? where idmp1=?"),
+                {jet::Value(balance == balances.end() ? 0.0 : balance->second), jet::Value(line)},
+                jet::ExecuteOption::FailOnError);
         }
         transaction.Commit();
         return RequirementOutcome::Done();

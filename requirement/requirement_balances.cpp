@@ -15,6 +15,7 @@ std::unordered_map<std::int32_t, double> RequirementBalances(
     if (request.excludedExpenseDocumentId != 0) {
         chain.excludedExpenseDocumentId = request.excludedExpenseDocumentId;
     }
+    chain.productIds = request.productIds;
     chain.Build(database);
 
     // A lot's store needs no test here: the chain's lots are those of the store already.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/jet/database.h"
 
@@ -21,6 +22,9 @@ struct RequirementBalanceRequest {
     std::int32_t excludedExpenseDocumentId = 0;
     // The gram sum rounded half to even to whole grams before the division.
     bool wholeGrams = false;
+    // The products whose balance is wanted; every product when empty. On a file of years the
+    // lots of the other products would be read for nothing.
+    std::vector<std::int32_t> productIds;
 };
 
 // Balance per product in its own unit; a product without counted lots or whose lots are used up

@@ -193,8 +193,6 @@ WorkingCopyResult ComputeRequirement(jet::Database& database,
         const int menuTypeStatus =
             MenuTypeStatusOf(database, day.value(QStringLiteral("id_type_menu")));
         const std::int32_t excluded = ApprovedRequirementExpense(database, dayMenuId);
-        const std::unordered_map<std::int32_t, double> balances = RequirementBalances(
-            database, {QStringLiteral("_MND"), header.date, 0, excluded, false});
         show(kCalculating);
 
         const std::set<std::int32_t> countedTypes = CountedEaterTypes(database);
@@ -241,6 +239,15 @@ WorkingCopyResult ComputeRequirement(jet::Database& database,
             }
         }
 
+        // Only the balances of the products that show one are read: on a file of years the
+        // other products' lots are most of the file.
+        const std::unordered_map<std::int32_t, double> balances =
+            balancedProducts.empty()
+                ? std::unordered_map<std::int32_t, double>()
+                : RequirementBalances(database,
+                                      {QStringLiteral("_MND"), header.date, 0, excluded, false,
+                                       std::vector<std::int32_t>(balancedProducts.begin(),
+                                                                 balancedProducts.end())});
         jet::Transaction transaction(database);
         const std::int32_t copyId = AllocateWorkingCopy(database, header, dayMenuId, 0);
         WriteCalculatedLines(database, copyId, lines, balances, balancedProducts);

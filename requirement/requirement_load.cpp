@@ -1,6 +1,8 @@
 #include "requirement/requirement_load.h"
 
+#include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "common/main_window_port.h"
 #include "requirement/approved_requirement.h"
@@ -52,19 +54,30 @@ WorkingCopyResult LoadRequirement(jet::Database& database, const LoadRequirement
         header.number = stored.value(QStringLiteral("nom_m"));
         const std::int32_t storeId = stored.value(QStringLiteral("idskl")).toInt();
         const std::int32_t excluded = ApprovedRequirementExpense(database, dayMenuId);
-        const std::unordered_map<std::int32_t, double> balances =
-            request.withBalances
-                ? RequirementBalances(database, {QString(), header.date, storeId, excluded, true})
-                : std::unordered_map<std::int32_t, double>();
-
         jet::Recordset lines = database.OpenRecordset(
             QStringLiteral("select * from menutr_point where idm=? order by idmp"),
             {jet::Value(requirementId)}, jet::RecordsetType::Snapshot);
+        // Only the balances of the requirement's own products are read: on a file of years the
+        // other products' lots are most of the file.
+        std::set<std::int32_t> products;
+        for (; !lines.EOF_(); lines.MoveNext()) {
+            products.insert(lines.value(QStringLiteral("id_product")).toInt());
+        }
+        const std::unordered_map<std::int32_t, double> balances =
+            request.withBalances && !products.empty()
+                ? RequirementBalances(database,
+                                      {QString(), header.date, storeId, excluded, true,
+                                       std::vector<std::int32_t>(products.begin(), products.end())})
+                : std::unordered_map<std::int32_t, double>();
+
         jet::Transaction transaction(database);
         const std::int32_t copyId = AllocateWorkingCopy(database, header, dayMenuId, storeId);
         const QString insert = QStringLiteral(
             "insert into menutr_point1 (idm1, id_product, id_type_eating, id_eating, id_card, "
             "kol, kolv, output, kolN, kolNv, ost) values (?,?,?,?,?,?,?,?,?,?,?)");
+        if (!products.empty()) {
+            lines.MoveFirst();
+        }
         for (; !lines.EOF_(); lines.MoveNext()) {
             const jet::Value product = lines.value(QStringLiteral("id_product"));
             const auto balance = balances.find(product.toInt());

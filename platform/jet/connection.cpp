@@ -228,40 +228,54 @@ void Connection::SchemaChanged() {
     translations_.clear();
     temporaryTexts_.clear();
     temporaryQueriesLoaded_ = false;
+    viewReads_.reset();
 }
 
-QSet<QString> Connection::ReadersOf(const QString& name) {
-    QSet<QString> changed{name.toCaseFolded()};
+std::shared_ptr<const Connection::ViewReads> Connection::viewReads() {
+    const SchemaVersions versions = schemaVersions();
+    if (viewReads_ && viewReadsVersions_ == versions) {
+        return viewReads_;
+    }
     const ResultRows views = ReadRows(
         connection_,
         *SqliteSelect(QStringLiteral("SELECT name, sql FROM sqlite_temp_master WHERE type = "
                                      "'view' UNION ALL SELECT name, sql FROM main.sqlite_master "
                                      "WHERE type = 'view'")),
         {});
-    std::vector<std::pair<QString, SchemaReads>> readers;
+    auto read = std::make_shared<ViewReads>();
     for (std::size_t i = 0; i + 1 < views.cells.size(); i += 2) {
-        QString reader = views.cells[i].text().toCaseFolded();
-        // What the changed query reads itself does not matter here, and its text is often the
-        // longest of all.
-        if (changed.contains(reader)) {
-            continue;
+        auto reads = std::make_shared<SchemaReads>();
+        reads->AddSql(views.cells[i + 1].text().toStdString());
+        read->emplace_back(views.cells[i].text().toCaseFolded(), std::move(reads));
+    }
+    viewReadsVersions_ = versions;
+    viewReads_ = std::move(read);
+    return viewReads_;
+}
+
+QSet<QString> Connection::ReadersOf(const QString& name) {
+    QSet<QString> changed{name.toCaseFolded()};
+    // What the changed query reads itself does not matter here, and its text is often the
+    // longest of all.
+    const std::shared_ptr<const ViewReads> views = viewReads();
+    std::vector<std::pair<QString, std::shared_ptr<const SchemaReads>>> readers;
+    for (const auto& [reader, reads] : *views) {
+        if (!changed.contains(reader)) {
+            readers.emplace_back(reader, reads);
         }
-        SchemaReads reads;
-        reads.AddSql(views.cells[i + 1].text().toStdString());
-        readers.emplace_back(std::move(reader), std::move(reads));
     }
     for (const QString& name : temporaryQueryNames()) {
         QString reader = name.toCaseFolded();
         if (!changed.contains(reader)) {
             const QString jetSql = temporaryQueries_.value(reader).jetSql;
-            readers.emplace_back(std::move(reader), *translation(jetSql).reads);
+            readers.emplace_back(std::move(reader), translation(jetSql).reads);
         }
     }
     // Saved queries read others by name: whatever reads a changed one has changed too.
     for (bool grew = true; grew;) {
         grew = false;
         for (const auto& [reader, reads] : readers) {
-            if (!changed.contains(reader) && reads.ReadsAnyOf(changed)) {
+            if (!changed.contains(reader) && reads->ReadsAnyOf(changed)) {
                 changed.insert(reader);
                 grew = true;
             }
@@ -277,11 +291,8 @@ void Connection::ObjectChanged(const QString& name) {
     for (auto entry = translations_.begin(); entry != translations_.end();) {
         entry = entry->reads->ReadsAnyOf(changed) ? translations_.erase(entry) : std::next(entry);
     }
-    for (auto entry = fieldTypes_.begin(); entry != fieldTypes_.end();) {
-        const QString source = entry.key().section(QLatin1Char('\n'), 0, 0);
-        entry = changed.contains(source) ? fieldTypes_.erase(entry) : std::next(entry);
-    }
     for (const QString& name : changed) {
+        fieldTypes_.remove(name);
         temporaryTexts_.remove(name);
     }
 }
@@ -336,14 +347,20 @@ void Connection::UpdateStatistics() {
 }
 
 int Connection::fieldType(const QString& source, const QString& field) {
-    const QString key = (source + QLatin1Char('\n') + field).toCaseFolded();
-    const auto found = fieldTypes_.constFind(key);
-    if (found != fieldTypes_.constEnd()) {
-        return found.value();
+    const QString sourceKey = source.toCaseFolded();
+    const QString fieldKey = field.toCaseFolded();
+    const auto known = fieldTypes_.constFind(sourceKey);
+    if (known != fieldTypes_.constEnd()) {
+        const auto found = known->types.constFind(fieldKey);
+        if (found != known->types.constEnd()) {
+            return found.value();
+        }
     }
     if (const TemporaryQuery* query = temporaryQuery(source)) {
-        // Every field of the query is known already: this is none of them.
-        if (fieldTypes_.contains((source + QLatin1Char('\n')).toCaseFolded())) {
+        // Every field of the query is known already: this is none of them. Looked up again, as
+        // reading the temporary queries may have emptied the caches.
+        const auto described = fieldTypes_.constFind(sourceKey);
+        if (described != fieldTypes_.constEnd() && described->complete) {
             return 0;
         }
         const QString name = query->name;
@@ -363,21 +380,20 @@ int Connection::fieldType(const QString& source, const QString& field) {
         }
         typingSources_.remove(folded);
         SetFieldTypes(source, types);
-        const int type = types.value(field.toCaseFolded());
-        fieldTypes_.insert(key, type);
+        const int type = types.value(fieldKey);
+        fieldTypes_[sourceKey].types.insert(fieldKey, type);
         return type;
     }
     const int type = FieldDataType(*this, source, field);
-    fieldTypes_.insert(key, type);
+    fieldTypes_[sourceKey].types.insert(fieldKey, type);
     return type;
 }
 
 void Connection::SetFieldTypes(const QString& source, const QHash<QString, int>& types) {
-    // Under an empty field name: all of the source's fields are known.
-    fieldTypes_.insert((source + QLatin1Char('\n')).toCaseFolded(), 0);
+    SourceFieldTypes& known = fieldTypes_[source.toCaseFolded()];
+    known.complete = true;
     for (auto column = types.cbegin(); column != types.cend(); ++column) {
-        fieldTypes_.insert((source + QLatin1Char('\n') + column.key()).toCaseFolded(),
-                           column.value());
+        known.types.insert(column.key().toCaseFolded(), column.value());
     }
 }
 

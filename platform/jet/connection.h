@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/jet/prepared_query.h"
@@ -126,6 +127,11 @@ private:
     std::shared_ptr<PreparedQuery> find(const QString& key);
     // The names of `name` and of every saved query that reads it, directly or through others.
     QSet<QString> ReadersOf(const QString& name);
+    // Each view of the file and of the temporary schema by case-folded name, with what its
+    // text reads. Read and parsed once while both schema versions stay as they were: a
+    // temporary query made again for every type of eaters would read every view each time.
+    using ViewReads = std::vector<std::pair<QString, std::shared_ptr<const SchemaReads>>>;
+    std::shared_ptr<const ViewReads> viewReads();
 
     struct Translation {
         Statement statement;
@@ -137,7 +143,15 @@ private:
     sqlite3* connection_;
     QString path_;
     StatementCache cache_;
-    QHash<QString, int> fieldTypes_;
+    // The DataTypes of the fields of each source, by case-folded source and field name.
+    struct SourceFieldTypes {
+        // Every field of the source is listed: a temporary query described whole.
+        bool complete = false;
+        QHash<QString, int> types;
+    };
+    QHash<QString, SourceFieldTypes> fieldTypes_;
+    SchemaVersions viewReadsVersions_;
+    std::shared_ptr<const ViewReads> viewReads_;
     QHash<QString, Translation> translations_;
     QHash<QString, QString> temporaryTexts_;
     // By case-folded name; read from the temporary schema again after a change of the schema

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -127,8 +128,9 @@ TEST_F(LotBalanceTest, RebuildingReplacesOnlyTheSuffixOwnQueries) {
     EXPECT_EQ(Count(QStringLiteral("select * from ostatokStorA")), 3);
 }
 
-// The one-lot and one-product forms read only their rows, with the whole chain's figures for
-// them: on a day with a document timed later that day, with and without a line left out.
+// The one-lot, one-product and product-list forms read only their rows, with the whole chain's
+// figures for them: on a day with a document timed later that day, with and without a line left
+// out.
 TEST_F(LotBalanceTest, OneLotAndOneProductGiveTheWholeChainsRows) {
     const std::map<int, int> productOfLot = {{1, 1}, {2, 1}, {3, 2}, {4, 1}, {5, 1}};
     for (const int day : {0, 1}) {
@@ -169,6 +171,19 @@ TEST_F(LotBalanceTest, OneLotAndOneProductGiveTheWholeChainsRows) {
                         }
                     }
                     EXPECT_EQ(Balances(one), expected) << label << ", product " << product;
+                }
+                for (const std::vector<std::int32_t>& products :
+                     {std::vector<std::int32_t>{2}, {1, 2}, {3}}) {
+                    LotBalanceQueries listed = whole;
+                    listed.productIds = products;
+                    std::map<int, double> expected;
+                    for (const auto& [lot, balance] : all) {
+                        if (std::ranges::find(products, productOfLot.at(lot)) != products.end()) {
+                            expected[lot] = balance;
+                        }
+                    }
+                    EXPECT_EQ(Balances(listed), expected)
+                        << label << ", " << products.size() << " products from " << products[0];
                 }
             }
         }

@@ -425,6 +425,22 @@ TEST_F(DatabaseTest, ReadersOfAReplacedQuerySeeItsNewText) {
     EXPECT_EQ(ErrorNumberOf([&] { scalar(*database, chained); }), kTableNotFound);
 }
 
+// What each stored query reads is learnt once while the schema stays as it is: one made after
+// that is still known as a reader when a query it reads is replaced, with its new field types.
+TEST_F(DatabaseTest, ReadersMadeAfterOthersChangedSeeTheirSourceReplaced) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname, ddate) VALUES ('Хлеб', #03/04/2021#)");
+    QueryDefs& queries = database->queryDefs();
+    queries.ReplaceTemporary("work", "SELECT pname FROM products");
+    queries.Create("picked", "SELECT ddate AS d FROM products");
+    queries.ReplaceTemporary("work", "SELECT id FROM products");
+    queries.Create("shown", "SELECT d FROM picked");
+    const QString joined = "SELECT d & '|' FROM shown";
+    EXPECT_EQ(scalar(*database, joined).text(), "04.03.2021|");
+    queries.Replace("picked", "SELECT id AS d FROM products");
+    EXPECT_EQ(scalar(*database, joined).text(), "1|");
+}
+
 // A temporary query is no object of SQLite: rebuilding it, with other columns or under
 // queries that read it, changes neither schema, and every kind of statement reads it.
 TEST_F(DatabaseTest, TemporaryQueriesAreReadWithoutASchemaChange) {
