@@ -5,6 +5,7 @@
 
 #include "common/main_window_port.h"
 #include "common/printout_files.h"
+#include "common/program_switches.h"
 #include "platform/sheet/template_description.h"
 #include "platform/sheet/workbook.h"
 #include "platform/shell/open_document.h"
@@ -171,7 +172,7 @@ TEST_F(DocumentPrintoutTest, QuantitiesRoundByTheProductsRule) {
     for (const Case& c : cases) {
         const std::vector<DocumentPrintedRow> rows = GroupListRows(
             db(), {{QString::fromUtf8(c.product), QString::fromUtf8(c.quantity), "кг", "1", "5"}},
-            5);
+            5, StoredRoundingDigits());
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_NEAR(rows[0].quantity, c.printed, 1e-9) << c.product;
     }
@@ -211,7 +212,8 @@ TEST_F(DocumentPrintoutTest, ConsecutiveRowsOfOneProductUnitAndPriceMakeOnePrint
          {{1, 80}, {1, 80}, {1, 80}}},
     };
     for (const Case& c : cases) {
-        const std::vector<DocumentPrintedRow> rows = GroupListRows(db(), c.list, 5);
+        const std::vector<DocumentPrintedRow> rows =
+            GroupListRows(db(), c.list, 5, StoredRoundingDigits());
         ASSERT_EQ(rows.size(), c.printed.size()) << c.what;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_NEAR(rows[i].quantity, c.printed[i].first, 1e-9) << c.what << " " << i;
