@@ -9,6 +9,7 @@
 
 #include "calc/expired_write_off.h"
 #include "common/app_database.h"
+#include "common/program_switches.h"
 #include "common/program_values.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
@@ -326,7 +327,7 @@ void BM_ExpenseRows_Program(benchmark::State& state) {
     const StoreDocumentLayout layout = DocumentLayout(22, {"руб.", 0, {}});
     DocumentRows rows;
     for (auto _ : state) {
-        rows = ListDocumentRows(db, layout, {1, {}, {}});
+        rows = ListDocumentRows(db, layout, {1, {}, {}}, StoredRoundingDigits());
         benchmark::DoNotOptimize(rows.rows.size());
     }
     Check(state, rows, HandWritten(ExpenseSql(), 4));
@@ -343,7 +344,7 @@ void BM_ReceiptRows_Program(benchmark::State& state) {
     const StoreDocumentLayout layout = DocumentLayout(24, {"руб.", 0, {}});
     DocumentRows rows;
     for (auto _ : state) {
-        rows = ListDocumentRows(db, layout, {1, {}, {}});
+        rows = ListDocumentRows(db, layout, {1, {}, {}}, StoredRoundingDigits());
         benchmark::DoNotOptimize(rows.rows.size());
     }
     Check(state, rows, HandWritten(ReceiptSql(), 9));
@@ -361,7 +362,8 @@ void BM_DayMenuRows_Program(benchmark::State& state) {
     const StoreDocumentLayout layout = DocumentLayout(11, {"руб.", 2, {}});
     DocumentRows rows;
     for (auto _ : state) {
-        rows = ListDocumentRows(db, layout, {1, basis, QDate::currentDate()});
+        rows =
+            ListDocumentRows(db, layout, {1, basis, QDate::currentDate()}, StoredRoundingDigits());
         benchmark::DoNotOptimize(rows.rows.size());
     }
     Check(state, rows, HandWritten(DayMenuSql(basis), 6));

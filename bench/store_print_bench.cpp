@@ -25,6 +25,7 @@
 #include "common/amount_in_words.h"
 #include "common/app_database.h"
 #include "common/printout_files.h"
+#include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "db/open_database.h"
@@ -97,8 +98,10 @@ jet::Database& Store() {
 std::vector<DocumentPrintedRow> ReadRows(jet::Database& db) {
     const StoreDocumentLayout layout =
         DocumentLayout(kReceiptKind, {MainCurrencyShortName(db), 0, {}});
-    const DocumentRows listed = ListDocumentRows(db, layout, {1, CostBasis::PlanCardCost, {}});
-    return GroupListRows(db, listed.rows, layout.ColumnOfRole(ColumnRole::Sum));
+    const int digits = StoredRoundingDigits();
+    const DocumentRows listed =
+        ListDocumentRows(db, layout, {1, CostBasis::PlanCardCost, {}}, digits);
+    return GroupListRows(db, listed.rows, layout.ColumnOfRole(ColumnRole::Sum), digits);
 }
 
 // The looks of the table's cells as the printout leaves them: the column numbers' row
@@ -199,7 +202,8 @@ bool FillThroughWorkbook(const std::vector<DocumentPrintedRow>& rows, const QStr
     const PrintedHeader header{QStringLiteral("Детский сад №5"), QStringLiteral("Петрова А.С."),
                                QStringLiteral("15"), QDate(2023, 3, 15),
                                QStringLiteral("Молочный двор")};
-    FillDocumentSheet(book, kReceiptKind, header, rows, QStringLiteral("руб."));
+    FillDocumentSheet(book, kReceiptKind, header, rows, QStringLiteral("руб."),
+                      StoredRoundingDigits());
     return book.SaveAs(path);
 }
 

@@ -6,12 +6,17 @@
 #include "platform/jet/value.h"
 
 double RoundByRule(double value, int decimals) {
+    // Only whole units read the precision of totals.
+    return RoundByRule(value, decimals, decimals == 0 ? StoredRoundingDigits() : 0);
+}
+
+double RoundByRule(double value, int decimals, int roundingDigits) {
     if (decimals < 0) {
         return value;
     }
     if (decimals == 0) {
         const double whole = std::trunc(value);
-        return whole != jet::RoundHalfEven(value, StoredRoundingDigits()) ? whole + 1 : whole;
+        return whole != jet::RoundHalfEven(value, roundingDigits) ? whole + 1 : whole;
     }
     for (int digits = decimals; digits < decimals + 3; ++digits) {
         const double rounded = jet::RoundHalfEven(value, digits);

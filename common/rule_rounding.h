@@ -12,6 +12,9 @@
 // quantity keeps up to two more decimals rather than rounding to 0. A negative number of
 // decimals leaves the quantity unrounded.
 double RoundByRule(double value, int decimals);
+// The same with the precision of totals given: a caller rounding many quantities reads the
+// setting once and passes it to each.
+double RoundByRule(double value, int decimals, int roundingDigits);
 
 // The SQL expression that rounds `quantity` (an expression such as "kol / koef") by the rule
 // in `ruleField` (for example "p.rule_okr"), with `decimalsWithoutRule` decimals (4; 5 in

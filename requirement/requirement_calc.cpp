@@ -196,6 +196,7 @@ WorkingCopyResult ComputeRequirement(jet::Database& database,
         show(kCalculating);
 
         const std::set<std::int32_t> countedTypes = CountedEaterTypes(database);
+        const int digits = StoredRoundingDigits();  // once for every line's whole units
         Computation computation(database);
         std::vector<Line> lines;
         std::set<std::int32_t> balancedProducts;
@@ -226,10 +227,11 @@ WorkingCopyResult ComputeRequirement(jet::Database& database,
                     line.mealId = rows.value(QStringLiteral("id_eating"));
                 }
                 line.cardId = cardId;
-                line.kol = RoundByRule(brutto, unit.decimals);
-                line.kolN = RoundByRule(product.netto, unit.decimals);
-                line.kolv = RoundByRule(brutto * eaters / unit.factor, unit.decimals);
-                line.kolNv = RoundByRule(product.netto * eaters / unit.factor, unit.decimals);
+                line.kol = RoundByRule(brutto, unit.decimals, digits);
+                line.kolN = RoundByRule(product.netto, unit.decimals, digits);
+                line.kolv = RoundByRule(brutto * eaters / unit.factor, unit.decimals, digits);
+                line.kolNv =
+                    RoundByRule(product.netto * eaters / unit.factor, unit.decimals, digits);
                 line.output = output;
                 line.decimals = unit.decimals;
                 lines.push_back(line);

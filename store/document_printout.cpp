@@ -5,6 +5,7 @@
 
 #include "common/main_window_port.h"
 #include "common/printout_files.h"
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/sheet_helpers.h"
@@ -150,11 +151,13 @@ StorePrintResult PrintStoreDocument(jet::Database& database, int kind, std::int3
         return {};
     }
     const QString currency = MainCurrencyShortName(database);
+    // One precision for every figure of the printout, as the setting stands at its start.
+    const int digits = StoredRoundingDigits();
     const StoreDocumentLayout layout = DocumentLayout(kind, {currency, 0, {}});
     std::vector<DocumentPrintedRow> rows;
     try {
         const DocumentRows listed = ListDocumentRows(
-            database, layout, {documentId, CostBasis::PlanCardCost, QDate::currentDate()});
+            database, layout, {documentId, CostBasis::PlanCardCost, QDate::currentDate()}, digits);
         if (listed.rows.empty()) {
             Ask(presenter,
                 QStringLiteral("Печать невозможна, так как не заполнен документ. Сначала "
@@ -177,8 +180,9 @@ StorePrintResult PrintStoreDocument(jet::Database& database, int kind, std::int3
             }
         }
         rows = kind == ref_mode::WriteOffs
-                   ? WriteOffRows(database, documentId)
-                   : GroupListRows(database, listed.rows, layout.ColumnOfRole(ColumnRole::Sum));
+                   ? WriteOffRows(database, documentId, digits)
+                   : GroupListRows(database, listed.rows, layout.ColumnOfRole(ColumnRole::Sum),
+                                   digits);
     } catch (const jet::Error& error) {
         ShowReadError(presenter, error);
         return {};
@@ -190,7 +194,7 @@ StorePrintResult PrintStoreDocument(jet::Database& database, int kind, std::int3
         return {};
     }
     const PrintedHeader header = ReadHeader(database, layout, documentId);
-    FillDocumentSheet(*book, kind, header, rows, currency);
+    FillDocumentSheet(*book, kind, header, rows, currency, digits);
 
     const QString path = FreeDocumentPath(PrintedFileBaseName(
         kind, header.number.value_or(QString()), header.date.value_or(QDate())));

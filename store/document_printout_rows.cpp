@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include "common/list_cell_text.h"
-#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"
 #include "common/skipped_error.h"
@@ -57,7 +56,8 @@ private:
 }  // namespace
 
 std::vector<DocumentPrintedRow> GroupListRows(jet::Database& database,
-                                      const std::vector<QStringList>& listRows, int sumColumn) {
+                                              const std::vector<QStringList>& listRows,
+                                              int sumColumn, int roundingDigits) {
     const ProductRules rules(database);
     std::vector<DocumentPrintedRow> printed;
     QString priceText;
@@ -71,13 +71,15 @@ std::vector<DocumentPrintedRow> GroupListRows(jet::Database& database,
             priceText = price;
         }
         DocumentPrintedRow& row = printed.back();
-        row.quantity += RoundByRule(CellNumber(Cell(item, 2)), rules.decimals(name));
+        row.quantity +=
+            RoundByRule(CellNumber(Cell(item, 2)), rules.decimals(name), roundingDigits);
         row.sum += CellNumber(Cell(item, sumColumn));
     }
     return printed;
 }
 
-std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId) {
+std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId,
+                                             int roundingDigits) {
     // Lines of several lots with one product, unit, price and reason print as one row.
     jet::Recordset lines = database.OpenRecordset(
         QStringLiteral(
@@ -92,13 +94,13 @@ std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32
         const int decimals = DecimalsOfRule(
             LookupValue(database, QStringLiteral("select rule_okr from products where id=?"),
                         {lines.value(QStringLiteral("id"))}, QStringLiteral("rule_okr")));
-        printed.push_back({lines.value(QStringLiteral("pname")).toString(),
-                           lines.value(QStringLiteral("ename")).toString(),
-                           lines.value(QStringLiteral("cost")).toDouble(),
-                           RoundByRule(lines.value(QStringLiteral("q")).toDouble(), decimals),
-                           jet::RoundHalfEven(lines.value(QStringLiteral("summ")).toDouble(),
-                                              StoredRoundingDigits()),
-                           lines.value(QStringLiteral("why")).toString()});
+        printed.push_back(
+            {lines.value(QStringLiteral("pname")).toString(),
+             lines.value(QStringLiteral("ename")).toString(),
+             lines.value(QStringLiteral("cost")).toDouble(),
+             RoundByRule(lines.value(QStringLiteral("q")).toDouble(), decimals, roundingDigits),
+             jet::RoundHalfEven(lines.value(QStringLiteral("summ")).toDouble(), roundingDigits),
+             lines.value(QStringLiteral("why")).toString()});
     }
     return printed;
 }

@@ -8,6 +8,7 @@
 #include "platform/jet/database.h"
 
 // The rows of a store document's printed form: one entry per printed table row.
+// `roundingDigits` is the precision of totals (StoredRoundingDigits), read once per printout.
 
 struct DocumentPrintedRow {
     QString name;
@@ -26,9 +27,11 @@ struct DocumentPrintedRow {
 // one printed row whose quantity adds the rounded quantities and whose sum adds the sums;
 // equal rows apart from each other stay apart.
 std::vector<DocumentPrintedRow> GroupListRows(jet::Database& database,
-                                      const std::vector<QStringList>& listRows, int sumColumn);
+                                              const std::vector<QStringList>& listRows,
+                                              int sumColumn, int roundingDigits);
 
 // The printed rows of a stored write-off, by product name: its lines of one product, unit,
-// price and reason add up into one row; sums are rounded to StoredRoundingDigits (halves to even).
+// price and reason add up into one row; sums are rounded to `roundingDigits` (halves to even).
 // Errors of the query go to the caller.
-std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId);
+std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId,
+                                             int roundingDigits);

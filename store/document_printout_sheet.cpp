@@ -2,7 +2,6 @@
 
 #include "common/amount_in_words.h"
 #include "common/figure_text.h"
-#include "common/program_switches.h"
 #include "common/ref_mode.h"
 #include "common/sheet_helpers.h"
 #include "platform/jet/value.h"
@@ -126,7 +125,8 @@ int TableTopRow(int kind) {
 }
 
 void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& header,
-                       const std::vector<DocumentPrintedRow>& rows, const QString& currency) {
+                       const std::vector<DocumentPrintedRow>& rows, const QString& currency,
+                       int roundingDigits) {
     const sheet::Worksheet ws = book.ActiveSheet();
     const bool writeOff = kind == ref_mode::WriteOffs;
     const int top = TableTopRow(kind);
@@ -170,13 +170,13 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     }
     const int last = r;
     for (int totalRow : {last + 1, last + 2}) {
-        ws.Cells(totalRow, kSumColumn)
-            .setValue(jet::RoundHalfEven(totalSum, StoredRoundingDigits()));
+        ws.Cells(totalRow, kSumColumn).setValue(jet::RoundHalfEven(totalSum, roundingDigits));
         ws.Cells(totalRow, kQuantityColumn).setValue(totalQuantity);
     }
     const QString words = AmountInWords(jet::RoundHalfEven(totalSum, 4), true, currency);
     if (writeOff) {
-        SetText(ws.Cells(last + 5, 18), MoneyText(totalSum) + QLatin1Char(' ') + currency);
+        SetText(ws.Cells(last + 5, 18),
+                FigureText(totalSum, roundingDigits) + QLatin1Char(' ') + currency);
         SetText(ws.Cells(last + 5, 29), words);
     } else {
         SetText(ws.Cells(last + 9, 7), words);

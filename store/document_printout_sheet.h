@@ -30,6 +30,8 @@ struct PrintedHeader {
 // order); 0 for another kind.
 int TableTopRow(int kind);
 
-// `currency` is the main currency's short name, written after a write-off's total.
+// `currency` is the main currency's short name, written after a write-off's total;
+// `roundingDigits` the precision of the totals (StoredRoundingDigits).
 void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& header,
-                       const std::vector<DocumentPrintedRow>& rows, const QString& currency);
+                       const std::vector<DocumentPrintedRow>& rows, const QString& currency,
+                       int roundingDigits);

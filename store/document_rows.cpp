@@ -4,9 +4,9 @@
 #include "calc/requirement_receipt_cost.h"
 #include "common/figure_text.h"
 #include "common/list_cell_text.h"
-#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "platform/jet/value.h"
 
 namespace {
 
@@ -95,10 +95,6 @@ bool IsMoneyField(int kind, const QString& field) {
     return is("cost") || is("summ");
 }
 
-double Rounded(double value) {
-    return jet::RoundHalfEven(value, StoredRoundingDigits());
-}
-
 // A day-menu row's portion: its cost and sum cells wait for the costs of all portions.
 struct PricedRow {
     std::size_t row = 0;
@@ -140,7 +136,7 @@ PortionCosts PriceOfPortions(jet::Database& database, const std::vector<Portion>
 // Fills the cost and sum cells of the day-menu rows, adding the sums to the total in row order.
 void FillPortionCells(DocumentRows& result, const std::vector<PricedRow>& priced,
                       const std::vector<std::optional<double>>& costs, const QString& failure,
-                      int sumColumn) {
+                      int sumColumn, int roundingDigits) {
     for (std::size_t i = 0; i < priced.size(); ++i) {
         const PricedRow& row = priced[i];
         const std::optional<double>& portion = costs[i];
@@ -154,14 +150,14 @@ void FillPortionCells(DocumentRows& result, const std::vector<PricedRow>& priced
         }
         QStringList& cells = result.rows[row.row];
         if (row.costCell >= 0) {
-            cells[row.costCell] = MoneyText(*portion);
+            cells[row.costCell] = FigureText(*portion, roundingDigits);
             if (row.costCell + 1 == sumColumn) {
-                result.total += Rounded(*portion);
+                result.total += jet::RoundHalfEven(*portion, roundingDigits);
             }
         }
         if (row.sumCell >= 0) {
-            const double sum = Rounded(row.eaters * *portion);
-            cells[row.sumCell] = MoneyText(sum);
+            const double sum = jet::RoundHalfEven(row.eaters * *portion, roundingDigits);
+            cells[row.sumCell] = FigureText(sum, roundingDigits);
             if (row.sumCell + 1 == sumColumn) {
                 result.total += sum;
             }
@@ -197,7 +193,7 @@ int DayMenuTypeStatus(jet::Database& database, std::int32_t dayMenuId) {
 }
 
 DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout& layout,
-                              const RowsRequest& request) {
+                              const RowsRequest& request, int roundingDigits) {
     DocumentRows result;
     if (request.documentId < 1 || layout.columns.empty()) {
         return result;
@@ -236,8 +232,8 @@ DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout
             } else if (dayMenu && column.role == ColumnRole::Sum) {
                 portion.sumCell = static_cast<int>(cells.size());
             } else if (!dayMenu && IsMoneyField(kind, column.field) && !value.isNull()) {
-                const double money = Rounded(value.toDouble());
-                cell = MoneyText(money);
+                const double money = jet::RoundHalfEven(value.toDouble(), roundingDigits);
+                cell = FigureText(money, roundingDigits);
                 if (static_cast<int>(i) == sumColumn) {
                     result.total += money;
                 }
@@ -268,10 +264,10 @@ DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout
     if (byProducts && !portions.empty()) {
         const PortionCosts costs =
             PriceOfPortions(database, portions, request.basis, request.costDate);
-        FillPortionCells(result, priced, costs.costs, costs.failure, sumColumn);
+        FillPortionCells(result, priced, costs.costs, costs.failure, sumColumn, roundingDigits);
         result.unpriced = costs.unpriced;
     } else if (dayMenu) {
-        FillPortionCells(result, priced, cardCosts, {}, sumColumn);
+        FillPortionCells(result, priced, cardCosts, {}, sumColumn, roundingDigits);
     }
     return result;
 }

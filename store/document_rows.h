@@ -11,8 +11,9 @@
 #include "store/document_layouts.h"
 
 // The rows list of a store document: one list row per row of the kind's rows query, in the
-// query's order, one cell per layout column after the first. Money cells are rounded to
-// StoredRoundingDigits half to even; texts show on one line.
+// query's order, one cell per layout column after the first. Money cells are rounded half to
+// even to the precision of totals the caller read once (StoredRoundingDigits); texts show on one
+// line.
 
 // How the portions of a day menu are priced.
 enum class CostBasis {
@@ -49,4 +50,4 @@ struct DocumentRows {
 // Reads the rows of the document of `layout`'s kind. Errors of the rows query go to the
 // caller; a portion cost that fails is reported in the result.
 DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout& layout,
-                              const RowsRequest& request);
+                              const RowsRequest& request, int roundingDigits);

@@ -66,7 +66,7 @@ void frmPFSch::ref() {
                                                              : QDate::currentDate()};
     DocumentRows rows;
     try {
-        rows = ListDocumentRows(database_, layout_, request);
+        rows = ListDocumentRows(database_, layout_, request, StoredRoundingDigits());
     } catch (const jet::Error& error) {
         LogSkippedError(error);
         list_->clear();

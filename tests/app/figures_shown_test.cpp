@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/main_window_port.h"
+#include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/shared_state.h"
 #include "platform/flexgrid/flex_grid_view.h"
@@ -231,7 +232,7 @@ TEST_F(FiguresShownTest, SumsNameTheProductsTheyCannotPrice) {
         request.documentId = dayMenu;
         request.basis = CostBasis::LastReceipt;
         request.costDate = QDate::currentDate();
-        return Sums{ListDocumentRows(db(), DocumentLayout(11, {}), request),
+        return Sums{ListDocumentRows(db(), DocumentLayout(11, {}), request, StoredRoundingDigits()),
                     CalcRequirementSum(db(), dayMenu, WorkingCopyId, 0),
                     ReadCategoryCosts(db(), ReadEaterCategories(db(), dayMenu, true),
                                       QDate::currentDate(), dayMenu, requirement, 0, 2)};

@@ -278,7 +278,7 @@ inline std::vector<Printout> StoreDocuments() {
     return {
         {"Документ Расход", 2, true, document(22, "expence_docum")},
         {"Документ Приход", 2, true, document(24, "receipt")},
-        {"Документ Списание", 2, false, document(25, "spisanie")},
+        {"Документ Списание", 1, true, document(25, "spisanie")},
         {"Документ Заказ", 2, true, document(28, "orders")},
     };
 }

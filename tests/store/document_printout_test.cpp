@@ -5,12 +5,14 @@
 
 #include "common/main_window_port.h"
 #include "common/printout_files.h"
+#include "common/program_switches.h"
 #include "platform/sheet/template_description.h"
 #include "platform/sheet/workbook.h"
 #include "platform/shell/open_document.h"
 #include "store/document_printout.h"
 #include "store/document_printout_rows.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/support/office_pdf.h"
 #include "tests/support/printout_fit.h"
 
 namespace {
@@ -171,7 +173,7 @@ TEST_F(DocumentPrintoutTest, QuantitiesRoundByTheProductsRule) {
     for (const Case& c : cases) {
         const std::vector<DocumentPrintedRow> rows = GroupListRows(
             db(), {{QString::fromUtf8(c.product), QString::fromUtf8(c.quantity), "кг", "1", "5"}},
-            5);
+            5, StoredRoundingDigits());
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_NEAR(rows[0].quantity, c.printed, 1e-9) << c.product;
     }
@@ -211,7 +213,8 @@ TEST_F(DocumentPrintoutTest, ConsecutiveRowsOfOneProductUnitAndPriceMakeOnePrint
          {{1, 80}, {1, 80}, {1, 80}}},
     };
     for (const Case& c : cases) {
-        const std::vector<DocumentPrintedRow> rows = GroupListRows(db(), c.list, 5);
+        const std::vector<DocumentPrintedRow> rows =
+            GroupListRows(db(), c.list, 5, StoredRoundingDigits());
         ASSERT_EQ(rows.size(), c.printed.size()) << c.what;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_NEAR(rows[i].quantity, c.printed[i].first, 1e-9) << c.what << " " << i;
@@ -393,8 +396,7 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
 }
 
 // A document whose table ends near the foot of a page starts the next page with its last row,
-// so the totals and every signature print under it; a table of one row takes its heading
-// along. The header above the table fills most of the first page.
+// so the totals and every signature print under it.
 TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
     AddReceipt(1, QStringLiteral("1"));
     Run({"insert into spisanie (id, wdate, [№docum], status) values (1, #12/01/2023#, 'С-1', 0)"});
@@ -406,10 +408,12 @@ TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
         std::vector<int> breaks;
     };
     const Case cases[] = {
-        {25, 1, 41, 59, {39}},  // a write-off's single row goes over with its heading
-        {25, 5, 41, 59, {46}},
-        {25, 12, 41, 59, {}},   // the table goes on to the next page with the signatures after it
-        {24, 5, 34, 50, {39}},
+        {25, 7, 41, 59, {}},  // the last that fits on the first page with everything under it
+        {25, 8, 41, 59, {49}},
+        {25, 23, 41, 59, {64}},
+        {25, 24, 41, 59, {}},  // the table goes on to the next page with the signatures after it
+        {24, 8, 34, 50, {}},
+        {24, 9, 34, 50, {43}},
     };
     int lot = 0;
     for (const Case& c : cases) {
@@ -428,6 +432,67 @@ TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
         EXPECT_EQ(ws.Cells(c.lastSignature + c.lines, 38).text(),
                   QStringLiteral("(расшифровка подписи)"));
         EXPECT_EQ(ws.pageSetup().rowBreaks, c.breaks);
+    }
+}
+
+// A document of a few lines prints on one page with its signatures, under a long institution
+// name: the templates' rows between the header and the table take no room.
+TEST_F(DocumentPrintoutTest, AShortDocumentPrintsOnOnePage) {
+    db().Execute(QStringLiteral("update INF set naim=?"),
+                 {QStringLiteral("Муниципальное бюджетное дошкольное образовательное учреждение "
+                                 "«Детский сад общеразвивающего вида №5 «Ромашка»» городского "
+                                 "округа")});
+    AddReceipt(1, QStringLiteral("1"));
+    for (int product = 1; product <= 3; ++product) {
+        AddLot(product, 1, product, 10, 20 + product);
+    }
+    Run({"insert into type_eating (id, ename, shname, status) values (1, 'Ясли', 'Я', -1)",
+         "insert into expence_docum (id, ddate, status, [№docum]) values (1, #02/10/2024#, 0, "
+         "'1')",
+         "insert into spisanie (id, wdate, [№docum], status) values (1, #02/10/2024#, '1', 0)",
+         "insert into orders (id, odate, [№docum], id_supplier, status) values (1, "
+         "#02/10/2024#, '1', 1, 0)"});
+    for (int lot = 1; lot <= 3; ++lot) {
+        db().Execute(QStringLiteral("insert into expense (id_storage, quantity, id_expence_docum, "
+                                    "id_type_eating) values (?, 2, 1, 1)"),
+                     {lot});
+        db().Execute(QStringLiteral("insert into spisanie_point (id_spisanie, id_storage, "
+                                    "quantity, why) values (1, ?, 1, 'Истек срок годности')"),
+                     {lot});
+        db().Execute(QStringLiteral("insert into order_point (id_orders, id_product, quantity, "
+                                    "cost, id_ed_izmer, IDSS) values (1, ?, 5, 30, (select "
+                                    "id_ed_izmer from products where id=?), 1)"),
+                     {lot, lot});
+    }
+    QStringList files;
+    for (const int kind : {22, 24, 25, 28}) {
+        SCOPED_TRACE(kind);
+        const StorePrintResult result = Print(kind, 1);
+        ASSERT_EQ(result.outcome, StorePrintOutcome::Saved) << messages().join("|").toStdString();
+        files << result.path;
+        const sheet::Workbook book = Read(result.path);
+        const sheet::Worksheet ws = book.ActiveSheet();
+        EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
+        // Every row down to the last signature at full size, though the sheet is fitted to
+        // the page's width and prints no larger.
+        double height = 0;
+        for (int r = 1; r <= ws.LastCell().row(); ++r) {
+            height += ws.Rows(r).hidden() ? 0 : ws.Rows(r).rowHeight();
+        }
+        const sheet::PageSetup page = ws.pageSetup();
+        constexpr double kA4Inches = 11.69;
+        EXPECT_LE(height, (kA4Inches - page.marginTop - page.marginBottom) * 72);
+        EXPECT_EQ(page.rowBreaks, std::vector<int>{});
+    }
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        return;  // the layout above is all a machine without LibreOffice can check
+    }
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    for (const QString& file : files) {
+        EXPECT_EQ(PdfPageCount(PdfOf(file, pdfFolder)), 1) << file.toStdString();
     }
 }
 

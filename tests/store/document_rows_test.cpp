@@ -20,7 +20,7 @@ protected:
     static DocumentRows List(int status, CostBasis basis) {
         Run({"update type_menu set status=" + QString::number(status)});
         return ListDocumentRows(db(), DocumentLayout(11, {"руб.", status, {}}),
-                                {1, basis, QDate::currentDate()});
+                                {1, basis, QDate::currentDate()}, StoredRoundingDigits());
     }
 };
 
@@ -200,7 +200,8 @@ protected:
                      {QStringLiteral("Завод\r\n№1")});
     }
     static DocumentRows List(int kind, int id) {
-        return ListDocumentRows(db(), DocumentLayout(kind, {"руб.", 0, {}}), {id, {}, {}});
+        return ListDocumentRows(db(), DocumentLayout(kind, {"руб.", 0, {}}), {id, {}, {}},
+                                StoredRoundingDigits());
     }
 };
 
