@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
@@ -118,6 +120,68 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
     page.landscape = true;
     page.fitWidth = static_cast<int>(std::ceil(pixels * kReadableScale / across(true)));
     ws.setPageSetup(page);
+}
+
+bool WidenToContent(sheet::Range area) {
+    const sheet::Worksheet ws = area.worksheet();
+    const sheet::CellRect rect = area.rect();
+    const sheet::Range last = ws.LastCell();
+    const int bottom = std::min(rect.bottom, last.row());
+    const int right = std::min(rect.right, last.column());
+    std::vector<double> widths;
+    for (int c = rect.left; c <= right; ++c) {
+        double widest = 0.0;
+        for (int r = rect.top; r <= bottom; ++r) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect merged = cell.MergeArea().rect();
+            if (merged.left != merged.right || merged.top != r) {
+                continue;
+            }
+            const QString text = cell.text();
+            const sheet::CellStyle style = cell.style();
+            if (text.isEmpty() || (style.wrapText && !cell.value().isNumber())) {
+                continue;
+            }
+            const std::optional<double> width = sheet::ColumnWidthForText(text, style);
+            if (!width) {
+                return false;
+            }
+            widest = std::max(widest, *width);
+        }
+        widths.push_back(widest);
+    }
+    for (int c = rect.left; c <= right; ++c) {
+        sheet::Range column = ws.Columns(c);
+        const double width = widths[std::size_t(c - rect.left)];
+        if (width > column.columnWidth()) {
+            column.setColumnWidth(std::min(width, 255.0));
+        }
+    }
+    return true;
+}
+
+void WrapHeadingWhole(sheet::Range area) {
+    area.setWrapText(true);
+    const sheet::CellRect rect = area.rect();
+    const sheet::Worksheet ws = area.worksheet();
+    const sheet::Range heading = ws.Cells(rect.top, rect.left);
+    const std::optional<double> word = sheet::LongestWordPixels(heading.text(), heading.style());
+    if (!word) {
+        return;  // no font to measure with: the widths stay as laid out
+    }
+    const auto room = [&] {
+        double pixels = 0.0;
+        for (int c = rect.left; c <= rect.right; ++c) {
+            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+        return sheet::TextRoom(pixels);
+    };
+    sheet::Range last = ws.Columns(rect.right);
+    constexpr double kStep = 0.25;         // characters
+    constexpr double kWidestColumn = 255;  // the spreadsheet programs' limit
+    while (*word > room() && last.columnWidth() + kStep <= kWidestColumn) {
+        last.setColumnWidth(last.columnWidth() + kStep);
+    }
 }
 
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 namespace sheet {
+class Range;
 class Workbook;
 class Worksheet;
 }  // namespace sheet
@@ -17,6 +18,15 @@ void SetExcelBorders(sheet::Workbook& workbook, bool outlineOnly);
 // where that is still too narrow, spreads over as few pages across as keep it at that size
 // (the template's repeated heading rows print on each of them).
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
+
+// Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
+// than the column (a cell merged across columns does not count), so none shows "###" or is
+// cut; no column is made narrower. False, the widths as they were, without a font to measure.
+bool WidenToContent(sheet::Range area);
+
+// Wraps the heading of `area` (its top-left cell's text) and widens the area's last column
+// where the heading's longest word is wider than the area, so the heading reads whole.
+void WrapHeadingWhole(sheet::Range area);
 
 // Keeps the rows `first` to `last` on one printed page: where the page they would start on
 // cannot hold them all, or that they would just start, `first` starts the next page (under the

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
 #include "requirement_printouts/cook_layout.h"
 #include "requirement_printouts/cook_writer.h"
@@ -20,6 +21,11 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     first.Rows(15, 22).CopyTo(second.Rows(15));
     if (c > 10) {
         second.Columns(10, c - 1).setColumnWidth(5.5);
+        // A quantity wider than that widens its column rather than showing "###".
+        WidenToContent(second.Range(23, 10, lastRow, c - 1));
+    }
+    for (const sheet::CellRect& heading : headings_) {
+        WrapHeadingWhole(second.Range(heading.top, heading.left, heading.bottom, heading.right));
     }
     second.Rows(1, 10).Delete();
     second.Range(2, 3, 3, c).Merge();
@@ -33,6 +39,7 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     title.font().setBold(true);
     second.Select();
     PutSignatures(run.database, book, lastProductRow_ - 8);
+    FitPagesAcrossReadably(second, second.LastCell().column());
     first.Delete();
     second.Cells(4, 13).Select();
 }

@@ -151,6 +151,7 @@ void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
 
 void CookWriter::WriteGroupName(std::size_t row, int first, int last, bool bold) {
     ws_.Range(16, first, 16, last).Merge();
+    headings_.push_back(ws_.Range(16, first, 16, last).rect());
     sheet::Range name = ws_.Cells(16, first);
     Sized(name, settings_.general);
     name.setValue(rows_[row].groupName);
@@ -159,6 +160,7 @@ void CookWriter::WriteGroupName(std::size_t row, int first, int last, bool bold)
 
 void CookWriter::WriteDishName(std::size_t row, int first, int last) {
     ws_.Range(17, first, 19, last).Merge();
+    headings_.push_back(ws_.Range(17, first, 19, last).rect());
     sheet::Range name = ws_.Cells(17, first);
     name.font().setBold(true);
     Sized(name, settings_.general);
@@ -173,6 +175,7 @@ void CookWriter::WriteCategoryHeading() {
     Sized(code, settings_.general);
     code.setHorizontalAlignment(sheet::HAlign::Center);
     code.setValue("Шифр продукта");
+    headings_.push_back(ws_.Range(15, c, 22, c).rect());
     ws_.Range(24, c, 25, c).Merge();
     auto numbered = [&](int column) {
         sheet::Range number = ws_.Cells(23, column);
@@ -187,6 +190,7 @@ void CookWriter::WriteCategoryHeading() {
         Sized(total, settings_.general);
         total.setHorizontalAlignment(sheet::HAlign::Center);
         total.setValue("Итого");
+        headings_.push_back(ws_.Range(15, c + 1, 15, c + n + 1).rect());
     }
     for (int k = 0; k < n; ++k) {
         const int column = c + 1 + k;
@@ -195,6 +199,7 @@ void CookWriter::WriteCategoryHeading() {
         name.setNumberFormat(QStringLiteral("@"));
         name.setValue(categories_[k].shortName);
         Sized(name, settings_.general);
+        headings_.push_back(ws_.Range(n > 1 ? 16 : 15, column, 22, column).rect());
         numbered(column);
     }
     lastColumn_ = c + n;
@@ -206,6 +211,7 @@ void CookWriter::WriteCategoryHeading() {
         all.setHorizontalAlignment(sheet::HAlign::Center);
         Sized(all, settings_.general);
         all.setValue("Всего");
+        headings_.push_back(ws_.Range(16, lastColumn_, 22, lastColumn_).rect());
         numbered(lastColumn_);
     }
     Border(15, c, 23, lastColumn_);
@@ -224,6 +230,8 @@ void CookWriter::WriteProductRows() {
         Sized(r, 2);
         ws_.Cells(r, 2).setValue(product.name);
         ws_.Cells(r, 2).setHorizontalAlignment(sheet::HAlign::Left);
+        // A long name takes both rows of its pair.
+        ws_.Cells(r, 2).setWrapText(true);
         ws_.Range(r, 8, r + 1, 9).Merge();
         ws_.Cells(r, 8).setHorizontalAlignment(sheet::HAlign::Center);
         Sized(r, 8);

@@ -52,6 +52,9 @@ private:
     std::vector<PrintProduct> products_;
     PrintQuantities quantities_;
     std::vector<DishColumn> columns_;
+    // The table heading's texts over the dish and total columns, read whole once the
+    // document's columns have their widths.
+    std::vector<sheet::CellRect> headings_;
     int number_ = 0;  // the last column number of row 23
     int codeColumn_ = 0;
     int lastColumn_ = 0;

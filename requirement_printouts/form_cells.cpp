@@ -2,7 +2,6 @@
 
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
-#include "platform/sheet/text_width.h"
 #include "requirement_printouts/print_frame.h"
 
 sheet::CellValue CellOf(const jet::Value& value) {
@@ -13,30 +12,6 @@ sheet::CellValue CellOf(const jet::Value& value) {
         return sheet::CellValue::Number(value.toDouble());
     }
     return sheet::CellValue::Text(value.toString());
-}
-
-void WrapHeadingWhole(sheet::Range area) {
-    area.setWrapText(true);
-    const sheet::CellRect rect = area.rect();
-    const sheet::Worksheet ws = area.worksheet();
-    const sheet::Range heading = ws.Cells(rect.top, rect.left);
-    const std::optional<double> word = sheet::LongestWordPixels(heading.text(), heading.style());
-    if (!word) {
-        return;  // no font to measure with: the widths stay as laid out
-    }
-    const auto room = [&] {
-        double pixels = 0.0;
-        for (int c = rect.left; c <= rect.right; ++c) {
-            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
-        }
-        return sheet::TextRoom(pixels);
-    };
-    sheet::Range last = ws.Columns(rect.right);
-    constexpr double kStep = 0.25;         // characters
-    constexpr double kWidestColumn = 255;  // the spreadsheet programs' limit
-    while (*word > room() && last.columnWidth() + kStep <= kWidestColumn) {
-        last.setColumnWidth(last.columnWidth() + kStep);
-    }
 }
 
 void SetFontSize(const sheet::Range& range, const QString& size) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/sheet_helpers.h"
 #include "platform/jet/value.h"
 #include "platform/sheet/workbook.h"
 
@@ -15,10 +16,6 @@ sheet::CellValue CellOf(const jet::Value& value);
 // Font size from a stored setting; a text the sheet refuses leaves the size as it is.
 void SetFontSize(const sheet::Range& range, const QString& size);
 void SetFontSize(const sheet::Range& range, const std::optional<QString>& size);
-
-// Wraps the heading of `area` (its top-left cell's text) and widens the area's last column
-// where the heading's longest word is wider than the area, so the heading reads whole.
-void WrapHeadingWhole(sheet::Range area);
 
 // Selects the range and draws the table borders with inside lines; a range whose corners are
 // given backwards (an empty block) draws nothing.

@@ -1,6 +1,8 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "common/main_window_port.h"
 #include "common/program_switches.h"
@@ -68,6 +70,10 @@ public:
             WriteCategoryBlocks();
         }
         SetExcelBorders(run_.workbook, false);
+        // The dates, the code and the cost stand in columns as narrow as the table's below.
+        for (const auto& [row, column] : figures_) {
+            WidenToContent(ws_.Cells(row, column));
+        }
     }
 
 private:
@@ -119,6 +125,11 @@ private:
             ws_.Range(1, column, 14, column).Insert();
         }
         costColumn_ += 2;
+        for (auto& figure : figures_) {
+            if (figure.second >= column) {
+                figure.second += 2;
+            }
+        }
     }
 
     void MergeBlock(int c, int right) {
@@ -231,6 +242,9 @@ private:
     QString size_;
     jet::Value dayMenuSum_;
     int costColumn_ = kCostColumn;
+    // The cells of a date, a code or a figure, (row, column), followed as columns come in:
+    // the date below the title, the codes box's date and ОКПО, and the planned cost.
+    std::vector<std::pair<int, int>> figures_{{8, 16}, {5, 34}, {7, 34}, {12, kCostColumn}};
 };
 
 }  // namespace

@@ -43,6 +43,8 @@ public:
         WriteCategoryTotals();
         port.SetStatusText(RequirementPrintStage(QStringLiteral("95%")));
         WriteOverallTotals();
+        // Portions, outputs, quantities and totals show whole in their columns.
+        WidenToContent(ws_.Range(kFirstDishRow, 7, totalRow_, lastProductColumn_));
         // The key cells go: dish ids, type ids and product ids.
         for (int r = kFirstDishRow; r < codeRow_; ++r) {
             ws_.Cells(r, 1).setValue(QString());
@@ -158,6 +160,10 @@ private:
         Caption(17, 4, "Прием пищи");
         Caption(17, 7, "Количество порций");
         Caption(17, 8, "Выход - вес");
+        // Each heading wraps between its words, its column as wide as its longest word.
+        for (int c = 4; c <= 8; ++c) {
+            WrapHeadingWhole(ws_.Cells(17, c));
+        }
         ws_.Range(15, 4, 15, 8).Merge();
         Caption(15, 4, "Наименование продуктов");
         ws_.Range(16, 4, 16, 8).Merge();
@@ -205,7 +211,7 @@ private:
             ws_.Cells(15, c).setValue(product.name);
             ws_.Cells(15, c).setHorizontalAlignment(sheet::HAlign::Center);
             // A long name takes the lines it needs over its pair of columns.
-            ws_.Cells(15, c).setWrapText(true);
+            WrapHeadingWhole(ws_.Range(15, c, 15, c + 1));
             ws_.Range(16, c, 17, c + 1).Merge();
             ws_.Cells(16, c).setHorizontalAlignment(sheet::HAlign::Center);
             Sized(16, c);
@@ -340,6 +346,7 @@ RequirementPrintout ProductsPrintout(bool printBrut) {
     printout.finish = [](RequirementPrintRun& run) {
         const sheet::Worksheet ws = run.workbook.ActiveSheet();
         ws.Columns(8, 9).setWrapText(true);
+        FitPagesAcrossReadably(ws, ws.LastCell().column());
         ws.Cells(4, 13).Select();
     };
     return printout;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include "common/sheet_helpers.h"
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
@@ -126,6 +129,46 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
         ws.setPageSetup(page);
         KeepRowsOnOnePage(ws, c.first, c.last);
         EXPECT_EQ(ws.pageSetup().rowBreaks, c.kept);
+    }
+}
+
+// A figure or date wider than its column widens it to what its text needs; text that wraps,
+// a cell merged across columns and a column already wide enough keep their widths.
+TEST(SheetHelpersTest, WidenToContentWidensOnlyWhereAFigureDoesNotFit) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no font measuring without a GUI application";
+    }
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 6).setColumnWidth(3);
+    ws.Columns(2).setColumnWidth(20);
+    ws.Cells(2, 1).setValue(QDate(2024, 12, 2));
+    ws.Cells(2, 1).setNumberFormat(QStringLiteral("dd.mm.yyyy"));
+    ws.Cells(2, 1).font().setBold(true);
+    ws.Cells(3, 2).setValue(1.5);
+    ws.Cells(2, 3).setValue("Наименование продуктов");
+    ws.Cells(2, 3).setWrapText(true);
+    ws.Range(2, 4, 2, 5).Merge();
+    ws.Cells(2, 4).setValue(123456.789);
+    ws.Cells(3, 6).setValue(123456.789);
+    ws.Cells(3, 6).setWrapText(true);
+    ws.Cells(9, 1).setValue(QDate(2024, 12, 2));  // below the area: not measured
+    ws.Cells(9, 1).setNumberFormat(QStringLiteral("dd.mm.yyyy"));
+    ws.Cells(9, 1).font().setSize(20);
+
+    ASSERT_TRUE(WidenToContent(ws.Range(1, 1, 8, 6)));
+
+    const auto fits = [&](int row, int column) {
+        const sheet::Range cell = ws.Cells(row, column);
+        return *sheet::TextPixels(cell.text(), cell.style()) <=
+               sheet::TextRoom(sheet::ColumnPixels(ws.Columns(column).columnWidth()));
+    };
+    EXPECT_TRUE(fits(2, 1));
+    EXPECT_FALSE(fits(9, 1));
+    EXPECT_TRUE(fits(3, 6));
+    EXPECT_EQ(ws.Columns(2).columnWidth(), 20);
+    for (int column : {3, 4, 5}) {
+        EXPECT_EQ(ws.Columns(column).columnWidth(), 3) << column;
     }
 }
 

@@ -223,13 +223,13 @@ inline void ConfirmParameters() {
 inline std::vector<Printout> RequirementPrintouts() {
     using namespace week_printouts;
     return {
-        {"Меню-требование на", 13, false,
+        {"Меню-требование на", 6, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
                                                           false);
          }},
-        {"Меню-требование для повара", 11, false,
+        {"Меню-требование для повара", 11, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,

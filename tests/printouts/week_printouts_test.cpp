@@ -18,9 +18,8 @@ TEST_F(WeekPrintoutsTest, TheRequirementPrintoutsReadWhole) {
     ExpectEachFits(RequirementPrintouts());
 }
 
-// Of the menu-requirement in the products layout, whose other faults are still open, the
-// products' names wrap over their pair of columns: none is cut but by a single word wider than
-// the pair.
+// The menu-requirement in the products layout wraps its products' names over their pair of
+// columns: none is cut but by a single word wider than the pair.
 TEST_F(WeekPrintoutsTest, TheRequirementWrapsItsProductNames) {
     const QString file = Make(RequirementPrintouts().front());
     sheet::Workbook book;
