@@ -3,6 +3,7 @@
 #include <QString>
 
 namespace sheet {
+class Range;
 class Workbook;
 class Worksheet;
 }  // namespace sheet
@@ -17,6 +18,17 @@ void SetExcelBorders(sheet::Workbook& workbook, bool outlineOnly);
 // where that is still too narrow, spreads over as few pages across as keep it at that size
 // (the template's repeated heading rows print on each of them).
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
+
+// Keeps each page of a sheet whose pages are set by written row breaks on one sheet of paper:
+// where the rows between two breaks (or before the first, or after the last) are taller than
+// the page holds at the scale columns 1 to `lastColumn` print at, the sheet prints at the scale
+// that fits the tallest of them, on as many pages across as that needs, instead of a
+// spreadsheet program breaking them once more.
+void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
+
+// Widens the columns of `area` until every number and date in it shows whole at its font and
+// format instead of "###" (one in a merged area widens the area's last column). Never narrows.
+void WidenColumnsToFigures(const sheet::Range& area);
 
 // Keeps the rows `first` to `last` on one printed page: where the page they would start on
 // cannot hold them all, or that they would just start, `first` starts the next page (under the
