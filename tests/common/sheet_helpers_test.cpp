@@ -162,7 +162,7 @@ TEST(SheetHelpersTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
         const char* name;
         std::vector<int> breaks;
         int lastRow;
-        int scale;  // 0: the page set-up stays as it was
+        int scale;                   // 0: the page set-up stays as it was
         bool repeatHeading = false;  // rows 1-2 repeat on every page
         bool wideColumns = false;    // fitted to a page across at half size
     };
