@@ -184,6 +184,82 @@ void WrapHeadingWhole(sheet::Range area) {
     }
 }
 
+void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
+    constexpr double kPointsPerInch = 72.0;
+    // Heights as the saved file will have them; without a font they stay as they are.
+    ws.FitRowsToText();
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.rowBreaks.empty()) {
+        return;
+    }
+    const int lastRow = ws.LastCell().row();
+    const auto height = [&](int row) {
+        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight();
+    };
+    double repeated = 0.0;
+    if (page.repeatRows) {
+        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
+            repeated += height(r);
+        }
+    }
+    std::vector<int> starts = page.rowBreaks;
+    std::sort(starts.begin(), starts.end());
+    starts.insert(starts.begin(), page.printArea ? page.printArea->top : 1);
+    starts.push_back(lastRow + 1);
+    double tallest = 0.0;
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        double rows = i > 0 ? repeated : 0.0;
+        for (int r = starts[i]; r < starts[i + 1]; ++r) {
+            rows += height(r);
+        }
+        tallest = std::max(tallest, rows);
+    }
+    const double pageHeight =
+        (PaperInchesAcross(page.paperSize, !page.landscape) - page.marginTop - page.marginBottom) *
+        kPointsPerInch;
+    const double scale = PrintScale(ws, page, lastColumn);
+    if (tallest * scale <= pageHeight) {
+        return;
+    }
+    page.fitToPages = false;
+    page.scale = std::max(10, static_cast<int>(std::floor(pageHeight / tallest * 100.0)));
+    ws.setPageSetup(page);
+}
+
+void WidenColumnsToFigures(const sheet::Range& area) {
+    constexpr double kStep = 0.25;         // characters
+    constexpr double kWidestColumn = 255;  // the spreadsheet programs' limit
+    const sheet::Worksheet ws = area.worksheet();
+    const sheet::CellRect rect = area.rect();
+    const sheet::Range lastCell = ws.LastCell();
+    const int bottom = std::min(rect.bottom, lastCell.row());
+    const int right = std::min(rect.right, lastCell.column());
+    for (int r = rect.top; r <= bottom; ++r) {
+        for (int c = rect.left; c <= right; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect merged = cell.MergeArea().rect();
+            if (merged.top != r || merged.left != c || !cell.value().isNumber()) {
+                continue;
+            }
+            const std::optional<double> need = sheet::TextPixels(cell.text(), cell.style());
+            if (!need) {
+                return;  // no font to measure with: the widths stay as laid out
+            }
+            const auto room = [&] {
+                double pixels = 0.0;
+                for (int column = merged.left; column <= merged.right; ++column) {
+                    pixels += sheet::ColumnPixels(ws.Columns(column).columnWidth());
+                }
+                return sheet::TextRoom(pixels);
+            };
+            sheet::Range widened = ws.Columns(merged.right);
+            while (*need > room() && widened.columnWidth() + kStep <= kWidestColumn) {
+                widened.setColumnWidth(widened.columnWidth() + kStep);
+            }
+        }
+    }
+}
+
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
     constexpr double kPointsPerInch = 72.0;
     // Heights as the saved file will have them; without a font they stay as they are.

@@ -28,6 +28,17 @@ bool WidenToContent(sheet::Range area);
 // where the heading's longest word is wider than the area, so the heading reads whole.
 void WrapHeadingWhole(sheet::Range area);
 
+// Keeps each page of a sheet whose pages are set by written row breaks on one sheet of paper:
+// where the rows between two breaks (or before the first, or after the last) are taller than
+// the page holds at the scale columns 1 to `lastColumn` print at, the sheet prints at the scale
+// that fits the tallest of them, on as many pages across as that needs, instead of a
+// spreadsheet program breaking them once more.
+void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
+
+// Widens the columns of `area` until every number and date in it shows whole at its font and
+// format instead of "###" (one in a merged area widens the area's last column). Never narrows.
+void WidenColumnsToFigures(const sheet::Range& area);
+
 // Keeps the rows `first` to `last` on one printed page: where the page they would start on
 // cannot hold them all, or that they would just start, `first` starts the next page (under the
 // repeated heading rows). A block taller than a page is left as it is.

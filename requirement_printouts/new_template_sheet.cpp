@@ -1,5 +1,6 @@
 #include "requirement_printouts/new_template_sheet.h"
 
+#include "common/sheet_helpers.h"
 #include "requirement_printouts/signatures.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
@@ -30,6 +31,7 @@ public:
         Quantities();
         CategoryTotals();
         RemoveWorkingRows();
+        FitToPages();
         return at_;
     }
 
@@ -37,6 +39,10 @@ private:
     int d() const { return at_.d; }
 
     void Header() {
+        // The template's captions of the category table and the header wrap between words.
+        for (const auto& [row, column] : {std::pair{5, 3}, {5, 9}, {5, 17}, {7, 22}}) {
+            WrapHeadingWhole(Cell(row, column).MergeArea());
+        }
         const RequirementHeader& inf = data_.header;
         if (inf.present) {
             Sized(2, 5).setValue(ShortName(inf.famdir, inf.imdir, inf.otchdir));
@@ -48,6 +54,8 @@ private:
             Cell(5, 35).setCellValue(CellOf(inf.okpo));
             Sized(6, 26).setValue(OneLineName(inf.naim));
             Sized(7, 26).setCellValue(CellOf(inf.struktur));
+            WrapHeadingWhole(Cell(6, 26).MergeArea());
+            WrapHeadingWhole(Cell(7, 26).MergeArea());
             Sized(10, 29).setValue(ShortName(inf.famk, inf.imk, inf.otchk));
             Cell(11, 26).setCellValue(CellOf(inf.inn));
         }
@@ -100,6 +108,7 @@ private:
         }
         heading.setHorizontalAlignment(HAlign::Center);
         heading.setValue(name);
+        WrapHeadingWhole(heading);
     }
 
     void DishHeading(int first, int last, const QString& name, bool lastOne) {
@@ -112,6 +121,7 @@ private:
             heading.setOrientation(0);
         }
         heading.setValue(name);
+        WrapHeadingWhole(heading);
     }
 
     void DishColumns() {
@@ -185,6 +195,7 @@ private:
         }
         heading.setValue(text);
         heading.font().setBold(true);
+        WrapHeadingWhole(heading);
         Number(column);
     }
 
@@ -211,7 +222,9 @@ private:
         for (int i = 0; i < blocks; ++i) {
             CategoryName(S + i, NameOfChildCategory(i), false);
         }
-        Area(d() + 12, S, d() + 16, S + blocks - 1).Merge();
+        sheet::Range outputTitle = Area(d() + 12, S, d() + 16, S + blocks - 1);
+        outputTitle.Merge();
+        WrapHeadingWhole(outputTitle);
         TallHeading(at_.issueColumn(), QStringLiteral("Отпуск продуктов питания со склада (дети)"),
                     false);
         const int adjustment = at_.adjustmentColumn();
@@ -223,7 +236,10 @@ private:
             CategoryName(adjustment + i, NameOfChildCategory(i), true);
         }
         CategoryName(at_.adjustmentTotalColumn(), QStringLiteral("Всего"), true);
-        Area(d() + 12, adjustment, d() + 16, at_.adjustmentTotalColumn()).Merge();
+        sheet::Range adjustmentTitle =
+            Area(d() + 12, adjustment, d() + 16, at_.adjustmentTotalColumn());
+        adjustmentTitle.Merge();
+        WrapHeadingWhole(adjustmentTitle);
         TallHeading(at_.actualIssueColumn(),
                     QStringLiteral("Фактически выдано продуктов питания на детей с учетом снятия "
                                    "и добавления"),
@@ -248,6 +264,7 @@ private:
         if (centred) {
             heading.setHorizontalAlignment(HAlign::Center);
         }
+        WrapHeadingWhole(heading);
     }
 
     void StaffBlock() {
@@ -293,6 +310,7 @@ private:
             SetFontSize(name, options_.fontSize);
             name.setValue(product.name);
             name.setHorizontalAlignment(HAlign::Left);
+            WrapHeadingWhole(name);
             sheet::Range unit = Pair(r, 8);
             unit.setHorizontalAlignment(HAlign::Center);
             unit.setValue(product.unit);
@@ -425,6 +443,16 @@ private:
     void RemoveWorkingRows() {
         ws_.Rows(d() + 23, d() + 25).Delete();
         Area(d() + 23, 1, at_.lastProductRow(), 1).ClearContents();
+    }
+
+    // Every figure of the table shows whole, and the sheet prints across as few pages as keep
+    // it readable, the table's heading on each page.
+    void FitToPages() {
+        WidenColumnsToFigures(Area(d() + 20, 9, at_.lastProductRow() - 3, at_.L));
+        sheet::PageSetup page = ws_.pageSetup();
+        page.repeatRows = sheet::CellRect{d() + 12, 1, d() + 20, sheet::kMaxColumns};
+        ws_.setPageSetup(page);
+        FitPagesAcrossReadably(ws_, at_.L);
     }
 
     const NewTemplateData& data_;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "common/sheet_helpers.h"
 #include "requirement_printouts/signatures.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
@@ -61,6 +62,7 @@ private:
         }
         Sized(2, 10).setValue(ShortName(inf.famdir, inf.imdir, inf.otchdir));
         Sized(6, 22).setValue(OneLineName(inf.naim));
+        WrapHeadingWhole(Cell(6, 22).MergeArea());
         Cell(7, 24).setCellValue(CellOf(inf.inn));
         Cell(7, 32).setCellValue(CellOf(inf.okpo));
         Cell(8, 24).setCellValue(CellOf(inf.struktur));
@@ -278,6 +280,9 @@ private:
     }
 
     void ProductRows() {
+        // Every page's product rows as high as the template makes the first page's, so each
+        // page's rows fit its paper alike.
+        const double rowHeight = ws_.Rows(B() + 10).rowHeight();
         int progress = 10;
         int pageStart = B() + 10;
         std::size_t page = 0;
@@ -298,11 +303,13 @@ private:
                 ++page;
             }
             const PrintedProduct& product = data_.products[k];
+            ws_.Rows(r, r + 1).setRowHeight(rowHeight);
             SizedArea(r, 1, r + 1, 1).setValue(product.id);
             sheet::Range name = SizedArea(r, 3, r + 1, 6);
             name.setValue(product.name);
             name.font().setBold(false);
             name.setHorizontalAlignment(HAlign::Left);
+            WrapHeadingWhole(name);
             sheet::Range unit = SizedArea(r, 8, r + 1, 8);
             unit.setHorizontalAlignment(HAlign::Center);
             unit.setValue(product.unit);
@@ -459,6 +466,10 @@ private:
         ws_.Columns(1).Delete();
         ShowPrintProgress(QStringLiteral("100%"));
         ws_.Columns(8, 9).setWrapText(true);
+        // Every figure of the table shows whole, and the sheet prints across as few pages as
+        // keep it readable.
+        WidenColumnsToFigures(Area(B() + 5, 8, at_.E - 2, at_.L - 1));
+        FitPagesAcrossReadably(ws_, at_.L - 1);
         // Each header copy starts a printed page; the rows below the key rows moved up by two.
         sheet::PageSetup page = ws_.pageSetup();
         page.rowBreaks.clear();

@@ -5,6 +5,7 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
+#include "common/sheet_helpers.h"
 #include "common/unpriced_note.h"
 #include "platform/sheet/workbook.h"
 #include "requirement_printouts/print_settings.h"
@@ -100,6 +101,8 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         TellUnpricedCosts(data.costs.unpriced);
         const OfficialFormPositions at = FillOfficialForm(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.E - 1);
+        // The form's pages are set by its header copies; the signatures end the last one.
+        FitBrokenPagesToHeight(run.workbook.ActiveSheet(), at.L - 1);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(4, 13).Select();

@@ -5,6 +5,7 @@
 #include "common/sheet_helpers.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
+#include "tests/support/printout_fit.h"
 
 namespace {
 
@@ -169,6 +170,75 @@ TEST(SheetHelpersTest, WidenToContentWidensOnlyWhereAFigureDoesNotFit) {
     EXPECT_EQ(ws.Columns(2).columnWidth(), 20);
     for (int column : {3, 4, 5}) {
         EXPECT_EQ(ws.Columns(column).columnWidth(), 3) << column;
+    }
+}
+
+// A figure wider than its column would show "###": its column, or a merged area's last, widens
+// until it shows whole, a formula's result too; text and columns wide enough keep their widths.
+TEST(SheetHelpersTest, WidenColumnsToFiguresShowsEachFigureWhole) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 7).setColumnWidth(3);
+    ws.Columns(5).setColumnWidth(20);
+    ws.Cells(1, 1).setValue(100.008);
+    ws.Cells(1, 2).setValue(QStringLiteral("ультрапастеризованное"));
+    ws.Range(1, 3, 1, 4).Merge();
+    ws.Cells(1, 3).setValue(123456.789);
+    ws.Cells(1, 5).setValue(100.008);
+    ws.Cells(2, 6).setFormulaLocal(QStringLiteral("=R1C1*1000"));
+    ws.Cells(3, 7).setValue(100.008);  // outside the area
+    const QStringList before = PrintoutFitFaults(book).filter(QStringLiteral("###"));
+    ASSERT_EQ(before.size(), 4) << before.join(u'\n').toStdString();
+
+    WidenColumnsToFigures(ws.Range(1, 1, 2, 6));
+    EXPECT_EQ(PrintoutFitFaults(book).filter(QStringLiteral("###")),
+              QStringList{before.filter(QStringLiteral("!G3 ")).value(0)});
+    for (const auto& [column, width] : {std::pair{2, 3.0}, {3, 3.0}, {5, 20.0}}) {
+        EXPECT_EQ(ws.Columns(column).columnWidth(), width) << column;
+    }
+    EXPECT_GT(ws.Columns(4).columnWidth(), 3);
+}
+
+// A landscape A4 page holds 487 points between its margins of 0,75": 24 rows of 20 points.
+TEST(SheetHelpersTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
+    struct Case {
+        const char* name;
+        std::vector<int> breaks;
+        int lastRow;
+        int scale;                   // 0: the page set-up stays as it was
+        bool repeatHeading = false;  // rows 1-2 repeat on every page
+        bool wideColumns = false;    // fitted to a page across at half size
+    };
+    const Case cases[] = {
+        {"pages of 20 rows", {21, 41}, 60, 0},
+        {"a first page of 30 rows", {31}, 40, 81},
+        {"a last page of 36 rows", {5}, 40, 67},
+        {"no written break", {}, 200, 0},
+        {"23 rows under the repeated heading", {24}, 46, 97, true},
+        {"30 rows at half size", {31}, 40, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, c.lastRow).setRowHeight(20);
+        ws.Cells(c.lastRow, 1).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitHeight = 0;
+        page.rowBreaks = c.breaks;
+        if (c.repeatHeading) {
+            page.repeatRows = sheet::CellRect{1, 1, 2, sheet::kMaxColumns};
+        }
+        if (c.wideColumns) {
+            ws.Cells(1, 29).setValue(1);  // 29 columns of the standard width
+        }
+        ws.setPageSetup(page);
+        FitBrokenPagesToHeight(ws, ws.LastCell().column());
+        EXPECT_EQ(ws.pageSetup().fitToPages, c.scale == 0);
+        EXPECT_EQ(ws.pageSetup().scale, c.scale == 0 ? 100 : c.scale);
     }
 }
 

@@ -235,12 +235,12 @@ inline std::vector<Printout> RequirementPrintouts() {
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
          }},
-        {"Меню-требование на", 2, false,
+        {"Меню-требование на", 8, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
          }},
-        {"Меню-требование (ОКУД 0504202)", 3, false,
+        {"Меню-требование (ОКУД 0504202)", 6, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqOkud(AppDatabase(), nullptr, MondayTarget(h), true,

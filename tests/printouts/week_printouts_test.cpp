@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "tests/printouts/week_printouts.h"
 
@@ -40,6 +41,22 @@ TEST_F(WeekPrintoutsTest, TheRequirementWrapsItsProductNames) {
         }
     }
     EXPECT_EQ(cut.join(u'\n'), QString());
+}
+
+// The official form's pages end where its header copies start: it prints at the scale its
+// tallest page needs, so no page breaks once more, and at three quarters of its size or more.
+TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsEachOfItsPagesReadably) {
+    const std::vector<Printout> printouts = RequirementPrintouts();
+    const auto form = std::find_if(printouts.begin(), printouts.end(), [](const Printout& p) {
+        return QString::fromUtf8(p.caption).contains(QStringLiteral("0504202"));
+    });
+    ASSERT_NE(form, printouts.end());
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(Make(*form)));
+    const sheet::PageSetup page = book.Worksheets(QStringLiteral("Лист1")).pageSetup();
+    EXPECT_EQ(page.rowBreaks.size(), 2u);
+    EXPECT_FALSE(page.fitToPages);
+    EXPECT_GE(page.scale, 75);
 }
 
 TEST_F(WeekPrintoutsTest, TheStoreDocumentsReadWhole) {
