@@ -132,9 +132,8 @@ int StoredNormsEdition(jet::Database& database) {
 
 std::optional<int> StoredMealScheme() {
     double number = 0;
-    const QString text =
-        settings::ReadSettingText(settings::kSettingsSection, QStringLiteral("vr"),
-                                  QString::number(kDefaultMealScheme));
+    const QString text = settings::ReadSettingText(settings::kSettingsSection, QStringLiteral("vr"),
+                                                   QString::number(kDefaultMealScheme));
     if (!jet::ParseNumber(text, &number)) {
         return std::nullopt;
     }

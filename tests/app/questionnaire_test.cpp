@@ -9,9 +9,6 @@
 
 class QuestionnaireTest : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-    }
     void TearDown() override {
         CloseAllWindows();
         ProgramFolderTest::TearDown();
