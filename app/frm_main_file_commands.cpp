@@ -281,6 +281,5 @@ void frmMain::DatabaseChanged() {
     ВключениеВыключениеСклада(StoreAccountingOn());
     // The check is repeated at the next start.
     SkipAndLogErrors([] { CheckSeasonLossTable(AppDatabase()); });
-    NormsEdition = StoredNormsEdition();
     LogAction(QStringLiteral("Открыта база данных ") + DatabasePath);
 }

@@ -161,7 +161,6 @@ frmParameters::frmParameters(QWidget* parent)
 
 void frmParameters::Form_Load() {
     const ProgramSettings values = LoadProgramSettings();
-    NormsEdition = values.storedEdition >= 0 ? values.storedEdition : NormsEdition;
     Option6_->setText(QStringLiteral("СанПиН 2.3/2.4.3590-20"));
     Option5_->setText(QStringLiteral("СанПиН 2.3/2.4.3590-20 (ред. 23г)"));
     Option6_->setChecked(true);
@@ -278,7 +277,4 @@ void ShowProgramSettings(QWidget* owner) {
     LogAction(QStringLiteral("Открытие параметров программы"));
     frmParameters window(owner);
     window.exec();
-    if (DatabaseOpened) {
-        NormsEdition = StoredNormsEdition();
-    }
 }

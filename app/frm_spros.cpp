@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "common/message_box.h"
-#include "common/program_values.h"
 #include "common/table_registry.h"
 #include "db/questionnaire_answers.h"
 #include "packages/shipped_fill.h"
@@ -117,10 +116,12 @@ void frmSpros::Cm1_Click() {
 }
 
 void frmSpros::TakeAnswers() {
-    FillPlanMenu = fillPlanMenu_->isChecked();
-    NormsEdition = edition_->currentData().toInt();
-    MealScheme = MealSchemeForStay(stay_->currentData().toInt(), mealPair_->currentData().toInt(),
-                                   denseSnack_->isChecked());
+    answers_ = NewDatabaseAnswers{
+        .normsEdition = edition_->currentData().toInt(),
+        .mealScheme = MealSchemeForStay(stay_->currentData().toInt(),
+                                        mealPair_->currentData().toInt(), denseSnack_->isChecked()),
+        .fillPlanMenu = fillPlanMenu_->isChecked(),
+    };
 }
 
 void frmSpros::done(int result) {
@@ -128,7 +129,7 @@ void frmSpros::done(int result) {
     if (!summaryShown_) {
         summaryShown_ = true;
         ui::MsgBox(QuestionnaireSummary(edition_->currentText(), week_->currentText(),
-                                        stay_->currentText(), FillPlanMenu),
+                                        stay_->currentText(), answers_.fillPlanMenu),
                    ui::Icon::Information);
     }
     QDialog::done(result);

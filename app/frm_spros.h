@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
+#include "common/new_database_answers.h"
+
 class QCheckBox;
 class QComboBox;
 
 // The new-database questionnaire "Параметры:": the edition of the sanitary norms, the working
 // week, the children's stay and, by the stay, the pair of meals or the dense afternoon snack.
 // It cannot be declined: "ОК", "Отмена" and the close box all take the answers as they stand
-// into NormsEdition, MealScheme and FillPlanMenu and show a summary of them.
+// (answers()) and show a summary of them.
 class frmSpros : public QDialog {
     Q_OBJECT
 
@@ -21,6 +23,9 @@ public:
     QComboBox* Cm2() const { return mealPair_; }
     QCheckBox* ChP() const { return denseSnack_; }
     QCheckBox* Check1() const { return fillPlanMenu_; }
+
+    // The answers taken when the window closed.
+    const NewDatabaseAnswers& answers() const { return answers_; }
 
 protected:
     void done(int result) override;
@@ -37,4 +42,5 @@ private:
     QCheckBox* denseSnack_;
     QCheckBox* fillPlanMenu_;
     bool summaryShown_ = false;
+    NewDatabaseAnswers answers_{};
 };

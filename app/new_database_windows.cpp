@@ -5,14 +5,16 @@
 
 #include "app/frm_bar.h"
 #include "app/frm_spros.h"
+#include "common/program_values.h"
 
 NewDatabaseWindows::~NewDatabaseWindows() {
     CloseProgress();
 }
 
-void NewDatabaseWindows::AskQuestionnaire() {
+NewDatabaseAnswers NewDatabaseWindows::AskQuestionnaire() {
     frmSpros questionnaire;
     questionnaire.exec();
+    return questionnaire.answers();
 }
 
 void NewDatabaseWindows::ShowProgress() {
@@ -36,6 +38,10 @@ void NewDatabaseWindows::SetProgressValue(int step) {
         progress_->ProgressBar1()->setValue(step);
         progress_->repaint();
     }
+}
+
+bool NewDatabaseWindows::MainWindowHasLoaded() const {
+    return MainWindowLoaded != 0;
 }
 
 void NewDatabaseWindows::CloseProgress() {

@@ -10,11 +10,12 @@ class FRMBar;
 class NewDatabaseWindows : public NewDatabaseFrontEnd {
 public:
     ~NewDatabaseWindows() override;
-    void AskQuestionnaire() override;
+    NewDatabaseAnswers AskQuestionnaire() override;
     void ShowProgress() override;
     void SetProgressLabel(const QString& text) override;
     void SetProgressValue(int step) override;
     void CloseProgress() override;
+    bool MainWindowHasLoaded() const override;
 
 private:
     QPointer<FRMBar> progress_;

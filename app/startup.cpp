@@ -204,7 +204,7 @@ StartupOutcome Main(NewDatabaseFrontEnd& newDatabaseWindows) {
     }
     DatabaseOpened = true;
     RemoveLeftoversOfEarlierRuns(started);
-    CheckAndRepairDatabase(AppDatabase());
+    CheckAndRepairDatabase(AppDatabase(), MainWindowLoaded != 0);
     SecondPhaseStep([] { MainWindow().show(); });
     return StartupOutcome::Run;
 }

@@ -628,7 +628,7 @@ void BM_Startup_ToMainWindow(benchmark::State& state) {
         }
         SetAppDatabase(jet::Database::Open(File().path));
         DatabaseOpened = true;
-        CheckAndRepairDatabase(AppDatabase());
+        CheckAndRepairDatabase(AppDatabase(), MainWindowLoaded != 0);
         benchmark::DoNotOptimize(InfSwitch(QStringLiteral("norms")));
         benchmark::DoNotOptimize(InfSwitch(QStringLiteral("VestSkl")));
         CheckSeasonLossTable(AppDatabase());

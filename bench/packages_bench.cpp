@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/app_database.h"
-#include "common/program_values.h"
 #include "db/open_database.h"
 #include "packages/products_package.h"
 #include "packages/reference_archive.h"
@@ -22,6 +21,10 @@
 
 namespace {
 
+// The fill measured: a short stay with breakfast and lunch, the ready plan menus included.
+constexpr int kMealScheme = 7;
+constexpr bool kFillPlans = true;
+
 QTemporaryDir& Scratch() {
     static QTemporaryDir folder;
     static const bool ready = [] {
@@ -30,8 +33,6 @@ QTemporaryDir& Scratch() {
         QDir().mkpath(folder.filePath("home/Примеры"));
         QFile::copy(QStringLiteral(REFERENCE_ARCHIVE),
                     folder.filePath("home/Примеры/Блюда детского сада.zip"));
-        MealScheme = 7;
-        FillPlanMenu = true;
         return true;
     }();
     (void)ready;
@@ -114,7 +115,7 @@ const std::vector<TableRows>& FilledRows() {
     static const std::vector<TableRows> tables = [] {
         const QString path = EmptyDatabase();
         SetAppDatabase(jet::Database::Open(path));
-        ImportXmlReferencePackages(ListRecipeCollections(true, false), QStringLiteral("СанПиН 2.3/2.4.3590-20"), false);
+        ImportXmlReferencePackages(ListRecipeCollections(true, false), QStringLiteral("СанПиН 2.3/2.4.3590-20"), false, kMealScheme, kFillPlans);
         std::vector<TableRows> result = ReadRows(AppDatabase(), kFilledTables);
         CloseAppDatabase();
         return result;
@@ -189,7 +190,7 @@ void BM_FillFromPackages(benchmark::State& state) {
         SetAppDatabase(jet::Database::Open(path));
         state.ResumeTiming();
         const QString archive = ListRecipeCollections(true, false);
-        ImportXmlReferencePackages(archive, QStringLiteral("СанПиН 2.3/2.4.3590-20"), false);
+        ImportXmlReferencePackages(archive, QStringLiteral("СанПиН 2.3/2.4.3590-20"), false, kMealScheme, kFillPlans);
         state.PauseTiming();
         CloseAppDatabase();
         state.ResumeTiming();

@@ -130,6 +130,16 @@ int StoredNormsEdition(jet::Database& database) {
     return InfNumber(database, QStringLiteral("NewSanpin"), 0);
 }
 
+std::optional<int> StoredMealScheme() {
+    double number = 0;
+    const QString text = settings::ReadSettingText(settings::kSettingsSection, QStringLiteral("vr"),
+                                                   QString::number(kDefaultMealScheme));
+    if (!jet::ParseNumber(text, &number)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
 double StoredVatPercent(jet::Database& database) {
     return InfDouble(database, QStringLiteral("NDS_PR"));
 }

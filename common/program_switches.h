@@ -50,6 +50,11 @@ std::optional<jet::Value> InfField(const QString& field);
 int StoredNormsEdition();
 int StoredNormsEdition(jet::Database& database);
 
+// The meal scheme stored in the settings (Settings/vr, kDefaultMealScheme when there is none);
+// nothing when the stored text is not a number.
+inline constexpr int kDefaultMealScheme = 1;
+std::optional<int> StoredMealScheme();
+
 // VAT percent of the institution (NDS_PR); 0 when it cannot be read.
 double StoredVatPercent(jet::Database& database);
 

@@ -1,8 +1,8 @@
 #include "db/energy_distribution.h"
 
+#include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "db/skip_errors.h"
-#include "platform/settings/settings.h"
 
 namespace {
 
@@ -37,16 +37,6 @@ int MealIdByName(jet::Database& database, const QString& name) {
 }
 
 }  // namespace
-
-std::optional<int> StoredMealScheme() {
-    double number = 0;
-    const QString text =
-        settings::ReadSettingText(settings::kSettingsSection, QStringLiteral("vr"), "1");
-    if (!jet::ParseNumber(text, &number)) {
-        return std::nullopt;
-    }
-    return static_cast<int>(number);
-}
 
 QString DefaultEnergyDistribution(int mealScheme, int normsEdition) {
     int meals = 0;

@@ -1,15 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "platform/jet/database.h"
 
 // The default distribution of the day's energy over the meals (table RASPS_CALL), chosen by
 // the number of meals and the edition of the sanitary norms.
-
-// The meal scheme stored in the settings (Settings/vr, default 1); nothing when the stored
-// text is not a number.
-std::optional<int> StoredMealScheme();
 
 // The default for a meal scheme (0 or 3 four meals, 1 or 4 five, 2 six) and an edition (0
 // fixed shares, any other ranges), as "meal'status'proz1'proz2'..."; empty for any other
@@ -21,8 +15,8 @@ QString DefaultEnergyDistribution(int mealScheme, int normsEdition);
 // has no row; never changes existing rows.
 void RebuildEnergyDistribution(jet::Database& database, const QString& distribution);
 
-// When RASPS_CALL has no row: writes the default for the stored meal scheme and
-// `normsEdition`. MealScheme keeps its value. Errors reach the caller.
+// When RASPS_CALL has no row: writes the default for the stored meal scheme (StoredMealScheme)
+// and `normsEdition`. Errors reach the caller.
 void CheckEnergyDistribution(jet::Database& database, int normsEdition);
 
 // Rows in RASPS_CALL; errors reach the caller.

@@ -6,7 +6,6 @@
 
 #include "common/app_database.h"
 #include "common/message_box.h"
-#include "common/program_values.h"
 #include "db/energy_distribution.h"
 #include "db/open_database.h"
 #include "db/pending_database_file.h"
@@ -130,21 +129,13 @@ void SeedNewDatabaseRows(jet::Database& database, int normsEdition) {
 
 namespace {
 
-// The working database and the program values the questionnaire changes, put back when the
-// making of a new database fails.
+// The working database, put back when the making of a new database fails.
 class PreviousDatabase {
 public:
-    PreviousDatabase()
-        : database_(TakeAppDatabase()),
-          normsEdition_(NormsEdition),
-          mealScheme_(MealScheme),
-          fillPlanMenu_(FillPlanMenu) {}
+    PreviousDatabase() : database_(TakeAppDatabase()) {}
     ~PreviousDatabase() {
         if (restore_) {
             SetAppDatabase(std::move(database_));
-            NormsEdition = normsEdition_;
-            MealScheme = mealScheme_;
-            FillPlanMenu = fillPlanMenu_;
         }
     }
     // The new database took its place: the previous one closes.
@@ -155,9 +146,6 @@ public:
 
 private:
     std::unique_ptr<jet::Database> database_;
-    int normsEdition_;
-    int mealScheme_;
-    bool fillPlanMenu_;
     bool restore_ = true;
 };
 
@@ -182,18 +170,16 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
     ProgressWindow progress(frontEnd);
     try {
         SetAppDatabase(std::move(built));
-        FillPlanMenu = true;
-        MealScheme = 0;
-        frontEnd.AskQuestionnaire();
+        const NewDatabaseAnswers answers = frontEnd.AskQuestionnaire();
         progress.Show();
 
-        SeedNewDatabaseRows(AppDatabase(), NormsEdition);
+        SeedNewDatabaseRows(AppDatabase(), answers.normsEdition);
         progress.Advance();
 
-        if (!fill.references([&progress] { progress.Step(); })) {
+        if (!fill.references(answers, [&progress] { progress.Step(); })) {
             return false;
         }
-        CheckEnergyDistribution(AppDatabase(), NormsEdition);
+        CheckEnergyDistribution(AppDatabase(), answers.normsEdition);
         progress.Advance();
 
         AppDatabase().Execute(QStringLiteral("UPDATE type_menu SET alldays = True"));
@@ -201,7 +187,7 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
             CloseAppDatabase();
             return false;
         }
-        CheckAndRepairDatabase(AppDatabase());
+        CheckAndRepairDatabase(AppDatabase(), frontEnd.MainWindowHasLoaded());
         progress.Advance();
 
         // Only a file whose every step committed takes the final name.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "common/new_database_answers.h"
 #include "platform/jet/database.h"
 
 // The windows the making of a new database shows: the questionnaire, asked modally, and the
@@ -10,12 +11,14 @@
 class NewDatabaseFrontEnd {
 public:
     virtual ~NewDatabaseFrontEnd() = default;
-    // Asks the questionnaire; its answers land in NormsEdition, MealScheme and FillPlanMenu.
-    virtual void AskQuestionnaire() = 0;
+    // Asks the questionnaire and returns its answers.
+    virtual NewDatabaseAnswers AskQuestionnaire() = 0;
     virtual void ShowProgress() = 0;
     virtual void SetProgressLabel(const QString& text) = 0;
     virtual void SetProgressValue(int step) = 0;
     virtual void CloseProgress() = 0;
+    // Whether the main window's load has begun; the fill's repair step works only then.
+    virtual bool MainWindowHasLoaded() const = 0;
 };
 
 // The progress window's text while a new database is filled.
@@ -25,9 +28,11 @@ inline const QString kFillingLabel = QStringLiteral(
 // The steps of the fill that the caller brings from the shipped packages; each works on
 // AppDatabase and has told the user why when it answers false.
 struct NewDatabaseFill {
-    // The reference tables for the edition the questionnaire chose, telling `progress` when
-    // each step is done; database errors are thrown.
-    std::function<bool(const std::function<void()>& progress)> references;
+    // The reference tables for the questionnaire's answers (the edition of the norms, the meal
+    // scheme, whether the ready plan menus come too), telling `progress` when each step is
+    // done; database errors are thrown.
+    std::function<bool(const NewDatabaseAnswers& answers, const std::function<void()>& progress)>
+        references;
     // The sample documents, written into the database handed over; false when they could not
     // be (told to the user). Left empty, a new database gets none.
     std::function<bool(jet::Database& database)> sampleDocuments;

@@ -2,7 +2,6 @@
 
 #include "common/app_database.h"
 #include "common/message_box.h"
-#include "common/program_values.h"
 #include "db/open_database.h"
 #include "db/questionnaire_answers.h"
 
@@ -40,21 +39,26 @@ private:
 class AnswersAsTheyStand : public NewDatabaseFrontEnd {
 public:
     explicit AnswersAsTheyStand(const NewDatabaseFill& fill) : fill_(fill) {}
-    void AskQuestionnaire() override {
+    NewDatabaseAnswers AskQuestionnaire() override {
         const bool collectionHasPlans = fill_.collectionHasPlans();
         const ChoiceListItem& edition = NormsEditionChoices().front();
         const ChoiceListItem& week = WorkWeekChoices().front();
         const ChoiceListItem& stay = StayChoices().front();
-        FillPlanMenu = collectionHasPlans;
-        NormsEdition = edition.id;
-        MealScheme = MealSchemeForStay(stay.id, kDefaultMealPair, false);
-        ui::MsgBox(QuestionnaireSummary(edition.text, week.text, stay.text, FillPlanMenu),
+        const NewDatabaseAnswers answers{
+            .normsEdition = edition.id,
+            .mealScheme = MealSchemeForStay(stay.id, kDefaultMealPair, false),
+            .fillPlanMenu = collectionHasPlans,
+        };
+        ui::MsgBox(QuestionnaireSummary(edition.text, week.text, stay.text, answers.fillPlanMenu),
                    ui::Icon::Information);
+        return answers;
     }
     void ShowProgress() override {}
     void SetProgressLabel(const QString&) override {}
     void SetProgressValue(int) override {}
     void CloseProgress() override {}
+    // A run without windows has no main window.
+    bool MainWindowHasLoaded() const override { return false; }
 
 private:
     const NewDatabaseFill& fill_;

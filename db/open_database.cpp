@@ -126,7 +126,6 @@ void SeedEnergyDistributionStep(jet::Database& database) {
             return;
         }
         if (const std::optional<int> scheme = StoredMealScheme()) {
-            MealScheme = *scheme;
             RebuildEnergyDistribution(
                 database, DefaultEnergyDistribution(*scheme, FileNormsEdition(database)));
         }

@@ -1,6 +1,5 @@
 #include "db/startup_repair.h"
 
-#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "common/main_window_port.h"
 #include "common/program_switches.h"
@@ -106,8 +105,8 @@ void RemoveDuplicatePlanMenuRows(jet::Database& database) {
 
 }  // namespace
 
-void CheckAndRepairDatabase(jet::Database& database) {
-    if (MainWindowLoaded == 0) {
+void CheckAndRepairDatabase(jet::Database& database, bool mainWindowLoaded) {
+    if (!mainWindowLoaded) {
         return;
     }
     // A database that has never stored a program version holds no requirements to repair.

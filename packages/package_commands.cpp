@@ -11,7 +11,6 @@
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
-#include "common/program_values.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/tempp_extract.h"
@@ -140,7 +139,7 @@ bool UpdateReferencesForEdition(jet::Database& database, const PackageCommandHos
                    true);
     SanPinOptions options;
     options.useMapping = true;
-    options.stayRegime = MealScheme;
+    options.stayRegime = parameters.mealScheme();
     options.eaterTypeMapping = parameters.mapping();
     if (!ImportSanPinPackage(database, package, options)) {
         return false;
@@ -191,7 +190,9 @@ bool ImportIdealMenuArchive(jet::Database& database, const QString& archivePath,
         return false;
     }
     CollectionOptions options;
-    options.stayRegime = MealScheme;
+    // A new general type of menu covers the share of the stored meal scheme, the same for every
+    // import, whatever scheme another database's questionnaire chose earlier in the run.
+    options.stayRegime = StoredMealScheme().value_or(kDefaultMealScheme);
     options.fillPlans = true;
     if (!ImportRecipeCollection(database, FindXmlPackage(QStringLiteral("Сборник")), options)) {
         return false;

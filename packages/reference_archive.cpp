@@ -8,7 +8,6 @@
 #include "common/folder_files.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
-#include "common/program_values.h"
 #include "common/skipped_error.h"
 #include "common/tempp_extract.h"
 #include "packages/products_package.h"
@@ -149,7 +148,7 @@ bool HasCollectionPlans(const QString& archivePath) {
 }
 
 bool ImportXmlReferencePackages(const QString& archivePath, const QString& editionCaption,
-                                bool keepPackageValues,
+                                bool keepPackageValues, int stayRegime, bool fillPlans,
                                 const packages::ProgressListener& progress) {
     if (archivePath.isEmpty() || !QFileInfo::exists(archivePath)) {
         CurrentMainWindowPort().SetStatusText(
@@ -176,7 +175,7 @@ bool ImportXmlReferencePackages(const QString& archivePath, const QString& editi
     } else {
         packages::SanPinOptions options;
         options.keepPackageValues = keepPackageValues;
-        options.stayRegime = MealScheme;
+        options.stayRegime = stayRegime;
         if (!packages::ImportSanPinPackage(database, norms, options, progress)) {
             return false;
         }
@@ -184,8 +183,8 @@ bool ImportXmlReferencePackages(const QString& archivePath, const QString& editi
     const QString collection = FindXmlPackage(QStringLiteral("Сборник"));
     if (!collection.isEmpty()) {
         packages::CollectionOptions options;
-        options.stayRegime = MealScheme;
-        options.fillPlans = FillPlanMenu;
+        options.stayRegime = stayRegime;
+        options.fillPlans = fillPlans;
         if (!packages::ImportRecipeCollection(database, collection, options, progress)) {
             return false;
         }

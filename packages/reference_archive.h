@@ -45,7 +45,9 @@ bool HasCollectionPlans(const QString& archivePath);
 // Empty text or a missing file: writes "Не заполнены справочники технологических карт." into
 // the main window's status bar (and warns about a missing file) and loads nothing. A missing
 // sanitary-norm package of the edition is told and the others are still imported. False when
-// a package could not be read (told to the user); database errors are thrown.
+// a package could not be read (told to the user); database errors are thrown. `stayRegime`
+// (the meal-scheme code) scales the norms and gives new menu types their share; the
+// collection's ready plan menus come only with `fillPlans`.
 bool ImportXmlReferencePackages(const QString& archivePath, const QString& editionCaption,
-                                bool keepPackageValues,
+                                bool keepPackageValues, int stayRegime, bool fillPlans,
                                 const packages::ProgressListener& progress = {});

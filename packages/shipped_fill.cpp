@@ -2,17 +2,19 @@
 
 #include "common/app_database.h"
 #include "common/message_box.h"
-#include "common/program_values.h"
 #include "common/query_helpers.h"
 #include "packages/reference_archive.h"
 
-bool FillReferencesFromShippedPackages(const packages::ProgressListener& progress) {
+bool FillReferencesFromShippedPackages(const NewDatabaseAnswers& answers,
+                                       const packages::ProgressListener& progress) {
     return ImportXmlReferencePackages(ListRecipeCollections(true, false),
-                                      NormsEditionCaption(NormsEdition), false, progress);
+                                      NormsEditionCaption(answers.normsEdition), false,
+                                      answers.mealScheme, answers.fillPlanMenu, progress);
 }
 
-bool FillReferencesFromShippedPackagesOrRefuse(const packages::ProgressListener& progress) {
-    if (!FillReferencesFromShippedPackages(progress)) {
+bool FillReferencesFromShippedPackagesOrRefuse(const NewDatabaseAnswers& answers,
+                                               const packages::ProgressListener& progress) {
+    if (!FillReferencesFromShippedPackages(answers, progress)) {
         return false;
     }
     if (CountRecords(AppDatabase(), QStringLiteral("select top 1 id from products")) > 0) {

@@ -14,7 +14,6 @@
 #include "common/action_log.h"
 #include "common/dialog_buttons.h"
 #include "common/help_openers.h"
-#include "common/program_values.h"
 #include "common/program_variables.h"
 #include "common/table_registry.h"
 
@@ -156,9 +155,9 @@ void FrmPNewS::ShowPage() {
 
 void FrmPNewS::Command1_Click() {
     const int stay = stay_->currentData().toInt();
-    MealScheme = StayRegimeOf(stay, mealPair_->currentData().toInt(), denseSnack_->isChecked());
+    mealScheme_ = StayRegimeOf(stay, mealPair_->currentData().toInt(), denseSnack_->isChecked());
     database_.Execute(QStringLiteral("UPDATE INF SET tupe_dou = ?, type_dou_proc = ?"),
-                      {stay_->currentText(), NormPercents[static_cast<std::size_t>(MealScheme)]});
+                      {stay_->currentText(), NormPercents[static_cast<std::size_t>(mealScheme_)]});
     QString mapping;
     for (const Row& row : rows_) {
         mapping += row.typeId + QStringLiteral("||") + row.choice->currentText() + kSeparator;

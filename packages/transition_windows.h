@@ -17,8 +17,9 @@ class QPushButton;
 // "Параметры перехода": the children's stay, the meal pair of a short stay, and the package
 // type of eaters each existing type moves to. `eaterTypes` pairs "<id>||<name>/*/" the existing
 // types of eaters, `packageEaterTypes` lists the package's short names, each followed by
-// "/*/". OK stores MealScheme, INF.tupe_dou and INF.type_dou_proc, makes mapping() pair each
-// existing type with the package short name chosen for it and sets DialogConfirmed to -1.
+// "/*/". OK stores INF.tupe_dou and INF.type_dou_proc, keeps the chosen meal scheme
+// (mealScheme()), makes mapping() pair each existing type with the package short name chosen for
+// it and sets DialogConfirmed to -1.
 class FrmPNewS : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +29,8 @@ public:
     // "<id>||<package short name>/*/" per existing type once OK went through; `eaterTypes`
     // until then.
     const QString& mapping() const { return mapping_; }
+    // The meal-scheme code of the chosen stay once OK went through; 0 until then.
+    int mealScheme() const { return mealScheme_; }
 
     QComboBox* Cm1() const { return stay_; }
     QComboBox* Cm2() const { return mealPair_; }
@@ -58,6 +61,7 @@ private:
     std::vector<Row> rows_;
     int page_ = 0;
     QString mapping_;
+    int mealScheme_ = 0;
 };
 
 // "Протокол": the log of a move, `text`; "Помощь" opens the user manual.

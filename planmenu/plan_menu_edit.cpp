@@ -6,7 +6,6 @@
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
 #include "planmenu/plan_menu_edit_transaction.h"
 
 namespace {
@@ -81,8 +80,7 @@ DayCopyResult CopyDayToPlanMenu(jet::Database& database, std::int32_t sourceDayI
         return {};
     }
     const std::int32_t targetMenuTypeId = menu.chosenId;
-    // The days offered are those of the chosen plan menu, which their list reads there.
-    InputChoiceId = targetMenuTypeId;
+    // The days offered are those of the chosen plan menu.
     ListQueryContext dayList;
     dayList.daysMenuTypeId = targetMenuTypeId;
     const std::vector<ChoiceListItem> days = ChoiceListItems(55, dayList, sourceDayId);

@@ -188,7 +188,7 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
     // The dish category the card's dish lists keep.
     if (mode == ref_mode::PlanMenus && state.recordId != 0 && meal != nullptr) {
         KeepChosenMealType(state, *meal);
-    } else if (mode == ref_mode::DayMenus && MenuTypeStatus == 1 && meal != nullptr) {
+    } else if (mode == ref_mode::DayMenus && state.menuTypeStatus == 1 && meal != nullptr) {
         KeepChosenMealType(state, *meal);
     } else {
         state.lists.mealTypeId = -1;

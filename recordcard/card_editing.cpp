@@ -119,7 +119,7 @@ void ShowCardCategoryAndMeal(jet::Database& database, RecordCardState& state) {
     if (category == nullptr || dish == nullptr || menuType == nullptr || day == nullptr) {
         return;
     }
-    const int grouping = menuType->listIndex >= 0 ? MenuTypeStatus : 0;
+    const int grouping = menuType->listIndex >= 0 ? state.menuTypeStatus : 0;
     state.planDishId = dish->selectedId().value_or(0);
     const bool loading = state.isLoading;
     if (grouping == 1) {
@@ -165,13 +165,13 @@ void FollowMenuTypeStatus(jet::Database& database, RecordCardState& state, int f
     if (!status) {
         return;
     }
-    if (status->toInt() == MenuTypeStatus) {
+    if (status->toInt() == state.menuTypeStatus) {
         if (click && menuTypeChosen) {
             FillListRow(*day, state.lists, 13, *menuType);
         }
         return;
     }
-    MenuTypeStatus = status->toInt();
+    state.menuTypeStatus = status->toInt();
     if (menuTypeChosen) {
         ShowCardCategoryAndMeal(database, state);
     }
@@ -193,7 +193,7 @@ void RefillDishesOfCategory(RecordCardState& state) {
     }
     state.lists.mealTypeId = category->selectedId().value_or(0);
     category->tag = QString::number(category->listIndex);
-    dish->row.size = MenuTypeStatus == 1 ? 21 : 10;
+    dish->row.size = state.menuTypeStatus == 1 ? 21 : 10;
     FillListRow(*dish, state.lists, dish->row.size);
 }
 
@@ -201,8 +201,8 @@ void RefillDishesOfCategory(RecordCardState& state) {
 bool ChoosesDishCategory(const RecordCardState& state, int f) {
     const bool category = f >= 0 && f == state.fieldWith(FieldRole::Meal);
     return (state.mode == ref_mode::PlanMenus && category && state.lists.mealTypeId > 0 &&
-            MenuTypeStatus == 1) ||
-           (state.mode == ref_mode::DayMenus && category && MenuTypeStatus == 1);
+            state.menuTypeStatus == 1) ||
+           (state.mode == ref_mode::DayMenus && category && state.menuTypeStatus == 1);
 }
 
 // The recipe line's dish was chosen (mode Recipes, field 1).

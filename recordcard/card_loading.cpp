@@ -59,6 +59,7 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
     state.mode = request.action == RecordCardAction::Search ? ref_mode::Search : request.mode;
     state.recordId = request.action == RecordCardAction::Add ? 0 : request.recordId;
     state.copy = request.copies();
+    state.menuTypeStatus = request.menuTypeStatus;
     state.lists = ListQueryContext{};
     state.lists.mealTypeId = -1;
     state.lists.cardId = request.masterRowId;
@@ -107,7 +108,7 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
     LayoutContext context;
     context.recordId = state.recordId;
     context.copy = state.copy;
-    context.menuTypeStatus = MenuTypeStatus;
+    context.menuTypeStatus = state.menuTypeStatus;
     context.stockWindowLot = request.context.stockWindowLot;
     context.reqProductId = request.context.requirementCell.productId;
     context.workingUser =

@@ -9,8 +9,8 @@
 
 // Loading the record card: the mode's layout, one row per field with its value (stored,
 // copied, a default or the caller's context), the preselections of a new row, the values kept
-// for the save and the title. The mode, the row, the caller's ids and what the caller knows of
-// the row come from the request; the grouping of the type of menu still from MenuTypeStatus.
+// for the save and the title. The mode, the row, the caller's ids, the grouping of the type of
+// menu and what the caller knows of the row come from the request.
 
 enum class LoadOutcome { Loaded, RecordMissing };
 

@@ -226,7 +226,7 @@ void ChooseStoredValue(jet::Database& database, RecordCardState& state, int i) {
     const bool planMenuType = mode == ref_mode::PlanMenus && role == FieldRole::MenuType;
     const bool normGroup = mode == ref_mode::Norms && role == FieldRole::FreeText;
     const bool dayMenuCategory =
-        mode == ref_mode::DayMenus && role == FieldRole::Meal && MenuTypeStatus == 1;
+        mode == ref_mode::DayMenus && role == FieldRole::Meal && state.menuTypeStatus == 1;
     const auto value = RecordValue(state, field.row.column);
     const std::int32_t stored =
         value ? (QStringLiteral("0") + value->toString()).toInt() : 0;  // Null counts as 0

@@ -59,6 +59,9 @@ struct RecordCardState {
     int mode = 0;
     std::int32_t recordId = 0;
     bool copy = false;
+    // The grouping of the type of menu the row follows (1 by dish categories, 2 by meals): the
+    // request's, then that of the type of menu chosen in the card (mode PlanMenus).
+    int menuTypeStatus = 0;
 
     bool isModified = false;
     bool isLoading = false;

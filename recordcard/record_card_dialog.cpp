@@ -72,6 +72,9 @@ frmSD1::frmSD1(jet::Database& database, const RecordCardRequest& request, QWidge
 }
 
 void frmSD1::Refresh(int typedField) {
+    // The windows opened from the card, and after it, see the grouping of the type of menu the
+    // card follows.
+    MenuTypeStatus = state_.menuTypeStatus;
     refreshing_ = true;
     for (int i = 0; i < state_.fieldCount(); ++i) {
         if (i == typedField) {

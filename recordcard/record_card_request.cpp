@@ -20,6 +20,8 @@ RecordCardRequest RequestFromHandOvers() {
     request.filterId = CardFilterId;
     request.filterValue = CardFilterValue;
     request.documentId = CurrentDocumentId;
+    request.rowMenuTypeId = RowMenuTypeId;
+    request.menuTypeStatus = MenuTypeStatus;
     request.context = CardContext;
     return request;
 }

@@ -8,9 +8,9 @@
 
 // What opens a record card and what it gives back, as values. A window that opens the card
 // builds a request and reads the result; the program-wide hand-over values of
-// common/shared_state.h (RefKind, CurrentRecordId, CardOwnerId, ...) are filled from the request
-// and read into the result only where the card is opened, so windows that still talk through
-// them keep working.
+// common/shared_state.h (RefKind, CurrentRecordId, CardOwnerId, MenuTypeStatus, ...) are read
+// into the request, filled from it and read into the result only where the card is opened, so
+// windows that still talk through them keep working. The card's logic reads only the request.
 
 enum class RecordCardAction {
     Add,     // a new row
@@ -28,6 +28,10 @@ struct RecordCardRequest {
     std::int32_t filterId = 0;     // the calling window's current master choice (CardFilterId)
     std::int32_t filterValue = 0;  // the calling window's filter value (CardFilterValue)
     std::int32_t documentId = 0;   // the document whose line the card edits (CurrentDocumentId)
+    // The row's type of menu (RowMenuTypeId) and its grouping (MenuTypeStatus): 1 by dish
+    // categories, 2 by meals.
+    std::int32_t rowMenuTypeId = 0;
+    int menuTypeStatus = 0;
     std::optional<int> searchedMode{};  // Search: the mode of the list searched (SavedRefKind)
     RecordCardContext context{};        // what the caller knows of the row (CardContext)
 

@@ -7,8 +7,8 @@
 // values, the stock of the lot of an expense or write-off line, the per-mode row checks and the
 // duplicate checks within the parent document. Each shows its own messages through ui::MsgBox
 // and tells the save whether it may go on and where the focus belongs after a refusal.
-// They read the card's state and the hand-over values CurrentDocumentId, RowMenuTypeId and
-// MenuTypeStatus (common/shared_state.h); the state's recordId and copy give the save case.
+// They read the card's state and its request (the document, the row's type of menu); the
+// state's recordId and copy give the save case.
 // A check that cannot read what it compares with throws the jet::Error: it never passes on an
 // error, and the save refuses with its save-error message and writes nothing.
 

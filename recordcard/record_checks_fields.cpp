@@ -78,7 +78,7 @@ QDateTime DeliveryDate(jet::Database& database, const RecordCardState& state) {
                              {jet::Value(state.recordId)}, QStringLiteral("rdate"));
     } else {
         stored = LookupValue(database, QStringLiteral("select rdate from receipt where id=?"),
-                             {jet::Value(CurrentDocumentId)}, QStringLiteral("rdate"));
+                             {jet::Value(state.request.documentId)}, QStringLiteral("rdate"));
     }
     if (stored.type() != jet::ValueType::Date) {
         return today;
@@ -173,12 +173,12 @@ CheckResult CheckNormMeal(jet::Database& database, const RecordCardState& state)
     }
     if (Count(database,
               QStringLiteral("select * from norms_point where id_eating=? and id_norms=?"),
-              {jet::Value(*meal), jet::Value(CurrentDocumentId)}) == 0) {
+              {jet::Value(*meal), jet::Value(state.request.documentId)}) == 0) {
         return CheckResult::Pass();
     }
     const QString group =
         LookupValue(database, QStringLiteral("select gname from norms where id=?"),
-                    {jet::Value(CurrentDocumentId)}, QStringLiteral("gname"))
+                    {jet::Value(state.request.documentId)}, QStringLiteral("gname"))
             .toString();
     return Refuse(QStringLiteral("Норма на прием пищи ") + Quoted(TextOf(state, mealRow)) +
                       QStringLiteral(" уже добавлена в группу ") + Quoted(group) +

@@ -171,7 +171,7 @@ CheckResult CheckDocumentDuplicate(jet::Database& database, const RecordCardStat
                                    const QString& sql, std::vector<jet::Value> parameters,
                                    const QString& message, FieldRole focus) {
     parameters.insert(parameters.begin(),
-                      {jet::Value(CurrentDocumentId), jet::Value(OwnRowId(state))});
+                      {jet::Value(state.request.documentId), jet::Value(OwnRowId(state))});
     if (!Exists(database, sql, parameters)) {
         return CheckResult::Pass();
     }
@@ -317,7 +317,7 @@ CheckResult CheckPlanMenuDish(jet::Database& database, const RecordCardState& st
     if (!CanAddDishToPlanDay(database, {.dayId = *day,
                                         .cardId = *dish,
                                         .mealId = *group,
-                                        .menuTypeStatus = MenuTypeStatus,
+                                        .menuTypeStatus = state.menuTypeStatus,
                                         .keptRowId = state.copy ? 0 : state.recordId})) {
         return CheckResult::Stop(groupRow);
     }
@@ -325,7 +325,7 @@ CheckResult CheckPlanMenuDish(jet::Database& database, const RecordCardState& st
     if (!Exists(database,
                 QStringLiteral("select id from output where id_card_recipe=? and id_type_eating "
                                "in (select id from type_eating where id_type_menu=?)"),
-                {jet::Value(*dish), jet::Value(RowMenuTypeId)})) {
+                {jet::Value(*dish), jet::Value(state.request.rowMenuTypeId)})) {
         ui::MsgBox(NoOutputsText(dishName), ui::Icon::Information, ui::Buttons::Ok);
     }
     if (!HasRecipe(database, *dish)) {

@@ -74,14 +74,14 @@ std::optional<double> OtherLinesOfDocument(jet::Database& database, const Record
     try {
         const jet::Value status =
             LookupValue(database, QStringLiteral("select Status from expence_docum where id=?"),
-                        {jet::Value(CurrentDocumentId)}, QStringLiteral("Status"));
+                        {jet::Value(state.request.documentId)}, QStringLiteral("Status"));
         if (status.toInt() == -1) {
             return 0.0;
         }
         jet::Recordset lines = database.OpenRecordset(
             QStringLiteral("select sum(quantity) as q from expense where id_expence_docum=? and "
                            "id_storage=? and id<>?"),
-            std::vector<jet::Value>{jet::Value(CurrentDocumentId), jet::Value(lot),
+            std::vector<jet::Value>{jet::Value(state.request.documentId), jet::Value(lot),
                                     jet::Value(OwnRowId(state))},
             jet::RecordsetType::Snapshot);
         return lines.EOF_() ? 0.0 : lines.value(QStringLiteral("q")).toDouble();

@@ -198,7 +198,7 @@ std::int32_t SaveRun::savedId() const {
 }
 
 std::int32_t SaveRun::ownerId() const {
-    return handBacks.ownerId.value_or(CardOwnerId);
+    return handBacks.ownerId.value_or(state.request.ownerId);
 }
 
 void PublishHandBacks(const SaveHandBacks& handBacks) {
@@ -288,7 +288,7 @@ void StoreRowAndFollowUps(SaveRun& run) {
         case ref_mode::Receipts:
         case ref_mode::WriteOffs:
         case ref_mode::Orders:
-            WriteDocumentSum(run.db, mode, CurrentDocumentId);
+            WriteDocumentSum(run.db, mode, state.request.documentId);
             break;
         case ref_mode::Outputs:
             CopyOutputToOtherTypes(run);

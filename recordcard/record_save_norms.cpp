@@ -222,8 +222,8 @@ void CopyEatersOverDay(SaveRun& run) {
     if (quantity == run.state.initialEatersQuantity) {
         return;
     }
-    const QString where = MenuTypeStatus == 1 ? QStringLiteral("на всю категорию блюд")
-                                              : QStringLiteral("на весь прием пищи");
+    const QString where = run.state.menuTypeStatus == 1 ? QStringLiteral("на всю категорию блюд")
+                                                        : QStringLiteral("на весь прием пищи");
     const ui::Answer answer =
         ui::MsgBox(QStringLiteral("Скопировать введенное Вами количество на весь день - нажмите "
                                   "\"Да\", %1 - нажмите \"Нет\", "

@@ -170,11 +170,12 @@ void CreateRow(SaveRun& run) {
         QStringLiteral("select * from %1 where %2=0").arg(run.rowTable, run.rowKey));
     run.row.AddNew();
     run.rowOpen = true;
-    const jet::Value document(CurrentDocumentId);
+    const std::int32_t documentId = run.state.request.documentId;
+    const jet::Value document(documentId);
     switch (mode) {
         case ref_mode::Stock:
         case ref_mode::Receipts:
-            if (CurrentDocumentId != 0) {
+            if (documentId != 0) {
                 run.assign(QStringLiteral("id_receipt"), document);
             } else if (mode == ref_mode::Stock) {
                 run.assign(QStringLiteral("status"), jet::Value(true));
@@ -289,7 +290,7 @@ void WriteListRow(SaveRun& run, int i) {
     if (mode == ref_mode::Norms && field.row.role == FieldRole::FreeText) {
         run.assignText(column, field.items[static_cast<std::size_t>(field.listIndex)].text, i);
     } else if (mode == ref_mode::DayMenus && field.row.role == FieldRole::Meal &&
-               MenuTypeStatus == 1) {
+               run.state.menuTypeStatus == 1) {
         return;
     } else if (mode == ref_mode::DayMenus &&
                column.compare(QLatin1String("id_type_eating"), Qt::CaseInsensitive) == 0) {

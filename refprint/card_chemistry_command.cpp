@@ -7,7 +7,7 @@
 #include "common/app_database.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
-#include "common/program_values.h"
+#include "common/program_switches.h"
 #include "common/ref_mode.h"
 #include "common/skipped_error.h"
 #include "db/vitamin_list.h"
@@ -69,7 +69,7 @@ void IncludeAllVitamins(frmSprav& window) {
     if (answer == ui::Answer::Yes) {
         SkipAndLogErrors([] { IncludeEveryVitamin(AppDatabase()); });
     } else {
-        SeedVitamins(AppDatabase(), NormsEdition);
+        SeedVitamins(AppDatabase(), StoredNormsEdition(AppDatabase()));
     }
     window.ref();
 }

@@ -3,19 +3,12 @@
 #include <QPushButton>
 
 #include "app/frm_spros.h"
-#include "common/program_values.h"
 #include "common/message_box.h"
 #include "tests/app/window_helpers.h"
 #include "tests/support/test_environment.h"
 
 class QuestionnaireTest : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        NormsEdition = 0;
-        MealScheme = 0;
-        FillPlanMenu = false;
-    }
     void TearDown() override {
         CloseAllWindows();
         ProgramFolderTest::TearDown();
@@ -44,9 +37,9 @@ TEST_F(QuestionnaireTest, AnswersAsItOpensAndTheirSummary) {
     questionnaire.show();
     questionnaire.findChild<QPushButton*>("Command1")->click();
     EXPECT_FALSE(questionnaire.isVisible());
-    EXPECT_EQ(NormsEdition, 3);
-    EXPECT_EQ(MealScheme, 7);
-    EXPECT_FALSE(FillPlanMenu);
+    EXPECT_EQ(questionnaire.answers().normsEdition, 3);
+    EXPECT_EQ(questionnaire.answers().mealScheme, 7);
+    EXPECT_FALSE(questionnaire.answers().fillPlanMenu);
     ASSERT_EQ(presenter.messages().size(), 3u);
     EXPECT_EQ(presenter.messages().back().text,
               "База данных будет создана с параметрами: \r\n"
@@ -100,9 +93,9 @@ TEST_F(QuestionnaireTest, MealSchemeFollowsTheStayAndItsParticulars) {
         } else {
             questionnaire.findChild<QPushButton*>(c.button)->click();
         }
-        EXPECT_EQ(MealScheme, c.scheme);
-        EXPECT_EQ(NormsEdition, 4);
-        EXPECT_FALSE(FillPlanMenu);
+        EXPECT_EQ(questionnaire.answers().mealScheme, c.scheme);
+        EXPECT_EQ(questionnaire.answers().normsEdition, 4);
+        EXPECT_FALSE(questionnaire.answers().fillPlanMenu);
         EXPECT_TRUE(presenter.texts().back().contains(
             QStringLiteral("Рабочая неделя: 7-дневная\r\nВремя пребывания: ") + c.stay));
         EXPECT_EQ(presenter.texts().count(presenter.texts().back()), 1);

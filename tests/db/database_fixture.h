@@ -25,8 +25,6 @@ protected:
         presenter_.emplace();
         scoped_.emplace(*presenter_);
         MainWindowLoaded = 0;
-        NormsEdition = 0;
-        MealScheme = 0;
         SetMainWindowPort(nullptr);
     }
     void TearDown() override {

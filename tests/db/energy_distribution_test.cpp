@@ -98,10 +98,8 @@ TEST_F(EnergyDistributionTest, DefaultFollowsTheStoredMealSchemeAndTheEdition) {
         } else {
             settings::DeleteSetting("Settings", "vr");
         }
-        MealScheme = 9;
         CheckEnergyDistribution(*database_, c.edition);
         EXPECT_EQ(Shares(), c.expected);
-        EXPECT_EQ(MealScheme, 9);
     }
 }
 
@@ -116,7 +114,6 @@ TEST_F(EnergyDistributionTest, OpeningAFileSeedsByItsOwnEdition) {
     }
     database_->Execute("UPDATE INF SET NewSanpin = 3");
     settings::WriteSetting("Settings", "vr", "0");
-    NormsEdition = 0;
     database_.reset();
     ASSERT_TRUE(OpenAndUpgradeDatabase(scratchPath("base.mdb"), OpenMode::Open));
     database_ = Open(scratchPath("base.mdb"));

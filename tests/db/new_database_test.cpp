@@ -16,18 +16,18 @@ namespace {
 // Answers the questionnaire as a user would and records what the progress window showed.
 class RecordingFrontEnd : public NewDatabaseFrontEnd {
 public:
-    void AskQuestionnaire() override {
+    NewDatabaseAnswers AskQuestionnaire() override {
         asked = true;
         // Stands for a menu type that the reference packages bring.
         AppDatabase().Execute("INSERT INTO type_menu (tname, allDays) VALUES (\"Общее\", False)");
-        NormsEdition = 4;
-        MealScheme = 7;
-        FillPlanMenu = true;
+        return {.normsEdition = 4, .mealScheme = 7, .fillPlanMenu = true};
     }
     void ShowProgress() override { shown = true; }
     void SetProgressLabel(const QString& text) override { labels << text; }
     void SetProgressValue(int step) override { steps.push_back(step); }
     void CloseProgress() override { closed = true; }
+    // The main window loads when the fill first writes to its status bar (LoadingStatusBar).
+    bool MainWindowHasLoaded() const override { return MainWindowLoaded != 0; }
 
     bool asked = false;
     bool shown = false;
@@ -87,8 +87,6 @@ TEST_F(NewDatabaseTest, NewFileIsFilledAndOpenedAsTheWorkingDatabase) {
     // Without a recipe collection the bar ends after the rows, the energy check and the repair.
     EXPECT_EQ(frontEnd.steps, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(frontEnd.labels, QStringList(4, kFillingLabel));
-    // The questionnaire's meal scheme survives the energy check.
-    EXPECT_EQ(MealScheme, 7);
 
     ASSERT_TRUE(HasAppDatabase());
     jet::Database& database = AppDatabase();
@@ -174,8 +172,8 @@ public:
     FailingFrontEnd(Failure failure, int step, QString finalPath)
         : failure_(failure), step_(step), finalPath_(std::move(finalPath)) {}
 
-    void AskQuestionnaire() override {
-        RecordingFrontEnd::AskQuestionnaire();
+    NewDatabaseAnswers AskQuestionnaire() override {
+        const NewDatabaseAnswers answers = RecordingFrontEnd::AskQuestionnaire();
         switch (failure_) {
             case Failure::Questionnaire:
                 throw std::runtime_error("questionnaire");
@@ -191,6 +189,7 @@ public:
             case Failure::Step:
                 break;
         }
+        return answers;
     }
     void SetProgressValue(int step) override {
         RecordingFrontEnd::SetProgressValue(step);
@@ -227,7 +226,6 @@ TEST_F(NewDatabaseTest, FailureAtAnyStageLeavesNoFileAndThePreviousDatabaseOpen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetAppDatabase(Open(previous));
-        NormsEdition = 1;
         const QString path = scratchPath("новая.mdb");
         FailingFrontEnd frontEnd(c.failure, c.step, path);
 
@@ -239,7 +237,6 @@ TEST_F(NewDatabaseTest, FailureAtAnyStageLeavesNoFileAndThePreviousDatabaseOpen)
         ASSERT_TRUE(HasAppDatabase());
         EXPECT_EQ(AppDatabase().path(), previous);
         EXPECT_EQ(Count(AppDatabase(), "select * from inf"), 1);
-        EXPECT_EQ(NormsEdition, 1);
         if (c.failure == Failure::FinalNameTaken) {
             // The other file is not replaced.
             QFile other(path);
@@ -266,8 +263,8 @@ TEST_F(NewDatabaseTest, FillStepsComeFromTheCallerAndTheirFailureUndoesTheMaking
         RecordingFrontEnd frontEnd;
         std::vector<int> editionsSeen;
         const NewDatabaseFill fill{
-            [&](const std::function<void()>& progress) {
-                editionsSeen.push_back(NormsEdition);
+            [&](const NewDatabaseAnswers& answers, const std::function<void()>& progress) {
+                editionsSeen.push_back(answers.normsEdition);
                 progress();
                 return !referencesFail;
             },
@@ -315,9 +312,10 @@ namespace {
 class CountingFrontEnd : public RecordingFrontEnd {
 public:
     explicit CountingFrontEnd(const FailingDisk& disk) : disk_(disk) {}
-    void AskQuestionnaire() override {
-        RecordingFrontEnd::AskQuestionnaire();
+    NewDatabaseAnswers AskQuestionnaire() override {
+        const NewDatabaseAnswers answers = RecordingFrontEnd::AskQuestionnaire();
         writesAtQuestionnaire = disk_.writes();
+        return answers;
     }
     int writesAtQuestionnaire = -1;
 

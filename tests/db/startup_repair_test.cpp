@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(StartupRepairTest, BeforeTheMainWindowHasLoadedNothingIsTouched) {
-    CheckAndRepairDatabase(*database_);
+    CheckAndRepairDatabase(*database_, false);
     EXPECT_EQ(Rows("menutr"), 3);
     EXPECT_EQ(Rows("menutr1"), 1);
     EXPECT_EQ(Rows("plan_menu"), 4);
@@ -69,8 +69,7 @@ TEST_F(StartupRepairTest, BeforeTheMainWindowHasLoadedNothingIsTouched) {
 }
 
 TEST_F(StartupRepairTest, IncompleteRequirementsWorkingCopiesAndDuplicatePlanRowsGo) {
-    MainWindowLoaded = -1;
-    CheckAndRepairDatabase(*database_);
+    CheckAndRepairDatabase(*database_, true);
     EXPECT_EQ(Ids("select idm from menutr order by idm"), QList<int>{1});
     EXPECT_EQ(Ids("select idm from menutm order by idm"), QList<int>{1});
     EXPECT_EQ(Ids("select idm from menutr_point order by idm"), QList<int>{1});
@@ -86,8 +85,7 @@ TEST_F(StartupRepairTest, IncompleteRequirementsWorkingCopiesAndDuplicatePlanRow
 
 TEST_F(StartupRepairTest, WithoutAStoredVersionOnlyDuplicatePlanRowsGo) {
     Run("UPDATE inf SET appMajor = Null");
-    MainWindowLoaded = -1;
-    CheckAndRepairDatabase(*database_);
+    CheckAndRepairDatabase(*database_, true);
     EXPECT_EQ(Rows("menutr"), 3);
     EXPECT_EQ(Rows("menutr1"), 1);
     EXPECT_EQ(Rows("plan_menu"), 2);
@@ -97,8 +95,7 @@ TEST_F(StartupRepairTest, EmptyRequirementStoreStillEmptiesTheWorkingCopies) {
     Run("DELETE * FROM menutr");
     Run("DELETE * FROM menutm");
     Run("DELETE * FROM menutr_point");
-    MainWindowLoaded = -1;
-    CheckAndRepairDatabase(*database_);
+    CheckAndRepairDatabase(*database_, true);
     EXPECT_EQ(Rows("menutr1"), 0);
     EXPECT_EQ(Rows("menutr_point1"), 0);
 }

@@ -191,6 +191,19 @@ TEST_F(PackageCommandsTest, IdealMenuIsImportedOncePerDatabase) {
                   backupPath_ + ", и выполнить импорт меню.");
 }
 
+// A general type of menu that the ideal menu brings covers the share of the stored meal scheme,
+// whatever scheme a questionnaire or a move chose earlier in the run.
+TEST_F(PackageCommandsTest, IdealMenuGivesANewGeneralMenuTypeTheStoredSchemesShare) {
+    settings::WriteSetting("Settings", "vr", "4");  // 100 percent of the day's norms
+    QByteArray ideal = kShippedCollection;
+    ideal.replace("<entities>", "<entities kind=\"ideal\">");
+    ideal.replace("<tname>Основное</tname><status>2</status>", "<tname></tname>");
+    const QString archive = scratchPath("идеальное.zip");
+    WriteArchive(archive, {{"Сборник.xml", ideal}});
+    ASSERT_TRUE(ImportIdealMenuArchive(*database_, archive, host_));
+    EXPECT_EQ(Lookup("select * from type_menu where tname = 'Общее'", "sumdolpotr").toInt(), 100);
+}
+
 TEST_F(PackageCommandsTest, TransitionWindowGivesTheStayRegimeAndPagesItsRows) {
     const struct {
         const char* stay;

@@ -372,7 +372,7 @@ TEST_F(MenuRowTest, PlanMenuRowFollowsTheGroupingOfItsTypeOfMenuAndItsCategory) 
     EXPECT_EQ(F(row, 2).label, "Прием пищи");
     Choose(row, 3, 10);  // Борщ, from all dishes
     Choose(row, 0, 1);   // a type of menu grouped by categories
-    EXPECT_EQ(MenuTypeStatus, 1);
+    EXPECT_EQ(row.menuTypeStatus, 1);
     EXPECT_EQ(F(row, 2).label, "Категория блюда");
     EXPECT_EQ(F(row, 2).row.column, "id_type_meal");
     EXPECT_EQ(F(row, 2).text, "Супы") << "the chosen dish's own category";

@@ -41,6 +41,9 @@ protected:
         state.mode = mode;
         state.recordId = recordId;
         state.copy = copy;
+        state.menuTypeStatus = MenuTypeStatus;
+        state.request.rowMenuTypeId = RowMenuTypeId;
+        state.request.documentId = CurrentDocumentId;
         state.today = QDate::currentDate();
         for (const FieldRow& row : BuildFieldLayout(db(), mode, context).rows) {
             CardField field;

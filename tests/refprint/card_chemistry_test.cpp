@@ -189,7 +189,7 @@ TEST_F(VitaminSwitchTest, YesIncludesEveryVitaminNoThoseOfTheEditionCancelNothin
     };
     for (const Case& c : {Case{1, {"B1", "B2", "C", "Ca", "Fe"}}, Case{0, {"C"}}, Case{7, {}}}) {
         SCOPED_TRACE(c.edition);
-        NormsEdition = c.edition;
+        Run({QString("update INF set NewSanpin=%1").arg(c.edition)});
         presenter().QueueAnswer(ui::Answer::No);
         window.Toolbar1_ButtonClick(QStringLiteral("keyper"));
         EXPECT_EQ(Included(), c.included);

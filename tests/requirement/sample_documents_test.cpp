@@ -13,14 +13,18 @@
 
 namespace {
 
-// Makes no window: the questionnaire keeps its answers.
+// Makes no window: the questionnaire answers the first edition of the list with the meal
+// scheme 0 and the ready plan menus.
 class QuietFrontEnd : public NewDatabaseFrontEnd {
 public:
-    void AskQuestionnaire() override {}
+    NewDatabaseAnswers AskQuestionnaire() override {
+        return {.normsEdition = 0, .mealScheme = 0, .fillPlanMenu = true};
+    }
     void ShowProgress() override {}
     void SetProgressLabel(const QString&) override {}
     void SetProgressValue(int) override {}
     void CloseProgress() override {}
+    bool MainWindowHasLoaded() const override { return MainWindowLoaded != 0; }
 };
 
 }  // namespace
@@ -91,7 +95,7 @@ protected:
     bool CreateWith(const std::function<void()>& references) {
         path_ = scratchPath(QStringLiteral("новая.mdb"));
         QuietFrontEnd frontEnd;
-        const NewDatabaseFill fill{[&](const std::function<void()>&) {
+        const NewDatabaseFill fill{[&](const NewDatabaseAnswers&, const std::function<void()>&) {
                                        references();
                                        return true;
                                    },
