@@ -2,9 +2,7 @@
 
 #include <array>
 
-#include "common/program_variables.h"
 #include "common/ref_mode.h"
-#include "common/shared_state.h"
 #include "common/shell_state.h"
 #include "common/skipped_error.h"
 #include "platform/settings/settings.h"
@@ -74,7 +72,11 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
     state.isLoading = true;
     state.vitaminAmounts.reset();
     state.vitaminsUnread = false;
-    DialogConfirmed = 0;
+    state.result = RecordCardResult{};
+    state.result.savedId = state.recordId;
+    state.result.masterRowId = request.masterRowId;
+    state.result.ownerId = request.ownerId;
+    state.result.filterValue = request.filterValue;
     state.isModified = state.copy;
     if (state.recordId == 0) {
         state.recipeLineIsComment = false;

@@ -56,6 +56,9 @@ struct CardField {
 
 struct RecordCardState {
     RecordCardRequest request;  // what the card was opened with
+    // What the card gives back: unconfirmed with the request's ids until a save commits, whose
+    // hand-backs it then holds.
+    RecordCardResult result;
     int mode = 0;
     std::int32_t recordId = 0;
     bool copy = false;

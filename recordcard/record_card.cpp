@@ -5,7 +5,6 @@
 #include "common/app_database.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
-#include "common/program_variables.h"
 #include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
@@ -46,25 +45,32 @@ void ShowSearchCard(bool rebuild) {
 }  // namespace
 
 RecordCardResult OpenRecordCard(jet::Database& database, const RecordCardRequest& request) {
+    RecordCardResult unconfirmed;
+    unconfirmed.masterRowId = request.masterRowId;
+    unconfirmed.ownerId = request.ownerId;
+    unconfirmed.filterValue = request.filterValue;
     if (request.action == RecordCardAction::Search) {
         PublishRequest(request);
         ShowSearchCard(false);
-        return RecordCardResult{};
+        return unconfirmed;
     }
-    DialogConfirmed = 0;
     frmSD1 card(database, request);
     if (!card.loaded()) {
         ui::MsgBox(MissingRecordMessage(request.copies()), ui::Icon::Warning);
-        return ResultFromHandBacks(request);
+        return unconfirmed;
     }
     card.exec();
-    return ResultFromHandBacks(request);
+    return card.state().result.confirmed ? card.state().result : unconfirmed;
 }
 
 bool ShowRecordCard() {
     const RecordCardRequest request = RequestFromHandOvers();
     CardContext = RecordCardContext{};
-    return OpenRecordCard(AppDatabase(), request).confirmed;
+    const RecordCardResult result = OpenRecordCard(AppDatabase(), request);
+    if (request.action != RecordCardAction::Search) {
+        PublishResult(result);
+    }
+    return result.confirmed;
 }
 
 void SetRecordCardSaver(RecordCardSaver saver) {

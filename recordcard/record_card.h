@@ -13,13 +13,14 @@
 // menu command "frmSD1". The search card is shown without waiting by the menu command
 // "frmSD1.Search".
 
-// Shows the card of `request` modally and returns what it saved. A row that is gone is
-// reported and gives no card. A search request shows the search card without waiting and
+// Shows the card of `request` modally and returns what it saved; the hand-back values are left
+// as they were. A row that is gone is reported and gives no card. A search request shows the search card without waiting and
 // returns an unconfirmed result.
 RecordCardResult OpenRecordCard(jet::Database& database, const RecordCardRequest& request);
 
 // OpenRecordCard for the request the hand-over values describe, whose CardContext it empties;
-// true when its row was saved (DialogConfirmed is then -1).
+// the card's result is then published into the hand-back values (PublishResult) for the
+// window that ran the menu command. True when its row was saved (DialogConfirmed is then -1).
 bool ShowRecordCard();
 
 // Validates and saves the card's row and tells the card whether to close, hide or stay open.

@@ -37,12 +37,19 @@ void PublishRequest(const RecordCardRequest& request) {
     CurrentDocumentId = request.documentId;
 }
 
-RecordCardResult ResultFromHandBacks(const RecordCardRequest& request) {
-    RecordCardResult result;
-    result.confirmed = DialogConfirmed == -1;
-    result.savedId = result.confirmed ? CurrentRecordId : 0;
-    result.masterRowId = result.confirmed ? CardMasterRowId : request.masterRowId;
-    result.ownerId = result.confirmed ? CardOwnerId : request.ownerId;
-    result.filterValue = result.confirmed ? CardFilterValue : request.filterValue;
-    return result;
+void PublishResult(const RecordCardResult& result) {
+    DialogConfirmed = result.confirmed ? -1 : 0;
+    if (!result.confirmed) {
+        return;
+    }
+    CurrentRecordId = result.savedId;
+    CardMasterRowId = result.masterRowId;
+    CardOwnerId = result.ownerId;
+    CardFilterValue = result.filterValue;
+    if (result.productReplaced) {
+        ProductReplaced = *result.productReplaced;
+    }
+    if (!result.recalculatedComposition.empty()) {
+        RecalculatedComposition = result.recalculatedComposition;
+    }
 }

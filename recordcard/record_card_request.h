@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "common/record_card_context.h"
 #include "common/ref_mode.h"
@@ -9,8 +10,9 @@
 // What opens a record card and what it gives back, as values. A window that opens the card
 // builds a request and reads the result; the program-wide hand-over values of
 // common/shared_state.h (RefKind, CurrentRecordId, CardOwnerId, MenuTypeStatus, ...) are read
-// into the request, filled from it and read into the result only where the card is opened, so
-// windows that still talk through them keep working. The card's logic reads only the request.
+// into the request and filled from it and from the result only where the card is opened by its
+// menu command, so windows that still talk through them keep working. The card's logic reads
+// only the request and hands back only the result.
 
 enum class RecordCardAction {
     Add,     // a new row
@@ -45,6 +47,10 @@ struct RecordCardResult {
     std::int32_t masterRowId = 0;
     std::int32_t ownerId = 0;
     std::int32_t filterValue = 0;
+    // Menu-requirement cells: whether the save changed the cell's quantities.
+    std::optional<bool> productReplaced;
+    // A recipe line saved from the technology card window: the card's recalculated composition.
+    std::vector<double> recalculatedComposition;
 };
 
 // The request that the hand-over values describe (as a caller of the menu command "frmSD1"
@@ -53,6 +59,6 @@ RecordCardRequest RequestFromHandOvers();
 // Sets the hand-over values from `request`, for the parts of the card and the windows it opens
 // that read them.
 void PublishRequest(const RecordCardRequest& request);
-// The result that the hand-back values describe after the card closed; unconfirmed keeps the
-// request's ids.
-RecordCardResult ResultFromHandBacks(const RecordCardRequest& request);
+// Sets the hand-back values from what a card opened by the menu command "frmSD1" gave back, for
+// the window that ran it: the confirmation always, the rest only when the row was saved.
+void PublishResult(const RecordCardResult& result);

@@ -268,7 +268,7 @@ SaveOutcome SaveOnce(jet::Database& database, RecordCardState& state, SaveQuesti
         if (state.mode == ref_mode::Search) {
             state.isModified = false;
             transaction.Commit();
-            PublishHandBacks(run.handBacks);
+            TakeHandBacks(state.result, run.handBacks);
             RunSearch(run);
             return SaveOutcome{SaveResult::Hidden, std::nullopt};
         }

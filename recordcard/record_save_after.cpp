@@ -194,38 +194,30 @@ void UpdateVariantLinks(SaveRun& run) {
 }  // namespace
 
 std::int32_t SaveRun::savedId() const {
-    return handBacks.recordId.value_or(CurrentRecordId);
+    return handBacks.recordId.value_or(state.result.savedId);
 }
 
 std::int32_t SaveRun::ownerId() const {
     return handBacks.ownerId.value_or(state.request.ownerId);
 }
 
-void PublishHandBacks(const SaveHandBacks& handBacks) {
-    if (handBacks.recordId) {
-        CurrentRecordId = *handBacks.recordId;
-    }
-    if (handBacks.masterRowId) {
-        CardMasterRowId = *handBacks.masterRowId;
-    }
-    if (handBacks.ownerId) {
-        CardOwnerId = *handBacks.ownerId;
-    }
-    if (handBacks.filterValue) {
-        CardFilterValue = *handBacks.filterValue;
-    }
+void TakeHandBacks(RecordCardResult& result, const SaveHandBacks& handBacks) {
+    result.savedId = handBacks.recordId.value_or(result.savedId);
+    result.masterRowId = handBacks.masterRowId.value_or(result.masterRowId);
+    result.ownerId = handBacks.ownerId.value_or(result.ownerId);
+    result.filterValue = handBacks.filterValue.value_or(result.filterValue);
     if (handBacks.productReplaced) {
-        ProductReplaced = *handBacks.productReplaced;
+        result.productReplaced = handBacks.productReplaced;
     }
-    if (handBacks.confirmed) {
-        DialogConfirmed = -1;
-        SelectSavedDishCategory = false;
-        SelectSavedDishRow = false;
-    }
+    result.confirmed = result.confirmed || handBacks.confirmed;
 }
 
 void AfterCommit(SaveRun& run) {
-    PublishHandBacks(run.handBacks);
+    TakeHandBacks(run.state.result, run.handBacks);
+    if (run.handBacks.confirmed) {
+        SelectSavedDishCategory = false;
+        SelectSavedDishRow = false;
+    }
     for (const auto& [text, icon] : run.noticesAfterCommit) {
         ui::MsgBox(text, icon);
     }
@@ -233,7 +225,7 @@ void AfterCommit(SaveRun& run) {
         std::vector<double> composition = OfferCardRecalc(
             run.db, run.state.textWith(FieldRole::Dish), run.chosenId(FieldRole::Dish));
         if (run.state.request.context.fromTechEditor && !composition.empty()) {
-            RecalculatedComposition = std::move(composition);
+            run.state.result.recalculatedComposition = std::move(composition);
         }
     }
 }
@@ -317,7 +309,6 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
         const EaterTypeSourceChooser& chooser = CurrentEaterTypeSourceChooser();
         const MenuTypeChoice choice =
             chooser ? run.questions.Choose(chooser, offered) : MenuTypeChoice{};
-        DialogConfirmed = choice.confirmed ? -1 : 0;
         if (!choice.confirmed) {
             return false;
         }

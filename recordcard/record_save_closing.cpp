@@ -289,7 +289,7 @@ void OpenListsAfterCommit(SaveRun& run) {
         return;
     }
     SelectSavedDishCategory = true;
-    SavedDishId = CurrentRecordId;
+    SavedDishId = run.savedId();
     OpenListWindow(ref_mode::Outputs);
     ui::MsgBox(QStringLiteral(
                    "Для корректной работы программы необходимо добавить ингредиенты в справочник "

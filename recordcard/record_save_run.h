@@ -16,19 +16,20 @@
 #include "recordcard/record_save_questions.h"
 
 // What a save hands back to the window that opened the card. Kept here while the
-// transaction is open and published into the program-wide values only after it committed, so
-// a failed save never leaves them naming rows that do not exist.
+// transaction is open and taken into the card's result only after it committed, so a failed
+// save never leaves the result naming rows that do not exist.
 struct SaveHandBacks {
-    std::optional<std::int32_t> recordId;     // CurrentRecordId: the row saved
-    std::optional<std::int32_t> masterRowId;  // CardMasterRowId
-    std::optional<std::int32_t> ownerId;      // CardOwnerId
-    std::optional<std::int32_t> filterValue;  // CardFilterValue
-    std::optional<bool> productReplaced;      // ProductReplaced
-    bool confirmed = false;                   // DialogConfirmed becomes -1
+    std::optional<std::int32_t> recordId;  // the row saved
+    std::optional<std::int32_t> masterRowId;
+    std::optional<std::int32_t> ownerId;
+    std::optional<std::int32_t> filterValue;
+    std::optional<bool> productReplaced;
+    bool confirmed = false;  // the row was saved
 };
 
-// Publishes the hand-backs; called once the save's transaction committed.
-void PublishHandBacks(const SaveHandBacks& handBacks);
+// Takes the hand-backs that were set into `result`; called once the save's transaction
+// committed.
+void TakeHandBacks(RecordCardResult& result, const SaveHandBacks& handBacks);
 
 // The working state of one save, shared by its steps.
 struct SaveRun {
@@ -53,7 +54,7 @@ struct SaveRun {
     bool openEaterTypes = false;   // a plan menu was copied and the user asked for its eaters
 
     // The row saved (the id the card opened with until the row is written), and the owner row
-    // of a new row, as the save's own steps see them before they are published.
+    // of a new row, as the save's own steps see them before they are taken into the result.
     std::int32_t savedId() const;
     std::int32_t ownerId() const;
 

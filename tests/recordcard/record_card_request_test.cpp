@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/menu_commands.h"
 #include "recordcard/record_card.h"
 #include "recordcard/record_card_dialog.h"
 #include "tests/recordcard/card_fixture.h"
@@ -31,7 +32,15 @@ protected:
     RecordCardResult OpenAndAct(const RecordCardRequest& request,
                                 const std::function<void(frmSD1&)>& user) {
         bool acted = false;
-        QTimer::singleShot(0, [&] {
+        ActWhenShown(user, acted);
+        const RecordCardResult result = OpenRecordCard(db(), request);
+        EXPECT_TRUE(acted);
+        return result;
+    }
+
+    // `user` acts on the card shown modally next; `acted` tells whether it was shown.
+    void ActWhenShown(const std::function<void(frmSD1&)>& user, bool& acted) {
+        QTimer::singleShot(0, [this, &acted, user] {
             auto* card = qobject_cast<frmSD1*>(QApplication::activeModalWidget());
             if (card == nullptr) {
                 ADD_FAILURE() << "no card shown";
@@ -45,9 +54,6 @@ protected:
                 card->done(QDialog::Rejected);
             }
         });
-        const RecordCardResult result = OpenRecordCard(db(), request);
-        EXPECT_TRUE(acted);
-        return result;
     }
 
     static void TypeInto(frmSD1& card, int i, const QString& text) {
@@ -116,8 +122,7 @@ TEST_F(RecordCardRequestTest, OwnerComesFromTheRequestAndTheHandBackFromTheSave)
     EXPECT_EQ(result.masterRowId, 11);
     EXPECT_EQ(result.filterValue, 11);
     EXPECT_EQ(Count("select * from output where id_card_recipe=11 and output1=180"), 1);
-    // Windows that still read the hand-over values see the same.
-    EXPECT_EQ(CardMasterRowId, 11);
+    // Windows that still read the hand-over values see the card's mode.
     EXPECT_EQ(RefKind, ref_mode::Outputs);
 }
 
@@ -131,6 +136,58 @@ TEST_F(RecordCardRequestTest, MissingRowIsReportedAndGivesNoCard) {
     EXPECT_EQ(result.masterRowId, 5) << "an unconfirmed card hands back what it was given";
     EXPECT_EQ(messages().last(),
               "Не найдена редактируемая запись. Обновите окно (F5), выделите другую строку.");
+}
+
+// The menu command hands the card's result to the window that ran it; a save stopped after a
+// confirmed choice, then cancelled, reports nothing saved.
+TEST_F(RecordCardRequestTest, MenuCommandPublishesOnlyWhatWasSaved) {
+    AddRecipes();
+    RegisterRecordCard();
+    SetEaterTypeSourceChooser(
+        [](const std::vector<ChoiceListItem>&) { return MenuTypeChoice{true, -1}; });
+    RefKind = ref_mode::EaterTypes;
+    CurrentRecordId = 0;
+    CopyRowFlag = false;
+    const int typesBefore = Count("select * from type_eating");
+    bool acted = false;
+    ActWhenShown(
+        [this](frmSD1& card) {
+            TypeInto(card, 0, QStringLiteral("Школа"));
+            TypeInto(card, 1, QStringLiteral("Ш"));
+            auto* menuTypes = qobject_cast<QComboBox*>(card.FieldControl(3));
+            ASSERT_NE(menuTypes, nullptr);
+            const int first = menuTypes->findData(1);
+            ASSERT_GE(first, 0);
+            menuTypes->setCurrentIndex(first);
+            emit menuTypes->activated(first);
+            presenter().QueueAnswer(ui::Answer::Yes);  // copy the outputs
+            card.okButton()->click();
+            EXPECT_TRUE(card.isVisible()) << "no type of eaters was chosen";
+            presenter().QueueAnswer(ui::Answer::No);  // close without saving
+            card.close();
+        },
+        acted);
+    EXPECT_TRUE(RunMenuCommand(QStringLiteral("frmSD1")));
+    SetEaterTypeSourceChooser({});
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(presenter().texts().contains(
+        "Не был выбран тип довольствующихся. Добаление(копирование) невозможно."))
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(Count("select * from type_eating"), typesBefore);
+    EXPECT_EQ(DialogConfirmed, 0);
+    EXPECT_EQ(CurrentRecordId, 0);
+
+    RefKind = ref_mode::Units;
+    ActWhenShown(
+        [](frmSD1& card) {
+            TypeInto(card, 0, QStringLiteral("ящик"));
+            TypeInto(card, 1, QStringLiteral("12"));
+            card.okButton()->click();
+        },
+        acted);
+    EXPECT_TRUE(RunMenuCommand(QStringLiteral("frmSD1")));
+    EXPECT_EQ(DialogConfirmed, -1);
+    EXPECT_EQ(CurrentRecordId, Value("select id from ed_izmer where ename='ящик'", "id").toInt());
 }
 
 }  // namespace

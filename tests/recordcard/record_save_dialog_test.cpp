@@ -47,7 +47,7 @@ TEST_F(RecordSaveDialogTest, OkSavesTheRowOrLeavesTheFocusOnTheRefusedRow) {
     card->okButton()->click();
     QApplication::processEvents();
     EXPECT_EQ(card->result(), QDialog::Accepted);
-    EXPECT_EQ(DialogConfirmed, -1);
+    EXPECT_TRUE(card->state().result.confirmed);
     EXPECT_EQ(Count("select * from ed_izmer where ename='т' and koef=1"), 1);
 }
 

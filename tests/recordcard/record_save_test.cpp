@@ -74,15 +74,15 @@ TEST_F(RecordSaveTest, NewRowIsWrittenAndHandedBack) {
     const SaveOutcome outcome = Save(unit);
     EXPECT_EQ(outcome.result, SaveResult::Closed);
     EXPECT_TRUE(presenter().texts().isEmpty()) << presenter().texts().join('\n').toStdString();
-    EXPECT_EQ(DialogConfirmed, -1);
+    EXPECT_TRUE(unit.result.confirmed);
     EXPECT_FALSE(unit.isModified);
-    ASSERT_NE(CurrentRecordId, 0);
+    ASSERT_NE(unit.result.savedId, 0);
     EXPECT_EQ(
-        Value(QStringLiteral("select * from ed_izmer where id=%1").arg(CurrentRecordId), "ename")
+        Value(QStringLiteral("select * from ed_izmer where id=%1").arg(unit.result.savedId), "ename")
             .toString(),
         "ящик");
     EXPECT_DOUBLE_EQ(
-        Number(QStringLiteral("select * from ed_izmer where id=%1").arg(CurrentRecordId), "koef"),
+        Number(QStringLiteral("select * from ed_izmer where id=%1").arg(unit.result.savedId), "koef"),
         2.5);
 }
 
@@ -152,7 +152,7 @@ TEST_F(RecordSaveTest, ChangedRowKeepsItsOwnNameAndUnchangedCardWritesNothing) {
     EXPECT_EQ(Save(untouched).result, SaveResult::Closed);
     EXPECT_TRUE(presenter().texts().isEmpty());
     EXPECT_DOUBLE_EQ(Number("select * from ed_izmer where id=1", "koef"), 999);
-    EXPECT_EQ(CurrentRecordId, 1);
+    EXPECT_EQ(untouched.result.savedId, 1);
 }
 
 TEST_F(RecordSaveTest, RecipeQuantitiesAreStoredPerHundredGrams) {
@@ -184,7 +184,7 @@ TEST_F(RecordSaveTest, RecipeQuantitiesAreStoredPerHundredGrams) {
         EXPECT_DOUBLE_EQ(Number(sql, "brutto2"), c.storedBrutto2.toDouble())
             << c.weight.toStdString();
         EXPECT_DOUBLE_EQ(Number(sql, "netto"), c.storedNetto.toDouble()) << c.weight.toStdString();
-        EXPECT_EQ(CardMasterRowId, 10);
+        EXPECT_EQ(state.result.masterRowId, 10);
     }
 }
 
@@ -207,9 +207,9 @@ TEST_F(RecordSaveTest, OutputIsCopiedToTypesOfEatersWithoutOne) {
         << presenter().messages()[0].text.toStdString();
     EXPECT_EQ(Count("select * from output where id_card_recipe=11 and output1=180 and output2=20"),
               3);
-    EXPECT_EQ(CurrentRecordId, 0);
-    EXPECT_EQ(CardMasterRowId, 11);
-    EXPECT_EQ(CardFilterValue, 11);
+    EXPECT_EQ(output.result.savedId, 0);
+    EXPECT_EQ(output.result.masterRowId, 11);
+    EXPECT_EQ(output.result.filterValue, 11);
 
     RecordCardState again = Load(
         5,
@@ -256,7 +256,7 @@ TEST_F(RecordSaveTest, CategoryOutputsChangeEveryDishOfTheCategory) {
                     "and id_card_recipe in (10, 11)"),
               2);
     EXPECT_EQ(Count("select * from output where id_card_recipe=12"), 0);
-    EXPECT_EQ(DialogConfirmed, -1);
+    EXPECT_TRUE(state.result.confirmed);
 
     RecordCardState refused = Load(51);
     Choose(refused, 1, 1);
@@ -312,7 +312,7 @@ TEST_F(NormSaveTest, ChangedNormIsSavedForTheGroupOfTheTypeOfEaters) {
               "продуктов? \"Да\" - "
               "сохранить, \"Нет\" - сохранить прежнее значение, \"Отмена\" - не сохранять.");
     EXPECT_EQ(Norms(), "Овощи:120:1 Овощи:120:3 Овощи:100:1 Жиры:20:2");
-    EXPECT_EQ(CardFilterValue, 1);
+    EXPECT_EQ(norm.result.filterValue, 1);
 
     RecordCardState back = Load(8, 2);
     Type(back, 2, QStringLiteral("90"));
@@ -328,7 +328,7 @@ TEST_F(NormSaveTest, CancelOnTheNormQuestionClosesWithoutSaving) {
     presenter().QueueAnswer(ui::Answer::Cancel);
     EXPECT_EQ(Save(norm).result, SaveResult::Closed);
     EXPECT_FALSE(norm.isModified);
-    EXPECT_EQ(DialogConfirmed, 0);
+    EXPECT_FALSE(norm.result.confirmed);
     EXPECT_EQ(Norms(), "Овощи:100:1 Овощи:100:3 Овощи:100:1 Жиры:20:2");
 }
 
@@ -413,7 +413,7 @@ TEST_F(RecordSaveTest, DayMenuLineKeepsItsEatersApartAndOffersThemToTheMeal) {
               "пищи - нажмите "
               "\"Нет\", не копировать - нажмите \"Отмена\"?");
     EXPECT_EQ(eaters(), "1/1:12 1/2:5 2/1:12 3/1:10");
-    EXPECT_EQ(CardOwnerId, 1);
+    EXPECT_EQ(line.result.ownerId, 1);
 
     RecordCardState added = Load(11);
     Choose(added, 0, 2);
@@ -423,7 +423,7 @@ TEST_F(RecordSaveTest, DayMenuLineKeepsItsEatersApartAndOffersThemToTheMeal) {
     presenter().QueueAnswer(ui::Answer::Cancel);
     ASSERT_EQ(Save(added).result, SaveResult::Closed)
         << presenter().texts().join('\n').toStdString();
-    const int point = CurrentRecordId;
+    const int point = added.result.savedId;
     EXPECT_EQ(
         Count(QStringLiteral(
                   "select * from day_menu_point where id=%1 and id_day_menu=1 and id_eating=2 and "
@@ -497,7 +497,7 @@ TEST_F(EaterTypeSaveTest, NewTypeTakesOutputsAndNormsOfTheChosenType) {
     EXPECT_EQ(choices, 1) << "one choice serves both copies";
     EXPECT_EQ(watch.askedInTransaction + choicesInTransaction, 0)
         << "no question waits while the save writes";
-    const int id = CurrentRecordId;
+    const int id = type.result.savedId;
     ASSERT_NE(id, 0);
     EXPECT_EQ(
         Value(QStringLiteral("select * from type_eating where id=%1").arg(id), "ename").toString(),
@@ -589,7 +589,7 @@ TEST_F(RecordSaveTest, NewTechnologyCardGetsOutputsForEveryTypeAndOpensItsLists)
     ASSERT_EQ(Save(card).result, SaveResult::Closed)
         << presenter().texts().join('\n').toStdString();
     EXPECT_EQ(watch.askedInTransaction, 0) << "no question waits while the save writes";
-    const int id = CurrentRecordId;
+    const int id = card.result.savedId;
     EXPECT_EQ(
         Value(QStringLiteral("select * from card_recipes where id=%1").arg(id), "cname").toString(),
         "Суп");
@@ -659,7 +659,7 @@ TEST_F(RequirementSaveTest, NewOutputScalesTheDishLinesByTheirRules) {
     EXPECT_EQ(Lines(),
               "200:40/0.8/26.67/0.53 200:4/1/3/1 200:1.333/0.027/1.333/0.027 200:5/0.1/4/0.08 "
               "150:30/0.6/20/0.4 150:30/0.6/20/0.4");
-    EXPECT_TRUE(ProductReplaced);
+    EXPECT_EQ(cell.result.productReplaced, true);
 
     RecordCardState tiny = Load(45);
     Type(tiny, 0, QStringLiteral("1"));
@@ -759,7 +759,7 @@ TEST_F(RecordSaveTest, MenuTypeGetsItsDaysOrConvertsItsPlanMenu) {
         EXPECT_EQ(watch.askedInTransaction, 0) << "no question waits while the save writes";
     }
     EXPECT_EQ(presenter().messages().size(), shownBefore + 1) << "the question is asked once";
-    const int id = CurrentRecordId;
+    const int id = refused.result.savedId;
     EXPECT_EQ(presenter().messages().back().text,
               "Заполнить новый план-меню \"Летнее\" содержимым другого плана-меню?");
     EXPECT_EQ(Count(QStringLiteral("select * from days where id_type_menu=%1").arg(id)), 5);
@@ -838,7 +838,7 @@ TEST_F(RecordSaveTest, SearchKeepsItsParametersAndItsTexts) {
     EXPECT_EQ(std::count_if(search.fields[0].items.begin(), search.fields[0].items.end(),
                             [](const ChoiceListItem& item) { return item.text == "Пюре"; }),
               1);
-    EXPECT_EQ(DialogConfirmed, 0);
+    EXPECT_FALSE(search.result.confirmed);
 }
 
 TEST_F(RecordSaveTest, FailedWriteIsReportedOnceAndKeepsNothing) {
@@ -859,7 +859,7 @@ TEST_F(RecordSaveTest, FailedWriteIsReportedOnceAndKeepsNothing) {
         "Ошибка: 3022 "));
     EXPECT_EQ(Count("select * from ed_izmer"), 1);
     EXPECT_TRUE(unit.isModified);
-    EXPECT_EQ(DialogConfirmed, 0);
+    EXPECT_FALSE(unit.result.confirmed);
 }
 
 }  // namespace
@@ -867,7 +867,7 @@ TEST_F(RecordSaveTest, FailedWriteIsReportedOnceAndKeepsNothing) {
 namespace {
 
 // The engine refuses the commit itself: every write went through, then the transaction cannot
-// end. The card stays open and the values it hands back keep what the caller set.
+// end. The card stays open and the result it hands back keeps what it held.
 TEST_F(RecordSaveTest, FailedCommitHandsNothingBack) {
     AddRecipes();
     const int line =
@@ -911,10 +911,7 @@ TEST_F(RecordSaveTest, FailedCommitHandsNothingBack) {
         db().ForgetCachedSchema();
         const QString recipeBefore =
             Value("select * from recipes where id=" + QString::number(line), "brutto").toString();
-        CurrentRecordId = 901;
-        CardMasterRowId = 902;
-        CardFilterValue = 903;
-        DialogConfirmed = 0;
+        const RecordCardResult before = state.result;
 
         EXPECT_EQ(Save(state).result, SaveResult::Stopped);
         sqlite3_exec(db().handle(), "pragma foreign_keys=off; drop trigger orphan_on_save", nullptr,
@@ -925,10 +922,10 @@ TEST_F(RecordSaveTest, FailedCommitHandsNothingBack) {
             "Возникла ошибка при сохранении данных. Проверьте, изменились ли данные в "
             "справочнике. Ошибка: "))
             << presenter().texts().last().toStdString();
-        EXPECT_EQ(CurrentRecordId, 901);
-        EXPECT_EQ(CardMasterRowId, 902);
-        EXPECT_EQ(CardFilterValue, 903);
-        EXPECT_EQ(DialogConfirmed, 0);
+        EXPECT_EQ(state.result.savedId, before.savedId);
+        EXPECT_EQ(state.result.masterRowId, before.masterRowId);
+        EXPECT_EQ(state.result.filterValue, before.filterValue);
+        EXPECT_FALSE(state.result.confirmed);
         EXPECT_TRUE(state.isModified);
         EXPECT_EQ(Count("select * from ed_izmer where ename='ящик'"), 0);
         EXPECT_EQ(
@@ -955,7 +952,7 @@ TEST_F(RecordSaveTest, CheckThatCannotReadRefusesTheSave) {
         << presenter().texts()[0].toStdString();
     EXPECT_EQ(Number("select * from type_eating where id=1", "id_type_menu"), before);
     EXPECT_TRUE(type.isModified);
-    EXPECT_EQ(DialogConfirmed, 0);
+    EXPECT_FALSE(type.result.confirmed);
 }
 
 // Only an administrator changes a user's role, whatever the card showed; the administrator's
@@ -1028,7 +1025,7 @@ TEST_F(RecordSaveTest, DishVolumeStoresTheValuesOfTheChosenOption) {
     Type(volume, 6, QStringLiteral("400"));
     ASSERT_EQ(Save(volume).result, SaveResult::Closed)
         << presenter().texts().join('\n').toStdString();
-    const int id = CurrentRecordId;
+    const int id = volume.result.savedId;
     const QString row = QStringLiteral("select * from SOBBLUD where idSO=%1").arg(id);
     EXPECT_TRUE(Value(row, "status").toBool());
     EXPECT_EQ(Number(row, "objemMin"), 300);
@@ -1079,7 +1076,7 @@ TEST_F(RecordSaveTest, ExpenseLineIsWrittenIntoItsDocumentAfterTheStockCheck) {
         Count(QStringLiteral(
                   "select * from expense where id=%1 and id_expence_docum=2 and id_storage=1 and "
                   "quantity=2.5 and id_type_eating=1")
-                  .arg(CurrentRecordId)),
+                  .arg(line.result.savedId)),
         1);
     EXPECT_DOUBLE_EQ(Number("select * from expence_docum where id=2", "sum"), 100);
 }
@@ -1166,7 +1163,7 @@ TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
         .dateTime = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
     ASSERT_EQ(Save(receipt).result, SaveResult::Closed)
         << presenter().texts().join('\n').toStdString();
-    const QString lot = QStringLiteral("select * from storage where id=%1").arg(CurrentRecordId);
+    const QString lot = QStringLiteral("select * from storage where id=%1").arg(receipt.result.savedId);
     EXPECT_EQ(Number(lot, "id_receipt"), 3);
     EXPECT_EQ(Number(lot, "quantity"), 4);
     EXPECT_EQ(Number(lot, "cost"), 0) << "a price of 0 is accepted";
@@ -1178,7 +1175,7 @@ TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
     ASSERT_EQ(Save(order).result, SaveResult::Closed)
         << presenter().texts().join('\n').toStdString();
     const QString line =
-        QStringLiteral("select * from order_point where id=%1").arg(CurrentRecordId);
+        QStringLiteral("select * from order_point where id=%1").arg(order.result.savedId);
     EXPECT_EQ(Number(line, "id_orders"), 4);
     EXPECT_EQ(Number(line, "quantity"), 7.5);
 }
@@ -1285,7 +1282,7 @@ TEST_F(RecordSaveTest, PhysiologicalNormRewritesItsVitaminRows) {
     Type(norm, vitamins[1], QString());
     ASSERT_EQ(Save(norm).result, SaveResult::Closed)
         << presenter().texts().join('\n').toStdString();
-    const int id = CurrentRecordId;
+    const int id = norm.result.savedId;
     EXPECT_EQ(Count(QStringLiteral("select * from fnorms_vit where idf=%1").arg(id)),
               static_cast<int>(vitamins.size()));
     EXPECT_EQ(
