@@ -3,7 +3,6 @@
 #include "calc/eater_type_cleanup.h"
 #include "common/choice_lists.h"
 #include "common/message_box.h"
-#include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
@@ -304,6 +303,9 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
     const QString shortName = run.text(FieldRole::ShortName);
     bool outputsCopied = false;
     bool sourceAsked = false;
+    // The type of eaters whose outputs and norms the new one copies: the copied row's own, or
+    // the one the user chooses.
+    std::int32_t source = run.state.copy ? run.state.recordId : 0;
     auto chooseSource = [&]() -> bool {
         const std::vector<ChoiceListItem> offered = ChoiceListItems(1);
         const EaterTypeSourceChooser& chooser = CurrentEaterTypeSourceChooser();
@@ -319,12 +321,9 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
                 ui::Icon::Warning);
             return false;
         }
-        SelectedMenuTypeId = choice.chosenId;
+        source = choice.chosenId;
         return true;
     };
-    if (run.state.copy) {
-        SelectedMenuTypeId = run.state.recordId;
-    }
     const QString normsQuestion = QStringLiteral(
         "Добавить (скопировать) нормы питания и физиологические нормы, суммарные объемы блюд для "
         "нового типа довольствующихся в справочники \"Нормы питания\", \"Суммарные объемы блюд\" и "
@@ -343,7 +342,6 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
                     return SaveStop{};
                 }
             }
-            const std::int32_t source = SelectedMenuTypeId;
             for (jet::Recordset rs = db.OpenRecordset(
                      QStringLiteral("select id_card_recipe,output1,output2,output3 from output "
                                     "where id_type_eating=?"),
@@ -375,7 +373,6 @@ SaveCheck CopyForNewEaterType(SaveRun& run) {
     if (!sourceAsked && !run.state.copy && !chooseSource()) {
         return SaveStop{};
     }
-    const std::int32_t source = SelectedMenuTypeId;
     QString closing;
     if (CountRecords(db, QStringLiteral("select * from norms;")) == 0) {
         ui::MsgBox(

@@ -5,7 +5,6 @@
 #include "calc/plan_menu_copy.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
-#include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/reference_search.h"
@@ -213,11 +212,7 @@ void ConvertAndFillMenuType(SaveRun& run) {
             const MenuTypeChooser& chooser = CurrentPlanMenuSourceChooser();
             const MenuTypeChooser asked = [&run,
                                            &chooser](const std::vector<ChoiceListItem>& offered) {
-                const MenuTypeChoice choice = run.questions.Choose(chooser, offered);
-                if (choice.confirmed && choice.chosenId != -1) {
-                    SelectedMenuTypeId = choice.chosenId;
-                }
-                return choice;
+                return run.questions.Choose(chooser, offered);
             };
             if (chooser && CopyPlanMenu(db, menuType, asked, wantEaterTypes)) {
                 NewMenuTypeFlag = false;
