@@ -30,6 +30,8 @@ struct Need {
 }  // namespace
 
 void FillOrderBalances(jet::Database& database, const QDate& today) {
+    // Grouped by ids and the figures the row computes with: a product's name, the same on each
+    // of its lots, is taken once per group rather than compared between every two lots.
     LotBalanceQueries queries;
     queries.suffix = QStringLiteral("AvtoZ");
     queries.date = today;
@@ -38,13 +40,13 @@ void FillOrderBalances(jet::Database& database, const QDate& today) {
     queries.Build(database);
     database.Execute(
         QStringLiteral("INSERT INTO VREM_OS (pid, idss, pname, osted, bolll, koef) "
-                       "SELECT s.id_product, o.idss, p.pname, "
+                       "SELECT p.id, o.idss, First(p.pname), "
                        "Round(Round(sum(o.ostatok),3)*e.koef, ") +
             kRuleDecimalsSql +
             QStringLiteral("), 0, e.koef FROM ostatokStorAvtoZ AS o, products AS p, "
                            "storage AS s, ed_izmer AS e WHERE o.id = s.id AND p.id = "
                            "s.id_product AND s.id_ed_izmer = e.id GROUP BY o.idss, e.id, p.id, "
-                           "p.pname, e.koef, p.rule_okr, s.id_product"),
+                           "e.koef, p.rule_okr"),
         {jet::Value(StoredRoundingDigits())});
 }
 

@@ -62,7 +62,7 @@ int LineDecimals(const jet::Value& rule) {
 double OrderLinePrice(jet::Database& database, std::int32_t productId) {
     const double lotCost =
         LookupValue(database,
-                    QStringLiteral("SELECT s.cost FROM storage AS s LEFT JOIN receipt ON "
+                    QStringLiteral("SELECT TOP 1 s.cost FROM storage AS s LEFT JOIN receipt ON "
                                    "s.id_receipt=receipt.id WHERE s.id_product=? ORDER BY ") +
                         kLotDateSql + QStringLiteral(" DESC, s.date_realization DESC, s.id DESC"),
                     {jet::Value(productId)}, QStringLiteral("cost"))
