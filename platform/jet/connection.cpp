@@ -45,6 +45,8 @@ Connection::Connection(sqlite3* connection, const QString& path)
 
 Connection::~Connection() {
     cache_.clear();
+    savepoints_.clear();
+    releases_.clear();
     // The statistics the session's queries found stale are refreshed for the next one. A file
     // that cannot be written keeps the statistics it has: nothing depends on them but speed.
     if (sqlite3_get_autocommit(connection_) != 0 && !sqlite3_db_readonly(connection_, "main")) {
@@ -52,6 +54,28 @@ Connection::~Connection() {
         sqlite3_exec(connection_, "PRAGMA optimize", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(connection_);
+}
+
+void Connection::OpenSavepoint(int depth) {
+    RunSavepointStatement(connection_, savepoints_, "SAVEPOINT", depth);
+}
+
+void Connection::ReleaseSavepoint(int depth) {
+    RunSavepointStatement(connection_, releases_, "RELEASE", depth);
+}
+
+void Connection::RunSavepointStatement(sqlite3* connection,
+                                       std::vector<StatementHandle>& prepared, const char* verb,
+                                       int depth) {
+    const std::size_t index = static_cast<std::size_t>(depth - 1);
+    if (prepared.size() <= index) {
+        prepared.resize(index + 1);
+    }
+    if (!prepared[index]) {
+        prepared[index] = PrepareStatement(
+            connection, QByteArray(verb) + " trans" + QByteArray::number(depth));
+    }
+    RunToEnd(connection, prepared[index].get());
 }
 
 std::shared_ptr<Connection> Connection::Connect(const QString& path) {

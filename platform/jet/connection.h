@@ -116,6 +116,12 @@ public:
     int recordsAffected = 0;
     int transactionDepth = 0;
 
+    // Opens or releases the savepoint of nesting `depth` (1 for the outermost) through a
+    // statement prepared once per depth: a caller that takes a savepoint around each of many
+    // rows would otherwise have its text parsed twice per row.
+    void OpenSavepoint(int depth);
+    void ReleaseSavepoint(int depth);
+
 private:
     Connection(sqlite3* connection, const QString& path);
     static std::shared_ptr<Connection> Connect(const QString& path);
@@ -140,9 +146,15 @@ private:
     };
     const Translation& translation(const QString& jetSql);
 
+    // The "SAVEPOINT transN" and "RELEASE transN" statements by depth less one.
+    static void RunSavepointStatement(sqlite3* connection, std::vector<StatementHandle>& prepared,
+                                      const char* verb, int depth);
+
     sqlite3* connection_;
     QString path_;
     StatementCache cache_;
+    std::vector<StatementHandle> savepoints_;
+    std::vector<StatementHandle> releases_;
     // The DataTypes of the fields of each source, by case-folded source and field name.
     struct SourceFieldTypes {
         // Every field of the source is listed: a temporary query described whole.

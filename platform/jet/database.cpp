@@ -263,8 +263,7 @@ QueryDefs& Database::queryDefs() {
 // Every level is a savepoint; releasing the outermost one commits.
 void Database::BeginTrans() {
     detail::Connection& connection = impl_->live();
-    detail::ExecuteSql(connection.handle(),
-                       QStringLiteral("SAVEPOINT trans%1").arg(connection.transactionDepth + 1));
+    connection.OpenSavepoint(connection.transactionDepth + 1);
     ++connection.transactionDepth;
 }
 
@@ -273,8 +272,7 @@ void Database::CommitTrans() {
     if (connection.transactionDepth == 0) {
         throw detail::MakeError(kTransactionState);
     }
-    detail::ExecuteSql(connection.handle(),
-                       QStringLiteral("RELEASE trans%1").arg(connection.transactionDepth));
+    connection.ReleaseSavepoint(connection.transactionDepth);
     --connection.transactionDepth;
 }
 
