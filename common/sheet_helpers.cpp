@@ -45,6 +45,32 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
     return pixels <= across ? 1.0 : across / pixels;
 }
 
+// Points down a page between its top and bottom margins.
+double PageHeightPoints(const sheet::PageSetup& page) {
+    constexpr double kPointsPerInch = 72.0;
+    return (PaperInchesAcross(page.paperSize, !page.landscape) - page.marginTop -
+            page.marginBottom) *
+           kPointsPerInch;
+}
+
+// Widens the last of columns `left`..`right` a quarter character at a time, up to the
+// spreadsheet programs' limit, until text of `pixels` fits across them.
+void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, double pixels) {
+    constexpr double kStep = 0.25;         // characters
+    constexpr double kWidestColumn = 255;  // the spreadsheet programs' limit
+    const auto room = [&] {
+        double across = 0.0;
+        for (int c = left; c <= right; ++c) {
+            across += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+        return sheet::TextRoom(across);
+    };
+    sheet::Range last = ws.Columns(right);
+    while (pixels > room() && last.columnWidth() + kStep <= kWidestColumn) {
+        last.setColumnWidth(last.columnWidth() + kStep);
+    }
+}
+
 }  // namespace
 
 void SetExcelBorders(sheet::Workbook& workbook, bool outlineOnly) {
@@ -169,23 +195,10 @@ void WrapHeadingWhole(sheet::Range area) {
     if (!word) {
         return;  // no font to measure with: the widths stay as laid out
     }
-    const auto room = [&] {
-        double pixels = 0.0;
-        for (int c = rect.left; c <= rect.right; ++c) {
-            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
-        }
-        return sheet::TextRoom(pixels);
-    };
-    sheet::Range last = ws.Columns(rect.right);
-    constexpr double kStep = 0.25;         // characters
-    constexpr double kWidestColumn = 255;  // the spreadsheet programs' limit
-    while (*word > room() && last.columnWidth() + kStep <= kWidestColumn) {
-        last.setColumnWidth(last.columnWidth() + kStep);
-    }
+    WidenLastColumnUntil(ws, rect.left, rect.right, *word);
 }
 
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
-    constexpr double kPointsPerInch = 72.0;
     // Heights as the saved file will have them; without a font they stay as they are.
     ws.FitRowsToText();
     sheet::PageSetup page = ws.pageSetup();
@@ -214,9 +227,7 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
         }
         tallest = std::max(tallest, rows);
     }
-    const double pageHeight =
-        (PaperInchesAcross(page.paperSize, !page.landscape) - page.marginTop - page.marginBottom) *
-        kPointsPerInch;
+    const double pageHeight = PageHeightPoints(page);
     const double scale = PrintScale(ws, page, lastColumn);
     if (tallest * scale <= pageHeight) {
         return;
@@ -227,8 +238,6 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
 }
 
 void WidenColumnsToFigures(const sheet::Range& area) {
-    constexpr double kStep = 0.25;         // characters
-    constexpr double kWidestColumn = 255;  // the spreadsheet programs' limit
     const sheet::Worksheet ws = area.worksheet();
     const sheet::CellRect rect = area.rect();
     const sheet::Range lastCell = ws.LastCell();
@@ -245,23 +254,12 @@ void WidenColumnsToFigures(const sheet::Range& area) {
             if (!need) {
                 return;  // no font to measure with: the widths stay as laid out
             }
-            const auto room = [&] {
-                double pixels = 0.0;
-                for (int column = merged.left; column <= merged.right; ++column) {
-                    pixels += sheet::ColumnPixels(ws.Columns(column).columnWidth());
-                }
-                return sheet::TextRoom(pixels);
-            };
-            sheet::Range widened = ws.Columns(merged.right);
-            while (*need > room() && widened.columnWidth() + kStep <= kWidestColumn) {
-                widened.setColumnWidth(widened.columnWidth() + kStep);
-            }
+            WidenLastColumnUntil(ws, merged.left, merged.right, *need);
         }
     }
 }
 
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
-    constexpr double kPointsPerInch = 72.0;
     // Heights as the saved file will have them; without a font they stay as they are.
     ws.FitRowsToText();
     sheet::PageSetup page = ws.pageSetup();
@@ -269,9 +267,7 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
     const auto height = [&](int row) {
         return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight() * scale;
     };
-    const double pageHeight =
-        (PaperInchesAcross(page.paperSize, !page.landscape) - page.marginTop - page.marginBottom) *
-        kPointsPerInch;
+    const double pageHeight = PageHeightPoints(page);
     double repeated = 0.0;
     if (page.repeatRows) {
         for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
