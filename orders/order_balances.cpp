@@ -14,9 +14,9 @@ namespace {
 const QString kRuleDecimalsSql =
     QStringLiteral("IIf(IsNull(p.rule_okr) Or p.rule_okr=0, ?, p.rule_okr-1)");
 
-int RuleDecimals(const jet::Value& rule) {
+int RuleDecimals(const jet::Value& rule, int roundingDigits) {
     const int value = rule.isNull() ? 0 : rule.toInt();
-    return value == 0 ? StoredRoundingDigits() : value - 1;
+    return value == 0 ? roundingDigits : value - 1;
 }
 
 struct Need {
@@ -51,6 +51,8 @@ void FillOrderBalances(jet::Database& database, const QDate& today) {
 }
 
 void SetNeedsAgainstBalances(jet::Database& database, std::int32_t storeId) {
+    // Read once: the setting is read from the settings file, and there is a need per product.
+    const int roundingDigits = StoredRoundingDigits();
     std::vector<Need> needs;
     {
         jet::Recordset rows = database.OpenRecordset(
@@ -94,7 +96,8 @@ void SetNeedsAgainstBalances(jet::Database& database, std::int32_t storeId) {
                                             "quantity, idss) VALUES (?,?,?,?)"),
                              {need.productId, need.unitId, -difference, storeId});
         }
-        const double remainder = RoundByRule(difference * need.factor, RuleDecimals(need.rule));
+        const double remainder = RoundByRule(
+            difference * need.factor, RuleDecimals(need.rule, roundingDigits), roundingDigits);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             database.Execute(QStringLiteral("UPDATE VREM_OS SET osted=?, bolll=? WHERE IDosvrem=?"),
                              {i == 0 ? remainder : 0.0, jet::Value(short_), rows[i].first});

@@ -52,9 +52,9 @@ std::vector<Total> ShortfallTotals(jet::Database& database, std::int32_t lowestS
 }
 
 // Decimals of an order line: the rule's, the precision of totals without one.
-int LineDecimals(const jet::Value& rule) {
+int LineDecimals(const jet::Value& rule, int roundingDigits) {
     const int value = rule.isNull() ? 0 : rule.toInt();
-    return value == 0 ? StoredRoundingDigits() : value - 1;
+    return value == 0 ? roundingDigits : value - 1;
 }
 
 }  // namespace
@@ -106,8 +106,11 @@ std::int32_t WriteOrderDocument(jet::Database& database,
 
     jet::Recordset lines =
         database.OpenRecordset(QStringLiteral("select * from order_point where 1=0"));
+    // Read once: the setting is read from the settings file, and there is a line per product.
+    const int roundingDigits = StoredRoundingDigits();
     for (const Total& total : totals) {
-        const double quantity = std::abs(RoundByRule(total.quantity, LineDecimals(total.rule)));
+        const double quantity = std::abs(RoundByRule(
+            total.quantity, LineDecimals(total.rule, roundingDigits), roundingDigits));
         lines.AddNew();
         lines.setValue(QStringLiteral("id_product"), total.productId);
         lines.setValue(QStringLiteral("id_orders"), orderId);
