@@ -17,7 +17,9 @@
 
 // How the portions of a day menu are priced.
 enum class CostBasis {
-    LastReceipt,        // each product at its latest approved lot price, all stores
+    // Each product at its latest approved lot price: of every store in the store editor, of its
+    // own store in the menu-requirement.
+    LastReceipt,
     PlanProductPrices,  // the products' planned prices, seasonal losses when counted
     PlanCardCost,       // the card's planned cost per 100 g
 };
