@@ -37,6 +37,13 @@ struct RecordCardContext {
     bool baseVitamin = false;
     // A stock lot is opened from the stock window (its long layout).
     bool stockWindowLot = false;
+    // The reference window's add command opened the card for a new type of menu, whose save
+    // offers to fill it from another plan menu.
+    bool newMenuType = false;
+    // A new output row of the outputs window: the dish category it lists and the type of eaters
+    // of the row chosen.
+    std::int32_t outputCategoryId = 0;
+    std::int32_t outputEaterTypeId = 0;
     // A new plan-menu row's dish category or meal; -1 for none.
     std::int32_t planMenuGroupId = -1;
     // The product-group name of a new norm row, and of the norm row opened for editing.

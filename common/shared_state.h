@@ -51,9 +51,6 @@ inline bool SelectSavedDishCategory = false;
 inline bool SelectSavedDishRow = false;
 // The calling window's current master row, handed to the record card and the detail routines.
 inline std::int32_t CardFilterId = 0;
-// Dish category and type of eaters of the outputs card (mode 51).
-inline std::int32_t OutputCategoryId = 0;
-inline std::int32_t OutputEaterTypeId = 0;
 // Dish category handed to the technology-card editor, and written back by it.
 inline std::int32_t CurrentCardCategoryId = 0;
 // Product the product card editor opens (0: a new product) and the group it preselects;
@@ -85,14 +82,8 @@ inline bool ProductReplaced = false;
 
 // The store document open in the store-document editor; the technology card open in its editor.
 inline std::int32_t CurrentDocumentId = 0;
-// The day menu being worked on.
-inline std::int32_t DayMenuId = 0;
 // Type of menu of the plan-menu or day-menu row the record card edits.
 inline std::int32_t RowMenuTypeId = 0;
-// True: the reference window opened the record card for a new type of menu.
-inline bool NewMenuTypeFlag = false;
-// The type of menu whose copy the record card saves (its days are copied too).
-inline std::int32_t CopySourceMenuTypeId = 0;
 // The row or document whose copy the editor opened by the copy command saves.
 inline std::int32_t CopySourceId = 0;
 // True: the order or receipt being opened was composed by the program.

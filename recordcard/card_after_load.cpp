@@ -4,7 +4,6 @@
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
-#include "common/shell_state.h"
 #include "common/table_registry.h"
 #include "recordcard/card_editing.h"
 
@@ -101,7 +100,7 @@ void SetTitle(jet::Database& database, RecordCardState& state) {
     };
     switch (mode) {
         case ref_mode::Search:
-            state.title = QStringLiteral("Найти: ") + SearchWindowCaption;
+            state.title = QStringLiteral("Найти: ") + state.request.searchedCaption;
             break;
         case ref_mode::RequirementOutputs:
             state.title =

@@ -9,7 +9,6 @@
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
-#include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "common/table_registry.h"
 #include "recordcard/card_editing.h"
@@ -362,7 +361,8 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
         SelectListById(field, state.request.filterValue);
     } else if (mode == ref_mode::OutputsCard) {
         SelectListById(field,
-                       role == FieldRole::DishCategory ? OutputCategoryId : OutputEaterTypeId);
+                       role == FieldRole::DishCategory ? state.request.context.outputCategoryId
+                                                      : state.request.context.outputEaterTypeId);
     } else if (mode == ref_mode::Outputs && role == FieldRole::Dish) {
         SelectListById(field, state.request.filterId);
     }

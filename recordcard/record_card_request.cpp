@@ -2,6 +2,7 @@
 
 #include "common/program_variables.h"
 #include "common/shared_state.h"
+#include "common/shell_state.h"
 
 RecordCardRequest RequestFromHandOvers() {
     RecordCardRequest request;
@@ -10,6 +11,7 @@ RecordCardRequest RequestFromHandOvers() {
     if (RefKind == ref_mode::Search) {
         request.action = RecordCardAction::Search;
         request.searchedMode = SavedRefKind;
+        request.searchedCaption = SearchWindowCaption;
     } else if (CopyRowFlag) {
         request.action = RecordCardAction::Copy;
     } else {

@@ -9,7 +9,6 @@
 #include "common/ref_mode.h"
 #include "common/reference_search.h"
 #include "common/shared_state.h"
-#include "common/shell_state.h"
 #include "common/window_opener.h"
 #include "recordcard/record_save_run.h"
 
@@ -173,12 +172,14 @@ void ConvertAndFillMenuType(SaveRun& run) {
         ConvertPlanMenu(run, menuType);
     }
     if (run.state.copy) {
+        // A copy's request names the type of menu copied.
+        const std::int32_t source = run.state.request.recordId;
         const Value sourceName =
             LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
-                        {Value(CopySourceMenuTypeId)}, QStringLiteral("tname"));
+                        {Value(source)}, QStringLiteral("tname"));
         const int sourceStatus =
             LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
-                        {Value(CopySourceMenuTypeId)}, QStringLiteral("status"))
+                        {Value(source)}, QStringLiteral("status"))
                 .toInt();
         const int newStatus = LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
                                           {Value(menuType)}, QStringLiteral("status"))
@@ -192,14 +193,15 @@ void ConvertAndFillMenuType(SaveRun& run) {
                                                               : QStringLiteral("приемы пищи")),
             ui::Icon::Question, ui::Buttons::YesNo);
         if (answer == ui::Answer::Yes) {
-            if (CopyPlanMenuDays(db, CopySourceMenuTypeId, menuType, wantEaterTypes)) {
+            if (CopyPlanMenuDays(db, source, menuType, wantEaterTypes)) {
                 return;
             }
         }
         CreatePlanDays(db, menuType, PlanDayCount(run));
         return;
     }
-    if (run.state.isModified && NewMenuTypeFlag) {
+    const bool newMenuType = run.state.request.context.newMenuType;
+    if (run.state.isModified && newMenuType) {
         const QString name = LookupValue(db, QStringLiteral("select * from type_menu where id=?"),
                                          {Value(menuType)}, QStringLiteral("tname"))
                                  .toString();
@@ -215,15 +217,13 @@ void ConvertAndFillMenuType(SaveRun& run) {
                 return run.questions.Choose(chooser, offered);
             };
             if (chooser && CopyPlanMenu(db, menuType, asked, wantEaterTypes)) {
-                NewMenuTypeFlag = false;
                 return;
             }
         }
         CreatePlanDays(db, menuType, PlanDayCount(run));
-        NewMenuTypeFlag = false;
         return;
     }
-    if (!NewMenuTypeFlag) {
+    if (!newMenuType) {
         CreatePlanDays(db, menuType, PlanDayCount(run));
     }
 }
@@ -313,7 +313,7 @@ void RunSearch(SaveRun& run) {
                           run.checked(FieldRole::AllSections) ? 1 : 0,
                           run.checked(FieldRole::WholeWord) ? 1 : 0});
     for (QWidget* window : LoadedWindows()) {
-        if (window->windowTitle() != SearchWindowCaption) {
+        if (window->windowTitle() != run.state.request.searchedCaption) {
             continue;
         }
         search.setWindow(window);

@@ -1,7 +1,6 @@
 #include "common/figure_text.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
-#include "common/shared_state.h"
 #include "recordcard/card_editing.h"
 #include "recordcard/record_save_run.h"
 
@@ -237,7 +236,8 @@ void CopyEatersOverDay(SaveRun& run) {
         "select q.id from quantity_eating as q,day_menu_point as d where q.id_day_menu_point=d.id "
         "and "
         "d.id_day_menu=? and q.id_type_eating=?");
-    std::vector<Value> parameters{Value(DayMenuId), Value(run.chosenId(FieldRole::EaterType))};
+    std::vector<Value> parameters{Value(run.state.request.documentId),
+                                  Value(run.chosenId(FieldRole::EaterType))};
     if (answer == ui::Answer::No) {
         sql += QStringLiteral(" and d.id_eating=?");
         parameters.push_back(Value(run.chosenId(FieldRole::Meal)));

@@ -3,7 +3,6 @@
 
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
-#include "common/shared_state.h"
 #include "common/table_registry.h"
 #include "platform/crypto/password_hash.h"
 #include "platform/jet/tabledefs.h"
@@ -197,7 +196,7 @@ void CreateRow(SaveRun& run) {
             run.assign(QStringLiteral("alldays"), jet::Value(true));
             break;
         case ref_mode::DayMenus:
-            run.assign(QStringLiteral("id_day_menu"), jet::Value(DayMenuId));
+            run.assign(QStringLiteral("id_day_menu"), document);
             break;
         default:
             break;

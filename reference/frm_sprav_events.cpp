@@ -357,8 +357,8 @@ void frmSprav::OpenOutputsCard() {
     }
     const int refKind = RefKind;
     RefKind = ref_mode::OutputsCard;
-    OutputEaterTypeId = id.toInt();
-    OutputCategoryId = FilterValue().value_or(0);
+    CardContext.outputEaterTypeId = id.toInt();
+    CardContext.outputCategoryId = FilterValue().value_or(0);
     for (QWidget* window : LoadedWindows()) {
         if (window->inherits("frmSD1")) {
             window->close();

@@ -375,7 +375,7 @@ void AddRecord(frmSprav& window) {
         }
     }
     if (mode == ref_mode::MenuTypes) {
-        NewMenuTypeFlag = true;
+        CardContext.newMenuType = true;
     }
     if (mode == ref_mode::DayMenus) {
         AddDayMenu(window);
@@ -491,9 +491,6 @@ void CopyRecord(frmSprav& window, QTreeWidget* list) {
             NoDishChosen(window, kOutputsEmpty, kChooseOutputDish);
         }
         return;
-    }
-    if (mode == ref_mode::MenuTypes) {
-        CopySourceMenuTypeId = HiddenId(row);
     }
     if (mode == ref_mode::EaterTypes) {
         SelectedMenuTypeId = HiddenId(row);

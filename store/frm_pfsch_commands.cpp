@@ -219,6 +219,13 @@ void frmPFSch::OpenRowEditor(RecordCardAction action) {
     if (!request) {
         return;
     }
+    // The card opens through its menu command, which reads what it edits from the hand-over
+    // values.
+    PublishRequest(*request);
+    if (layout_.kind == ref_mode::DayMenus) {
+        RowMenuTypeId = request->rowMenuTypeId;
+        MenuTypeStatus = request->menuTypeStatus;
+    }
     DialogConfirmed = 0;
     CardContext = request->context;
     RunMenuCommand(QStringLiteral("frmSD1"));

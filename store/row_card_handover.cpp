@@ -2,7 +2,6 @@
 
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
-#include "common/shared_state.h"
 #include "platform/jet/value.h"
 
 namespace {
@@ -20,10 +19,11 @@ std::int32_t WholeNumberAt(const QStringList& row, qsizetype index) {
 }
 
 // The types of menu of the day menu, which limit the card's types of eaters, and the type of
-// menu of the row: that of the row's type of eaters, or the day menu's own for a new row.
+// menu of the row with its grouping: that of the row's type of eaters, or the day menu's own for
+// a new row.
 void HandOverDayMenuTypes(jet::Database& database, std::int32_t dayMenuId, std::int32_t eaterTypeId,
-                          RecordCardContext& context) {
-    context.dayMenuTypes =
+                          RecordCardRequest& request) {
+    request.context.dayMenuTypes =
         LookupValue(database, QStringLiteral("select idd_tm from day_menu where id=?"),
                     {jet::Value(dayMenuId)}, QStringLiteral("idd_tm"))
             .toString();
@@ -34,10 +34,10 @@ void HandOverDayMenuTypes(jet::Database& database, std::int32_t dayMenuId, std::
                           {jet::Value(eaterTypeId)}, QStringLiteral("id_type_menu"))
             : LookupValue(database, QStringLiteral("select id_type_menu from day_menu where id=?"),
                           {jet::Value(dayMenuId)}, QStringLiteral("id_type_menu"));
-    RowMenuTypeId = menuType.toInt();
-    MenuTypeStatus =
+    request.rowMenuTypeId = menuType.toInt();
+    request.menuTypeStatus =
         LookupValue(database, QStringLiteral("select status from type_menu where id=?"),
-                    {jet::Value(RowMenuTypeId)}, QStringLiteral("status"))
+                    {jet::Value(request.rowMenuTypeId)}, QStringLiteral("status"))
             .toInt();
 }
 
@@ -76,7 +76,6 @@ std::optional<RecordCardRequest> HandOverRowCard(jet::Database& database,
             }
         }
     }
-    PublishRequest(request);
     RecordCardContext& context = request.context;
     context.rowRefId = WholeNumberAt(row, dayMenu ? last - 1 : last - 2);
     context.rowText = input.action == RecordCardAction::Add ? QString() : Column(row, 3);
@@ -84,8 +83,7 @@ std::optional<RecordCardRequest> HandOverRowCard(jet::Database& database,
         context.documentDate = input.documentDate;
     }
     if (dayMenu) {
-        DayMenuId = input.documentId;
-        HandOverDayMenuTypes(database, input.documentId, context.rowRefId, context);
+        HandOverDayMenuTypes(database, input.documentId, context.rowRefId, request);
     }
     return request;
 }

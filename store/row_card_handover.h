@@ -20,8 +20,8 @@ struct RowCardInput {
 };
 
 // The card's request for that row, its context holding the row's lot or type of eaters, its
-// text, the document date and for a day menu its types of menu; the hand-over values of the card
-// are set from the request, and for a day menu the type of menu of the row and its grouping.
+// text, the document date and for a day menu its types of menu, with the type of menu of the row
+// and its grouping. It sets no program-wide value.
 // A norm's row opens in the card's mode of norm rows. Nothing, and nothing set, when edit or copy
 // has no selected row or no key, or an edited row lacks its name or its unit.
 std::optional<RecordCardRequest> HandOverRowCard(jet::Database& database,

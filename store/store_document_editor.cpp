@@ -30,9 +30,6 @@ std::optional<StoreDocumentRequest> Prepared(jet::Database& database,
 // What older callers read once the editor has closed.
 void HandBack(const StoreDocumentResult& result, int kind) {
     CurrentRecordId = result.documentId;
-    if (kind == ref_mode::DayMenus) {
-        DayMenuId = result.documentId;
-    }
     if (result.confirmed) {
         DialogConfirmed = -1;
         CopyRowFlag = false;

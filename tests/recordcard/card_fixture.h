@@ -13,7 +13,6 @@ protected:
         CalcTest::SetUp();
         CardFilterId = CardFilterValue = CardOwnerId = CardMasterRowId = 0;
         CardContext = RecordCardContext{};
-        OutputCategoryId = OutputEaterTypeId = 0;
         MenuTypeStatus = 0;
         DialogConfirmed = 0;
         SearchWindowCaption.clear();

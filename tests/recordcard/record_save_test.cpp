@@ -38,8 +38,7 @@ class RecordSaveTest : public CardTest {
 protected:
     void SetUp() override {
         CardTest::SetUp();
-        CurrentDocumentId = DayMenuId = 0;
-        NewMenuTypeFlag = false;
+        CurrentDocumentId = 0;
         SetListWindowOpener([this](int mode) { openedLists.push_back(mode); });
     }
     void TearDown() override {
@@ -365,7 +364,7 @@ namespace {
 TEST_F(RecordSaveTest, DayMenuLineKeepsItsEatersApartAndOffersThemToTheMeal) {
     AddRecipes();
     MenuTypeStatus = 2;
-    DayMenuId = 1;
+    CurrentDocumentId = 1;  // the day menu whose line the card edits
     Run({"update type_eating set shname='Я' where id=1", "update type_menu set status=2 where id=1",
          "insert into type_eating (id, ename, shname, status, id_type_menu) values (2, 'Сад', 'С', "
          "-1, 1)",
@@ -749,7 +748,7 @@ TEST_F(RecordSaveTest, MenuTypeGetsItsDaysOrConvertsItsPlanMenu) {
     EXPECT_EQ(presenter().messages().back().text, "Введите количество дней план-меню.");
     EXPECT_EQ(outcome.focus->field, 4);
 
-    NewMenuTypeFlag = true;
+    refused.request.context.newMenuType = true;  // as the list's add command opens it
     Type(refused, 4, QStringLiteral("5"));
     const std::size_t shownBefore = presenter().messages().size();
     {
@@ -765,7 +764,6 @@ TEST_F(RecordSaveTest, MenuTypeGetsItsDaysOrConvertsItsPlanMenu) {
     EXPECT_EQ(Count(QStringLiteral("select * from days where id_type_menu=%1").arg(id)), 5);
     EXPECT_TRUE(
         Value(QStringLiteral("select * from type_menu where id=%1").arg(id), "alldays").toBool());
-    EXPECT_FALSE(NewMenuTypeFlag);
 
     RecordingPort port;
     SetMainWindowPort(&port);
@@ -799,7 +797,6 @@ TEST_F(RecordSaveTest, CopiedMenuTypeOpensItsTypesOfEatersOnlyAfterTheCopyIsStor
     Run({"insert into days (id, dname, id_type_menu) values (100, 'День 1', 1)",
          "insert into plan_menu (id_day, id_card_recipes, id_type_meal, id_eating) values (100, "
          "10, 0, 0)"});
-    CopySourceMenuTypeId = 1;
     RecordCardState copy = Load(35, 1, true);
     Type(copy, 0, QStringLiteral("Копия"));
     Type(copy, 3, QStringLiteral("100"));
@@ -820,7 +817,6 @@ TEST_F(RecordSaveTest, CopiedMenuTypeOpensItsTypesOfEatersOnlyAfterTheCopyIsStor
     EXPECT_FALSE(openedInTransaction);
     EXPECT_EQ(daysSeen, 2);
     EXPECT_TRUE(presenter().messages().back().text.startsWith("Копирование выполнено."));
-    CopySourceMenuTypeId = 0;
 }
 
 TEST_F(RecordSaveTest, SearchKeepsItsParametersAndItsTexts) {

@@ -459,7 +459,11 @@ TEST_F(FrmSpravTest, CompositionRowsOfferWhatTheyHold) {
 
 TEST_F(FrmSpravTest, OutputsCardNeedsTheTypeOfEaters) {
     int cards = 0;
-    RegisterMenuCommand(QStringLiteral("frmSD1"), [&cards](int) { ++cards; });
+    RecordCardContext handed;
+    RegisterMenuCommand(QStringLiteral("frmSD1"), [&cards, &handed](int) {
+        ++cards;
+        handed = CardContext;
+    });
     ReferenceWindowSeams().FillDetailList = [](frmSprav& window, QTreeWidgetItem*) {
         window.DetailList()->clear();
         window.DetailList()->addTopLevelItem(new QTreeWidgetItem(QStringList{"", "Я", "", "1"}));
@@ -476,8 +480,8 @@ TEST_F(FrmSpravTest, OutputsCardNeedsTheTypeOfEaters) {
     Click(outputs.DetailList(), 0);
     outputs.Toolbar1_ButtonClick(QStringLiteral("keyVich"));
     EXPECT_EQ(cards, 1);
-    EXPECT_EQ(OutputEaterTypeId, 7);
-    EXPECT_EQ(OutputCategoryId, 1);
+    EXPECT_EQ(handed.outputEaterTypeId, 7);
+    EXPECT_EQ(handed.outputCategoryId, 1);
     EXPECT_EQ(RefKind, 51);
 
     Run({"update type_eating set status=0 where id=7"});

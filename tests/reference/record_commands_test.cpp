@@ -93,7 +93,8 @@ protected:
         ScriptedInputDialog::shown.clear();
         ScriptedInputDialog::answers.clear();
         RegisterMenuCommand(QStringLiteral("frmSD1"), [this](int) {
-            cards_.push_back({RefKind, CurrentRecordId, CardContext.baseVitamin});
+            cards_.push_back(
+                {RefKind, CurrentRecordId, CardContext.baseVitamin, CardContext.newMenuType});
             if (onCard_) {
                 onCard_();
             }
@@ -136,6 +137,7 @@ protected:
         int kind;
         std::int32_t record;
         bool baseVitamin;
+        bool newMenuType;
     };
     std::vector<Card> cards_;
     bool saveCard_ = false;
@@ -181,6 +183,23 @@ TEST_F(RecordCommandsTest, EditRefusesBaseUnitsAndLimitsBaseVitamins) {
     ASSERT_EQ(cards_.size(), 2u);
     EXPECT_TRUE(cards_[1].baseVitamin);
     EXPECT_FALSE(CardContext.baseVitamin);
+}
+
+// Only the card the add command opens is one of a new type of menu, whose save offers to fill it
+// from another plan menu: a cancelled one leaves nothing for the next card of the list.
+TEST_F(RecordCommandsTest, OnlyTheAddCommandOpensTheCardOfANewTypeOfMenu) {
+    Run({"insert into type_menu (id, tname, status) values (2, 'Диета', 1)"});
+    frmSprav& menus = Open(ref_mode::MenuTypes);
+    ASSERT_GT(menus.MasterList()->topLevelItemCount(), 0);
+    onCard_ = [] { CardContext = RecordCardContext{}; };  // as the card's opening empties it
+    menus.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
+    Select(menus.MasterList(), 0);
+    menus.Toolbar1_ButtonClick(QStringLiteral("keyEdit"));
+    ASSERT_EQ(cards_.size(), 2u);
+    EXPECT_EQ(cards_[0].record, 0);
+    EXPECT_TRUE(cards_[0].newMenuType);
+    EXPECT_GT(cards_[1].record, 0);
+    EXPECT_FALSE(cards_[1].newMenuType);
 }
 
 TEST_F(RecordCommandsTest, AddWithAnEmptyFilterReferenceOffersItsWindow) {

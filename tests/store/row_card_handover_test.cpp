@@ -39,13 +39,13 @@ TEST_F(RowCardHandOverTest, ExpenseRowHandsItsLotDocumentUnitAndDate) {
         ASSERT_TRUE(request.has_value());
         EXPECT_EQ(request->mode, ref_mode::Expenses);
         EXPECT_EQ(request->action, c.action);
-        EXPECT_EQ(CurrentRecordId, c.recordId);
-        EXPECT_EQ(CopyRowFlag, c.action == RecordCardAction::Copy);
-        EXPECT_EQ(CardOwnerId, c.ownerId);
+        EXPECT_EQ(request->recordId, c.recordId);
+        EXPECT_EQ(request->copies(), c.action == RecordCardAction::Copy);
+        EXPECT_EQ(request->ownerId, c.ownerId);
         EXPECT_EQ(request->context.rowText, c.rowText);
         EXPECT_EQ(request->context.rowRefId, 70);
-        EXPECT_EQ(CurrentDocumentId, 9);
-        EXPECT_EQ(RefKind, 22);
+        EXPECT_EQ(request->documentId, 9);
+        EXPECT_EQ(request->mode, 22);
         EXPECT_EQ(request->context.documentDate, date);
         EXPECT_FALSE(request->context.stockWindowLot);
     }
@@ -87,15 +87,15 @@ TEST_F(RowCardHandOverTest, NormRowsOpenInTheirOwnMode) {
         HandOverRowCard(db(), {8, RecordCardAction::Edit, 3, {}, {"", "", "", ""}});
     ASSERT_TRUE(emptyRow.has_value());
     EXPECT_EQ(emptyRow->action, RecordCardAction::Add);
-    EXPECT_EQ(RefKind, ref_mode::NormLines);
-    EXPECT_EQ(CurrentRecordId, 0);
-    EXPECT_EQ(CurrentDocumentId, 3);
+    EXPECT_EQ(emptyRow->mode, ref_mode::NormLines);
+    EXPECT_EQ(emptyRow->recordId, 0);
+    EXPECT_EQ(emptyRow->documentId, 3);
 
     const auto stored =
         HandOverRowCard(db(), {8, RecordCardAction::Edit, 3, {}, {"", "Завтрак", "12", "31"}});
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(CurrentRecordId, 31);
-    EXPECT_EQ(CardOwnerId, 0);
+    EXPECT_EQ(stored->recordId, 31);
+    EXPECT_EQ(stored->ownerId, 0);
 }
 
 // A day-menu row's type of eaters gives the type of menu of the card's lists; a new row without
@@ -104,21 +104,21 @@ TEST_F(RowCardHandOverTest, DayMenuRowHandsItsTypesOfMenu) {
     const QStringList dietRow = {"", "Диета", "5", "Вторые", "Омлет", "100", "4", "3"};
     const auto edited = HandOverRowCard(db(), {11, RecordCardAction::Edit, 1, {}, dietRow});
     ASSERT_TRUE(edited.has_value());
-    EXPECT_EQ(CurrentRecordId, 3);
-    EXPECT_EQ(CardOwnerId, 4);
+    EXPECT_EQ(edited->recordId, 3);
+    EXPECT_EQ(edited->ownerId, 4);
     EXPECT_EQ(edited->context.rowRefId, 4);
     EXPECT_EQ(edited->context.rowText, "Вторые");
-    EXPECT_EQ(DayMenuId, 1);
+    EXPECT_EQ(edited->documentId, 1);
     EXPECT_EQ(edited->context.dayMenuTypes, "1*3/2*1");
-    EXPECT_EQ(RowMenuTypeId, 2);
-    EXPECT_EQ(MenuTypeStatus, 1);
+    EXPECT_EQ(edited->rowMenuTypeId, 2);
+    EXPECT_EQ(edited->menuTypeStatus, 1);
 
     const auto added = HandOverRowCard(db(), {11, RecordCardAction::Add, 1, {}, {}});
     ASSERT_TRUE(added.has_value());
-    EXPECT_EQ(CardOwnerId, 0);
+    EXPECT_EQ(added->ownerId, 0);
     EXPECT_EQ(added->context.rowRefId, 0);
-    EXPECT_EQ(RowMenuTypeId, 1);
-    EXPECT_EQ(MenuTypeStatus, 2);
+    EXPECT_EQ(added->rowMenuTypeId, 1);
+    EXPECT_EQ(added->menuTypeStatus, 2);
 }
 
 }  // namespace
