@@ -36,7 +36,7 @@ struct RecordCardRequest {
     std::int32_t rowMenuTypeId = 0;
     int menuTypeStatus = 0;
     std::optional<int> searchedMode{};  // Search: the mode of the list searched (SavedRefKind)
-    QString searchedCaption;            // Search: the caption of the window searched
+    QString searchedCaption{};          // Search: the caption of the window searched
     RecordCardContext context{};        // what the caller knows of the row (CardContext)
 
     bool copies() const { return action == RecordCardAction::Copy; }
