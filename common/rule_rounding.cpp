@@ -5,6 +5,11 @@
 #include "common/program_switches.h"
 #include "platform/jet/value.h"
 
+int RuleDecimals(const jet::Value& rule, int roundingDigits) {
+    const int value = rule.isNull() ? 0 : rule.toInt();
+    return value == 0 ? roundingDigits : value - 1;
+}
+
 double RoundByRule(double value, int decimals) {
     // Only whole units read the precision of totals.
     return RoundByRule(value, decimals, decimals == 0 ? StoredRoundingDigits() : 0);

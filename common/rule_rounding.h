@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace jet {
+class Value;
+}
+
 // Rounding of product quantities by each product's rule (products.rule_okr: 1 whole units,
 // 2 tenths, 3 hundredths, 4 thousandths; null or 0 no rule). Program code and SQL round by
 // two rules of their own, which differ in details callers rely on.
@@ -15,6 +19,10 @@ double RoundByRule(double value, int decimals);
 // The same with the precision of totals given: a caller rounding many quantities reads the
 // setting once and passes it to each.
 double RoundByRule(double value, int decimals, int roundingDigits);
+
+// The decimals of a product's rule (rule_okr - 1), or `roundingDigits`, the precision of totals,
+// for a product without one (null or 0).
+int RuleDecimals(const jet::Value& rule, int roundingDigits);
 
 // The SQL expression that rounds `quantity` (an expression such as "kol / koef") by the rule
 // in `ruleField` (for example "p.rule_okr"), with `decimalsWithoutRule` decimals (4; 5 in

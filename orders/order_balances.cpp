@@ -14,11 +14,6 @@ namespace {
 const QString kRuleDecimalsSql =
     QStringLiteral("IIf(IsNull(p.rule_okr) Or p.rule_okr=0, ?, p.rule_okr-1)");
 
-int RuleDecimals(const jet::Value& rule, int roundingDigits) {
-    const int value = rule.isNull() ? 0 : rule.toInt();
-    return value == 0 ? roundingDigits : value - 1;
-}
-
 struct Need {
     std::int32_t productId = 0;
     std::int32_t unitId = 0;

@@ -51,12 +51,6 @@ std::vector<Total> ShortfallTotals(jet::Database& database, std::int32_t lowestS
     return totals;
 }
 
-// Decimals of an order line: the rule's, the precision of totals without one.
-int LineDecimals(const jet::Value& rule, int roundingDigits) {
-    const int value = rule.isNull() ? 0 : rule.toInt();
-    return value == 0 ? roundingDigits : value - 1;
-}
-
 }  // namespace
 
 double OrderLinePrice(jet::Database& database, std::int32_t productId) {
@@ -110,7 +104,7 @@ std::int32_t WriteOrderDocument(jet::Database& database,
     const int roundingDigits = StoredRoundingDigits();
     for (const Total& total : totals) {
         const double quantity = std::abs(RoundByRule(
-            total.quantity, LineDecimals(total.rule, roundingDigits), roundingDigits));
+            total.quantity, RuleDecimals(total.rule, roundingDigits), roundingDigits));
         lines.AddNew();
         lines.setValue(QStringLiteral("id_product"), total.productId);
         lines.setValue(QStringLiteral("id_orders"), orderId);
