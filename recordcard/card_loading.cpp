@@ -72,11 +72,9 @@ LoadOutcome LoadRecordCard(jet::Database& database, RecordCardState& state,
     state.isLoading = true;
     state.vitaminAmounts.reset();
     state.vitaminsUnread = false;
-    state.result = RecordCardResult{};
+    state.result = UnconfirmedResult(request);
+    // The save's steps see the row the card opened with until the row is written.
     state.result.savedId = state.recordId;
-    state.result.masterRowId = request.masterRowId;
-    state.result.ownerId = request.ownerId;
-    state.result.filterValue = request.filterValue;
     state.isModified = state.copy;
     if (state.recordId == 0) {
         state.recipeLineIsComment = false;

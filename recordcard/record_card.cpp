@@ -45,10 +45,7 @@ void ShowSearchCard(bool rebuild) {
 }  // namespace
 
 RecordCardResult OpenRecordCard(jet::Database& database, const RecordCardRequest& request) {
-    RecordCardResult unconfirmed;
-    unconfirmed.masterRowId = request.masterRowId;
-    unconfirmed.ownerId = request.ownerId;
-    unconfirmed.filterValue = request.filterValue;
+    const RecordCardResult unconfirmed = UnconfirmedResult(request);
     if (request.action == RecordCardAction::Search) {
         PublishRequest(request);
         ShowSearchCard(false);

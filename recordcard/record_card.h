@@ -14,8 +14,8 @@
 // "frmSD1.Search".
 
 // Shows the card of `request` modally and returns what it saved; the hand-back values are left
-// as they were. A row that is gone is reported and gives no card. A search request shows the search card without waiting and
-// returns an unconfirmed result.
+// as they were. A row that is gone is reported and gives no card. A search request shows the
+// search card without waiting and returns an unconfirmed result.
 RecordCardResult OpenRecordCard(jet::Database& database, const RecordCardRequest& request);
 
 // OpenRecordCard for the request the hand-over values describe, whose CardContext it empties;

@@ -39,6 +39,14 @@ void PublishRequest(const RecordCardRequest& request) {
     CurrentDocumentId = request.documentId;
 }
 
+RecordCardResult UnconfirmedResult(const RecordCardRequest& request) {
+    RecordCardResult result;
+    result.masterRowId = request.masterRowId;
+    result.ownerId = request.ownerId;
+    result.filterValue = request.filterValue;
+    return result;
+}
+
 void PublishResult(const RecordCardResult& result) {
     DialogConfirmed = result.confirmed ? -1 : 0;
     if (!result.confirmed) {

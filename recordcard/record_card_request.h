@@ -55,6 +55,9 @@ struct RecordCardResult {
     std::vector<double> recalculatedComposition;
 };
 
+// What a card gives back until a save commits: nothing saved, and the ids it was given.
+RecordCardResult UnconfirmedResult(const RecordCardRequest& request);
+
 // The request that the hand-over values describe (as a caller of the menu command "frmSD1"
 // left them).
 RecordCardRequest RequestFromHandOvers();

@@ -61,6 +61,16 @@ protected:
         ASSERT_NE(edit, nullptr) << "row " << i;
         edit->setText(text);
     }
+    // Chooses the item of `id` in the drop-down list of row `i`, as a choice from the list leaves
+    // the box.
+    static void ChooseIn(frmSD1& card, int i, int id) {
+        auto* box = qobject_cast<QComboBox*>(card.FieldControl(i));
+        ASSERT_NE(box, nullptr) << "row " << i;
+        const int index = box->findData(id);
+        ASSERT_GE(index, 0) << "row " << i << " id " << id;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
 };
 
 TEST_F(RecordCardRequestTest, AddEditAndCancelReturnTheSavedRowAndTheConfirmation) {
@@ -108,13 +118,7 @@ TEST_F(RecordCardRequestTest, OwnerComesFromTheRequestAndTheHandBackFromTheSave)
         {.mode = ref_mode::Outputs, .action = RecordCardAction::Add, .ownerId = 11},
         [](frmSD1& card) {
             EXPECT_EQ(card.state().fields[0].selectedId(), 11) << "the request's owner is chosen";
-            auto* types = qobject_cast<QComboBox*>(card.FieldControl(1));
-            ASSERT_NE(types, nullptr);
-            const int nursery = types->findData(1);
-            ASSERT_GE(nursery, 0);
-            // As a choice from the drop-down list leaves the box.
-            types->setCurrentIndex(nursery);
-            emit types->activated(nursery);
+            ChooseIn(card, 1, 1);  // the nursery
             TypeInto(card, 2, QStringLiteral("180"));
             card.okButton()->click();
         });
@@ -154,12 +158,7 @@ TEST_F(RecordCardRequestTest, MenuCommandPublishesOnlyWhatWasSaved) {
         [this](frmSD1& card) {
             TypeInto(card, 0, QStringLiteral("Школа"));
             TypeInto(card, 1, QStringLiteral("Ш"));
-            auto* menuTypes = qobject_cast<QComboBox*>(card.FieldControl(3));
-            ASSERT_NE(menuTypes, nullptr);
-            const int first = menuTypes->findData(1);
-            ASSERT_GE(first, 0);
-            menuTypes->setCurrentIndex(first);
-            emit menuTypes->activated(first);
+            ChooseIn(card, 3, 1);  // the first type of menu
             presenter().QueueAnswer(ui::Answer::Yes);  // copy the outputs
             card.okButton()->click();
             EXPECT_TRUE(card.isVisible()) << "no type of eaters was chosen";
