@@ -4,6 +4,7 @@
 #include "app/qt_translation.h"
 #include "app/startup.h"
 #include "common/screen_presenter.h"
+#include "platform/locale/numeric_locale.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 
@@ -22,6 +23,7 @@ bool AnyWindowVisible() {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     QApplication::setApplicationName(settings::ApplicationKey());
     InstallQtTranslation();
     UseRussianLocale();

@@ -14,6 +14,7 @@
 #include "common/app_database.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
+#include "platform/locale/numeric_locale.h"
 
 // A collection of realistic size: 300 technology cards nested up to four levels, 500
 // products, 2,000 lots, 20,000 expense and write-off lines. Each calculation is timed through
@@ -239,6 +240,7 @@ BENCHMARK(BM_LotBalance_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Collection();
     benchmark::RunSpecifiedBenchmarks();

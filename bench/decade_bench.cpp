@@ -30,6 +30,7 @@
 #include "db/open_database.h"
 #include "db/startup_repair.h"
 #include "platform/jet/database.h"
+#include "platform/locale/numeric_locale.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_load.h"
 #include "requirement/working_copy.h"
@@ -704,6 +705,7 @@ int main(int argc, char** argv) {
     // The recalculation reloads open windows; there are none on this platform.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     File();
     benchmark::RunSpecifiedBenchmarks();

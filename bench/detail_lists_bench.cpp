@@ -12,6 +12,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
 #include "calc/requirement_receipt_cost.h"
+#include "platform/locale/numeric_locale.h"
 #include "reference/detail_dish_composition.h"
 #include "reference/detail_lots.h"
 #include "reference/list_layout.h"
@@ -262,6 +263,7 @@ BENCHMARK(BM_StockLots_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Collection();
     benchmark::RunSpecifiedBenchmarks();

@@ -20,6 +20,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/statistics.h"
 #include "platform/jet/value.h"
+#include "platform/locale/numeric_locale.h"
 #include "requirement/batch_recalculation.h"
 #include "calc/expense_walk.h"
 #include "requirement/requirement_expense.h"
@@ -530,6 +531,7 @@ BENCHMARK(BM_MonthRecalc_HandWrittenSqlite)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Store();
     benchmark::RunSpecifiedBenchmarks();

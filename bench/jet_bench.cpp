@@ -10,6 +10,7 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/translator.h"
+#include "platform/locale/numeric_locale.h"
 
 // The same statements through the database layer and straight through SQLite on the layer's
 // own connection. Repeated statements must cost the layer little more than SQLite itself
@@ -295,6 +296,7 @@ BENCHMARK(BM_FreshLookupLayer);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Data();
     benchmark::RunSpecifiedBenchmarks();

@@ -19,6 +19,7 @@
 #include "db/new_database_without_windows.h"
 #include "packages/shipped_fill.h"
 #include "platform/jet/functions_sqlite.h"
+#include "platform/locale/numeric_locale.h"
 
 namespace {
 
@@ -353,6 +354,7 @@ BENCHMARK(BM_SameFileByPlainSql)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

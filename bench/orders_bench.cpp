@@ -15,6 +15,7 @@
 #include "db/open_database.h"
 #include "orders/order_run.h"
 #include "platform/jet/database.h"
+#include "platform/locale/numeric_locale.h"
 
 // One automatic order run of a kindergarten of realistic size: two menu types of five days
 // with three types of eaters each, ten dishes a day out of 100 cards of eight products, 500
@@ -320,6 +321,7 @@ BENCHMARK(BM_OrderRun_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Kindergarten();
     benchmark::RunSpecifiedBenchmarks();

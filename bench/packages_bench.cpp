@@ -14,6 +14,7 @@
 #include "packages/reference_archive.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
+#include "platform/locale/numeric_locale.h"
 
 // The fill of a new database from the shipped reference archive, and the import of a products
 // package of 10,000 products, each against writing the same rows with plain SQL inserts in one
@@ -225,6 +226,7 @@ BENCHMARK(BM_ProductsByPlainInserts)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -26,6 +26,7 @@
 #include "planmenu/tablet_stats.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
+#include "platform/locale/numeric_locale.h"
 
 // The dishes of one planned day with their outputs for 8 types of eaters, as the plan-menu
 // window's list view shows them (6 meals of 5 dishes, 200 cards with 8 outputs each), against
@@ -744,6 +745,7 @@ BENCHMARK(BM_SummaryWithCostsAndVitamins_HandWrittenSqlite)->Unit(benchmark::kMi
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,6 +13,7 @@
 #include "common/shared_state.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
+#include "platform/locale/numeric_locale.h"
 #include "recordcard/field_layout.h"
 #include "recordcard/record_checks.h"
 
@@ -211,6 +212,7 @@ BENCHMARK(BM_WriteOffLineStock_HandWrittenSqlite)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Collection();
     benchmark::RunSpecifiedBenchmarks();

@@ -12,6 +12,7 @@
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
+#include "platform/locale/numeric_locale.h"
 #include "recordcard/card_loading.h"
 
 // Opening the record card on a collection of realistic size: a product card (mode 12) with
@@ -254,6 +255,7 @@ BENCHMARK(BM_ExpenseRowCardBySqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     QTemporaryDir settingsFolder;
     qputenv("NUTRICON_HOME", settingsFolder.filePath("home").toUtf8());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.filePath("config"));

@@ -13,6 +13,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
+#include "platform/locale/numeric_locale.h"
 #include "platform/sheet/workbook.h"
 #include "refedit/deletion_engine.h"
 #include "refedit/import_rows.h"
@@ -485,6 +486,7 @@ BENCHMARK(BM_SupplierImport_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Base();
     benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,7 @@
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
+#include "platform/locale/numeric_locale.h"
 #include "reference/list_layout.h"
 #include "reference/master_rows.h"
 #include "reference/master_sources.h"
@@ -283,6 +284,7 @@ BENCHMARK(BM_Receipts_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Collection();
     benchmark::RunSpecifiedBenchmarks();

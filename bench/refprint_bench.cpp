@@ -19,6 +19,7 @@
 #include "common/app_database.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
+#include "platform/locale/numeric_locale.h"
 #include "platform/sheet/workbook.h"
 #include "refprint/product_sheet.h"
 #include "refprint/vitamin_journal_fill.h"
@@ -384,6 +385,7 @@ BENCHMARK(BM_VitaminJournalFill_HandWrittenSqlite)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Collection();
     benchmark::RunSpecifiedBenchmarks();

@@ -21,6 +21,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/statistics.h"
 #include "platform/jet/value.h"
+#include "platform/locale/numeric_locale.h"
 #include "requirement/balance_refresh.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_commit.h"
@@ -584,6 +585,7 @@ BENCHMARK(BM_ActivationAndSum_Program)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Master();
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "platform/locale/numeric_locale.h"
 #include "platform/settings/settings.h"
 
 // Settings are read on every window's start; this keeps an eye on what one read costs.
@@ -19,6 +20,7 @@ BENCHMARK(BM_ReadSetting);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

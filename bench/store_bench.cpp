@@ -15,6 +15,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/statistics.h"
 #include "platform/jet/value.h"
+#include "platform/locale/numeric_locale.h"
 #include "store/document_layouts.h"
 #include "store/document_rows.h"
 
@@ -412,6 +413,7 @@ BENCHMARK(BM_ExpiredLots_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     benchmark::Initialize(&argc, argv);
     Store();
     benchmark::RunSpecifiedBenchmarks();

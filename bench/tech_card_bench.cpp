@@ -11,6 +11,7 @@
 #include "common/app_database.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
+#include "platform/locale/numeric_locale.h"
 
 // The technology card editor on a card of realistic size: 40 lines, 6 of them nested dishes of
 // 10 lines each, outputs for 8 types of eaters, and 30 vitamins shown on cards. Both lists and
@@ -230,6 +231,7 @@ BENCHMARK(BM_TechCardSaveBySqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     QTemporaryDir settingsFolder;
     qputenv("NUTRICON_HOME", settingsFolder.filePath("home").toUtf8());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.filePath("config"));

@@ -43,7 +43,8 @@ function(nutricon_library name)
 endfunction()
 
 # nutricon_test(<name> SOURCES ... DEPENDS ...): a GoogleTest executable run by ctest,
-# windows on Qt's offscreen platform.
+# windows on Qt's offscreen platform (the locale is the runner's: tools/test runs the suite under
+# the users' own, ru_RU.UTF-8).
 # The code under test keeps the build's optimization; the test code itself is compiled
 # without it and a few files to a unit (it is mostly assertions, which optimizing only slows
 # down), over a precompiled header that holds GoogleTest as well (tests/CMakeLists.txt).

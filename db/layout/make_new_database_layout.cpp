@@ -21,6 +21,7 @@
 #include "common/message_box.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
+#include "platform/locale/numeric_locale.h"
 
 namespace {
 
@@ -225,6 +226,7 @@ int Fail(const QString& text) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2) {
         return Fail(QStringLiteral("usage: make_new_database_layout OUTPUT.cpp"));

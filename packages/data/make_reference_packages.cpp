@@ -26,6 +26,7 @@
 
 #include "packages/norm_group_names.h"
 #include "platform/archive/zip_entries.h"
+#include "platform/locale/numeric_locale.h"
 
 namespace {
 
@@ -658,6 +659,7 @@ bool WriteArchive(const QString& path, const std::map<QString, QByteArray>& entr
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
         std::fputs("usage: make_reference_packages SOURCE_FOLDER ARCHIVE\n", stderr);

@@ -1,9 +1,11 @@
 #include "platform/jet/value.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/jet/error.h"
 #include "platform/jet/error_texts.h"
@@ -14,8 +16,46 @@ namespace jet {
 
 namespace {
 
-double ParsedDouble(const std::string& text) {
-    return std::strtod(text.c_str(), nullptr);
+// The power of ten of the leading digit of "digits[.digits][e[sign]digits]": above 0 the
+// number is large, below it small.
+long long DecimalOrder(std::string_view digits) {
+    const std::size_t mantissaEnd = std::min(digits.find_first_of("eE"), digits.size());
+    const std::size_t point = std::min(digits.find('.'), mantissaEnd);
+    const std::size_t first = digits.find_first_not_of("0.");
+    long long order = 0;
+    if (first < mantissaEnd) {
+        order = first < point ? static_cast<long long>(point - first - 1)
+                              : -static_cast<long long>(first - point);
+    }
+    if (mantissaEnd < digits.size()) {
+        std::size_t i = mantissaEnd + 1;
+        const bool negative = i < digits.size() && digits[i] == '-';
+        if (i < digits.size() && (digits[i] == '-' || digits[i] == '+')) {
+            ++i;
+        }
+        long long exponent = 0;
+        for (; i < digits.size() && exponent < 1'000'000'000; ++i) {
+            exponent = exponent * 10 + (digits[i] - '0');
+        }
+        order += negative ? -exponent : exponent;
+    }
+    return order;
+}
+
+// Reads a number that ReadDecimal or the rounding wrote ("-12.5e3") without the C library's
+// locale: under a locale with a decimal comma strtod stops at the point. Past the range of a
+// double the result is infinite, below it zero, each with the number's sign, as strtod gives.
+double ParsedDouble(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    double number = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), number).ec ==
+        std::errc::result_out_of_range) {
+        number = DecimalOrder(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -number : number;
 }
 
 bool IsBlank(QChar c) {

@@ -1,4 +1,93 @@
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+
 #include "tests/packages/shipped_database.h"
+
+namespace {
+
+// Every number of every table of the file, named by its table, row and column, but for the
+// clock time the sample receipt was made at.
+QStringList NumbersOf(const QString& path) {
+    QStringList numbers;
+    sqlite3* file = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(file);
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return numbers;
+    }
+    const auto rows = [&](const QString& sql, const auto& each) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(file, sql.toUtf8().constData(), -1, &statement, nullptr) !=
+            SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(file);
+        }
+        while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+            each(statement);
+        }
+        sqlite3_finalize(statement);
+    };
+    QStringList tables;
+    rows(QStringLiteral("select name from sqlite_master where type='table' order by name"),
+         [&](sqlite3_stmt* row) {
+             tables << QString::fromUtf8(
+                 reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+         });
+    for (const QString& table : tables) {
+        int index = 0;
+        rows(QStringLiteral("select * from \"%1\" order by rowid").arg(table),
+             [&](sqlite3_stmt* row) {
+                 for (int c = 0; c < sqlite3_column_count(row); ++c) {
+                     const int type = sqlite3_column_type(row, c);
+                     const QString column = QString::fromUtf8(sqlite3_column_name(row, c));
+                     if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) &&
+                         column != QStringLiteral("rtime")) {
+                         numbers << QStringLiteral("%1[%2].%3=%4")
+                                        .arg(table)
+                                        .arg(index)
+                                        .arg(column)
+                                        .arg(sqlite3_column_double(row, c), 0, 'g', 17);
+                     }
+                 }
+                 ++index;
+             });
+    }
+    sqlite3_close(file);
+    return numbers;
+}
+
+}  // namespace
+
+// On a Russian desktop the C library writes and reads numbers with a comma: the tool, as a
+// first start, makes the very figures there that it makes under the C locale.
+TEST_F(ShippedDatabaseTest, ANewDatabaseHoldsTheSameFiguresUnderTheRussianLocale) {
+    locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", nullptr);
+    ASSERT_NE(russian, nullptr) << "the locale ru_RU.UTF-8 is missing (tools/setup makes it)";
+    freelocale(russian);
+    const QString underC = scratchPath("c.mdb");
+    const QString underRussian = scratchPath("ru.mdb");
+    ASSERT_FALSE(MakeShippedDatabase(underC, "C.UTF-8").isEmpty());
+    ASSERT_FALSE(MakeShippedDatabase(underRussian, "ru_RU.UTF-8").isEmpty());
+    const QStringList numbers = NumbersOf(underC);
+    // The shipped figures have fractions (milk's fat 3,27 g, a norm of 0,3): they are there.
+    const auto fractional = std::count_if(numbers.begin(), numbers.end(), [](const QString& n) {
+        const double value = n.section(u'=', -1).toDouble();
+        return value != std::floor(value);
+    });
+    EXPECT_GT(fractional, 1000);
+    const QStringList russianNumbers = NumbersOf(underRussian);
+    ASSERT_EQ(russianNumbers.size(), numbers.size());
+    QStringList differing;
+    for (qsizetype i = 0; i < numbers.size() && differing.size() < 10; ++i) {
+        if (russianNumbers[i] != numbers[i]) {
+            differing << numbers[i] + QStringLiteral(" / ") + russianNumbers[i];
+        }
+    }
+    EXPECT_EQ(differing, QStringList());
+}
 
 TEST_F(ShippedDatabaseTest, ToolMakesANewDatabaseFilledFromTheShippedArchive) {
     const QString path = scratchPath("новая.mdb");

@@ -47,15 +47,22 @@ inline std::vector<QMap<QString, QString>> ReadSource(const QString& name) {
 // A new database made by the tool from the shipped archive, as a first start makes it.
 class ShippedDatabaseTest : public DatabaseTest {
 protected:
-    // Makes the database at `path`; what the tool printed, or an empty text after a failure
-    // (then reported).
-    QString MakeShippedDatabase(const QString& path) {
+    // Makes the database at `path`, the tool run under `locale` when one is named; what the
+    // tool printed, or an empty text after a failure (then reported).
+    QString MakeShippedDatabase(const QString& path, const QString& locale = {}) {
+        const QString archive = programFolder() + "/Примеры/Блюда детского сада.zip";
         if (!QDir(programFolder()).mkpath("Примеры") ||
-            !QFile::copy(REFERENCE_ARCHIVE, programFolder() + "/Примеры/Блюда детского сада.zip")) {
+            (!QFile::exists(archive) && !QFile::copy(REFERENCE_ARCHIVE, archive))) {
             ADD_FAILURE() << "the shipped archive cannot be put in place";
             return {};
         }
         QProcess tool;
+        if (!locale.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("LANG", locale);
+            environment.insert("LC_ALL", locale);
+            tool.setProcessEnvironment(environment);
+        }
         tool.start(JETSQL_PATH, {"--new-database", path});
         if (!tool.waitForFinished(120000) || tool.exitCode() != 0) {
             ADD_FAILURE() << tool.readAllStandardOutput().toStdString()

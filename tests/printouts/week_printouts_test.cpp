@@ -1,7 +1,11 @@
+#include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
+#include "platform/sheet/zip_archive.h"
 #include "tests/printouts/week_printouts.h"
+#include "tests/support/office_pdf.h"
 
 namespace {
 
@@ -69,6 +73,116 @@ TEST_F(WeekPrintoutsTest, TheReferenceBooksAndJournalsReadWhole) {
 
 TEST_F(WeekPrintoutsTest, TheAnalysesReadWhole) {
     ExpectEachFits(AnalysisPrintouts());
+}
+
+// The printouts the locale test makes: numbers in cells, column widths, row heights, margins.
+std::vector<Printout> LocalePrintouts() {
+    return {RequirementPrintouts().front(), StoreDocuments().front()};
+}
+
+// Where a Russian desktop's C library writes numbers with a comma, the program writes the same
+// workbooks as under the C locale, and another spreadsheet program reads the same numbers from
+// them. The printouts are made by this very test program started under each locale: it makes
+// them into the folder NUTRICON_PRINTOUT_INTO names and does nothing else.
+TEST_F(WeekPrintoutsTest, APrintoutIsTheSameWorkbookUnderTheRussianLocale) {
+    const QString into = qEnvironmentVariable("NUTRICON_PRINTOUT_INTO");
+    if (!into.isEmpty()) {
+        for (const Printout& printout : LocalePrintouts()) {
+            const QString file = Make(printout);
+            ASSERT_TRUE(QFile::copy(file, into + u'/' + QFileInfo(file).fileName()));
+        }
+        return;
+    }
+    locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", nullptr);
+    ASSERT_NE(russian, nullptr) << "the locale ru_RU.UTF-8 is missing (tools/setup makes it)";
+    freelocale(russian);
+    const auto makeUnder = [&](const QString& locale) {
+        const QString folder = scratchPath(locale);
+        QDir().mkpath(folder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), locale);
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        environment.insert(QStringLiteral("NUTRICON_PRINTOUT_INTO"), folder);
+        QProcess test;
+        test.setProcessEnvironment(environment);
+        test.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=WeekPrintoutsTest."
+                                   "APrintoutIsTheSameWorkbookUnderTheRussianLocale")});
+        EXPECT_TRUE(test.waitForFinished(300000) && test.exitCode() == 0)
+            << test.readAll().toStdString();
+        QStringList files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+            files << folder + u'/' + name;
+        }
+        return files;
+    };
+    const QStringList underC = makeUnder(QStringLiteral("C.UTF-8"));
+    const QStringList underRussian = makeUnder(QStringLiteral("ru_RU.UTF-8"));
+    ASSERT_EQ(underC.size(), static_cast<qsizetype>(LocalePrintouts().size()));
+    ASSERT_EQ(underRussian.size(), underC.size());
+    for (qsizetype i = 0; i < underC.size(); ++i) {
+        SCOPED_TRACE(underC[i].toStdString());
+        std::map<QString, QByteArray> expected;
+        std::map<QString, QByteArray> written;
+        QString error;
+        ASSERT_TRUE(sheet::ReadZipEntries(underC[i], &expected, &error)) << error.toStdString();
+        ASSERT_TRUE(sheet::ReadZipEntries(underRussian[i], &written, &error))
+            << error.toStdString();
+        // The time the workbook was made differs, and only it.
+        expected.erase(QStringLiteral("docProps/core.xml"));
+        written.erase(QStringLiteral("docProps/core.xml"));
+        EXPECT_TRUE(written == expected);
+        EXPECT_FALSE(written[QStringLiteral("xl/worksheets/sheet1.xml")].contains("<v>0,"));
+    }
+
+    // Another spreadsheet program reads each number of the first sheet as this program does.
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    const QString file = underRussian.front();
+    const QString csvFolder = scratchPath(QStringLiteral("csv"));
+    QProcess convert;
+    convert.start(office,
+                  {QStringLiteral("--headless"),
+                   QStringLiteral("-env:UserInstallation=file://") + scratchPath("office"),
+                   QStringLiteral("--convert-to"),
+                   // Semicolons between fields, UTF-8, numbers in full (with the decimal
+                   // separator of the office program's own locale).
+                   QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,"
+                                  "false,false"),
+                   QStringLiteral("--outdir"), csvFolder, file});
+    ASSERT_TRUE(convert.waitForFinished(600000) && convert.exitCode() == 0)
+        << convert.readAllStandardError().toStdString();
+    QFile csv(csvFolder + u'/' + QFileInfo(file).completeBaseName() + QStringLiteral(".csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(u'\n');
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(file));
+    const sheet::Worksheet ws = book.Worksheets(1);
+    int fractions = 0;
+    QStringList differing;
+    for (int r = 1; r <= ws.LastCell().row() && r <= lines.size(); ++r) {
+        const QStringList fields = lines[r - 1].split(u';');
+        for (int c = 1; c <= ws.LastCell().column() && c <= fields.size(); ++c) {
+            const sheet::CellValue value = ws.Cells(r, c).value();
+            if (!value.isNumber() || value.isDate()) {
+                continue;
+            }
+            fractions += value.number() != std::floor(value.number()) ? 1 : 0;
+            bool read = false;
+            const double office = QString(fields[c - 1]).replace(u',', u'.').toDouble(&read);
+            if (!read || std::fabs(office - value.number()) > 1e-9 * std::fabs(value.number())) {
+                differing << QStringLiteral("R%1C%2 %3 / %4")
+                                 .arg(r)
+                                 .arg(c)
+                                 .arg(value.number(), 0, 'g', 17)
+                                 .arg(fields[c - 1]);
+            }
+        }
+    }
+    EXPECT_GT(fractions, 10);
+    EXPECT_EQ(differing.mid(0, 10), QStringList());
 }
 
 // Another spreadsheet program prints each of them on the pages it needs, no page holding only a

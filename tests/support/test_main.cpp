@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/locale/numeric_locale.h"
 #include "platform/shell/open_document.h"
 
 // Tests run inside a QApplication (on the offscreen platform under ctest) so that windows,
@@ -10,9 +11,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The printouts' expected sizes are measured in the faces tools/setup installs: the tests,
+    // and the office program they start, see only those, whatever else the machine has.
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) {
+        qputenv("FONTCONFIG_FILE", NUTRICON_SOURCE_DIR "/tests/support/fonts.conf");
+    }
     // No test waits on a desktop secret store: passwords of outside services go to the settings.
     qputenv("NUTRICON_SECRET_STORE", "settings");
     QApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     QApplication::setApplicationName(QStringLiteral("nutricon"));
     // Nothing a test saves may start a program on the desktop.
     shell::SetDesktopOpeningEnabled(false);

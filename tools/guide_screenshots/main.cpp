@@ -15,6 +15,7 @@
 #include "app/new_database_windows.h"
 #include "app/qt_translation.h"
 #include "app/startup.h"
+#include "platform/locale/numeric_locale.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 #include "tools/guide_screenshots/guide_presenter.h"
@@ -24,6 +25,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     QApplication::setApplicationName(settings::ApplicationKey());
     InstallQtTranslation();
     UseRussianLocale();

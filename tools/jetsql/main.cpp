@@ -24,6 +24,7 @@
 #include "packages/shipped_fill.h"
 #include "platform/jet/database.h"
 #include "platform/jet/translator.h"
+#include "platform/locale/numeric_locale.h"
 #include "requirement/sample_documents.h"
 
 namespace {
@@ -81,6 +82,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (!arguments.isEmpty() && arguments.front() == QLatin1String("--new-database")) {
         if (arguments.size() != 2) {

@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "platform/locale/numeric_locale.h"
 #include "platform/sheet/template_description.h"
 #include "platform/sheet/workbook.h"
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    numeric_locale::KeepCNumbers();
     const QStringList arguments = QCoreApplication::arguments();
     QTextStream errors(stderr);
     if (arguments.size() != 3) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/jet/error.h"
 #include "platform/jet/value.h"
@@ -52,6 +55,34 @@ TEST(ValTest, ANumberPastTheRangeOfADoubleIsAnOverflow) {
     } catch (const Error& error) {
         EXPECT_EQ(error.number(), kOverflow);
     }
+}
+
+// Under a locale with a decimal comma the C library stops reading "12.5" at the point: the
+// layer reads numbers without it, whatever the process's numeric locale is.
+TEST(ValTest, ReadsAlikeUnderALocaleWithADecimalComma) {
+    const auto reads = [] {
+        std::vector<double> read;
+        for (const char* text : {"12.5", "0.046", "-3.25e2", "1e-400", "-4.9e-324", "1e-320",
+                                 "0.000000000000000000000000000000000000000000000001"}) {
+            read.push_back(Val(QString::fromUtf8(text)));
+        }
+        read.push_back(ValLocal(QStringLiteral("27,5 г")));
+        read.push_back(Value(QStringLiteral("12,5")).cdbl());
+        read.push_back(Value(QStringLiteral("0.25")).toDouble());
+        double parsed = 0;
+        read.push_back(ParseNumber(QStringLiteral("3.27"), &parsed) ? parsed : -1);
+        read.push_back(RoundHalfEven(2.675, 2));
+        return read;
+    };
+    const std::vector<double> expected = {12.5,   0.046, -325, 0,    -4.9e-324, 1e-320, 1e-48,
+                                          27.5,   12.5,  0.25, 3.27, 2.68};
+    EXPECT_EQ(reads(), expected);
+    const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"), nullptr)
+        << "the locale ru_RU.UTF-8 is missing (tools/setup makes it)";
+    const std::vector<double> underComma = reads();
+    std::setlocale(LC_NUMERIC, kept.c_str());
+    EXPECT_EQ(underComma, expected);
 }
 
 TEST(RoundHalfEvenTest, RoundsTheDecimalFormHalvesToEven) {
