@@ -10,12 +10,14 @@
 #include "db/open_database.h"
 #include "platform/archive/zip_writer.h"
 #include "platform/jet/database.h"
+#include "platform/jet/file_check.h"
+#include "platform/jet/sqlite_errors.h"
 #include "platform/shell/durable_file.h"
 
 namespace {
 
 QString LastError(sqlite3* connection) {
-    return QString::fromUtf8(sqlite3_errmsg(connection));
+    return jet::FailureText(connection, sqlite3_errcode(connection));
 }
 
 // Copies the whole of `from` into `to` in one step; the destination changes all at once or
@@ -29,32 +31,10 @@ bool Backup(sqlite3* to, sqlite3* from, QString& error) {
     const int step = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     if (step != SQLITE_DONE) {
-        error = QString::fromUtf8(sqlite3_errstr(step));
+        error = jet::FailureText(to, step);
         return false;
     }
     return true;
-}
-
-QStringList IntegrityProblemsOf(sqlite3* connection) {
-    QStringList problems;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, "PRAGMA integrity_check", -1, &statement, nullptr) !=
-        SQLITE_OK) {
-        return {LastError(connection)};
-    }
-    int result = SQLITE_ROW;
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        const QString line =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        if (line != QLatin1String("ok")) {
-            problems.append(line);
-        }
-    }
-    if (result != SQLITE_DONE) {
-        problems.append(LastError(connection));
-    }
-    sqlite3_finalize(statement);
-    return problems;
 }
 
 bool Exec(sqlite3* connection, const QString& sql, QString& error) {
@@ -63,8 +43,8 @@ bool Exec(sqlite3* connection, const QString& sql, QString& error) {
         SQLITE_OK) {
         return true;
     }
-    error = QString::fromUtf8(message ? message : sqlite3_errmsg(connection));
     sqlite3_free(message);
+    error = LastError(connection);
     return false;
 }
 
@@ -287,19 +267,26 @@ namespace {
 
 // A copy of the database file `source` at `copyPath`, taken page by page by SQLite itself so a
 // file of any schema copies; the source is only read.
-bool CopySourceFile(const QString& source, const QString& copyPath, QString& error) {
+// `sourceDamaged` tells a source that is no sound database from a copy that could not be
+// written (a full disk beside the working file).
+bool CopySourceFile(const QString& source, const QString& copyPath, QString& error,
+                    bool& sourceDamaged) {
     sqlite3* from = nullptr;
     sqlite3* to = nullptr;
+    sourceDamaged = false;
     bool ok = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY,
                               nullptr) == SQLITE_OK;
     if (!ok) {
         error = LastError(from);
+        sourceDamaged = true;
     } else if (sqlite3_open_v2(QFile::encodeName(copyPath).constData(), &to,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = LastError(to);
         ok = false;
     } else {
         ok = Backup(to, from, error);
+        const int failure = sqlite3_errcode(to) & 0xff;
+        sourceDamaged = !ok && (failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB);
     }
     sqlite3_close(to);
     sqlite3_close(from);
@@ -312,7 +299,7 @@ bool CopySourceFile(const QString& source, const QString& copyPath, QString& err
 QStringList IntegrityProblemsOfCopy(const QString& path, const QString& chosen) {
     try {
         std::unique_ptr<jet::Database> database = jet::Database::Open(path);
-        return IntegrityProblemsOf(database->handle());
+        return jet::DamageFindings(*database, jet::FileCheck::Full);
     } catch (const std::exception& failure) {
         return {QString::fromUtf8(failure.what()).replace(path, chosen)};
     }
@@ -347,9 +334,11 @@ bool RestoreDatabaseFrom(std::unique_ptr<jet::Database>& database, const QString
         QFile::remove(copy);
         QFile::remove(copy + QStringLiteral("-journal"));
     };
-    if (!CopySourceFile(source, copy, error)) {
-        error = QStringLiteral("Файл %1 поврежден или не является базой данных: %2")
-                    .arg(source, error);
+    if (bool sourceDamaged = false; !CopySourceFile(source, copy, error, sourceDamaged)) {
+        error = sourceDamaged
+                    ? QStringLiteral("Файл %1 поврежден или не является базой данных.").arg(source)
+                    : QStringLiteral("Не удалось скопировать файл %1 в папку базы данных: %2")
+                          .arg(source, error);
         removeCopy();
         return false;
     }
@@ -390,5 +379,5 @@ bool RestoreDatabaseFrom(std::unique_ptr<jet::Database>& database, const QString
 }
 
 QStringList IntegrityProblems(jet::Database& database) {
-    return IntegrityProblemsOf(database.handle());
+    return jet::DamageFindings(database, jet::FileCheck::Full);
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include "app/file_gone_offer.h"
 #include "app/frm_login.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
@@ -138,6 +139,7 @@ StartupOutcome Main(NewDatabaseFrontEnd& newDatabaseWindows) {
                                                  settings::ProgramPath(QStringLiteral("nutk.mdb")));
     });
     FirstPhaseStep([] { InstallMainWindowPort(); });
+    FirstPhaseStep([] { InstallFileGoneOffer(); });
     FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { InstallRecordSaveChoosers(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });

@@ -17,9 +17,12 @@
 #include "db/user_passwords.h"
 #include "db/yes_no_fields.h"
 #include "platform/jet/database.h"
+#include "platform/jet/file_check.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/statistics.h"
 #include "platform/jet/tabledefs.h"
+#include "platform/settings/program_folder.h"
+#include "platform/shell/open_document.h"
 
 namespace {
 
@@ -155,6 +158,26 @@ void ShowOpenFailure(const QString& path, const std::exception& error) {
     }
 }
 
+// Says that the file is damaged and that nothing is written to it, and offers the folder of the
+// archive copies to restore from; the check's findings follow for support.
+void ShowDamagedFile(const QString& path, const QStringList& findings) {
+    const QString archive = settings::ProgramPath(QStringLiteral("Архив"));
+    const ui::Answer answer = ui::MsgBox(
+        QStringLiteral("Файл базы данных %1 поврежден. Программа не записывает в поврежденный "
+                       "файл, чтобы уцелевшие данные остались как есть.\n\nВосстановите базу "
+                       "данных из архивной копии: копии хранятся в папке %2. Распакуйте "
+                       "последнюю копию и поставьте ее на место этого файла, а поврежденный "
+                       "файл сохраните отдельно для технической поддержки.\n\nОткрыть папку с "
+                       "архивными копиями?\n\nРезультат проверки файла: %3")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(archive),
+                 findings.mid(0, 3).join(QStringLiteral("; "))),
+        ui::Icon::Critical, ui::Buttons::YesNo);
+    if (answer == ui::Answer::Yes) {
+        QDir().mkpath(archive);
+        shell::OpenDocument(archive);
+    }
+}
+
 // Open mode on a file already open: the version check, the passes and the stored version.
 bool UpgradeOpenFile(jet::Database& database) {
     const bool newer = CheckFileVersion(database);
@@ -218,6 +241,13 @@ bool OpenAndUpgradeFile(const QString& path) {
         database = jet::Database::Open(path);
     } catch (const std::exception& error) {
         ShowOpenFailure(path, error);
+        return false;
+    }
+    // Before anything writes: the upgrade pass would write into damaged pages, and the damage
+    // would show later, in whichever window reads them, and go into every archive copy.
+    if (const QStringList findings = jet::DamageFindings(*database, jet::FileCheck::Quick);
+        !findings.isEmpty()) {
+        ShowDamagedFile(path, findings);
         return false;
     }
     return UpgradeOpenFile(*database);

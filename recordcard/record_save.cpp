@@ -185,8 +185,7 @@ SaveCheck WriteRow(SaveRun& run, bool checkAndWriteFields) {
 void ShowSaveError(const jet::Error& error) {
     ui::MsgBox(QStringLiteral("Возникла ошибка при сохранении данных. Проверьте, изменились ли "
                               "данные в справочнике. Ошибка: ") +
-                   QString::number(error.number()) + QLatin1Char(' ') +
-                   QString::fromUtf8(error.what()),
+                   QString::number(error.number()) + QLatin1Char(' ') + error.description(),
                ui::Icon::Warning);
 }
 

@@ -38,6 +38,15 @@ bool StatisticsOutgrown(std::int64_t rows, std::int64_t analysed) {
     return larger >= 100 && larger > 10 * smaller;
 }
 
+// A file deleted or moved while open takes no more commits: the exclusive lock keeps its
+// journal open, so SQLite would go on writing into the unlinked or moved file without a word,
+// and the work would be lost with it at close.
+int RefuseCommitToMovedFile(void* handle) {
+    int moved = 0;
+    sqlite3_file_control(static_cast<sqlite3*>(handle), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    return moved;
+}
+
 }  // namespace
 
 Connection::Connection(sqlite3* connection, const QString& path)
@@ -89,6 +98,7 @@ std::shared_ptr<Connection> Connection::Connect(const QString& path) {
     std::shared_ptr<Connection> connection(new Connection(handle, path));
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 0);
+    sqlite3_commit_hook(handle, RefuseCommitToMovedFile, handle);
     RegisterJetFunctions(handle);
 
     // Exclusive locking keeps the write lock taken here until the connection closes, so every

@@ -272,7 +272,16 @@ void Database::CommitTrans() {
     if (connection.transactionDepth == 0) {
         throw detail::MakeError(kTransactionState);
     }
-    connection.ReleaseSavepoint(connection.transactionDepth);
+    try {
+        connection.ReleaseSavepoint(connection.transactionDepth);
+    } catch (const Error&) {
+        // A commit refused at its end rolled the whole transaction back.
+        if (sqlite3_get_autocommit(connection.handle()) != 0) {
+            connection.transactionDepth = 0;
+            connection.SchemaChanged();
+        }
+        throw;
+    }
     --connection.transactionDepth;
 }
 

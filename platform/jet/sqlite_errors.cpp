@@ -20,6 +20,51 @@ QString NameAfter(const QString& message, const QString& prefix) {
     return name;
 }
 
+std::function<void(const QString&)>& FileGoneHandler() {
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+// What a failure of the storage engine means to the user and what they can do; empty for the
+// failures only a fault of the program causes, whose SQLite text is kept for support.
+QString EngineFailureText(int extended) {
+    if (extended == SQLITE_READONLY_DBMOVED) {
+        return QStringLiteral(
+            "Файл базы данных удален или перемещен, пока программа работала с ним, и изменения в "
+            "него не записываются. Сохраните копию базы данных командой \"Сохранить базу данных "
+            "как\", чтобы не потерять данные.");
+    }
+    switch (extended & 0xff) {
+        case SQLITE_FULL:
+            return QStringLiteral(
+                "На диске нет места для записи. Освободите место на диске и повторите действие.");
+        case SQLITE_CORRUPT:
+            return QStringLiteral(
+                "Файл базы данных поврежден. Восстановите базу данных из архивной копии.");
+        case SQLITE_READONLY:
+            return QStringLiteral(
+                "Файл базы данных доступен только для чтения, и изменения в него не "
+                "записываются. Разрешите запись в файл и его папку.");
+        case SQLITE_IOERR:
+            return QStringLiteral(
+                "Ошибка чтения или записи на диске. Проверьте диск и повторите действие.");
+        case SQLITE_CANTOPEN:
+            return QStringLiteral(
+                "Не удалось открыть файл базы данных или его временный файл. Проверьте, что "
+                "папка файла существует и доступна для записи.");
+        case SQLITE_NOMEM:
+            return QStringLiteral(
+                "Недостаточно памяти. Закройте другие программы и повторите действие.");
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return QStringLiteral("Нет доступа к файлу базы данных.");
+        case SQLITE_TOOBIG:
+            return QStringLiteral("Значение слишком велико для записи в базу данных.");
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 Error ErrorFromSqlite(sqlite3* connection, int resultCode) {
@@ -83,6 +128,18 @@ Error ErrorFromSqlite(sqlite3* connection, int resultCode) {
         default:
             break;
     }
+    // The connection's last error may be another call's than the failure being told.
+    int code = (extended & 0xff) == (resultCode & 0xff) ? extended : resultCode;
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK) {
+        // The connection refuses commits only to a file deleted or moved while open.
+        code = SQLITE_READONLY_DBMOVED;
+    }
+    if (code == SQLITE_READONLY_DBMOVED && connection != nullptr && FileGoneHandler()) {
+        FileGoneHandler()(QString::fromUtf8(sqlite3_db_filename(connection, "main")));
+    }
+    if (const QString text = EngineFailureText(code); !text.isEmpty()) {
+        return Error(kEngineError, text);
+    }
     return MakeError(kEngineError, message);
 }
 
@@ -93,3 +150,15 @@ void CheckSqlite(sqlite3* connection, int resultCode) {
 }
 
 }  // namespace jet::detail
+
+namespace jet {
+
+QString FailureText(sqlite3* connection, int resultCode) {
+    return detail::ErrorFromSqlite(connection, resultCode).description();
+}
+
+void SetFileGoneHandler(std::function<void(const QString& path)> handler) {
+    detail::FileGoneHandler() = std::move(handler);
+}
+
+}  // namespace jet

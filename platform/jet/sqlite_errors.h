@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 #include "platform/jet/error.h"
 
 struct sqlite3;
@@ -14,3 +17,16 @@ Error ErrorFromSqlite(sqlite3* connection, int resultCode);
 void CheckSqlite(sqlite3* connection, int resultCode);
 
 }  // namespace jet::detail
+
+namespace jet {
+
+// What a failed call on `connection` that returned `resultCode` means to the user, in Russian,
+// for code that calls SQLite itself.
+QString FailureText(sqlite3* connection, int resultCode);
+
+// Told the path of an open database file that was deleted or moved while open, at each write
+// that fails for it, from inside the failing call; the program offers to save a copy while
+// the connection can still read it.
+void SetFileGoneHandler(std::function<void(const QString& path)> handler);
+
+}  // namespace jet

@@ -5,14 +5,17 @@
 #include <QComboBox>
 
 #include "app/database_file.h"
+#include "app/file_gone_offer.h"
 #include "app/frm_drive.h"
 #include "app/frm_main.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "platform/archive/flat_extract.h"
+#include "platform/jet/sqlite_errors.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 #include "tests/db/database_fixture.h"
+#include "tests/db/failing_disk.h"
 
 namespace {
 
@@ -184,6 +187,31 @@ TEST_F(DatabaseFileTest, RestoreTakesOnlyASoundProgramDatabase) {
     EXPECT_EQ(Lookup(*Open(sound), "select appMajor from inf", "appMajor").toInt(), 12);
 }
 
+// A disk that fills up beside the working file is told as such, in the user's words, both
+// where a restore copies a sound file and where a save writes: the file is not called damaged.
+TEST_F(DatabaseFileTest, AFullDiskIsToldAsAFullDisk) {
+    ASSERT_TRUE(QDir().mkpath(scratchPath("work")));
+    const QString workingPath = MakeDatabase("work/nutk.mdb");
+    const QString sound = MakeDatabase("sound.mdb");
+    FailingDisk disk;
+    std::unique_ptr<jet::Database> database = Open(workingPath);
+    disk.FailWrites(disk.writes() + 1, INT_MAX, FailingDisk::Failure::DiskFull);
+    QString error;
+    EXPECT_FALSE(RestoreDatabaseFrom(database, sound, error));
+    EXPECT_EQ(error, QStringLiteral("Не удалось скопировать файл %1 в папку базы данных: На диске "
+                                    "нет места для записи. Освободите место на диске и повторите "
+                                    "действие.")
+                         .arg(sound));
+    ASSERT_NE(database, nullptr);
+    try {
+        database->Execute("INSERT INTO products (pname) VALUES (\"Новый\")");
+        ADD_FAILURE() << "the write went through";
+    } catch (const jet::Error& failure) {
+        EXPECT_EQ(failure.description(),
+                  "На диске нет места для записи. Освободите место на диске и повторите действие.");
+    }
+}
+
 TEST_F(DatabaseFileTest, MoveToANewDatabaseTakesTheReferenceBooksNotTheDocuments) {
     const QString sourcePath = MakeDatabase();
     const QString target = MakeDatabase("nutk1.mdb");
@@ -244,6 +272,35 @@ TEST_F(DatabaseFileCommandsTest, ArchiveCompactAndCheckTellTheirResult) {
     EXPECT_TRUE(messages()[0].startsWith("Архив базы данных сохранен в файл "));
     EXPECT_EQ(messages()[1], "Сжатие базы данных завершено.");
     EXPECT_EQ(messages()[2], "Проверка базы данных завершена. Ошибок не найдено.");
+}
+
+// The working file moved away while open: the first failed save is followed, once, by the
+// offer to save a copy, and the copy the open file still gives holds every row.
+TEST_F(DatabaseFileCommandsTest, AWorkingFileMovedWhileOpenOffersACopyOnce) {
+    InstallFileGoneOffer();
+    const int products = Rows(AppDatabase());
+    ASSERT_TRUE(QFile::rename(DatabasePath, scratchPath("перемещен.mdb")));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            AppDatabase().Execute("DELETE FROM products");
+            ADD_FAILURE() << "the write went through";
+        } catch (const jet::Error& error) {
+            EXPECT_TRUE(error.description().startsWith("Файл базы данных удален или перемещен"));
+        }
+    }
+    presenter().QueueAnswer(ui::Answer::No);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0],
+              QStringLiteral("Файл базы данных %1 удален или перемещен, пока программа работала "
+                             "с ним, и изменения в него больше не записываются. Сохранить копию "
+                             "базы данных, чтобы не потерять данные?")
+                  .arg(QDir::toNativeSeparators(QFileInfo(DatabasePath).absoluteFilePath())));
+    QString error;
+    const QString copy = scratchPath("спасенная.mdb");
+    ASSERT_TRUE(CopyDatabaseTo(AppDatabase(), copy, error)) << error.toStdString();
+    EXPECT_EQ(Rows(*Open(copy)), products);
+    jet::SetFileGoneHandler({});
 }
 
 TEST_F(DatabaseFileCommandsTest, OpeningAnotherFileSwitchesOnlyWhenItIsSound) {

@@ -12,6 +12,7 @@ struct State {
     int writes = 0;
     int failFirst = INT_MAX;
     int failLast = INT_MAX;
+    int failure = SQLITE_IOERR_WRITE;
 };
 
 State state;
@@ -35,7 +36,7 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     ++state.writes;
     if (state.writes >= state.failFirst && state.writes <= state.failLast) {
-        return SQLITE_IOERR_WRITE;
+        return state.failure;
     }
     return Real(file)->pMethods->xWrite(Real(file), buffer, amount, offset);
 }
@@ -154,9 +155,10 @@ FailingDisk::~FailingDisk() {
     sqlite3_vfs_register(state.real, 1);
 }
 
-void FailingDisk::FailWrites(int first, int last) {
+void FailingDisk::FailWrites(int first, int last, Failure failure) {
     state.failFirst = first;
     state.failLast = last;
+    state.failure = failure == Failure::DiskFull ? SQLITE_FULL : SQLITE_IOERR_WRITE;
 }
 
 int FailingDisk::writes() const {

@@ -4,7 +4,8 @@
 
 // A disk whose writes fail on demand: while an object lives, SQLite's default file system is
 // wrapped so that chosen writes, numbered over every file from the object's making, fail as a
-// failing disk's do (SQLITE_IOERR_WRITE). Reads and everything else pass through.
+// failing disk's (SQLITE_IOERR_WRITE) or a full disk's (SQLITE_FULL) do. Reads and everything
+// else pass through.
 class FailingDisk {
 public:
     FailingDisk();
@@ -12,8 +13,10 @@ public:
     FailingDisk(const FailingDisk&) = delete;
     FailingDisk& operator=(const FailingDisk&) = delete;
 
-    // Writes number `first` to `last` (counted from 1) fail; the others go through.
-    void FailWrites(int first, int last = INT_MAX);
+    enum class Failure { WriteError, DiskFull };
+    // Writes number `first` to `last` (counted from 1) fail, as a failing disk's or as a full
+    // disk's; the others go through.
+    void FailWrites(int first, int last = INT_MAX, Failure failure = Failure::WriteError);
     // Writes asked for so far, failed ones included.
     int writes() const;
 };

@@ -853,6 +853,7 @@ TEST_F(RecordSaveTest, FailedWriteIsReportedOnceAndKeepsNothing) {
     EXPECT_TRUE(presenter().messages()[0].text.startsWith(
         "Возникла ошибка при сохранении данных. Проверьте, изменились ли данные в справочнике. "
         "Ошибка: 3022 "));
+    EXPECT_EQ(presenter().messages()[0].text.count("3022"), 1) << "the number is told once";
     EXPECT_EQ(Count("select * from ed_izmer"), 1);
     EXPECT_TRUE(unit.isModified);
     EXPECT_FALSE(unit.result.confirmed);

@@ -6,6 +6,7 @@
 
 #include "platform/jet/database.h"
 #include "platform/jet/querydefs.h"
+#include "platform/jet/sqlite_errors.h"
 #include "platform/jet/tabledefs.h"
 #include "tests/platform/jet/error_number.h"
 #include "tests/support/test_environment.h"
@@ -91,6 +92,28 @@ TEST_F(DatabaseTest, FileIsHeldExclusivelyUntilClosed) {
 }
 
 // A statement is found again by its text: a string changed after it ran runs its new text.
+// A file deleted or moved while open still reads, but every write fails, in the user's words,
+// and the program is told which file it was, so that it can offer to save a copy.
+TEST_F(DatabaseTest, AWriteToAFileMovedWhileOpenFailsInWordsAndIsTold) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname) VALUES ('Молоко')");
+    QStringList told;
+    SetFileGoneHandler([&](const QString& gone) { told << gone; });
+    ASSERT_TRUE(QFile::rename(path(), scratchPath(QStringLiteral("moved.mdb"))));
+    EXPECT_EQ(scalar(*database, "SELECT pname FROM products").toString(), "Молоко");
+    try {
+        database->Execute("INSERT INTO products (pname) VALUES ('Кефир')");
+        ADD_FAILURE() << "the write went through";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.number(), kEngineError);
+        EXPECT_TRUE(error.description().startsWith(
+            "Файл базы данных удален или перемещен, пока программа работала с ним"))
+            << error.description().toStdString();
+    }
+    SetFileGoneHandler({});
+    EXPECT_EQ(told, QStringList{QFileInfo(path()).absoluteFilePath()});
+}
+
 TEST_F(DatabaseTest, ChangedStatementTextRunsTheNewText) {
     auto database = create();
     QString sql = QString::fromUtf8("SELECT 12 AS v");

@@ -1,0 +1,119 @@
+#include <sqlite3.h>
+
+#include <QDir>
+
+#include "platform/settings/program_folder.h"
+#include "platform/shell/open_document.h"
+#include "tests/db/database_fixture.h"
+
+namespace {
+
+class DamagedFileTest : public DatabaseTest {
+protected:
+    static QByteArray Bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The first page of the table or index `name`, and the file's page size.
+    static std::pair<int, int> RootPage(const QString& path, const QString& name) {
+        sqlite3* file = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(file,
+                           "select rootpage, (select page_size from pragma_page_size) from "
+                           "sqlite_master where name = ? collate nocase",
+                           -1, &statement, nullptr);
+        const QByteArray utf8 = name.toUtf8();
+        sqlite3_bind_text(statement, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
+        std::pair<int, int> page{0, 0};
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            page = {sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1)};
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(file);
+        return page;
+    }
+
+    // Writes `bytes` over the page at `offset` within it.
+    static void Overwrite(const QString& path, std::pair<int, int> page, int offset,
+                          const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(page.first - 1) * page.second + offset));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+};
+
+// A file with a damaged table or index page is refused at open, before the upgrade pass could
+// write into it: the user is told it is damaged and where the archive copies are, and the
+// file stays byte for byte as it was.
+TEST_F(DamagedFileTest, ADamagedFileIsToldAndNothingIsWrittenToIt) {
+    const QString sound = MakeDatabase(QStringLiteral("sound.mdb"));
+    const QString index = [&] {
+        sqlite3* file = nullptr;
+        sqlite3_open_v2(sound.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(file,
+                           "select name from sqlite_master where type='index' and "
+                           "tbl_name='products' and rootpage > 0 order by name",
+                           -1, &statement, nullptr);
+        QString name;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            name = QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(file);
+        return name;
+    }();
+    ASSERT_FALSE(index.isEmpty());
+    struct Case {
+        const char* what;
+        QString object;
+        int offset;
+        QByteArray bytes;
+    };
+    const int pageSize = 4096;
+    const std::vector<Case> cases = {
+        {"a products page garbled", QStringLiteral("products"), 0, QByteArray(pageSize, '\x5a')},
+        {"a products page partly garbled", QStringLiteral("products"), 0,
+         QByteArray(24, '\xff')},
+        {"the products root page zeroed", QStringLiteral("products"), 0,
+         QByteArray(pageSize, '\0')},
+        {"an index page garbled", index, 0, QByteArray(pageSize, '\x5a')},
+        {"the INF root page garbled", QStringLiteral("INF"), 0, QByteArray(pageSize, '\x5a')},
+    };
+    QStringList opened;
+    shell::SetOpenWatcher([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QString path = scratchPath(QStringLiteral("base%1.mdb").arg(i));
+        ASSERT_TRUE(QFile::copy(sound, path));
+        const std::pair<int, int> page = RootPage(path, c.object);
+        ASSERT_GT(page.first, 1);
+        ASSERT_EQ(page.second, pageSize);
+        Overwrite(path, page, c.offset, c.bytes);
+        const QByteArray damaged = Bytes(path);
+
+        const qsizetype before = messages().size();
+        presenter().QueueAnswer(ui::Answer::Yes);
+        EXPECT_FALSE(OpenAndUpgradeDatabase(path, OpenMode::Open));
+        const QStringList shown = messages().mid(before);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Файл базы данных %1 поврежден.")
+                                            .arg(QDir::toNativeSeparators(path))))
+            << shown[0].toStdString();
+        EXPECT_TRUE(Bytes(path) == damaged);
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+    }
+    // Each time the answer Yes opened the folder of the archive copies.
+    EXPECT_EQ(opened, QStringList(cases.size(), settings::ProgramPath(QStringLiteral("Архив"))));
+    shell::SetOpenWatcher({});
+}
+
+}  // namespace
