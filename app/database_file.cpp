@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "db/open_database.h"
+#include "db/unfinished_copies.h"
 #include "platform/archive/zip_writer.h"
 #include "platform/jet/database.h"
 #include "platform/jet/file_check.h"
@@ -189,6 +190,7 @@ bool CopyDatabaseTo(jet::Database& database, const QString& target, QString& err
     }
     // Written and flushed beside the target first, then moved over it in one step: a failed or
     // interrupted copy leaves an existing target as it was.
+    const UnfinishedCopyFolder listed(QFileInfo(target).absolutePath());
     const QString partial = shell::TemporaryPathBeside(target);
     sqlite3* copy = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(partial).constData(), &copy,

@@ -26,6 +26,7 @@
 #include "db/new_database.h"
 #include "db/open_database.h"
 #include "db/schema_messages.h"
+#include "db/unfinished_copies.h"
 #include "db/startup_repair.h"
 #include "packages/reference_archive.h"
 #include "platform/settings/program_folder.h"
@@ -117,12 +118,13 @@ bool PrepareWorkingDatabase(NewDatabaseFrontEnd& newDatabaseWindows) {
     return opened;
 }
 
-// What a run ended by a crash or power loss left half-written beside the working database and
-// among the archives. Only once the working database is held: a second instance, refused it,
+// What a run ended by a crash or power loss left half-written beside the working database, among
+// the archives and in the folders it was copying a database to. Only once the working database is held: a second instance, refused it,
 // must not touch the files of the first.
 void RemoveLeftoversOfEarlierRuns(const QDateTime& started) {
     shell::RemoveLeftovers(QFileInfo(DatabasePath).absolutePath(), started);
     shell::RemoveLeftovers(settings::ProgramPath(QStringLiteral("Архив")), started);
+    RemoveLeftoversOfUnfinishedCopies(started);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "db/pending_database_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "db/new_database_layout.h"
 #include "db/schema_messages.h"
 #include "platform/shell/durable_file.h"
 
 PendingDatabaseFile::PendingDatabaseFile(const QString& finalPath)
-    : final_(finalPath), temporary_(shell::TemporaryPathBeside(finalPath)) {}
+    : final_(finalPath),
+      listed_(QFileInfo(finalPath).absolutePath()),
+      temporary_(shell::TemporaryPathBeside(finalPath)) {}
 
 PendingDatabaseFile::~PendingDatabaseFile() {
     if (!placed_) {

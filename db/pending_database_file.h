@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "db/unfinished_copies.h"
 #include "platform/jet/database.h"
 
 // A new program database built under a temporary name beside its final path and moved there
@@ -27,6 +28,7 @@ public:
 
 private:
     QString final_;
+    UnfinishedCopyFolder listed_;
     QString temporary_;
     bool placed_ = false;
 };

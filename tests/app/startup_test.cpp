@@ -21,6 +21,7 @@
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "db/open_database.h"
+#include "db/unfinished_copies.h"
 #include "platform/jet/recordset.h"
 #include "platform/settings/settings.h"
 #include "tests/app/window_helpers.h"
@@ -69,10 +70,15 @@ QString Leftover(const QString& folder, const QString& name) {
 }  // namespace
 
 TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
+    // A copy to a removable disk killed mid-way: its folder stays listed, its part stays there.
+    const QString disk = scratchPath("флешка");
+    static_cast<void>(new UnfinishedCopyFolder(disk));
     const QStringList leftovers = {
         Leftover(programFolder(), ".nutk.mdb.0a1b2c3d.partial"),
         Leftover(programFolder(), ".nutk.mdb.0a1b2c3d.partial-journal"),
-        Leftover(programFolder() + "/Архив", ".nutk 2026-12-12 14-05-00.zip.12345678.partial")};
+        Leftover(programFolder() + "/Архив", ".nutk 2026-12-12 14-05-00.zip.12345678.partial"),
+        Leftover(disk, ".nutk.mdb.4e5f6a7b.partial")};
+    const QString kept = Leftover(disk, "nutk.mdb");
     WhenShown<frmSpros>([](frmSpros* questionnaire) {
         questionnaire->findChild<QPushButton*>("Command1")->click();
     });
@@ -111,6 +117,8 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
     for (const QString& leftover : leftovers) {
         EXPECT_FALSE(QFileInfo::exists(leftover)) << leftover.toStdString();
     }
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_FALSE(settings::ReadSetting("User", "UnfinishedCopies").isValid());
 }
 
 TEST_F(StartupTest, WithoutADatabaseTheProgramEndsWithoutItsMainWindow) {
