@@ -22,6 +22,11 @@ TEST(FigureTextTest, AFigureWithoutARuleShowsNoBinaryResidue) {
         {8054.5199999999995, "8054,52"},
         {16.416999999999998, "16,417"},
         {10.799999999999999, "10,8"},
+        // A stored float's exact value often ends in a half past the 15th digit: it rounds up.
+        {6247.978759765625, "6247,97875976563"},
+        {-45064.28662109375, "-45064,2866210938"},
+        {999999999999999.9, "1000000000000000"},
+        {0.000123456789012345678, "0,000123456789012346"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(FigureText(value), QString::fromUtf8(text)) << value;
