@@ -106,6 +106,7 @@ QString WriteAnalysisPrintout(const AnalysisPrintout& printout, QString* error) 
         *error = QStringLiteral("Печатная форма анализа выполнена, но не сохранена в файле.");
         return {};
     }
+    TellCutCells(book);
     book.Show();
     return path;
 }

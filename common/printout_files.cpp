@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "common/message_box.h"
 #include "platform/settings/program_folder.h"
+#include "platform/sheet/cell_text.h"
+#include "platform/sheet/workbook.h"
 
 QString TemplatePath(const QString& templateName) {
     return settings::ProgramPath(QStringLiteral("Шаблоны/") + templateName +
@@ -25,4 +28,16 @@ QString FreeDocumentPath(const QString& baseName) {
         path = folder.filePath(base + QStringLiteral(" (%1)").arg(n) + extension);
     }
     return path;
+}
+
+void TellCutCells(const sheet::Workbook& book) {
+    const QStringList cut = book.cutCells();
+    if (cut.isEmpty()) {
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Текст не поместился в ячейки %1 и сокращен до %2 знаков: столько "
+                              "вмещает ячейка. Полный текст есть в программе.")
+                   .arg(cut.join(QStringLiteral(", ")))
+                   .arg(sheet::kMaxCellText),
+               ui::Icon::Warning);
 }

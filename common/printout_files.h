@@ -13,3 +13,11 @@ QString TemplatePath(const QString& templateName);
 // control character in the base name becomes a blank, so the file always lands in that folder
 // under a name every program can show.
 QString FreeDocumentPath(const QString& baseName);
+
+namespace sheet {
+class Workbook;
+}
+
+// After a printout is saved: tells the user which cells held a text longer than a cell holds
+// and were cut to it, when any were.
+void TellCutCells(const sheet::Workbook& book);

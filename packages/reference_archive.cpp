@@ -47,10 +47,14 @@ const QStringList& MainCollectionNames() {
     return names;
 }
 
-QString ReadCollectionName(const QString& archivePath, bool second, bool checkIdealMenu) {
+QString ReadCollectionName(const QString& archivePath, bool second, bool checkIdealMenu,
+                           bool* unreadable) {
     ExtractToTempp(archivePath);
     pugi::xml_document document;
     if (!LoadCollection(document, false)) {
+        if (unreadable != nullptr) {
+            *unreadable = !FindXmlPackage(QStringLiteral("Сборник")).isEmpty();
+        }
         return {};
     }
     // The root is the document element, with or without a declaration before it.
@@ -82,16 +86,23 @@ QString ListRecipeCollections(bool findMain, bool checkIdealMenu) {
         return {};
     }
     QStringList titles;
+    QString unreadable;
     for (const QString& archive : archives) {
-        const QString title = ReadCollectionName(archive, false, checkIdealMenu);
+        bool unread = false;
+        const QString title = ReadCollectionName(archive, false, checkIdealMenu, &unread);
         if (findMain && MainCollectionNames().contains(title)) {
             return archive;
         }
         if (!title.isEmpty()) {
             titles << title;
         }
+        if (unread && unreadable.isEmpty()) {
+            unreadable = archive;
+        }
     }
-    return findMain ? QString() : titles.join(QStringLiteral("***/"));
+    // An archive whose collection cannot be read is the one meant, most likely: reading it
+    // again tells the user what is wrong with it, where "no file" would not be true.
+    return findMain ? unreadable : titles.join(QStringLiteral("***/"));
 }
 
 QString FindXmlPackage(const QString& keyword, const QString& edition, const QString& time,

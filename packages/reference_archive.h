@@ -13,16 +13,19 @@
 // The titles of the collections a new database is filled from.
 const QStringList& MainCollectionNames();
 
-// With `findMain`: the archive whose collection is a main collection, or empty text. Without:
+// With `findMain`: the archive whose collection is a main collection, else the first whose
+// collection package cannot be read (so that reading it tells why), or empty text. Without:
 // the collection titles of all archives joined by "***/". Says so with a critical message when
 // the examples folder is missing or holds no ".zip" file. Leaves the last archive examined
 // unpacked in Tempp.
 QString ListRecipeCollections(bool findMain, bool checkIdealMenu);
 
 // The collection title (`second`: the text after it) of an archive's collection package, or
-// empty text when it has none that reads. With `checkIdealMenu` a package whose root carries
-// no attribute is refused with a warning.
-QString ReadCollectionName(const QString& archivePath, bool second, bool checkIdealMenu);
+// empty text when it has none that reads (then `unreadable`, when given, is set if the package
+// is there but cannot be read). With `checkIdealMenu` a package whose root carries no attribute
+// is refused with a warning.
+QString ReadCollectionName(const QString& archivePath, bool second, bool checkIdealMenu,
+                           bool* unreadable = nullptr);
 
 // The first unpacked package in Tempp whose file name holds `keyword` and, when `edition` is
 // given, whose "sanpin" element names exactly that edition; empty text when no file passes.

@@ -21,6 +21,7 @@ bool SavePrintout(sheet::Workbook& book, QString baseName, const QString& kindWo
                    QFileInfo(path).fileName() + QStringLiteral("\"."),
                ui::Icon::Information);
     CurrentMainWindowPort().SetStatusText(form + QStringLiteral("выполнена."));
+    TellCutCells(book);
     book.Show();
     return true;
 }

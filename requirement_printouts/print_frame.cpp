@@ -85,6 +85,7 @@ QString Save(sheet::Workbook& book, const QString& baseName, bool notMsg,
                    ui::Icon::Information);
     }
     port.SetStatusText(kFormWord + QStringLiteral("выполнена."));
+    TellCutCells(book);
     book.Show();
     return path;
 }

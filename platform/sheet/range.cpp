@@ -169,10 +169,12 @@ bool Range::setCellValue(const CellValue& value) {
         return false;
     }
     // A text longer than a cell holds keeps what fits rather than leaving the cell empty.
-    const CellValue kept =
-        value.isText() && value.text().size() > kMaxCellText
-            ? CellValue::Text(CellTextWithinLimit(value.text(), CellAddress(rect_.top, rect_.left)))
-            : value;
+    const bool cut = value.isText() && value.text().size() > kMaxCellText;
+    const QString address = CellAddress(rect_.top, rect_.left);
+    const CellValue kept = cut ? CellValue::Text(CellTextWithinLimit(value.text(), address)) : value;
+    if (cut && sheet->book() != nullptr) {
+        sheet->book()->cutCells << sheet->name + u'!' + address;
+    }
     for (int r = rect_.top; r <= rect_.bottom; ++r) {
         for (int c = rect_.left; c <= rect_.right; ++c) {
             sheet->setValue(r, c, kept);

@@ -118,6 +118,8 @@ public:
     std::vector<std::shared_ptr<SheetData>> sheets;
     int activeSheet = 0;  // index into sheets
     QString path;         // where it was last read from or saved to
+    // The cells ("Лист1!B5") whose text was cut to the longest a cell holds, in the order cut.
+    QStringList cutCells;
 
     std::shared_ptr<SheetData> addSheet(const QString& name, int position);
     int indexOf(const SheetData* sheet) const;

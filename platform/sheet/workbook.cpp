@@ -213,6 +213,10 @@ bool Workbook::SaveAs(const QString& path) {
     return true;
 }
 
+QStringList Workbook::cutCells() const {
+    return data_->cutCells;
+}
+
 QString Workbook::path() const {
     return data_->path;
 }

@@ -243,6 +243,8 @@ public:
     bool SaveAs(const QString& path);
     // Why the last open() or SaveAs() failed.
     QString lastError() const { return lastError_; }
+    // The cells ("Лист1!B5") whose text was longer than a cell holds and was cut to it.
+    QStringList cutCells() const;
     // The file last read or saved.
     QString path() const;
     // Opens the saved file with the desktop's spreadsheet program (unless desktop opening is

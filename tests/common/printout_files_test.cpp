@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/message_box.h"
 #include "common/printout_files.h"
+#include "platform/sheet/workbook.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -41,6 +43,28 @@ TEST_F(PrintoutFilesTest, WithoutDocumentsFolderThePrintoutGoesIntoTheProgramFol
 TEST_F(PrintoutFilesTest, TemplatesLieInTheTemplatesFolder) {
     EXPECT_EQ(TemplatePath(QStringLiteral("Документ Расход")),
               programFolder() + QStringLiteral("/Шаблоны/Документ Расход.xltx"));
+}
+
+}  // namespace
+
+namespace {
+
+// A printout whose text did not fit a cell says which cells were cut; one that fit says nothing.
+TEST(TellCutCellsTest, NamesTheCellsWhoseTextWasCut) {
+    ui::RecordingPresenter presenter;
+    const ui::ScopedPresenter scoped(presenter);
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Cells(1, 1).setValue(QStringLiteral("короткий"));
+    TellCutCells(book);
+    EXPECT_TRUE(presenter.texts().isEmpty());
+    ws.Cells(2, 3).setValue(QString(40000, QChar(u'Щ')));
+    TellCutCells(book);
+    EXPECT_EQ(presenter.texts(),
+              QStringList{QStringLiteral("Текст не поместился в ячейки %1!C2 и сокращен до 32767 "
+                                         "знаков: столько вмещает ячейка. Полный текст есть в "
+                                         "программе.")
+                              .arg(ws.name())});
 }
 
 }  // namespace

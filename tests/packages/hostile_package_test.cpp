@@ -3,6 +3,7 @@
 #include "packages/products_package.h"
 #include "packages/recipe_collection.h"
 #include "packages/sanpin_package.h"
+#include "packages/shipped_fill.h"
 #include "packages/xml_package.h"
 #include "tests/packages/package_fixture.h"
 
@@ -245,4 +246,18 @@ TEST_F(HostilePackageTest, MendedFixturesImport) {
     EXPECT_EQ(Count("select * from products where pname = 'Свёкла'"), 1);
     EXPECT_EQ(Count("select * from norms"), 2);
     EXPECT_EQ(Count("select * from recipes where iscard = True"), 1);
+}
+
+// A collection archive whose package cannot be read is told by the package's own error when a
+// new database looks for its plans, not as an archive that is missing.
+TEST_F(HostilePackageTest, AnUnreadableCollectionIsToldByItsOwnError) {
+    ASSERT_TRUE(QDir(programFolder()).mkpath("Примеры"));
+    WriteArchive(programFolder() + "/Примеры/Сборник блюд.zip",
+                 {{"Сборник.xml", "<entities><name>Проба"}, {"Продукты.xml", ProductsWith("")}});
+    EXPECT_FALSE(ShippedCollectionHasPlans());
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().startsWith("Обнаружены ошибки в формате файла.") &&
+                messages().last().contains("Сборник.xml"))
+        << messages().join('\n').toStdString();
+    EXPECT_TRUE(messages().filter("Файл не был найден").isEmpty());
 }

@@ -166,6 +166,10 @@ TEST_F(HostileSheetFilesTest, CellsAndSheetNamesAreWrittenAsTheFileCanHoldThem) 
     ws.Cells(3, 1).setValue(QString(32766, QChar(u'a')) + QStringLiteral("\U0001F600"));
     const QString path = scratchPath(QStringLiteral("края.xlsx"));
     ASSERT_TRUE(written.SaveAs(path)) << written.lastError().toStdString();
+    // The cuts are kept for the user to be told.
+    const QStringList cut = written.cutCells();
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_TRUE(cut[0].endsWith(QStringLiteral("!A1")) && cut[1].endsWith(QStringLiteral("!A3")));
 
     sheet::Workbook read;
     ASSERT_TRUE(read.open(path)) << read.lastError().toStdString();
