@@ -237,8 +237,8 @@ void ImportDishVolumes(jet::Database& database, const pugi::xml_node& list, int 
             meal ? LookupId(database, QStringLiteral("select * from eating where ename = ?"),
                             {Text(meal)})
                  : 0;
-        const double lower = PackageNumber(lowerElement, jet::dbSingle);
-        const double upper = PackageNumber(upperElement, jet::dbSingle);
+        const double lower = PackageFigure(lowerElement, jet::dbSingle, FigureKind::Grams);
+        const double upper = PackageFigure(upperElement, jet::dbSingle, FigureKind::Grams);
         if (!mapping) {
             FieldList fields{{QStringLiteral("id_type_eating"), typeId}};
             if (!lowerText.isEmpty()) {

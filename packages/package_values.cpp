@@ -93,6 +93,16 @@ double PackageNumber(const pugi::xml_node& element, jet::DataType type, bool com
     return value;
 }
 
+double PackageFigure(const pugi::xml_node& element, jet::DataType type, FigureKind kind) {
+    const double value = PackageNumber(element, type);
+    if (!FigureWithinBounds(kind, value)) {
+        RefuseElement(element, Text(element),
+                      QStringLiteral("число вне допустимого диапазона (") +
+                          FigureBoundsText(kind) + QStringLiteral(")."));
+    }
+    return value;
+}
+
 QString PackageText(const pugi::xml_node& element, int size) {
     const QString text = Text(element);
     if (text.size() > size) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <pugixml.hpp>
 
+#include "common/figure_bounds.h"
 #include "packages/xml_package.h"
 #include "platform/jet/types.h"
 
@@ -34,6 +35,10 @@ private:
 // past its range) or a negative number refuses the package: every number of a package is an
 // energy, a nutrient, a quantity, a weight, an output, a price, a time, a share or a code.
 double PackageNumber(const pugi::xml_node& element, jet::DataType type, bool commaIsPoint = true);
+
+// PackageNumber of a figure of `kind` (a percentage, grams): a number out of the kind's range
+// refuses the package as well.
+double PackageFigure(const pugi::xml_node& element, jet::DataType type, FigureKind kind);
 
 // The text of a package element for a text column of `size` characters; a longer text refuses
 // the package.

@@ -121,7 +121,8 @@ void WriteProductSubLists(ProductWriters& writers, const pugi::xml_node& product
             }
         }
         if (pugi::xml_node percent = FirstDescendant(loss, "proz")) {
-            fields.emplace_back(QStringLiteral("proz"), PackageNumber(percent, jet::dbSingle));
+            fields.emplace_back(QStringLiteral("proz"),
+                                PackageFigure(percent, jet::dbSingle, FigureKind::Percent));
         }
         if (startDay != 0 && endDay != 0) {
             writers.losses.Insert(fields);

@@ -367,11 +367,11 @@ int ImportRecipeCard(jet::Database& database, const pugi::xml_node& recipe) {
                         database, QStringLiteral("select * from type_eating where shname = ?"),
                         {Text(value)});
                 } else if (field == QStringLiteral("output1")) {
-                    output.output1 = PackageNumber(value, jet::dbLong);
+                    output.output1 = PackageFigure(value, jet::dbLong, FigureKind::Grams);
                 } else if (field == QStringLiteral("output2")) {
-                    output.output2 = PackageNumber(value, jet::dbLong);
+                    output.output2 = PackageFigure(value, jet::dbLong, FigureKind::Grams);
                 } else if (field == QStringLiteral("output3")) {
-                    output.output3 = PackageNumber(value, jet::dbLong);
+                    output.output3 = PackageFigure(value, jet::dbLong, FigureKind::Grams);
                 }
             }
             outputs.push_back(output);

@@ -177,9 +177,9 @@ void ImportMealDistribution(jet::Database& database, const pugi::xml_node& root,
             } else if (name == QStringLiteral("status")) {
                 range = text.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
             } else if (name == QStringLiteral("proz1")) {
-                lower = PackageNumber(child, jet::dbLong);
+                lower = PackageFigure(child, jet::dbLong, FigureKind::Percent);
             } else if (name == QStringLiteral("proz2")) {
-                upper = PackageNumber(child, jet::dbLong);
+                upper = PackageFigure(child, jet::dbLong, FigureKind::Percent);
             } else if (name != QStringLiteral("shname") && IsFreeColumn(layout, name, ownColumns)) {
                 other.emplace_back(name, ConvertForField(layout, layout.fieldIndex(name), child));
             }

@@ -3,15 +3,9 @@
 #include <limits>
 
 #include "common/choice_lists.h"
+#include "common/figure_bounds.h"
 #include "common/figure_text.h"
 #include "common/ref_mode.h"
-
-namespace {
-
-// The money type's limit: a larger quantity or price makes no sum the store can keep.
-constexpr double kMaxCardAmount = 922337203685477.0;
-
-}  // namespace
 
 void MarkModified(RecordCardState& state) {
     state.isModified = true;
@@ -44,7 +38,7 @@ bool ParseCardAmount(const QString& text, double* amount) {
     if (!jet::ParseNumber(QLatin1Char('0') + text.trimmed(), &number)) {
         return false;
     }
-    if (number != 0 && (number < std::numeric_limits<float>::min() || number > kMaxCardAmount)) {
+    if (number != 0 && (number < std::numeric_limits<float>::min() || number > kMaxFigure)) {
         return false;
     }
     *amount = number;

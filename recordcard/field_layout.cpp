@@ -11,7 +11,13 @@ using K = ControlKind;
 
 FieldRow R(const QString& caption, int width, K kind, const QString& column, int size, int locked,
            int number, int required, FieldRole role = FieldRole::Plain) {
-    return FieldRow{caption, width, kind, column, size, locked != 0, number, required, 0, role};
+    return FieldRow{caption, width, kind, column, size, locked != 0, number, required, 0, role, {}};
+}
+
+// The row with the range of `kind` kept on its figure.
+FieldRow Holding(FigureKind kind, FieldRow row) {
+    row.figure = kind;
+    return row;
 }
 
 // Gives `role` to the rows from `first` on.
@@ -57,8 +63,9 @@ std::vector<FieldRow> StoreRows(jet::Database& database, int mode) {
         return {
             R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::Product),
             R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1, FieldRole::Unit),
-            R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity),
-            R(price, 2, K::Text, "cost", 0, 0, 2, 1, FieldRole::Price),
+            Holding(FigureKind::Amount,
+                    R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity)),
+            Holding(FigureKind::Price, R(price, 2, K::Text, "cost", 0, 0, 2, 1, FieldRole::Price)),
             R(sum, 2, K::Text, "sum", 0, 1, 0, 0, FieldRole::LineSum),
             R("Склад", 2, K::List, "IDSS", 26, 0, 0, 1, FieldRole::Store),
         };
@@ -68,8 +75,9 @@ std::vector<FieldRow> StoreRows(jet::Database& database, int mode) {
         R(mode == ref_mode::Receipts ? QStringLiteral("Ед.изм. (фасовка)")
                                      : QStringLiteral("Ед.изм."),
           2, K::List, "id_ed_izmer", 3, 0, 0, 1, FieldRole::Unit),
-        R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity),
-        R(price, 2, K::Text, "cost", 0, 0, 2, 1, FieldRole::Price),
+        Holding(FigureKind::Amount,
+                R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity)),
+        Holding(FigureKind::Price, R(price, 2, K::Text, "cost", 0, 0, 2, 1, FieldRole::Price)),
         R(sum, 2, K::Text, "sum", 0, 0, 2, 1, FieldRole::LineSum),
         R(sumVat, 2, K::Text, "sum_NDS", 0, 1, 0, 0, FieldRole::SumWithVat),
         R("Температура хранения, °C", 2, K::Text, "temphr", 0, 0, 2, 0),
@@ -85,7 +93,8 @@ std::vector<FieldRow> StockLineRows(int mode) {
     return {
         R("Продукт", 2, K::List, "id_storage", 15, 0, 0, 1, FieldRole::Lot),
         R("Ед.изм.", 2, K::Text, "", 0, 1, 0, 0, FieldRole::Unit),
-        R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity),
+        Holding(FigureKind::Amount,
+                R("Количество", 2, K::Text, "quantity", 0, 0, 2, 1, FieldRole::Quantity)),
         mode == ref_mode::Expenses ? R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0,
                                        0, 1, FieldRole::EaterType)
                                    : R("Причина", 2, K::Text, "why", 255, 0, 0, 0),
@@ -245,8 +254,8 @@ void RecipeLine(jet::Database& database, const LayoutContext& context, FieldLayo
                       .toInt() == -1;
     }
     layout.rows = {
-        R("Введите вес блюда для пересчета весов продуктов", 2, K::Text, "vih_kol", 20, 0, 1, 1,
-          FieldRole::DishWeight),
+        Holding(FigureKind::Grams, R("Введите вес блюда для пересчета весов продуктов", 2, K::Text,
+                                     "vih_kol", 20, 0, 1, 1, FieldRole::DishWeight)),
         R("Блюдо", 2, K::List, "id_card_recipes", 10, 0, 0, 1, FieldRole::Dish),
         R("Вложить блюдо", 2, K::Check, "isCard", 0, 0, 0, 1, FieldRole::NestedDish),
         R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::FreeText),
@@ -271,10 +280,12 @@ void MenuRequirementQuantities(jet::Database& database, const LayoutContext& con
     const QString total = QStringLiteral("Общее кол-во (") + unit + QStringLiteral(")");
     layout.rows = {
         R("Брутто", 2, K::Heading, "", 0, 0, 0, 0),
-        R("Кол-во на 1 (г.)", 2, K::Text, "k", 100, 0, 2, 0, FieldRole::GrossPerEater),
+        Holding(FigureKind::Grams,
+                R("Кол-во на 1 (г.)", 2, K::Text, "k", 100, 0, 2, 0, FieldRole::GrossPerEater)),
         R(total, 2, K::Text, "kv", 100, 0, 2, 0, FieldRole::GrossTotal),
         R("Нетто", 2, K::Heading, "", 0, 0, 0, 0),
-        R("Кол-во на 1 (г.)", 2, K::Text, "n", 100, 0, 2, 0, FieldRole::NetPerEater),
+        Holding(FigureKind::Grams,
+                R("Кол-во на 1 (г.)", 2, K::Text, "n", 100, 0, 2, 0, FieldRole::NetPerEater)),
         R(total, 2, K::Text, "nv", 100, 0, 2, 0, FieldRole::NetTotal),
     };
 }
@@ -339,12 +350,12 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Блюдо", 2, K::List, "id_card_recipe", 10, 0, 0, 1, FieldRole::Dish),
                 R("Типы довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 1,
                   FieldRole::EaterType),
-                R("Выход основного блюда, г", 2, K::Text, "output1", 50, 0, 1, 1,
-                  FieldRole::MainOutput),
-                R("Выход1 доп. блюда, г", 2, K::Text, "output2", 50, 0, 1, 0,
-                  FieldRole::FirstExtraOutput),
-                R("Выход2 доп. блюда, г", 2, K::Text, "output3", 50, 0, 1, 0,
-                  FieldRole::SecondExtraOutput),
+                Holding(FigureKind::Grams, R("Выход основного блюда, г", 2, K::Text, "output1", 50,
+                                             0, 1, 1, FieldRole::MainOutput)),
+                Holding(FigureKind::Grams, R("Выход1 доп. блюда, г", 2, K::Text, "output2", 50, 0,
+                                             1, 0, FieldRole::FirstExtraOutput)),
+                Holding(FigureKind::Grams, R("Выход2 доп. блюда, г", 2, K::Text, "output3", 50, 0,
+                                             1, 0, FieldRole::SecondExtraOutput)),
             };
             break;
         case ref_mode::PlanMenus:
@@ -386,8 +397,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                   FieldRole::Dish),
                 R("Тип довольствующихся", 2, K::List, "id_type_eating", 60, 0, 0, 1,
                   FieldRole::EaterType),
-                R("Количество довольствующихся", 2, K::Text, "quantity", 0, 0, 1, 1,
-                  FieldRole::EatersQuantity),
+                Holding(FigureKind::Eaters, R("Количество довольствующихся", 2, K::Text, "quantity",
+                                              0, 0, 1, 1, FieldRole::EatersQuantity)),
             };
             layout.dishCategoryId = static_cast<std::int32_t>(jet::RoundHalfEven(
                 LookupValue(
@@ -430,8 +441,9 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Дата", 2, K::Date, "vdate", 0, 0, 0, 1),
                 R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 1, FieldRole::Vitamin),
                 R("Блюдо", 2, K::List, "id_cards_recipes", 10, 0, 0, 1, FieldRole::Dish),
-                R("Количество питающихся", 2, K::Text, "quantity_eatings", 0, 0, 1, 1,
-                  FieldRole::EatersQuantity),
+                Holding(FigureKind::Eaters,
+                        R("Количество питающихся", 2, K::Text, "quantity_eatings", 0, 0, 1, 1,
+                          FieldRole::EatersQuantity)),
                 R("Количество витамина, г", 2, K::Text, "quantity_vita", 0, 0, 2, 1,
                   FieldRole::VitaminPerEater),
                 R("Общее количество, г", 2, K::Text, "qv", 0, 1, 0, 0, FieldRole::VitaminTotal),
@@ -556,7 +568,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             };
             break;
         case ref_mode::RequirementOutputs:
-            rows = {R("Выход блюда", 2, K::Text, "output", 100, 0, 1, 1)};
+            rows = {
+                Holding(FigureKind::Grams, R("Выход блюда", 2, K::Text, "output", 100, 0, 1, 1))};
             break;
         case ref_mode::RequirementQuantities:
             MenuRequirementQuantities(database, context, layout);
@@ -566,9 +579,12 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Категория блюда", 2, K::List, "namev", 0, 0, 0, 0, FieldRole::DishCategory),
                 R("Тип довольствующегося", 2, K::List, "shnamev", 18, 0, 0, 0,
                   FieldRole::EaterType),
-                R("Выход 1", 2, K::Text, "output1", 20, 0, 2, 0, FieldRole::MainOutput),
-                R("Выход 2", 2, K::Text, "output2", 20, 0, 2, 0, FieldRole::FirstExtraOutput),
-                R("Выход 3", 2, K::Text, "output3", 20, 0, 2, 0, FieldRole::SecondExtraOutput),
+                Holding(FigureKind::Grams,
+                        R("Выход 1", 2, K::Text, "output1", 20, 0, 2, 0, FieldRole::MainOutput)),
+                Holding(FigureKind::Grams, R("Выход 2", 2, K::Text, "output2", 20, 0, 2, 0,
+                                             FieldRole::FirstExtraOutput)),
+                Holding(FigureKind::Grams, R("Выход 3", 2, K::Text, "output3", 20, 0, 2, 0,
+                                             FieldRole::SecondExtraOutput)),
             };
             break;
         case ref_mode::PlanCosts:
@@ -576,8 +592,9 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Тип довольствующегося", 2, K::List, "id_type_eating", 18, 0, 0, 1,
                   FieldRole::EaterType),
                 R("Дата", 2, K::Date, "pldate", 0, 0, 0, 1, FieldRole::CostDate),
-                R(QStringLiteral("Плановая стоимость, ") + MainCurrencyShortName(database), 2,
-                  K::Text, "stoim", 0, 0, 2, 1),
+                Holding(FigureKind::Price,
+                        R(QStringLiteral("Плановая стоимость, ") + MainCurrencyShortName(database),
+                          2, K::Text, "stoim", 0, 0, 2, 1)),
             };
             break;
         case ref_mode::DishVolumes:
@@ -586,10 +603,12 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                   FieldRole::EaterType),
                 R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2, FieldRole::Meal),
                 R("Точно", 2, K::Option, "status", 0, 0, 0, 0),
-                R("Объем блюд, г", 2, K::Text, "objemMin", 0, 0, 1, 0),
+                Holding(FigureKind::Grams, R("Объем блюд, г", 2, K::Text, "objemMin", 0, 0, 1, 0)),
                 R("Интервал", 2, K::Option, "status", 0, 0, 0, 0),
-                R("Объем блюд (min), г", 2, K::Text, "objemMin", 0, 0, 1, 0),
-                R("Объем блюд (max), г", 2, K::Text, "objemMax", 0, 0, 1, 0),
+                Holding(FigureKind::Grams,
+                        R("Объем блюд (min), г", 2, K::Text, "objemMin", 0, 0, 1, 0)),
+                Holding(FigureKind::Grams,
+                        R("Объем блюд (max), г", 2, K::Text, "objemMax", 0, 0, 1, 0)),
             };
             break;
         case ref_mode::SeasonLosses:
@@ -601,7 +620,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Период по:", 2, K::Heading, "", 0, 0, 0, 0),
                 R("День", 1, K::List, "day_o", 102, 0, 0, 2, FieldRole::PeriodEndDay),
                 R("Месяц", 1, K::List, "mes_o", 103, 0, 0, 2, FieldRole::PeriodEndMonth),
-                R("Процент потерь (брутто), %", 2, K::Text, "proz", 0, 0, 1, 1),
+                Holding(FigureKind::Percent,
+                        R("Процент потерь (брутто), %", 2, K::Text, "proz", 0, 0, 1, 1)),
             };
             break;
         case ref_mode::RequirementPrintParameters:
@@ -611,10 +631,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             rows = {
                 R("Прием пищи", 1, K::List, "id_eating", 9, 0, 0, 2),
                 R("Точно", 1, K::Option, "status", 0, 0, 0, 0),
-                R("", 1, K::Text, "proz1", 0, 0, 1, 0),
+                Holding(FigureKind::Percent, R("", 1, K::Text, "proz1", 0, 0, 1, 0)),
                 R("Интервал", 1, K::Option, "status", 0, 0, 0, 0),
-                R("от", 1, K::Text, "proz1", 0, 0, 1, 0),
-                R("до", 1, K::Text, "proz2", 0, 0, 1, 0),
+                Holding(FigureKind::Percent, R("от", 1, K::Text, "proz1", 0, 0, 1, 0)),
+                Holding(FigureKind::Percent, R("до", 1, K::Text, "proz2", 0, 0, 1, 0)),
             };
             break;
         case ref_mode::Rooms:

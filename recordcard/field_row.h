@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/figure_bounds.h"
+
 // One row of a record card's field layout: which control the card builds, which record column
 // it shows and saves, how saving checks it and what role the card gives it. Rows are found by
 // their caption or their role, so captions are exact texts.
@@ -112,6 +114,9 @@ struct FieldRow {
     int required = 0;            // 0 optional, 1 required, 2 required and unique
     std::int32_t vitaminId = 0;  // the vitamin of a vitamin row
     FieldRole role = FieldRole::Plain;
+    // The kind of figure a number row holds, whose range saving keeps it in; none for a row
+    // with no range of its own.
+    std::optional<FigureKind> figure;
 
     bool operator==(const FieldRow&) const = default;
 };

@@ -1,5 +1,6 @@
 #include <QTime>
 
+#include "common/figure_bounds.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
@@ -185,24 +186,55 @@ SaveCheck CheckOptionalAmount(SaveRun& run, int i) {
     return RefuseSave(IncorrectValueMessage(text, Caption(field)), i);
 }
 
+// A number row of a kind of figure holds one within that kind's range, and a set date one
+// within the program's years. A row the card shows disabled (the unchosen one of exact and
+// interval) is neither written nor checked; a blank row is the required rows' concern.
+SaveCheck CheckBounds(SaveRun& run, int i) {
+    const CardField& field = run.state.fields[static_cast<std::size_t>(i)];
+    if (!field.enabled) {
+        return std::nullopt;
+    }
+    if (field.row.kind == ControlKind::Date) {
+        const QDate date = field.dateTime.date();
+        if (!field.dateTime.isValid() || DateWithinBounds(date)) {
+            return std::nullopt;
+        }
+        return RefuseSave(
+            IncorrectValueMessage(date.toString(QStringLiteral("dd.MM.yyyy")), Caption(field)), i);
+    }
+    const QString text = field.text.trimmed();
+    if (!field.row.figure || text.isEmpty()) {
+        return std::nullopt;
+    }
+    double number = 0;
+    if (jet::ParseNumber(text, &number) && FigureWithinBounds(*field.row.figure, number)) {
+        return std::nullopt;
+    }
+    return RefuseSave(IncorrectValueMessage(text, Caption(field)), i);
+}
+
+SaveCheck CheckRow(SaveRun& run, int i) {
+    const CardField& field = run.state.fields[static_cast<std::size_t>(i)];
+    if (field.row.required == 0) {
+        return CheckOptionalAmount(run, i);
+    }
+    if (field.row.kind == ControlKind::List) {
+        return CheckListRow(run, i);
+    }
+    if (field.row.kind == ControlKind::Text || field.row.kind == ControlKind::LongText) {
+        return CheckTextRow(run, i);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 SaveCheck CheckFields(SaveRun& run) {
     for (int i = 0; i < run.state.fieldCount(); ++i) {
-        const CardField& field = run.state.fields[static_cast<std::size_t>(i)];
-        if (field.row.required == 0) {
-            if (SaveCheck stop = CheckOptionalAmount(run, i)) {
-                return stop;
-            }
-            continue;
+        if (SaveCheck stop = CheckRow(run, i)) {
+            return stop;
         }
-        SaveCheck stop;
-        if (field.row.kind == ControlKind::List) {
-            stop = CheckListRow(run, i);
-        } else if (field.row.kind == ControlKind::Text || field.row.kind == ControlKind::LongText) {
-            stop = CheckTextRow(run, i);
-        }
-        if (stop) {
+        if (SaveCheck stop = CheckBounds(run, i)) {
             return stop;
         }
     }

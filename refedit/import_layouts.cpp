@@ -30,8 +30,9 @@ ImportColumn Lookup(ImportColumn column, const char* table, const char* field) {
     return column;
 }
 
-ImportColumn Numeric(ImportColumn column) {
+ImportColumn Numeric(ImportColumn column, FigureKind figure) {
     column.numeric = true;
+    column.figure = figure;
     return column;
 }
 
@@ -51,8 +52,8 @@ const std::map<int, ImportLayout>& Layouts() {
         {Stock,
          {Lookup(Column("Продукт", "id_product", 1, L, 4), "products", "pname"),
           Lookup(Column("Ед.изм.", "id_ed_izmer", 1, L, 12), "ed_izmer", "ename"),
-          Numeric(Column("Количество", "quantity", 1, R, 8)),
-          Numeric(Column("Цена, ", "cost", 1, C, 9)),
+          Numeric(Column("Количество", "quantity", 1, R, 8), FigureKind::Amount),
+          Numeric(Column("Цена, ", "cost", 1, C, 9), FigureKind::Price),
           Column("Реализовать до", "date_realization", 1, R, 7),
           Column("Дата поставки", "rddate", 1, R, 7)}},
         {Suppliers,

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
+
+#include "common/figure_bounds.h"
 
 #include "platform/jet/database.h"
 
@@ -11,7 +14,7 @@ namespace refedit {
 // dialog's list shows it, the target field and what the check demands of it.
 struct ImportColumn {
     QString caption;
-    int alignment = 0;  // 0 left, 1 right, 2 centred
+    int alignment = 0;   // 0 left, 1 right, 2 centred
     double divisor = 0;  // the list column is the list's width divided by it
     QString field;
     // Empty, or the table and name field where the cell's text is looked up; its key is stored.
@@ -21,6 +24,8 @@ struct ImportColumn {
     int requirement = 0;
     // Stock only: read as a number with two decimals.
     bool numeric = false;
+    // The kind of figure the column holds, whose range the check keeps it in.
+    std::optional<FigureKind> figure;
 };
 
 using ImportLayout = std::vector<ImportColumn>;

@@ -1,5 +1,6 @@
 #include "refedit/import_rows.h"
 
+#include <QDate>
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -9,6 +10,7 @@
 #include <set>
 #include <utility>
 
+#include "common/figure_bounds.h"
 #include "common/main_window_port.h"
 #include "common/ref_mode.h"
 #include "common/skipped_error.h"
@@ -144,35 +146,64 @@ private:
     std::map<std::size_t, Column> columns_;
 };
 
-// Whether the field of `type` takes the cell's text: numbers and dates must read as such, and
-// the stock's quantities and prices may not be negative.
-bool ValueTaken(const ImportTarget& target, const ImportColumn& column, int type,
-                const jet::Value& converted) {
+// Why the field of `type` does not take the cell's text; empty when it does. Numbers and dates
+// must read as such, a figure lie within its kind's range and a date within the program's years.
+QString RefusalReason(const ImportColumn& column, int type, const jet::Value& converted) {
     if (type == jet::dbBoolean || type == jet::dbText || type == jet::dbMemo || type == 0) {
-        return true;
+        return {};
     }
     if (converted.isNull()) {
-        return false;
+        return type == jet::dbDate ? QStringLiteral("не дата") : QStringLiteral("не число");
     }
-    return !(target.mode == ref_mode::Stock && column.numeric && converted.toDouble() < 0);
+    if (type == jet::dbDate) {
+        return DateWithinBounds(converted.toDate())
+                   ? QString()
+                   : QStringLiteral("допустима дата ") + DateBoundsText();
+    }
+    if (column.figure && !FigureWithinBounds(*column.figure, converted.toDouble())) {
+        return QStringLiteral("допустимо число ") + FigureBoundsText(*column.figure);
+    }
+    return {};
 }
 
-// Whether every filled cell of the row is taken by its field; those that are not are added to
-// `refusals` when given. Reads nothing from the database.
+// Whether every filled cell of the row is taken by its field, and a lot is sold by no date
+// before its delivery (it would come expired, and no expense would issue it); the cells that
+// are not taken are added to `refusals` when given. Reads nothing from the database.
 bool ValuesTaken(const ImportTarget& target, const ImportListRow& row,
                  std::vector<ImportRefusal>* refusals) {
     bool taken = true;
+    std::optional<std::size_t> sellByColumn;
+    QDate sellBy;
+    QDate delivery;
     for (std::size_t j = 0; j < target.layout.size(); ++j) {
         const ImportColumn& column = target.layout[j];
         const int type = j < target.fields.size() ? target.fields[j].type : 0;
         const QString value = row.cells.value(static_cast<qsizetype>(j)).trimmed();
-        if (value.isEmpty() || !column.lookupField.isEmpty() ||
-            ValueTaken(target, column, type, Converted(value, type))) {
+        if (value.isEmpty() || !column.lookupField.isEmpty()) {
+            continue;
+        }
+        const jet::Value converted = Converted(value, type);
+        const QString reason = RefusalReason(column, type, converted);
+        if (reason.isEmpty()) {
+            if (type == jet::dbDate && column.field == QLatin1String("date_realization")) {
+                sellByColumn = j;
+                sellBy = converted.toDate();
+            } else if (type == jet::dbDate && column.field == QLatin1String("rddate")) {
+                delivery = converted.toDate();
+            }
             continue;
         }
         taken = false;
         if (refusals != nullptr) {
-            refusals->push_back({row.sheetRow, column.caption, value});
+            refusals->push_back({row.sheetRow, column.caption, value, reason});
+        }
+    }
+    if (target.mode == ref_mode::Stock && sellByColumn && delivery.isValid() && sellBy < delivery) {
+        taken = false;
+        if (refusals != nullptr) {
+            refusals->push_back({row.sheetRow, target.layout[*sellByColumn].caption,
+                                 row.cells.value(static_cast<qsizetype>(*sellByColumn)).trimmed(),
+                                 QStringLiteral("раньше даты поставки")});
         }
     }
     return taken;
@@ -285,14 +316,12 @@ QString ImportRefusalsMessage(const QString& sheetName,
                               const std::vector<ImportRefusal>& refusals) {
     QStringList lines;
     for (const ImportRefusal& refusal : refusals) {
-        lines << QStringLiteral("лист \"%1\", строка %2, столбец \"%3\": \"%4\"")
+        lines << QStringLiteral("лист \"%1\", строка %2, столбец \"%3\": \"%4\" — %5")
                      .arg(sheetName)
                      .arg(refusal.sheetRow)
-                     .arg(refusal.column, refusal.value);
+                     .arg(refusal.column, refusal.value, refusal.why);
     }
-    return QStringLiteral(
-               "Значения не подходят к своим столбцам (числа и даты должны читаться "
-               "как числа и даты, количество и цена — не меньше нуля):\n") +
+    return QStringLiteral("Значения не подходят к своим столбцам:\n") +
            lines.join(QLatin1Char('\n'));
 }
 

@@ -19,15 +19,17 @@ struct ImportListRow {
     int sheetRow = 0;  // the row's number in its sheet
 };
 
-// A cell whose text its field cannot take: a number or date that does not read as one, or a
-// negative stock quantity or price.
+// A cell whose text its field cannot take: a number or date that does not read as one, a
+// figure out of its kind's range, a date out of the program's years, or a sale-by date before
+// its lot's delivery.
 struct ImportRefusal {
     int sheetRow = 0;
     QString column;  // the layout column's caption
     QString value;
+    QString why;  // what the value fails, as the message tells it
 };
 
-// The list of refused cells by sheet, row and column, after what their fields accept.
+// The list of refused cells by sheet, row and column, each with what it fails.
 QString ImportRefusalsMessage(const QString& sheetName, const std::vector<ImportRefusal>& refusals);
 
 inline const QString kRemoveMark = QStringLiteral("удалить");

@@ -168,6 +168,19 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
          NormsWith("<rasps_calls><r><eating><n>Завтрак</n></eating><proz1>99999999999</proz1></r>"
                    "</rasps_calls>"),
          kRefusedValue, "proz1», значение «99999999999»"},
+        {"seasonal loss past the whole", Importer::Products,
+         ProductsWith("<p><pname>Свёкла</pname><sezons><s><day_n>1</day_n><mes_n>0</mes_n>"
+                      "<day_o>28</day_o><mes_o>1</mes_o><proz>150</proz></s></sezons></p>"),
+         kRefusedValue, "proz», значение «150»: число вне допустимого диапазона (от 0 до 100)."},
+        {"meal share past the whole", Importer::Norms,
+         NormsWith("<rasps_calls><r><eating><n>Завтрак</n></eating><proz1>101</proz1></r>"
+                   "</rasps_calls>"),
+         kRefusedValue, "proz1», значение «101»: число вне допустимого диапазона (от 0 до 100)."},
+        {"dish volume of tonnes", Importer::Norms,
+         NormsWith("<type_eating><shname>ясли</shname><sobbluds><s><ename>Обед</ename>"
+                   "<objemmin>1e20</objemmin></s></sobbluds></type_eating>"),
+         kRefusedValue,
+         "objemmin», значение «1e20»: число вне допустимого диапазона (от 0 до 100000)."},
         {"card naming itself", Importer::Collection,
          CollectionWith("<recipe><name>Соус</name><number>2</number><ingredient><name>Соус</name>"
                         "<isCard>1</isCard></ingredient></recipe>"),
@@ -187,6 +200,10 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
          CollectionWith("<recipe><name>Чай</name><weight><type>сад</type><output1>-150</output1>"
                         "</weight></recipe>"),
          kRefusedValue, "output1», значение «-150»"},
+        {"output of a portion of tonnes", Importer::Collection,
+         CollectionWith("<recipe><name>Чай</name><weight><type>сад</type><output1>100001</output1>"
+                        "</weight></recipe>"),
+         kRefusedValue, "output1», значение «100001»: число вне допустимого диапазона"},
         {"ingredient weight past Single", Importer::Collection,
          CollectionWith(
              "<recipe><name>Чай</name><ingredient><name>Вода</name><brutto>1e309</brutto>"

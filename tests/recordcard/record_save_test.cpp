@@ -1331,3 +1331,152 @@ TEST_F(RecordSaveTest, UnreadVitaminAmountsAreNotWrittenOverBySavingTheProduct) 
 }
 
 }  // namespace
+
+namespace {
+
+// A figure no kitchen has (a sign, a slipped decimal point, a share past the whole, a date
+// centuries off) is refused by its field's name and value before anything is written, whatever
+// card it is typed into; the same card with a sensible figure saves.
+TEST_F(RecordSaveTest, AbsurdFiguresAreRefusedByTheirFieldsName) {
+    AddRecipes();
+    Run({"update type_eating set shname='Я' where id=1", "update type_menu set status=2 where id=1",
+         "insert into eating (id, ename) values (1, 'Завтрак')",
+         "insert into vitamin (id, vname, shname) values (1, 'Аскорбиновая кислота', 'C')",
+         "insert into day_menu (id, ddate, id_type_menu) values (1, #03/02/2026#, 1)",
+         "insert into receipt (id, rdate, status) values (3, #03/05/2026#, 0)",
+         "delete from sezon"});
+    // Every row of `tables`, as text: what a refused save leaves as it was.
+    const auto rowsOf = [](const QStringList& tables) {
+        QStringList rows;
+        for (const QString& table : tables) {
+            for (jet::Recordset rs = db().OpenRecordset(QStringLiteral("select * from ") + table);
+                 !rs.EOF_(); rs.MoveNext()) {
+                QStringList values{table};
+                for (int k = 0; k < rs.fieldCount(); ++k) {
+                    values << rs.value(k).toString();
+                }
+                rows << values.join('|');
+            }
+        }
+        return rows.join('\n');
+    };
+    CardContext.documentDate = QDate(2026, 3, 5);
+    CardContext.newLotDate = QDate(2026, 3, 5);
+    const auto dayMenuLine = [this] {
+        MenuTypeStatus = 2;
+        CurrentDocumentId = 1;
+        RecordCardState s = Load(11);
+        Choose(s, 0, 1);
+        Choose(s, 1, 10);
+        Choose(s, 2, 1);
+        Type(s, 3, QStringLiteral("7"));
+        presenter().QueueAnswer(ui::Answer::Cancel);  // copies the eaters to no other line
+        return s;
+    };
+    const auto receiptLine = [] {
+        CurrentDocumentId = 3;
+        RecordCardState s = Load(24);
+        FillRequired(s);
+        Type(s, *s.fieldByCaption(QStringLiteral("Количество")), QStringLiteral("4"));
+        for (const auto& [caption, day] :
+             {std::pair{"Дата выработки", 1}, std::pair{"Реализовать до", 20}}) {
+            s.fields[static_cast<std::size_t>(*s.fieldByCaption(QString::fromUtf8(caption)))]
+                .dateTime = QDateTime(QDate(2026, 3, day), QTime(0, 0));
+        }
+        return s;
+    };
+    struct Case {
+        std::function<RecordCardState()> card;  // a card that saves as it is
+        const char* caption;                    // the row each figure is typed into
+        std::vector<const char*> figures;       // a date row's as dd.MM.yyyy
+        QStringList tables;                     // what the save writes
+    };
+    const std::vector<Case> cases = {
+        {dayMenuLine,
+         "Количество довольствующихся",
+         {"-5", "10001", "1e20"},
+         {"day_menu_point", "quantity_eating"}},
+        {[] {
+             RecordCardState s = Load(16);
+             FillRequired(s);
+             Type(s, *s.fieldByCaption(QStringLiteral("Количество витамина, г")),
+                  QStringLiteral("0,05"));
+             return s;
+         },
+         "Количество питающихся",
+         {"-5", "10001"},
+         {"vitamin_report"}},
+        {[] {
+             RecordCardState s = Load(5);
+             Choose(s, 0, 11);
+             Choose(s, 1, 1);
+             Type(s, 2, QStringLiteral("180"));
+             return s;
+         },
+         "Выход основного блюда, г",
+         {"-5", "100001"},
+         {"output"}},
+        {[] {
+             RecordCardState s = Load(55);
+             Choose(s, 0, 1);
+             Choose(s, 1, 1);
+             Type(s, 3, QStringLiteral("250"));
+             return s;
+         },
+         "Объем блюд, г",
+         {"-5", "1e20"},
+         {"sobblud"}},
+        {[] {
+             RecordCardState s = Load(57);
+             FillRequired(s);
+             Type(s, 7, QStringLiteral("10"));
+             return s;
+         },
+         "Процент потерь (брутто), %",
+         {"-50", "150", "1e20"},
+         {"sezon"}},
+        {receiptLine, "Количество", {"100001"}, {"storage"}},
+        {receiptLine, "Цена, руб.", {"1e14", "10000001"}, {"storage"}},
+        {receiptLine, "Дата выработки", {"01.01.1800"}, {"storage"}},
+        {receiptLine, "Реализовать до", {"31.12.2200"}, {"storage"}},
+    };
+    for (const Case& c : cases) {
+        const QString caption = QString::fromUtf8(c.caption);
+        for (const char* figure : c.figures) {
+            SCOPED_TRACE(std::string(c.caption) + " " + figure);
+            RecordCardState card = c.card();
+            const int row = *card.fieldByCaption(caption);
+            CardField& field = card.fields[static_cast<std::size_t>(row)];
+            if (field.row.kind == ControlKind::Date) {
+                field.dateTime = QDateTime(
+                    QDate::fromString(QString::fromUtf8(figure), QStringLiteral("dd.MM.yyyy")),
+                    QTime(0, 0));
+                MarkModified(card);
+            } else {
+                Type(card, row, QString::fromUtf8(figure));
+            }
+            const QString before = rowsOf(c.tables);
+            const SaveOutcome outcome = Save(card);
+            EXPECT_EQ(outcome.result, SaveResult::Stopped);
+            EXPECT_EQ(presenter().texts().last(),
+                      QStringLiteral("Значение \"%1\" поля \"%2\" не корректно. Измените "
+                                     "введенное значение.")
+                          .arg(QString::fromUtf8(figure), caption));
+            ASSERT_TRUE(outcome.focus);
+            EXPECT_EQ(outcome.focus->field, row);
+            EXPECT_EQ(rowsOf(c.tables), before);
+        }
+        SCOPED_TRACE(c.caption);
+        const QString before = rowsOf(c.tables);
+        RecordCardState sensible = c.card();
+        ASSERT_EQ(Save(sensible).result, SaveResult::Closed)
+            << presenter().texts().join('\n').toStdString();
+        EXPECT_NE(rowsOf(c.tables), before);
+        // The next case starts from the same tables.
+        for (const QString& table : c.tables) {
+            Run({QStringLiteral("delete from ") + table});
+        }
+    }
+}
+
+}  // namespace

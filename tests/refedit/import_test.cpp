@@ -339,6 +339,72 @@ TEST_F(ImportTest, StockValuesTheirFieldsCannotTakeAreNamedAndNothingIsStored) {
               1);
 }
 
+// A figure or a date no lot has (1E+20 kg, a price of 1E+14, nothing at all, a delivery in
+// 1800, a sale-by date before the delivery) is named by row, column, value and what it fails;
+// the check pass drops its row and the import pass stores nothing at all.
+TEST_F(ImportTest, AbsurdStockFiguresAndDatesAreRefusedAndNothingIsStored) {
+    Run({"insert into valuta (IDVAL, shnamev, status) values (1, 'руб.', -1)",
+         "insert into ed_izmer (id, ename, koef) values (5, 'л', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (7, 'Молоко', 5)",
+         "insert into storages (IDSS, name) values (3, 'Основной')"});
+    refedit::ImportTarget target = Target(ref_mode::Stock);
+    target.storeId = 3;
+    const QStringList sensible{"Молоко", "л", "2", "80", "20.12.2026", "01.12.2026"};
+    const QString amount = QStringLiteral("допустимо число больше 0 и не больше 100000");
+    const QString price = QStringLiteral("допустимо число от 0 до 10000000");
+    const QString years = QStringLiteral("допустима дата с 01.01.1990 по 31.12.2099");
+    const struct {
+        int column;
+        const char* value;
+        QString why;
+    } cases[] = {
+        {2, "1E+20", amount},
+        {2, "100001", amount},
+        {2, "0", amount},
+        {2, "-1", amount},
+        {3, "1E+14", price},
+        {3, "10000001", price},
+        {3, "-3", price},
+        {5, "01.12.1800", years},
+        {4, "20.12.2100", years},
+        {4, "30.11.2026", QStringLiteral("раньше даты поставки")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        QStringList hostile = sensible;
+        hostile[c.column] = QString::fromUtf8(c.value);
+        std::vector<ImportListRow> rows = ListRows({sensible, hostile});
+        rows[0].sheetRow = 2;
+        rows[1].sheetRow = 3;
+        const QString caption = target.layout[static_cast<std::size_t>(c.column)].caption;
+        const auto named = [&](const std::vector<refedit::ImportRefusal>& refusals) {
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_EQ(refusals[0].sheetRow, 3);
+            EXPECT_EQ(refusals[0].column, caption);
+            EXPECT_EQ(refusals[0].value, QString::fromUtf8(c.value));
+            EXPECT_EQ(refusals[0].why, c.why);
+        };
+
+        const refedit::ImportOutcome outcome = refedit::AppendImportRows(db(), target, rows);
+        EXPECT_EQ(outcome.stored, 0);
+        named(outcome.refusedValues);
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from storage")), 0);
+        EXPECT_TRUE(refedit::ImportRefusalsMessage(QStringLiteral("По приходам"),
+                                                   outcome.refusedValues)
+                        .contains(QStringLiteral("лист \"По приходам\", строка 3, столбец \"%1\": "
+                                                 "\"%2\" — %3")
+                                      .arg(caption, QString::fromUtf8(c.value), c.why)));
+
+        std::vector<refedit::ImportRefusal> refusals;
+        EXPECT_EQ(refedit::CheckImportRows(db(), target, rows, &refusals), 1);
+        named(refusals);
+        EXPECT_EQ(Column(rows, c.column), QStringList{sensible[c.column]});
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from storage")), 0);
+    }
+    EXPECT_EQ(refedit::AppendImportRows(db(), target, ListRows({sensible})).stored, 1)
+        << "the sensible row alone is stored";
+}
+
 TEST_F(ImportTest, PlannedDaysAreUniqueWithinTheirMenuType) {
     Run({"insert into days (id, dname, id_type_menu) values (1, 'Понедельник', 1)"});
     refedit::ImportTarget target = Target(ref_mode::PlanDays);
