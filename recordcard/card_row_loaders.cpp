@@ -12,6 +12,7 @@
 #include "common/skipped_error.h"
 #include "common/table_registry.h"
 #include "recordcard/card_editing.h"
+#include "recordcard/record_checks.h"
 
 namespace {
 
@@ -395,11 +396,18 @@ void LoadDateRow(jet::Database& database, RecordCardState& state, int i) {
     const auto value = RecordValue(state, field.row.column);
     if (!time) {
         if (!loaded) {
-            field.dateTime =
-                QDateTime(mode == ref_mode::Stock && state.request.context.newLotDate.isValid()
-                              ? state.request.context.newLotDate
-                              : state.today,
-                          QTime(0, 0));
+            QDate proposed = state.today;
+            if (mode == ref_mode::Stock && state.request.context.newLotDate.isValid()) {
+                proposed = state.request.context.newLotDate;
+            } else if (mode == ref_mode::Receipts &&
+                       field.row.caption == QStringLiteral("Дата выработки")) {
+                // A late delivery note: no lot of it was made after it came.
+                const QDate delivery = DeliveryDate(database, state).date();
+                if (delivery.isValid() && delivery < proposed) {
+                    proposed = delivery;
+                }
+            }
+            field.dateTime = QDateTime(proposed, QTime(0, 0));
         } else if (value && !value->isNull()) {
             field.dateTime = QDateTime(value->toDate(), QTime(0, 0));
             field.tag = field.dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));

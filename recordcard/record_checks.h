@@ -54,3 +54,7 @@ CheckResult CheckSeasonalPeriod(jet::Database& database, const RecordCardState& 
 // currency (mode Currencies), the main mark taken from every other currency (a write; the caller's
 // transaction holds it).
 CheckResult CheckAndPrepareRow(jet::Database& database, const RecordCardState& state);
+
+// Modes Stock and Receipts: the date the lot reached the store (a lot's own delivery date, its
+// receipt's date, else today), for the production date to be compared with and proposed by.
+QDateTime DeliveryDate(jet::Database& database, const RecordCardState& state);

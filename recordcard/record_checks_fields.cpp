@@ -59,7 +59,8 @@ CheckResult CheckTaxNumber(const RecordCardState& state) {
     return CheckResult::Pass();
 }
 
-// The date a lot reached the store, for the production date to be compared with.
+}  // namespace
+
 QDateTime DeliveryDate(jet::Database& database, const RecordCardState& state) {
     const QDateTime today(state.today.isValid() ? state.today : QDate::currentDate(), QTime(0, 0));
     jet::Value stored;
@@ -85,6 +86,8 @@ QDateTime DeliveryDate(jet::Database& database, const RecordCardState& state) {
     }
     return stored.toDateTime();
 }
+
+namespace {
 
 // Modes Stock and Receipts: a lot is made no later than its sale-by date and its delivery.
 CheckResult CheckProductionDate(jet::Database& database, const RecordCardState& state) {

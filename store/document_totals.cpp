@@ -3,6 +3,7 @@
 #include "common/figure_text.h"
 #include "common/program_switches.h"
 #include "common/sql_identifier.h"
+#include "platform/jet/database.h"
 
 QString TotalLabel(double total, const QString& currency, bool roundedPerDish) {
     return (roundedPerDish ? QStringLiteral("Итого (c учетом округлений по каждому блюду): ")
@@ -14,6 +15,12 @@ void StoreDayMenuTotal(jet::Database& database, std::int32_t dayMenuId, double t
                        int basisPosition) {
     database.Execute(QStringLiteral("update day_menu set sum=?, filtr=? where id=?"),
                      {total, basisPosition, dayMenuId});
+}
+
+bool DayMenuExecuted(jet::Database& database, std::int32_t dayMenuId) {
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("select status from day_menu where id=?"), {jet::Value(dayMenuId)});
+    return !rows.EOF_() && rows.value(0).toInt() != 0;
 }
 
 void StoreDocumentTotal(jet::Database& database, const StoreDocumentLayout& layout,

@@ -18,6 +18,10 @@ QString TotalLabel(double total, const QString& currency, bool roundedPerDish = 
 void StoreDayMenuTotal(jet::Database& database, std::int32_t dayMenuId, double total,
                        int basisPosition);
 
+// Whether the day menu is executed (its menu-requirement approved, status -1): its stored
+// figures are those its requirement and expense were made with. Errors go to the caller.
+bool DayMenuExecuted(jet::Database& database, std::int32_t dayMenuId);
+
 // Keeps a store document's total in its header, rounded half to even to the stored rounding
 // setting. Errors go to the caller.
 void StoreDocumentTotal(jet::Database& database, const StoreDocumentLayout& layout,

@@ -116,7 +116,8 @@ bool frmPFSch::LoadDocument(const StoreDocumentRequest& request) {
     }
     formLoading_ = false;
     ApplyToolbarOfKind();
-    ref();
+    // Opening a document writes nothing: the stored total is the one its last change left.
+    ListRows(KeepTotal::No);
     SizeToColumns();
     return true;
 }

@@ -58,7 +58,7 @@ public:
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
 
-    // Lists the rows again and shows and keeps the total.
+    // Lists the rows again and shows and keeps the total, after a change made here.
     void ref() override;
     void Form_Activate() override;
     // Stores the header from the controls; true when it is stored (or was unchanged).
@@ -89,6 +89,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    enum class KeepTotal { No, Yes };
+    // Lists the rows and shows their total; with KeepTotal::Yes also keeps it (KeepListedTotal).
+    void ListRows(KeepTotal keep);
+    // Stores the total last listed in the header (a day menu's with its price basis, which its
+    // expense prices by), unless the document is a day menu already executed, whose figures
+    // stay those its requirement and expense were made with.
+    void KeepListedTotal();
+    std::optional<double> listedTotal_;  // none when the rows could not be priced
     // Loading, in the order the window opens.
     bool LoadDocument(const StoreDocumentRequest& request);
     void BuildWindow();

@@ -84,6 +84,8 @@ void frmPFSch::DayMenuOk() {
     if (!choice) {
         return;
     }
+    // Opening wrote nothing: the day menu leaves with the total and price basis it shows.
+    KeepListedTotal();
     if (*choice == DayMenuOkChoice::Draft) {
         if (DraftDayMenu(database_, documentId_)) {
             CloseAfterOk();

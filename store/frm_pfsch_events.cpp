@@ -59,6 +59,10 @@ QLabel* frmPFSch::FieldLabel(int i) const {
 // --- The rows list and the total ---
 
 void frmPFSch::ref() {
+    ListRows(KeepTotal::Yes);
+}
+
+void frmPFSch::ListRows(KeepTotal keep) {
     const bool dayMenu = layout_.kind == ref_mode::DayMenus;
     const CostBasis basis = ChosenCostBasis();
     RowsRequest request{documentId_, basis,
@@ -90,19 +94,28 @@ void frmPFSch::ref() {
     resizeEvent(nullptr);
     if (!rows.costFailure.isEmpty()) {
         ui::MsgBox(rows.costFailure, ui::Icon::Warning);
-    } else if (documentId_ > 0) {
-        SkipAndLogErrors([&] {
-            if (dayMenu) {
-                StoreDayMenuTotal(database_, documentId_, rows.total, ChosenCostBasisPosition());
-            } else {
-                StoreDocumentTotal(database_, layout_, documentId_, rows.total);
-            }
-        });
+    }
+    listedTotal_ = rows.costFailure.isEmpty() ? std::optional<double>(rows.total) : std::nullopt;
+    if (keep == KeepTotal::Yes) {
+        KeepListedTotal();
     }
     summa_->setText(
         TotalLabel(rows.total, currency_, dayMenu && basis == CostBasis::LastReceipt));
     unpricedNote_->setText(UnpricedNote(rows.unpriced));
     unpricedNote_->setVisible(!rows.unpriced.isEmpty());
+}
+
+void frmPFSch::KeepListedTotal() {
+    if (documentId_ <= 0 || !listedTotal_) {
+        return;
+    }
+    SkipAndLogErrors([&] {
+        if (layout_.kind != ref_mode::DayMenus) {
+            StoreDocumentTotal(database_, layout_, documentId_, *listedTotal_);
+        } else if (!DayMenuExecuted(database_, documentId_)) {
+            StoreDayMenuTotal(database_, documentId_, *listedTotal_, ChosenCostBasisPosition());
+        }
+    });
 }
 
 CostBasis frmPFSch::ChosenCostBasis() const {

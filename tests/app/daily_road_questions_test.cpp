@@ -67,7 +67,7 @@ TEST_F(DailyRoadQuestionsTest, TheExpenseIsAskedForOnceAndListedWhereTheUserLook
     presenter().QueueAnswer(ui::Answer::Yes);  // execute the expense
     requirement->Command1_Click();
     frmPFSch* expense = Shown<frmPFSch>();
-    ASSERT_NE(expense, nullptr);
+    ASSERT_NE(expense, nullptr) << messages().join("\n").toStdString();
     ASSERT_EQ(expense->kind(), ref_mode::Expenses);
     const std::int32_t document = expense->documentId();
     // OK executes what the user chose to execute; an answer left unasked would show here.

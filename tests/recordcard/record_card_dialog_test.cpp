@@ -241,3 +241,34 @@ TEST_F(RecordCardDialogTest, RoleListIsLockedForALoginThatIsNotAnAdministrator) 
 }
 
 }  // namespace
+
+namespace {
+
+// A line of a receipt dated before today (a late delivery note): the new line proposes the
+// delivery date as its production date, which the check allows, and a date typed into the box
+// is taken as typed.
+TEST_F(RecordCardDialogTest, ALateReceiptsNewLineProposesAndTakesAllowedDates) {
+    const QDate delivery = QDate::currentDate().addDays(-1);
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Молоко', 1)",
+         "insert into receipt (id, rdate, status, [№docum]) values (5, #" +
+             delivery.toString("MM/dd/yyyy") + "#, 0, '1')"});
+    CurrentDocumentId = 5;
+    auto line = Open(24);
+    const int madeRow = *line->state().fieldByCaption(QStringLiteral("Дата выработки"));
+    EXPECT_EQ(line->state().fields[static_cast<std::size_t>(madeRow)].dateTime.date(), delivery);
+    auto* made = qobject_cast<QDateEdit*>(line->FieldControl(madeRow));
+    ASSERT_NE(made, nullptr);
+    made->setFocus();
+    made->setSelectedSection(QDateTimeEdit::DaySection);
+    const QDate typed = delivery.addDays(-2);
+    for (const QChar c : typed.toString("dd.MM.yyyy")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(made, &press);
+    }
+    line->FieldControl(madeRow + 1)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(made->date(), typed);
+    EXPECT_EQ(line->state().fields[static_cast<std::size_t>(madeRow)].dateTime.date(), typed);
+}
+
+}  // namespace

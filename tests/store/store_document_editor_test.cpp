@@ -90,11 +90,17 @@ TEST_F(StoreDocumentEditorTest, EachKindLoadsItsHeaderRowsAndTotal) {
         if (c.kind != 11) {
             EXPECT_EQ(window.TotalLabelControl()->text(),
                       "Итого: " + QString::number(c.total) + " " + currency_);
-            // The listed total is kept in the header.
+            // Opening writes nothing: the header keeps what its last change stored.
+            EXPECT_TRUE(Value("select * from " + QString(c.kind == 22 ? "expence_docum" : "receipt") +
+                                  " where id=1",
+                              "sum")
+                            .isNull());
+            window.ref();
             EXPECT_EQ(Number("select * from " + QString(c.kind == 22 ? "expence_docum" : "receipt") +
                                  " where id=1",
                              "sum"),
-                      c.total);
+                      c.total)
+                << "a listing after a change keeps the total";
         }
         EXPECT_EQ(window.ToolAction("keyUpdateSumma")->isVisible(), c.kind == 11);
         // A day menu prints from its toolbar, not with the button.
@@ -121,6 +127,21 @@ TEST_F(StoreDocumentEditorTest, ChosenCostBasisRelabelsTheCostColumnAndIsKept) {
     EXPECT_EQ(window.RowsList()->topLevelItem(0)->text(7), "2000");
     frmPFSch reopened(db(), Request(11, 1));
     EXPECT_EQ(reopened.CostBasisCombo()->currentIndex(), basis->count() - 1);
+}
+
+// An executed day menu keeps the total its requirement and expense were made with, however its
+// cards changed since: neither opening it nor listing it again writes it.
+TEST_F(StoreDocumentEditorTest, AnExecutedDayMenuKeepsItsStoredTotal) {
+    Run({"update day_menu set sum=9105.82, status=-1 where id=1"});
+    frmPFSch window(db(), Request(11, 1));
+    ASSERT_TRUE(window.loaded());
+    window.ToolAction("keyUpdateSumma")->toggle();
+    window.ref();
+    EXPECT_EQ(Number("select * from day_menu where id=1", "sum"), 9105.82);
+    // Not executed, a change lists and keeps the new total.
+    Run({"update day_menu set status=0 where id=1"});
+    window.ref();
+    EXPECT_NE(Number("select * from day_menu where id=1", "sum"), 9105.82);
 }
 
 TEST_F(StoreDocumentEditorTest, MissingDocumentIsToldAndGivesNoWindow) {
