@@ -21,6 +21,7 @@
 #include "analysis/repeat_lists.h"
 #include "common/app_database.h"
 #include "common/child_activation.h"
+#include "common/guarded_connect.h"
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
 #include "common/menu_type_names.h"
@@ -244,21 +245,21 @@ void frmRashod::BuildControls() {
     layout->addWidget(detail_, 6);
     layout->addLayout(buttons);
 
-    connect(ok_, &QPushButton::clicked, this, [this] {
+    ConnectGuarded(ok_, &QPushButton::clicked, this, [this] {
         if (mode_ == kDayMenuExpenseMode) {
             OkDayMenuExpense();
         } else {
             close();
         }
     });
-    connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
-    connect(parameters_, &QPushButton::clicked, this, [this] { OpenParameters(); });
-    connect(choice_, &QComboBox::currentIndexChanged, this, [this] { ChoiceClicked(); });
-    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    ConnectGuarded(cancel_, &QPushButton::clicked, this, &QWidget::close);
+    ConnectGuarded(parameters_, &QPushButton::clicked, this, [this] { OpenParameters(); });
+    ConnectGuarded(choice_, &QComboBox::currentIndexChanged, this, [this] { ChoiceClicked(); });
+    ConnectGuarded(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         MainListItemClick(item);
         ShowRowStatus();
     });
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { ShowRowStatus(); });
+    ConnectGuarded(list_, &QTreeWidget::currentItemChanged, this, [this] { ShowRowStatus(); });
 }
 
 void frmRashod::showEvent(QShowEvent* event) {

@@ -15,6 +15,7 @@
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/required_field_messages.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "common/window_opener.h"
@@ -37,6 +38,8 @@ namespace {
 
 const QString kNotComputed = QStringLiteral("Меню-требование не рассчитано: ");
 const QString kNotStored = QStringLiteral("Меню-требование не сохранено: ");
+// The caption of the sum box, as its label shows it.
+const QString kSumCaption = QStringLiteral("Сумма");
 
 bool AskYes(const QString& question) {
     return ui::MsgBox(question, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
@@ -208,9 +211,16 @@ bool frmHPos::Commit(bool approve, bool updateDayMenu) {
                              .workingCopyId = ownCopyId_,
                              .requirementId = storedRequirementId_};
     commit.storeId = OwnStoreId();
-    // A sum the window could not compute leaves the stored one as it is.
-    if (!summText_->text().isEmpty()) {
-        commit.sum = SumFromText(summText_->text());
+    // A sum the window could not compute (the box left blank) leaves the stored one as it is.
+    const QString sumText = summText_->text().trimmed();
+    if (!sumText.isEmpty()) {
+        commit.sum = SumFromText(sumText);
+        if (!commit.sum) {
+            ui::MsgBox(WrongValueMessage(sumText, kSumCaption), ui::Icon::Warning);
+            summText_->setFocus();
+            summText_->selectAll();
+            return false;
+        }
     }
     commit.approve = approve;
     commit.updateDayMenu = updateDayMenu;
