@@ -263,10 +263,10 @@ bool frmHPos::RunExpense() {
     QWidget* host = window() == this ? nullptr : window();
     closingAfterExpense_ = true;
     const frmPFSch* editor = OpenStoreDocumentEditor(database, request, host, true);
-    // The expense follows in the editor; once it is gone, by OK or not, none follows.
-    if (editor == nullptr) {
-        RequirementExpenseRunning = false;
-    } else {
+    // The expense follows in the editor, whose recalculation leaves this day menu out; once
+    // the editor is gone, by OK or not, none follows.
+    if (editor != nullptr) {
+        RequirementExpenseRunning = true;
         QObject::connect(editor, &QObject::destroyed, [] { RequirementExpenseRunning = false; });
     }
     return true;
@@ -290,17 +290,13 @@ void frmHPos::keySav() {
     };
     if (StoreAccountingOn(AppDatabase())) {
         if (AskYes(QStringLiteral("Выполнить расход?"))) {
-            RequirementExpenseRunning = true;
             if (!Commit(false, true)) {
-                RequirementExpenseRunning = false;
                 restore();
                 return;
             }
             if (RunExpense()) {
                 close();
                 ReturnToJournal();
-            } else {
-                RequirementExpenseRunning = false;
             }
         } else if (!Commit(false, true)) {
             restore();
@@ -321,13 +317,11 @@ void frmHPos::Command1_Click() {
     bool closing = false;
     if (StoreAccountingOn(AppDatabase())) {
         if (AskYes(QStringLiteral("Выполнить расход?"))) {
-            RequirementExpenseRunning = true;
             if (RunExpense()) {
                 close();
                 ReturnToJournal();
             } else {
                 // Nothing was stored: the window stays open with its changes marked.
-                RequirementExpenseRunning = false;
                 if (wasMarked) {
                     Mark();
                 }
@@ -353,8 +347,9 @@ void frmHPos::Command1_Click() {
 bool frmHPos::Form_Unload() {
     HandOverIds();
     jet::Database& database = AppDatabase();
-    if (closingAfterExpense_ || RequirementExpenseRunning) {
-        // The expense stored the requirement: the copy has served.
+    if (closingAfterExpense_) {
+        // The window's own expense stored the requirement: the copy has served. Another
+        // window's expense does not spare this one's changes the question.
         DiscardWorkingCopy(database, ownCopyId_);
         return true;
     }
@@ -412,14 +407,9 @@ bool frmHPos::Form_Unload() {
         Mark();
         return false;
     }
-    if (expense) {
-        RequirementExpenseRunning = true;
-        if (RunExpense()) {
-            RefKind = ref_mode::Requirements;
-            OpenTableWindow();
-        } else {
-            RequirementExpenseRunning = false;
-        }
+    if (expense && RunExpense()) {
+        RefKind = ref_mode::Requirements;
+        OpenTableWindow();
     }
     HandOverIds();
     DiscardWorkingCopy(database, ownCopyId_);
