@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "common/app_database.h"
+#include "common/guarded_connect.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
@@ -47,14 +48,14 @@ FrmParAnaliz::FrmParAnaliz(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &FrmParAnaliz::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &FrmParAnaliz::reject);
-    connect(allDays_, &QCheckBox::toggled, this, [this] { AllDaysClicked(); });
-    connect(day_, &QComboBox::currentIndexChanged, this, [this] { DayChosen(); });
-    connect(up_, &QToolButton::clicked, this,
-            [this] { count_->setText(StepCountUp(count_->text(), maxDays_)); });
-    connect(down_, &QToolButton::clicked, this,
-            [this] { count_->setText(StepCountDown(count_->text())); });
+    ConnectGuarded(buttons, &QDialogButtonBox::accepted, this, &FrmParAnaliz::accept);
+    ConnectGuarded(buttons, &QDialogButtonBox::rejected, this, &FrmParAnaliz::reject);
+    ConnectGuarded(allDays_, &QCheckBox::toggled, this, [this] { AllDaysClicked(); });
+    ConnectGuarded(day_, &QComboBox::currentIndexChanged, this, [this] { DayChosen(); });
+    ConnectGuarded(up_, &QToolButton::clicked, this,
+                   [this] { count_->setText(StepCountUp(count_->text(), maxDays_)); });
+    ConnectGuarded(down_, &QToolButton::clicked, this,
+                   [this] { count_->setText(StepCountDown(count_->text())); });
 
     std::optional<AnalysisParameters> stored;
     SkipAndLogErrors([&] {

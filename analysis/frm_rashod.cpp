@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 #include "analysis/analysis_commands.h"
@@ -21,6 +22,7 @@
 #include "analysis/repeat_lists.h"
 #include "common/app_database.h"
 #include "common/child_activation.h"
+#include "common/guarded_connect.h"
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
 #include "common/menu_type_names.h"
@@ -132,7 +134,8 @@ std::int32_t IdText(const QString& text) {
 
 }  // namespace
 
-frmRashod::frmRashod(QWidget* parent) : QWidget(parent) {
+frmRashod::frmRashod(std::int32_t leftOutPlanRowId, QWidget* parent)
+    : QWidget(parent), leftOutPlanRowId_(leftOutPlanRowId) {
     setAttribute(Qt::WA_DeleteOnClose);
     mode_ = RefKind;
     activation_ = new ChildActivation(this, [this] { Form_Activate(); }, [] {});
@@ -244,21 +247,21 @@ void frmRashod::BuildControls() {
     layout->addWidget(detail_, 6);
     layout->addLayout(buttons);
 
-    connect(ok_, &QPushButton::clicked, this, [this] {
+    ConnectGuarded(ok_, &QPushButton::clicked, this, [this] {
         if (mode_ == kDayMenuExpenseMode) {
             OkDayMenuExpense();
         } else {
             close();
         }
     });
-    connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
-    connect(parameters_, &QPushButton::clicked, this, [this] { OpenParameters(); });
-    connect(choice_, &QComboBox::currentIndexChanged, this, [this] { ChoiceClicked(); });
-    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    ConnectGuarded(cancel_, &QPushButton::clicked, this, &QWidget::close);
+    ConnectGuarded(parameters_, &QPushButton::clicked, this, [this] { OpenParameters(); });
+    ConnectGuarded(choice_, &QComboBox::currentIndexChanged, this, [this] { ChoiceClicked(); });
+    ConnectGuarded(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         MainListItemClick(item);
         ShowRowStatus();
     });
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { ShowRowStatus(); });
+    ConnectGuarded(list_, &QTreeWidget::currentItemChanged, this, [this] { ShowRowStatus(); });
 }
 
 void frmRashod::showEvent(QShowEvent* event) {
@@ -424,7 +427,9 @@ void frmRashod::CalcEnergyDistribution() {
 }
 
 void frmRashod::ListDishRepeats() {
-    Compute([&] { ShowRows(list_, DishRepeatRows(AppDatabase(), CurrentMenuTypeId)); });
+    Compute([&] {
+        ShowRows(list_, DishRepeatRows(AppDatabase(), CurrentMenuTypeId, leftOutPlanRowId_));
+    });
     SelectFirstRow();
     if (list_->currentItem() != nullptr) {
         ListDishDays(list_->currentItem());
@@ -433,7 +438,9 @@ void frmRashod::ListDishRepeats() {
 
 void frmRashod::ListDishDays(QTreeWidgetItem* item) {
     const std::int32_t dish = IdText(LastColumnText(item));
-    Compute([&] { ShowRows(detail_, DishDayRows(AppDatabase(), CurrentMenuTypeId, dish)); });
+    Compute([&] {
+        ShowRows(detail_, DishDayRows(AppDatabase(), CurrentMenuTypeId, dish, leftOutPlanRowId_));
+    });
 }
 
 void frmRashod::RefreshProducts() {
@@ -556,6 +563,14 @@ void frmRashod::OpenParameters() {
     ref();
 }
 
+namespace {
+
+// The plan-menu row the repeats window being opened leaves out: its command's argument, while
+// the command opens the window.
+std::int32_t openingLeftOutRow = 0;
+
+}  // namespace
+
 bool StartHandedOverAnalysis(jet::Database& database, int mode) {
     PlanMenuAnalysisRequest request{.mode = mode};
     if (AnalysisMenuTypeKnown) {
@@ -574,17 +589,19 @@ bool StartHandedOverAnalysis(jet::Database& database, int mode) {
 void RegisterAnalysisWindows() {
     for (const int mode : {kDayMenuExpenseMode, kNormsAnalysisMode, kEnergyAnalysisMode,
                            kRepeatsAnalysisMode, kProductsAnalysisMode}) {
-        RegisterWindowClass(mode, [] { return new frmRashod; });
+        RegisterWindowClass(mode, [] { return new frmRashod(openingLeftOutRow); });
     }
     const std::pair<const char*, int> commands[] = {{"mnuPM", kNormsAnalysisMode},
                                                     {"mnuAnKall", kEnergyAnalysisMode},
                                                     {"mnuPMPovtor", kRepeatsAnalysisMode},
                                                     {"mnuAnProdCard", kProductsAnalysisMode}};
     for (const auto& [name, mode] : commands) {
-        RegisterMenuCommand(QString::fromUtf8(name), [mode = mode](int) {
+        RegisterMenuCommand(QString::fromUtf8(name), [mode = mode](int argument) {
             if (!StartHandedOverAnalysis(AppDatabase(), mode)) {
                 return;
             }
+            const QScopedValueRollback<std::int32_t> opening(
+                openingLeftOutRow, mode == kRepeatsAnalysisMode ? argument : 0);
             OpenTableWindow();
             FinishPlanMenuAnalysis(mode);
         });

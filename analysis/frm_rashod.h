@@ -21,10 +21,11 @@ class QTreeWidgetItem;
 // (51), energy by meals (60), repeated dishes (61) or products by dishes (70) of the plan menu
 // CurrentMenuTypeId, which it reads each time it computes; or the products that the day menu
 // CurrentDocumentId (of menu type SelectedMenuTypeId) needs against the store (33), whose OK
-// writes the day menu's expense document.
+// writes the day menu's expense document. The repeated dishes leave out the plan-menu row
+// `leftOutPlanRowId` (0: none), the one edited in the plan-menu window that started them.
 class frmRashod : public QWidget, public ChildWindow {
 public:
-    explicit frmRashod(QWidget* parent = nullptr);
+    explicit frmRashod(std::int32_t leftOutPlanRowId = 0, QWidget* parent = nullptr);
 
     void ref() override;
     void bPrint_Click() override;
@@ -66,6 +67,7 @@ private:
     bool Compute(Computation&& computation);
 
     int mode_ = 0;
+    std::int32_t leftOutPlanRowId_ = 0;
     QTime lastActivation_{0, 0};
     std::int32_t chosenProductId_ = 0;
     AnalysisRows productRows_;
@@ -85,7 +87,8 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-// Registers the window for the analysis modes and the four analysis commands.
+// Registers the window for the analysis modes and the four analysis commands. The repeats
+// command's argument is the plan-menu row its window leaves out (0: none).
 void RegisterAnalysisWindows();
 
 // The steps before the window of analysis `mode` at the windows' edge: the type of menu the

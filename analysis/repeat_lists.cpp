@@ -7,9 +7,12 @@
 namespace {
 
 bool RepeatsOn(jet::Database& database, std::int32_t menuTypeId, std::int32_t cardId,
-               std::int32_t dayId) {
-    return FindDishRepeats(
-        database, {.menuTypeId = menuTypeId, .cardId = cardId, .dayId = dayId, .needTwo = true});
+               std::int32_t dayId, std::int32_t leftOutRowId) {
+    return FindDishRepeats(database, {.menuTypeId = menuTypeId,
+                                      .cardId = cardId,
+                                      .dayId = dayId,
+                                      .leftOutRowId = leftOutRowId,
+                                      .needTwo = true});
 }
 
 void Mark(AnalysisRow& row) {
@@ -21,7 +24,8 @@ void Mark(AnalysisRow& row) {
 
 }  // namespace
 
-AnalysisRows DishRepeatRows(jet::Database& database, std::int32_t menuTypeId) {
+AnalysisRows DishRepeatRows(jet::Database& database, std::int32_t menuTypeId,
+                            std::int32_t leftOutRowId) {
     AnalysisRows rows;
     jet::Recordset dishes = database.OpenRecordset(
         QStringLiteral("select distinct c.cname, c.[number] & iif(c.numrec is null,\"\",\"/\" & "
@@ -47,7 +51,7 @@ AnalysisRows DishRepeatRows(jet::Database& database, std::int32_t menuTypeId) {
             }
         }
         for (const std::int32_t day : days) {
-            if (RepeatsOn(database, menuTypeId, cardId, day)) {
+            if (RepeatsOn(database, menuTypeId, cardId, day, leftOutRowId)) {
                 Mark(row);
                 break;
             }
@@ -57,7 +61,8 @@ AnalysisRows DishRepeatRows(jet::Database& database, std::int32_t menuTypeId) {
     return rows;
 }
 
-AnalysisRows DishDayRows(jet::Database& database, std::int32_t menuTypeId, std::int32_t cardId) {
+AnalysisRows DishDayRows(jet::Database& database, std::int32_t menuTypeId, std::int32_t cardId,
+                         std::int32_t leftOutRowId) {
     AnalysisRows rows;
     std::vector<std::pair<QString, std::int32_t>> days;
     {
@@ -74,7 +79,7 @@ AnalysisRows DishDayRows(jet::Database& database, std::int32_t menuTypeId, std::
     for (const auto& [name, dayId] : days) {
         AnalysisRow row(1);
         row.cells[1].text = AnalysisText(name);
-        if (RepeatsOn(database, menuTypeId, cardId, dayId)) {
+        if (RepeatsOn(database, menuTypeId, cardId, dayId, leftOutRowId)) {
             Mark(row);
         }
         rows.push_back(std::move(row));

@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
+#include "common/guarded_connect.h"
 #include "common/message_box.h"
 #include "common/program_values.h"
 
@@ -39,8 +40,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     QPushButton* sysInfo =
         buttons->addButton(QStringLiteral("&Сведения о системе..."), QDialogButtonBox::ActionRole);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::ShowSystemInfo);
+    ConnectGuarded(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ConnectGuarded(sysInfo, &QPushButton::clicked, this, &frmAbout::ShowSystemInfo);
 
     auto* text = new QVBoxLayout;
     text->addWidget(title);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/dialog_buttons.h"
+#include "common/guarded_connect.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
 
@@ -45,8 +46,8 @@ frmDrive::frmDrive(const QString& preset, QWidget* parent)
     (new QVBoxLayout(frame))->addWidget(drive1_);
     const DialogButtons buttons =
         MakeOkCancelButtons(this, QStringLiteral("OKButton"), QStringLiteral("CancelButton"));
-    connect(buttons.ok, &QPushButton::clicked, this, &frmDrive::OKButton_Click);
-    connect(buttons.box, &QDialogButtonBox::rejected, this, &frmDrive::CancelButton_Click);
+    ConnectGuarded(buttons.ok, &QPushButton::clicked, this, &frmDrive::OKButton_Click);
+    ConnectGuarded(buttons.box, &QDialogButtonBox::rejected, this, &frmDrive::CancelButton_Click);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(buttons.box);

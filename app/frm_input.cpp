@@ -16,6 +16,7 @@
 #include "app/working_days.h"
 #include "common/app_database.h"
 #include "common/choice_lists.h"
+#include "common/guarded_connect.h"
 #include "common/message_box.h"
 #include "common/named_widget.h"
 #include "common/program_switches.h"
@@ -156,19 +157,19 @@ frmInput::frmInput(QWidget* parent)
         group->hide();
     }
 
-    connect(bPrint, &QPushButton::clicked, this, &frmInput::bPrint_Click);
-    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] {
+    ConnectGuarded(bPrint, &QPushButton::clicked, this, &frmInput::bPrint_Click);
+    ConnectGuarded(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectGuarded(help, &QPushButton::clicked, this, [] {
         if (IsMainWindowLoaded()) {
             MainWindow().mnuHelpManual_Click();
         }
     });
-    connect(DT1, &QDateEdit::dateChanged, this, &frmInput::DT1_Change);
-    connect(Combo4, &QComboBox::currentIndexChanged, this, &frmInput::Combo4_Click);
-    connect(Cmb1, &QComboBox::currentIndexChanged, this, &frmInput::Cmb1_Click);
-    connect(Combo1, &QComboBox::currentIndexChanged, this, &frmInput::Combo1_Change);
-    connect(UpDown1, &QSpinBox::valueChanged, this,
-            [this](int value) { Txt1->setText(QString::number(value)); });
+    ConnectGuarded(DT1, &QDateEdit::dateChanged, this, &frmInput::DT1_Change);
+    ConnectGuarded(Combo4, &QComboBox::currentIndexChanged, this, &frmInput::Combo4_Click);
+    ConnectGuarded(Cmb1, &QComboBox::currentIndexChanged, this, &frmInput::Cmb1_Click);
+    ConnectGuarded(Combo1, &QComboBox::currentIndexChanged, this, &frmInput::Combo1_Change);
+    ConnectGuarded(UpDown1, &QSpinBox::valueChanged, this,
+                   [this](int value) { Txt1->setText(QString::number(value)); });
     Form_Load();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/program_password.h"
 #include "common/dialog_buttons.h"
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/message_box.h"
 #include "common/program_values.h"
@@ -22,9 +23,9 @@ QDialogButtonBox* MakeLoginButtons(QDialog* dialog, const QString& okCaption) {
     buttons->addButton(QStringLiteral("Помощь"), QDialogButtonBox::HelpRole)
         ->setObjectName(QStringLiteral("cmdApply"));
     // "Помощь" and F1 open the manual; the window stays open.
-    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog, [] { OpenUserManual(); });
+    ConnectGuarded(buttons, &QDialogButtonBox::helpRequested, dialog, [] { OpenUserManual(); });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
-    QObject::connect(help, &QShortcut::activated, dialog, [] { OpenUserManual(); });
+    ConnectGuarded(help, &QShortcut::activated, dialog, [] { OpenUserManual(); });
     return buttons;
 }
 
@@ -45,8 +46,8 @@ frmLogin::frmLogin(Purpose purpose, QWidget* parent)
     layout->addWidget(password_);
     QDialogButtonBox* buttons = MakeLoginButtons(this, QStringLiteral("OK"));
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &frmLogin::cmdOK_Click);
-    connect(buttons, &QDialogButtonBox::rejected, this, &frmLogin::cmdCancel_Click);
+    ConnectGuarded(buttons, &QDialogButtonBox::accepted, this, &frmLogin::cmdOK_Click);
+    ConnectGuarded(buttons, &QDialogButtonBox::rejected, this, &frmLogin::cmdCancel_Click);
 }
 
 void frmLogin::cmdOK_Click() {
@@ -95,6 +96,6 @@ frmLogin2::frmLogin2(QWidget* parent) : QDialog(parent), password_(MakePasswordB
     layout->addWidget(password_);
     QDialogButtonBox* buttons = MakeLoginButtons(this, QStringLiteral("ОК"));
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ConnectGuarded(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    ConnectGuarded(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }

@@ -11,6 +11,7 @@
 #include "app/frm_login.h"
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
+#include "common/guarded_connect.h"
 #include "common/message_box.h"
 #include "common/program_values.h"
 #include "common/program_variables.h"
@@ -55,8 +56,8 @@ frmLoginMulti::frmLoginMulti(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &frmLoginMulti::cmdOK_Click);
-    connect(buttons, &QDialogButtonBox::rejected, this, &frmLoginMulti::cmdCancel_Click);
+    ConnectGuarded(buttons, &QDialogButtonBox::accepted, this, &frmLoginMulti::cmdOK_Click);
+    ConnectGuarded(buttons, &QDialogButtonBox::rejected, this, &frmLoginMulti::cmdCancel_Click);
 
     // A missing USERS table leaves the list empty.
     try {

@@ -25,19 +25,20 @@
 #include "app/main_toolbars.h"
 #include "app/window_placement.h"
 #include "calc/season_loss.h"
-#include "common/command_barrier.h"
-#include "common/reference_search.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
-#include "common/program_values.h"
-#include "common/skipped_error.h"
+#include "common/command_barrier.h"
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
-#include "common/menu_commands.h"
 #include "common/main_window_port.h"
+#include "common/menu_commands.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
 #include "common/query_helpers.h"
+#include "common/reference_search.h"
 #include "common/shared_state.h"
 #include "common/shell_state.h"
+#include "common/skipped_error.h"
 #include "common/window_opener.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
@@ -206,7 +207,7 @@ frmMain::frmMain(QWidget* parent)
     };
     showClock();
     auto* clock = new QTimer(this);
-    connect(clock, &QTimer::timeout, this, showClock);
+    ConnectGuarded(clock, &QTimer::timeout, this, showClock);
     clock->start(10000);
 
     BuildCommands();

@@ -21,6 +21,7 @@
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/child_window.h"
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
@@ -291,8 +292,8 @@ void frmMain::ConnectItems() {
     for (const MainMenuEntry& entry : MainMenuEntries()) {
         QAction* item = Item(QString::fromUtf8(entry.name));
         if (item != nullptr && item->menu() == nullptr && !item->isSeparator()) {
-            connect(item, &QAction::triggered, this,
-                    [this, name = QString::fromUtf8(entry.name)] { RunCommand(name); });
+            ConnectGuarded(item, &QAction::triggered, this,
+                           [this, name = QString::fromUtf8(entry.name)] { RunCommand(name); });
         }
     }
     for (QToolBar* bar : {tbToolBar_, toolbar11_}) {
@@ -301,8 +302,8 @@ void frmMain::ConnectItems() {
             if (button->isSeparator()) {
                 continue;
             }
-            connect(button, &QAction::triggered, this,
-                    [this, button, mainToolbar] { OnToolbarAction(button, mainToolbar); });
+            ConnectGuarded(button, &QAction::triggered, this,
+                           [this, button, mainToolbar] { OnToolbarAction(button, mainToolbar); });
             if (QMenu* dropDown = button->menu()) {
                 // A drop-down button with no command of its own opens its list wherever it is
                 // clicked, so that a click never passes without anything to see.
@@ -312,15 +313,16 @@ void frmMain::ConnectItems() {
                     }
                 }
                 for (QAction* item : dropDown->actions()) {
-                    connect(item, &QAction::triggered, this,
-                            [this, item, mainToolbar] { OnToolbarAction(item, mainToolbar); });
+                    ConnectGuarded(item, &QAction::triggered, this, [this, item, mainToolbar] {
+                        OnToolbarAction(item, mainToolbar);
+                    });
                 }
             }
         }
     }
     QMenu* windowMenu = findChild<QMenu*>(QStringLiteral("mnuWindow"));
-    connect(windowMenu, &QMenu::aboutToShow, this,
-            [this, windowMenu] { FillWindowList(windowMenu); });
+    ConnectGuarded(windowMenu, &QMenu::aboutToShow, this,
+                   [this, windowMenu] { FillWindowList(windowMenu); });
 }
 
 void frmMain::OnToolbarAction(QAction* action, bool mainToolbar) {
@@ -496,7 +498,7 @@ void frmMain::FillWindowList(QMenu* menu) {
         action->setProperty("windowListEntry", true);
         action->setCheckable(true);
         action->setChecked(sub == mdiArea_->activeSubWindow());
-        connect(action, &QAction::triggered, this,
-                [this, sub] { mdiArea_->setActiveSubWindow(sub); });
+        ConnectGuarded(action, &QAction::triggered, this,
+                       [this, sub] { mdiArea_->setActiveSubWindow(sub); });
     }
 }

@@ -19,6 +19,7 @@
 #include "common/action_log.h"
 #include "common/choice_lists.h"
 #include "common/dialog_buttons.h"
+#include "common/guarded_connect.h"
 #include "common/message_box.h"
 #include "common/named_widget.h"
 #include "common/program_switches.h"
@@ -134,9 +135,9 @@ frmParameters::frmParameters(QWidget* parent)
     QPushButton* help =
         buttons.box->addButton(QStringLiteral("Помощь"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("Комманда2"));
-    connect(buttons.ok, &QPushButton::clicked, this, &frmParameters::OKButton_Click);
-    connect(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] {
+    ConnectGuarded(buttons.ok, &QPushButton::clicked, this, &frmParameters::OKButton_Click);
+    ConnectGuarded(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ConnectGuarded(help, &QPushButton::clicked, this, [] {
         if (IsMainWindowLoaded()) {
             MainWindow().mnuHelpManual_Click();
         }
@@ -149,9 +150,9 @@ frmParameters::frmParameters(QWidget* parent)
     outer->addLayout(columns);
     outer->addWidget(buttons.box);
 
-    connect(Check3_, &QCheckBox::toggled, this, &frmParameters::Check3_Click);
-    connect(Check8_, &QCheckBox::toggled, this, &frmParameters::Check8_Click);
-    connect(Option5_, &QRadioButton::toggled, this, [this](bool on) {
+    ConnectGuarded(Check3_, &QCheckBox::toggled, this, &frmParameters::Check3_Click);
+    ConnectGuarded(Check8_, &QCheckBox::toggled, this, &frmParameters::Check8_Click);
+    ConnectGuarded(Option5_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             Option5_Click();
         }

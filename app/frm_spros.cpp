@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/guarded_connect.h"
 #include "common/message_box.h"
 #include "common/table_registry.h"
 #include "db/questionnaire_answers.h"
@@ -78,13 +79,13 @@ frmSpros::frmSpros(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // Both buttons take the answers as they stand.
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectGuarded(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ConnectGuarded(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Fill(week_, WorkWeekChoices());
     week_->setCurrentIndex(0);
-    connect(stay_, &QComboBox::currentIndexChanged, this, &frmSpros::Cm1_Click);
-    connect(edition_, &QComboBox::currentIndexChanged, this, &frmSpros::CmPrAct_Click);
+    ConnectGuarded(stay_, &QComboBox::currentIndexChanged, this, &frmSpros::Cm1_Click);
+    ConnectGuarded(edition_, &QComboBox::currentIndexChanged, this, &frmSpros::CmPrAct_Click);
     Fill(edition_, NormsEditionChoices());
     edition_->setCurrentIndex(0);
     for (const QString& pair : MealSets[3].split(u'*')) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/frm_main.h"
+#include "common/guarded_connect.h"
 #include "common/program_variables.h"
 #include "platform/settings/settings.h"
 
@@ -51,12 +52,12 @@ frmUrDial::frmUrDial(QWidget* parent)
     layout->addWidget(Frame1_);
     layout->addLayout(paging);
     layout->addLayout(buttons);
-    connect(back, &QPushButton::clicked, this, [this] { Cmd1_Click(0); });
-    connect(forward, &QPushButton::clicked, this, [this] { Cmd1_Click(1); });
-    connect(ok, &QPushButton::clicked, this, &frmUrDial::OKButton_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::rejected, this, [] { DialogConfirmed = 0; });
-    connect(help, &QPushButton::clicked, this, [] {
+    ConnectGuarded(back, &QPushButton::clicked, this, [this] { Cmd1_Click(0); });
+    ConnectGuarded(forward, &QPushButton::clicked, this, [this] { Cmd1_Click(1); });
+    ConnectGuarded(ok, &QPushButton::clicked, this, &frmUrDial::OKButton_Click);
+    ConnectGuarded(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectGuarded(this, &QDialog::rejected, this, [] { DialogConfirmed = 0; });
+    ConnectGuarded(help, &QPushButton::clicked, this, [] {
         if (IsMainWindowLoaded()) {
             MainWindow().mnuHelpManual_Click();
         }

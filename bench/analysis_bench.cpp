@@ -598,9 +598,10 @@ void BM_Energy_HandWrittenSqlite(benchmark::State& state) {
 void BM_Repeats_Program(benchmark::State& state) {
     Menu();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Cells(DishRepeatRows(Menu(), kMenuType)));
+        benchmark::DoNotOptimize(Cells(DishRepeatRows(Menu(), kMenuType, 0)));
     }
-    Compare(state, [] { return Cells(DishRepeatRows(Menu(), kMenuType)); }, HandWrittenRepeats);
+    Compare(
+        state, [] { return Cells(DishRepeatRows(Menu(), kMenuType, 0)); }, HandWrittenRepeats);
 }
 void BM_Repeats_HandWrittenSqlite(benchmark::State& state) {
     Menu();

@@ -12,6 +12,7 @@
 
 #include "common/choice_lists.h"
 #include "common/combo_box_helpers.h"
+#include "common/guarded_connect.h"
 #include "common/key_press.h"
 #include "common/message_box.h"
 
@@ -25,11 +26,6 @@ constexpr int kRowHeight = 360 / kTwipsPerPixel;
 
 bool IsPlainEnter(const QKeyEvent* key) {
     return IsEnterKey(key) && CommandModifiers(key) == Qt::NoModifier;
-}
-
-QString WrongValueMessage(const QString& value, const QString& caption) {
-    return QStringLiteral("Значение ") + ui::Quoted(value) + QStringLiteral(" поля ") +
-           ui::Quoted(caption) + QStringLiteral(" не корректно. Измените введенное значение.");
 }
 
 FieldForm::FieldForm(std::vector<FormField> formFields, QWidget* parent)
@@ -72,7 +68,8 @@ void FieldForm::Build() {
                     edit->setMaxLength(formField.listKindOrLength);
                 }
                 edit->setReadOnly(formField.locked);
-                connect(edit, &QLineEdit::textChanged, this, [this, field] { emit textChanged(field); });
+                ConnectGuarded(edit, &QLineEdit::textChanged, this,
+                               [this, field] { emit textChanged(field); });
                 control = edit;
                 break;
             }
@@ -80,8 +77,8 @@ void FieldForm::Build() {
                 auto* combo = new QComboBox(this);
                 combo->setEditable(true);
                 combo->setEnabled(!formField.locked);
-                connect(combo, &QComboBox::currentIndexChanged, this,
-                        [this, field] { emit listClicked(field); });
+                ConnectGuarded(combo, &QComboBox::currentIndexChanged, this,
+                               [this, field] { emit listClicked(field); });
                 control = combo;
                 break;
             }
@@ -90,8 +87,8 @@ void FieldForm::Build() {
                 edit->setReadOnly(formField.locked);
                 edit->setTabChangesFocus(true);
                 edit->setFixedHeight(2 * kRowHeight + kRowHeight / 2);
-                connect(edit, &QPlainTextEdit::textChanged, this,
-                        [this, field] { emit textChanged(field); });
+                ConnectGuarded(edit, &QPlainTextEdit::textChanged, this,
+                               [this, field] { emit textChanged(field); });
                 control = edit;
                 break;
             }
@@ -104,8 +101,8 @@ void FieldForm::Build() {
         control->installEventFilter(this);
         if (auto* combo = qobject_cast<QComboBox*>(control)) {
             InstallComboCompletion(combo);
-            connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-                    [this, field] { emit listTyped(field); });
+            ConnectGuarded(combo->lineEdit(), &QLineEdit::textEdited, this,
+                           [this, field] { emit listTyped(field); });
         }
         label->setBuddy(control);
         controls_[i].control = control;

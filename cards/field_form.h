@@ -30,8 +30,6 @@ enum class FieldKind {
 
 // Enter or Return with no Shift, Ctrl or Alt: the key that moves a card on to its next field.
 bool IsPlainEnter(const QKeyEvent* key);
-// The refusal of a value a field cannot hold.
-QString WrongValueMessage(const QString& value, const QString& caption);
 
 struct FormField {
     QString caption;

@@ -9,6 +9,7 @@
 
 #include "cards/field_form.h"
 #include "common/action_log.h"
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/key_press.h"
 #include "common/message_box.h"
@@ -38,12 +39,12 @@ frmEditTech::frmEditTech(const QString& text, QWidget* parent)
     setTabOrder(text_, ok_);
     setTabOrder(ok_, cancel_);
     setTabOrder(cancel_, help_);
-    connect(ok_, &QPushButton::clicked, this, [this] { Ok_Click(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel_Click(); });
-    connect(help_, &QPushButton::clicked, this, [] { OpenUserManual(); });
+    ConnectGuarded(ok_, &QPushButton::clicked, this, [this] { Ok_Click(); });
+    ConnectGuarded(cancel_, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+    ConnectGuarded(help_, &QPushButton::clicked, this, [] { OpenUserManual(); });
 
     text_->setPlainText(text_value_);
-    connect(text_, &QPlainTextEdit::textChanged, this, [this] { modified_ = true; });
+    ConnectGuarded(text_, &QPlainTextEdit::textChanged, this, [this] { modified_ = true; });
     modified_ = false;
     // The editor sees the keys before the text does.
     for (QWidget* child : findChildren<QWidget*>()) {

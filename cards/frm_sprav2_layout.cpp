@@ -17,8 +17,9 @@
 #include <QVBoxLayout>
 
 #include "cards/tech_card_layout.h"
-#include "common/shared_state.h"
+#include "common/guarded_connect.h"
 #include "common/reference_search.h"
+#include "common/shared_state.h"
 
 // The technology card editor's window: toolbar, field form, composition and heat-loss panels,
 // the two lists, the tab order and the signals that reach the editor.
@@ -71,7 +72,8 @@ void FrmSprav2::BuildWindow() {
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf8(buttons[i].tip));
         action->setVisible(buttons[i].shown);
-        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        ConnectGuarded(action, &QAction::triggered, this,
+                       [this, key] { Toolbar1_ButtonClick(key); });
         // The buttons leave the focus where it is, so the command acts on the focused list.
         if (QWidget* button = toolbar_->widgetForAction(action)) {
             button->setFocusPolicy(Qt::NoFocus);
@@ -126,9 +128,9 @@ void FrmSprav2::BuildWindow() {
     for (QPushButton* button : {ok_, cancel_}) {
         button->setAutoDefault(true);
     }
-    connect(ok_, &QPushButton::clicked, this, [this] { Ok_Click(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
-    connect(recalc_, &QPushButton::clicked, this, [this] { Recalculate(); });
+    ConnectGuarded(ok_, &QPushButton::clicked, this, [this] { Ok_Click(); });
+    ConnectGuarded(cancel_, &QPushButton::clicked, this, [this] { close(); });
+    ConnectGuarded(recalc_, &QPushButton::clicked, this, [this] { Recalculate(); });
 
     ingredients_ = MakeList(ingredientLayout_);
     outputs_ = MakeList(outputLayout_);
@@ -178,20 +180,23 @@ void FrmSprav2::BuildWindow() {
     chain(ok_);
     chain(cancel_);
 
-    connect(form_, &FieldForm::textChanged, this, [this](int i) { OnFieldChanged(i, false); });
-    connect(form_, &FieldForm::listClicked, this, [this](int i) { OnFieldChanged(i, false); });
-    connect(form_, &FieldForm::listTyped, this, [this](int i) { OnFieldChanged(i, true); });
-    connect(form_, &FieldForm::enterPressed, this, [this](int i) { FocusNextField(i, 0); });
-    connect(form_, &FieldForm::left, this, [this](int i) { OnFieldLeft(i); });
+    ConnectGuarded(form_, &FieldForm::textChanged, this,
+                   [this](int i) { OnFieldChanged(i, false); });
+    ConnectGuarded(form_, &FieldForm::listClicked, this,
+                   [this](int i) { OnFieldChanged(i, false); });
+    ConnectGuarded(form_, &FieldForm::listTyped, this, [this](int i) { OnFieldChanged(i, true); });
+    ConnectGuarded(form_, &FieldForm::enterPressed, this, [this](int i) { FocusNextField(i, 0); });
+    ConnectGuarded(form_, &FieldForm::left, this, [this](int i) { OnFieldLeft(i); });
     for (NutrientPanel* panel : {composition_, losses_}) {
-        connect(panel, &NutrientPanel::textChanged, this, [this, panel](int i) {
+        ConnectGuarded(panel, &NutrientPanel::textChanged, this, [this, panel](int i) {
             if (!loading_ && panel->text(i) != panel->tag(i)) {
                 MarkModified();
             }
         });
-        connect(panel, &NutrientPanel::left, this, [this, panel](int i) { OnBoxLeft(panel, i); });
+        ConnectGuarded(panel, &NutrientPanel::left, this,
+                       [this, panel](int i) { OnBoxLeft(panel, i); });
     }
-    connect(composition_, &NutrientPanel::enterPressed, this, [this](int i) {
+    ConnectGuarded(composition_, &NutrientPanel::enterPressed, this, [this](int i) {
         if (i == composition_->count() - 1) {
             for (int j = 0; j < losses_->count(); ++j) {
                 if (losses_->box(j)->isVisible() && losses_->focusBox(j)) {
@@ -202,21 +207,22 @@ void FrmSprav2::BuildWindow() {
         }
         FocusNextField(i, 1);
     });
-    connect(losses_, &NutrientPanel::enterPressed, this, [this](int i) {
+    ConnectGuarded(losses_, &NutrientPanel::enterPressed, this, [this](int i) {
         if (i == losses_->count() - 1) {
             ok_->setFocus();
         } else {
             FocusNextField(i, 2);
         }
     });
-    connect(grams_, &QLineEdit::textChanged, this, [this] {
+    ConnectGuarded(grams_, &QLineEdit::textChanged, this, [this] {
         if (!loading_ && grams_->text() != gramsTag_) {
             MarkModified();
         }
     });
     for (QTreeWidget* list : {ingredients_, outputs_}) {
-        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] { ListDoubleClick(list); });
-        connect(list, &QTreeWidget::itemClicked, this, [this, list] {
+        ConnectGuarded(list, &QTreeWidget::itemDoubleClicked, this,
+                       [this, list] { ListDoubleClick(list); });
+        ConnectGuarded(list, &QTreeWidget::itemClicked, this, [this, list] {
             ShowRowStatus(list);
             if (list == outputs_) {
                 if (QTreeWidgetItem* item = outputs_->currentItem()) {
@@ -224,8 +230,8 @@ void FrmSprav2::BuildWindow() {
                 }
             }
         });
-        connect(list, &QWidget::customContextMenuRequested, this,
-                [this, list](const QPoint& position) { ShowListPopup(list, position); });
+        ConnectGuarded(list, &QWidget::customContextMenuRequested, this,
+                       [this, list](const QPoint& position) { ShowListPopup(list, position); });
     }
     // The editor sees every key before the focused control does.
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -12,6 +12,7 @@
 #include "cards/tech_card_rows.h"
 #include "common/action_log.h"
 #include "common/figure_text.h"
+#include "common/guarded_connect.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -190,7 +191,8 @@ void FrmSprav2::ShowListPopup(QTreeWidget* list, const QPoint& position) {
         QAction* action = menu.addAction(QString::fromUtf8(item.caption));
         action->setObjectName(QString::fromLatin1(item.name));
         const QString key = QString::fromLatin1(item.key);
-        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        ConnectGuarded(action, &QAction::triggered, this,
+                       [this, key] { Toolbar1_ButtonClick(key); });
     }
     list->setFocus();
     menu.exec(list->viewport()->mapToGlobal(position));

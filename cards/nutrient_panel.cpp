@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "cards/field_form.h"
+#include "common/guarded_connect.h"
 
 namespace cards {
 
@@ -54,7 +55,8 @@ void NutrientPanel::Build() {
         box->setFixedWidth(boxWidth);
         label->setBuddy(box);
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, index] { emit textChanged(index); });
+        ConnectGuarded(box, &QLineEdit::textChanged, this,
+                       [this, index] { emit textChanged(index); });
         // Every page uses the same rows; only the page shown is visible.
         const int row = index % pageSize_;
         grid->addWidget(label, row, 0);
@@ -68,8 +70,8 @@ void NutrientPanel::Build() {
         button->setAutoDefault(false);
         button->setVisible(pagingShown());
     }
-    connect(previous_, &QPushButton::clicked, this, [this] { previousPage(); });
-    connect(next_, &QPushButton::clicked, this, [this] { nextPage(); });
+    ConnectGuarded(previous_, &QPushButton::clicked, this, [this] { previousPage(); });
+    ConnectGuarded(next_, &QPushButton::clicked, this, [this] { nextPage(); });
     const int buttonRow = std::min(count(), pageSize_);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);

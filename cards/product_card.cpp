@@ -19,6 +19,7 @@
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
 #include "common/figure_text.h"
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/key_press.h"
 #include "common/main_window_port.h"
@@ -175,9 +176,9 @@ void FrmProd::BuildWindow() {
         // Enter on a focused button presses it.
         button->setAutoDefault(true);
     }
-    connect(ok_, &QPushButton::clicked, this, [this] { Ok_Click(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
-    connect(help_, &QPushButton::clicked, this, [] { OpenUserManual(); });
+    ConnectGuarded(ok_, &QPushButton::clicked, this, [this] { Ok_Click(); });
+    ConnectGuarded(cancel_, &QPushButton::clicked, this, [this] { close(); });
+    ConnectGuarded(help_, &QPushButton::clicked, this, [] { OpenUserManual(); });
 
     auto* right = new QVBoxLayout;
     right->addWidget(compositionFrame_, 1);
@@ -199,25 +200,28 @@ void FrmProd::BuildWindow() {
     setTabOrder(ok_, cancel_);
     setTabOrder(cancel_, help_);
 
-    connect(form_, &FieldForm::textChanged, this, [this](int i) { OnFieldChanged(i, false); });
-    connect(form_, &FieldForm::listClicked, this, [this](int i) { OnFieldChanged(i, false); });
-    connect(form_, &FieldForm::listTyped, this, [this](int i) { OnFieldChanged(i, true); });
-    connect(form_, &FieldForm::enterPressed, this, [this](int i) { FocusNextField(i, false); });
-    connect(form_, &FieldForm::entered, this, [this](int i) { OnFieldEntered(i); });
-    connect(form_, &FieldForm::left, this, [this](int i) { OnFieldLeft(i); });
-    connect(panel_, &NutrientPanel::textChanged, this, [this](int i) {
+    ConnectGuarded(form_, &FieldForm::textChanged, this,
+                   [this](int i) { OnFieldChanged(i, false); });
+    ConnectGuarded(form_, &FieldForm::listClicked, this,
+                   [this](int i) { OnFieldChanged(i, false); });
+    ConnectGuarded(form_, &FieldForm::listTyped, this, [this](int i) { OnFieldChanged(i, true); });
+    ConnectGuarded(form_, &FieldForm::enterPressed, this,
+                   [this](int i) { FocusNextField(i, false); });
+    ConnectGuarded(form_, &FieldForm::entered, this, [this](int i) { OnFieldEntered(i); });
+    ConnectGuarded(form_, &FieldForm::left, this, [this](int i) { OnFieldLeft(i); });
+    ConnectGuarded(panel_, &NutrientPanel::textChanged, this, [this](int i) {
         if (!loading_ && panel_->text(i) != panel_->tag(i)) {
             MarkModified();
         }
     });
-    connect(panel_, &NutrientPanel::enterPressed, this, [this](int i) {
+    ConnectGuarded(panel_, &NutrientPanel::enterPressed, this, [this](int i) {
         if (i == panel_->count() - 1) {
             ok_->setFocus();
         } else {
             FocusNextField(i, true);
         }
     });
-    connect(panel_, &NutrientPanel::left, this, [this](int i) { OnNutrientLeft(i); });
+    ConnectGuarded(panel_, &NutrientPanel::left, this, [this](int i) { OnNutrientLeft(i); });
 
     // The card sees every key before the focused control does.
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -53,8 +53,8 @@ inline constexpr int kTechPanelPageSize = 13;
 inline const QString kTechCardTitle = QStringLiteral("Технологическая карта");
 inline const QString kNoProcessing = QStringLiteral("Без обработки");
 
-// The editor's caption for a new card or a stored card by its name, "*" and all. It ends in
-// Qt's "[*]" placeholder, so the window shows its unsaved state (setWindowModified) there.
+// The editor's caption for a new card or a stored card by its name, every "*" left out. It ends
+// in Qt's "[*]" placeholder, so the window shows its unsaved state (setWindowModified) there.
 QString NewCardCaption();
 QString StoredCardCaption(const QString& name);
 

@@ -4,6 +4,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include "common/guarded_connect.h"
+
 ChildActivation::ChildActivation(QWidget* window, std::function<void()> activate,
                                  std::function<void()> deactivate)
     : QObject(window),
@@ -17,8 +19,8 @@ void ChildActivation::connectToDocumentArea() {
         return;
     }
     frame_ = sub;
-    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow* active) { onSubWindowActivated(active); });
+    ConnectGuarded(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
+                   [this](QMdiSubWindow* active) { onSubWindowActivated(active); });
     if (sub->mdiArea()->activeSubWindow() == sub) {
         onSubWindowActivated(sub);
     }
@@ -33,7 +35,7 @@ void ChildActivation::onSubWindowActivated(QMdiSubWindow* active) {
             active_ = true;
             QTimer::singleShot(0, this, [this] {
                 if (active_) {
-                    activate_();
+                    RunGuarded(GuardedCommandName(window_, this), activate_);
                 }
             });
         }

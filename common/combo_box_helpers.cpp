@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "common/guarded_connect.h"
+
 void ComboAutoComplete(QComboBox* combo) {
     if (combo == nullptr || combo->lineEdit() == nullptr) {
         return;
@@ -109,6 +111,6 @@ void InstallComboCompletion(QComboBox* combo) {
     auto* filter = new ComboCompletionFilter(combo);
     // The line edit hands its focus and keys to the combo box, so one filter sees both.
     combo->installEventFilter(filter);
-    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
-                     [combo] { ComboAutoComplete(combo); });
+    ConnectGuarded(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                   [combo] { ComboAutoComplete(combo); });
 }

@@ -20,6 +20,7 @@ inline constexpr int kExpense = 1;      // cumulative statements: expense, other
 inline constexpr int kBrutto = 1;       // ration control and composition reports: brutto
 inline constexpr int kRecentNorms = 2;  // the layout of the norms editions 3 and 4
 inline constexpr int kRebuild = 1;      // search card: built afresh for another list
+// The repeated-dish analysis ("mnuPMPovtor") takes the plan-menu row it leaves out (0: none).
 }  // namespace menu_argument
 
 void RegisterMenuCommand(const QString& name, MenuCommand command);

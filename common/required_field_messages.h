@@ -10,6 +10,12 @@ inline QString BlankFieldMessage(const QString& caption) {
            QStringLiteral(".");
 }
 
+// What it says of a value its field cannot hold.
+inline QString WrongValueMessage(const QString& value, const QString& caption) {
+    return QStringLiteral("Значение ") + ui::Quoted(value) + QStringLiteral(" поля ") +
+           ui::Quoted(caption) + QStringLiteral(" не корректно. Измените введенное значение.");
+}
+
 // What it says of a required list with no row chosen.
 inline QString UnchosenListMessage(const QString& caption) {
     return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + ui::Quoted(caption) +

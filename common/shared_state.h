@@ -92,8 +92,9 @@ inline bool DerivedDocumentFlag = false;
 inline QString PlanDayList;
 // Mode of the window that opens the menu-requirement window (50 from the record operations).
 inline int RequirementCallerKind = 0;
-// Set from the user's confirmation of approval or expense in the menu-requirement window
-// until the store-document editor or the lot-consumption recalculation clears it.
+// Set while the store-document editor of a menu-requirement window's expense lives, until it or
+// the lot-consumption recalculation clears it: the recalculation then leaves out the day menu
+// just executed. A requirement window's closing does not read it: each knows its own expense.
 inline bool RequirementExpenseRunning = false;
 // How the parents' menu of a day menu is printed: 0 with its calculation, -1 without. The last
 // choice holds for the rest of the run.

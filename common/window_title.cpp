@@ -1,6 +1,5 @@
 #include "common/window_title.h"
 
 QString TitleWithModifiedMark(const QString& text) {
-    return QString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
-           QStringLiteral("[*]");
+    return QString(text).remove(QLatin1Char('*')) + QStringLiteral("[*]");
 }

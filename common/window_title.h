@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// A window title that shows the unsaved mark through Qt's placeholder: `text` followed by "[*]",
-// so QWidget::setWindowModified shows or hides the "*"; a "[*]" of the text itself is doubled so
-// that it shows as typed.
+// A window title that shows the unsaved mark through Qt's placeholder: `text` without any "*"
+// of its own, followed by "[*]", so that QWidget::setWindowModified shows or hides the one "*"
+// the title has. A name holding "*" would otherwise look changed before any change.
 QString TitleWithModifiedMark(const QString& text);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/dialog_buttons.h"
+#include "common/guarded_connect.h"
 #include "common/key_press.h"
 #include "common/message_box.h"
 #include "orders/order_settings.h"
@@ -34,8 +35,8 @@ FrmA::FrmA(const QString& eaterTypeName, int count, QWidget* parent) : QDialog(p
     Ok->setAutoDefault(false);
     Ok->setDefault(false);
     Cancel->setAutoDefault(false);
-    connect(Ok, &QPushButton::clicked, this, &FrmA::Ok_Click);
-    connect(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ConnectGuarded(Ok, &QPushButton::clicked, this, &FrmA::Ok_Click);
+    ConnectGuarded(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     for (QWidget* control :
          {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Ok), static_cast<QWidget*>(Cancel)}) {
         control->installEventFilter(this);

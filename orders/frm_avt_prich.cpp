@@ -17,6 +17,7 @@
 
 #include "common/choice_lists.h"
 #include "common/dialog_buttons.h"
+#include "common/guarded_connect.h"
 #include "common/message_box.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
@@ -90,20 +91,20 @@ frmAvtPrich::frmAvtPrich(jet::Database& database, QWidget* parent)
     layout->addWidget(Spr, 1);
     layout->addWidget(buttons.box);
 
-    connect(Check1, &QCheckBox::clicked, this, &frmAvtPrich::Check1_Click);
-    connect(Check2, &QCheckBox::clicked, this, &frmAvtPrich::Check2_Click);
-    connect(Combo1, &QComboBox::activated, this, &frmAvtPrich::Combo1_Activated);
-    connect(Combo1, &QComboBox::editTextChanged, this, [this] {
+    ConnectGuarded(Check1, &QCheckBox::clicked, this, &frmAvtPrich::Check1_Click);
+    ConnectGuarded(Check2, &QCheckBox::clicked, this, &frmAvtPrich::Check2_Click);
+    ConnectGuarded(Combo1, &QComboBox::activated, this, &frmAvtPrich::Combo1_Activated);
+    ConnectGuarded(Combo1, &QComboBox::editTextChanged, this, [this] {
         if (!IsLoading && Combo1->lineEdit()->hasFocus()) {
             MarkModified();
         }
     });
-    connect(UpDown1Up, &QToolButton::clicked, this, [this] { StepDays(1); });
-    connect(UpDown1Down, &QToolButton::clicked, this, [this] { StepDays(-1); });
-    connect(TS, &QTabBar::currentChanged, this, &frmAvtPrich::TS_Click);
-    connect(Spr, &QTreeWidget::itemDoubleClicked, this, &frmAvtPrich::Spr_DblClick);
-    connect(Ok, &QPushButton::clicked, this, &frmAvtPrich::Ok_Click);
-    connect(Cancel, &QPushButton::clicked, this, &frmAvtPrich::Cancel_Click);
+    ConnectGuarded(UpDown1Up, &QToolButton::clicked, this, [this] { StepDays(1); });
+    ConnectGuarded(UpDown1Down, &QToolButton::clicked, this, [this] { StepDays(-1); });
+    ConnectGuarded(TS, &QTabBar::currentChanged, this, &frmAvtPrich::TS_Click);
+    ConnectGuarded(Spr, &QTreeWidget::itemDoubleClicked, this, &frmAvtPrich::Spr_DblClick);
+    ConnectGuarded(Ok, &QPushButton::clicked, this, &frmAvtPrich::Ok_Click);
+    ConnectGuarded(Cancel, &QPushButton::clicked, this, &frmAvtPrich::Cancel_Click);
 
     const std::vector<SettingsTab> tabs = [&] {
         try {

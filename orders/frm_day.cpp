@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/dialog_buttons.h"
+#include "common/guarded_connect.h"
 #include "common/message_box.h"
 
 FrmDay::FrmDay(const OrderDayChoice& choice, QWidget* parent) : QDialog(parent) {
@@ -41,8 +42,8 @@ FrmDay::FrmDay(const OrderDayChoice& choice, QWidget* parent) : QDialog(parent) 
         MakeOkCancelButtons(this, QStringLiteral("Ok"), QStringLiteral("Cancel"));
     Ok = buttons.ok;
     Cancel = buttons.cancel;
-    connect(Ok, &QPushButton::clicked, this, &FrmDay::Ok_Click);
-    connect(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ConnectGuarded(Ok, &QPushButton::clicked, this, &FrmDay::Ok_Click);
+    ConnectGuarded(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);

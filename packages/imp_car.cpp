@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "common/action_log.h"
+#include "common/guarded_connect.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
 #include "packages/xml_package.h"
@@ -82,10 +83,10 @@ ImpCar::ImpCar(CardImportParams& params, const Setup& setup, QWidget* parent)
         hint = named(new QLabel(this), hintName);
         form->addRow(caption, combo);
         form->addRow(QString(), hint);
-        connect(combo, &QComboBox::currentIndexChanged, this,
-                [this, combo, hint, newText] { UpdateHint(combo, hint, newText); });
-        connect(combo, &QComboBox::editTextChanged, this,
-                [this, combo, hint, newText] { UpdateHint(combo, hint, newText); });
+        ConnectGuarded(combo, &QComboBox::currentIndexChanged, this,
+                       [this, combo, hint, newText] { UpdateHint(combo, hint, newText); });
+        ConnectGuarded(combo, &QComboBox::editTextChanged, this,
+                       [this, combo, hint, newText] { UpdateHint(combo, hint, newText); });
         UpdateHint(combo, hint, newText);
     };
     list(collection_, collectionHint_, "Combo1", "Label5", QStringLiteral("Сборник рецептур"),
@@ -111,8 +112,8 @@ ImpCar::ImpCar(CardImportParams& params, const Setup& setup, QWidget* parent)
         row.output2 = named(new QLineEdit(this), "Text4");
         row.output3 = named(new QLineEdit(this), "Text5");
         const int index = static_cast<int>(tabRows_.size());
-        connect(row.xmlType, &QComboBox::currentIndexChanged, this,
-                [this, index] { Cmm1_Click(index); });
+        ConnectGuarded(row.xmlType, &QComboBox::currentIndexChanged, this,
+                       [this, index] { Cmm1_Click(index); });
         tabForm->addRow(QStringLiteral("Тип довольствующегося из XML"), row.xmlType);
         tabForm->addRow(QStringLiteral("Выход1 блюда из XML"), row.output1);
         tabForm->addRow(QStringLiteral("Выход2 блюда из XML"), row.output2);
@@ -126,7 +127,7 @@ ImpCar::ImpCar(CardImportParams& params, const Setup& setup, QWidget* parent)
         xmlType->setCurrentIndex(-1);
         xmlType->setCurrentIndex(same >= 0 ? same : (xmlType->count() > 0 ? 0 : -1));
     }
-    connect(tabs_, &QTabBar::currentChanged, this, &ImpCar::TabStrip1_Click);
+    ConnectGuarded(tabs_, &QTabBar::currentChanged, this, &ImpCar::TabStrip1_Click);
     TabStrip1_Click();
 
     auto* buttons = new QHBoxLayout;
@@ -137,8 +138,8 @@ ImpCar::ImpCar(CardImportParams& params, const Setup& setup, QWidget* parent)
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
     main->addLayout(buttons);
-    connect(ok_, &QPushButton::clicked, this, &ImpCar::Ok_Click);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectGuarded(ok_, &QPushButton::clicked, this, &ImpCar::Ok_Click);
+    ConnectGuarded(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     // The diet panel: its marks are not part of the answers, and it stays out of sight.
     auto* dietPanel = new QGroupBox(QStringLiteral("Диеты:"), this);
@@ -161,13 +162,13 @@ ImpCar::ImpCar(CardImportParams& params, const Setup& setup, QWidget* parent)
         dietButtons->addWidget(button);
     }
     dietGrid->addLayout(dietButtons, kDietBlock, 0, 1, 2);
-    connect(dietBack_, &QPushButton::clicked, this, [this] { Cmd1_Click(0); });
-    connect(dietForward_, &QPushButton::clicked, this, [this] { Cmd1_Click(1); });
-    connect(markAll_, &QPushButton::clicked, this, [this] {
+    ConnectGuarded(dietBack_, &QPushButton::clicked, this, [this] { Cmd1_Click(0); });
+    ConnectGuarded(dietForward_, &QPushButton::clicked, this, [this] { Cmd1_Click(1); });
+    ConnectGuarded(markAll_, &QPushButton::clicked, this, [this] {
         for (QCheckBox* box : diets_)
             box->setChecked(true);
     });
-    connect(clearAll_, &QPushButton::clicked, this, [this] {
+    ConnectGuarded(clearAll_, &QPushButton::clicked, this, [this] {
         for (QCheckBox* box : diets_)
             box->setChecked(false);
     });

@@ -13,6 +13,7 @@
 
 #include "common/action_log.h"
 #include "common/dialog_buttons.h"
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/program_variables.h"
 #include "common/table_registry.h"
@@ -63,7 +64,7 @@ FrmPNewS::FrmPNewS(jet::Database& database, const QString& eaterTypes,
     mealLayout->addWidget(denseSnack_);
     layout->addWidget(mealGroup);
 
-    connect(stay_, &QComboBox::currentIndexChanged, this, &FrmPNewS::Cm1_Click);
+    ConnectGuarded(stay_, &QComboBox::currentIndexChanged, this, &FrmPNewS::Cm1_Click);
     for (const auto& [text, data] : {std::pair{"до 5 часов", 0}, std::pair{"8-10 часов", 1},
                                      std::pair{"11-12 часов", 2}, std::pair{"24 часа", 4}}) {
         stay_->addItem(QString::fromUtf8(text), data);
@@ -118,8 +119,8 @@ FrmPNewS::FrmPNewS(jet::Database& database, const QString& eaterTypes,
         paging->addStretch();
         paging->addWidget(next_);
         layout->addLayout(paging);
-        connect(previous_, &QPushButton::clicked, this, [this] { Cmd2_Click(0); });
-        connect(next_, &QPushButton::clicked, this, [this] { Cmd2_Click(1); });
+        ConnectGuarded(previous_, &QPushButton::clicked, this, [this] { Cmd2_Click(0); });
+        ConnectGuarded(next_, &QPushButton::clicked, this, [this] { Cmd2_Click(1); });
         const bool onePage = rows_.size() <= kRowsPerPage;
         previous_->setVisible(!onePage);
         next_->setVisible(!onePage);
@@ -129,8 +130,8 @@ FrmPNewS::FrmPNewS(jet::Database& database, const QString& eaterTypes,
     const DialogButtons buttons = MakeOkCancelButtons(
         this, QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("ОК"));
     layout->addWidget(buttons.box);
-    connect(buttons.ok, &QPushButton::clicked, this, &FrmPNewS::Command1_Click);
-    connect(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ConnectGuarded(buttons.ok, &QPushButton::clicked, this, &FrmPNewS::Command1_Click);
+    ConnectGuarded(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void FrmPNewS::Cm1_Click() {
@@ -181,7 +182,7 @@ FrmLog::FrmLog(const QString& text, QWidget* parent) : QDialog(parent) {
     foot->addStretch();
     foot->addWidget(help);
     layout->addLayout(foot);
-    connect(help, &QPushButton::clicked, this, [] { OpenUserManual(); });
+    ConnectGuarded(help, &QPushButton::clicked, this, [] { OpenUserManual(); });
     resize(720, 520);
 }
 

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/list_column_layout.h"
 #include "common/message_box.h"
@@ -69,17 +70,17 @@ FrmDayMenu::FrmDayMenu(jet::Database& database, QWidget* parent)
         days->setCurrentIndex(days->count() > 0 ? 0 : -1);
         days->setEnabled(false);
         const int index = static_cast<int>(i);
-        connect(tick, &QCheckBox::clicked, this, [this, index] { Ch1_Click(index); });
+        ConnectGuarded(tick, &QCheckBox::clicked, this, [this, index] { Ch1_Click(index); });
         Ch1.push_back(tick);
         Cm1.push_back(days);
     }
     showPage();
 
-    connect(PageBack, &QPushButton::clicked, this, [this] { Cmd1_Click(0); });
-    connect(PageForward, &QPushButton::clicked, this, [this] { Cmd1_Click(1); });
-    connect(OKButton, &QPushButton::clicked, this, &FrmDayMenu::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &FrmDayMenu::CancelButton_Click);
-    connect(cmdApply, &QPushButton::clicked, this, [] { OpenUserManual(); });
+    ConnectGuarded(PageBack, &QPushButton::clicked, this, [this] { Cmd1_Click(0); });
+    ConnectGuarded(PageForward, &QPushButton::clicked, this, [this] { Cmd1_Click(1); });
+    ConnectGuarded(OKButton, &QPushButton::clicked, this, &FrmDayMenu::OKButton_Click);
+    ConnectGuarded(CancelButton, &QPushButton::clicked, this, &FrmDayMenu::CancelButton_Click);
+    ConnectGuarded(cmdApply, &QPushButton::clicked, this, [] { OpenUserManual(); });
 }
 
 void FrmDayMenu::Ch1_Click(int index) {

@@ -12,20 +12,21 @@
 #include <limits>
 
 #include "common/action_log.h"
-#include "common/child_activation.h"
-#include "common/reference_search.h"
 #include "common/app_database.h"
+#include "common/child_activation.h"
 #include "common/choice_lists.h"
 #include "common/grid_mouse_wheel.h"
+#include "common/guarded_connect.h"
 #include "common/list_view_helpers.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
-#include "common/setting_number.h"
+#include "common/reference_search.h"
 #include "common/reference_state.h"
-#include "common/skipped_error.h"
+#include "common/setting_number.h"
 #include "common/shared_state.h"
+#include "common/skipped_error.h"
 #include "common/table_registry.h"
 #include "planmenu/plan_menu_list.h"
 #include "planmenu/summary_norms.h"
@@ -188,8 +189,10 @@ bool frmPM::eventFilter(QObject* watched, QEvent* event) {
         if (watched == days_ && windowMode_ == ref_mode::PlanMenus &&
             (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             QTimer::singleShot(0, this, [this] {
-                DayItemClick(days_->currentItem());
-                ShowRowStatus(days_);
+                RunGuarded(GuardedCommandName(days_, this), [this] {
+                    DayItemClick(days_->currentItem());
+                    ShowRowStatus(days_);
+                });
             });
             return false;
         }

@@ -126,7 +126,8 @@ private:
     void OpenPlanMenuRowCard();
     void OpenTechCard();
     void FindDishInCardReference();
-    void Analyse(const QString& command, bool needsNorms, bool needsMealGrouping);
+    // Runs the analysis `command` on the plan menu shown, handing it `argument`.
+    void Analyse(const QString& command, bool needsNorms, bool needsMealGrouping, int argument = 0);
     void PrintButton();
     void PrintWithQuestion();
     void PrintMenuItem(const QString& key);

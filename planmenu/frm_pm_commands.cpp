@@ -111,7 +111,8 @@ void frmPM::RunCommand(PlanMenuCommand command, const QString& key) {
             Analyse(QStringLiteral("mnuAnKall"), false, true);
             break;
         case C::AnalyseRepeats:
-            Analyse(QStringLiteral("mnuPMPovtor"), false, false);
+            // The row in hand is left out of the repeats.
+            Analyse(QStringLiteral("mnuPMPovtor"), false, false, SelectedDishRowId());
             break;
         case C::AnalyseProducts:
             Analyse(QStringLiteral("mnuAnProdCard"), false, false);
@@ -361,7 +362,7 @@ void frmPM::FindDishInCardReference() {
     RefreshOnReopen = false;
 }
 
-void frmPM::Analyse(const QString& command, bool needsNorms, bool needsMealGrouping) {
+void frmPM::Analyse(const QString& command, bool needsNorms, bool needsMealGrouping, int argument) {
     if (needsNorms && !NormsReferenceOn()) {
         ui::MsgBox(QStringLiteral("Выполнить анализ плана-меню на соответствие нормам питания "
                                   "невозможно, так как отключен параметр \"Использовать "
@@ -378,7 +379,7 @@ void frmPM::Analyse(const QString& command, bool needsNorms, bool needsMealGroup
     }
     AnalysisMenuTypeKnown = true;
     CurrentMainWindowPort().SetStatusText(QStringLiteral("Идет анализ плана-меню..."));
-    RunMenuCommand(command);
+    RunMenuCommand(command, argument);
 }
 
 // ---- Printing ----

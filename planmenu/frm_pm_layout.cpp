@@ -11,6 +11,7 @@
 
 #include "common/app_database.h"
 #include "common/combo_box_helpers.h"
+#include "common/guarded_connect.h"
 #include "common/list_column_layout.h"
 #include "common/main_window_port.h"
 #include "planmenu/frm_pm.h"
@@ -40,8 +41,9 @@ void frmPM::BuildControls() {
     }
     row->addStretch(1);
     BuildToolbar();
-    connect(menuTypes_, &QComboBox::currentIndexChanged, this, [this] { MenuTypeChosen(); });
-    connect(eaterTypes_, &QComboBox::currentIndexChanged, this, [this] { EaterTypeChosen(); });
+    ConnectGuarded(menuTypes_, &QComboBox::currentIndexChanged, this, [this] { MenuTypeChosen(); });
+    ConnectGuarded(eaterTypes_, &QComboBox::currentIndexChanged, this,
+                   [this] { EaterTypeChosen(); });
 
     days_ = new QTreeWidget(this);
     days_->setObjectName(QStringLiteral("Спр"));
@@ -56,29 +58,32 @@ void frmPM::BuildControls() {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         list->installEventFilter(this);
     }
-    connect(days_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    ConnectGuarded(days_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         DayListClick();
         DayItemClick(item);
     });
-    connect(days_, &QTreeWidget::itemDoubleClicked, this, [this] { DayListDoubleClick(); });
-    connect(days_->header(), &QHeaderView::sectionClicked, this,
-            [this](int section) { SortDaysByColumn(section + 1); });
-    connect(dishes_, &QTreeWidget::itemClicked, this, [this] { DishListClick(); });
-    connect(dishes_, &QTreeWidget::itemDoubleClicked, this, [this] { DishListDoubleClick(); });
-    connect(days_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-        CurrentMainWindowPort().PopupMenu(QStringLiteral("mnuDeySpr"),
-                                          days_->viewport()->mapToGlobal(position));
-    });
-    connect(dishes_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-        if (QTreeWidgetItem* item = dishes_->itemAt(position)) {
-            dishes_->clearSelection();
-            dishes_->setCurrentItem(item);
-            item->setSelected(true);
-            DishListClick();
-        }
-        CurrentMainWindowPort().PopupMenu(QStringLiteral("mnuDeySpr"),
-                                          dishes_->viewport()->mapToGlobal(position));
-    });
+    ConnectGuarded(days_, &QTreeWidget::itemDoubleClicked, this, [this] { DayListDoubleClick(); });
+    ConnectGuarded(days_->header(), &QHeaderView::sectionClicked, this,
+                   [this](int section) { SortDaysByColumn(section + 1); });
+    ConnectGuarded(dishes_, &QTreeWidget::itemClicked, this, [this] { DishListClick(); });
+    ConnectGuarded(dishes_, &QTreeWidget::itemDoubleClicked, this,
+                   [this] { DishListDoubleClick(); });
+    ConnectGuarded(days_, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& position) {
+                       CurrentMainWindowPort().PopupMenu(QStringLiteral("mnuDeySpr"),
+                                                         days_->viewport()->mapToGlobal(position));
+                   });
+    ConnectGuarded(dishes_, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& position) {
+                       if (QTreeWidgetItem* item = dishes_->itemAt(position)) {
+                           dishes_->clearSelection();
+                           dishes_->setCurrentItem(item);
+                           item->setSelected(true);
+                           DishListClick();
+                       }
+                       CurrentMainWindowPort().PopupMenu(
+                           QStringLiteral("mnuDeySpr"), dishes_->viewport()->mapToGlobal(position));
+                   });
 
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("TS"));
@@ -89,7 +94,7 @@ void frmPM::BuildControls() {
     tabs_->setTabToolTip(0, QStringLiteral("Показатели за весь период плана-меню"));
     tabs_->setTabToolTip(1, QStringLiteral("Показатели за выбранный день плана-меню"));
     tabs_->setTabToolTip(2, QStringLiteral("Показатели за выбранный прием пищи плана-меню"));
-    connect(tabs_, &QTabBar::currentChanged, this, [this] { CalcPlanMenuSummary(); });
+    ConnectGuarded(tabs_, &QTabBar::currentChanged, this, [this] { CalcPlanMenuSummary(); });
     frame1_ = new QWidget(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     summary_ = new QTreeWidget(frame1_);
@@ -99,8 +104,8 @@ void frmPM::BuildControls() {
     check1_->setObjectName(QStringLiteral("Check1"));
     check5_ = new QCheckBox(QStringLiteral("Рассчитать витамины"), frame1_);
     check5_->setObjectName(QStringLiteral("Check5"));
-    connect(check1_, &QCheckBox::clicked, this, [this] { SummaryOptionClicked(true); });
-    connect(check5_, &QCheckBox::clicked, this, [this] { SummaryOptionClicked(false); });
+    ConnectGuarded(check1_, &QCheckBox::clicked, this, [this] { SummaryOptionClicked(true); });
+    ConnectGuarded(check5_, &QCheckBox::clicked, this, [this] { SummaryOptionClicked(false); });
 
     tablet_ = new TabletWidget(AppDatabase(), this);
     statsFrame_ = new QWidget(this);
@@ -113,10 +118,10 @@ void frmPM::BuildControls() {
     check3_->setObjectName(QStringLiteral("Check3"));
     check4_ = new QCheckBox(QStringLiteral("Выполнять проверку на повтор блюд"), statsFrame_);
     check4_->setObjectName(QStringLiteral("Check4"));
-    connect(check2_, &QCheckBox::toggled, this, [this] { TabletOptionClicked(true); });
-    connect(check3_, &QCheckBox::toggled, this, [this] { TabletOptionClicked(false); });
-    connect(check4_, &QCheckBox::toggled, this,
-            [this](bool on) { tablet_->setRepeatCheck(on); });
+    ConnectGuarded(check2_, &QCheckBox::toggled, this, [this] { TabletOptionClicked(true); });
+    ConnectGuarded(check3_, &QCheckBox::toggled, this, [this] { TabletOptionClicked(false); });
+    ConnectGuarded(check4_, &QCheckBox::toggled, this,
+                   [this](bool on) { tablet_->setRepeatCheck(on); });
     narrower_ = new QToolButton(statsFrame_);
     narrower_->setObjectName(QStringLiteral("Вид(0)"));
     narrower_->setArrowType(Qt::LeftArrow);
@@ -125,14 +130,15 @@ void frmPM::BuildControls() {
     wider_->setObjectName(QStringLiteral("Вид(1)"));
     wider_->setArrowType(Qt::RightArrow);
     wider_->setToolTip(QStringLiteral("Больше ширина секций"));
-    connect(narrower_, &QToolButton::clicked, this, [this] { ChangeSectionWidth(-50); });
-    connect(wider_, &QToolButton::clicked, this, [this] { ChangeSectionWidth(50); });
+    ConnectGuarded(narrower_, &QToolButton::clicked, this, [this] { ChangeSectionWidth(-50); });
+    ConnectGuarded(wider_, &QToolButton::clicked, this, [this] { ChangeSectionWidth(50); });
     tablet_->setSectionWidth(
         UserNumber(QStringLiteral("minWidthRows"), QString::number(kTabletSectionTwipsDefault)));
 
     // The tablet asks for the window's commands.
-    connect(tablet_, &TabletWidget::cellClickStarted, this, [this] { ApplyPlanMenuEditLock(); });
-    connect(tablet_, &TabletWidget::dishCommandsChanged, this, [this](bool hasDish) {
+    ConnectGuarded(tablet_, &TabletWidget::cellClickStarted, this,
+                   [this] { ApplyPlanMenuEditLock(); });
+    ConnectGuarded(tablet_, &TabletWidget::dishCommandsChanged, this, [this](bool hasDish) {
         MainWindowPort& port = CurrentMainWindowPort();
         Button(QStringLiteral("keyFind"))->setEnabled(hasDish);
         Button(QStringLiteral("keyCut"))->setEnabled(hasDish);
@@ -145,23 +151,24 @@ void frmPM::BuildControls() {
         }
         ApplyPlanMenuEditLock();
     });
-    connect(tablet_, &TabletWidget::findEnabledChanged, this,
-            [this](bool enabled) { Button(QStringLiteral("keyFind"))->setEnabled(enabled); });
-    connect(tablet_, &TabletWidget::pasteEnabledChanged, this, [this](bool enabled) {
+    ConnectGuarded(tablet_, &TabletWidget::findEnabledChanged, this, [this](bool enabled) {
+        Button(QStringLiteral("keyFind"))->setEnabled(enabled);
+    });
+    ConnectGuarded(tablet_, &TabletWidget::pasteEnabledChanged, this, [this](bool enabled) {
         Button(QStringLiteral("keyPaste"))->setEnabled(enabled);
         CurrentMainWindowPort().SetMenuItemEnabled(QStringLiteral("mnuPastePM"), enabled);
     });
-    connect(tablet_, &TabletWidget::cutCopyRequested, this, [this](bool copying) {
+    ConnectGuarded(tablet_, &TabletWidget::cutCopyRequested, this, [this](bool copying) {
         RunCommand(copying ? PlanMenuCommand::CopyCell : PlanMenuCommand::Cut, QString());
     });
-    connect(tablet_, &TabletWidget::addDishRequested, this,
-            [this] { RunCommand(PlanMenuCommand::AddDish, QString()); });
-    connect(tablet_, &TabletWidget::changeDishRequested, this,
-            [this] { RunCommand(PlanMenuCommand::ChangeCell, QString()); });
-    connect(tablet_, &TabletWidget::deleteRequested, this,
-            [this] { RunCommand(PlanMenuCommand::DeleteCell, QString()); });
-    connect(tablet_, &TabletWidget::editLockMessageRequested, this,
-            [this] { ShowEditLockMessage(); });
+    ConnectGuarded(tablet_, &TabletWidget::addDishRequested, this,
+                   [this] { RunCommand(PlanMenuCommand::AddDish, QString()); });
+    ConnectGuarded(tablet_, &TabletWidget::changeDishRequested, this,
+                   [this] { RunCommand(PlanMenuCommand::ChangeCell, QString()); });
+    ConnectGuarded(tablet_, &TabletWidget::deleteRequested, this,
+                   [this] { RunCommand(PlanMenuCommand::DeleteCell, QString()); });
+    ConnectGuarded(tablet_, &TabletWidget::editLockMessageRequested, this,
+                   [this] { ShowEditLockMessage(); });
     setMouseTracking(true);
 }
 

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "common/guarded_connect.h"
 #include "common/list_column_layout.h"
 #include "common/main_window_port.h"
 #include "common/shared_state.h"
@@ -97,7 +98,8 @@ void frmPM::BuildToolbar() {
                 action->setText(item.tooltip);
             }
             const QString key = item.key;
-            connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+            ConnectGuarded(action, &QAction::triggered, this,
+                           [this, key] { Toolbar1_ButtonClick(key); });
         }
         action->setObjectName(item.key);
         action->setVisible(item.shown);
@@ -111,8 +113,9 @@ void frmPM::BuildToolbar() {
                 menuItem->setObjectName(entry.key);
                 menuItem->setVisible(entry.shown);
                 if (!entry.key.isEmpty() && entry.text != QLatin1String("-")) {
-                    connect(menuItem, &QAction::triggered, this,
-                            [this, entry] { Toolbar1_ButtonMenuClick(entry.key, entry.text); });
+                    ConnectGuarded(menuItem, &QAction::triggered, this, [this, entry] {
+                        Toolbar1_ButtonMenuClick(entry.key, entry.text);
+                    });
                 }
             }
             action->setMenu(menu);

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "common/choice_lists.h"
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/list_column_layout.h"
 #include "common/menu_commands.h"
@@ -168,28 +169,29 @@ frmSD1Map::frmSD1Map(jet::Database& database, const DishPickerRequest& request, 
     actions_ = new QMenu(QStringLiteral("Действия"), this);
     actions_->addAction(QStringLiteral("Выбрать блюдо"), this, &frmSD1Map::mnuSelect_Click);
     LV->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(LV, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    ConnectGuarded(LV, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (QTreeWidgetItem* item = LV->itemAt(position)) {
             LV->setCurrentItem(item);
             selectRowPos_ = LV->indexOfTopLevelItem(item) + 1;
         }
         actions_->popup(LV->viewport()->mapToGlobal(position));
     });
-    connect(LV, &QTreeWidget::itemClicked, this, [this] { selectRowPos_ = SelectedPosition(LV); });
-    connect(LV, &QTreeWidget::itemDoubleClicked, this, &frmSD1Map::mnuSelect_Click);
-    connect(Cmd1, &QPushButton::clicked, this, &frmSD1Map::mnuSelect_Click);
+    ConnectGuarded(LV, &QTreeWidget::itemClicked, this,
+                   [this] { selectRowPos_ = SelectedPosition(LV); });
+    ConnectGuarded(LV, &QTreeWidget::itemDoubleClicked, this, &frmSD1Map::mnuSelect_Click);
+    ConnectGuarded(Cmd1, &QPushButton::clicked, this, &frmSD1Map::mnuSelect_Click);
     LV->header()->setSectionsClickable(true);
-    connect(LV->header(), &QHeaderView::sectionClicked, this, &frmSD1Map::LV_ColumnClick);
-    connect(Chosen, &QTreeWidget::itemClicked, this, &frmSD1Map::Chosen_Click);
-    connect(Cmd, &QPushButton::clicked, this, &frmSD1Map::Cmd_Click);
-    connect(Txt, &QLineEdit::textChanged, this, &frmSD1Map::refillCardList);
-    connect(ByDishName, &QRadioButton::clicked, this, &frmSD1Map::refillCardList);
-    connect(ByProduct, &QRadioButton::clicked, this, &frmSD1Map::refillCardList);
-    connect(cmdAddCard, &QPushButton::clicked, this, &frmSD1Map::cmdAddCard_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmSD1Map::Command1_Click);
-    connect(Ok, &QPushButton::clicked, this, &frmSD1Map::Ok_Click);
-    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [] { OpenUserManual(); });
+    ConnectGuarded(LV->header(), &QHeaderView::sectionClicked, this, &frmSD1Map::LV_ColumnClick);
+    ConnectGuarded(Chosen, &QTreeWidget::itemClicked, this, &frmSD1Map::Chosen_Click);
+    ConnectGuarded(Cmd, &QPushButton::clicked, this, &frmSD1Map::Cmd_Click);
+    ConnectGuarded(Txt, &QLineEdit::textChanged, this, &frmSD1Map::refillCardList);
+    ConnectGuarded(ByDishName, &QRadioButton::clicked, this, &frmSD1Map::refillCardList);
+    ConnectGuarded(ByProduct, &QRadioButton::clicked, this, &frmSD1Map::refillCardList);
+    ConnectGuarded(cmdAddCard, &QPushButton::clicked, this, &frmSD1Map::cmdAddCard_Click);
+    ConnectGuarded(Command1, &QPushButton::clicked, this, &frmSD1Map::Command1_Click);
+    ConnectGuarded(Ok, &QPushButton::clicked, this, &frmSD1Map::Ok_Click);
+    ConnectGuarded(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectGuarded(HelpButton, &QPushButton::clicked, this, [] { OpenUserManual(); });
 
     Form_Load();
 }

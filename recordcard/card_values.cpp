@@ -45,11 +45,6 @@ bool ParseCardAmount(const QString& text, double* amount) {
     return true;
 }
 
-QString IncorrectValueMessage(const QString& text, const QString& caption) {
-    return QStringLiteral("Значение \"%1\" поля \"%2\" не корректно. Измените введенное значение.")
-        .arg(text, caption);
-}
-
 void FillListRow(CardField& field, const ListQueryContext& lists, int kind, std::int32_t filterId,
                  bool useExtra, const QString& extraSql) {
     field.items = ChoiceListItems(kind, lists, filterId, useExtra, 0, extraSql);

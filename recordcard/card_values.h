@@ -25,8 +25,6 @@ double CardNumber(const QString& text);
 // type's limit (about 9.2e14), no nearer 0 than the smallest single-precision number kept whole
 // (about 1.2e-38). Blank reads as 0. False for anything else.
 bool ParseCardAmount(const QString& text, double* amount);
-// The refusal of a value: "Значение "<text>" поля "<caption>" не корректно. ...".
-QString IncorrectValueMessage(const QString& text, const QString& caption);
 
 // Fills a list row with list `kind`, emptied first and with nothing chosen; a dependent list is
 // limited by the card's `lists`.

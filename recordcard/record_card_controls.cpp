@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "common/combo_box_helpers.h"
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/ref_mode.h"
 #include "recordcard/card_editing.h"
@@ -129,9 +130,9 @@ void frmSD1::BuildRows() {
     help_ = new QPushButton(QStringLiteral("Помощь"));
     help_->setObjectName(QStringLiteral("Комманда2"));
     help_->setAutoDefault(false);
-    connect(ok_, &QPushButton::clicked, this, &frmSD1::Ok_Click);
-    connect(cancel_, &QPushButton::clicked, this, &frmSD1::Cancel_Click);
-    connect(help_, &QPushButton::clicked, this, [] { OpenUserManual(); });
+    ConnectGuarded(ok_, &QPushButton::clicked, this, &frmSD1::Ok_Click);
+    ConnectGuarded(cancel_, &QPushButton::clicked, this, &frmSD1::Cancel_Click);
+    ConnectGuarded(help_, &QPushButton::clicked, this, [] { OpenUserManual(); });
     for (QPushButton* button : {ok_, cancel_, help_}) {
         button->installEventFilter(this);
     }
@@ -215,7 +216,7 @@ QWidget* frmSD1::BuildControl(int i) {
 void frmSD1::Connect(int i, QWidget* control) {
     control->installEventFilter(this);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) {
+        ConnectGuarded(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) {
             if (refreshing_) {
                 return;
             }
@@ -225,59 +226,62 @@ void frmSD1::Connect(int i, QWidget* control) {
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         combo->lineEdit()->installEventFilter(this);
-        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, i, combo](int index) {
-            if (refreshing_) {
-                return;
-            }
-            CardField& f = state_.fields[static_cast<std::size_t>(i)];
-            if (f.readOnly) {
-                Refresh();  // a locked list shows its item again
-                return;
-            }
-            f.listIndex = index;
-            f.text = combo->currentText();
-            OnListEvent(database_, state_, i, ListEvent::Click);
-            Refresh();
-        });
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, i, combo](const QString&) {
-            if (refreshing_) {
-                return;
-            }
-            CardField& f = state_.fields[static_cast<std::size_t>(i)];
-            f.text = combo->currentText();
-            const int found = combo->findText(f.text, Qt::MatchExactly);
-            f.listIndex = found;
-            OnListEvent(database_, state_, i, ListEvent::Change);
-            Refresh(i);
-        });
+        ConnectGuarded(combo, qOverload<int>(&QComboBox::activated), this,
+                       [this, i, combo](int index) {
+                           if (refreshing_) {
+                               return;
+                           }
+                           CardField& f = state_.fields[static_cast<std::size_t>(i)];
+                           if (f.readOnly) {
+                               Refresh();  // a locked list shows its item again
+                               return;
+                           }
+                           f.listIndex = index;
+                           f.text = combo->currentText();
+                           OnListEvent(database_, state_, i, ListEvent::Click);
+                           Refresh();
+                       });
+        ConnectGuarded(combo->lineEdit(), &QLineEdit::textEdited, this,
+                       [this, i, combo](const QString&) {
+                           if (refreshing_) {
+                               return;
+                           }
+                           CardField& f = state_.fields[static_cast<std::size_t>(i)];
+                           f.text = combo->currentText();
+                           const int found = combo->findText(f.text, Qt::MatchExactly);
+                           f.listIndex = found;
+                           OnListEvent(database_, state_, i, ListEvent::Change);
+                           Refresh(i);
+                       });
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        connect(box, &QCheckBox::clicked, this, [this, i](bool checked) {
+        ConnectGuarded(box, &QCheckBox::clicked, this, [this, i](bool checked) {
             state_.fields[static_cast<std::size_t>(i)].checked = checked;
             OnCheckClicked(database_, state_, i);
             Refresh();
         });
     } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
-        connect(option, &QRadioButton::clicked, this, [this, i] {
+        ConnectGuarded(option, &QRadioButton::clicked, this, [this, i] {
             state_.fields[static_cast<std::size_t>(i)].checked = true;
             OnOptionClicked(state_, i);
             Refresh();
         });
     } else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(control)) {
-        connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, [this, i](const QDateTime& value) {
-            if (refreshing_) {
-                return;
-            }
-            CardField& f = state_.fields[static_cast<std::size_t>(i)];
-            if (f.row.kind == ControlKind::Time) {
-                f.dateTime.setTime(value.time());
-            } else {
-                f.dateTime.setDate(value.date());
-            }
-            OnDateChanged(state_, i);
-            ShowTitle();
-        });
+        ConnectGuarded(dateTime, &QDateTimeEdit::dateTimeChanged, this,
+                       [this, i](const QDateTime& value) {
+                           if (refreshing_) {
+                               return;
+                           }
+                           CardField& f = state_.fields[static_cast<std::size_t>(i)];
+                           if (f.row.kind == ControlKind::Time) {
+                               f.dateTime.setTime(value.time());
+                           } else {
+                               f.dateTime.setDate(value.date());
+                           }
+                           OnDateChanged(state_, i);
+                           ShowTitle();
+                       });
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
-        connect(text, &QPlainTextEdit::textChanged, this, [this, i, text] {
+        ConnectGuarded(text, &QPlainTextEdit::textChanged, this, [this, i, text] {
             if (refreshing_) {
                 return;
             }

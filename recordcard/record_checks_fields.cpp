@@ -6,6 +6,7 @@
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/required_field_messages.h"
 #include "common/shared_state.h"
 #include "platform/settings/settings.h"
 #include "recordcard/card_editing.h"
@@ -156,7 +157,7 @@ CheckResult CheckQuantity(const RecordCardState& state) {
     const QString text = TextOf(state, row).trimmed();
     double quantity = 0;
     if (!text.isEmpty() && !ParseCardAmount(text, &quantity)) {
-        return Refuse(IncorrectValueMessage(text, QStringLiteral("Количество")), row);
+        return Refuse(WrongValueMessage(text, QStringLiteral("Количество")), row);
     }
     if (quantity == 0) {
         return Refuse(QStringLiteral("Введите количество отличное от нуля."), row);

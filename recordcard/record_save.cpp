@@ -5,6 +5,7 @@
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/required_field_messages.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"
 #include "platform/jet/error.h"
@@ -288,7 +289,7 @@ SaveOutcome SaveOnce(jet::Database& database, RecordCardState& state, SaveQuesti
             state.has(refused.field)
                 ? state.fields[static_cast<std::size_t>(refused.field)].row.caption
                 : QString();
-        ui::MsgBox(IncorrectValueMessage(refused.text, caption), ui::Icon::Warning);
+        ui::MsgBox(WrongValueMessage(refused.text, caption), ui::Icon::Warning);
         return stopped(SaveStop{SaveFocus{refused.field}});
     } catch (const jet::Error& error) {
         if (state.mode != ref_mode::Search) {

@@ -153,7 +153,7 @@ SaveCheck CheckTextRow(SaveRun& run, int i) {
         return RefuseSave(BlankFieldMessage(Caption(field)), i);
     }
     if (!NumberPasses(run, i, text)) {
-        return RefuseSave(IncorrectValueMessage(text, Caption(field)), i);
+        return RefuseSave(WrongValueMessage(text, Caption(field)), i);
     }
     if (field.row.required != 2 || !TextDuplicate(run, i, text)) {
         return std::nullopt;
@@ -183,7 +183,7 @@ SaveCheck CheckOptionalAmount(SaveRun& run, int i) {
     if (!amount || text.isEmpty() || ParseCardAmount(text, &number)) {
         return std::nullopt;
     }
-    return RefuseSave(IncorrectValueMessage(text, Caption(field)), i);
+    return RefuseSave(WrongValueMessage(text, Caption(field)), i);
 }
 
 // A number row of a kind of figure holds one within that kind's range, and a set date one

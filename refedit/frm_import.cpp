@@ -11,6 +11,7 @@
 
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/list_view_helpers.h"
 #include "common/main_window_port.h"
@@ -22,8 +23,8 @@
 #include "platform/jet/types.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
-#include "reference/frm_sprav.h"
 #include "refedit/import_sheet.h"
+#include "reference/frm_sprav.h"
 
 namespace {
 
@@ -102,16 +103,16 @@ frmImport::frmImport(std::int32_t storeId, std::int32_t menuTypeId, QWidget* par
     layout->addLayout(buttons);
     layout->addWidget(label_);
 
-    connect(ok_, &QPushButton::clicked, this, [this] {
+    ConnectGuarded(ok_, &QPushButton::clicked, this, [this] {
         LogAction(QStringLiteral("Импорт данных"));
         ImportRows(false);
         LogAction(QStringLiteral("Окончание Импорт данных"));
     });
-    connect(check_, &QPushButton::clicked, this, [this] { ImportRows(true); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { OpenUserManual(); });
-    connect(list_->header(), &QHeaderView::sectionClicked, this,
-            [this](int section) { SortByColumn(section + 1); });
+    ConnectGuarded(check_, &QPushButton::clicked, this, [this] { ImportRows(true); });
+    ConnectGuarded(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectGuarded(help, &QPushButton::clicked, this, [] { OpenUserManual(); });
+    ConnectGuarded(list_->header(), &QHeaderView::sectionClicked, this,
+                   [this](int section) { SortByColumn(section + 1); });
 }
 
 bool frmImport::Form_Load() {

@@ -14,9 +14,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "common/child_activation.h"
 #include "common/app_database.h"
+#include "common/child_activation.h"
 #include "common/combo_box_helpers.h"
+#include "common/guarded_connect.h"
 #include "common/journal_period.h"
 #include "common/list_column_layout.h"
 #include "common/list_view_helpers.h"
@@ -61,7 +62,7 @@ frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
     periodEnd_->setDate(QDate::currentDate());
     ShowKeptPeriod();
     for (QDateEdit* picker : {periodStart_, periodEnd_}) {
-        connect(picker, &QDateEdit::dateChanged, this, [this] {
+        ConnectGuarded(picker, &QDateEdit::dateChanged, this, [this] {
             KeepShownPeriod();
             ref();
         });
@@ -132,8 +133,8 @@ void frmSprav::BuildControls() {
     }
     row->addStretch(1);
     top->addWidget(filterFrame_, 1);
-    connect(filter_, &QComboBox::currentIndexChanged, this, [this] { Cm1_Click(); });
-    connect(filter_, &QComboBox::editTextChanged, this, [this] { Cm1_Change(); });
+    ConnectGuarded(filter_, &QComboBox::currentIndexChanged, this, [this] { Cm1_Click(); });
+    ConnectGuarded(filter_, &QComboBox::editTextChanged, this, [this] { Cm1_Change(); });
 
     master_ = new QTreeWidget(this);
     master_->setObjectName(QStringLiteral("Спр"));
@@ -152,22 +153,23 @@ void frmSprav::BuildControls() {
         list->header()->setSectionsClickable(true);
         list->header()->setStretchLastSection(false);
         list->installEventFilter(this);
-        connect(list, &QWidget::customContextMenuRequested, this,
-                [this, list](const QPoint& position) {
-                    ShowActionsPopup(list->viewport()->mapToGlobal(position));
-                });
+        ConnectGuarded(list, &QWidget::customContextMenuRequested, this,
+                       [this, list](const QPoint& position) {
+                           ShowActionsPopup(list->viewport()->mapToGlobal(position));
+                       });
     }
-    connect(master_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    ConnectGuarded(master_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         UpdateCurrentRow();
         MasterItemClick(item);
     });
-    connect(master_, &QTreeWidget::itemDoubleClicked, this, [this] { EditRowOrOpenOwner(); });
-    connect(master_->header(), &QHeaderView::sectionClicked, this,
-            [this](int section) { SortMasterByColumn(section + 1); });
-    connect(detail_, &QTreeWidget::itemClicked, this, [this] { DetailListClick(); });
-    connect(detail_, &QTreeWidget::itemDoubleClicked, this, [this] { OpenDishTechCard(); });
-    connect(detail_->header(), &QHeaderView::sectionClicked, this,
-            [this](int section) { SortDetailByColumn(section + 1); });
+    ConnectGuarded(master_, &QTreeWidget::itemDoubleClicked, this,
+                   [this] { EditRowOrOpenOwner(); });
+    ConnectGuarded(master_->header(), &QHeaderView::sectionClicked, this,
+                   [this](int section) { SortMasterByColumn(section + 1); });
+    ConnectGuarded(detail_, &QTreeWidget::itemClicked, this, [this] { DetailListClick(); });
+    ConnectGuarded(detail_, &QTreeWidget::itemDoubleClicked, this, [this] { OpenDishTechCard(); });
+    ConnectGuarded(detail_->header(), &QHeaderView::sectionClicked, this,
+                   [this](int section) { SortDetailByColumn(section + 1); });
 }
 
 void frmSprav::BuildToolbar() {
@@ -188,7 +190,8 @@ void frmSprav::BuildToolbar() {
                 action = toolbar_->addAction(QIcon::fromTheme(item.icon), QString());
                 action->setToolTip(item.tooltip);
                 const QString key = item.key;
-                connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+                ConnectGuarded(action, &QAction::triggered, this,
+                               [this, key] { Toolbar1_ButtonClick(key); });
                 break;
             }
         }
@@ -201,8 +204,9 @@ void frmSprav::BuildToolbar() {
                 menuItem->setObjectName(entry.key);
                 menuItem->setVisible(false);
                 if (!entry.key.isEmpty()) {
-                    connect(menuItem, &QAction::triggered, this,
-                            [this, entry] { Toolbar1_ButtonMenuClick(entry.key, entry.text); });
+                    ConnectGuarded(menuItem, &QAction::triggered, this, [this, entry] {
+                        Toolbar1_ButtonMenuClick(entry.key, entry.text);
+                    });
                 }
             }
             action->setMenu(menu);

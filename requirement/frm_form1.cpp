@@ -13,6 +13,7 @@
 
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/guarded_connect.h"
 #include "common/named_widget.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
@@ -159,14 +160,14 @@ Form1::Form1(const ReplacementDialogRequest& request, QWidget* parent)
     layout->addWidget(Frame2);
     layout->addLayout(buttons);
 
-    connect(Option1, &QRadioButton::clicked, this, &Form1::Option1_Click);
-    connect(Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
-    connect(Option3, &QRadioButton::clicked, this, &Form1::Option3_Click);
-    connect(Combo1, &QComboBox::activated, this, &Form1::Combo1_Click);
-    connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
-    connect(Ok, &QPushButton::clicked, this, &Form1::Ok_Click);
-    connect(Cancel, &QPushButton::clicked, this, &Form1::Cancel_Click);
-    connect(HelpButton, &QPushButton::clicked, this, &Form1::ShowManual);
+    ConnectGuarded(Option1, &QRadioButton::clicked, this, &Form1::Option1_Click);
+    ConnectGuarded(Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
+    ConnectGuarded(Option3, &QRadioButton::clicked, this, &Form1::Option3_Click);
+    ConnectGuarded(Combo1, &QComboBox::activated, this, &Form1::Combo1_Click);
+    ConnectGuarded(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
+    ConnectGuarded(Ok, &QPushButton::clicked, this, &Form1::Ok_Click);
+    ConnectGuarded(Cancel, &QPushButton::clicked, this, &Form1::Cancel_Click);
+    ConnectGuarded(HelpButton, &QPushButton::clicked, this, &Form1::ShowManual);
     for (QLineEdit* box : {Text2, Text6, Text3, Text5}) {
         box->installEventFilter(this);
     }

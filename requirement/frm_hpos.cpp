@@ -23,6 +23,7 @@
 #include "common/child_activation.h"
 #include "common/choice_lists.h"
 #include "common/combo_box_helpers.h"
+#include "common/guarded_connect.h"
 #include "common/list_column_layout.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
@@ -185,22 +186,24 @@ void frmHPos::BuildControls() {
         combo->setEditable(true);
         InstallComboCompletion(combo);
     }
-    connect(cm2_->lineEdit(), &QLineEdit::returnPressed, list1_,
-            [this] { list1_->setFocus(); });
+    ConnectGuarded(cm2_->lineEdit(), &QLineEdit::returnPressed, list1_,
+                   [this] { list1_->setFocus(); });
 
-    connect(cm1_, &QComboBox::currentIndexChanged, this, [this] { Cm1_Click(); });
-    connect(cm2_, &QComboBox::currentIndexChanged, this, [this] { Cm2_Click(); });
-    connect(cmdS_, &QComboBox::currentIndexChanged, this, [this] { CmdS_Click(); });
-    connect(cmPar_, &QComboBox::currentIndexChanged, this, [this] { CmPar_Click(); });
-    connect(check1_, &QCheckBox::toggled, this, [this] { Check1_Click(); });
-    connect(list1_, &QTreeWidget::currentItemChanged, this, [this] { List1_Click(); });
-    connect(hf1_, &flexgrid::FlexGridView::CellClicked, this, [this] { ShowCellInformation(); });
-    connect(hf1_, &flexgrid::FlexGridView::ArrowKeyPressed, this,
-            [this] { ShowCellInformation(); });
-    connect(hf1_, &flexgrid::FlexGridView::CellDoubleClicked, this, [this] { HF1_DblClick(); });
-    connect(hf1_, &flexgrid::FlexGridView::EnterPressed, this, [this] { HF1_DblClick(); });
-    connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    ConnectGuarded(cm1_, &QComboBox::currentIndexChanged, this, [this] { Cm1_Click(); });
+    ConnectGuarded(cm2_, &QComboBox::currentIndexChanged, this, [this] { Cm2_Click(); });
+    ConnectGuarded(cmdS_, &QComboBox::currentIndexChanged, this, [this] { CmdS_Click(); });
+    ConnectGuarded(cmPar_, &QComboBox::currentIndexChanged, this, [this] { CmPar_Click(); });
+    ConnectGuarded(check1_, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    ConnectGuarded(list1_, &QTreeWidget::currentItemChanged, this, [this] { List1_Click(); });
+    ConnectGuarded(hf1_, &flexgrid::FlexGridView::CellClicked, this,
+                   [this] { ShowCellInformation(); });
+    ConnectGuarded(hf1_, &flexgrid::FlexGridView::ArrowKeyPressed, this,
+                   [this] { ShowCellInformation(); });
+    ConnectGuarded(hf1_, &flexgrid::FlexGridView::CellDoubleClicked, this,
+                   [this] { HF1_DblClick(); });
+    ConnectGuarded(hf1_, &flexgrid::FlexGridView::EnterPressed, this, [this] { HF1_DblClick(); });
+    ConnectGuarded(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    ConnectGuarded(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
 void frmHPos::BuildToolbar() {
@@ -208,7 +211,8 @@ void frmHPos::BuildToolbar() {
         QAction* action = toolbar_->addAction(QIcon::fromTheme(QString::fromLatin1(icon)), tip);
         action->setObjectName(key);
         action->setToolTip(tip);
-        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        ConnectGuarded(action, &QAction::triggered, this,
+                       [this, key] { Toolbar1_ButtonClick(key); });
         return action;
     };
     addButton(QStringLiteral("keySav"), QStringLiteral("Сохранить меню-требование"),
@@ -222,7 +226,8 @@ void frmHPos::BuildToolbar() {
         QAction* item = text == QLatin1String("-") ? menu->addSeparator() : menu->addAction(text);
         item->setObjectName(key);
         if (text != QLatin1String("-")) {
-            connect(item, &QAction::triggered, this, [this, key] { Toolbar1_ButtonMenuClick(key); });
+            ConnectGuarded(item, &QAction::triggered, this,
+                           [this, key] { Toolbar1_ButtonMenuClick(key); });
         }
     }
     print->setMenu(menu);

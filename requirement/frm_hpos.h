@@ -128,8 +128,8 @@ private:
     // Stores the working copy; false after telling the user why it was not stored.
     bool Commit(bool approve, bool updateDayMenu);
     // The interactive expense; true when it went ahead (the store document editor is open on
-    // its document, and the window closes next). RequirementExpenseRunning stands while that
-    // editor lives, however it is closed.
+    // its document, and the window closes next without questions). RequirementExpenseRunning
+    // stands while that editor lives, however it is closed.
     bool RunExpense();
     // Leaves the window for the requirements journal after an expense.
     void ReturnToJournal();

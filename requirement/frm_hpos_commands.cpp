@@ -15,6 +15,7 @@
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/required_field_messages.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "common/window_opener.h"
@@ -37,6 +38,8 @@ namespace {
 
 const QString kNotComputed = QStringLiteral("Меню-требование не рассчитано: ");
 const QString kNotStored = QStringLiteral("Меню-требование не сохранено: ");
+// The caption of the sum box, as its label shows it.
+const QString kSumCaption = QStringLiteral("Сумма");
 
 bool AskYes(const QString& question) {
     return ui::MsgBox(question, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
@@ -208,9 +211,16 @@ bool frmHPos::Commit(bool approve, bool updateDayMenu) {
                              .workingCopyId = ownCopyId_,
                              .requirementId = storedRequirementId_};
     commit.storeId = OwnStoreId();
-    // A sum the window could not compute leaves the stored one as it is.
-    if (!summText_->text().isEmpty()) {
-        commit.sum = SumFromText(summText_->text());
+    // A sum the window could not compute (the box left blank) leaves the stored one as it is.
+    const QString sumText = summText_->text().trimmed();
+    if (!sumText.isEmpty()) {
+        commit.sum = SumFromText(sumText);
+        if (!commit.sum) {
+            ui::MsgBox(WrongValueMessage(sumText, kSumCaption), ui::Icon::Warning);
+            summText_->setFocus();
+            summText_->selectAll();
+            return false;
+        }
     }
     commit.approve = approve;
     commit.updateDayMenu = updateDayMenu;
@@ -253,10 +263,10 @@ bool frmHPos::RunExpense() {
     QWidget* host = window() == this ? nullptr : window();
     closingAfterExpense_ = true;
     const frmPFSch* editor = OpenStoreDocumentEditor(database, request, host, true);
-    // The expense follows in the editor; once it is gone, by OK or not, none follows.
-    if (editor == nullptr) {
-        RequirementExpenseRunning = false;
-    } else {
+    // The expense follows in the editor, whose recalculation leaves this day menu out; once
+    // the editor is gone, by OK or not, none follows.
+    if (editor != nullptr) {
+        RequirementExpenseRunning = true;
         QObject::connect(editor, &QObject::destroyed, [] { RequirementExpenseRunning = false; });
     }
     return true;
@@ -280,17 +290,13 @@ void frmHPos::keySav() {
     };
     if (StoreAccountingOn(AppDatabase())) {
         if (AskYes(QStringLiteral("Выполнить расход?"))) {
-            RequirementExpenseRunning = true;
             if (!Commit(false, true)) {
-                RequirementExpenseRunning = false;
                 restore();
                 return;
             }
             if (RunExpense()) {
                 close();
                 ReturnToJournal();
-            } else {
-                RequirementExpenseRunning = false;
             }
         } else if (!Commit(false, true)) {
             restore();
@@ -311,13 +317,11 @@ void frmHPos::Command1_Click() {
     bool closing = false;
     if (StoreAccountingOn(AppDatabase())) {
         if (AskYes(QStringLiteral("Выполнить расход?"))) {
-            RequirementExpenseRunning = true;
             if (RunExpense()) {
                 close();
                 ReturnToJournal();
             } else {
                 // Nothing was stored: the window stays open with its changes marked.
-                RequirementExpenseRunning = false;
                 if (wasMarked) {
                     Mark();
                 }
@@ -343,8 +347,9 @@ void frmHPos::Command1_Click() {
 bool frmHPos::Form_Unload() {
     HandOverIds();
     jet::Database& database = AppDatabase();
-    if (closingAfterExpense_ || RequirementExpenseRunning) {
-        // The expense stored the requirement: the copy has served.
+    if (closingAfterExpense_) {
+        // The window's own expense stored the requirement: the copy has served. Another
+        // window's expense does not spare this one's changes the question.
         DiscardWorkingCopy(database, ownCopyId_);
         return true;
     }
@@ -402,14 +407,9 @@ bool frmHPos::Form_Unload() {
         Mark();
         return false;
     }
-    if (expense) {
-        RequirementExpenseRunning = true;
-        if (RunExpense()) {
-            RefKind = ref_mode::Requirements;
-            OpenTableWindow();
-        } else {
-            RequirementExpenseRunning = false;
-        }
+    if (expense && RunExpense()) {
+        RefKind = ref_mode::Requirements;
+        OpenTableWindow();
     }
     HandOverIds();
     DiscardWorkingCopy(database, ownCopyId_);

@@ -3,6 +3,7 @@
 #include "common/query_helpers.h"
 #include "common/unpriced_note.h"
 #include "platform/jet/value.h"
+#include "requirement/replace_partial.h"
 
 QString RequirementCaption(jet::Database& database, const QString& modeCaption,
                            std::int32_t dayMenuId, std::int32_t copyId) {
@@ -37,8 +38,9 @@ QString RequirementSumTip(const QString& basis, const QStringList& unpriced) {
     return tip;
 }
 
-double SumFromText(const QString& text) {
-    return jet::Val(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+std::optional<double> SumFromText(const QString& text) {
+    // A sum is never negative, as no quantity is: the same reading.
+    return TypedQuantity(text);
 }
 
 double ExtraColumnWidth(double windowWidthTwips) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 #include "platform/jet/database.h"
 
@@ -17,9 +18,10 @@ QString RequirementCaption(jet::Database& database, const QString& modeCaption,
 // reckoned at and the products it leaves out for want of a price.
 QString RequirementSumTip(const QString& basis = {}, const QStringList& unpriced = {});
 
-// The sum a save stores, read from the sum box: "," as the decimal point, its leading number;
-// an empty or non-numeric text gives 0.
-double SumFromText(const QString& text);
+// The sum a save stores, read from the sum box: the whole text a number not below zero, "," or
+// "." as the decimal point. Nothing for anything else (letters, a sign, a number past the range
+// of a double), which the save refuses.
+std::optional<double> SumFromText(const QString& text);
 
 // Twips added to the grid's columns on a wide window: 0 below 15000 twips, then 400 and one
 // more for each further full 39 twips.

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "requirement_printouts/print_settings.h"
 
@@ -79,7 +80,7 @@ FrmParamMT::FrmParamMT(bool compact, QWidget* parent)
         sizes->addWidget(Text1_[i], i, 1);
         sizes->addLayout(arrows, i, 2);
         for (const auto& [button, up] : {std::pair{Up_[i], true}, std::pair{Down_[i], false}}) {
-            connect(button, &QToolButton::clicked, this, [this, i, up = up] {
+            ConnectGuarded(button, &QToolButton::clicked, this, [this, i, up = up] {
                 Text1_[i]->setText(StepFontSize(Text1_[i]->text(), up));
             });
         }
@@ -101,12 +102,10 @@ FrmParamMT::FrmParamMT(bool compact, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ok, &QPushButton::clicked, this, &FrmParamMT::Ok_Click);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        reject();
-    });
-    connect(help, &QPushButton::clicked, this, [] { OpenUserManual(); });
-    connect(Check1_[1], &QCheckBox::clicked, this, [this] { Check1_Click(1); });
+    ConnectGuarded(ok, &QPushButton::clicked, this, &FrmParamMT::Ok_Click);
+    ConnectGuarded(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    ConnectGuarded(help, &QPushButton::clicked, this, [] { OpenUserManual(); });
+    ConnectGuarded(Check1_[1], &QCheckBox::clicked, this, [this] { Check1_Click(1); });
 
     // The compact form hides all but the heading option.
     for (int i = 1; i < 5; ++i) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/action_log.h"
+#include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/program_variables.h"
 #include "services/export_1c_settings.h"
@@ -84,9 +85,9 @@ Frm1c::Frm1c(bool storeAccounting, QWidget* parent) : QDialog(parent) {
     for (QPushButton* button : {ok, cancel, help}) {
         button->setAutoDefault(false);
     }
-    connect(ok, &QPushButton::clicked, this, &Frm1c::Ok_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { OpenUserManual(); });
+    ConnectGuarded(ok, &QPushButton::clicked, this, &Frm1c::Ok_Click);
+    ConnectGuarded(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectGuarded(help, &QPushButton::clicked, this, [] { OpenUserManual(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

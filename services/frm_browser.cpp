@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/application_title.h"
+#include "common/guarded_connect.h"
 #include "common/list_column_layout.h"
 #include "common/message_box.h"
 #include "common/program_values.h"
@@ -45,8 +46,8 @@ frmBrowser::frmBrowser(const QString& pagePath) : pageFileName_(QFileInfo(pagePa
     // Links come to us; the browser itself follows none.
     WebBrowser1->setOpenLinks(false);
     WebBrowser1->setOpenExternalLinks(false);
-    connect(WebBrowser1, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& link) { Navigate(WebBrowser1->source().resolved(link)); });
+    ConnectGuarded(WebBrowser1, &QTextBrowser::anchorClicked, this,
+                   [this](const QUrl& link) { Navigate(WebBrowser1->source().resolved(link)); });
 
     Check1 = new QCheckBox(QStringLiteral("Открывать Помощник при запуске программы"));
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -66,7 +67,7 @@ frmBrowser::frmBrowser(const QString& pagePath) : pageFileName_(QFileInfo(pagePa
     Navigate(QUrl::fromLocalFile(pagePath));
     // Setting the box here is no click: no message, nothing written.
     Check1->setChecked(services::AssistantOpensAtStart());
-    connect(Check1, &QCheckBox::clicked, this, &frmBrowser::Check1_Click);
+    ConnectGuarded(Check1, &QCheckBox::clicked, this, &frmBrowser::Check1_Click);
 }
 
 void frmBrowser::Show(QMdiArea* host) {

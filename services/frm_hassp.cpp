@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "common/app_database.h"
+#include "common/guarded_connect.h"
 #include "common/list_column_layout.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
@@ -24,8 +25,8 @@ frmHASSP::frmHASSP(QWidget* parent) : QDialog(parent) {
         // At least the original size; wider where the caption needs it, as a button cannot
         // wrap its caption onto a second line.
         button->setMinimumSize(TwipsToPixels(1695, dpi), TwipsToPixels(555, dpi));
-        connect(button, &QPushButton::clicked, this,
-                [this, index = entry.index] { Command1_Click(index); });
+        ConnectGuarded(button, &QPushButton::clicked, this,
+                       [this, index = entry.index] { Command1_Click(index); });
         // Down each column first, as the tab order goes.
         grid->addWidget(button, position % 3, position / 3);
         ++position;

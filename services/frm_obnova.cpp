@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/application_title.h"
+#include "common/guarded_connect.h"
 #include "common/list_column_layout.h"
 #include "common/program_variables.h"
 
@@ -44,11 +45,11 @@ FrmObnova::FrmObnova(const QString& page, QWidget* parent) : QDialog(parent) {
     for (QPushButton* button : {Ok, Cancel}) {
         button->setFixedSize(TwipsToPixels(1215, dpi), TwipsToPixels(315, dpi));
     }
-    connect(Ok, &QPushButton::clicked, this, [this] {
+    ConnectGuarded(Ok, &QPushButton::clicked, this, [this] {
         DialogConfirmed = -1;
         accept();
     });
-    connect(Cancel, &QPushButton::clicked, this, [this] {
+    ConnectGuarded(Cancel, &QPushButton::clicked, this, [this] {
         DialogConfirmed = 0;
         reject();
     });

@@ -16,6 +16,7 @@
 
 #include "common/action_log.h"
 #include "common/application_title.h"
+#include "common/guarded_connect.h"
 #include "common/key_press.h"
 #include "common/list_column_layout.h"
 #include "common/main_window_port.h"
@@ -117,8 +118,8 @@ frmTPmail::frmTPmail(QWidget* parent) : QDialog(parent) {
         for (QPushButton* button : {pick, clear}) {
             button->setAutoDefault(false);
         }
-        connect(pick, &QPushButton::clicked, this, [this, row] { Command1_Click(row); });
-        connect(clear, &QPushButton::clicked, this, [this, row] { Command2_Click(row); });
+        ConnectGuarded(pick, &QPushButton::clicked, this, [this, row] { Command1_Click(row); });
+        ConnectGuarded(clear, &QPushButton::clicked, this, [this, row] { Command2_Click(row); });
         auto* attachment = new QHBoxLayout;
         attachment->addWidget(Text3[row], 1);
         attachment->addWidget(pick);
@@ -134,10 +135,10 @@ frmTPmail::frmTPmail(QWidget* parent) : QDialog(parent) {
     for (QPushButton* button : {Ok, Cancel}) {
         button->setAutoDefault(false);
     }
-    connect(Ok, &QPushButton::clicked, this, &frmTPmail::Ok_Click);
-    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectGuarded(Ok, &QPushButton::clicked, this, &frmTPmail::Ok_Click);
+    ConnectGuarded(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QRadioButton* option : Option1) {
-        connect(option, &QRadioButton::clicked, this, &frmTPmail::Option1_Click);
+        ConnectGuarded(option, &QRadioButton::clicked, this, &frmTPmail::Option1_Click);
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -18,6 +18,7 @@
 #include "common/child_window.h"
 #include "common/choice_lists.h"
 #include "common/combo_box_helpers.h"
+#include "common/guarded_connect.h"
 #include "common/ref_mode.h"
 
 // The editor's controls: the toolbar, the header's fields by the kind's layout, the list of
@@ -85,7 +86,7 @@ void frmPFSch::BuildWindow() {
     commentRow->addWidget(new QLabel(QStringLiteral("Комментарий:"), frame_));
     comment_ = new QLineEdit(frame_);
     comment_->setObjectName(QStringLiteral("Text4"));
-    connect(comment_, &QLineEdit::textChanged, this, [this] {
+    ConnectGuarded(comment_, &QLineEdit::textChanged, this, [this] {
         if (!formLoading_ && comment_->text() != commentTag_) {
             MarkModified();
         }
@@ -103,9 +104,9 @@ void frmPFSch::BuildWindow() {
         buttons->addWidget(button);
     }
     print_->setObjectName(QStringLiteral("bPrint"));
-    connect(ok_, &QPushButton::clicked, this, &frmPFSch::OkClicked);
-    connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
-    connect(print_, &QPushButton::clicked, this, &frmPFSch::bPrint_Click);
+    ConnectGuarded(ok_, &QPushButton::clicked, this, &frmPFSch::OkClicked);
+    ConnectGuarded(cancel_, &QPushButton::clicked, this, &QWidget::close);
+    ConnectGuarded(print_, &QPushButton::clicked, this, &frmPFSch::bPrint_Click);
     inside->addLayout(buttons);
     resize(900, 600);
 }
@@ -123,19 +124,20 @@ void frmPFSch::BuildToolbar() {
         if (button.tip != nullptr) {
             action->setToolTip(QString::fromUtf8(button.tip));
             const QString key = action->objectName();
-            connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+            ConnectGuarded(action, &QAction::triggered, this,
+                           [this, key] { Toolbar1_ButtonClick(key); });
         }
     }
     updateSumma_ = ToolAction(QStringLiteral("keyUpdateSumma"));
     updateSumma_->setCheckable(true);
-    connect(updateSumma_, &QAction::toggled, this, [this] { ref(); });
+    ConnectGuarded(updateSumma_, &QAction::toggled, this, [this] { ref(); });
     cms_ = new QComboBox(toolbar_);
     cms_->setObjectName(QStringLiteral("CmS"));
     cms_->setMinimumContentsLength(24);
     QAction* holder = toolbar_->addWidget(cms_);
     holder->setObjectName(QStringLiteral("keySSSS"));
     holder->setVisible(false);
-    connect(cms_, &QComboBox::activated, this, [this] { CostBasisChosen(); });
+    ConnectGuarded(cms_, &QComboBox::activated, this, [this] { CostBasisChosen(); });
 }
 
 QAction* frmPFSch::ToolAction(const QString& key) const {
@@ -162,23 +164,24 @@ void frmPFSch::BuildHeader() {
     for (int i = 0; i < count; ++i) {
         QWidget* control = controls_[i];
         if (auto* text = qobject_cast<QLineEdit*>(control)) {
-            connect(text, &QLineEdit::textChanged, this, [this, i] { FieldChanged(i); });
+            ConnectGuarded(text, &QLineEdit::textChanged, this, [this, i] { FieldChanged(i); });
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            connect(combo, &QComboBox::currentIndexChanged, this, [this, i] { FieldChanged(i); });
-            connect(combo, &QComboBox::editTextChanged, this, [this] {
+            ConnectGuarded(combo, &QComboBox::currentIndexChanged, this,
+                           [this, i] { FieldChanged(i); });
+            ConnectGuarded(combo, &QComboBox::editTextChanged, this, [this] {
                 if (!formLoading_) {
                     MarkModified();
                 }
             });
         } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
-            connect(check, &QCheckBox::toggled, this, [this, i] { FieldChanged(i); });
+            ConnectGuarded(check, &QCheckBox::toggled, this, [this, i] { FieldChanged(i); });
         } else if (auto* picker = qobject_cast<QDateTimeEdit*>(control)) {
-            connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
+            ConnectGuarded(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
                 if (!formLoading_) {
                     MarkModified();
                 }
             });
-            connect(picker, &QDateTimeEdit::editingFinished, this, [this, i, picker] {
+            ConnectGuarded(picker, &QDateTimeEdit::editingFinished, this, [this, i, picker] {
                 if (formLoading_ || tags_[i] == picker->text()) {
                     return;
                 }

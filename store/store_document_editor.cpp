@@ -1,6 +1,7 @@
 #include "store/store_document_editor.h"
 
 #include "common/app_database.h"
+#include "common/guarded_connect.h"
 #include "common/program_variables.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
@@ -85,8 +86,8 @@ frmPFSch* OpenStoreDocumentEditor(jet::Database& database, const StoreDocumentRe
     window->setAttribute(Qt::WA_DeleteOnClose);
     CurrentDocumentId = window->documentId();
     const int kind = prepared->kind;
-    QObject::connect(window, &QDialog::finished, window,
-                     [window, kind] { HandBack(window->result(), kind); });
+    ConnectGuarded(window, &QDialog::finished, window,
+                   [window, kind] { HandBack(window->result(), kind); });
     // An automatic expense stays hidden: its writer shows it once the rows are written.
     if (show && !prepared->autoExpense) {
         window->setModal(false);

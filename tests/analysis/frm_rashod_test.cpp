@@ -209,4 +209,32 @@ TEST_F(FrmRashodTest, CommandsOpenAWindowAndClearTheKnownFlag) {
     opened->close();
 }
 
+// The repeats command hands its argument, the plan-menu row being edited, to the window it
+// opens, which leaves that row out: the soup, planned once in a two-day cycle, repeats only
+// with its row counted.
+TEST_F(FrmRashodTest, TheRepeatsWindowLeavesOutTheRowItsCommandNames) {
+    RegisterAnalysisWindows();
+    const int row = Value("select id from plan_menu", "id").toInt();
+    for (const int leftOut : {0, row}) {
+        SCOPED_TRACE(leftOut);
+        AnalysisMenuTypeKnown = true;
+        const QList<QWidget*> before = LoadedWindows();
+        ASSERT_TRUE(RunMenuCommand(QStringLiteral("mnuPMPovtor"), leftOut));
+        QWidget* opened = nullptr;
+        for (QWidget* window : LoadedWindows()) {
+            if (!before.contains(window)) {
+                opened = window;
+            }
+        }
+        ASSERT_NE(opened, nullptr);
+        ASSERT_EQ(TableWindowMode(opened), kRepeatsAnalysisMode);
+        static_cast<frmRashod*>(opened)->Form_Activate();
+        const QTreeWidget* list = static_cast<frmRashod*>(opened)->mainList();
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("Суп"));
+        EXPECT_EQ(list->topLevelItem(0)->foreground(2).color() == QColor(255, 0, 0), leftOut == 0);
+        opened->close();
+    }
+}
+
 }  // namespace

@@ -26,13 +26,11 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
-        RequirementExpenseRunning = true;  // closing asks nothing
         UnloadMainWindow();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             widget->close();
         }
         QApplication::processEvents();
-        RequirementExpenseRunning = false;
         DatabaseOpened = false;
         RequirementTest::TearDown();
     }

@@ -88,8 +88,9 @@ TEST_F(ProductCardTest, OpensNewChangedAndCopiedProducts) {
     Run({"UPDATE products SET pname='Мол*око*', id_ed_izmer=77 WHERE id=10"});
     auto changed = Open(10);
     ASSERT_TRUE(changed);
-    // The name's own "*" stays; only the unsaved state marks the title.
-    EXPECT_EQ(ShownTitle(*changed), "Продукт: Мол*око*");
+    // The title leaves out the name's own "*": only a change marks it.
+    EXPECT_EQ(ShownTitle(*changed), "Продукт: Молоко");
+    EXPECT_FALSE(changed->isWindowModified());
     EXPECT_EQ(changed->fields()->text(kProductPlannedPrice), "75,5");
     EXPECT_EQ(changed->fields()->text(kProductRounding), "сотых (1,55)");
     EXPECT_EQ(changed->fields()->text(kProductUnit), "");  // a unit no longer in the list
@@ -98,10 +99,14 @@ TEST_F(ProductCardTest, OpensNewChangedAndCopiedProducts) {
     EXPECT_FALSE(changed->isModified());
     changed.reset();
 
+    // A copy is to be stored, yet its title shows no change before one is made.
     auto copy = Open(10, 0, true);
     EXPECT_EQ(ShownTitle(*copy), "Продукт: Новый продукт");
+    EXPECT_FALSE(copy->isWindowModified());
     EXPECT_TRUE(copy->isModified());
     EXPECT_EQ(copy->fields()->text(kProductName), "Мол*око*");
+    copy->fields()->setText(kProductName, "Мол*око* 2*");
+    EXPECT_EQ(ShownTitle(*copy), "Продукт: Новый продукт*");
 }
 
 TEST_F(ProductCardTest, AMissingProductGivesNoCard) {

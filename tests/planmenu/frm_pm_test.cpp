@@ -457,12 +457,23 @@ TEST_F(FrmPmTest, CutNeedsADishCopyOffersThePaste) {
 
 TEST_F(FrmPmTest, AnalysesTakeTheShownMenuType) {
     int runs = 0;
-    RegisterMenuCommand("mnuPMPovtor", [&runs](int) { ++runs; });
+    int handedRow = -1;
+    RegisterMenuCommand("mnuPMPovtor", [&](int row) {
+        ++runs;
+        handedRow = row;
+    });
     RegisterMenuCommand("mnuAnKall", [&runs](int) { ++runs; });
     const auto window = Open("0");
     AnalysisMenuTypeKnown = false;
+    // The repeats analysis is handed the dish row in hand, which it leaves out.
+    QTreeWidget* dishes = window->DishList();
+    ASSERT_GT(dishes->topLevelItemCount(), 1);
+    dishes->setCurrentItem(dishes->topLevelItem(1));
+    const int selectedRow = dishes->topLevelItem(1)->text(dishes->columnCount() - 1).toInt();
+    ASSERT_GT(selectedRow, 0);
     window->Toolbar1_ButtonMenuClick("keyAnPrPov", "Анализ плана-меню на повтор блюд в разрезе 3х дней");
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(handedRow, selectedRow);
     EXPECT_EQ(CurrentMenuTypeId, 1);
     EXPECT_TRUE(AnalysisMenuTypeKnown);
     // The energy distribution needs a plan menu by meals.

@@ -108,14 +108,35 @@ TEST_F(HPosCommandsTest, ClosingAsksByChangesAndStoreAccounting) {
     }
 }
 
-TEST_F(HPosCommandsTest, ClosingWhileAnExpenseRunsAsksNothingAndDropsTheCopy) {
-    const auto window = OpenComputed();
-    RequirementExpenseRunning = true;
+// While one window's expense editor is open, another window with changes still asks before it
+// closes, and stores them as answered.
+TEST_F(HPosCommandsTest, AnotherWindowsExpenseDoesNotSpareThisWindowsQuestion) {
+    for (int product : {1, 2, 3, 5, 6}) {
+        AddLot(product, product, 1, 100);
+    }
+    AddLot(4, 4, 2, 1000);
+    const auto executed = OpenComputed();
+    const auto changed = OpenComputed();
+    presenter().QueueAnswer(Answer::Yes);  // "Выполнить расход?"
+    executed->Toolbar1_ButtonClick("keySav");
+    ASSERT_FALSE(executed->isVisible());
+    ASSERT_TRUE(RequirementExpenseRunning);
+    EXPECT_EQ(StoredStatuses(), "0");  // executed once its editor confirms the document
+
     const int shown = static_cast<int>(messages().size());
-    EXPECT_TRUE(window->close());
-    EXPECT_EQ(messages().size(), shown);
-    EXPECT_EQ(CopyLines(window->OwnCopyId()), 0);
-    RequirementExpenseRunning = false;
+    presenter().QueueAnswer(Answer::No);  // stores the changes without an expense
+    EXPECT_TRUE(changed->close());
+    ASSERT_EQ(messages().size(), shown + 1);
+    EXPECT_TRUE(messages().back().startsWith("Были внесены изменения в меню-требование."));
+    EXPECT_EQ(StoredStatuses(), "0,0");
+    EXPECT_EQ(CopyLines(changed->OwnCopyId()), 0);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("frmPFSch")) {
+            widget->deleteLater();
+        }
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(RequirementExpenseRunning);
 }
 
 TEST_F(HPosCommandsTest, AFailedSaveAtClosingKeepsTheWindowAndItsMark) {
@@ -162,9 +183,7 @@ TEST_F(HPosCommandsTest, SaveStoresWithOrWithoutApprovalAndKeepsTheWindow) {
         presenter().QueueAnswer(c.answer);
         window->Toolbar1_ButtonClick("keySav");
         EXPECT_EQ(StoredStatuses(), c.statuses);
-        RequirementExpenseRunning = true;  // closes without questions
-        window->close();
-        RequirementExpenseRunning = false;
+        window->close();  // the default answer stores nothing
     }
 }
 
@@ -212,9 +231,7 @@ TEST_F(HPosCommandsTest, SaveAndCloseStoresAndClosesOrKeepsADeclinedExpenseOpen)
         EXPECT_FALSE(RequirementExpenseRunning);
         EXPECT_EQ(StoredStatuses(), "");
         EXPECT_GT(CopyLines(window->OwnCopyId()), 0);
-        RequirementExpenseRunning = true;
-        window->close();
-        RequirementExpenseRunning = false;
+        window->close();  // the default answer stores nothing
     }
     struct Case {
         bool storeAccounting;

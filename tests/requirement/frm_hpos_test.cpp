@@ -235,6 +235,44 @@ TEST_F(HPosTest, SumIsEmptyWhenItCannotBeComputedAndTheStoredSumIsKept) {
                 jet::ValLocal(sum), 1e-9);
 }
 
+// A sum typed into the box is stored only when it is a number in range; anything else is
+// refused naming the box, through the button as through the toolbar, and nothing is written.
+TEST_F(HPosTest, TheSumBoxTakesOnlyANumberInRange) {
+    StoreAccounting(false);
+    struct Case {
+        const char* text;
+        double stored;  // -1: refused
+    };
+    for (const Case& c : {Case{"abc", -1}, Case{"1e400", -1}, Case{"-5", -1}, Case{"12р", -1},
+                          Case{"1,5,0", -1}, Case{"1234,5", 1234.5}, Case{" 0.25 ", 0.25}}) {
+        SCOPED_TRACE(c.text);
+        Run({"delete from menutr", "delete from menutm", "delete from menutr_point"});
+        const auto window = OpenComputed();
+        window->SummText()->setText(c.text);
+        presenter().QueueAnswer(ui::Answer::No);  // "Утвердить меню-требование?"
+        window->Command1()->click();
+        if (c.stored < 0) {
+            EXPECT_EQ(messages().back(), "Значение \"" + QString(c.text).trimmed() +
+                                             "\" поля \"Сумма\" не корректно. Измените "
+                                             "введенное значение.");
+            EXPECT_EQ(Count("select * from menutr"), 0);
+            EXPECT_EQ(Count("select * from menutr_point"), 0);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(window->HoldsUnsavedChanges());
+            EXPECT_TRUE(window->windowTitle().endsWith('*'));
+            // The toolbar's save refuses it as well.
+            presenter().QueueAnswer(ui::Answer::No);
+            window->Toolbar1_ButtonClick("keySav");
+            EXPECT_EQ(Count("select * from menutr"), 0);
+            EXPECT_TRUE(window->HoldsUnsavedChanges());
+            window->close();  // the default answer stores nothing
+        } else {
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_DOUBLE_EQ(Number("select stoim from menutr", "stoim"), c.stored);
+        }
+    }
+}
+
 TEST_F(HPosTest, WideWindowsWidenTheColumns) {
     struct Case {
         double twips;
