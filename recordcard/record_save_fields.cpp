@@ -200,7 +200,7 @@ SaveCheck CheckBounds(SaveRun& run, int i) {
             return std::nullopt;
         }
         return RefuseSave(
-            IncorrectValueMessage(date.toString(QStringLiteral("dd.MM.yyyy")), Caption(field)), i);
+            WrongValueMessage(date.toString(QStringLiteral("dd.MM.yyyy")), Caption(field)), i);
     }
     const QString text = field.text.trimmed();
     if (!field.row.figure || text.isEmpty()) {
@@ -210,7 +210,7 @@ SaveCheck CheckBounds(SaveRun& run, int i) {
     if (jet::ParseNumber(text, &number) && FigureWithinBounds(*field.row.figure, number)) {
         return std::nullopt;
     }
-    return RefuseSave(IncorrectValueMessage(text, Caption(field)), i);
+    return RefuseSave(WrongValueMessage(text, Caption(field)), i);
 }
 
 SaveCheck CheckRow(SaveRun& run, int i) {
