@@ -10,29 +10,35 @@ namespace {
 
 class DamagedFileTest : public DatabaseTest {
 protected:
-    static QByteArray Bytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // The first row of `sql` on the file at `path`, read straight from SQLite, its columns as
+    // texts; `name` is bound to the one parameter.
+    static QStringList FirstRow(const QString& path, const char* sql, const QString& name) {
+        sqlite3* file = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(file, sql, -1, &statement, nullptr);
+        const QByteArray utf8 = name.toUtf8();
+        sqlite3_bind_text(statement, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
+        QStringList row;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                row << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, c)));
+            }
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(file);
+        return row;
     }
 
     // The first page of the table or index `name`, and the file's page size.
     static std::pair<int, int> RootPage(const QString& path, const QString& name) {
-        sqlite3* file = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(file,
-                           "select rootpage, (select page_size from pragma_page_size) from "
-                           "sqlite_master where name = ? collate nocase",
-                           -1, &statement, nullptr);
-        const QByteArray utf8 = name.toUtf8();
-        sqlite3_bind_text(statement, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
-        std::pair<int, int> page{0, 0};
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            page = {sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1)};
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(file);
-        return page;
+        const QStringList row =
+            FirstRow(path,
+                     "select rootpage, (select page_size from pragma_page_size) from "
+                     "sqlite_master where name = ? collate nocase",
+                     name);
+        return row.size() == 2 ? std::pair{row[0].toInt(), row[1].toInt()} : std::pair{0, 0};
     }
 
     // Writes `bytes` over the page at `offset` within it.
@@ -50,23 +56,10 @@ protected:
 // file stays byte for byte as it was.
 TEST_F(DamagedFileTest, ADamagedFileIsToldAndNothingIsWrittenToIt) {
     const QString sound = MakeDatabase(QStringLiteral("sound.mdb"));
-    const QString index = [&] {
-        sqlite3* file = nullptr;
-        sqlite3_open_v2(sound.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(file,
-                           "select name from sqlite_master where type='index' and "
-                           "tbl_name='products' and rootpage > 0 order by name",
-                           -1, &statement, nullptr);
-        QString name;
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            name = QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(file);
-        return name;
-    }();
+    const QStringList index = FirstRow(sound,
+                                       "select name from sqlite_master where type='index' and "
+                                       "tbl_name=? and rootpage > 0 order by name",
+                                       QStringLiteral("products"));
     ASSERT_FALSE(index.isEmpty());
     struct Case {
         const char* what;
@@ -81,7 +74,7 @@ TEST_F(DamagedFileTest, ADamagedFileIsToldAndNothingIsWrittenToIt) {
          QByteArray(24, '\xff')},
         {"the products root page zeroed", QStringLiteral("products"), 0,
          QByteArray(pageSize, '\0')},
-        {"an index page garbled", index, 0, QByteArray(pageSize, '\x5a')},
+        {"an index page garbled", index.value(0), 0, QByteArray(pageSize, '\x5a')},
         {"the INF root page garbled", QStringLiteral("INF"), 0, QByteArray(pageSize, '\x5a')},
     };
     QStringList opened;

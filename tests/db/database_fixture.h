@@ -47,6 +47,12 @@ protected:
         return path;
     }
 
+    // The whole file as it lies on the disk; empty when it cannot be read.
+    static QByteArray Bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     static std::unique_ptr<jet::Database> Open(const QString& path) {
         return jet::Database::Open(path);
     }

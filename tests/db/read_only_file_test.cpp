@@ -9,11 +9,6 @@ namespace {
 
 class ReadOnlyFileTest : public DatabaseTest {
 protected:
-    static QByteArray Bytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // Opens `path` as a user who is not the files' owner (an administrator writes anything), and
     // exits 0 when the open was refused with a message holding `reason`.
     void OpenAsAnotherUser(const QString& path, const QString& reason) {
