@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "calc/dish_repeats.h"
+#include "common/figure_text.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
@@ -227,7 +228,8 @@ CheckResult CheckStoreLine(jet::Database& database, const RecordCardState& state
          jet::Value(CardNumber(price)), jet::Value(*store)},
         QStringLiteral("Продукт ") + Quoted(state.textWith(FieldRole::Product)) +
             QStringLiteral(" в единицах измерения ") + Quoted(state.textWith(FieldRole::Unit)) +
-            QStringLiteral(" с ценой за единицу измерения ") + price + QLatin1Char(' ') +
+            QStringLiteral(" с ценой за единицу измерения ") + FigureText(CardNumber(price)) +
+            QLatin1Char(' ') +
             MainCurrencyShortName(database) + QStringLiteral(" уже добавлен на склад ") +
             Quoted(TextOf(state, storeRow)) + QStringLiteral(" в текущем ") +
             (receipt ? QStringLiteral("приходе") : QStringLiteral("заказе")) +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <clocale>
 #include <functional>
 
 #include "common/main_window_port.h"
@@ -1175,6 +1176,55 @@ TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
         QStringLiteral("select * from order_point where id=%1").arg(order.result.savedId);
     EXPECT_EQ(Number(line, "id_orders"), 4);
     EXPECT_EQ(Number(line, "quantity"), 7.5);
+}
+
+// A figure typed with a comma or a point saves as the same number, even while the C library's
+// numbers follow a locale whose decimal separator is a comma: a store line and a unit.
+TEST_F(RecordSaveTest, AFigureTypedWithACommaOrAPointSavesWhole) {
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (1, 'Картофель', 1)",
+         "insert into receipt (id, rdate, status) values (3, #03/05/2026#, 0)"});
+    CardContext.documentDate = QDate(2026, 3, 5);
+    CardContext.newLotDate = QDate(2026, 3, 5);
+    CurrentDocumentId = 3;
+    const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"), nullptr)
+        << "the locale ru_RU.UTF-8 is missing (tools/setup makes it)";
+    for (const char* typed : {"12,5", "12.5"}) {
+        SCOPED_TRACE(typed);
+        RecordCardState receipt = Load(24);
+        FillRequired(receipt);
+        Type(receipt, *receipt.fieldByCaption(QStringLiteral("Количество")),
+             QString::fromUtf8(typed));
+        Type(receipt, *receipt.fieldByCaption(QStringLiteral("Цена, руб.")),
+             QString::fromUtf8(typed));
+        ASSERT_EQ(Save(receipt).result, SaveResult::Closed)
+            << presenter().texts().join('\n').toStdString();
+        const QString lot =
+            QStringLiteral("select * from storage where id=%1").arg(receipt.result.savedId);
+        EXPECT_EQ(Number(lot, "quantity"), 12.5);
+        EXPECT_EQ(Number(lot, "cost"), 12.5);
+        // The same line again is the same price, whichever way it was typed, told with a comma.
+        RecordCardState again = Load(24);
+        FillRequired(again);
+        Type(again, *again.fieldByCaption(QStringLiteral("Количество")), QStringLiteral("1"));
+        Type(again, *again.fieldByCaption(QStringLiteral("Цена, руб.")), QStringLiteral("12.50"));
+        EXPECT_EQ(Save(again).result, SaveResult::Stopped);
+        EXPECT_TRUE(presenter().texts().last().contains("с ценой за единицу измерения 12,5 "))
+            << presenter().texts().last().toStdString();
+        Run({"delete from storage"});
+
+        RecordCardState unit = Load(30);
+        Type(unit, 0, QStringLiteral("ед") + QString::fromUtf8(typed));
+        Type(unit, 1, QString::fromUtf8(typed));
+        ASSERT_EQ(Save(unit).result, SaveResult::Closed)
+            << presenter().texts().join('\n').toStdString();
+        EXPECT_EQ(Number(QStringLiteral("select * from ed_izmer where id=%1")
+                             .arg(unit.result.savedId),
+                         "koef"),
+                  12.5);
+    }
+    std::setlocale(LC_NUMERIC, kept.c_str());
 }
 
 // A line sold by before its receipt's date is asked about with no transaction open; No writes
