@@ -17,16 +17,20 @@ void Report(const QString& command, const QString& failure) {
 }  // namespace
 
 bool RunGuarded(const QString& command, const std::function<void()>& action) {
+    return RunGuarded([&command] { return command; }, action);
+}
+
+bool RunGuarded(const std::function<QString()>& command, const std::function<void()>& action) {
     try {
         action();
         return true;
     } catch (const jet::Error& error) {
-        Report(command,
+        Report(command(),
                QStringLiteral("ошибка %1 — %2").arg(error.number()).arg(error.description()));
     } catch (const std::exception& error) {
-        Report(command, QString::fromLocal8Bit(error.what()));
+        Report(command(), QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        Report(command, QStringLiteral("неизвестная ошибка"));
+        Report(command(), QStringLiteral("неизвестная ошибка"));
     }
     return false;
 }

@@ -8,3 +8,6 @@
 // number and description, instead of ending the program or passing unnoticed. True when the
 // command ran through.
 bool RunGuarded(const QString& command, const std::function<void()>& action);
+// The same with the command's name made only when a failure is told: for slots that run at
+// every keystroke or row change.
+bool RunGuarded(const std::function<QString()>& command, const std::function<void()>& action);

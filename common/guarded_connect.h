@@ -53,7 +53,7 @@ requires(!std::is_member_function_pointer_v<Slot>) QMetaObject::Connection
         sender, signal, context,
         [sender, context, slot = std::move(slot)](auto&&... signalArguments) -> void {
             auto arguments = std::forward_as_tuple(signalArguments...);
-            RunGuarded(GuardedCommandName(sender, context), [&] {
+            RunGuarded([sender, context] { return GuardedCommandName(sender, context); }, [&] {
                 guarded_connect_detail::CallWithLeading<sizeof...(signalArguments)>(slot,
                                                                                     arguments);
             });
