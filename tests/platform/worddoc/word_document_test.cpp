@@ -167,7 +167,8 @@ TEST_F(WordDocumentTest, OfficeSuiteReadsTheSavedDocument) {
     QProcess convert;
     convert.start(office,
                   {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                   QStringLiteral("txt:Text"), QStringLiteral("--outdir"),
+                   // The text in UTF-8 whatever the locale the office program runs under.
+                   QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
                    scratchPath(QStringLiteral("txt")), scratchPath(QStringLiteral("doc.docx"))});
     ASSERT_TRUE(convert.waitForFinished(120000));
     QFile converted(scratchPath(QStringLiteral("txt/doc.txt")));
