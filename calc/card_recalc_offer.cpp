@@ -38,8 +38,15 @@ std::vector<double> OfferCardRecalc(jet::Database& database, const QString& card
                                 "\"Потери при тепловой обработке, %\"?"))) {
         const std::optional<std::vector<double>> composition =
             RecalcCardNutritionValue(database, cardId);
-        // Protein, fat, carbohydrates and energy alone are no hand-over.
-        if (composition && composition->size() > 4) {
+        if (!composition) {
+            // The user asked for it: a recalculation that could not run must not pass for one.
+            ui::MsgBox(QStringLiteral("Пищевая ценность технологической карты \"") + cardName +
+                           QStringLiteral("\" не пересчитана: не удалось прочитать состав карты. "
+                                          "В карте остались прежние значения. Причина записана в "
+                                          "журнал программы (файл logger в папке программы)."),
+                       ui::Icon::Warning);
+        } else if (composition->size() > 4) {
+            // Protein, fat, carbohydrates and energy alone are no hand-over.
             shown = *composition;
         }
     }

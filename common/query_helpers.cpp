@@ -152,7 +152,8 @@ bool MaterializeCardTable(jet::Database& database) {
         database.tableDefs().SelectIntoTemporary(
             QStringLiteral("select cc.* into ccTable from cc"));
         return true;
-    } catch (const jet::Error&) {
+    } catch (const jet::Error& error) {
+        LogSkippedError(error);
         return false;
     }
 }

@@ -146,4 +146,17 @@ TEST_F(CardCostTest, OfferHandsTheRecalculatedCompositionToItsCaller) {
     EXPECT_DOUBLE_EQ(shown[1], Number("select * from card_recipes where id=10", "fat_vih"));
 }
 
+// A recalculation the user asked for that cannot be written is told, and the card keeps its values.
+TEST_F(CardCostTest, AnOfferedRecalculationThatFailsIsTold) {
+    Run({"update card_recipes set calories=71.65 where id=10", "drop table vitamin_quantity"});
+    presenter().QueueAnswer(ui::Answer::Yes);
+    presenter().QueueAnswer(ui::Answer::No);
+    EXPECT_TRUE(OfferCardRecalc(db(), QStringLiteral("Пюре"), 10).empty());
+    ASSERT_EQ(messages().size(), 3);
+    EXPECT_TRUE(messages()[1].startsWith(
+        "Пищевая ценность технологической карты \"Пюре\" не пересчитана"))
+        << messages()[1].toStdString();
+    EXPECT_DOUBLE_EQ(Number("select * from card_recipes where id=10", "calories"), 71.65);
+}
+
 }  // namespace
