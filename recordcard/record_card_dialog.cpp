@@ -54,6 +54,16 @@ bool PassesLockedList(const QKeyEvent* key) {
     }
 }
 
+// A locked box looks locked: with the window's background it does not invite typing that it
+// would ignore. Its text can still be selected and copied.
+void ShowLocked(QWidget* box, bool locked) {
+    QPalette palette = box->palette();
+    const QPalette normal = QApplication::palette(box);
+    palette.setBrush(QPalette::Base, locked ? normal.brush(QPalette::Window)
+                                            : normal.brush(QPalette::Base));
+    box->setPalette(palette);
+}
+
 }  // namespace
 
 frmSD1::frmSD1(jet::Database& database, QWidget* parent)
@@ -91,6 +101,7 @@ void frmSD1::Refresh(int typedField) {
         control->setEnabled(field.enabled);
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->setReadOnly(field.readOnly);
+            ShowLocked(edit, field.readOnly);
             if (edit->text() != field.text) {
                 edit->setText(field.text);
             }
@@ -120,6 +131,7 @@ void frmSD1::Refresh(int typedField) {
             }
         } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
             text->setReadOnly(field.readOnly);
+            ShowLocked(text, field.readOnly);
             if (text->toPlainText() != field.text) {
                 text->setPlainText(field.text);
             }

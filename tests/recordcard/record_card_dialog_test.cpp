@@ -272,3 +272,23 @@ TEST_F(RecordCardDialogTest, ALateReceiptsNewLineProposesAndTakesAllowedDates) {
 }
 
 }  // namespace
+
+// The time of stay is set where the regime is chosen: its box on the organisation card is
+// shown locked, unlike the boxes beside it, and typing leaves it as it was.
+TEST_F(RecordCardDialogTest, ALockedBoxLooksLockedAndKeepsItsText) {
+    Run({"update inf set tupe_dou='до 5 часов'"});
+    auto card = Open(ref_mode::Organization, 1);
+    auto* stay = qobject_cast<QLineEdit*>(card->FieldControl(6));
+    auto* unit = qobject_cast<QLineEdit*>(card->FieldControl(2));
+    ASSERT_NE(stay, nullptr);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(stay->text(), "до 5 часов");
+    EXPECT_TRUE(stay->isReadOnly());
+    EXPECT_FALSE(unit->isReadOnly());
+    EXPECT_EQ(stay->palette().color(QPalette::Base), stay->palette().color(QPalette::Window));
+    EXPECT_NE(stay->palette().color(QPalette::Base), unit->palette().color(QPalette::Base));
+    stay->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("а"));
+    QApplication::sendEvent(stay, &typed);
+    EXPECT_EQ(stay->text(), "до 5 часов");
+}
