@@ -65,6 +65,7 @@ frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
         ConnectGuarded(picker, &QDateEdit::dateChanged, this, [this] {
             KeepShownPeriod();
             ref();
+            ShowRowStatus(master_);
         });
     }
 

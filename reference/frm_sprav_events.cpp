@@ -90,6 +90,8 @@ bool frmSprav::eventFilter(QObject* watched, QEvent* event) {
 void frmSprav::ShowRowStatus(QTreeWidget* list) {
     QTreeWidgetItem* row = list->currentItem();
     if (list->topLevelItemCount() == 0 || row == nullptr) {
+        // No row to count: the count of a list shown before must not stay.
+        CurrentMainWindowPort().SetStatusText(QString());
         return;
     }
     QString text = QStringLiteral("Строка: ") + QString::number(Position(list, row)) +

@@ -192,6 +192,8 @@ void frmSprav::Form_Activate() {
             SelectSavedDishRow) {
             SelectSavedDishRowInList();
         }
+        // The row status shown above counted the rows from before the refresh.
+        ShowRowStatus(master_);
     }
     firstActivationPending_ = false;
     if (RefreshOnReopen) {

@@ -297,6 +297,28 @@ TEST_F(FrmSpravTest, StatusLineAndSorting) {
     EXPECT_EQ(port_.status, QStringLiteral("Строка: 1. Всего строк: 1. "));
 }
 
+// The row status counts the rows the journal shows after its period changed, and no list's
+// count stays when nothing is listed.
+TEST_F(FrmSpravTest, TheRowStatusCountsTheRowsShownAfterARefresh) {
+    for (int i = 1; i <= 9; ++i) {
+        Run({QStringLiteral("insert into orders (id, odate, status) values (%1, ").arg(i) +
+             Day(i <= 3 ? -i : -10 - i) + ", 0)"});
+    }
+    frmSprav& orders = Open(ref_mode::Orders);
+    auto* start = orders.findChild<QDateEdit*>("DTPicker2");
+    start->setDate(QDate::currentDate().addDays(-30));
+    ASSERT_EQ(orders.MasterList()->topLevelItemCount(), 9);
+    Click(orders.MasterList(), 0);
+    EXPECT_EQ(port_.status, QStringLiteral("Строка: 1. Всего строк: 9. Выделено строк: 1."));
+    start->setDate(QDate::currentDate().addDays(-7));
+    ASSERT_EQ(orders.MasterList()->topLevelItemCount(), 3);
+    EXPECT_EQ(port_.status, QStringLiteral("Строка: 1. Всего строк: 3. Выделено строк: 1."));
+    orders.findChild<QDateEdit*>("DTPicker3")->setDate(QDate::currentDate().addDays(-5));
+    start->setDate(QDate::currentDate().addDays(-5));
+    ASSERT_EQ(orders.MasterList()->topLevelItemCount(), 0);
+    EXPECT_EQ(port_.status, QString());
+}
+
 TEST_F(FrmSpravTest, KeysReachTheRegisteredRoutines) {
     QStringList calls;
     ReferenceSeams& seams = ReferenceWindowSeams();
