@@ -3,8 +3,18 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
 #include <numeric>
+
+namespace {
+
+int DotsPerInch(const QWidget* list) {
+    return list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
+}
+
+}  // namespace
 
 std::vector<int> ColumnWidthsTwips(const ListColumnLayout& layout, int listTwips) {
     std::vector<int> widths;
@@ -20,7 +30,7 @@ std::vector<int> ColumnWidthsTwips(const ListColumnLayout& layout, int listTwips
 }
 
 int ListColumnsLeastWidth(const QTreeWidget* list, const ListColumnLayout& layout) {
-    const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
+    const int dpi = DotsPerInch(list);
     const QHeaderView* header = list->header();
     int width = 0;
     for (std::size_t i = 0; i < layout.size() && static_cast<int>(i) < list->columnCount(); ++i) {
@@ -34,10 +44,32 @@ int ListColumnsLeastWidth(const QTreeWidget* list, const ListColumnLayout& layou
 
 namespace {
 
+// The width the widest value of a column needs. The few texts longest in characters stand for
+// the widest: asking the view for every row's width would cost more than filling the list.
+int WidestValueWidth(const QTreeWidget* list, int column) {
+    constexpr std::size_t kCandidates = 4;
+    std::array<std::pair<qsizetype, int>, kCandidates> longest{};  // (length, row), longest first
+    longest.fill({-1, -1});
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const qsizetype length = list->topLevelItem(row)->text(column).size();
+        if (length > longest.back().first) {
+            longest.back() = {length, row};
+            std::sort(longest.begin(), longest.end(), std::greater<>());
+        }
+    }
+    int width = 0;
+    for (const auto& [length, row] : longest) {
+        if (row >= 0) {
+            width = std::max(width, list->sizeHintForIndex(list->model()->index(row, column)).width());
+        }
+    }
+    return width;
+}
+
 // Per column of the layout, the width in pixels its values, heading and minimum need; 0 for a
 // column the layout does not show.
 std::vector<int> ValueWidths(const QTreeWidget* list, const ListColumnLayout& layout) {
-    const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
+    const int dpi = DotsPerInch(list);
     std::vector<int> widths;
     for (std::size_t i = 0; i < layout.size() && static_cast<int>(i) < list->columnCount(); ++i) {
         const int column = static_cast<int>(i);
@@ -45,9 +77,7 @@ std::vector<int> ValueWidths(const QTreeWidget* list, const ListColumnLayout& la
                              ? 0
                              : std::max({TwipsToPixels(layout[i].minTwips, dpi),
                                          list->header()->sectionSizeHint(column),
-                                         // The tree view keeps the hint to itself.
-                                         static_cast<const QAbstractItemView*>(list)
-                                             ->sizeHintForColumn(column)}));
+                                         WidestValueWidth(list, column)}));
     }
     return widths;
 }
@@ -56,7 +86,7 @@ std::vector<int> ValueWidths(const QTreeWidget* list, const ListColumnLayout& la
 
 void FitListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int listTwips) {
     ApplyListColumnWidths(list, layout, listTwips);
-    const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
+    const int dpi = DotsPerInch(list);
     const int listWidth = TwipsToPixels(listTwips, dpi);
     const std::vector<int> least = ValueWidths(list, layout);
     int given = 0;
@@ -93,6 +123,48 @@ void FitListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int 
     }
 }
 
+void ApplyListColumnWidthsShowingValues(QTreeWidget* list, const ListColumnLayout& layout,
+                                        int listTwips) {
+    ApplyListColumnWidths(list, layout, listTwips);
+    const std::vector<int> least = ValueWidths(list, layout);
+    std::vector<int> widths(least.size(), 0);
+    int missing = 0;
+    int spare = 0;
+    int used = 0;
+    for (std::size_t i = 0; i < least.size(); ++i) {
+        const int column = static_cast<int>(i);
+        if (least[i] == 0 || list->header()->isSectionHidden(column)) {
+            continue;
+        }
+        widths[i] = list->columnWidth(column);
+        used += widths[i];
+        if (least[i] > widths[i]) {
+            missing += least[i] - widths[i];
+        } else {
+            spare += widths[i] - least[i];
+        }
+    }
+    if (missing == 0) {
+        return;
+    }
+    // The list's free room first, then what other columns hold beyond their values.
+    const int free = std::max(0, TwipsToPixels(listTwips, DotsPerInch(list)) - used);
+    const int taken = std::clamp(missing - free, 0, spare);
+    for (std::size_t i = 0; i < least.size(); ++i) {
+        if (widths[i] == 0) {
+            continue;
+        }
+        const int column = static_cast<int>(i);
+        if (least[i] > widths[i]) {
+            list->setColumnWidth(column, least[i]);
+        } else if (taken > 0) {
+            const int own = widths[i] - least[i];
+            list->setColumnWidth(column, widths[i] - static_cast<int>(
+                                                         static_cast<long long>(own) * taken / spare));
+        }
+    }
+}
+
 int ListColumnsValueWidth(const QTreeWidget* list, const ListColumnLayout& layout) {
     const std::vector<int> widths = ValueWidths(list, layout);
     return std::accumulate(widths.begin(), widths.end(), 0);
@@ -123,7 +195,7 @@ void SetListViewColumns(QTreeWidget* list, const ListColumnLayout& layout) {
 }
 
 void ApplyListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int listTwips) {
-    const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
+    const int dpi = DotsPerInch(list);
     QHeaderView* header = list->header();
     const std::vector<int> widths = ColumnWidthsTwips(layout, listTwips);
     for (std::size_t i = 0; i < widths.size() && static_cast<int>(i) < list->columnCount(); ++i) {

@@ -47,6 +47,12 @@ void ApplyListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, in
 // the layout's shares: the list scrolls sideways only when the values themselves do not fit.
 void FitListColumnWidths(QTreeWidget* list, const ListColumnLayout& layout, int listTwips);
 
+// As ApplyListColumnWidths, and a column whose widest value its width cuts is widened to that
+// value, first into the list's free room, then into what the other columns hold beyond their own
+// values and headings (each giving in proportion); past that the list scrolls sideways.
+void ApplyListColumnWidthsShowingValues(QTreeWidget* list, const ListColumnLayout& layout,
+                                        int listTwips);
+
 // The width in pixels the shown columns of `list` need to show their values and headings whole,
 // each at least at its minimum.
 int ListColumnsValueWidth(const QTreeWidget* list, const ListColumnLayout& layout);

@@ -265,8 +265,11 @@ void frmSprav::ApplyModeSetup() {
     }
 }
 
+// The layout's shares while the values fit; a name longer than its share widens its column
+// rather than being cut.
 void frmSprav::ApplyColumnWidths(QTreeWidget* list, const ListColumnLayout& layout) {
-    ApplyListColumnWidths(list, layout, PixelsToTwips(list->width(), LogicalDpi(list)));
+    ApplyListColumnWidthsShowingValues(list, layout,
+                                       PixelsToTwips(list->viewport()->width(), LogicalDpi(list)));
 }
 
 bool frmSprav::KeepsPeriod() const {

@@ -123,6 +123,7 @@ void frmSprav::FillMasterRows() {
         items.append(item);
     }
     master_->addTopLevelItems(items);
+    ApplyColumnWidths(master_, layouts_.master);
 }
 
 void frmSprav::FillDetailList() {
@@ -135,6 +136,7 @@ void frmSprav::FillDetailListFor(QTreeWidgetItem* masterRow) {
         return;
     }
     fill(*this, masterRow);
+    ApplyColumnWidths(detail_, layouts_.detail);
     // The lower list starts on its first row as the upper one does, so a printout made from
     // it has its rows without a click first.
     if (detail_->topLevelItemCount() > 0 && detail_->selectedItems().isEmpty()) {

@@ -140,6 +140,35 @@ TEST_F(ListHeadersTest, HeadingsReadWholeAndWiderColumnsKeepTheirShare) {
     EXPECT_TRUE(products->header()->isSectionHidden(0));
 }
 
+// A name longer than its column's share widens the column into the room the other columns hold
+// beyond their values, at the window's own size and after a resize; the list does not scroll
+// sideways for it.
+TEST_F(ListHeadersTest, ALongNameWidensItsColumnIntoTheRoomOfOthers) {
+    const QString milk = QStringLiteral("Молоко коровье пастеризованное 3,2%");
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'л', 1000)",
+         "insert into product_group (id, pname) values (1, 'Молоко')",
+         "insert into products (id, pname, id_ed_izmer, id_product_group) values (1, '" + milk +
+             "', 1, 1)"});
+    frmSprav& window = Open(12);
+    QTreeWidget* products = window.MasterList();
+    for (const int width : {0, 1200, 1600}) {
+        if (width > 0) {
+            window.resize(width, window.height());
+            QApplication::processEvents();
+        }
+        const QFontMetrics metrics(products->font());
+        EXPECT_GT(products->columnWidth(1), metrics.horizontalAdvance(milk)) << width;
+        int total = 0;
+        for (int column = 0; column < products->columnCount(); ++column) {
+            total += products->header()->isSectionHidden(column) ? 0 : products->columnWidth(column);
+        }
+        const int headings = ListColumnsLeastWidth(products, BuildModeLayouts(db(), 12).master);
+        if (headings + metrics.horizontalAdvance(milk) < products->viewport()->width()) {
+            EXPECT_LE(total, products->viewport()->width()) << width;
+        }
+    }
+}
+
 // A window of its own size opens wide enough to show every column, each heading whole (the
 // opener then keeps it inside the document area).
 TEST_F(ListHeadersTest, TheWindowOpensWideEnoughForItsMasterList) {
