@@ -35,6 +35,7 @@
 #include "services/service_commands.h"
 #include "orders/frm_order_commands.h"
 #include "platform/shell/durable_file.h"
+#include "platform/shell/open_document.h"
 #include "recordcard/record_card.h"
 #include "reference/detail_lists.h"
 #include "reference/register_reference_window.h"
@@ -142,6 +143,10 @@ StartupOutcome Main(NewDatabaseFrontEnd& newDatabaseWindows) {
     });
     FirstPhaseStep([] { InstallMainWindowPort(); });
     FirstPhaseStep([] { InstallFileGoneOffer(); });
+    FirstPhaseStep([] {
+        shell::SetOpenFailureHandler(
+            [](const QString& message) { ui::MsgBox(message, ui::Icon::Warning); });
+    });
     FirstPhaseStep([] { RegisterRecordCard(); });
     FirstPhaseStep([] { InstallRecordSaveChoosers(); });
     FirstPhaseStep([] { packages::RegisterPackageCommands(ShellPackageCommandHost()); });
