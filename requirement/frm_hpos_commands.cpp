@@ -216,9 +216,7 @@ bool frmHPos::Commit(bool approve, bool updateDayMenu) {
     if (!sumText.isEmpty()) {
         commit.sum = SumFromText(sumText);
         if (!commit.sum) {
-            ui::MsgBox(WrongValueMessage(sumText, kSumCaption), ui::Icon::Warning);
-            summText_->setFocus();
-            summText_->selectAll();
+            RefuseTypedSum();
             return false;
         }
     }
@@ -232,6 +230,21 @@ bool frmHPos::Commit(bool approve, bool updateDayMenu) {
     storedRequirementId_ = commit.requirementId;
     NoteSavedRequirement(AppDatabase(), storedRequirementId_);
     return true;
+}
+
+bool frmHPos::TypedSumAccepted() {
+    const QString sumText = summText_->text().trimmed();
+    if (sumText.isEmpty() || SumFromText(sumText)) {
+        return true;
+    }
+    RefuseTypedSum();
+    return false;
+}
+
+void frmHPos::RefuseTypedSum() {
+    ui::MsgBox(WrongValueMessage(summText_->text().trimmed(), kSumCaption), ui::Icon::Warning);
+    summText_->setFocus();
+    summText_->selectAll();
 }
 
 bool frmHPos::RunExpense() {
@@ -279,6 +292,10 @@ void frmHPos::ReturnToJournal() {
 }
 
 void frmHPos::keySav() {
+    // Refused before any question: the expense's road would not store the sum at all.
+    if (!TypedSumAccepted()) {
+        return;
+    }
     const bool wasMarked = unsaved_;
     SaveQuantitySetting();
     Unmark();
@@ -310,6 +327,9 @@ void frmHPos::keySav() {
 }
 
 void frmHPos::Command1_Click() {
+    if (!TypedSumAccepted()) {
+        return;
+    }
     const bool wasMarked = unsaved_;
     closingByCommand_ = true;
     Unmark();

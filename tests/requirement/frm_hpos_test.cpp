@@ -271,6 +271,27 @@ TEST_F(HPosTest, TheSumBoxTakesOnlyANumberInRange) {
             EXPECT_DOUBLE_EQ(Number("select stoim from menutr", "stoim"), c.stored);
         }
     }
+
+    // With store accounting the expense's road would drop the sum: it is refused before the
+    // question about the expense, and no expense is made.
+    StoreAccounting(true);
+    Run({"delete from menutr", "delete from menutm", "delete from menutr_point"});
+    const auto window = OpenComputed();
+    window->SummText()->setText("1e400");
+    for (const QString& command : {QStringLiteral("Command1"), QStringLiteral("keySav")}) {
+        const qsizetype before = messages().size();
+        if (command == "Command1") {
+            window->Command1()->click();
+        } else {
+            window->Toolbar1_ButtonClick(command);
+        }
+        ASSERT_EQ(messages().size(), before + 1) << command.toStdString();
+        EXPECT_TRUE(messages().back().startsWith("Значение \"1e400\" поля \"Сумма\""));
+        EXPECT_EQ(Count("select * from menutr"), 0);
+        EXPECT_EQ(Count("select * from expence_docum"), 0);
+        EXPECT_TRUE(window->isVisible());
+    }
+    window->close();
 }
 
 TEST_F(HPosTest, WideWindowsWidenTheColumns) {
