@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "app/default_collection_name.h"
+#include "app/dialog_placement.h"
 #include "app/main_menu_layout.h"
 #include "app/main_toolbars.h"
 #include "app/window_placement.h"
@@ -175,6 +176,7 @@ frmMain::frmMain(QWidget* parent)
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     SetWindowHost(mdiArea_);
+    CentreOwnerlessDialogsOver(this);
     // The assistant page opens in the document area; its links run this window's items.
     SetAssistantWindowOpener([area = QPointer<QMdiArea>(mdiArea_)] {
         if (area) {

@@ -13,6 +13,11 @@ QString PlaceKey(int mode) {
     return QStringLiteral("DocPlace") + QString::number(mode);
 }
 
+// Below this a window shows its toolbar and hardly a row of its lists: a window closed
+// smaller opens this big.
+constexpr int kLeastWidthTwips = 6000;
+constexpr int kLeastHeightTwips = 3000;
+
 int Dpi(const QWidget* window) {
     const int dpi = window->logicalDpiX();
     return dpi > 0 ? dpi : 96;
@@ -83,14 +88,17 @@ void RememberDocumentWindowPlace(int mode, const DocumentWindowPlace& place, int
 }
 
 QSize OpeningDocumentWindowSize(const QWidget* window, int mode, const QSize& area) {
+    const int dpi = Dpi(window);
     QSize size;
-    if (const std::optional<QSize> remembered = RememberedDocumentWindowSize(mode, Dpi(window))) {
+    if (const std::optional<QSize> remembered = RememberedDocumentWindowSize(mode, dpi)) {
         size = *remembered;
     } else if (window->testAttribute(Qt::WA_Resized)) {
         size = window->size();
     } else {
         size = area * 4 / 5;
     }
+    size = size.expandedTo(
+        QSize(TwipsToPixels(kLeastWidthTwips, dpi), TwipsToPixels(kLeastHeightTwips, dpi)));
     if (area.isValid() && !area.isEmpty()) {
         size = size.boundedTo(area);
     }

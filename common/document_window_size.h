@@ -12,8 +12,8 @@ class QWidget;
 
 // The size of the inside of a new window of `mode` in a document area of `area` pixels: the
 // size it was last closed at, else the size the window gave itself while it was made, else four
-// fifths of the area. Never smaller than its layout's minimum, and never larger than the area
-// unless that minimum is.
+// fifths of the area. Never smaller than 6000 by 3000 twips or its layout's minimum, and never
+// larger than the area unless that minimum is.
 QSize OpeningDocumentWindowSize(const QWidget* window, int mode, const QSize& area);
 
 // The remembered size of windows of `mode`, in pixels; none when nothing (or no usable value)

@@ -180,8 +180,14 @@ int PixelsToTwips(int pixels, int dotsPerInch) {
 
 void PlaceInTwips(QWidget* widget, int left, int top, int width, int height) {
     const int dpi = widget->logicalDpiX();
-    widget->setGeometry(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi),
-                        TwipsToPixels(width, dpi), TwipsToPixels(height, dpi));
+    const QSize size(TwipsToPixels(width, dpi), TwipsToPixels(height, dpi));
+    // A window's designed corner is the screen's: placed there, a dialog would open over the
+    // main window's menu bar instead of centred over its owner.
+    if (widget->isWindow()) {
+        widget->resize(size);
+        return;
+    }
+    widget->setGeometry(QRect(QPoint(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi)), size));
 }
 
 void SetListViewColumns(QTreeWidget* list, const ListColumnLayout& layout) {

@@ -64,5 +64,6 @@ int ListColumnsLeastWidth(const QTreeWidget* list, const ListColumnLayout& layou
 // Screen lengths by the logical resolution: 1440 twips make an inch.
 int TwipsToPixels(double twips, int dotsPerInch);
 int PixelsToTwips(int pixels, int dotsPerInch);
-// Places `widget` at a position and size given in twips, at its own logical resolution.
+// Places `widget` at a position and size given in twips, at its own logical resolution. A
+// window takes the size only: it opens where it is shown, a dialog centred over its owner.
 void PlaceInTwips(QWidget* widget, int left, int top, int width, int height);

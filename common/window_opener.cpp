@@ -146,39 +146,84 @@ private:
     int mode_;
 };
 
-// A window of its own size, or of most of the area, inside the frame's border and title; a new
-// window follows a maximised one as the area makes it.
+// A window that closes itself (its own OK or close button) takes its frame with it, so that no
+// empty frame stays in the area and in the window list. Closing hides the window; the frame
+// hides it too while it is minimised or rolled up, which closes nothing.
+class FrameCloser : public QObject {
+public:
+    FrameCloser(QWidget* window, QMdiSubWindow* frame) : QObject(window), frame_(frame) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // When the frame's own closing hid the window, closing the frame again does nothing.
+        if (event->type() == QEvent::HideToParent && !frame_->isMinimized() &&
+            !frame_->isShaded()) {
+            frame_->close();
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow* frame_;
+};
+
+// Makes the frame the area's active window, in front of the others and maximised when they are
+// (the area does that), and gives it the main window's focus: `control`, else the window. The
+// main window need not be the active window meanwhile (a dialog is open, or has just closed);
+// when it is active again it gives the focus back to the control that had it last, and the
+// area brings forward the window that holds that control.
+void BringFrameForward(QMdiSubWindow* frame, QWidget* control) {
+    if (frame->isMinimized()) {
+        frame->showNormal();
+    }
+    frame->mdiArea()->setActiveSubWindow(frame);
+    QWidget* window = frame->widget();
+    (control != nullptr && window->isAncestorOf(control) ? control : window)->setFocus();
+}
+
+// A window of its own size, or of most of the area, inside the frame's border and title, placed
+// whole in the area; a new window follows a maximised one as the area makes it.
 void ShowWithoutWaiting(QWidget* window, int mode) {
-    if (QMdiArea* host = Classes().host) {
-        QMdiSubWindow* sub = host->addSubWindow(window);
-        const QMargins margins = sub->contentsMargins();
-        const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
-        // The whole frame fits the area, so that no scroll bar takes the area's edge.
-        sub->resize(OpeningDocumentWindowSize(window, mode, host->viewport()->size() - frame) +
-                    frame);
-        new DocumentWindowSizeKeeper(sub, mode);
-        const std::optional<DocumentWindowPlace> place =
-            ReopensWhereItWas(mode) ? RememberedDocumentWindowPlace(mode, window->logicalDpiX())
-                                    : std::nullopt;
-        sub->show();
-        if (place) {
-            sub->move(place->topLeft);
-        }
-        // The area places a new window beside the others, past its edge when they fill it, and
-        // the screen may have shrunk since a window's place was kept: the window moves back so
-        // that all of it shows.
-        const QSize room = host->viewport()->size() - sub->size();
-        sub->move(std::clamp(sub->x(), 0, std::max(room.width(), 0)),
-                  std::clamp(sub->y(), 0, std::max(room.height(), 0)));
-        if (place && place->maximised) {
-            sub->showMaximized();
-        }
-        window->show();
-        host->setActiveSubWindow(sub);
-    } else {
+    QMdiArea* host = Classes().host;
+    if (host == nullptr) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
+        return;
     }
+    // The area gives a new window the focus it took while it was made, which makes it the active
+    // window, maximised after a maximised one, before it has its size and place: it gets the
+    // focus once it is in front.
+    const QPointer<QWidget> control = window->focusWidget();
+    if (control) {
+        control->clearFocus();
+    }
+    QMdiSubWindow* sub = host->addSubWindow(window);
+    const QMargins margins = sub->contentsMargins();
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    // The whole frame fits the area, so that no scroll bar takes the area's edge.
+    sub->resize(OpeningDocumentWindowSize(window, mode, host->viewport()->size() - frame) + frame);
+    const std::optional<DocumentWindowPlace> place =
+        ReopensWhereItWas(mode) ? RememberedDocumentWindowPlace(mode, window->logicalDpiX())
+                                : std::nullopt;
+    if (place) {
+        sub->move(place->topLeft);
+    }
+    // The area places a new window beside the others, past its edge when they fill it, and the
+    // screen may have shrunk since a window's place was kept: the window moves back so that all
+    // of it shows, its title bar too.
+    const QSize room = host->viewport()->size() - sub->size();
+    sub->move(std::clamp(sub->x(), 0, std::max(room.width(), 0)),
+              std::clamp(sub->y(), 0, std::max(room.height(), 0)));
+    new DocumentWindowSizeKeeper(sub, mode);
+    new FrameCloser(window, sub);
+    sub->show();
+    window->show();
+    if (place && place->maximised) {
+        sub->showMaximized();
+    }
+    BringFrameForward(sub, control);
 }
 
 void BringForward(QWidget* window) {
@@ -186,11 +231,11 @@ void BringForward(QWidget* window) {
     frame->show();
     window->show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) {
-        sub->mdiArea()->setActiveSubWindow(sub);
-    } else {
-        frame->raise();
-        frame->activateWindow();
+        BringFrameForward(sub, window->focusWidget());
+        return;
     }
+    frame->raise();
+    frame->activateWindow();
     window->setFocus();
 }
 

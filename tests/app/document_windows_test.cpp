@@ -1,8 +1,11 @@
+#include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <gtest/gtest.h>
 
 #include "app/frm_main.h"
 #include "common/list_column_layout.h"
@@ -121,6 +124,39 @@ TEST_F(DocumentWindowsTest, AWindowReopensAtTheSizeItWasClosedAt) {
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->widget()->size(),
               Twips(12000, 8500).boundedTo(AreaSize() - (plan->size() - plan->widget()->size())));
+}
+
+// A window opened or brought forward by a dialog's command, while the main window is not the
+// active window, is in front once the dialog has closed: the active window, on top and
+// maximised after a maximised one; not behind the window the main window's focus was in.
+TEST_F(DocumentWindowsTest, AWindowOpenedFromADialogIsInFrontOnceItCloses) {
+    QMdiSubWindow* plan = Open(6);
+    ASSERT_NE(plan, nullptr);
+    plan->showMaximized();
+    plan->widget()->findChild<QAbstractItemView*>()->setFocus();
+    QApplication::processEvents();
+    // The meals list opens new, the plan menu is brought forward.
+    for (const int mode : {7, 6}) {
+        SCOPED_TRACE(mode);
+        QDialog dialog(&MainWindow());
+        auto* control = new QLineEdit(&dialog);
+        bool opened = false;
+        QObject::connect(qApp, &QApplication::focusChanged, &dialog, [&](QWidget*, QWidget* now) {
+            if (now == control && !opened) {
+                opened = true;
+                RefKind = mode;
+                OpenTableWindow();
+                dialog.close();
+            }
+        });
+        dialog.exec();
+        QApplication::processEvents();
+        QMdiSubWindow* active = Area()->activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(TableWindowMode(active->widget()), mode);
+        EXPECT_EQ(Area()->subWindowList(QMdiArea::StackingOrder).last(), active);
+        EXPECT_TRUE(active->isMaximized());
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -62,4 +63,25 @@ TEST_F(MainWindowTest, SplashShowsTheVersionAndClosesOnAnyKey) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());
+}
+
+// A dialog made without an owner opens centred over the main window, which need not fill the
+// screen; one that places itself stays where it put itself.
+TEST_F(MainWindowTest, DialogsWithoutAnOwnerOpenOverTheMainWindow) {
+    MainWindow().show();
+    MainWindow().showNormal();
+    MainWindow().setGeometry(40, 60, 500, 400);
+    QApplication::processEvents();
+    QDialog placed;
+    placed.resize(200, 100);
+    placed.show();
+    EXPECT_LE(
+        (placed.frameGeometry().center() - MainWindow().frameGeometry().center()).manhattanLength(),
+        2)
+        << placed.x() << "," << placed.y();
+
+    QDialog own;
+    own.setGeometry(5, 7, 200, 100);
+    own.show();
+    EXPECT_EQ(own.geometry().topLeft(), QPoint(5, 7));
 }

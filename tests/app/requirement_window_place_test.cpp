@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStringList>
 
 #include "app/frm_main.h"
 #include "common/window_opener.h"
@@ -100,6 +104,45 @@ TEST_F(RequirementWindowPlaceTest, ReopensWhereItWasClosedAndWholeInTheArea) {
         EXPECT_TRUE(WholeInTheArea(sub)) << sub->geometry().x() << ',' << sub->geometry().y();
         Close(sub);
     }
+}
+
+// "Сохранить и закрыть" closes the window with its frame: the area holds nothing of it, the
+// Окно menu lists no window, and the window reopens where it was.
+TEST_F(RequirementWindowPlaceTest, SaveAndCloseLeavesNoEmptyWindowBehind) {
+    QMdiSubWindow* sub = Open();
+    ASSERT_NE(sub, nullptr);
+    const QSize frame = sub->size() - sub->widget()->size();
+    sub->setGeometry(QRect(QPoint(37, 23), QSize(420, 260) + frame));
+    QPushButton* saveAndClose = nullptr;
+    for (QPushButton* button : sub->findChildren<QPushButton*>()) {
+        if (button->text() == "Сохранить и закрыть") {
+            saveAndClose = button;
+        }
+    }
+    ASSERT_NE(saveAndClose, nullptr);
+    presenter().QueueAnswer(ui::Answer::No);  // no expense, or no approval
+    saveAndClose->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(Area()->subWindowList().isEmpty());
+    auto* windowMenu = MainWindow().findChild<QMenu*>("mnuWindow");
+    ASSERT_NE(windowMenu, nullptr);
+    emit windowMenu->aboutToShow();
+    QStringList items;
+    for (const QAction* item : windowMenu->actions()) {
+        if (!item->isSeparator()) {
+            items << item->text();
+        }
+    }
+    EXPECT_EQ(items,
+              QStringList({"&Каскад", "Расположить &горизонтально", "Расположить &вертикально"}));
+
+    sub = Open();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->pos(), QPoint(37, 23));
+    EXPECT_EQ(sub->widget()->size(), QSize(420, 260));
+    Close(sub);
 }
 
 }  // namespace

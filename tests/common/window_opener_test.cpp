@@ -6,16 +6,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "common/child_window.h"
+#include "common/list_column_layout.h"
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "platform/settings/program_folder.h"
+#include "platform/settings/settings.h"
 #include "tests/common/working_database_fixture.h"
 
 // A list window that counts how often it is made to reload.
@@ -25,6 +29,16 @@ public:
     void Form_Activate() override { ++activations; }
     int mode;
     int activations = 0;
+};
+
+// A document window that focuses its list while it is made, as the list windows do.
+class FocusedListWindow : public QWidget {
+public:
+    FocusedListWindow() {
+        auto* list = new QListWidget;
+        (new QVBoxLayout(this))->addWidget(list);
+        list->setFocus();
+    }
 };
 
 // The menu-requirement window, recognised by its class when document windows are closed.
@@ -157,9 +171,91 @@ TEST_F(WindowOpenerTest, NewWindowsStayWholeInsideTheArea) {
         Open(51);
     }
     for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
-        EXPECT_TRUE(area_->viewport()->rect().contains(sub->geometry())) << sub->geometry().x()
-                                                                          << "," << sub->geometry().y();
+        EXPECT_TRUE(area_->viewport()->rect().contains(sub->geometry()))
+            << sub->geometry().x() << "," << sub->geometry().y();
     }
+}
+
+// Whatever size and place were kept, a window that reopens where it was opens in front, whole
+// inside the area and at a usable size; maximised when it was closed so or when the area's
+// windows are, keeping its normal size and place for when it is restored.
+TEST_F(WindowOpenerTest, AKeptPlaceOpensWholeInTheAreaAtAUsableSize) {
+    main_->resize(1000, 700);
+    QApplication::processEvents();
+    RegisterWindowClass(50, [] { return new FocusedListWindow; });
+    const int dpi = area_->logicalDpiX();
+    const QSize kept(TwipsToPixels(7500, dpi), TwipsToPixels(4500, dpi));
+    const QPoint keptAt(TwipsToPixels(1500, dpi), TwipsToPixels(750, dpi));
+    const QSize least(TwipsToPixels(6000, dpi), TwipsToPixels(3000, dpi));
+    const QPoint anywhere(-1, -1);
+    const QRect area = area_->viewport()->rect();
+    struct Case {
+        const char* size;     // kept, in twips
+        const char* place;    // kept: left, top (twips) and state
+        bool afterMaximised;  // a maximised window is active in the area
+        bool maximised;
+        QSize inside;  // once normal; empty: the whole area
+        QPoint at;     // the frame's corner once normal, or anywhere it fits
+    };
+    const Case cases[] = {
+        {"7500,4500", "1500,750,0", false, false, kept, keptAt},
+        {"7500,4500", "90000,90000,0", false, false, kept, anywhere},
+        {"90000,90000", "0,0,0", false, false, {}, {0, 0}},
+        {"7500,4500", "1500,750,2", false, true, kept, keptAt},
+        {"15,15", "0,0,0", false, false, least, {0, 0}},
+        {"7500,4500", "1500,750,0", true, true, kept, keptAt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + c.place +
+                     (c.afterMaximised ? " after a maximised one" : ""));
+        settings::WriteSetting("User", "DocWindow50", c.size);
+        settings::WriteSetting("User", "DocPlace50", c.place);
+        if (c.afterMaximised) {
+            Open(10);
+            area_->activeSubWindow()->showMaximized();
+        }
+        Open(50);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = area_->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(TableWindowMode(sub->widget()), 50);
+        EXPECT_EQ(area_->subWindowList(QMdiArea::StackingOrder).last(), sub);
+        EXPECT_EQ(sub->isMaximized(), c.maximised);
+        if (c.maximised) {
+            EXPECT_EQ(sub->geometry(), area);
+            sub->showNormal();
+        }
+        EXPECT_TRUE(area.contains(sub->geometry()))
+            << sub->geometry().x() << "," << sub->geometry().y();
+        if (c.inside.isEmpty()) {
+            EXPECT_EQ(sub->size(), area.size());
+        } else {
+            EXPECT_EQ(sub->widget()->size(), c.inside);
+        }
+        if (c.at != anywhere) {
+            EXPECT_EQ(sub->pos(), c.at);
+        }
+        area_->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A window closed by its own button leaves no empty frame; minimising or rolling up its frame,
+// which hides the window too, closes nothing.
+TEST_F(WindowOpenerTest, AWindowThatClosesItselfTakesItsFrameWithIt) {
+    Open(51);
+    QMdiSubWindow* sub = area_->subWindowList().front();
+    sub->showMinimized();
+    sub->showNormal();
+    sub->showShaded();
+    sub->showNormal();
+    QApplication::processEvents();
+    ASSERT_EQ(area_->subWindowList().size(), 1);
+    EXPECT_TRUE(sub->widget()->isVisible());
+
+    sub->widget()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
 }
 
 TEST_F(WindowOpenerTest, RequirementWindowMayBeKeptHidden) {

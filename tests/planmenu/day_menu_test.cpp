@@ -119,6 +119,19 @@ TEST_F(DayMenuTest, ATickedPlanMenuWithoutADayStopsOk) {
     EXPECT_EQ(dialog.chosenDays(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 11}}));
 }
 
+// The dialog opens centred over the window it is opened from, not at the screen's corner
+// where it would cover the main window's menu bar.
+TEST_F(DayMenuTest, TheDialogOpensOverItsOwner) {
+    Menu(1, "А", 2, 0, 1);
+    QWidget owner;
+    owner.setGeometry(150, 200, 640, 480);
+    owner.show();
+    FrmDayMenu dialog(db(), &owner);
+    dialog.show();
+    EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry()))
+        << dialog.x() << "," << dialog.y();
+}
+
 TEST_F(DayMenuTest, WithoutPlanMenusOkHandsOverNothing) {
     FrmDayMenu dialog(db());
     EXPECT_TRUE(dialog.Ch1.empty());
