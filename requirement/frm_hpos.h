@@ -129,7 +129,6 @@ private:
     bool Commit(bool approve, bool updateDayMenu);
     // False, the user told and the box focused, when the sum box holds what is not a sum.
     bool TypedSumAccepted();
-    void RefuseTypedSum();
     // The interactive expense; true when it went ahead (the store document editor is open on
     // its document, and the window closes next without questions). RequirementExpenseRunning
     // stands while that editor lives, however it is closed.

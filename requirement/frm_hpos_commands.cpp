@@ -211,14 +211,12 @@ bool frmHPos::Commit(bool approve, bool updateDayMenu) {
                              .workingCopyId = ownCopyId_,
                              .requirementId = storedRequirementId_};
     commit.storeId = OwnStoreId();
+    if (!TypedSumAccepted()) {
+        return false;
+    }
     // A sum the window could not compute (the box left blank) leaves the stored one as it is.
-    const QString sumText = summText_->text().trimmed();
-    if (!sumText.isEmpty()) {
+    if (const QString sumText = summText_->text().trimmed(); !sumText.isEmpty()) {
         commit.sum = SumFromText(sumText);
-        if (!commit.sum) {
-            RefuseTypedSum();
-            return false;
-        }
     }
     commit.approve = approve;
     commit.updateDayMenu = updateDayMenu;
@@ -237,14 +235,10 @@ bool frmHPos::TypedSumAccepted() {
     if (sumText.isEmpty() || SumFromText(sumText)) {
         return true;
     }
-    RefuseTypedSum();
-    return false;
-}
-
-void frmHPos::RefuseTypedSum() {
-    ui::MsgBox(WrongValueMessage(summText_->text().trimmed(), kSumCaption), ui::Icon::Warning);
+    ui::MsgBox(WrongValueMessage(sumText, kSumCaption), ui::Icon::Warning);
     summText_->setFocus();
     summText_->selectAll();
+    return false;
 }
 
 bool frmHPos::RunExpense() {
