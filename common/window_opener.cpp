@@ -405,6 +405,14 @@ void RefreshDishForms() {
     }
 }
 
+void RefreshTableWindows(int mode) {
+    for (QWidget* window : LoadedWindows()) {
+        if (TableWindowMode(window) == mode) {
+            Activate(window);
+        }
+    }
+}
+
 void RefreshReferenceWindows() {
     for (QWidget* window : LoadedWindows()) {
         if (window->property(kReferenceWindowProperty).toBool()) {

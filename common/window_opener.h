@@ -38,6 +38,8 @@ void RefreshStoreDocumentWindows();
 void RefreshDishForms();
 // Makes the first open reference window reload.
 void RefreshReferenceWindows();
+// Makes every open window of `mode` reload as its activation does.
+void RefreshTableWindows(int mode);
 
 // The loaded windows: those of the document area in the order they were opened, then the
 // other windows of the application.

@@ -376,10 +376,13 @@ void OpenRecordEditor(frmSprav& window, QTreeWidget* list) {
             RefKind = mode;
             ReselectCard(window, ProductCardGroupId, ProductCardId);
             return;
-        case ref_mode::Requirements:
+        case ref_mode::Requirements: {
+            // The write-off's own document road runs in between and hands its ids over.
+            const std::int32_t dayMenuId = RequirementDayMenuId;
             OfferExpiredWriteOff(window, mode, true);
-            OpenDayMenuRequirement(&window, RequirementDayMenuId, CurrentRecordId);
+            OpenDayMenuRequirement(&window, dayMenuId, CurrentRecordId);
             return;
+        }
         case ref_mode::DayMenus:
         case ref_mode::Expenses:
         case ref_mode::Receipts:

@@ -66,8 +66,11 @@ void frmPFSch::DocumentOk() {
     if (!dayMenuId) {
         return;
     }
-    // The recalculation reads the expense's day menu there to leave it out.
-    RequirementDayMenuId = *dayMenuId;
+    // The recalculation reads the expense's day menu there to leave it out; other documents
+    // have none and leave the day menu in hand alone.
+    if (*dayMenuId != 0) {
+        RequirementDayMenuId = *dayMenuId;
+    }
     // An executed document is recalculated once its window is gone, a draft before.
     if (*choice == DocumentOkChoice::Execute) {
         CloseAfterOk();

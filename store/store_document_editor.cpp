@@ -39,6 +39,12 @@ void HandBack(const StoreDocumentResult& result, int kind) {
         RefKind = ref_mode::Requirements;
         OpenTableWindow();
     }
+    // The journals of requirements and day menus, already in front behind the editor, are not
+    // activated again: they list the status the expense gave its requirement here.
+    if (kind == ref_mode::Expenses && result.confirmed) {
+        RefreshTableWindows(ref_mode::Requirements);
+        RefreshTableWindows(ref_mode::DayMenus);
+    }
 }
 
 }  // namespace
