@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "platform/jet/database.h"
 #include "store/document_layouts.h"
@@ -21,6 +22,14 @@ void StoreDayMenuTotal(jet::Database& database, std::int32_t dayMenuId, double t
 // Whether the day menu is executed (its menu-requirement approved, status -1): its stored
 // figures are those its requirement and expense were made with. Errors go to the caller.
 bool DayMenuExecuted(jet::Database& database, std::int32_t dayMenuId);
+
+// The total an executed day menu keeps, which its requirement and expense were made with; none
+// for a day menu not executed (or one kept without a total). Errors go to the caller.
+std::optional<double> ExecutedDayMenuTotal(jet::Database& database, std::int32_t dayMenuId);
+
+// The note under an executed day menu whose rows, listed by today's cards and prices, no longer
+// come to the total it keeps; empty while they still do.
+QString ExecutedTotalNote(double keptTotal, double listedTotal);
 
 // Keeps a store document's total in its header, rounded half to even to the stored rounding
 // setting. Errors go to the caller.

@@ -99,10 +99,25 @@ void frmPFSch::ListRows(KeepTotal keep) {
     if (keep == KeepTotal::Yes) {
         KeepListedTotal();
     }
-    summa_->setText(
-        TotalLabel(rows.total, currency_, dayMenu && basis == CostBasis::LastReceipt));
-    unpricedNote_->setText(UnpricedNote(rows.unpriced));
-    unpricedNote_->setVisible(!rows.unpriced.isEmpty());
+    // An executed day menu shows the total it was executed with; the note tells when its rows,
+    // listed by today's cards and prices, come to another.
+    std::optional<double> keptTotal;
+    if (dayMenu && documentId_ > 0) {
+        SkipAndLogErrors([&] { keptTotal = ExecutedDayMenuTotal(database_, documentId_); });
+    }
+    summa_->setText(TotalLabel(keptTotal.value_or(rows.total), currency_,
+                               dayMenu && basis == CostBasis::LastReceipt));
+    QStringList notes;
+    if (!rows.unpriced.isEmpty()) {
+        notes << UnpricedNote(rows.unpriced);
+    }
+    if (keptTotal && listedTotal_) {
+        if (const QString note = ExecutedTotalNote(*keptTotal, *listedTotal_); !note.isEmpty()) {
+            notes << note;
+        }
+    }
+    unpricedNote_->setText(notes.join(QLatin1Char('\n')));
+    unpricedNote_->setVisible(!notes.isEmpty());
 }
 
 void frmPFSch::KeepListedTotal() {

@@ -129,19 +129,38 @@ TEST_F(StoreDocumentEditorTest, ChosenCostBasisRelabelsTheCostColumnAndIsKept) {
     EXPECT_EQ(reopened.CostBasisCombo()->currentIndex(), basis->count() - 1);
 }
 
-// An executed day menu keeps the total its requirement and expense were made with, however its
-// cards changed since: neither opening it nor listing it again writes it.
+// An executed day menu keeps and shows the total its requirement and expense were made with,
+// however its cards changed since: neither opening it nor listing it again writes it, and its
+// note tells that its rows now come to another total.
 TEST_F(StoreDocumentEditorTest, AnExecutedDayMenuKeepsItsStoredTotal) {
     Run({"update day_menu set sum=9105.82, status=-1 where id=1"});
     frmPFSch window(db(), Request(11, 1));
     ASSERT_TRUE(window.loaded());
+    const auto* note = window.findChild<QLabel*>("SummaNote");
+    ASSERT_NE(note, nullptr);
     window.ToolAction("keyUpdateSumma")->toggle();
     window.ref();
     EXPECT_EQ(Number("select * from day_menu where id=1", "sum"), 9105.82);
-    // Not executed, a change lists and keeps the new total.
+    EXPECT_TRUE(window.TotalLabelControl()->text().endsWith(": 9105,82 " + currency_))
+        << window.TotalLabelControl()->text().toStdString();
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(
+        note->text().startsWith("Технологические карты или цены изменены после "
+                                "выполнения расхода: итог показан на момент выполнения"))
+        << note->text().toStdString();
+    // Not executed, a change lists and keeps the new total, and shows it.
     Run({"update day_menu set status=0 where id=1"});
     window.ref();
-    EXPECT_NE(Number("select * from day_menu where id=1", "sum"), 9105.82);
+    const double listed = Number("select * from day_menu where id=1", "sum");
+    EXPECT_NE(listed, 9105.82);
+    EXPECT_TRUE(note->isHidden());
+    const QString listedLabel = window.TotalLabelControl()->text();
+    EXPECT_FALSE(listedLabel.endsWith(": 9105,82 " + currency_));
+    // Executed with what its rows still come to: nothing to note.
+    Run({"update day_menu set status=-1 where id=1"});
+    window.ref();
+    EXPECT_EQ(window.TotalLabelControl()->text(), listedLabel);
+    EXPECT_TRUE(note->isHidden());
 }
 
 TEST_F(StoreDocumentEditorTest, MissingDocumentIsToldAndGivesNoWindow) {
