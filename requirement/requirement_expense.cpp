@@ -1,5 +1,6 @@
 #include "requirement/requirement_expense.h"
 
+#include <QStringList>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -140,6 +141,7 @@ std::vector<ShortProduct> ShortProducts(jet::Database& database, std::int32_t wo
         shortProduct.unitName = rows.value(QStringLiteral("ename")).toString();
         shortProduct.need = jet::RoundHalfEven(need->second / factor, decimals);
         shortProduct.balance = jet::RoundHalfEven(balance / factor, decimals);
+        shortProduct.withoutLots = lotGrams == held.end();
         shortProducts.push_back(shortProduct);
     }
     return shortProducts;
@@ -184,10 +186,22 @@ QString ShortageQuestion(const std::vector<ShortProduct>& shortProducts) {
     QString text = QStringLiteral(
         "В меню-требовании используются продукты, которых либо нет на складе, либо нет "
         "необходимого количества. Выполнить расход?\n");
+    QStringList notIssued;
     for (const ShortProduct& product : shortProducts) {
         text += QStringLiteral("\n%1: потребность %2 %4, остаток %3 %4")
                     .arg(product.name, FigureText(product.need),
                          FigureText(product.balance), product.unitName);
+        if (product.withoutLots) {
+            notIssued << product.name;
+        }
+    }
+    // What lots do not cover goes on the product's last lot; a product without one is left
+    // out of the expense, and the user is to know which.
+    if (!notIssued.isEmpty()) {
+        text += QStringLiteral(
+                    "\n\nНе войдут в расход совсем (на дату расхода на складе нет их "
+                    "партий): ") +
+                notIssued.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     return text;
 }

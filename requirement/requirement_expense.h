@@ -16,6 +16,8 @@ struct ShortProduct {
     QString unitName;
     double need = 0;
     double balance = 0;
+    // No lot on the date to take it from: the expense leaves the product out.
+    bool withoutLots = false;
 };
 
 // One run of a menu-requirement's expense from the store's lots.
@@ -57,7 +59,8 @@ std::unordered_map<std::int32_t, double> IssuableGrams(jet::Database& database,
                                                        std::int32_t dayMenuId, std::int32_t workId,
                                                        std::int32_t storeId);
 
-// The shortage question, then one line per short product with its need and its balance.
+// The shortage question, then one line per short product with its need and its balance, and
+// the products the expense cannot issue at all by name.
 QString ShortageQuestion(const std::vector<ShortProduct>& shortProducts);
 
 // Takes every product the working copy needs from the lots (calc/expense_walk.h), category of

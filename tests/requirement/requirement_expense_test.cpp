@@ -337,7 +337,10 @@ TEST_F(RequirementExpenseTest, ExpiredLotsAreNeverIssuedAndTheirProductsStandSho
               "В меню-требовании используются продукты, которых либо нет на складе, либо нет "
               "необходимого количества. Выполнить расход?\n\n"
               "Масло: потребность 0,5 кг, остаток 0,3 кг\n"
-              "Молоко: потребность 2 л, остаток 0 л");
+              "Молоко: потребность 2 л, остаток 0 л\n\n"
+              "Не войдут в расход совсем (на дату расхода на складе нет их партий): Молоко.");
+    EXPECT_EQ(Count("select * from expense where id_storage=3"), 0)
+        << "a product whose only lot is past its sale-by date is left out";
 }
 
 // A refused line, a missing day menu or a declined shortage question leave everything as it
