@@ -316,6 +316,7 @@ void frmSprav::ArrangePeriodPickers() {
 void frmSprav::Cm1_Click() {
     StoreFilterPosition();
     ref();
+    ShowRowStatus(master_);
     if (!ListSearching().changingSection()) {
         ListSearching().startAt(1);
     }

@@ -178,8 +178,9 @@ void AddDayMenu(frmSprav& window) {
                                    .toInt();
         CurrentRecordId = 0;
         CurrentDocumentId = 0;
-        OpenRecordEditor(window, window.MasterList());
+        // The editor waits for the user: the status tells the filling is over before it shows.
         port.SetStatusText(QStringLiteral("Готово"));
+        OpenRecordEditor(window, window.MasterList());
         return;
     }
     DayMenuFill made;
@@ -200,8 +201,8 @@ void AddDayMenu(frmSprav& window) {
         ui::MsgBox(SkippedDishesMessage(made.skippedDishes), ui::Icon::Information);
     }
     window.ref();
-    OpenRecordEditor(window, window.MasterList());
     port.SetStatusText(QStringLiteral("Готово"));
+    OpenRecordEditor(window, window.MasterList());
 }
 
 void AddReceipt(frmSprav& window) {

@@ -109,7 +109,8 @@ frmHPos::frmHPos(QWidget* parent) : QWidget(parent) {
         },
         [] {});
     BuildControls();
-    resize(TwipsToPixels(12810, DotsPerInch()), TwipsToPixels(5500, DotsPerInch()));
+    // No size of its own: the document area opens it at most of its room, as other document
+    // windows, so that the grid shows more than a row or two.
     Form_Load();
 }
 

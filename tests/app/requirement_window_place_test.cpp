@@ -68,6 +68,18 @@ protected:
     }
 };
 
+// Opened the first time, it takes most of the area, whole, as the other document windows do:
+// its grid shows more than a row or two.
+TEST_F(RequirementWindowPlaceTest, OpensFirstWholeAtMostOfTheArea) {
+    QMdiSubWindow* sub = Open();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(WholeInTheArea(sub));
+    const QSize area = Area()->viewport()->size();
+    EXPECT_GE(sub->width(), area.width() * 3 / 4) << sub->width() << " of " << area.width();
+    EXPECT_GE(sub->height(), area.height() * 3 / 4) << sub->height() << " of " << area.height();
+    Close(sub);
+}
+
 TEST_F(RequirementWindowPlaceTest, ReopensWhereItWasClosedAndWholeInTheArea) {
     QMdiSubWindow* sub = Open();
     ASSERT_NE(sub, nullptr);

@@ -80,7 +80,7 @@ protected:
     // The document editor: records what it was opened on, and may delete the receipt.
     void RecordEditor(bool deleteReceipt = false) {
         ReferenceRecordSeams().ShowDocumentEditor = [this, deleteReceipt](QWidget*) {
-            editors_.push_back({RefKind, CurrentDocumentId, DerivedDocumentFlag});
+            editors_.push_back({RefKind, CurrentDocumentId, DerivedDocumentFlag, port_.status});
             if (deleteReceipt) {
                 db().Execute(QStringLiteral("delete from receipt where id=?"),
                              {jet::Value(CurrentDocumentId)});
@@ -92,6 +92,7 @@ protected:
         int kind;
         std::int32_t document;
         bool derived;
+        QString status;  // the status bar's text while the editor is up
     };
     std::vector<Editor> editors_;
     int requirementWindows_ = 0;
@@ -252,6 +253,7 @@ TEST_F(DerivedDocumentCommandsTest, DayMenuAddedFromPlanDaysOpensInTheEditor) {
                     "idd_tm")
                   .toString(),
               "1*1");
+    EXPECT_EQ(editors_[0].status, "Готово") << "the filling is over while the day menu is edited";
     EXPECT_EQ(port_.status, "Готово");
 
     // Answered No: nothing is written, the editor opens a new day menu with the chosen days.
@@ -259,6 +261,7 @@ TEST_F(DerivedDocumentCommandsTest, DayMenuAddedFromPlanDaysOpensInTheEditor) {
     journal.Toolbar1_ButtonClick(QStringLiteral("keyAdd"));
     ASSERT_EQ(editors_.size(), 2u);
     EXPECT_EQ(editors_[1].document, 0);
+    EXPECT_EQ(editors_[1].status, "Готово");
     EXPECT_EQ(PlanDayList, "1*1");
     EXPECT_EQ(MenuTypeStatus, 2);
     EXPECT_EQ(Count("select * from day_menu"), 1);

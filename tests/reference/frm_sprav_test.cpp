@@ -317,6 +317,25 @@ TEST_F(FrmSpravTest, TheRowStatusCountsTheRowsShownAfterARefresh) {
     start->setDate(QDate::currentDate().addDays(-5));
     ASSERT_EQ(orders.MasterList()->topLevelItemCount(), 0);
     EXPECT_EQ(port_.status, QString());
+
+    // The products of another group chosen in the filter are counted as listed.
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into product_group (id, pname) values (1, 'Крупы')",
+         "insert into product_group (id, pname) values (2, 'Овощи')"});
+    for (int i = 1; i <= 9; ++i) {
+        Run({QStringLiteral("insert into products (id, pname, id_ed_izmer, id_product_group) "
+                            "values (%1, 'Продукт %1', 1, %2)")
+                 .arg(i)
+                 .arg(i <= 2 ? 1 : 2)});
+    }
+    frmSprav& products = Open(ref_mode::Products);
+    QComboBox* groups = products.FilterCombo();
+    for (const auto& [group, listed] : {std::pair{1, 2}, std::pair{2, 7}}) {
+        groups->setCurrentIndex(groups->findData(group));
+        ASSERT_EQ(products.MasterList()->topLevelItemCount(), listed);
+        EXPECT_TRUE(port_.status.contains(QStringLiteral("Всего строк: %1.").arg(listed)))
+            << port_.status.toStdString();
+    }
 }
 
 TEST_F(FrmSpravTest, KeysReachTheRegisteredRoutines) {
