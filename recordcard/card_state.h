@@ -67,6 +67,9 @@ struct RecordCardState {
     int menuTypeStatus = 0;
 
     bool isModified = false;
+    // A change was made in the card: a copy, to be stored from the start, shows the title's
+    // unsaved mark only from then on.
+    bool changedHere = false;
     bool isLoading = false;
     QString title;
 

@@ -9,12 +9,17 @@
 
 void MarkModified(RecordCardState& state) {
     state.isModified = true;
+    state.changedHere = true;
 }
 
 bool HasUnsavedChanges(const RecordCardState& state) {
     return state.isModified && state.mode != ref_mode::Search &&
            state.mode != ref_mode::PrintParameters &&
            state.mode != ref_mode::RequirementPrintParameters;
+}
+
+bool ShowsUnsavedMark(const RecordCardState& state) {
+    return HasUnsavedChanges(state) && (!state.copy || state.changedHere);
 }
 
 QString CardValueText(const jet::Value& value) {

@@ -15,6 +15,9 @@ void MarkModified(RecordCardState& state);
 // Whether the card holds changes that closing it asks to save; the search and the print
 // parameters never ask.
 bool HasUnsavedChanges(const RecordCardState& state);
+// Whether the title shows the unsaved mark: a copy asks at closing from the start, yet its
+// title is marked only from its first change.
+bool ShowsUnsavedMark(const RecordCardState& state);
 
 // A stored value as the card shows it: Null as "", numbers with ",".
 QString CardValueText(const jet::Value& value);

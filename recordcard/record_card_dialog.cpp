@@ -143,7 +143,7 @@ void frmSD1::Refresh(int typedField) {
 
 void frmSD1::ShowTitle() {
     setWindowTitle(TitleWithModifiedMark(state_.title));
-    setWindowModified(HasUnsavedChanges(state_));
+    setWindowModified(ShowsUnsavedMark(state_));
 }
 
 bool frmSD1::IsLockedList(int i) const {

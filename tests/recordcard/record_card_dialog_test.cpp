@@ -108,7 +108,9 @@ TEST_F(RecordCardDialogTest, EditingMarksTheTitleAndLeavingAsksToSave) {
 TEST_F(RecordCardDialogTest, CopiesAskAtOnceAndSearchAndPrintCardsNever) {
     Run({"insert into ed_izmer (id, ename, koef) values (9, 'л', 1000)"});
     auto copy = Open(30, 9, true);
-    EXPECT_TRUE(copy->isWindowModified());
+    // Titled as new, marked only from the first change, yet asked about at once.
+    EXPECT_EQ(ShownTitle(*copy), ProgramTables().itemCaption[30] + ": Новая");
+    EXPECT_FALSE(copy->isWindowModified());
     presenter().QueueAnswer(ui::Answer::No);
     KeyClick(copy->FieldControl(0), Qt::Key_Escape);
     EXPECT_EQ(messages(), QStringList{"Сохранить изменения?"});
@@ -120,6 +122,14 @@ TEST_F(RecordCardDialogTest, CopiesAskAtOnceAndSearchAndPrintCardsNever) {
     print->close();
     EXPECT_FALSE(print->isVisible());
     EXPECT_EQ(messages().size(), 1);
+
+    auto changed = Open(30, 9, true);
+    auto* name = qobject_cast<QLineEdit*>(changed->FieldControl(0));
+    name->setFocus();
+    name->setText(QStringLiteral("литр"));
+    EXPECT_EQ(ShownTitle(*changed), ProgramTables().itemCaption[30] + ": Новая*");
+    presenter().QueueAnswer(ui::Answer::No);
+    changed->close();
 }
 
 TEST_F(RecordCardDialogTest, EnterWalksTheRowsOverHeadingsToOk) {
