@@ -3,6 +3,7 @@
 #include "app/new_database_windows.h"
 #include "app/qt_translation.h"
 #include "app/startup.h"
+#include "common/app_database.h"
 #include "common/screen_presenter.h"
 #include "platform/locale/numeric_locale.h"
 #include "platform/settings/program_folder.h"
@@ -44,5 +45,8 @@ int main(int argc, char* argv[]) {
         case StartupOutcome::Run:
             break;
     }
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    // Closed while the settings it records a clean close in are still at hand.
+    CloseAppDatabase();
+    return result;
 }

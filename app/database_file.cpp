@@ -22,20 +22,19 @@ QString LastError(sqlite3* connection) {
 }
 
 // Copies the whole of `from` into `to` in one step; the destination changes all at once or
-// not at all.
-bool Backup(sqlite3* to, sqlite3* from, QString& error) {
+// not at all. SQLITE_DONE, else the failure's code with its text in `error`.
+int Backup(sqlite3* to, sqlite3* from, QString& error) {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (backup == nullptr) {
         error = LastError(to);
-        return false;
+        return sqlite3_errcode(to);
     }
     const int step = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     if (step != SQLITE_DONE) {
         error = jet::FailureText(to, step);
-        return false;
     }
-    return true;
+    return step;
 }
 
 bool Exec(sqlite3* connection, const QString& sql, QString& error) {
@@ -183,8 +182,17 @@ bool CopyReferenceBooksTo(jet::Database& database, const QString& target, QStrin
     return ok;
 }
 
+bool DatabaseFileGone(jet::Database& database) {
+    int moved = 0;
+    return sqlite3_file_control(database.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) ==
+               SQLITE_OK &&
+           moved != 0;
+}
+
 bool CopyDatabaseTo(jet::Database& database, const QString& target, QString& error) {
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(database.path()).absoluteFilePath()) {
+    // The name of a file deleted or moved while open is free for its copy.
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(database.path()).absoluteFilePath() &&
+        !DatabaseFileGone(database)) {
         error = QStringLiteral("Файл совпадает с открытой базой данных.");
         return false;
     }
@@ -198,7 +206,7 @@ bool CopyDatabaseTo(jet::Database& database, const QString& target, QString& err
     if (!ok) {
         error = LastError(copy);
     } else {
-        ok = Backup(copy, database.handle(), error);
+        ok = Backup(copy, database.handle(), error) == SQLITE_DONE;
     }
     sqlite3_close(copy);
     if (ok && !shell::FlushFile(partial)) {
@@ -214,13 +222,7 @@ bool CopyDatabaseTo(jet::Database& database, const QString& target, QString& err
 }
 
 bool CompactDatabase(jet::Database& database, QString& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(database.handle(), "VACUUM", nullptr, nullptr, &message) != SQLITE_OK) {
-        error = QString::fromUtf8(message ? message : "VACUUM");
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+    return Exec(database.handle(), QStringLiteral("VACUUM"), error);
 }
 
 QString ArchiveDatabase(jet::Database& database, const QString& folder, const QDateTime& when,
@@ -267,32 +269,44 @@ QString ArchiveDatabase(jet::Database& database, const QString& folder, const QD
 
 namespace {
 
+// What stopped a copy: a source that is no sound database, one another program holds, or a
+// copy that could not be written (a full disk beside the working file).
+enum class CopyFailure { None, SourceDamaged, SourceBusy, Write };
+
 // A copy of the database file `source` at `copyPath`, taken page by page by SQLite itself so a
 // file of any schema copies; the source is only read.
-// `sourceDamaged` tells a source that is no sound database from a copy that could not be
-// written (a full disk beside the working file).
-bool CopySourceFile(const QString& source, const QString& copyPath, QString& error,
-                    bool& sourceDamaged) {
+CopyFailure CopySourceFile(const QString& source, const QString& copyPath, QString& error) {
     sqlite3* from = nullptr;
     sqlite3* to = nullptr;
-    sourceDamaged = false;
-    bool ok = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY,
-                              nullptr) == SQLITE_OK;
-    if (!ok) {
+    CopyFailure failure = CopyFailure::None;
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK) {
         error = LastError(from);
-        sourceDamaged = true;
+        failure = CopyFailure::SourceDamaged;
     } else if (sqlite3_open_v2(QFile::encodeName(copyPath).constData(), &to,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = LastError(to);
-        ok = false;
+        failure = CopyFailure::Write;
     } else {
-        ok = Backup(to, from, error);
-        const int failure = sqlite3_errcode(to) & 0xff;
-        sourceDamaged = !ok && (failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB);
+        if (const int step = Backup(to, from, error); step != SQLITE_DONE) {
+            switch (step & 0xff) {
+                case SQLITE_CORRUPT:
+                case SQLITE_NOTADB:
+                    failure = CopyFailure::SourceDamaged;
+                    break;
+                case SQLITE_BUSY:
+                case SQLITE_LOCKED:
+                    failure = CopyFailure::SourceBusy;
+                    break;
+                default:
+                    failure = CopyFailure::Write;
+                    break;
+            }
+        }
     }
     sqlite3_close(to);
     sqlite3_close(from);
-    return ok;
+    return failure;
 }
 
 // The engine's integrity check of a file, on a connection of the database layer, which knows
@@ -336,11 +350,25 @@ bool RestoreDatabaseFrom(std::unique_ptr<jet::Database>& database, const QString
         QFile::remove(copy);
         QFile::remove(copy + QStringLiteral("-journal"));
     };
-    if (bool sourceDamaged = false; !CopySourceFile(source, copy, error, sourceDamaged)) {
-        error = sourceDamaged
-                    ? QStringLiteral("Файл %1 поврежден или не является базой данных.").arg(source)
-                    : QStringLiteral("Не удалось скопировать файл %1 в папку базы данных: %2")
-                          .arg(source, error);
+    const CopyFailure failure = CopySourceFile(source, copy, error);
+    switch (failure) {
+        case CopyFailure::None:
+            break;
+        case CopyFailure::SourceDamaged:
+            error = QStringLiteral("Файл %1 поврежден или не является базой данных.").arg(source);
+            break;
+        case CopyFailure::SourceBusy:
+            error = QStringLiteral(
+                        "Файл %1 открыт другой программой или другой копией этой "
+                        "программы. Закройте ее и повторите восстановление.")
+                        .arg(source);
+            break;
+        case CopyFailure::Write:
+            error = QStringLiteral("Не удалось скопировать файл %1 в папку базы данных: %2")
+                        .arg(source, error);
+            break;
+    }
+    if (failure != CopyFailure::None) {
         removeCopy();
         return false;
     }

@@ -12,6 +12,8 @@ class Database;
 // Whole-file operations on the open database. None of them harms the open database when it
 // fails; each gives the reason in `error`.
 
+// Whether the open database's file was deleted or moved since it was opened.
+bool DatabaseFileGone(jet::Database& database);
 // A consistent copy of the open database at `target` (replaced), by SQLite's online backup.
 bool CopyDatabaseTo(jet::Database& database, const QString& target, QString& error);
 // Rebuilds the file without its free pages.

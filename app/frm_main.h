@@ -56,6 +56,9 @@ public:
     // Makes the database at `path` the working one: checked and brought up to date first; the
     // open one stays when that fails.
     bool SwitchDatabase(const QString& path);
+    // The file to save a copy of the database to, chosen in the save dialog that starts at
+    // `start` (a folder or a proposed file); empty when cancelled.
+    QString ChooseDatabaseCopyPath(const QString& start);
     // Makes a new database at `path` (which must not exist) holding the reference books of the
     // open one, then works with it; the open database is left as it was.
     bool MoveToNewDatabase(const QString& path);

@@ -5,6 +5,7 @@
 #include "app/database_file.h"
 #include "app/database_file_name.h"
 #include "app/file_dialogs.h"
+#include "app/file_gone_offer.h"
 #include "app/frm_drive.h"
 #include "app/frm_main.h"
 #include "app/new_database_windows.h"
@@ -97,9 +98,12 @@ void frmMain::BuildFileCommands() {
         shell::OpenDocument(QFileInfo(DatabasePath).absolutePath());
     };
     commands_[QStringLiteral("mnuFileSaveAs")] = [this] {
-        const QString path = WithDatabaseExtension(
-            ChooseFileToSave(this, QStringLiteral("Сохранить базу данных как"),
-                             QFileInfo(DatabasePath).absolutePath(), kDatabaseFilter));
+        const QString path = ChooseDatabaseCopyPath(QFileInfo(DatabasePath).absolutePath());
+        // The copy of a file deleted or moved while open is the one to work on.
+        if (HasAppDatabase() && DatabaseFileGone(AppDatabase())) {
+            SaveRescueCopy(path);
+            return;
+        }
         if (!path.isEmpty() && OnOpenDatabase([&](jet::Database& db, QString& e) {
                 return CopyDatabaseTo(db, path, e);
             })) {
@@ -195,8 +199,7 @@ void frmMain::BuildFileCommands() {
         }
         const QStringList problems = IntegrityProblems(AppDatabase());
         if (!problems.isEmpty()) {
-            Tell(QStringLiteral("База данных повреждена:\n") + problems.mid(0, 10).join('\n'),
-                 ui::Icon::Critical);
+            ShowDamagedFile(AppDatabase().path(), problems);
             return;
         }
         // The table check tells its own findings.
@@ -223,9 +226,16 @@ void frmMain::СоздатьПисьмо() {
     RunMenuCommand(QStringLiteral("СоздатьПисьмо"));
 }
 
+QString frmMain::ChooseDatabaseCopyPath(const QString& start) {
+    return WithDatabaseExtension(ChooseFileToSave(this, QStringLiteral("Сохранить базу данных как"),
+                                                  start, kDatabaseFilter));
+}
+
 bool frmMain::SwitchDatabase(const QString& path) {
+    // A copy saved under the name of a file deleted or moved while open is another file.
     if (HasAppDatabase() &&
-        QFileInfo(path).absoluteFilePath() == QFileInfo(AppDatabase().path()).absoluteFilePath()) {
+        QFileInfo(path).absoluteFilePath() == QFileInfo(AppDatabase().path()).absoluteFilePath() &&
+        !DatabaseFileGone(AppDatabase())) {
         return true;
     }
     if (!OpenAndUpgradeDatabase(path, OpenMode::Open)) {

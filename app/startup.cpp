@@ -4,55 +4,56 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include "app/analysis_chooser.h"
+#include "app/file_dialogs.h"
 #include "app/file_gone_offer.h"
+#include "app/frm_input.h"
 #include "app/frm_login.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
+#include "app/package_command_host.h"
+#include "app/plan_menu_choosers.h"
+#include "app/printforms_install.h"
+#include "app/program_password.h"
 #include "app/record_save_choosers.h"
+#include "app/reference_printouts_install.h"
+#include "app/report_dialogs.h"
 #include "app/requirement_print_forms_slots.h"
 #include "app/requirement_print_slots.h"
-#include "app/report_dialogs.h"
 #include "app/requirement_slots.h"
-#include "app/printforms_install.h"
-#include "app/reference_printouts_install.h"
 #include "app/shipped_packages_fill.h"
-#include "app/package_command_host.h"
-#include "app/program_password.h"
-#include "common/program_values.h"
+#include "cards/frm_sprav2.h"
+#include "cards/product_card.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
+#include "common/program_values.h"
+#include "db/clean_close.h"
 #include "db/new_database.h"
 #include "db/open_database.h"
 #include "db/schema_messages.h"
-#include "db/unfinished_copies.h"
 #include "db/startup_repair.h"
+#include "db/unfinished_copies.h"
+#include "orders/frm_order_commands.h"
 #include "packages/reference_archive.h"
+#include "planmenu/frm_day_menu.h"
+#include "planmenu/register_plan_menu_window.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
-#include "services/frm_tpmail.h"
-#include "services/service_commands.h"
-#include "orders/frm_order_commands.h"
 #include "platform/shell/durable_file.h"
 #include "platform/shell/open_document.h"
 #include "recordcard/record_card.h"
-#include "reference/detail_lists.h"
-#include "reference/register_reference_window.h"
-#include "requirement/frm_hpos.h"
-#include "app/frm_input.h"
-#include "reference/record_commands.h"
-#include "app/file_dialogs.h"
 #include "refedit/frm_import.h"
 #include "refedit/register_reference_editing.h"
+#include "reference/detail_lists.h"
+#include "reference/record_commands.h"
 #include "reference/record_seams.h"
-#include "app/plan_menu_choosers.h"
-#include "app/analysis_chooser.h"
-#include "planmenu/frm_day_menu.h"
-#include "planmenu/register_plan_menu_window.h"
+#include "reference/register_reference_window.h"
+#include "requirement/frm_hpos.h"
+#include "services/frm_tpmail.h"
+#include "services/service_commands.h"
 #include "store/store_document_editor.h"
-#include "cards/product_card.h"
-#include "cards/frm_sprav2.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ void RemoveLeftoversOfEarlierRuns(const QDateTime& started) {
     shell::RemoveLeftovers(QFileInfo(DatabasePath).absolutePath(), started);
     shell::RemoveLeftovers(settings::ProgramPath(QStringLiteral("Архив")), started);
     RemoveLeftoversOfUnfinishedCopies(started);
+    RemoveSuperJournalsOfUnfinishedCopies(DatabasePath, started);
 }
 
 }  // namespace
@@ -143,6 +145,7 @@ StartupOutcome Main(NewDatabaseFrontEnd& newDatabaseWindows) {
     });
     FirstPhaseStep([] { InstallMainWindowPort(); });
     FirstPhaseStep([] { InstallFileGoneOffer(); });
+    FirstPhaseStep([] { RecordCleanCloses(); });
     FirstPhaseStep([] {
         shell::SetOpenFailureHandler(
             [](const QString& message) { ui::MsgBox(message, ui::Icon::Warning); });

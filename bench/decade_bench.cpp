@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -27,10 +29,12 @@
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"
 #include "common/shared_state.h"
+#include "db/clean_close.h"
 #include "db/open_database.h"
 #include "db/startup_repair.h"
 #include "platform/jet/database.h"
 #include "platform/locale/numeric_locale.h"
+#include "platform/settings/settings.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_load.h"
 #include "requirement/working_copy.h"
@@ -617,12 +621,36 @@ void BM_Startup_UpgradePass(benchmark::State& state) {
     state.counters["first_pass_ms"] = File().firstPassMs;
 }
 
+// Drops what the system holds of the file in memory, as after a restart of the computer.
+void DropFromPageCache(const QString& path) {
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fdatasync(descriptor);
+        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(descriptor);
+    }
+}
+
 // Start-up to the main window, the splash aside: the verify and upgrade pass, the working
 // database opened, the start-up repair and what the main window's load reads from the file.
+// Arguments: the file cold (dropped from the page cache first, as each morning) or warm; the
+// last run ended with a clean close, or not (a crash, a file copied in: the damage check reads
+// the whole file).
 void BM_Startup_ToMainWindow(benchmark::State& state) {
     File();
+    RecordCleanCloses();
+    const bool cold = state.range(0) != 0;
+    const bool cleanClose = state.range(1) != 0;
     for (auto _ : state) {
+        state.PauseTiming();
         CloseAppDatabase();
+        if (!cleanClose) {
+            settings::DeleteSetting(settings::kUserSection, QStringLiteral("CleanClose"));
+        }
+        if (cold) {
+            DropFromPageCache(File().path);
+        }
+        state.ResumeTiming();
         if (!OpenAndUpgradeDatabase(File().path, OpenMode::Open)) {
             state.SkipWithError("the upgrade pass failed");
             return;
@@ -685,7 +713,10 @@ void BM_LoadRequirement_HandWrittenSqlite(benchmark::State& state) {
 
 // The first pass on the copy is the one that may still write; the figures are those after it.
 BENCHMARK(BM_Startup_UpgradePass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Startup_ToMainWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_ToMainWindow)
+    ->ArgNames({"cold", "clean_close"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Journal_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Journal_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayExpansion_Program)->Unit(benchmark::kMillisecond);

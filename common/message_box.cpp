@@ -1,6 +1,7 @@
 #include "common/message_box.h"
 
 #include <QtGlobal>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -37,11 +38,45 @@ MessagePresenter*& Current() {
     return current;
 }
 
+struct WaitingQuestion {
+    QString text;
+    std::function<void(Answer)> answered;
+};
+
+std::optional<WaitingQuestion>& Waiting() {
+    static std::optional<WaitingQuestion> waiting;
+    return waiting;
+}
+
 }  // namespace
 
 Answer MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& title,
               DefaultButton defaultButton) {
-    return CurrentPresenter().Show(Message{text, icon, buttons, title, defaultButton});
+    return Show(Message{text, icon, buttons, title, defaultButton, {}});
+}
+
+Answer Show(const Message& message) {
+    const bool error = message.icon == Icon::Critical || message.icon == Icon::Warning;
+    if (!Waiting() || !error || message.buttons != Buttons::Ok) {
+        return CurrentPresenter().Show(message);
+    }
+    WaitingQuestion question = std::move(*Waiting());
+    Waiting().reset();
+    Message joined = message;
+    joined.text += QStringLiteral("\n\n") + question.text;
+    joined.buttons = Buttons::YesNo;
+    question.answered(CurrentPresenter().Show(joined));
+    return Answer::Ok;
+}
+
+void AskWithNextError(const QString& question, std::function<void(Answer)> answered) {
+    Waiting() = WaitingQuestion{question, std::move(answered)};
+}
+
+bool WithdrawQuestion() {
+    const bool waiting = Waiting().has_value();
+    Waiting().reset();
+    return waiting;
 }
 
 QString Quoted(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // Every question and message of the program goes through one small interface: windows show
@@ -20,6 +21,8 @@ struct Message {
     Buttons buttons = Buttons::Ok;
     QString title;  // empty: the application title
     DefaultButton defaultButton = DefaultButton::First;
+    // Shown only on request, behind a button of the box: what support needs, not the user.
+    QString details;
 };
 
 // A question answered with a line of text.
@@ -40,6 +43,18 @@ public:
 // Shows a message through the current presenter and returns the user's answer.
 Answer MsgBox(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
               const QString& title = {}, DefaultButton defaultButton = DefaultButton::First);
+
+// The same for a message that needs more than the fields above.
+Answer Show(const Message& message);
+
+// A question that the next error message (a box with only the OK button and the Critical or
+// Warning icon) asks below its own text, with the buttons Yes and No, so that the user gets the
+// failure and the way out in one box; `answered` is called with the answer once that box is
+// closed, and the message's caller gets Ok as usual. A later question replaces one still
+// waiting.
+void AskWithNextError(const QString& question, std::function<void(Answer)> answered);
+// Takes back the question still waiting for an error message; false when there is none.
+bool WithdrawQuestion();
 
 // A name or value as messages show it: between double quotes.
 QString Quoted(const QString& text);

@@ -93,6 +93,7 @@ public:
         const auto order = ButtonOrder(message.buttons);
         const auto index = static_cast<std::size_t>(message.defaultButton);
         box.setDefaultButton(order[std::min(index, order.size() - 1)]);
+        box.setDetailedText(message.details);
         return FromQtButton(box.exec());
     }
 

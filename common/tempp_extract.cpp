@@ -25,7 +25,7 @@ bool PrepareTempp(const QString& tempp) {
     return true;
 }
 
-QString FailureMessage(archives::ExtractStatus status) {
+QString FailureMessage(archives::ExtractStatus status, const QString& archivePath) {
     switch (status) {
         case archives::ExtractStatus::Ok:
             break;
@@ -39,7 +39,11 @@ QString FailureMessage(archives::ExtractStatus status) {
                 "Архив распаковывается в слишком большой объем данных или содержит слишком много "
                 "файлов и не принят. Операция прервана!");
         case archives::ExtractStatus::Unreadable:
-            return QStringLiteral("При создании ZIP-архива произошла критическая ошибка!");
+            return QStringLiteral(
+                       "Архив %1 поврежден или не является архивом, и справочные "
+                       "пакеты из него не прочитаны. Замените его исправной копией "
+                       "из установочного пакета программы.")
+                .arg(QDir::toNativeSeparators(archivePath));
         case archives::ExtractStatus::OutOfMemory:
             return QStringLiteral(
                 "Недостаточно памяти для создания ZIP-архива. Операция прервана!");
@@ -53,14 +57,15 @@ QString TemppFolder() {
     return settings::ProgramPath(QStringLiteral("Tempp"));
 }
 
-void ExtractToTempp(const QString& archivePath) {
+bool ExtractToTempp(const QString& archivePath) {
     const QString tempp = TemppFolder();
     if (!PrepareTempp(tempp) || !QFile::exists(archivePath)) {
-        return;
+        return true;
     }
     const archives::ExtractResult result = archives::ExtractFlat(archivePath, tempp);
-    const QString message = FailureMessage(result.status);
+    const QString message = FailureMessage(result.status, archivePath);
     if (!message.isEmpty()) {
         ui::MsgBox(message, ui::Icon::Critical);
     }
+    return result.status != archives::ExtractStatus::Unreadable;
 }

@@ -135,8 +135,8 @@ bool ConvertFieldTypes(jet::Database& database) {
                     database.tableDefs().AppendField(table, item);
                     continue;
                 }
-            } catch (const std::exception&) {
-                ShowTableUpdateFailed(table);
+            } catch (const std::exception& error) {
+                ShowTableUpdateFailed(table, error);
                 return false;
             }
         }

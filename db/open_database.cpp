@@ -4,9 +4,11 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "common/action_log.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
+#include "db/clean_close.h"
 #include "db/energy_distribution.h"
 #include "db/field_conversions.h"
 #include "db/reading_indexes.h"
@@ -158,25 +160,51 @@ void ShowOpenFailure(const QString& path, const std::exception& error) {
     }
 }
 
-// Says that the file is damaged and that nothing is written to it, and offers the folder of the
-// archive copies to restore from; the check's findings follow for support.
+// The lines of the check kept for support in the box's details; the log gets them all.
+constexpr int kDetailLines = 5;
+
+}  // namespace
+
 void ShowDamagedFile(const QString& path, const QStringList& findings) {
+    LogAction(QStringLiteral("Файл базы данных %1 поврежден. Результат проверки: %2")
+                  .arg(path, findings.join(QStringLiteral("; "))));
     const QString archive = settings::ProgramPath(QStringLiteral("Архив"));
-    const ui::Answer answer = ui::MsgBox(
-        QStringLiteral("Файл базы данных %1 поврежден. Программа не записывает в поврежденный "
-                       "файл, чтобы уцелевшие данные остались как есть.\n\nВосстановите базу "
-                       "данных из архивной копии: копии хранятся в папке %2. Распакуйте "
-                       "последнюю копию и поставьте ее на место этого файла, а поврежденный "
-                       "файл сохраните отдельно для технической поддержки.\n\nОткрыть папку с "
-                       "архивными копиями?\n\nРезультат проверки файла: %3")
-            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(archive),
-                 findings.mid(0, 3).join(QStringLiteral("; "))),
-        ui::Icon::Critical, ui::Buttons::YesNo);
-    if (answer == ui::Answer::Yes) {
-        QDir().mkpath(archive);
+    const bool copies = !QDir(archive).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty();
+    ui::Message message;
+    message.icon = ui::Icon::Critical;
+    message.text = QStringLiteral(
+                       "Файл базы данных %1 поврежден. Программа не записывает в "
+                       "поврежденный файл, чтобы уцелевшие данные остались как есть.")
+                       .arg(QDir::toNativeSeparators(path));
+    if (copies) {
+        message.text += QStringLiteral(
+                            "\n\nВосстановите базу данных из архивной копии: копии хранятся в "
+                            "папке %1. Распакуйте последнюю копию и поставьте ее на место этого "
+                            "файла, а поврежденный файл сохраните отдельно для технической "
+                            "поддержки.\n\nОткрыть папку с архивными копиями?")
+                            .arg(QDir::toNativeSeparators(archive));
+        message.buttons = ui::Buttons::YesNo;
+    } else {
+        message.text += QStringLiteral(
+                            "\n\nВ папке архивных копий %1 нет ни одной копии. Если копия базы "
+                            "данных есть в другом месте (например, на съемном диске), поставьте "
+                            "ее на место этого файла, а поврежденный файл сохраните отдельно для "
+                            "технической поддержки. Если копии нет, обратитесь в техническую "
+                            "поддержку.")
+                            .arg(QDir::toNativeSeparators(archive));
+    }
+    QStringList details = findings.mid(0, kDetailLines);
+    if (findings.size() > kDetailLines) {
+        details << QStringLiteral("… и еще %1 (все — в журнале действий программы)")
+                       .arg(findings.size() - kDetailLines);
+    }
+    message.details = details.join(QLatin1Char('\n'));
+    if (ui::Show(message) == ui::Answer::Yes) {
         shell::OpenDocument(archive);
     }
 }
+
+namespace {
 
 // Open mode on a file already open: the version check, the passes and the stored version.
 bool UpgradeOpenFile(jet::Database& database) {
@@ -236,6 +264,8 @@ bool OpenAndUpgradeFile(const QString& path) {
                    ui::Icon::Critical);
         return false;
     }
+    // Asked before the open, which rolls back what a crash left half-written.
+    const bool unchanged = UnchangedSinceCleanClose(path);
     std::unique_ptr<jet::Database> database;
     try {
         database = jet::Database::Open(path);
@@ -244,8 +274,10 @@ bool OpenAndUpgradeFile(const QString& path) {
         return false;
     }
     // Before anything writes: the upgrade pass would write into damaged pages, and the damage
-    // would show later, in whichever window reads them, and go into every archive copy.
-    if (const QStringList findings = jet::DamageFindings(*database, jet::FileCheck::Quick);
+    // would show later, in whichever window reads them, and go into every archive copy. A file
+    // as the program left it at a clean close is not read through again.
+    if (const QStringList findings =
+            unchanged ? QStringList() : jet::DamageFindings(*database, jet::FileCheck::Quick);
         !findings.isEmpty()) {
         ShowDamagedFile(path, findings);
         return false;
@@ -258,8 +290,8 @@ bool OpenAndUpgradeFile(const QString& path) {
 bool OpenAndUpgradeDatabase(const QString& path, OpenMode mode) {
     try {
         return mode == OpenMode::Create ? CreateDatabaseFile(path) : OpenAndUpgradeFile(path);
-    } catch (const std::exception&) {
-        ShowUnexpectedCheckError();
+    } catch (const std::exception& error) {
+        ShowUnexpectedCheckError(error);
         return false;
     }
 }
@@ -267,8 +299,8 @@ bool OpenAndUpgradeDatabase(const QString& path, OpenMode mode) {
 bool BuildNewDatabaseFile(jet::Database& database) {
     try {
         return FillNewFile(database) && UpgradeOpenFile(database);
-    } catch (const std::exception&) {
-        ShowUnexpectedCheckError();
+    } catch (const std::exception& error) {
+        ShowUnexpectedCheckError(error);
         return false;
     }
 }

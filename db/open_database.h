@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace jet {
 class Database;
@@ -22,3 +23,9 @@ bool OpenAndUpgradeDatabase(const QString& path, OpenMode mode);
 // mode, then everything open mode adds. Failures are told as above. New files no longer take
 // this road at run time: it makes their layout at build time (db/new_database_layout.h).
 bool BuildNewDatabaseFile(jet::Database& database);
+
+// Tells that the database file at `path` is damaged, that the program writes nothing to it, and
+// how to restore it: from the archive folder, offered to be opened, or, when that folder holds
+// no copy, from a copy kept elsewhere. The check's `findings` go to the action log, and the
+// first few to the box's details.
+void ShowDamagedFile(const QString& path, const QStringList& findings);

@@ -10,7 +10,27 @@ QString ErrorNumberAndDescription(const std::exception& error) {
     return QStringLiteral("0 ") + QString::fromLocal8Bit(error.what());
 }
 
-void ShowUnexpectedCheckError() {
+namespace {
+
+// A failure of the file or the disk under it, told as such instead of a table's structure;
+// false for any other failure.
+bool ShowStorageFailure(const std::exception& error) {
+    const auto* jetError = dynamic_cast<const jet::Error*>(&error);
+    if (jetError == nullptr || jetError->cause() != jet::Error::Cause::Storage) {
+        return false;
+    }
+    ui::MsgBox(
+        QStringLiteral("Базу данных не удалось подготовить к работе. ") + jetError->description(),
+        ui::Icon::Critical);
+    return true;
+}
+
+}  // namespace
+
+void ShowUnexpectedCheckError(const std::exception& error) {
+    if (ShowStorageFailure(error)) {
+        return;
+    }
     ui::MsgBox(QStringLiteral("Возникли непредвиденные ошибки при проверке файла базы данных на "
                               "соответствие формату. Продолжение работы с этим файлом невозможно."),
                ui::Icon::Critical);
@@ -29,14 +49,20 @@ void ShowMissingTable(const QString& table) {
                ui::Icon::Critical);
 }
 
-void ShowTableCreationFailed(const QString& table) {
+void ShowTableCreationFailed(const QString& table, const std::exception& error) {
+    if (ShowStorageFailure(error)) {
+        return;
+    }
     ui::MsgBox(QStringLiteral("Не удалось создать таблицу %1. Продолжение работы с базой данных "
                               "невозможно!")
                    .arg(table),
                ui::Icon::Critical);
 }
 
-void ShowTableUpdateFailed(const QString& table) {
+void ShowTableUpdateFailed(const QString& table, const std::exception& error) {
+    if (ShowStorageFailure(error)) {
+        return;
+    }
     ui::MsgBox(QStringLiteral("Не удалось обновить структуру таблицы %1. Продолжение работы с "
                               "базой данных невозможно!")
                    .arg(table),

@@ -139,8 +139,8 @@ bool VerifyBaseTable(jet::Database& database, const TableDefinition& definition)
                 return false;
             }
         }
-    } catch (const std::exception&) {
-        ShowUnexpectedCheckError();
+    } catch (const std::exception& error) {
+        ShowUnexpectedCheckError(error);
         return false;
     }
     return true;
@@ -183,15 +183,15 @@ bool CreateFurtherTable(jet::Database& database, const TableDefinition& definiti
                 database.Execute(createIndex);
             }
         }
-    } catch (const std::exception&) {
-        ShowTableCreationFailed(definition.DefTableName);
+    } catch (const std::exception& error) {
+        ShowTableCreationFailed(definition.DefTableName, error);
         return false;
     }
     WriteSeedRows(database, definition);
     try {
         transaction.Commit();
-    } catch (const std::exception&) {
-        ShowTableCreationFailed(definition.DefTableName);
+    } catch (const std::exception& error) {
+        ShowTableCreationFailed(definition.DefTableName, error);
         return false;
     }
     return true;

@@ -192,8 +192,8 @@ bool UpgradeSchemaFields(jet::Database& database) {
             jet::Transaction transaction(database);
             upgrade.Run();
             transaction.Commit();
-        } catch (const std::exception&) {
-            ShowTableUpdateFailed(upgrade.table());
+        } catch (const std::exception& error) {
+            ShowTableUpdateFailed(upgrade.table(), error);
             return false;
         }
     }

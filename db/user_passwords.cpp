@@ -52,8 +52,8 @@ bool HashUserPasswords(jet::Database& database) {
         }
         HashClearPasswords(database);
         transaction.Commit();
-    } catch (const std::exception&) {
-        ShowTableUpdateFailed(kUsers);
+    } catch (const std::exception& error) {
+        ShowTableUpdateFailed(kUsers, error);
         return false;
     }
     return true;

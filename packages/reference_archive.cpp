@@ -49,11 +49,11 @@ const QStringList& MainCollectionNames() {
 
 QString ReadCollectionName(const QString& archivePath, bool second, bool checkIdealMenu,
                            bool* unreadable) {
-    ExtractToTempp(archivePath);
+    const bool extracted = ExtractToTempp(archivePath);
     pugi::xml_document document;
     if (!LoadCollection(document, false)) {
         if (unreadable != nullptr) {
-            *unreadable = !FindXmlPackage(QStringLiteral("Сборник")).isEmpty();
+            *unreadable = !extracted || !FindXmlPackage(QStringLiteral("Сборник")).isEmpty();
         }
         return {};
     }
@@ -152,7 +152,10 @@ bool HasCollectionPlans(const QString& archivePath) {
                              : archivePath);
         return false;
     }
-    ExtractToTempp(archivePath);
+    // A damaged archive was told by the extraction.
+    if (!ExtractToTempp(archivePath)) {
+        return false;
+    }
     pugi::xml_document document;
     return LoadCollection(document, true) &&
            packages::PackageHasPlans(packages::PackageRoot(document));
@@ -161,15 +164,16 @@ bool HasCollectionPlans(const QString& archivePath) {
 bool ImportXmlReferencePackages(const QString& archivePath, const QString& editionCaption,
                                 bool keepPackageValues, int stayRegime, bool fillPlans,
                                 const packages::ProgressListener& progress) {
-    if (archivePath.isEmpty() || !QFileInfo::exists(archivePath)) {
+    const bool missing = archivePath.isEmpty() || !QFileInfo::exists(archivePath);
+    // A damaged archive is told by the extraction.
+    if (missing || !ExtractToTempp(archivePath)) {
         CurrentMainWindowPort().SetStatusText(
             QStringLiteral("Не заполнены справочники технологических карт."));
-        if (!archivePath.isEmpty()) {
+        if (missing && !archivePath.isEmpty()) {
             WarnFileNotFound(archivePath);
         }
         return true;
     }
-    ExtractToTempp(archivePath);
     jet::Database& database = AppDatabase();
     const QString products = FindXmlPackage(QStringLiteral("Продукты"));
     if (!products.isEmpty() && !packages::ImportProductsPackage(database, products, progress)) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,23 @@ int RefuseCommitToMovedFile(void* handle) {
     return moved;
 }
 
+// Whether the connection writes nothing: a damaged file's is set so.
+bool QueryOnly(sqlite3* connection) {
+    sqlite3_stmt* statement = nullptr;
+    bool set = true;
+    if (sqlite3_prepare_v2(connection, "PRAGMA query_only", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        set = sqlite3_column_int(statement, 0) != 0;
+    }
+    sqlite3_finalize(statement);
+    return set;
+}
+
+std::function<void(const QString&)>& CleanCloseHandler() {
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
 }  // namespace
 
 Connection::Connection(sqlite3* connection, const QString& path)
@@ -58,11 +76,16 @@ Connection::~Connection() {
     releases_.clear();
     // The statistics the session's queries found stale are refreshed for the next one. A file
     // that cannot be written keeps the statistics it has: nothing depends on them but speed.
-    if (sqlite3_get_autocommit(connection_) != 0 && !sqlite3_db_readonly(connection_, "main")) {
+    const bool writable = sqlite3_get_autocommit(connection_) != 0 &&
+                          sqlite3_db_readonly(connection_, "main") == 0 &&
+                          !QueryOnly(connection_) && RefuseCommitToMovedFile(connection_) == 0;
+    if (writable) {
         sqlite3_exec(connection_, kAnalysisLimit, nullptr, nullptr, nullptr);
         sqlite3_exec(connection_, "PRAGMA optimize", nullptr, nullptr, nullptr);
     }
-    sqlite3_close_v2(connection_);
+    if (sqlite3_close_v2(connection_) == SQLITE_OK && writable && CleanCloseHandler()) {
+        CleanCloseHandler()(path_);
+    }
 }
 
 void Connection::OpenSavepoint(int depth) {
@@ -488,3 +511,11 @@ SchemaVersions Connection::schemaVersions() {
 }
 
 }  // namespace jet::detail
+
+namespace jet {
+
+void SetCleanCloseHandler(std::function<void(const QString& path)> handler) {
+    detail::CleanCloseHandler() = std::move(handler);
+}
+
+}  // namespace jet

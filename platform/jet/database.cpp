@@ -290,6 +290,14 @@ void Database::Rollback() {
     if (connection.transactionDepth == 0) {
         throw detail::MakeError(kTransactionState);
     }
+    if (sqlite3_get_autocommit(connection.handle()) != 0) {
+        // The engine rolled the whole transaction back itself at the failure being handled (a
+        // full disk, a failing one): no savepoint is left to roll back to, and the failure that
+        // did it is the one to tell.
+        --connection.transactionDepth;
+        connection.SchemaChanged();
+        return;
+    }
     detail::ExecuteSql(
         connection.handle(),
         QStringLiteral("ROLLBACK TO trans%1; RELEASE trans%1").arg(connection.transactionDepth));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -95,6 +96,11 @@ private:
     explicit Database(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
+
+// Told the path of a database file each time a connection to it closes cleanly: every change
+// committed, the file sound as far as the connection knows (no check found it damaged) and
+// still in place. What the file holds then is what the program left in it.
+void SetCleanCloseHandler(std::function<void(const QString& path)> handler);
 
 // Scoped transaction: rolls back on destruction unless committed.
 class Transaction {

@@ -40,14 +40,21 @@ enum ErrorNumber : int {
 // A failure of the database layer, carrying a number and a Russian description.
 class Error : public std::runtime_error {
 public:
-    Error(int number, const QString& description);
+    // Where the failure lies: in what the program asked for, or in the file or the disk under
+    // it (full, failing, read-only, held by another program, damaged, gone), whose
+    // description then says what the user can do.
+    enum class Cause { Request, Storage };
+
+    Error(int number, const QString& description, Cause cause = Cause::Request);
 
     int number() const { return number_; }
     const QString& description() const { return description_; }
+    Cause cause() const { return cause_; }
 
 private:
     int number_;
     QString description_;
+    Cause cause_;
 };
 
 }  // namespace jet

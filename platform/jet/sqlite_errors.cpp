@@ -52,6 +52,11 @@ QString EngineFailureText(int extended) {
             return QStringLiteral(
                 "Не удалось открыть файл базы данных или его временный файл. Проверьте, что "
                 "папка файла существует и доступна для записи.");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral(
+                "Файл базы данных занят другой программой или другой копией этой программы. "
+                "Закройте ее и повторите действие.");
         case SQLITE_NOMEM:
             return QStringLiteral(
                 "Недостаточно памяти. Закройте другие программы и повторите действие.");
@@ -138,7 +143,9 @@ Error ErrorFromSqlite(sqlite3* connection, int resultCode) {
         FileGoneHandler()(QString::fromUtf8(sqlite3_db_filename(connection, "main")));
     }
     if (const QString text = EngineFailureText(code); !text.isEmpty()) {
-        return Error(kEngineError, text);
+        return Error(
+            kEngineError, text,
+            (code & 0xff) == SQLITE_TOOBIG ? Error::Cause::Request : Error::Cause::Storage);
     }
     return MakeError(kEngineError, message);
 }

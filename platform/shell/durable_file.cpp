@@ -44,13 +44,17 @@ QString TemporaryPathBeside(const QString& finalPath) {
     }
 }
 
-void RemoveLeftovers(const QString& folder, const QDateTime& before) {
+bool IsLeftoverName(const QString& fileName) {
     static const QRegularExpression kLeftover(
         QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.partial(-journal)?$"));
+    return kLeftover.match(fileName).hasMatch();
+}
+
+void RemoveLeftovers(const QString& folder, const QDateTime& before) {
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& file : files) {
-        if (kLeftover.match(file.fileName()).hasMatch() && file.lastModified() < before) {
+        if (IsLeftoverName(file.fileName()) && file.lastModified() < before) {
             QFile::remove(file.filePath());
         }
     }

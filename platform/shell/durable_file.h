@@ -12,6 +12,10 @@ namespace shell {
 // ".<file name>.<8 hex digits>.partial".
 QString TemporaryPathBeside(const QString& finalPath);
 
+// Whether `fileName` is a name TemporaryPathBeside makes, or that of the journal a database
+// keeps beside such a file.
+bool IsLeftoverName(const QString& fileName);
+
 // Removes from `folder` the files an interrupted write left under names TemporaryPathBeside
 // makes, with the journal a database kept beside such a file, when last changed before
 // `before` (the start of this run: a write under way is newer). Other files stay.

@@ -8,6 +8,7 @@
 #include "app/file_gone_offer.h"
 #include "app/frm_drive.h"
 #include "app/frm_main.h"
+#include "common/command_barrier.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "platform/archive/flat_extract.h"
@@ -212,6 +213,37 @@ TEST_F(DatabaseFileTest, AFullDiskIsToldAsAFullDisk) {
     }
 }
 
+// A restore from a file another copy of the program holds, and a compaction on a full disk,
+// say what happened and what to do; the working file stays as it was.
+TEST_F(DatabaseFileTest, ARestoreFromAHeldFileAndACompactionOnAFullDiskSayWhatToDo) {
+    ASSERT_TRUE(QDir().mkpath(scratchPath("work")));
+    const QString workingPath = MakeDatabase("work/nutk.mdb");
+    const QString heldPath = MakeDatabase("held.mdb");
+    FailingDisk disk;
+    std::unique_ptr<jet::Database> database = Open(workingPath);
+    database->Execute("INSERT INTO products (pname) VALUES (\"Свой\")");
+    const int rows = Rows(*database);
+    {
+        std::unique_ptr<jet::Database> held = Open(heldPath);
+        QString error;
+        EXPECT_FALSE(RestoreDatabaseFrom(database, heldPath, error));
+        EXPECT_EQ(error, QStringLiteral("Файл %1 открыт другой программой или другой копией этой "
+                                        "программы. Закройте ее и повторите восстановление.")
+                             .arg(heldPath));
+    }
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(Rows(*database), rows);
+
+    disk.FailWrites(disk.writes() + 1, INT_MAX, FailingDisk::Failure::DiskFull);
+    QString error;
+    EXPECT_FALSE(CompactDatabase(*database, error));
+    EXPECT_EQ(error,
+              "На диске нет места для записи. Освободите место на диске и повторите действие.");
+    disk.FailWrites(INT_MAX);
+    EXPECT_EQ(Rows(*database), rows);
+    EXPECT_TRUE(IntegrityProblems(*database).isEmpty());
+}
+
 TEST_F(DatabaseFileTest, MoveToANewDatabaseTakesTheReferenceBooksNotTheDocuments) {
     const QString sourcePath = MakeDatabase();
     const QString target = MakeDatabase("nutk1.mdb");
@@ -300,6 +332,62 @@ TEST_F(DatabaseFileCommandsTest, AWorkingFileMovedWhileOpenOffersACopyOnce) {
     const QString copy = scratchPath("спасенная.mdb");
     ASSERT_TRUE(CopyDatabaseTo(AppDatabase(), copy, error)) << error.toStdString();
     EXPECT_EQ(Rows(*Open(copy)), products);
+    jet::SetFileGoneHandler({});
+}
+
+// The rescue road: a save that fails on the moved file tells its failure and offers the copy
+// in one box; with Yes the copy is saved where the user chooses, the program works on with it
+// and says that the change that failed is not in it. The name of the vanished file is free
+// for its copy.
+TEST_F(DatabaseFileCommandsTest, AfterTheRescueTheProgramWorksOnTheCopy) {
+    QString chosen;
+    InstallFileGoneOffer([&](const QString&) { return chosen; });
+    const QString rescued = scratchPath("спасенная.mdb");
+    struct Case {
+        const char* what;
+        QString copy;
+    };
+    // The second case loses the copy the first made and saves it again under its own name.
+    const std::vector<Case> cases = {{"under a new name", rescued},
+                                     {"under the vanished file's own name", rescued}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString gone = AppDatabase().path();
+        const int products = Rows(AppDatabase());
+        ASSERT_TRUE(QFile::rename(gone, scratchPath("перемещен.mdb")));
+        QFile::remove(scratchPath("перемещен.mdb"));
+        chosen = c.copy;
+        presenter().QueueAnswer(ui::Answer::Yes);
+        const std::size_t before = presenter().messages().size();
+        EXPECT_FALSE(RunGuarded(QStringLiteral("Сохранить"),
+                                [] { AppDatabase().Execute("DELETE FROM products"); }));
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        const std::vector<ui::Message> shown(presenter().messages().begin() + qsizetype(before),
+                                             presenter().messages().end());
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_TRUE(shown[0].text.startsWith(
+            "Команда «Сохранить» не выполнена: ошибка 3146 — Файл базы данных удален или "
+            "перемещен"))
+            << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[0].text.endsWith(
+            "\n\nСохранить копию базы данных сейчас и продолжить работу с ней?"));
+        EXPECT_EQ(shown[0].buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(shown[1].text,
+                  QStringLiteral("База данных сохранена в файл %1, и программа работает с ним. "
+                                 "Изменение, которое не удалось записать, в копию не вошло: "
+                                 "внесите его снова.")
+                      .arg(QDir::toNativeSeparators(c.copy)));
+
+        ASSERT_TRUE(HasAppDatabase());
+        EXPECT_EQ(AppDatabase().path(), c.copy);
+        EXPECT_EQ(DatabasePath, c.copy);
+        EXPECT_EQ(settings::ReadSettingText(settings::kUserSection, "DB"), c.copy);
+        EXPECT_EQ(Rows(AppDatabase()), products);
+        AppDatabase().Execute("INSERT INTO products (pname) VALUES (\"После спасения\")");
+        EXPECT_EQ(Rows(AppDatabase()), products + 1);
+    }
     jet::SetFileGoneHandler({});
 }
 

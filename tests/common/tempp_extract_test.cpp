@@ -68,15 +68,18 @@ TEST_F(TemppExtractTest, ReportsRefusedEntriesAndDamagedArchives) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(500, 'x'));
     }
-    ExtractToTempp(damaged);
-    ExtractToTempp(scratchPath("missing.zip"));
+    EXPECT_FALSE(ExtractToTempp(damaged));
+    EXPECT_TRUE(ExtractToTempp(scratchPath("missing.zip")));
 
     ASSERT_EQ(presenter_.messages().size(), 2u);
     EXPECT_EQ(presenter_.messages()[0].icon, ui::Icon::Critical);
     EXPECT_TRUE(presenter_.messages()[0].text.startsWith(
         QStringLiteral("При создании ZIP-архива произошла некритическая ошибка.")));
     EXPECT_EQ(presenter_.messages()[1].text,
-              QStringLiteral("При создании ZIP-архива произошла критическая ошибка!"));
+              QStringLiteral("Архив %1 поврежден или не является архивом, и справочные пакеты "
+                             "из него не прочитаны. Замените его исправной копией из "
+                             "установочного пакета программы.")
+                  .arg(QDir::toNativeSeparators(damaged)));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "platform/settings/program_folder.h"
 #include "platform/shell/open_document.h"
 #include "tests/db/database_fixture.h"
+#include "tests/db/failing_disk.h"
 
 namespace {
 
@@ -77,6 +79,12 @@ TEST_F(DamagedFileTest, ADamagedFileIsToldAndNothingIsWrittenToIt) {
         {"an index page garbled", index.value(0), 0, QByteArray(pageSize, '\x5a')},
         {"the INF root page garbled", QStringLiteral("INF"), 0, QByteArray(pageSize, '\x5a')},
     };
+    // The folder of the archive copies holds one.
+    const QString archive = settings::ProgramPath(QStringLiteral("Архив"));
+    ASSERT_TRUE(QDir().mkpath(archive));
+    QFile copy(archive + QStringLiteral("/base 2026-12-14 17-00-00.zip"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.close();
     QStringList opened;
     shell::SetOpenWatcher([&](const QString& path) {
         opened << path;
@@ -93,20 +101,65 @@ TEST_F(DamagedFileTest, ADamagedFileIsToldAndNothingIsWrittenToIt) {
         Overwrite(path, page, c.offset, c.bytes);
         const QByteArray damaged = Bytes(path);
 
-        const qsizetype before = messages().size();
+        const std::size_t before = presenter().messages().size();
         presenter().QueueAnswer(ui::Answer::Yes);
         EXPECT_FALSE(OpenAndUpgradeDatabase(path, OpenMode::Open));
-        const QStringList shown = messages().mid(before);
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Файл базы данных %1 поврежден.")
-                                            .arg(QDir::toNativeSeparators(path))))
-            << shown[0].toStdString();
+        ASSERT_EQ(presenter().messages().size(), before + 1);
+        const ui::Message& shown = presenter().messages().back();
+        EXPECT_TRUE(shown.text.startsWith(
+            QStringLiteral("Файл базы данных %1 поврежден.").arg(QDir::toNativeSeparators(path))))
+            << shown.text.toStdString();
+        // Russian only in the box, but for the paths; the engine's findings, a few lines,
+        // behind its details.
+        const QString words = QString(shown.text)
+                                  .remove(QDir::toNativeSeparators(path))
+                                  .remove(QDir::toNativeSeparators(archive));
+        EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))))
+            << shown.text.toStdString();
+        EXPECT_EQ(shown.buttons, ui::Buttons::YesNo);
+        EXPECT_FALSE(shown.details.isEmpty());
+        EXPECT_LE(shown.details.count(QLatin1Char('\n')), 5);
         EXPECT_TRUE(Bytes(path) == damaged);
         EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
     }
     // Each time the answer Yes opened the folder of the archive copies.
-    EXPECT_EQ(opened, QStringList(cases.size(), settings::ProgramPath(QStringLiteral("Архив"))));
+    EXPECT_EQ(opened, QStringList(cases.size(), archive));
     shell::SetOpenWatcher({});
+    // Every finding is in the action log.
+    QFile log(settings::ProgramPath(QStringLiteral("logger")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        QString::fromUtf8(log.readAll()).count(QStringLiteral(" поврежден. Результат проверки: ")),
+        qsizetype(cases.size()));
+}
+
+// With no copy in the archive folder the message says so and where else a copy may be, and
+// offers no empty folder to open.
+TEST_F(DamagedFileTest, WithoutArchiveCopiesTheMessageSaysSo) {
+    const QString path = MakeDatabase(QStringLiteral("base.mdb"));
+    Overwrite(path, RootPage(path, QStringLiteral("products")), 0, QByteArray(4096, '\x5a'));
+    EXPECT_FALSE(OpenAndUpgradeDatabase(path, OpenMode::Open));
+    ASSERT_EQ(presenter().messages().size(), 1u);
+    const ui::Message& shown = presenter().messages().back();
+    EXPECT_EQ(shown.buttons, ui::Buttons::Ok);
+    EXPECT_TRUE(shown.text.contains(
+        QStringLiteral("В папке архивных копий %1 нет ни одной копии.")
+            .arg(QDir::toNativeSeparators(settings::ProgramPath(QStringLiteral("Архив"))))))
+        << shown.text.toStdString();
+}
+
+// A disk that is full when a sound file opens is told as a full disk; no table is blamed, and
+// the file stays as it was.
+TEST_F(DamagedFileTest, AnOpenOnAFullDiskBlamesTheDiskNotATable) {
+    const QString path = MakeDatabase(QStringLiteral("base.mdb"));
+    const QByteArray sound = Bytes(path);
+    FailingDisk disk;
+    disk.FailWrites(disk.writes() + 1, INT_MAX, FailingDisk::Failure::DiskFull);
+    EXPECT_FALSE(OpenAndUpgradeDatabase(path, OpenMode::Open));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "Базу данных не удалось подготовить к работе. На диске нет места "
+                              "для записи. Освободите место на диске и повторите действие.")});
+    EXPECT_TRUE(Bytes(path) == sound);
 }
 
 }  // namespace

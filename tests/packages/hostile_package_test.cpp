@@ -278,3 +278,24 @@ TEST_F(HostilePackageTest, AnUnreadableCollectionIsToldByItsOwnError) {
         << messages().join('\n').toStdString();
     EXPECT_TRUE(messages().filter("Файл не был найден").isEmpty());
 }
+
+// A damaged collection archive is told, with what to do, by its name; not as a ZIP archive
+// being made, nor then as missing.
+TEST_F(HostilePackageTest, ADamagedCollectionArchiveIsToldByItsName) {
+    ASSERT_TRUE(QDir(programFolder()).mkpath("Примеры"));
+    const QString archive = programFolder() + "/Примеры/Сборник блюд.zip";
+    {
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(500, 'x'));
+    }
+    EXPECT_FALSE(ShippedCollectionHasPlans());
+    const QString told = QStringLiteral(
+                             "Архив %1 поврежден или не является архивом, и справочные "
+                             "пакеты из него не прочитаны. Замените его исправной "
+                             "копией из установочного пакета программы.")
+                             .arg(QDir::toNativeSeparators(archive));
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().filter(told).size(), messages().size())
+        << messages().join('\n').toStdString();
+}

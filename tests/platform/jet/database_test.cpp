@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <limits>
+#include <optional>
 
 #include "platform/jet/database.h"
 #include "platform/jet/querydefs.h"
@@ -202,6 +203,59 @@ TEST_F(DatabaseTest, TransactionsNestAndTheGuardRollsBack) {
     EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 0);
     EXPECT_EQ(ErrorNumberOf([&] { database->CommitTrans(); }), kTransactionState);
     EXPECT_EQ(ErrorNumberOf([&] { database->Rollback(); }), kTransactionState);
+}
+
+// A disk that fills up mid-transaction makes the engine roll the whole transaction back
+// itself: the rollbacks of each level that follow find nothing left to undo and keep quiet,
+// so the full disk stays the failure told, and the file takes work again once there is room.
+TEST_F(DatabaseTest, AFullDiskInANestedTransactionStaysTheFailureTold) {
+    auto database = create();
+    database->Execute("INSERT INTO products (pname) VALUES ('до')");
+    sqlite3_exec(database->handle(), "CREATE TABLE bulk (b BLOB)", nullptr, nullptr, nullptr);
+    sqlite3_exec(database->handle(), "PRAGMA max_page_count = 40", nullptr, nullptr, nullptr);
+    database->BeginTrans();
+    database->Execute("INSERT INTO products (pname) VALUES ('внешняя')");
+    database->BeginTrans();
+    std::optional<Error> failure;
+    try {
+        for (int row = 0; row < 1000; ++row) {
+            database->Execute("INSERT INTO bulk (b) VALUES (randomblob(3000))");
+        }
+    } catch (const Error& error) {
+        failure = error;
+    }
+    ASSERT_TRUE(failure.has_value());
+    ASSERT_NE(sqlite3_get_autocommit(database->handle()), 0) << "only the statement was undone";
+    EXPECT_EQ(failure->description(),
+              "На диске нет места для записи. Освободите место на диске и повторите действие.");
+    EXPECT_EQ(failure->cause(), Error::Cause::Storage);
+    EXPECT_NO_THROW(database->Rollback());
+    EXPECT_NO_THROW(database->Rollback());
+    EXPECT_FALSE(database->inTransaction());
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 1);
+
+    sqlite3_exec(database->handle(), "PRAGMA max_page_count = 100000", nullptr, nullptr, nullptr);
+    {
+        Transaction transaction(*database);
+        database->Execute("INSERT INTO products (pname) VALUES ('после')");
+        transaction.Commit();
+    }
+    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 2);
+}
+
+// A file another program holds is told as such, with what to do, not in the engine's words.
+TEST_F(DatabaseTest, AFileAnotherProgramHoldsIsToldInWords) {
+    auto database = create();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    const int result =
+        sqlite3_exec(other, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    EXPECT_EQ(result & 0xff, SQLITE_BUSY);
+    EXPECT_EQ(FailureText(other, result),
+              "Файл базы данных занят другой программой или другой копией этой программы. "
+              "Закройте ее и повторите действие.");
+    sqlite3_close(other);
 }
 
 TEST_F(DatabaseTest, SelectIntoMakesATableWithTheSourceTypes) {
