@@ -3,7 +3,10 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "common/figure_bounds.h"
 
 class QComboBox;
 class QKeyEvent;
@@ -22,10 +25,10 @@ namespace cards {
 inline constexpr int kTwipsPerPixel = 15;
 
 enum class FieldKind {
-    Text = 0,       // one-line text box
-    List = 1,       // editable combo box filled from a choice list
-    LongText = 4,   // text box of several lines; takes two rows
-    Heading = 10,   // a bold caption over the rows that follow, no control
+    Text = 0,      // one-line text box
+    List = 1,      // editable combo box filled from a choice list
+    LongText = 4,  // text box of several lines; takes two rows
+    Heading = 10,  // a bold caption over the rows that follow, no control
 };
 
 // Enter or Return with no Shift, Ctrl or Alt: the key that moves a card on to its next field.
@@ -34,12 +37,15 @@ bool IsPlainEnter(const QKeyEvent* key);
 struct FormField {
     QString caption;
     FieldKind kind = FieldKind::Text;
-    QString column;           // the column the field shows and saves; "" for a heading
-    int listKindOrLength = 0; // a list's kind for FillList, a text box's maximum length (0 none)
-    int checkLevel = 0;       // 0 none, 1 required, 2 required and unique
-    int format = 0;           // 0 text, 1 a number, 2 a number not below zero
-    bool locked = false;      // read-only control
-    int width = 2;            // control width in units of kFieldWidthUnit
+    QString column;            // the column the field shows and saves; "" for a heading
+    int listKindOrLength = 0;  // a list's kind for FillList, a text box's maximum length (0 none)
+    int checkLevel = 0;        // 0 none, 1 required, 2 required and unique
+    int format = 0;            // 0 text, 1 a number, 2 a number not below zero
+    bool locked = false;       // read-only control
+    int width = 2;             // control width in units of kFieldWidthUnit
+    // The kind of figure a number field holds, whose range the save keeps it in; none for a
+    // field of another kind.
+    std::optional<FigureKind> figure = std::nullopt;
 };
 
 // Label column and control width unit of the field rows, in twips.

@@ -4,7 +4,7 @@ namespace cards {
 
 std::vector<FormField> ProductFormFields(const QString& currency) {
     using K = FieldKind;
-    return {
+    std::vector<FormField> fields{
         {QStringLiteral("Группа продуктов"), K::List, QStringLiteral("id_product_group"), 2, 1, 0},
         {QStringLiteral("Наименование"), K::Text, QStringLiteral("pname"), 255, 2, 0},
         {QStringLiteral("Ед.изм."), K::List, QStringLiteral("id_ed_izmer"), 3, 1, 0},
@@ -17,6 +17,10 @@ std::vector<FormField> ProductFormFields(const QString& currency) {
          K::Text, QStringLiteral("plpris"), 0, 0, 2},
         {QStringLiteral("Процент НДС, %"), K::Text, QStringLiteral("P_NDS"), 0, 0, 2},
     };
+    fields[kProductInedibleShare].figure = FigureKind::Percent;
+    fields[kProductPlannedPrice].figure = FigureKind::Price;
+    fields[kProductVat].figure = FigureKind::Percent;
+    return fields;
 }
 
 }  // namespace cards

@@ -5,6 +5,7 @@
 
 #include "cards/card_row.h"
 #include "cards/field_form.h"
+#include "common/figure_bounds.h"
 #include "common/figure_text.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
@@ -20,10 +21,6 @@ namespace cards {
 namespace {
 
 const QString kProducts = QStringLiteral("products");
-
-QString NutrientText(const jet::Value& value) {
-    return value.isNull() ? QStringLiteral("0") : CardValueText(value);
-}
 
 bool IsWholeNumberType(int type) {
     return type == jet::dbByte || type == jet::dbInteger || type == jet::dbLong;
@@ -43,12 +40,14 @@ std::optional<jet::Value> ColumnValue(const QString& text, const jet::FieldDef& 
         return std::nullopt;
     }
     if (IsWholeNumberType(field.type)) {
-        const double low = field.type == jet::dbByte    ? 0
-                           : field.type == jet::dbInteger ? -32768
-                                                          : std::numeric_limits<std::int32_t>::min();
-        const double high = field.type == jet::dbByte    ? 255
-                            : field.type == jet::dbInteger ? 32767
-                                                           : std::numeric_limits<std::int32_t>::max();
+        const double low = field.type == jet::dbByte ? 0
+                           : field.type == jet::dbInteger
+                               ? -32768
+                               : std::numeric_limits<std::int32_t>::min();
+        const double high = field.type == jet::dbByte ? 255
+                            : field.type == jet::dbInteger
+                                ? 32767
+                                : std::numeric_limits<std::int32_t>::max();
         if (*number != std::floor(*number) || *number < low || *number > high) {
             return std::nullopt;
         }
@@ -82,10 +81,27 @@ jet::Value WrittenValue(const QString& text, const jet::FieldDef& field) {
     std::optional<jet::Value> value = ColumnValue(trimmed, field);
     if (!value) {
         throw jet::Error(jet::kTypeMismatch, QStringLiteral("Несоответствие типов данных: ") +
-                                                 ui::Quoted(trimmed) + QStringLiteral(" в поле ") +
-                                                 field.name);
+                                                 ui::Quoted(ui::Echoed(trimmed)) +
+                                                 QStringLiteral(" в поле ") + field.name);
     }
     return *value;
+}
+
+// The stored amount of a vitamin of a product (Null when unknown); none when the product has
+// no row for it.
+std::optional<jet::Value> StoredVitamin(jet::Database& database, std::int32_t productId,
+                                        std::int32_t vitaminId) {
+    if (productId == 0) {
+        return std::nullopt;
+    }
+    jet::Recordset amount = database.OpenRecordset(
+        QStringLiteral(
+            "SELECT quantity FROM vitamin_quantity WHERE id_product=? AND id_vitamin=?;"),
+        {jet::Value(productId), jet::Value(vitaminId)}, jet::RecordsetType::Snapshot);
+    if (amount.EOF_()) {
+        return std::nullopt;
+    }
+    return amount.value(QStringLiteral("quantity"));
 }
 
 bool NameTaken(jet::Database& database, const QString& name, std::int32_t productId, bool copy) {
@@ -127,20 +143,16 @@ std::optional<StoredProduct> ReadProduct(jet::Database& database, std::int32_t p
         const jet::Value value = rs.value(formField.column);
         product.texts.push_back(formField.kind == FieldKind::List ? QString()
                                                                   : CardValueText(value));
-        product.listIds.push_back(formField.kind == FieldKind::List && !value.isNull() ? value.toInt()
-                                                                                  : 0);
+        product.listIds.push_back(
+            formField.kind == FieldKind::List && !value.isNull() ? value.toInt() : 0);
     }
     for (const NutrientEntry& entry : nutrients) {
         if (entry.vitaminId == 0) {
-            product.nutrients.push_back(NutrientText(rs.value(entry.column)));
+            product.nutrients.push_back(AmountShown(rs.value(entry.column)));
             continue;
         }
-        jet::Recordset amount = database.OpenRecordset(
-            QStringLiteral(
-                "SELECT quantity FROM vitamin_quantity WHERE id_product=? AND id_vitamin=?;"),
-            {jet::Value(productId), jet::Value(entry.vitaminId)}, jet::RecordsetType::Snapshot);
         product.nutrients.push_back(
-            amount.EOF_() ? QStringLiteral("0") : NutrientText(amount.value(QStringLiteral("quantity"))));
+            AmountShown(StoredVitamin(database, productId, entry.vitaminId)));
     }
     return product;
 }
@@ -154,8 +166,8 @@ QString ProductTitleName(jet::Database& database, std::int32_t productId) {
 std::optional<CardRefusal> CheckProductCard(jet::Database& database,
                                             const std::vector<FormField>& fields,
                                             const std::vector<NutrientEntry>& nutrients,
-                                            const ProductCardValues& values,
-                                            std::int32_t productId, bool copy) {
+                                            const ProductCardValues& values, std::int32_t productId,
+                                            bool copy) {
     const std::optional<jet::TableDef> products = TableColumns(database, kProducts);
     for (std::size_t i = 0; i < fields.size() && i < values.fields.size(); ++i) {
         const FormField& formField = fields[i];
@@ -177,9 +189,12 @@ std::optional<CardRefusal> CheckProductCard(jet::Database& database,
         const std::optional<double> number = CardNumberValue(trimmed);
         const bool formatFails = (formField.format == 1 && !number) ||
                                  (formField.format == 2 && (!number || *number < 0));
-        // Whatever its check level, a field must hold what its column takes; negative
-        // numbers stay allowed where the field is not checked.
-        if ((formField.checkLevel > 0 && formatFails) ||
+        // Whatever its check level, a field must hold what its column takes, and a figure lie
+        // within its kind's range; other negative numbers stay allowed where the field is not
+        // checked.
+        const bool outOfBounds =
+            formField.figure && !(number && FigureWithinBounds(*formField.figure, *number));
+        if ((formField.checkLevel > 0 && formatFails) || outOfBounds ||
             !ColumnValue(trimmed, ColumnOf(products, formField.column))) {
             return CardRefusal{WrongValueMessage(trimmed, formField.caption), index, false};
         }
@@ -212,10 +227,12 @@ std::int32_t SaveProduct(jet::Database& database, const std::vector<FormField>& 
                          const ProductCardValues& values, std::int32_t productId, bool copy,
                          bool writeRow) {
     jet::Transaction transaction(database);
+    // The product whose vitamin rows the card loaded: the copied one for a copy.
+    const std::int32_t sourceId = productId;
+    const bool inserting = productId == 0 || copy;
     if (writeRow) {
         const std::optional<jet::TableDef> products = TableColumns(database, kProducts);
-        const bool adding = productId == 0 || copy;
-        jet::Recordset rs = OpenCardRow(database, kProducts, productId, adding,
+        jet::Recordset rs = OpenCardRow(database, kProducts, productId, inserting,
                                         QStringLiteral("Запись продукта не найдена."));
         for (std::size_t i = 0; i < fields.size() && i < values.fields.size(); ++i) {
             const FormField& formField = fields[i];
@@ -223,35 +240,48 @@ std::int32_t SaveProduct(jet::Database& database, const std::vector<FormField>& 
             if (formField.kind == FieldKind::List) {
                 rs.setValue(formField.column, jet::Value(value.chosen ? value.itemId : 0));
             } else {
-                rs.setValue(formField.column, WrittenValue(value.text, ColumnOf(products, formField.column)));
+                rs.setValue(formField.column,
+                            WrittenValue(value.text, ColumnOf(products, formField.column)));
             }
         }
         for (std::size_t i = 0; i < nutrients.size() && i < values.nutrients.size(); ++i) {
             if (nutrients[i].vitaminId == 0) {
-                rs.setValue(nutrients[i].column,
-                            WrittenValue(values.nutrients[i],
-                                         ColumnOf(products, nutrients[i].column)));
+                rs.setValue(
+                    nutrients[i].column,
+                    WrittenValue(values.nutrients[i], ColumnOf(products, nutrients[i].column)));
             }
         }
-        if (adding) {
+        if (inserting) {
             productId = rs.value(QStringLiteral("id")).toInt();
         }
         rs.Update();
     }
-    const jet::FieldDef quantity = ColumnOf(TableColumns(database, QStringLiteral("vitamin_quantity")),
-                                            QStringLiteral("quantity"));
+    const jet::FieldDef quantity = ColumnOf(
+        TableColumns(database, QStringLiteral("vitamin_quantity")), QStringLiteral("quantity"));
     for (std::size_t i = 0; i < nutrients.size() && i < values.nutrients.size(); ++i) {
         const std::int32_t vitaminId = nutrients[i].vitaminId;
         if (vitaminId == 0) {
             continue;
         }
-        database.Execute(
-            QStringLiteral("DELETE FROM vitamin_quantity WHERE id_product=? AND id_vitamin=?;"),
-            {jet::Value(productId), jet::Value(vitaminId)});
+        const std::optional<jet::Value> stored = StoredVitamin(database, sourceId, vitaminId);
+        const QString shown = values.nutrients[i].trimmed();
+        const bool untouched = AmountUntouched(shown, stored);
+        if (!inserting && untouched) {
+            continue;
+        }
+        // An amount the user left as loaded is carried as stored: a Null stays unknown rather
+        // than becoming the "0" the box shows for it.
+        const jet::Value amount =
+            untouched ? stored.value_or(jet::Value()) : WrittenValue(shown, quantity);
+        if (!inserting && stored) {
+            database.Execute(QStringLiteral("UPDATE vitamin_quantity SET quantity=? WHERE "
+                                            "id_product=? AND id_vitamin=?;"),
+                             {amount, jet::Value(productId), jet::Value(vitaminId)});
+            continue;
+        }
         database.Execute(QStringLiteral("INSERT INTO vitamin_quantity (id_product, id_vitamin, "
                                         "quantity) VALUES (?, ?, ?);"),
-                         {jet::Value(productId), jet::Value(vitaminId),
-                          WrittenValue(values.nutrients[i], quantity)});
+                         {jet::Value(productId), jet::Value(vitaminId), amount});
     }
     transaction.Commit();
     return productId;

@@ -56,12 +56,16 @@ QString ProductTitleName(jet::Database& database, std::int32_t productId);
 std::optional<CardRefusal> CheckProductCard(jet::Database& database,
                                             const std::vector<FormField>& fields,
                                             const std::vector<NutrientEntry>& nutrients,
-                                            const ProductCardValues& values,
-                                            std::int32_t productId, bool copy);
+                                            const ProductCardValues& values, std::int32_t productId,
+                                            bool copy);
 
 // Writes the product in one transaction: its row when `writeRow` (a new row for product 0 or
-// a copy), then exactly one amount row per vitamin entry. Returns the product's id (the new
-// one after an insert). Throws jet::Error, and keeps nothing, when any write fails.
+// a copy), then its vitamin amounts. A stored product keeps the row of every vitamin whose box
+// still shows what was loaded, and has a changed one updated in its row (added when it had
+// none). A new product or a copy gets one row per vitamin: a box left as loaded carries the
+// copied amount, or Null (unknown) where there was none; a blank box is Null. Returns the
+// product's id (the new one after an insert). Throws jet::Error, and keeps nothing, when any
+// write fails.
 std::int32_t SaveProduct(jet::Database& database, const std::vector<FormField>& fields,
                          const std::vector<NutrientEntry>& nutrients,
                          const ProductCardValues& values, std::int32_t productId, bool copy,

@@ -83,6 +83,19 @@ QString Quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+QString Echoed(const QString& value) {
+    // About a line of the box: enough to tell the value, short enough for the rest to show.
+    constexpr qsizetype kEchoLength = 80;
+    if (value.size() <= kEchoLength) {
+        return value;
+    }
+    qsizetype cut = kEchoLength;
+    if (value.at(cut - 1).isHighSurrogate()) {
+        --cut;
+    }
+    return value.left(cut) + QChar(0x2026);
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     return CurrentPresenter().Input(InputRequest{prompt, title, defaultText});
 }

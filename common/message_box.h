@@ -59,6 +59,10 @@ bool WithdrawQuestion();
 // A name or value as messages show it: between double quotes.
 QString Quoted(const QString& text);
 
+// A value the user typed or imported, as a message that refuses it echoes it: whole, or cut to
+// its first characters and "…" when it is too long to read in a box.
+QString Echoed(const QString& value);
+
 // Asks for a line of text; an empty text when the user cancelled.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 

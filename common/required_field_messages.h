@@ -12,7 +12,7 @@ inline QString BlankFieldMessage(const QString& caption) {
 
 // What it says of a value its field cannot hold.
 inline QString WrongValueMessage(const QString& value, const QString& caption) {
-    return QStringLiteral("Значение ") + ui::Quoted(value) + QStringLiteral(" поля ") +
+    return QStringLiteral("Значение ") + ui::Quoted(ui::Echoed(value)) + QStringLiteral(" поля ") +
            ui::Quoted(caption) + QStringLiteral(" не корректно. Измените введенное значение.");
 }
 
@@ -25,6 +25,6 @@ inline QString UnchosenListMessage(const QString& caption) {
 // What it says of a value that must be unique and stands in another row already; the caller
 // adds what the user is to do about it.
 inline QString TakenValueMessage(const QString& value, const QString& caption) {
-    return QStringLiteral("Значение ") + ui::Quoted(value) + QStringLiteral(" поля ") +
+    return QStringLiteral("Значение ") + ui::Quoted(ui::Echoed(value)) + QStringLiteral(" поля ") +
            ui::Quoted(caption) + QStringLiteral(" уже имеется в другой строке справочника. ");
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "common/message_box.h"
 #include "platform/jet/error.h"
 
 namespace packages {
@@ -25,7 +26,8 @@ bool StartsWithNumber(const QString& text, bool commaIsPoint) {
     return i < compact.size() && compact[i] >= u'0' && compact[i] <= u'9';
 }
 
-// Whether a column of `type` holds the value (whole-number columns after rounding).
+// Whether a column of `type` holds the value's size (a whole-number column's after rounding;
+// PackageNumber refuses a fraction there apart).
 bool Holds(jet::DataType type, double value) {
     const auto within = [value](double low, double high) {
         return value > low - 0.5 && value < high + 0.5;
@@ -62,7 +64,7 @@ void RefuseElement(const pugi::xml_node& element, const QString& text, const QSt
     XmlError error;
     error.code = code;
     error.reason = QStringLiteral("Элемент «%1», значение «%2»: %3")
-                       .arg(ElementPath(element), text.trimmed(), why);
+                       .arg(ElementPath(element), ui::Echoed(text.trimmed()), why);
     throw PackageRefusal(error);
 }
 
@@ -90,6 +92,11 @@ double PackageNumber(const pugi::xml_node& element, jet::DataType type, bool com
     if (value < 0) {
         RefuseElement(element, text, QStringLiteral("отрицательное значение недопустимо."));
     }
+    // A whole-number column would keep a fraction rounded (an output of 0,4 g as none at all).
+    if ((type == jet::dbByte || type == jet::dbInteger || type == jet::dbLong) &&
+        value != std::floor(value)) {
+        RefuseElement(element, text, QStringLiteral("допустимо только целое число."));
+    }
     return value;
 }
 
@@ -97,8 +104,8 @@ double PackageFigure(const pugi::xml_node& element, jet::DataType type, FigureKi
     const double value = PackageNumber(element, type);
     if (!FigureWithinBounds(kind, value)) {
         RefuseElement(element, Text(element),
-                      QStringLiteral("число вне допустимого диапазона (") +
-                          FigureBoundsText(kind) + QStringLiteral(")."));
+                      QStringLiteral("число вне допустимого диапазона (") + FigureBoundsText(kind) +
+                          QStringLiteral(")."));
     }
     return value;
 }

@@ -32,7 +32,7 @@ private:
 // The number of a package element for a column of `type` (a number type): the element's
 // text read as ReadNumber reads it, 0 when the text is blank. A text that starts with no
 // number ("NaN", "Infinity"), a number the column cannot hold ("1e309", a whole-number column
-// past its range) or a negative number refuses the package: every number of a package is an
+// past its range or given a fraction) or a negative number refuses the package: every number of a package is an
 // energy, a nutrient, a quantity, a weight, an output, a price, a time, a share or a code.
 double PackageNumber(const pugi::xml_node& element, jet::DataType type, bool commaIsPoint = true);
 

@@ -9,6 +9,7 @@
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/required_field_messages.h"
 #include "common/rule_rounding.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
@@ -233,13 +234,14 @@ LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
     CardField& field = state.fields[static_cast<std::size_t>(i)];
     const int kind = field.row.numberKind;
     if (kind == 1 || kind == 2) {
-        // A number past the range of a double is the engine's overflow, told and refused
-        // before any reckoning reads it.
+        // A number past the range of a double is the engine's overflow, refused by the field's
+        // name before any reckoning reads it.
         try {
             static_cast<void>(CardNumber(field.text));
             static_cast<void>(LeadingValue(field.text));
-        } catch (const jet::Error& error) {
-            ui::MsgBox(error.description(), ui::Icon::Warning);
+        } catch (const jet::Error&) {
+            ui::MsgBox(WrongValueMessage(field.text.trimmed(), field.row.caption),
+                       ui::Icon::Warning);
             return LeaveResult::Refused;
         }
     }

@@ -82,10 +82,10 @@ void LoadVitaminValue(jet::Database& database, RecordCardState& state, CardField
     }
     const auto found = state.vitaminAmounts->constFind(field.row.vitaminId);
     if (found == state.vitaminAmounts->constEnd()) {
-        field.text = QStringLiteral("0");
+        field.text = AmountShown(std::nullopt);
         return;
     }
-    field.text = found->isNull() ? QStringLiteral("0") : CardValueText(*found);
+    field.text = AmountShown(*found);
     field.tag = field.text;
 }
 
@@ -361,9 +361,9 @@ void LoadListRow(jet::Database& database, RecordCardState& state, int i) {
     if (mode == ref_mode::SeasonLosses && role == FieldRole::Product) {
         SelectListById(field, state.request.filterValue);
     } else if (mode == ref_mode::OutputsCard) {
-        SelectListById(field,
-                       role == FieldRole::DishCategory ? state.request.context.outputCategoryId
-                                                      : state.request.context.outputEaterTypeId);
+        SelectListById(field, role == FieldRole::DishCategory
+                                  ? state.request.context.outputCategoryId
+                                  : state.request.context.outputEaterTypeId);
     } else if (mode == ref_mode::Outputs && role == FieldRole::Dish) {
         SelectListById(field, state.request.filterId);
     }

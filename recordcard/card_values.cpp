@@ -32,6 +32,14 @@ QString CardValueText(const jet::Value& value) {
     }
 }
 
+QString AmountShown(const std::optional<jet::Value>& stored) {
+    return stored && !stored->isNull() ? CardValueText(*stored) : QStringLiteral("0");
+}
+
+bool AmountUntouched(const QString& shown, const std::optional<jet::Value>& stored) {
+    return shown.trimmed() == AmountShown(stored);
+}
+
 double CardNumber(const QString& text) {
     QString t = text.trimmed();
     return jet::Val(t.replace(QLatin1Char(','), QLatin1Char('.')));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/jet/value.h"
@@ -21,6 +22,11 @@ bool ShowsUnsavedMark(const RecordCardState& state);
 
 // A stored value as the card shows it: Null as "", numbers with ",".
 QString CardValueText(const jet::Value& value);
+// A stored vitamin amount as a card's box shows it: "0" for a Null amount or none stored.
+QString AmountShown(const std::optional<jet::Value>& stored);
+// Whether a vitamin box still shows what was stored: saving then keeps the stored amount (a
+// Null stays unknown), where writing the box would store the "0" it shows for it.
+bool AmountUntouched(const QString& shown, const std::optional<jet::Value>& stored);
 // A number typed into the card ("," or "."); 0 for anything else.
 double CardNumber(const QString& text);
 // A decimal amount typed into the card (a quantity, a price, a weight, a share): a number, not

@@ -41,6 +41,7 @@ std::vector<FieldRow> VitaminRows(jet::Database& database, bool onCardsOnly) {
             FieldRow row = R(name, 1, K::Text, QStringLiteral("$") + name, 0, 0, 2, 0,
                              FieldRole::VitaminAmount);
             row.vitaminId = rs.value(QStringLiteral("id")).toInt();
+            row.figure = FigureKind::Grams;  // milligrams per 100 g or per day
             rows.push_back(row);
         }
     } catch (const jet::Error& error) {
@@ -165,29 +166,31 @@ std::vector<FieldRow> TechnologyCardRows(jet::Database& database) {
             R("Вид обработки", 2, K::List, "id_type_culinary", 4, 0, 0, 1),
             R("Сборник рецептур", 2, K::List, "id_receptur", 38, 0, 0, 1,
               FieldRole::RecipeCollection),
-            R(QStringLiteral("Цена, ") + MainCurrencyShortName(database), 2, K::Text, "cost", 0, 0,
-              0, 0),
+            Holding(FigureKind::Price, R(QStringLiteral("Цена, ") + MainCurrencyShortName(database),
+                                         2, K::Text, "cost", 0, 0, 0, 0)),
             R("Химический состав:", 2, K::Heading, "", 0, 0, 0, 0),
-            R("Белки на 100г, г", 2, K::Text, "protein", 0, 0, 2, 1),
-            R("Жиры на 100г, г", 2, K::Text, "fat", 0, 0, 2, 1),
-            R("Углеводы на 100г, г", 2, K::Text, "carbohyd", 0, 0, 2, 1),
+            Holding(FigureKind::Grams, R("Белки на 100г, г", 2, K::Text, "protein", 0, 0, 2, 1)),
+            Holding(FigureKind::Grams, R("Жиры на 100г, г", 2, K::Text, "fat", 0, 0, 2, 1)),
+            Holding(FigureKind::Grams,
+                    R("Углеводы на 100г, г", 2, K::Text, "carbohyd", 0, 0, 2, 1)),
             R("Калорийность на 100г, ккал", 2, K::Text, "calories", 0, 0, 2, 1),
-            R("Ca на 100г, мг", 2, K::Text, "ca", 0, 0, 2, 0),
-            R("Fe на 100г, мг", 2, K::Text, "fe", 0, 0, 2, 0),
-            R("B1 на 100г, мг", 2, K::Text, "b1", 0, 0, 2, 0),
-            R("B2 на 100г, мг", 2, K::Text, "b2", 0, 0, 2, 0),
-            R("C на 100г, мг", 2, K::Text, "c", 0, 0, 2, 0),
+            Holding(FigureKind::Grams, R("Ca на 100г, мг", 2, K::Text, "ca", 0, 0, 2, 0)),
+            Holding(FigureKind::Grams, R("Fe на 100г, мг", 2, K::Text, "fe", 0, 0, 2, 0)),
+            Holding(FigureKind::Grams, R("B1 на 100г, мг", 2, K::Text, "b1", 0, 0, 2, 0)),
+            Holding(FigureKind::Grams, R("B2 на 100г, мг", 2, K::Text, "b2", 0, 0, 2, 0)),
+            Holding(FigureKind::Grams, R("C на 100г, мг", 2, K::Text, "c", 0, 0, 2, 0)),
             R("Потери:", 2, K::Heading, "", 0, 0, 2, 0),
-            R("Белки,%", 2, K::Text, "pr_protein", 0, 0, 2, 0),
-            R("Жиры,%", 2, K::Text, "pr_fat", 0, 0, 2, 0),
-            R("Углеводы,%", 2, K::Text, "pr_carbohyd", 0, 0, 2, 0),
+            Holding(FigureKind::Percent, R("Белки,%", 2, K::Text, "pr_protein", 0, 0, 2, 0)),
+            Holding(FigureKind::Percent, R("Жиры,%", 2, K::Text, "pr_fat", 0, 0, 2, 0)),
+            Holding(FigureKind::Percent, R("Углеводы,%", 2, K::Text, "pr_carbohyd", 0, 0, 2, 0)),
             // The energy loss of a card is pr_calories, the column its nutrition calculation reads.
-            R("Калорийность,%", 2, K::Text, "pr_calories", 0, 0, 2, 0),
-            R("Ca,%", 2, K::Text, "pr_ca", 0, 0, 2, 0),
-            R("Fe,%", 2, K::Text, "pr_fe", 0, 0, 2, 0),
-            R("B1,%", 2, K::Text, "pr_b1", 0, 0, 2, 0),
-            R("B2,%", 2, K::Text, "pr_b2", 0, 0, 2, 0),
-            R("С,%", 2, K::Text, "pr_c", 0, 0, 2, 0),  // Cyrillic С
+            Holding(FigureKind::Percent,
+                    R("Калорийность,%", 2, K::Text, "pr_calories", 0, 0, 2, 0)),
+            Holding(FigureKind::Percent, R("Ca,%", 2, K::Text, "pr_ca", 0, 0, 2, 0)),
+            Holding(FigureKind::Percent, R("Fe,%", 2, K::Text, "pr_fe", 0, 0, 2, 0)),
+            Holding(FigureKind::Percent, R("B1,%", 2, K::Text, "pr_b1", 0, 0, 2, 0)),
+            Holding(FigureKind::Percent, R("B2,%", 2, K::Text, "pr_b2", 0, 0, 2, 0)),
+            Holding(FigureKind::Percent, R("С,%", 2, K::Text, "pr_c", 0, 0, 2, 0)),  // Cyrillic С
             R("Органолептическая оценка:", 2, K::Heading, "", 0, 0, 0, 0),
             R("", 2, K::LongText, "orgOc", 0, 0, 0, 0),
         },
@@ -200,17 +203,18 @@ std::vector<FieldRow> ProductRows(jet::Database& database) {
         R("Наименование", 2, K::Text, "pname", 255, 0, 0, 2),
         R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1, FieldRole::Unit),
         R("Шифр продукта", 2, K::Text, "schif", 0, 0, 2, 0),
-        R("Белки, г", 2, K::Text, "protein", 0, 0, 2, 0),
-        R("Жиры, г", 2, K::Text, "fat", 0, 0, 2, 0),
-        R("Углеводы, г", 2, K::Text, "carbohyd", 0, 0, 2, 0),
+        Holding(FigureKind::Grams, R("Белки, г", 2, K::Text, "protein", 0, 0, 2, 0)),
+        Holding(FigureKind::Grams, R("Жиры, г", 2, K::Text, "fat", 0, 0, 2, 0)),
+        Holding(FigureKind::Grams, R("Углеводы, г", 2, K::Text, "carbohyd", 0, 0, 2, 0)),
         R("Калорийность, ккал", 2, K::Text, "calories", 0, 0, 2, 0),
         R("Срок хранения", 2, K::Text, "time_storage", 0, 0, 1, 1),
         R("Период срока хранения", 2, K::List, "time_period", 5, 0, 0, 1, FieldRole::StoragePeriod),
         R("Округлять до", 2, K::List, "rule_okr", 25, 0, 0, 1, FieldRole::Rounding),
-        R("% несъедобной части", 2, K::Text, "procNe", 0, 0, 2, 0),
-        R(QStringLiteral("Плановая цена, ") + MainCurrencyShortName(database) +
-              QStringLiteral(", на ед. измер."),
-          2, K::Text, "plpris", 0, 0, 2, 0),
+        Holding(FigureKind::Percent, R("% несъедобной части", 2, K::Text, "procNe", 0, 0, 2, 0)),
+        Holding(FigureKind::Price,
+                R(QStringLiteral("Плановая цена, ") + MainCurrencyShortName(database) +
+                      QStringLiteral(", на ед. измер."),
+                  2, K::Text, "plpris", 0, 0, 2, 0)),
         R("Витамины и минералы:", 2, K::Heading, "", 0, 0, 2, 0),
     };
     for (const FieldRow& row : VitaminRows(database, false)) {
@@ -223,9 +227,9 @@ std::vector<FieldRow> NormRows(jet::Database& database) {
     std::vector<FieldRow> rows = {
         R("Тип довольствующихся", 2, K::List, "id_type_eating", 18, 0, 0, 2, FieldRole::EaterType),
         R("Пищевая ценность:", 2, K::Heading, "", 0, 0, 0, 0),
-        R("Белки, г", 2, K::Text, "nprotein", 15, 0, 0, 1),
-        R("Жиры, г", 2, K::Text, "nfat", 15, 0, 2, 1),
-        R("Углеводы, г", 2, K::Text, "ncarbohyd", 15, 0, 2, 1),
+        Holding(FigureKind::Grams, R("Белки, г", 2, K::Text, "nprotein", 15, 0, 0, 1)),
+        Holding(FigureKind::Grams, R("Жиры, г", 2, K::Text, "nfat", 15, 0, 2, 1)),
+        Holding(FigureKind::Grams, R("Углеводы, г", 2, K::Text, "ncarbohyd", 15, 0, 2, 1)),
         R("Калорийность, ккал", 2, K::Text, "ncalories", 15, 0, 2, 1),
         R("Витамины и минералы:", 2, K::Heading, "", 0, 0, 2, 0),
     };
@@ -259,8 +263,10 @@ void RecipeLine(jet::Database& database, const LayoutContext& context, FieldLayo
         R("Блюдо", 2, K::List, "id_card_recipes", 10, 0, 0, 1, FieldRole::Dish),
         R("Вложить блюдо", 2, K::Check, "isCard", 0, 0, 0, 1, FieldRole::NestedDish),
         R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::FreeText),
-        R("Брутто", 2, K::Text, "brutto", 50, 0, 2, 1, FieldRole::GrossWeight),
-        R("Нетто", 2, K::Text, "netto", 50, 0, 2, 1, FieldRole::NetWeight),
+        Holding(FigureKind::Grams,
+                R("Брутто", 2, K::Text, "brutto", 50, 0, 2, 1, FieldRole::GrossWeight)),
+        Holding(FigureKind::Grams,
+                R("Нетто", 2, K::Text, "netto", 50, 0, 2, 1, FieldRole::NetWeight)),
         R("Вариант", 2, K::Check, "isVariant", 0, 0, 0, 0, FieldRole::VariantLine),
         R("Комментарий", 2, K::Check, "isComment", 0, 0, 0, 0, FieldRole::CommentLine),
         R("Основной продукт/блюдо", 2, K::List, "id_MainCard", 23, 0, 0, 0, FieldRole::MainLine),
@@ -380,8 +386,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Тип довольствующихся", 2, K::List, "id_type_eating", 1, 0, 0, 1,
                   FieldRole::EaterType),
                 R("Группа продуктов", 2, K::List, "gname", 12, 0, 0, 0, FieldRole::FreeText),
-                R("Норма по группе продуктов", 2, K::Text, "norm", 0, 0, 2, 1,
-                  FieldRole::GroupNorm),
+                Holding(FigureKind::Grams, R("Норма по группе продуктов", 2, K::Text, "norm", 0, 0,
+                                             2, 1, FieldRole::GroupNorm)),
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 2, FieldRole::Product),
             };
             break;
@@ -424,7 +430,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
             rows = {
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::Product),
                 R("Витамин", 2, K::List, "id_vitamin", 14, 0, 0, 2, FieldRole::Vitamin),
-                R("Содержание на 100 г", 2, K::Text, "quantity", 0, 0, 2, 1),
+                Holding(FigureKind::Grams,
+                        R("Содержание на 100 г", 2, K::Text, "quantity", 0, 0, 2, 1)),
             };
             break;
         case ref_mode::Replacements:
@@ -432,8 +439,10 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 R("Продукт", 2, K::List, "id_product", 7, 0, 0, 1, FieldRole::Product),
                 R("Продукт-заменитель", 2, K::List, "id_product_replace", 7, 0, 0, 2,
                   FieldRole::Substitute),
-                R("Вес заменителя, г", 2, K::Text, "repl_weight", 0, 0, 2, 1),
-                R("На вес продукта, г", 2, K::Text, "pr_weight", 0, 0, 2, 1),
+                Holding(FigureKind::Grams,
+                        R("Вес заменителя, г", 2, K::Text, "repl_weight", 0, 0, 2, 1)),
+                Holding(FigureKind::Grams,
+                        R("На вес продукта, г", 2, K::Text, "pr_weight", 0, 0, 2, 1)),
             };
             break;
         case ref_mode::VitaminJournal:
@@ -444,8 +453,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
                 Holding(FigureKind::Eaters,
                         R("Количество питающихся", 2, K::Text, "quantity_eatings", 0, 0, 1, 1,
                           FieldRole::EatersQuantity)),
-                R("Количество витамина, г", 2, K::Text, "quantity_vita", 0, 0, 2, 1,
-                  FieldRole::VitaminPerEater),
+                Holding(FigureKind::Grams, R("Количество витамина, г", 2, K::Text, "quantity_vita",
+                                             0, 0, 2, 1, FieldRole::VitaminPerEater)),
                 R("Общее количество, г", 2, K::Text, "qv", 0, 1, 0, 0, FieldRole::VitaminTotal),
                 R("Время внесения", 2, K::Time, "time1", 0, 0, 0, 1, FieldRole::EntryTime),
                 R("Время приема", 2, K::Time, "time2", 0, 0, 0, 1, FieldRole::IntakeTime),
@@ -657,7 +666,8 @@ FieldLayout BuildFieldLayout(jet::Database& database, int mode, const LayoutCont
         case ref_mode::NormLines:
             rows = {
                 R("Прием пищи", 2, K::List, "id_eating", 9, 0, 0, 2, FieldRole::Meal),
-                R("Норма по приему пищи", 2, K::Text, "kol", 255, 0, 2, 1),
+                Holding(FigureKind::Grams,
+                        R("Норма по приему пищи", 2, K::Text, "kol", 255, 0, 2, 1)),
             };
             break;
         default:

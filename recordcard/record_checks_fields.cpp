@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "calc/sql_values.h"
+#include "common/figure_bounds.h"
 #include "common/figure_text.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
@@ -233,17 +234,31 @@ CheckResult CheckNormProduct(jet::Database& database, const RecordCardState& sta
     return Refuse(text + QStringLiteral("."), productRow);
 }
 
-// Mode VitaminJournal: the journal's total is eaters times the amount per eater.
-void RecomputeVitaminTotal(RecordCardState& state) {
+// Mode VitaminJournal: the journal's total is eaters times the amount per eater. A factor that
+// is no number within its range is refused by its field's name before the product reads it;
+// a blank one counts 0 here and is the required rows' concern.
+CheckResult RecomputeVitaminTotal(RecordCardState& state) {
     const int totalRow = state.fieldWith(FieldRole::VitaminTotal);
     if (!state.has(totalRow)) {
-        return;
+        return CheckResult::Pass();
     }
-    const double total =
-        jet::RoundHalfEven(NumberOf(state, state.fieldWith(FieldRole::EatersQuantity)) *
-                               NumberOf(state, state.fieldWith(FieldRole::VitaminPerEater)),
-                           3);
-    state.fields[static_cast<std::size_t>(totalRow)].text = FigureText(total);
+    double total = 1;
+    for (const FieldRole role : {FieldRole::EatersQuantity, FieldRole::VitaminPerEater}) {
+        const int row = state.fieldWith(role);
+        const QString text = TextOf(state, row).trimmed();
+        double factor = 0;
+        if (!text.isEmpty() && state.has(row)) {
+            const FieldRow& field = state.fields[static_cast<std::size_t>(row)].row;
+            if (!jet::ParseNumber(text, &factor) ||
+                (field.figure && !FigureWithinBounds(*field.figure, factor))) {
+                return Refuse(WrongValueMessage(text, field.caption), row);
+            }
+        }
+        total *= factor;
+    }
+    state.fields[static_cast<std::size_t>(totalRow)].text =
+        FigureText(jet::RoundHalfEven(total, 3));
+    return CheckResult::Pass();
 }
 
 // A percentage given and not above 100.
@@ -496,8 +511,7 @@ CheckResult RunBlocks(jet::Database& database, RecordCardState& state) {
         case ref_mode::Norms:
             return CheckNormProduct(database, state);
         case ref_mode::VitaminJournal:
-            RecomputeVitaminTotal(state);
-            return CheckResult::Pass();
+            return RecomputeVitaminTotal(state);
         case ref_mode::EnergyDistribution:
             return CheckDistribution(database, state);
         case ref_mode::DishVolumes:

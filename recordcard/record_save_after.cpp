@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "calc/card_recalc_offer.h"
 #include "calc/document_sum.h"
 #include "calc/eater_type_cleanup.h"
@@ -6,6 +8,7 @@
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/shared_state.h"
+#include "recordcard/card_values.h"
 #include "recordcard/record_save_run.h"
 
 // Storing the row and the work that follows it per mode.
@@ -50,24 +53,51 @@ void HandOverIds(SaveRun& run) {
     }
 }
 
-// The vitamin rows of a product or a physiological norm, rewritten whole: an emptied row stays
-// with no quantity.
+// The vitamin rows of a product or a physiological norm: an emptied row stays with no quantity.
 void WriteVitaminRows(SaveRun& run, const QString& table, const QString& owner,
                       const QString& amount) {
     if (run.state.vitaminsUnread) {
         return;
     }
-    run.db.Execute(QStringLiteral("DELETE * from %1 where %2=?").arg(table, owner),
-                   {Value(run.savedId())});
+    // The record the amounts were loaded from keeps the row of every vitamin the user left as
+    // loaded (a Null stays unknown though it shows "0") and has a changed one updated in its
+    // row; a new record or a copy gets a row per vitamin, an untouched one as loaded.
+    const bool sameRecord = run.isChange();
     for (int i = 0; i < run.state.fieldCount(); ++i) {
         const FieldRow& row = run.state.fields[static_cast<std::size_t>(i)].row;
         if (row.role != FieldRole::VitaminAmount) {
             continue;
         }
+        std::optional<Value> stored;
+        if (run.state.vitaminAmounts && row.vitaminId != 0) {
+            if (const auto found = run.state.vitaminAmounts->constFind(row.vitaminId);
+                found != run.state.vitaminAmounts->constEnd()) {
+                stored = *found;
+            }
+        }
+        const bool untouched = AmountUntouched(run.text(i), stored);
+        if (sameRecord && untouched) {
+            continue;
+        }
+        const Value value = untouched ? stored.value_or(Value())
+                                      : TypedColumnValue(run.db, table, amount, run.text(i), i);
+        if (sameRecord && stored) {
+            // Through the row, so that the amount is written as its column's type takes it.
+            for (jet::Recordset rs = run.db.OpenRecordset(
+                     QStringLiteral("select * from %1 where %2=? and id_vitamin=?")
+                         .arg(table, owner),
+                     {Value(run.savedId()), Value(row.vitaminId)});
+                 !rs.EOF_(); rs.MoveNext()) {
+                rs.Edit();
+                rs.setValue(amount, value);
+                rs.Update();
+            }
+            continue;
+        }
         AddRow(
             run.db, table,
             {{owner, Value(run.savedId())},
-             {amount, TypedColumnValue(run.db, table, amount, run.text(i), i)},
+             {amount, value},
              {QStringLiteral("id_vitamin"), row.vitaminId != 0 ? Value(row.vitaminId) : Value()}});
     }
 }

@@ -1,6 +1,7 @@
 #include "refedit/import_layouts.h"
 
 #include <map>
+#include <utility>
 
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
@@ -30,10 +31,20 @@ ImportColumn Lookup(ImportColumn column, const char* table, const char* field) {
     return column;
 }
 
-ImportColumn Numeric(ImportColumn column, FigureKind figure) {
-    column.numeric = true;
+ImportColumn Figure(ImportColumn column, FigureKind figure) {
     column.figure = figure;
     return column;
+}
+
+ImportColumn Numeric(ImportColumn column, FigureKind figure) {
+    column.numeric = true;
+    return Figure(std::move(column), figure);
+}
+
+// A day's norm of a nutrient, energy or vitamin: a weight-like figure, kept in the range of a
+// portion's grams.
+ImportColumn Daily(ImportColumn column) {
+    return Figure(std::move(column), FigureKind::Grams);
 }
 
 const std::map<int, ImportLayout>& Layouts() {
@@ -42,7 +53,8 @@ const std::map<int, ImportLayout>& Layouts() {
         {DishCategories, {Column("Наименование", "tname", 2, L, 1.5)}},
         {CulinaryKinds, {Column("Наименование", "cname", 2, L, 1.5)}},
         {EaterTypes,
-         {Column("Наименование", "ename", 2, L, 4), Column("Краткое наименование", "shname", 2, L, 4),
+         {Column("Наименование", "ename", 2, L, 4),
+          Column("Краткое наименование", "shname", 2, L, 4),
           Column("Стоит на довольствии", "status", 1, C, 4)}},
         {Meals, {Column("Наименование", "ename", 2, L, 1.5)}},
         {ProductGroups, {Column("Наименование", "pname", 2, L, 1.5)}},
@@ -62,15 +74,17 @@ const std::map<int, ImportLayout>& Layouts() {
           Column("Директор", "director", 0, L, 8), Column("Примечание", "notes", 0, L, 8)}},
         {Units,
          {Column("Наименование", "ename", 2, L, 1.5),
-          Column("Коэффициент пересчета в граммы", "koef", 1, L, 1.5)}},
+          Figure(Column("Коэффициент пересчета в граммы", "koef", 1, L, 1.5), FigureKind::Grams)}},
         {PlanDays, {Column("День", "dname", 2, L, 1.5)}},
         {PhysiologicalNorms,
-         {Lookup(Column("Тип довольствующихся", "id_type_eating", 1, L, 8), "type_eating", "shname"),
-          Column("Жиры, г", "nfat", 1, L, 8), Column("Белки, г", "nprotein", 1, L, 8),
-          Column("Углеводы, г", "ncarbohyd", 1, L, 8), Column("Калорийность, г", "ncalories", 1, L, 8),
-          Column("B1, мг", "nB1", 1, L, 8), Column("B2, мг", "nB2", 1, L, 8),
-          Column("C, мг", "nC", 1, L, 8), Column("Ca, мг", "nCa", 1, L, 8),
-          Column("Fe, мг", "nFe", 1, L, 8)}},
+         {Lookup(Column("Тип довольствующихся", "id_type_eating", 1, L, 8), "type_eating",
+                 "shname"),
+          Daily(Column("Жиры, г", "nfat", 1, L, 8)), Daily(Column("Белки, г", "nprotein", 1, L, 8)),
+          Daily(Column("Углеводы, г", "ncarbohyd", 1, L, 8)),
+          Daily(Column("Калорийность, г", "ncalories", 1, L, 8)),
+          Daily(Column("B1, мг", "nB1", 1, L, 8)), Daily(Column("B2, мг", "nB2", 1, L, 8)),
+          Daily(Column("C, мг", "nC", 1, L, 8)), Daily(Column("Ca, мг", "nCa", 1, L, 8)),
+          Daily(Column("Fe, мг", "nFe", 1, L, 8))}},
         {FryingFats, {Column("Вид фритюрного жира", "naim", 2, L, 1.5)}},
         {FryingEquipment, {Column("Тип жарочного оборудования", "naim", 2, L, 1.5)}},
     };

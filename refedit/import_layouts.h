@@ -22,7 +22,7 @@ struct ImportColumn {
     QString lookupField;
     // 0 may be empty, 1 must be filled, 2 filled and not yet stored.
     int requirement = 0;
-    // Stock only: read as a number with two decimals.
+    // Stock only: read as the leading number of the text, kept as given.
     bool numeric = false;
     // The kind of figure the column holds, whose range the check keeps it in.
     std::optional<FigureKind> figure;

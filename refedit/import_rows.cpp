@@ -12,6 +12,7 @@
 
 #include "common/figure_bounds.h"
 #include "common/main_window_port.h"
+#include "common/message_box.h"
 #include "common/ref_mode.h"
 #include "common/skipped_error.h"
 #include "platform/jet/error.h"
@@ -319,7 +320,7 @@ QString ImportRefusalsMessage(const QString& sheetName,
         lines << QStringLiteral("лист \"%1\", строка %2, столбец \"%3\": \"%4\" — %5")
                      .arg(sheetName)
                      .arg(refusal.sheetRow)
-                     .arg(refusal.column, refusal.value, refusal.why);
+                     .arg(refusal.column, ui::Echoed(refusal.value), refusal.why);
     }
     return QStringLiteral("Значения не подходят к своим столбцам:\n") +
            lines.join(QLatin1Char('\n'));

@@ -30,20 +30,19 @@ QString ValueText(const sheet::CellValue& value) {
     }
     if (value.isDate()) {
         const QDateTime moment = value.toDateTime();
-        return moment.time() == QTime(0, 0)
-                   ? moment.date().toString(QStringLiteral("dd.MM.yyyy"))
-                   : moment.toString(QStringLiteral("dd.MM.yyyy H:mm:ss"));
+        return moment.time() == QTime(0, 0) ? moment.date().toString(QStringLiteral("dd.MM.yyyy"))
+                                            : moment.toString(QStringLiteral("dd.MM.yyyy H:mm:ss"));
     }
     return NumberText(value.number());
 }
 
 // A stock number: the leading number of the text ("," read as "."), blanks inside it
-// skipped, 0 without one, rounded to two decimals half to the even neighbour; empty when it
-// lies past the range of a number.
+// skipped, 0 without one, kept whole (a lot of 0,125 kg stays 0,125, as the lot card keeps
+// it); empty when it lies past the range of a number.
 QString StockNumberText(QString text) {
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     try {
-        return NumberText(jet::RoundHalfEven(jet::Val(text), 2));
+        return NumberText(jet::Val(text));
     } catch (const jet::Error&) {
         return {};
     }

@@ -1,5 +1,6 @@
 #include "requirement/requirement_window_values.h"
 
+#include "common/figure_bounds.h"
 #include "common/query_helpers.h"
 #include "common/unpriced_note.h"
 #include "platform/jet/value.h"
@@ -8,15 +9,15 @@
 QString RequirementCaption(jet::Database& database, const QString& modeCaption,
                            std::int32_t dayMenuId, std::int32_t copyId) {
     QString caption = modeCaption;
-    jet::Recordset day = database.OpenRecordset(
-        QStringLiteral("select nom, ddate from day_menu where id=?"), {jet::Value(dayMenuId)},
-        jet::RecordsetType::Snapshot);
+    jet::Recordset day =
+        database.OpenRecordset(QStringLiteral("select nom, ddate from day_menu where id=?"),
+                               {jet::Value(dayMenuId)}, jet::RecordsetType::Snapshot);
     if (!day.EOF_()) {
         const jet::Value date = day.value(QStringLiteral("ddate"));
-        caption += QStringLiteral(" № ") + day.value(QStringLiteral("nom")).toString() +
-                   QStringLiteral(" от ") +
-                   (date.isNull() ? QString()
-                                  : date.toDate().toString(QStringLiteral("dd.MM.yyyy")));
+        caption +=
+            QStringLiteral(" № ") + day.value(QStringLiteral("nom")).toString() +
+            QStringLiteral(" от ") +
+            (date.isNull() ? QString() : date.toDate().toString(QStringLiteral("dd.MM.yyyy")));
     }
     caption += QStringLiteral(" (") +
                LookupValue(database, QStringLiteral("select nk from menutr1 where idm1=?"),
@@ -39,16 +40,20 @@ QString RequirementSumTip(const QString& basis, const QStringList& unpriced) {
 }
 
 std::optional<double> SumFromText(const QString& text) {
-    // A sum is never negative, as no quantity is: the same reading.
-    return TypedQuantity(text);
+    // A sum is never negative, as no quantity is: the same reading; and it is a day's price.
+    const std::optional<double> sum = TypedQuantity(text);
+    if (!sum || !FigureWithinBounds(FigureKind::Price, *sum)) {
+        return std::nullopt;
+    }
+    return sum;
 }
 
 double ExtraColumnWidth(double windowWidthTwips) {
     if (windowWidthTwips < 15000) {
         return 0;
     }
-    return static_cast<double>(static_cast<long long>(jet::RoundHalfEven(windowWidthTwips - 15000)) /
-                               39) +
+    return static_cast<double>(
+               static_cast<long long>(jet::RoundHalfEven(windowWidthTwips - 15000)) / 39) +
            400;
 }
 

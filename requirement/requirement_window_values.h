@@ -18,9 +18,9 @@ QString RequirementCaption(jet::Database& database, const QString& modeCaption,
 // reckoned at and the products it leaves out for want of a price.
 QString RequirementSumTip(const QString& basis = {}, const QStringList& unpriced = {});
 
-// The sum a save stores, read from the sum box: the whole text a number not below zero, "," or
-// "." as the decimal point. Nothing for anything else (letters, a sign, a number past the range
-// of a double), which the save refuses.
+// The sum a save stores, read from the sum box: the whole text a number within the range of a
+// price, "," or "." as the decimal point. Nothing for anything else (letters, a sign, a number
+// past that range), which the save refuses.
 std::optional<double> SumFromText(const QString& text);
 
 // Twips added to the grid's columns on a wide window: 0 below 15000 twips, then 400 and one

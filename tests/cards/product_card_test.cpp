@@ -1,5 +1,6 @@
 #include "cards/product_card.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -7,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "common/program_variables.h"
@@ -113,9 +113,9 @@ TEST_F(ProductCardTest, AMissingProductGivesNoCard) {
     for (bool copy : {false, true}) {
         EXPECT_FALSE(Open(404, 0, copy));
         EXPECT_EQ(ProductCardId, 404);
-        EXPECT_EQ(messages().last(),
-                  QString("Не найдена ") + (copy ? "копируемая" : "редактируемая") +
-                      " запись. Обновите окно (F5), выделите другую строку.");
+        EXPECT_EQ(messages().last(), QString("Не найдена ") +
+                                         (copy ? "копируемая" : "редактируемая") +
+                                         " запись. Обновите окно (F5), выделите другую строку.");
     }
 }
 
@@ -164,11 +164,13 @@ TEST_F(ProductCardTest, PanelPagesByTwelve) {
         bool paging;
         int lastPage;
     };
-    for (const Case c : {Case{0, false, 0}, Case{7, false, 0}, Case{8, true, 0}, Case{13, true, 1}}) {
+    for (const Case c :
+         {Case{0, false, 0}, Case{7, false, 0}, Case{8, true, 0}, Case{13, true, 1}}) {
         SCOPED_TRACE(testing::Message() << c.vitamins << " vitamins");
         Run({"DELETE FROM vitamin"});
         for (int id = 1; id <= c.vitamins; ++id) {
-            Run({QString("INSERT INTO vitamin (id, vname, shname) VALUES (%1, 'V%1', 'V%1')").arg(id)});
+            Run({QString("INSERT INTO vitamin (id, vname, shname) VALUES (%1, 'V%1', 'V%1')")
+                     .arg(id)});
         }
         auto card = Open(0);
         EXPECT_EQ(card->panel()->count(), 4 + c.vitamins);
@@ -243,16 +245,50 @@ TEST_F(ProductCardTest, OkSavesAndClosesOrRefuses) {
     EXPECT_TRUE(card->Ok_Click());
     EXPECT_FALSE(card->isVisible());
     EXPECT_EQ(CountRecords(db(), "SELECT * FROM products"), products + 1);
-    const std::int32_t id =
-        Value("SELECT id FROM products WHERE pname='Кефир'", "id").toInt();
+    const std::int32_t id = Value("SELECT id FROM products WHERE pname='Кефир'", "id").toInt();
     EXPECT_EQ(ProductCardId, id);
     EXPECT_EQ(ProductCardGroupId, 1);
     EXPECT_EQ(DialogConfirmed, -1);
     EXPECT_FALSE(SelectSavedDishCategory || SelectSavedDishRow);
     EXPECT_TRUE(messages().last().startsWith("Рекомендуется добавить продукт в справочник"));
-    EXPECT_EQ(CountRecords(db(), "SELECT * FROM vitamin_quantity WHERE id_product=" +
-                                     QString::number(id)),
+    EXPECT_EQ(CountRecords(
+                  db(), "SELECT * FROM vitamin_quantity WHERE id_product=" + QString::number(id)),
               2);
+}
+
+// Through the window: a price change leaves every vitamin row as it was, and a share past the
+// whole is refused by its field's name with nothing written.
+TEST_F(ProductCardTest, APriceChangeLeavesTheVitaminsAndAShareOver100IsRefused) {
+    Run({"INSERT INTO norms (id_type_eating, norm, id_product) VALUES (1, 100, 10)",
+         "INSERT INTO vitamin_quantity (id_product, id_vitamin, quantity) VALUES (10, 5, NULL)"});
+    const auto vitamins = [] {
+        QStringList rows;
+        jet::Recordset rs =
+            db().OpenRecordset("SELECT id, id_vitamin, quantity FROM vitamin_quantity ORDER BY id",
+                               jet::RecordsetType::Snapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            rows << rs.value(0).toString() + ' ' + rs.value(1).toString() + ' ' +
+                        (rs.value(2).isNull() ? QStringLiteral("Null") : rs.value(2).toString());
+        }
+        return rows;
+    };
+    const QStringList before = vitamins();
+
+    auto refused = Open(10);
+    refused->fields()->setText(kProductInedibleShare, "150");
+    EXPECT_FALSE(refused->Ok_Click());
+    EXPECT_EQ(messages().last(),
+              "Значение \"150\" поля \"% несъедобной части\" не корректно. "
+              "Измените введенное значение.");
+    EXPECT_EQ(Focused(), refused->fields()->control(kProductInedibleShare));
+    EXPECT_DOUBLE_EQ(Number("SELECT procNe FROM products WHERE id=10", "procNe"), 0);
+    refused.reset();
+
+    auto card = Open(10);
+    card->fields()->setText(kProductPlannedPrice, "80,25");
+    EXPECT_TRUE(card->Ok_Click());
+    EXPECT_DOUBLE_EQ(Number("SELECT plpris FROM products WHERE id=10", "plpris"), 80.25);
+    EXPECT_EQ(vitamins(), before);
 }
 
 TEST_F(ProductCardTest, CtrlEnterSavesAndEscDoesNothing) {
@@ -281,8 +317,9 @@ TEST_F(ProductCardTest, ClosingAsksWhileMarked) {
     presenter().QueueAnswer(ui::Answer::Cancel);
     card->close();
     EXPECT_TRUE(card->isVisible());
-    EXPECT_TRUE(messages().last().startsWith("Были внесены изменения. Сохранить и закрыть? "
-                                             "\"Да\" – сохранить"));
+    EXPECT_TRUE(
+        messages().last().startsWith("Были внесены изменения. Сохранить и закрыть? "
+                                     "\"Да\" – сохранить"));
     presenter().QueueAnswer(ui::Answer::Yes);  // refused: the name is blank
     card->close();
     EXPECT_TRUE(card->isVisible());

@@ -22,14 +22,29 @@ TEST_F(ProductTest, RefusesInFieldOrderThenNutrients) {
         bool nutrient;
     };
     const Case cases[] = {
-        {"no group and no name", [](ProductCardValues& v) { v.fields[0] = {"", false, 0}; v.fields[1].text = ""; },
+        {"no group and no name",
+         [](ProductCardValues& v) {
+             v.fields[0] = {"", false, 0};
+             v.fields[1].text = "";
+         },
          "Необходимо обязательно выбрать строку в списке \"Группа продуктов\".", 0, false},
-        {"blank name before the unit", [](ProductCardValues& v) { v.fields[1].text = "  "; v.fields[2] = {}; },
+        {"blank name before the unit",
+         [](ProductCardValues& v) {
+             v.fields[1].text = "  ";
+             v.fields[2] = {};
+         },
          "Необходимо обязательно заполнить поле \"Наименование\".", 1, false},
-        {"typed unit not in the list", [](ProductCardValues& v) { v.fields[2] = {"литр", false, 0}; },
+        {"typed unit not in the list",
+         [](ProductCardValues& v) {
+             v.fields[2] = {"литр", false, 0};
+         },
          "Необходимо обязательно выбрать строку в списке \"Ед.изм.\".", 2, false},
-        {"code too long for its column", [](ProductCardValues& v) { v.fields[3].text = QString(101, 'x'); },
-         Wrong(QString(101, 'x'), "Шифр продукта"), 3, false},
+        {"code too long for its column",
+         [](ProductCardValues& v) { v.fields[3].text = QString(101, 'x'); },
+         Wrong(QString(80, 'x') + u'…', "Шифр продукта"), 3, false},
+        {"code of 100 000 characters, echoed cut",
+         [](ProductCardValues& v) { v.fields[3].text = QString(100000, u'я'); },
+         Wrong(QString(80, u'я') + u'…', "Шифр продукта"), 3, false},
         {"blank shelf life", [](ProductCardValues& v) { v.fields[4].text = ""; },
          "Необходимо обязательно заполнить поле \"Срок хранения\".", 4, false},
         {"shelf life in letters", [](ProductCardValues& v) { v.fields[4].text = " abc "; },
@@ -38,8 +53,18 @@ TEST_F(ProductTest, RefusesInFieldOrderThenNutrients) {
          Wrong("12,5", "Срок хранения"), 4, false},
         {"no period unit", [](ProductCardValues& v) { v.fields[5] = {}; },
          "Необходимо обязательно выбрать строку в списке \"Период срока хранения\".", 5, false},
+        {"inedible share above 100", [](ProductCardValues& v) { v.fields[7].text = "150"; },
+         Wrong("150", "% несъедобной части"), 7, false},
+        {"negative inedible share", [](ProductCardValues& v) { v.fields[7].text = "-5"; },
+         Wrong("-5", "% несъедобной части"), 7, false},
         {"price in letters", [](ProductCardValues& v) { v.fields[8].text = "дорого"; },
          Wrong("дорого", "Плановая цена,  за единицу измерения"), 8, false},
+        {"price of 1e20", [](ProductCardValues& v) { v.fields[8].text = "1e20"; },
+         Wrong("1e20", "Плановая цена,  за единицу измерения"), 8, false},
+        {"negative price", [](ProductCardValues& v) { v.fields[8].text = "-62,5"; },
+         Wrong("-62,5", "Плановая цена,  за единицу измерения"), 8, false},
+        {"VAT past its double's range", [](ProductCardValues& v) { v.fields[9].text = "1e309"; },
+         Wrong("1e309", "Процент НДС, %"), 9, false},
         {"blank proteins", [](ProductCardValues& v) { v.nutrients[0] = " "; },
          "Необходимо обязательно заполнить поле \"Белки, г\".", 0, true},
         {"negative fats", [](ProductCardValues& v) { v.nutrients[1] = "-1"; },
@@ -55,6 +80,7 @@ TEST_F(ProductTest, RefusesInFieldOrderThenNutrients) {
         c.change(values);
         const auto refusal = CheckProductCard(db(), formFields_, entries_, values, 0, false);
         ASSERT_TRUE(refusal.has_value());
+        EXPECT_LT(refusal->message.size(), 200);
         EXPECT_EQ(refusal->message, c.message);
         EXPECT_EQ(refusal->index, c.index);
         EXPECT_EQ(refusal->nutrient, c.nutrient);
@@ -63,8 +89,8 @@ TEST_F(ProductTest, RefusesInFieldOrderThenNutrients) {
 
 TEST_F(ProductTest, AcceptsNegativeUncheckedNumbersAndBlankOptionalOnes) {
     ProductCardValues values = Kefir();
-    values.fields[7].text = "-3";
-    values.fields[8].text = "-62,5";
+    values.fields[7].text = "100";
+    values.fields[8].text = "";
     values.fields[9].text = "";
     values.nutrients[3] = "-1";  // calories are not checked for sign
     values.nutrients[4] = "";
@@ -80,15 +106,20 @@ TEST_F(ProductTest, NameIsUniqueIgnoringLetterCase) {
         bool taken;
     };
     const Case cases[] = {
-        {"МОЛОКО", 0, false, true},   {"молоко ", 0, false, true}, {"Молоко", 10, false, false},
-        {"мОлОко", 10, false, false}, {"Молоко", 10, true, true},  {"Молоко топлёное", 0, false, false},
+        {"МОЛОКО", 0, false, true},
+        {"молоко ", 0, false, true},
+        {"Молоко", 10, false, false},
+        {"мОлОко", 10, false, false},
+        {"Молоко", 10, true, true},
+        {"Молоко топлёное", 0, false, false},
         {"сыр \"российский\"", 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         ProductCardValues values = Kefir();
         values.fields[1].text = c.name;
-        const auto refusal = CheckProductCard(db(), formFields_, entries_, values, c.productId, c.copy);
+        const auto refusal =
+            CheckProductCard(db(), formFields_, entries_, values, c.productId, c.copy);
         ASSERT_EQ(refusal.has_value(), c.taken);
         if (c.taken) {
             // The name as typed, its quotes not doubled.
@@ -158,9 +189,9 @@ TEST_F(ProductTest, SavesNewChangedAndCopiedProductsWithOneRowPerVitamin) {
     copy.fields[1].text = "Кефир 2,5%";
     const std::int32_t copied = SaveProduct(db(), formFields_, entries_, copy, kefir, true, true);
     EXPECT_NE(copied, kefir);
-    EXPECT_EQ(Value("SELECT pname FROM products WHERE id=" + QString::number(copied), "pname")
-                  .toString(),
-              "Кефир 2,5%");
+    EXPECT_EQ(
+        Value("SELECT pname FROM products WHERE id=" + QString::number(copied), "pname").toString(),
+        "Кефир 2,5%");
     EXPECT_NEAR(amount(copied, 5).toDouble(), 1.5, 1e-6);
     EXPECT_EQ(Value("SELECT pname" + where, "pname").toString(), "Кефир 1%");
 
@@ -171,6 +202,83 @@ TEST_F(ProductTest, SavesNewChangedAndCopiedProductsWithOneRowPerVitamin) {
     SaveProduct(db(), formFields_, entries_, untouched, kefir, false, false);
     EXPECT_EQ(Value("SELECT pname" + where, "pname").toString(), "Кефир 1%");
     EXPECT_NEAR(amount(kefir, 2).toDouble(), 7, 1e-6);
+}
+
+// The card's values for a stored product, as the card shows it after loading.
+ProductCardValues Shown(const StoredProduct& product, const std::vector<FormField>& fields) {
+    ProductCardValues values;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::int32_t id = product.listIds[i];
+        values.fields.push_back(fields[i].kind == FieldKind::List
+                                    ? CardFieldValue{QString::number(id), id != 0, id}
+                                    : CardFieldValue{product.texts[i], false, 0});
+    }
+    values.nutrients = product.nutrients;
+    return values;
+}
+
+TEST_F(ProductTest, VitaminsTheUserLeftAloneKeepTheirRowsAndTheirNulls) {
+    Run({"INSERT INTO vitamin (id, vname, shname) VALUES (7, 'Витамин D', 'D')",
+         "INSERT INTO vitamin_quantity (id_product, id_vitamin, quantity) VALUES (10, 5, NULL)"});
+    entries_ = NutrientEntries(db(), false);  // proteins … calories, then B1 (2), C (5), D (7)
+    const QString rows =
+        "SELECT id, id_vitamin, quantity FROM vitamin_quantity WHERE id_product=10 ORDER BY id";
+    const auto table = [&] {
+        QStringList lines;
+        jet::Recordset rs = db().OpenRecordset(rows, jet::RecordsetType::Snapshot);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const jet::Value quantity = rs.value(QStringLiteral("quantity"));
+            lines << rs.value(QStringLiteral("id")).toString() + ' ' +
+                         rs.value(QStringLiteral("id_vitamin")).toString() + ' ' +
+                         (quantity.isNull() ? QStringLiteral("Null") : quantity.toString());
+        }
+        return lines;
+    };
+    const QStringList before = table();
+    ASSERT_EQ(before.size(), 2);
+
+    // Only the price changed: every vitamin row stays, its id and its Null; D gets no row.
+    const auto milk = ReadProduct(db(), 10, formFields_, entries_);
+    ASSERT_TRUE(milk.has_value());
+    EXPECT_EQ(milk->nutrients[5], "0") << "a Null shows 0, as a missing row does";
+    ProductCardValues priced = Shown(*milk, formFields_);
+    priced.fields[kProductPlannedPrice].text = "80";
+    ASSERT_FALSE(CheckProductCard(db(), formFields_, entries_, priced, 10, false).has_value());
+    EXPECT_EQ(SaveProduct(db(), formFields_, entries_, priced, 10, false, true), 10);
+    EXPECT_DOUBLE_EQ(Number("SELECT plpris FROM products WHERE id=10", "plpris"), 80);
+    EXPECT_EQ(table(), before);
+
+    // A box emptied stores Null in its own row; a changed amount is updated in its row; a
+    // vitamin without a row that gets an amount gets a row.
+    ProductCardValues edited = priced;
+    edited.nutrients[4] = " ";     // B1 0,04 → blank
+    edited.nutrients[5] = "12,5";  // C Null → 12,5
+    edited.nutrients[6] = "0,5";   // D none → 0,5
+    SaveProduct(db(), formFields_, entries_, edited, 10, false, false);
+    const QStringList after = table();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after[0], before[0].section(' ', 0, 1) + " Null");
+    EXPECT_EQ(after[1], before[1].section(' ', 0, 1) + " 12.5");
+    EXPECT_EQ(after[2].section(' ', 1), "7 0.5");
+
+    // A copy carries the amounts as stored, its untouched Null included; a new product's
+    // untouched boxes are unknown, not a measured 0.
+    const auto copied = ReadProduct(db(), 10, formFields_, entries_);
+    ProductCardValues copy = Shown(*copied, formFields_);
+    copy.fields[kProductName].text = "Молоко топлёное";
+    const std::int32_t copyId = SaveProduct(db(), formFields_, entries_, copy, 10, true, true);
+    const QString copyRows =
+        "SELECT * FROM vitamin_quantity WHERE id_product=" + QString::number(copyId) + " AND ";
+    EXPECT_TRUE(Value(copyRows + "id_vitamin=2", "quantity").isNull());
+    EXPECT_DOUBLE_EQ(Number(copyRows + "id_vitamin=5", "quantity"), 12.5);
+    ProductCardValues fresh = Kefir();
+    fresh.nutrients = {"2,9", "2,5", "4", "51", "0", "0", "0"};
+    const std::int32_t kefir = SaveProduct(db(), formFields_, entries_, fresh, 0, false, true);
+    EXPECT_EQ(CountRecords(db(),
+                           "SELECT * FROM vitamin_quantity WHERE quantity IS NULL AND "
+                           "id_product=" +
+                               QString::number(kefir)),
+              3);
 }
 
 TEST_F(ProductTest, AFailedSaveKeepsNothing) {

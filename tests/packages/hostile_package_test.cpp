@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 
 #include "packages/products_package.h"
 #include "packages/recipe_collection.h"
@@ -19,7 +20,8 @@ QByteArray ProductsWith(const QByteArray& rows) {
            "<vitamins><v><vname>Витамин C</vname><shname>C</shname></v></vitamins>"
            "<products><p><pname>Морковь</pname><fat>0,1</fat><calories>35</calories>"
            "<vitamin_quantitys><v><shname>C</shname><quantity>5</quantity></v></vitamin_quantitys>"
-           "</p>" + rows + "</products></entities>";
+           "</p>" +
+           rows + "</products></entities>";
 }
 
 QByteArray ProductField(const char* field, const char* value) {
@@ -29,17 +31,20 @@ QByteArray ProductField(const char* field, const char* value) {
 
 QByteArray NormsWith(const QByteArray& type, const QByteArray& replacement = {}) {
     return "<entities><replaces><p><pname>Говядина</pname><pname_replace>Кролик</pname_replace>"
-           "<pr_weight>100</pr_weight><repl_weight>98</repl_weight></p>" + replacement +
+           "<pr_weight>100</pr_weight><repl_weight>98</repl_weight></p>" +
+           replacement +
            "</replaces>"
            "<type_eating><shname>сад</shname><ename>Сад</ename>"
            "<normss><n><gname>Мясо</gname><pname>Говядина</pname><norm>20</norm></n></normss>"
-           "</type_eating>" + type + "</entities>";
+           "</type_eating>" +
+           type + "</entities>";
 }
 
 QByteArray CollectionWith(const QByteArray& recipes) {
     return "<entities><name>Проба</name><type_eating><shname>сад</shname><ename>Сад</ename>"
            "<type_menu><tname>Основное</tname></type_menu></type_eating>"
-           "<recipe><name>Каша</name><number>1</number><weight><type>сад</type><output1>150</output1>"
+           "<recipe><name>Каша</name><number>1</number><weight><type>сад</type><output1>150</"
+           "output1>"
            "</weight><ingredient><name>Крупа</name><netto>40</netto></ingredient></recipe>" +
            recipes + "</entities>";
 }
@@ -56,10 +61,10 @@ QByteArray Nested(int depth) {
 }
 
 const char* const kTouchedTables[] = {
-    "vitamin", "ed_izmer", "eating", "type_culinary", "product_group", "products",
-    "vitamin_quantity", "sezon", "replace", "type_menu", "type_eating", "fnorms", "fnorms_vit",
-    "sobblud", "norms", "rasps_call", "receptur", "type_meal", "card_recipes", "card_vitamin",
-    "output", "recipes", "days", "plan_menu"};
+    "vitamin",          "ed_izmer",     "eating",  "type_culinary", "product_group", "products",
+    "vitamin_quantity", "sezon",        "replace", "type_menu",     "type_eating",   "fnorms",
+    "fnorms_vit",       "sobblud",      "norms",   "rasps_call",    "receptur",      "type_meal",
+    "card_recipes",     "card_vitamin", "output",  "recipes",       "days",          "plan_menu"};
 
 }  // namespace
 
@@ -68,7 +73,8 @@ protected:
     void SetUp() override {
         PackageTest::SetUp();
         for (const char* product : {"Говядина", "Кролик"}) {
-            database_->Execute("INSERT INTO products (pname) VALUES (?)", {QString::fromUtf8(product)});
+            database_->Execute("INSERT INTO products (pname) VALUES (?)",
+                               {QString::fromUtf8(product)});
         }
     }
 
@@ -112,10 +118,13 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
         Importer importer;
         QByteArray xml;
         int code;
-        const char* named;  // the element or the value the message names
+        std::string named;  // the element or the value the message names
     } cases[] = {
         {"energy past Single", Importer::Products, ProductField("calories", "1e309"), kRefusedValue,
          "«entities/products/p/calories», значение «1e309»"},
+        {"shelf life with a fraction its column would round away", Importer::Products,
+         ProductField("time_storage", "2,5"), kRefusedValue,
+         "time_storage», значение «2,5»: допустимо только целое число."},
         {"past any double", Importer::Products, ProductField("fat", "1e400"), kRefusedValue,
          "«1e400»"},
         {"infinity", Importer::Products, ProductField("protein", "Infinity"), kRefusedValue,
@@ -204,6 +213,18 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
          CollectionWith("<recipe><name>Чай</name><weight><type>сад</type><output1>100001</output1>"
                         "</weight></recipe>"),
          kRefusedValue, "output1», значение «100001»: число вне допустимого диапазона"},
+        {"output with a fraction its column would round away", Importer::Collection,
+         CollectionWith("<recipe><name>Чай</name><weight><type>сад</type><output1>150,5</output1>"
+                        "</weight></recipe>"),
+         kRefusedValue, "output1», значение «150,5»: допустимо только целое число."},
+        {"output below a gram, which would be none", Importer::Collection,
+         CollectionWith("<recipe><name>Чай</name><weight><type>сад</type><output2>0.4</output2>"
+                        "</weight></recipe>"),
+         kRefusedValue, "output2», значение «0.4»: допустимо только целое число."},
+        {"card number of 100 000 characters, echoed cut", Importer::Collection,
+         CollectionWith("<recipe><name>Чай</name><number>" + QByteArray(100000, '7') +
+                        "</number></recipe>"),
+         kRefusedValue, "значение «" + std::string(80, '7') + "…»: текст длиннее 10 символов"},
         {"ingredient weight past Single", Importer::Collection,
          CollectionWith(
              "<recipe><name>Чай</name><ingredient><name>Вода</name><brutto>1e309</brutto>"
@@ -236,10 +257,11 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
         EXPECT_FALSE(Import(c.importer, WritePackage("Пакет.xml", c.xml)));
         ASSERT_EQ(messages().size(), shown + 1);
         const QString message = messages().back();
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Обнаружены ошибки в формате файла. %1 «Пакет.xml»: ")
-                                           .arg(c.code)))
+        EXPECT_TRUE(message.startsWith(
+            QStringLiteral("Обнаружены ошибки в формате файла. %1 «Пакет.xml»: ").arg(c.code)))
             << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.named))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromStdString(c.named))) << message.toStdString();
+        EXPECT_LT(message.size(), 500);
         EXPECT_EQ(Snapshot(), before);
     }
     EXPECT_EQ(progressSteps_, 0);
@@ -247,17 +269,20 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
 
 // The fixtures above are hostile by one value only: the same packages with it mended import.
 TEST_F(HostilePackageTest, MendedFixturesImport) {
-    EXPECT_TRUE(ImportProductsPackage(*database_, WritePackage("Пакет.xml", ProductField("calories", "0"))));
+    EXPECT_TRUE(ImportProductsPackage(*database_,
+                                      WritePackage("Пакет.xml", ProductField("calories", "0"))));
     EXPECT_TRUE(ImportSanPinPackage(
         *database_,
-        WritePackage("Пакет.xml", NormsWith("<type_eating><shname>ясли</shname><normss><n>"
-                                            "<gname>Мясо</gname><pname>Кролик</pname><norm>20</norm>"
-                                            "</n></normss></type_eating>")),
+        WritePackage("Пакет.xml",
+                     NormsWith("<type_eating><shname>ясли</shname><normss><n>"
+                               "<gname>Мясо</gname><pname>Кролик</pname><norm>20</norm>"
+                               "</n></normss></type_eating>")),
         {}));
     EXPECT_TRUE(ImportRecipeCollection(
         *database_,
-        WritePackage("Пакет.xml", CollectionWith("<recipe><name>Соус</name><ingredient><name>Каша</name>"
-                                                 "<isCard>1</isCard></ingredient></recipe>")),
+        WritePackage("Пакет.xml",
+                     CollectionWith("<recipe><name>Соус</name><ingredient><name>Каша</name>"
+                                    "<isCard>1</isCard></ingredient></recipe>")),
         {}));
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(Count("select * from products where pname = 'Свёкла'"), 1);

@@ -11,7 +11,7 @@ const QByteArray kProducts = R"(<?xml version="1.0" encoding="UTF-8"?>
 <entities>
   <products>
     <product><pname>Картофель</pname><fat>0,1</fat><protein>2</protein><calories>77</calories>
-      <time_storage>2,5</time_storage><ename>кг</ename>
+      <time_storage>2</time_storage><ename>кг</ename>
       <products_group><pname>Картофель</pname></products_group>
       <vitamin_quantitys><v><shname>C</shname><quantity>19,7</quantity></v>
         <v><shname>ZZ</shname><quantity>1</quantity></v></vitamin_quantitys>
@@ -46,11 +46,11 @@ TEST_F(PackageTest, ProductsPackageFillsTheReferenceBooksInItsOwnOrder) {
                            "Соль||Соль||"}));
     EXPECT_EQ(Count("select * from product_group"), 2);
     // Contents by the vitamin's short name (0 when there is none), seasons with real days only.
-    EXPECT_EQ(Rows("select id_vitamin, quantity from vitamin_quantity order by id",
-                   {"id_vitamin", "quantity"}),
-              (QStringList{Lookup("select * from vitamin where shname='C'", "id").toString() +
-                               "|19.7",
-                           "0|1"}));
+    EXPECT_EQ(
+        Rows("select id_vitamin, quantity from vitamin_quantity order by id",
+             {"id_vitamin", "quantity"}),
+        (QStringList{Lookup("select * from vitamin where shname='C'", "id").toString() + "|19.7",
+                     "0|1"}));
     EXPECT_EQ(Rows("select * from sezon", {"day_n", "mes_n", "day_o", "mes_o", "proz"}),
               QStringList{"1|8|31|9|25.5"});
     EXPECT_EQ(Lookup("select * from eating where ename='Завтрак'", "time").toString(), "08:30:00");
@@ -59,15 +59,16 @@ TEST_F(PackageTest, ProductsPackageFillsTheReferenceBooksInItsOwnOrder) {
     // Imported again: nothing is added, and the progress still moves.
     const int products = Count("select * from products");
     const int vitamins = Count("select * from vitamin");
-    ASSERT_TRUE(ImportProductsPackage(*database_, WritePackage("Продукты.xml", kProducts),
-                                      CountSteps()));
+    ASSERT_TRUE(
+        ImportProductsPackage(*database_, WritePackage("Продукты.xml", kProducts), CountSteps()));
     EXPECT_EQ(Count("select * from products"), products);
     // A name the database has, in another letter case, writes nothing either.
-    ASSERT_TRUE(ImportProductsPackage(
-        *database_,
-        WritePackage("Продукты.xml", "<entities><products><product><pname>КАРТОФЕЛЬ</pname>"
-                                     "<fat>9</fat></product></products></entities>"),
-        CountSteps()));
+    ASSERT_TRUE(
+        ImportProductsPackage(*database_,
+                              WritePackage("Продукты.xml",
+                                           "<entities><products><product><pname>КАРТОФЕЛЬ</pname>"
+                                           "<fat>9</fat></product></products></entities>"),
+                              CountSteps()));
     EXPECT_EQ(Count("select * from products"), products);
     EXPECT_EQ(Lookup("select * from products where pname='Картофель'", "fat").toString(), "0.1");
     EXPECT_EQ(Count("select * from vitamin"), vitamins);
@@ -84,7 +85,8 @@ TEST_F(PackageTest, ProductsPackageThatDoesNotReadWritesNothing) {
     EXPECT_TRUE(messages()[0].startsWith("Обнаружены ошибки в формате файла. -"));
     EXPECT_FALSE(ImportProductsPackage(
         *database_,
-        WritePackage("Продукты.xml", "<root><ed_izmers><e><ename>кг</ename></e></ed_izmers></root>"),
+        WritePackage("Продукты.xml",
+                     "<root><ed_izmers><e><ename>кг</ename></e></ed_izmers></root>"),
         CountSteps()));
     EXPECT_EQ(messages()[1],
               "Не заполнены справочники. Файл «Продукты.xml» не является пакетом справочников: его "

@@ -44,7 +44,7 @@ TEST_F(CardEditingTest, RecipeLineKindsSwitchRowThreeAndTheRequirements) {
     AddRecipes();
     CardMasterRowId = 10;
     RecordCardState line = Load(4);
-    Choose(line, 3, 1);  // Картофель
+    Choose(line, 3, 1);   // Картофель
     Tick(line, 7, true);  // a comment
     EXPECT_EQ(F(line, 3).label, "Комментарий");
     EXPECT_EQ(F(line, 3).row.column, "comment");
@@ -89,8 +89,8 @@ TEST_F(CardEditingTest, RecipeLineKindsSwitchRowThreeAndTheRequirements) {
 }
 
 TEST_F(CardEditingTest, MainProductListNumbersEqualNames) {
-    std::vector<ChoiceListItem> items = {{"A", 1}, {"A", 2}, {"B", 3}, {"A", 4}, {"C [x]", 5},
-                                         {"C [x]", 6}, {"D", 7}};
+    std::vector<ChoiceListItem> items = {{"A", 1},     {"A", 2},     {"B", 3}, {"A", 4},
+                                         {"C [x]", 5}, {"C [x]", 6}, {"D", 7}};
     NumberDuplicateNames(items);
     std::vector<QString> texts;
     for (const auto& item : items) {
@@ -102,7 +102,8 @@ TEST_F(CardEditingTest, MainProductListNumbersEqualNames) {
 
 TEST_F(CardEditingTest, SellByDateIsOfferedOnlyOnAModifiedLotCard) {
     Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
-         "insert into products (id, pname, id_ed_izmer, time_storage, time_period) values (1, 'Молоко', 1, 3, 2)"});
+         "insert into products (id, pname, id_ed_izmer, time_storage, time_period) values (1, "
+         "'Молоко', 1, 3, 2)"});
     CardContext.newLotDate = QDate(2024, 1, 1);
     RecordCardState lot = Load(19);
     lot.fields[7].dateTime = QDateTime(QDate(2024, 1, 10), QTime());
@@ -139,12 +140,18 @@ TEST_F(CardEditingTest, TextRowsCheckTheirNumbersOnLeaving) {
         QString after;
     };
     const Case cases[] = {
-        {2, 1, "2.5", LeaveResult::Accepted, "2,5"},  {2, 1, "-0,5", LeaveResult::Accepted, "-0,5"},
-        {2, 1, "abc", LeaveResult::Refused, "abc"},   {2, 1, "", LeaveResult::Refused, ""},
-        {2, 0, " ", LeaveResult::Accepted, "0"},      {1, 1, "1,5", LeaveResult::Accepted, "1,5"},
-        {1, 1, "12abc", LeaveResult::Accepted, "12abc"}, {1, 1, "abc", LeaveResult::Refused, "abc"},
-        {1, 1, "0,0", LeaveResult::Accepted, "0,0"},  {0, 1, "abc", LeaveResult::Accepted, "abc"},
-        {2, 1, "1e400", LeaveResult::Refused, "1e400"}, {1, 1, "1,5e400", LeaveResult::Refused, "1,5e400"},
+        {2, 1, "2.5", LeaveResult::Accepted, "2,5"},
+        {2, 1, "-0,5", LeaveResult::Accepted, "-0,5"},
+        {2, 1, "abc", LeaveResult::Refused, "abc"},
+        {2, 1, "", LeaveResult::Refused, ""},
+        {2, 0, " ", LeaveResult::Accepted, "0"},
+        {1, 1, "1,5", LeaveResult::Accepted, "1,5"},
+        {1, 1, "12abc", LeaveResult::Accepted, "12abc"},
+        {1, 1, "abc", LeaveResult::Refused, "abc"},
+        {1, 1, "0,0", LeaveResult::Accepted, "0,0"},
+        {0, 1, "abc", LeaveResult::Accepted, "abc"},
+        {2, 1, "1e400", LeaveResult::Refused, "1e400"},
+        {1, 1, "1,5e400", LeaveResult::Refused, "1,5e400"},
         {0, 1, "1e400", LeaveResult::Accepted, "1e400"},
     };
     for (const Case& c : cases) {
@@ -159,7 +166,8 @@ TEST_F(CardEditingTest, TextRowsCheckTheirNumbersOnLeaving) {
     EXPECT_EQ(messages().last(), "Вы ввели отрицательное значение!");
     card.fields[1].row.numberKind = 2;
     Type(card, 1, QStringLiteral("1e400"));
-    EXPECT_EQ(messages().last(), "Переполнение.");
+    EXPECT_EQ(messages().last(), "Значение \"1e400\" поля \"" + F(card, 1).row.caption +
+                                     "\" не корректно. Измените введенное значение.");
 
     // The vitamin journal's total follows both factors.
     RecordCardState journal = Load(16);

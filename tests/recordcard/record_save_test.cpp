@@ -77,12 +77,13 @@ TEST_F(RecordSaveTest, NewRowIsWrittenAndHandedBack) {
     EXPECT_TRUE(unit.result.confirmed);
     EXPECT_FALSE(unit.isModified);
     ASSERT_NE(unit.result.savedId, 0);
-    EXPECT_EQ(
-        Value(QStringLiteral("select * from ed_izmer where id=%1").arg(unit.result.savedId), "ename")
-            .toString(),
-        "ящик");
+    EXPECT_EQ(Value(QStringLiteral("select * from ed_izmer where id=%1").arg(unit.result.savedId),
+                    "ename")
+                  .toString(),
+              "ящик");
     EXPECT_DOUBLE_EQ(
-        Number(QStringLiteral("select * from ed_izmer where id=%1").arg(unit.result.savedId), "koef"),
+        Number(QStringLiteral("select * from ed_izmer where id=%1").arg(unit.result.savedId),
+               "koef"),
         2.5);
 }
 
@@ -1161,7 +1162,8 @@ TEST_F(RecordSaveTest, StoreLinesTakeTheirDocument) {
         .dateTime = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
     ASSERT_EQ(Save(receipt).result, SaveResult::Closed)
         << presenter().texts().join('\n').toStdString();
-    const QString lot = QStringLiteral("select * from storage where id=%1").arg(receipt.result.savedId);
+    const QString lot =
+        QStringLiteral("select * from storage where id=%1").arg(receipt.result.savedId);
     EXPECT_EQ(Number(lot, "id_receipt"), 3);
     EXPECT_EQ(Number(lot, "quantity"), 4);
     EXPECT_EQ(Number(lot, "cost"), 0) << "a price of 0 is accepted";
@@ -1219,10 +1221,10 @@ TEST_F(RecordSaveTest, AFigureTypedWithACommaOrAPointSavesWhole) {
         Type(unit, 1, QString::fromUtf8(typed));
         ASSERT_EQ(Save(unit).result, SaveResult::Closed)
             << presenter().texts().join('\n').toStdString();
-        EXPECT_EQ(Number(QStringLiteral("select * from ed_izmer where id=%1")
-                             .arg(unit.result.savedId),
-                         "koef"),
-                  12.5);
+        EXPECT_EQ(
+            Number(QStringLiteral("select * from ed_izmer where id=%1").arg(unit.result.savedId),
+                   "koef"),
+            12.5);
     }
     std::setlocale(LC_NUMERIC, kept.c_str());
 }
@@ -1258,8 +1260,10 @@ TEST_F(RecordSaveTest, ExpiredReceiptLineIsSavedOnlyOnYes) {
     ASSERT_EQ(Save(receipt).result, SaveResult::Closed)
         << presenter().texts().join('\n').toStdString();
     EXPECT_EQ(Count("select * from storage where id_receipt=3"), 1);
-    EXPECT_EQ(presenter().texts().filter(QStringLiteral("Дата реализации меньше даты поставки "
-                                                        "14.12.2026"))
+    EXPECT_EQ(presenter()
+                  .texts()
+                  .filter(QStringLiteral("Дата реализации меньше даты поставки "
+                                         "14.12.2026"))
                   .size(),
               2);
     EXPECT_EQ(watch.askedInTransaction, 0);
@@ -1343,6 +1347,56 @@ TEST_F(RecordSaveTest, PhysiologicalNormRewritesItsVitaminRows) {
                         .arg(norm.fields[static_cast<std::size_t>(vitamins[1])].row.vitaminId)),
               1)
         << "an emptied vitamin row stays, with no quantity";
+}
+
+// Saving a product whose vitamins the user left alone keeps their rows, ids and Nulls; an
+// emptied amount becomes Null in its own row, a changed one is updated in its row.
+TEST_F(RecordSaveTest, ProductRecordKeepsTheVitaminRowsTheUserLeftAlone) {
+    AddRecipes();
+    Run({"delete from vitamin", "delete from vitamin_quantity",
+         "insert into vitamin (id, vname, shname, ispCard) values (4, 'Витамин С', 'C', -1)",
+         "insert into vitamin (id, vname, shname, ispCard) values (5, 'Витамин D', 'D', -1)",
+         "insert into vitamin (id, vname, shname, ispCard) values (6, 'Витамин K', 'K', -1)",
+         "insert into vitamin_quantity (id_product, id_vitamin, quantity) values (1, 4, 2.5)",
+         "insert into vitamin_quantity (id_product, id_vitamin, quantity) values (1, 5, NULL)",
+         "insert into product_group (id, pname) values (1, 'Овощи')",
+         "update products set id_product_group=1 where id=1"});
+    const auto rows = [] {
+        QStringList lines;
+        for (jet::Recordset rs = db().OpenRecordset(
+                 "select id, id_vitamin, quantity from vitamin_quantity order by id");
+             !rs.EOF_(); rs.MoveNext()) {
+            lines << rs.value(0).toString() + ' ' + rs.value(1).toString() + ' ' +
+                         (rs.value(2).isNull() ? QStringLiteral("Null") : rs.value(2).toString());
+        }
+        return lines;
+    };
+    const QStringList before = rows();
+    const auto vitaminRow = [](const RecordCardState& card, std::int32_t vitamin) {
+        for (int i = 0; i < card.fieldCount(); ++i) {
+            if (card.fields[static_cast<std::size_t>(i)].row.vitaminId == vitamin) {
+                return i;
+            }
+        }
+        return -1;
+    };
+
+    RecordCardState product = Load(12, 1);
+    FillRequired(product);
+    Type(product, 1, QStringLiteral("Картофель молодой"));
+    ASSERT_EQ(Save(product).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(rows(), before) << "no vitamin was touched";
+
+    RecordCardState edited = Load(12, 1);
+    Type(edited, vitaminRow(edited, 4), QString());
+    Type(edited, vitaminRow(edited, 5), QStringLiteral("0,5"));
+    MarkModified(edited);
+    ASSERT_EQ(Save(edited).result, SaveResult::Closed)
+        << presenter().texts().join('\n').toStdString();
+    EXPECT_EQ(rows(), (QStringList{before[0].section(' ', 0, 1) + " Null",
+                                   before[1].section(' ', 0, 1) + " 0.5"}))
+        << "K, untouched and without a row, gets none";
 }
 
 // Denies every read of the vitamin amounts of products, as a damaged or locked table would.
@@ -1441,21 +1495,20 @@ TEST_F(RecordSaveTest, AbsurdFiguresAreRefusedByTheirFieldsName) {
         std::vector<const char*> figures;       // a date row's as dd.MM.yyyy
         QStringList tables;                     // what the save writes
     };
+    const auto journalLine = [] {
+        RecordCardState s = Load(16);
+        FillRequired(s);
+        Type(s, *s.fieldByCaption(QStringLiteral("Количество витамина, г")),
+             QStringLiteral("0,05"));
+        return s;
+    };
     const std::vector<Case> cases = {
         {dayMenuLine,
          "Количество довольствующихся",
          {"-5", "10001", "1e20"},
          {"day_menu_point", "quantity_eating"}},
-        {[] {
-             RecordCardState s = Load(16);
-             FillRequired(s);
-             Type(s, *s.fieldByCaption(QStringLiteral("Количество витамина, г")),
-                  QStringLiteral("0,05"));
-             return s;
-         },
-         "Количество питающихся",
-         {"-5", "10001"},
-         {"vitamin_report"}},
+        {journalLine, "Количество питающихся", {"-5", "10001", "1e309"}, {"vitamin_report"}},
+        {journalLine, "Количество витамина, г", {"-5", "100001", "1e309"}, {"vitamin_report"}},
         {[] {
              RecordCardState s = Load(5);
              Choose(s, 0, 11);

@@ -19,8 +19,8 @@ using sheet::CellValue;
 class ImportTest : public ReferenceTest {
 protected:
     // A workbook of one sheet whose cells are given row by row; a text cell stays text.
-    QString Workbook(const std::vector<std::vector<CellValue>>& rows,
-                     const QString& sheetName = {}, const QString& name = QStringLiteral("in.xlsx")) {
+    QString Workbook(const std::vector<std::vector<CellValue>>& rows, const QString& sheetName = {},
+                     const QString& name = QStringLiteral("in.xlsx")) {
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
         if (!sheetName.isEmpty()) {
@@ -99,9 +99,9 @@ TEST_F(ImportTest, TheHeaderRowIsTheFirstRowWithACaptionInAnyOrder) {
     EXPECT_TRUE(sheet.missingCaptions.isEmpty());
 
     // Without any caption every used row is a row, the first included.
-    const ImportSheet bare = Read(Workbook({{T("Хлебозавод")}, {T("Молокозавод")}},
-                                           {}, QStringLiteral("bare.xlsx")),
-                                  ref_mode::Suppliers);
+    const ImportSheet bare =
+        Read(Workbook({{T("Хлебозавод")}, {T("Молокозавод")}}, {}, QStringLiteral("bare.xlsx")),
+             ref_mode::Suppliers);
     EXPECT_EQ(bare.rows.size(), 2u);
     EXPECT_EQ(bare.missingCaptions, QStringList{QStringLiteral("Наименование")});
 }
@@ -125,8 +125,8 @@ TEST_F(ImportTest, StockReadsItsOwnSheetAndLeadingNumbers) {
     const std::vector<std::vector<CellValue>> rows{
         {T("Продукт"), T("Ед.изм."), T("Количество"), T("Цена, руб."), T("Реализовать до"),
          T("Дата поставки")},
-        {T("Молоко"), T("л"), N(1.5), N(52.456), CellValue::Date(sheet::DateToSerial(QDate(2026, 12, 20))),
-         T("01.12.2026")},
+        {T("Молоко"), T("л"), N(1.5), N(52.456),
+         CellValue::Date(sheet::DateToSerial(QDate(2026, 12, 20))), T("01.12.2026")},
         {T("Молоко"), T("л"), T("1,5")},
         {T("Молоко"), T("л"), T("1.5")},
         {T("Молоко"), T("л"), T("1,5 кг")},
@@ -137,19 +137,19 @@ TEST_F(ImportTest, StockReadsItsOwnSheetAndLeadingNumbers) {
     ASSERT_EQ(sheet.status, ImportSheet::Status::Read);
     ASSERT_EQ(sheet.rows.size(), 6u);
     EXPECT_EQ(sheet.rows[0],
-              (QStringList{"Молоко", "л", "1,5", "52,46", "20.12.2026", "01.12.2026"}));
+              (QStringList{"Молоко", "л", "1,5", "52,456", "20.12.2026", "01.12.2026"}));
     QStringList quantities;
     for (const QStringList& row : sheet.rows) {
         quantities << row[2];
     }
-    EXPECT_EQ(quantities, (QStringList{"1,5", "1,5", "1,5", "1,5", "0", "2,12"}));
+    EXPECT_EQ(quantities, (QStringList{"1,5", "1,5", "1,5", "1,5", "0", "2,125"}));
     EXPECT_EQ(sheet.rows[1][3], QStringLiteral("0"));  // an empty price cell
 
     // Another currency: the price column is not found, reads empty and is named.
     Run({"update valuta set shnamev='EUR'"});
-    const ImportSheet euro = Read(Workbook(rows, QStringLiteral("По приходам"),
-                                           QStringLiteral("euro.xlsx")),
-                                  ref_mode::Stock);
+    const ImportSheet euro =
+        Read(Workbook(rows, QStringLiteral("По приходам"), QStringLiteral("euro.xlsx")),
+             ref_mode::Stock);
     EXPECT_EQ(euro.rows[0][3], QString());
     EXPECT_EQ(euro.missingCaptions, QStringList{QStringLiteral("Цена, EUR")});
 
@@ -179,11 +179,11 @@ TEST_F(ImportTest, TheCheckPassDropsFailedRowsAndRepeats) {
     Run({"insert into type_eating (id, ename, shname) values (1, 'Ясли', 'Я')"});
     std::vector<ImportListRow> rows = ListRows({
         {"Сад", "С", " да "},
-        {" сад ", "С2", "1"},         // repeats the first name
-        {"ясли", "Я2", "1"},          // stored already, in another letter case
-        {"", "", ""},                 // an empty sheet row
+        {" сад ", "С2", "1"},  // repeats the first name
+        {"ясли", "Я2", "1"},   // stored already, in another letter case
+        {"", "", ""},          // an empty sheet row
         {"Группа \"Звездочка\"", "З", "нет"},
-        {"Средняя", "  ", "true"},    // spaces only in a column of level 2
+        {"Средняя", "  ", "true"},  // spaces only in a column of level 2
     });
     EXPECT_EQ(refedit::CheckImportRows(db(), Target(ref_mode::EaterTypes), rows), 2);
     EXPECT_EQ(Column(rows, 0), (QStringList{"Сад", "Группа \"Звездочка\""}));
@@ -238,16 +238,18 @@ TEST_F(ImportTest, RepeatsAndStoredRowsAcrossCases) {
 }
 
 TEST_F(ImportTest, TheImportPassStoresPassingRowsOfTheSelection) {
-    std::vector<ImportListRow> rows = ListRows({
-        {"Сад", "С", "да"}, {"Сад", "С", "1"}, {"Ясли", "Я", "yes"}, {"Группа", "Г", "-1"}});
+    std::vector<ImportListRow> rows = ListRows(
+        {{"Сад", "С", "да"}, {"Сад", "С", "1"}, {"Ясли", "Я", "yes"}, {"Группа", "Г", "-1"}});
     // One selected row: every row goes; the repeat of a row stored in this pass fails.
     rows[2].selected = true;
-    const refedit::ImportOutcome all = refedit::AppendImportRows(db(), Target(ref_mode::EaterTypes), rows);
+    const refedit::ImportOutcome all =
+        refedit::AppendImportRows(db(), Target(ref_mode::EaterTypes), rows);
     EXPECT_EQ(all.stored, 3);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from type_eating where status<>0")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from type_eating where ename='Сад'")), 1);
 
-    std::vector<ImportListRow> more = ListRows({{"А", "а", ""}, {"Б", "б", "да"}, {"В", "в", "да"}});
+    std::vector<ImportListRow> more =
+        ListRows({{"А", "а", ""}, {"Б", "б", "да"}, {"В", "в", "да"}});
     more[1].selected = more[2].selected = true;
     // The database refuses one of them.
     ASSERT_EQ(sqlite3_exec(db().handle(),
@@ -275,8 +277,8 @@ TEST_F(ImportTest, StockRowsFindTheirProductsAndGoToTheStore) {
     });
     const refedit::ImportOutcome outcome = refedit::AppendImportRows(db(), target, rows);
     EXPECT_EQ(outcome.stored, 1);
-    jet::Recordset lot = db().OpenRecordset(QStringLiteral("select * from storage"),
-                                            jet::RecordsetType::Snapshot);
+    jet::Recordset lot =
+        db().OpenRecordset(QStringLiteral("select * from storage"), jet::RecordsetType::Snapshot);
     ASSERT_FALSE(lot.EOF_());
     EXPECT_EQ(lot.value(QStringLiteral("id_product")).toInt(), 7);
     EXPECT_EQ(lot.value(QStringLiteral("id_ed_izmer")).toInt(), 5);
@@ -284,6 +286,77 @@ TEST_F(ImportTest, StockRowsFindTheirProductsAndGoToTheStore) {
     EXPECT_EQ(lot.value(QStringLiteral("rddate")).toDate(), QDate(2026, 12, 1));
     EXPECT_EQ(lot.value(QStringLiteral("status")).toInt(), -1);
     EXPECT_EQ(lot.value(QStringLiteral("IDSS")).toInt(), 3);
+}
+
+// A lot keeps the quantity and price the workbook gives, fractions of a gram or a kopeck
+// included, as the lot card keeps them.
+TEST_F(ImportTest, StockLotsKeepTheirFiguresAsGiven) {
+    Run({"insert into valuta (IDVAL, shnamev, status) values (1, 'руб.', -1)",
+         "insert into ed_izmer (id, ename, koef) values (5, 'кг', 1000)",
+         "insert into products (id, pname, id_ed_izmer) values (7, 'Перец', 5)",
+         "insert into storages (IDSS, name) values (3, 'Основной')"});
+    const ImportSheet sheet = Read(
+        Workbook({{T("Продукт"), T("Ед.изм."), T("Количество"), T("Цена, руб."),
+                   T("Реализовать до"), T("Дата поставки")},
+                  {T("Перец"), T("кг"), N(0.125), N(812.375), T("20.12.2026"), T("01.12.2026")},
+                  {T("Перец"), T("кг"), T("0,005"), T("99,999"), T("20.12.2026"), T("02.12.2026")}},
+                 QStringLiteral("По приходам")),
+        ref_mode::Stock);
+    ASSERT_EQ(sheet.status, ImportSheet::Status::Read);
+    refedit::ImportTarget target = Target(ref_mode::Stock);
+    target.storeId = 3;
+    std::vector<ImportListRow> rows;
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        rows.push_back({{}, sheet.rows[r], false, sheet.sheetRows[r]});
+    }
+    ASSERT_EQ(refedit::AppendImportRows(db(), target, rows).stored, 2);
+    jet::Recordset lots =
+        db().OpenRecordset(QStringLiteral("select quantity, cost from storage order by rddate"),
+                           jet::RecordsetType::Snapshot);
+    const std::pair<double, double> expected[] = {{0.125, 812.375}, {0.005, 99.999}};
+    for (const auto& [quantity, cost] : expected) {
+        ASSERT_FALSE(lots.EOF_());
+        EXPECT_NEAR(lots.value(QStringLiteral("quantity")).toDouble(), quantity, 1e-7);
+        EXPECT_NEAR(lots.value(QStringLiteral("cost")).toDouble(), cost, 1e-4);
+        lots.MoveNext();
+    }
+}
+
+// A unit's factor or a day's norm outside the range of a weight is refused by row and column,
+// and nothing is stored.
+TEST_F(ImportTest, UnitFactorsAndDailyNormsKeepToTheRangeOfAWeight) {
+    struct Case {
+        int mode;
+        QStringList cells;
+        int column;
+    };
+    Run({"insert into type_eating (id, ename, shname) values (4, 'Ясли', 'ясли')"});
+    const Case cases[] = {
+        {ref_mode::Units, {"пачка", "1e20"}, 1},
+        {ref_mode::Units, {"пачка", "-250"}, 1},
+        {ref_mode::PhysiologicalNorms,
+         {"ясли", "1e20", "50", "200", "1400", "1", "1", "45", "800", "10"},
+         1},
+        {ref_mode::PhysiologicalNorms,
+         {"ясли", "30", "50", "200", "1400", "1", "1", "45", "800", "-10"},
+         9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells.join(' ').toStdString());
+        const refedit::ImportTarget target = Target(c.mode);
+        const QString count = QStringLiteral("select count(*) from ") + target.table;
+        const int before = Scalar(count);
+        std::vector<ImportListRow> rows = ListRows({c.cells});
+        rows[0].sheetRow = 2;
+        const refedit::ImportOutcome outcome = refedit::AppendImportRows(db(), target, rows);
+        EXPECT_EQ(outcome.stored, 0);
+        ASSERT_EQ(outcome.refusedValues.size(), 1u);
+        EXPECT_EQ(outcome.refusedValues[0].sheetRow, 2);
+        EXPECT_EQ(outcome.refusedValues[0].column,
+                  target.layout[static_cast<std::size_t>(c.column)].caption);
+        EXPECT_EQ(outcome.refusedValues[0].why, QStringLiteral("допустимо число от 0 до 100000"));
+        EXPECT_EQ(Scalar(count), before);
+    }
 }
 
 // A negative price or quantity, or a date that does not read as one, is named by sheet, row and
@@ -358,16 +431,11 @@ TEST_F(ImportTest, AbsurdStockFiguresAndDatesAreRefusedAndNothingIsStored) {
         const char* value;
         QString why;
     } cases[] = {
-        {2, "1E+20", amount},
-        {2, "100001", amount},
-        {2, "0", amount},
-        {2, "-1", amount},
-        {3, "1E+14", price},
-        {3, "10000001", price},
-        {3, "-3", price},
-        {5, "01.12.1800", years},
-        {4, "20.12.2100", years},
-        {4, "30.11.2026", QStringLiteral("раньше даты поставки")},
+        {2, "1E+20", amount},     {2, "100001", amount},
+        {2, "0", amount},         {2, "-1", amount},
+        {3, "1E+14", price},      {3, "10000001", price},
+        {3, "-3", price},         {5, "01.12.1800", years},
+        {4, "20.12.2100", years}, {4, "30.11.2026", QStringLiteral("раньше даты поставки")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -389,11 +457,11 @@ TEST_F(ImportTest, AbsurdStockFiguresAndDatesAreRefusedAndNothingIsStored) {
         EXPECT_EQ(outcome.stored, 0);
         named(outcome.refusedValues);
         EXPECT_EQ(Scalar(QStringLiteral("select count(*) from storage")), 0);
-        EXPECT_TRUE(refedit::ImportRefusalsMessage(QStringLiteral("По приходам"),
-                                                   outcome.refusedValues)
-                        .contains(QStringLiteral("лист \"По приходам\", строка 3, столбец \"%1\": "
-                                                 "\"%2\" — %3")
-                                      .arg(caption, QString::fromUtf8(c.value), c.why)));
+        EXPECT_TRUE(
+            refedit::ImportRefusalsMessage(QStringLiteral("По приходам"), outcome.refusedValues)
+                .contains(QStringLiteral("лист \"По приходам\", строка 3, столбец \"%1\": "
+                                         "\"%2\" — %3")
+                              .arg(caption, QString::fromUtf8(c.value), c.why)));
 
         std::vector<refedit::ImportRefusal> refusals;
         EXPECT_EQ(refedit::CheckImportRows(db(), target, rows, &refusals), 1);

@@ -9,10 +9,9 @@ namespace {
 TEST_F(HPosTest, CaptionMarksAComputedRequirementAndNotALoadedOne) {
     const std::int32_t stored = StoreRequirement(false);
     const auto loaded = OpenStored(stored);
-    const QString loadedNumber = Value("select nk from menutr1 where idm1=" +
-                                           QString::number(loaded->OwnCopyId()),
-                                       "nk")
-                                     .toString();
+    const QString loadedNumber =
+        Value("select nk from menutr1 where idm1=" + QString::number(loaded->OwnCopyId()), "nk")
+            .toString();
     EXPECT_EQ(loaded->windowTitle(),
               "Меню-требование № 7 от " + Today() + " (" + loadedNumber + ")");
     EXPECT_EQ(loaded->StoredRequirementId(), stored);
@@ -57,8 +56,10 @@ TEST_F(HPosTest, StoreChoiceCountsTheBalancesOfThatStore) {
     ASSERT_TRUE(ComputeAndPublish(db(), true).done());
     Run({"update menutm1 set idSkl=2 where idm1=" + QString::number(WorkingCopyId)});
     const auto window = Show();
-    const QString potatoes = "select max(ost) as o, min(ost) as n from menutr_point1 where "
-                             "id_product=1 and idm1=" + QString::number(window->OwnCopyId());
+    const QString potatoes =
+        "select max(ost) as o, min(ost) as n from menutr_point1 where "
+        "id_product=1 and idm1=" +
+        QString::number(window->OwnCopyId());
     EXPECT_EQ(window->CmdS()->currentText(), "Склад 2");
     EXPECT_EQ(window->PrintTarget().storeId, 2);
     EXPECT_DOUBLE_EQ(Number(potatoes, "o"), 1.55);
@@ -85,7 +86,8 @@ TEST_F(HPosTest, StoreChoiceCountsTheBalancesOfThatStore) {
     EXPECT_TRUE(plain->CmdS()->isHidden());
     EXPECT_TRUE(plain->Cm2()->isHidden());
     EXPECT_DOUBLE_EQ(Number("select max(ost) as o from menutr_point1 where id_product=1 and "
-                            "idm1=" + QString::number(plain->OwnCopyId()),
+                            "idm1=" +
+                                QString::number(plain->OwnCopyId()),
                             "o"),
                      4.55);
 }
@@ -194,12 +196,13 @@ TEST_F(HPosTest, ViewsFollowTheSelectors) {
     const int col = DishColumn(*window, 10);
     ASSERT_GT(col, 0);
     const std::int32_t card = 10;
-    const double kol =
-        Number("select sum(kol) as k from menutr_point1 where id_product=1 and id_type_eating=1 "
-               "and id_card=" + QString::number(card) + " and id_eating=" +
-                   QString::number(window->GridIds().GroupOfColumn(col)) +
-                   " and idm1=" + QString::number(window->OwnCopyId()),
-               "k");
+    const double kol = Number(
+        "select sum(kol) as k from menutr_point1 where id_product=1 and id_type_eating=1 "
+        "and id_card=" +
+            QString::number(card) +
+            " and id_eating=" + QString::number(window->GridIds().GroupOfColumn(col)) +
+            " and idm1=" + QString::number(window->OwnCopyId()),
+        "k");
     EXPECT_EQ(category.Text(3, col), FigureText(kol));
 
     // Both quantities: brutto and netto joined.
@@ -221,9 +224,8 @@ TEST_F(HPosTest, SumIsEmptyWhenItCannotBeComputedAndTheStoredSumIsKept) {
     EXPECT_EQ(window->SummText()->text(), "");
     presenter().QueueAnswer(ui::Answer::No);  // "Выполнить расход?"
     window->Toolbar1_ButtonClick("keySav");
-    EXPECT_DOUBLE_EQ(Number("select stoim from menutr where idm=" + QString::number(stored),
-                            "stoim"),
-                     99);
+    EXPECT_DOUBLE_EQ(
+        Number("select stoim from menutr where idm=" + QString::number(stored), "stoim"), 99);
 
     Run({"update day_menu set filtr=1"});
     window->ref();
@@ -244,7 +246,8 @@ TEST_F(HPosTest, TheSumBoxTakesOnlyANumberInRange) {
         double stored;  // -1: refused
     };
     for (const Case& c : {Case{"abc", -1}, Case{"1e400", -1}, Case{"-5", -1}, Case{"12р", -1},
-                          Case{"1,5,0", -1}, Case{"1234,5", 1234.5}, Case{" 0.25 ", 0.25}}) {
+                          Case{"1,5,0", -1}, Case{"1e20", -1}, Case{"10000000,01", -1},
+                          Case{"1234,5", 1234.5}, Case{" 0.25 ", 0.25}, Case{"0", 0}}) {
         SCOPED_TRACE(c.text);
         Run({"delete from menutr", "delete from menutm", "delete from menutr_point"});
         const auto window = OpenComputed();
@@ -323,7 +326,8 @@ TEST_F(HPosTest, TwoWindowsKeepTheirOwnRequirements) {
     EXPECT_TRUE(hidden->isHidden());
     QList<frmHPos*> windows;
     for (QWidget* window : LoadedWindows()) {
-        if (auto* requirement = qobject_cast<frmHPos*>(window); requirement && requirement != hidden) {
+        if (auto* requirement = qobject_cast<frmHPos*>(window);
+            requirement && requirement != hidden) {
             windows << requirement;
         }
     }
