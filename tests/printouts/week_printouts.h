@@ -229,13 +229,13 @@ inline std::vector<Printout> RequirementPrintouts() {
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
                                                           false);
          }},
-        {"Меню-требование для повара", 11, true,
+        {"Меню-требование для повара", 8, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
          }},
-        {"Меню-требование на", 6, true,
+        {"Меню-требование на", 5, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
@@ -245,6 +245,12 @@ inline std::vector<Printout> RequirementPrintouts() {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqOkud(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
+         }},
+        {"Меню-требование (ОКУД 0504202)", 6, true,
+         [](H& h) {
+             ConfirmParameters();
+             RequirementPrintSlots().PrintMenuReqOkud(AppDatabase(), nullptr, MondayTarget(h), true,
+                                                      true);
          }},
         {"Меню по форме 3-ОПит", 5, true,
          [](H& h) {

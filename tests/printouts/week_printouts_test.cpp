@@ -49,6 +49,7 @@ TEST_F(WeekPrintoutsTest, TheRequirementWrapsItsProductNames) {
 
 // The official form's pages end where its header copies start: it prints at the scale its
 // tallest page needs, so no page breaks once more, and at three quarters of its size or more.
+// Wider than a page, each of its pages begins with the products' names, codes and units.
 TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsEachOfItsPagesReadably) {
     const std::vector<Printout> printouts = RequirementPrintouts();
     const auto form = std::find_if(printouts.begin(), printouts.end(), [](const Printout& p) {
@@ -61,6 +62,7 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsEachOfItsPagesReadably) {
     EXPECT_EQ(page.rowBreaks.size(), 2u);
     EXPECT_FALSE(page.fitToPages);
     EXPECT_GE(page.scale, 75);
+    EXPECT_EQ(page.repeatColumns, (sheet::CellRect{1, 1, sheet::kMaxRows, 7}));
 }
 
 TEST_F(WeekPrintoutsTest, TheStoreDocumentsReadWhole) {
