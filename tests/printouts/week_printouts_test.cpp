@@ -188,7 +188,8 @@ TEST_F(WeekPrintoutsTest, APrintoutIsTheSameWorkbookUnderTheRussianLocale) {
 }
 
 // Another spreadsheet program prints each of them on the pages it needs, no page holding only a
-// row or a signature that fell off the one before.
+// row or a signature that fell off the one before; each page names its rows, page 1 holds the
+// title and the date, and the signatures stand whole beside the table's last rows.
 TEST_F(WeekPrintoutsTest, EachPrintoutTakesItsPagesInTheOfficeSuite) {
     std::vector<Printout> all;
     for (const auto& group : {MainMenuReports(), CardAndPlanMenuPrintouts(), RequirementPrintouts(),
