@@ -48,8 +48,8 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     sheet::Range titleArea = second.Range(2, 3, 3, strips ? kFirstDishColumn - 1 : c);
     titleArea.Merge();
     titleArea.setWrapText(strips);
-    // The signatures on the page of the last product.
-    KeepRowsOnOnePage(second, signatureTop - 2, signatureTop + 9);
+    // The signatures on the page of the last product, whose two rows end four rows above.
+    KeepRowsOnOnePage(second, signatureTop - 5, signatureTop + 9);
     first.Delete();
     second.Cells(4, 13).Select();
 }

@@ -231,13 +231,12 @@ inline std::vector<Printout> RequirementPrintouts() {
                                                           false);
          },
          kOpenOnPaper},
-        {"Меню-требование для повара", 8, true,
+        {"Меню-требование для повара", 9, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
-         },
-         kOpenOnPaper},
+         }},
         {"Меню-требование на", 5, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
