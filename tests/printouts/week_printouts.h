@@ -223,6 +223,14 @@ inline void ConfirmParameters() {
 // The printouts of the menu-requirement window over Monday's requirement.
 inline std::vector<Printout> RequirementPrintouts() {
     using namespace week_printouts;
+    // The official form with net or gross quantities.
+    const auto officialForm = [](bool gross) {
+        return [gross](H& h) {
+            ConfirmParameters();
+            RequirementPrintSlots().PrintMenuReqOkud(AppDatabase(), nullptr, MondayTarget(h), true,
+                                                     gross);
+        };
+    };
     return {
         {"Меню-требование на", 6, true,
          [](H& h) {
@@ -243,20 +251,8 @@ inline std::vector<Printout> RequirementPrintouts() {
                                                              MondayTarget(h), true, false);
          },
          kOpenOnPaper},
-        {"Меню-требование (ОКУД 0504202)", 6, true,
-         [](H& h) {
-             ConfirmParameters();
-             RequirementPrintSlots().PrintMenuReqOkud(AppDatabase(), nullptr, MondayTarget(h), true,
-                                                      false);
-         },
-         kOpenOnPaper},
-        {"Меню-требование (ОКУД 0504202)", 6, true,
-         [](H& h) {
-             ConfirmParameters();
-             RequirementPrintSlots().PrintMenuReqOkud(AppDatabase(), nullptr, MondayTarget(h), true,
-                                                      true);
-         },
-         kOpenOnPaper},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false), kOpenOnPaper},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true), kOpenOnPaper},
         {"Меню по форме 3-ОПит", 5, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuFormOpit(AppDatabase(), nullptr, MondayTarget(h),
