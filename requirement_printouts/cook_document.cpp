@@ -4,6 +4,7 @@
 #include "platform/jet/recordset.h"
 #include "requirement_printouts/cook_layout.h"
 #include "requirement_printouts/cook_writer.h"
+#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/signatures.h"
 
 void CookWriter::FinishDocument(RequirementPrintRun& run) {
@@ -28,7 +29,6 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
         WrapHeadingWhole(second.Range(heading.top, heading.left, heading.bottom, heading.right));
     }
     second.Rows(1, 10).Delete();
-    second.Range(2, 3, 3, c).Merge();
     jet::Recordset dayMenu = run.database.OpenRecordset(
         QStringLiteral("select nom from day_menu where id=?"), {jet::Value(run.target.dayMenuId)});
     const QString number = dayMenu.EOF_() ? QString() : dayMenu.value(0).toString();
@@ -38,8 +38,18 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     title.setHorizontalAlignment(sheet::HAlign::Center);
     title.font().setBold(true);
     second.Select();
-    PutSignatures(run.database, book, lastProductRow_ - 8);
+    const int signatureTop = lastProductRow_ - 8;
+    PutSignatures(run.database, book, signatureTop);
     FitPagesAcrossReadably(second, second.LastCell().column());
+    RepeatRowNamesAcross(second, kFirstDishColumn - 1, signatureTop);
+    // The title centred over the dish area, or where the sheet prints in strips, over the
+    // products' names that begin every strip, so that it reads whole on the first page.
+    const bool strips = second.pageSetup().repeatColumns.has_value();
+    sheet::Range titleArea = second.Range(2, 3, 3, strips ? kFirstDishColumn - 1 : c);
+    titleArea.Merge();
+    titleArea.setWrapText(strips);
+    // The signatures on the page of the last product, whose two rows end four rows above.
+    KeepRowsOnOnePage(second, signatureTop - 5, signatureTop + 9);
     first.Delete();
     second.Cells(4, 13).Select();
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kFirstDishColumn = 10;
 constexpr int kFirstProductRow = 28;
 
 }  // namespace

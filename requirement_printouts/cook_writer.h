@@ -20,6 +20,8 @@ public:
     void FinishDocument(RequirementPrintRun& run);
 
 private:
+    static constexpr int kFirstDishColumn = 10;  // columns 1 to 9 name the products
+
     // A column of the dish area: a dish for one type of eaters, or a dish's total.
     struct DishColumn {
         int column = 0;

@@ -1,9 +1,9 @@
 #include "requirement_printouts/new_template_sheet.h"
 
 #include "common/sheet_helpers.h"
-#include "requirement_printouts/signatures.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
+#include "requirement_printouts/signatures.h"
 
 namespace {
 
@@ -77,10 +77,13 @@ private:
             SetFontSize(Cell(row, 6), options_.fontSize);
             Sized(row, 9).setValue(category.eaters);
             Sized(row, 13).setValue(data_.costs.planned[i]);
+            Sized(row, 15).setValue(OnAll(data_.costs.planned[i], category.eaters));
             ShowPrintProgress(QStringLiteral("3%"));
             SetFontSize(Cell(row, 17), options_.fontSize);
+            SetFontSize(Cell(row, 19), options_.fontSize);
             if (data_.costs.actual[i]) {
                 Cell(row, 17).setValue(*data_.costs.actual[i]);
+                Cell(row, 19).setValue(OnAll(*data_.costs.actual[i], category.eaters));
             }
         }
         if (row > 10) {
@@ -90,13 +93,27 @@ private:
             Area(row, column, row, column + 1).Merge();
         }
         Sized(row, 3).setValue(QStringLiteral("Всего"));
-        const QString last = QString::number(row - 1);
-        for (int column : {13, 17, 9}) {
-            Sized(row, column)
-                .setFormulaLocal(QStringLiteral("=сумм(R7C%1:R").arg(column) + last +
-                                 QStringLiteral("C%1)").arg(column + 1));
+        Sized(row, 9).setFormulaLocal(QStringLiteral("=сумм(R7C9:R%1C10)").arg(row - 1));
+        // The costs per person over all eaters are the day's costs over them, not their sum.
+        const int digits = options_.roundingDigits;
+        const DayCost planned = DayCostOf(data_.categories, data_.costs.planned, digits);
+        const DayCost actual = DayCostOf(data_.categories, data_.costs.actual, digits);
+        for (const auto& [column, figure] : {std::pair{13, planned.perEater},
+                                             {15, planned.total},
+                                             {17, actual.perEater},
+                                             {19, actual.total}}) {
+            sheet::Range cell = Sized(row, column);
+            if (figure) {
+                cell.setValue(*figure);
+            }
         }
+        Area(7, 13, row, 20).setNumberFormat(MoneyFormat(2));
         DrawTableBorders(book_, ws_, 5, 3, row, 20);
+    }
+
+    // A cost per person for all the category's eaters, as the day's total reckons it.
+    double OnAll(double perEater, double eaters) const {
+        return jet::RoundHalfEven(perEater * eaters, options_.roundingDigits);
     }
 
     void GroupHeading(int first, int last, const QString& name, bool lastOne) {

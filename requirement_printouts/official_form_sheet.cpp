@@ -3,9 +3,9 @@
 #include <set>
 
 #include "common/sheet_helpers.h"
-#include "requirement_printouts/signatures.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
+#include "requirement_printouts/signatures.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ private:
     void Categories() {
         int row = 9;
         const int count = static_cast<int>(data_.categories.size());
-        QString eaters, planned, actual;
+        QString eaters, planned;
         // Without a children's category row 9 stays an empty category row.
         for (int i = 0; i < std::max(count, 1); ++i, ++row) {
             ShowPrintProgress();
@@ -98,7 +98,6 @@ private:
                 }
                 eaters += QStringLiteral("R%1C10;").arg(row);
                 planned += QStringLiteral("R%1C13;").arg(row);
-                actual += QStringLiteral("R%1C15;").arg(row);
             }
             ShowPrintProgress(QStringLiteral("3%"));
         }
@@ -115,14 +114,24 @@ private:
         total.setHorizontalAlignment(HAlign::Right);
         total.font().setBold(true);
         if (count > 0) {
-            for (const auto& [column, cells] :
-                 {std::pair{10, eaters}, {13, planned}, {15, actual}}) {
+            for (const auto& [column, cells] : {std::pair{10, eaters}, {13, planned}}) {
                 QString formula = cells;
                 formula.chop(1);
                 sheet::Range sum = Sized(T, column);
                 sum.setFormulaLocal(QStringLiteral("=сумм(") + formula + QLatin1Char(')'));
                 sum.font().setBold(true);
             }
+            // The actual cost per child over all children: the day's cost over them.
+            const std::optional<double> perChild =
+                DayCostOf(data_.categories, data_.costs.actual, options_.roundingDigits).perEater;
+            sheet::Range cost = Sized(T, 15);
+            cost.font().setBold(true);
+            if (perChild) {
+                cost.setValue(*perChild);
+            }
+        }
+        for (int column : {8, 13, 15}) {
+            Area(9, column, T, column).setNumberFormat(MoneyFormat(2));
         }
         Sized(T, 17).setValue(data_.staffEaters);
         DrawTableBorders(book_, ws_, 9, 3, T, 18);

@@ -21,7 +21,8 @@ QString EatersWhere(bool byMeal) {
            (byMeal ? QStringLiteral(" and d.id_eating=?") : QString());
 }
 
-void ReadEaters(jet::Database& database, std::int32_t dayMenuId, bool byMeal, FormDishColumn& column) {
+void ReadEaters(jet::Database& database, std::int32_t dayMenuId, bool byMeal,
+                FormDishColumn& column) {
     std::vector<jet::Value> parameters{column.typeId, dayMenuId, column.cardId};
     if (byMeal) {
         parameters.emplace_back(column.mealId);
@@ -41,7 +42,7 @@ void ReadEaters(jet::Database& database, std::int32_t dayMenuId, bool byMeal, Fo
 // Grouped by dish category: the day menu's lines with a number of eaters other than 0 and an
 // output of the card for the type, one column per category, card and type in the order given.
 std::vector<FormDishColumn> DayMenuColumns(jet::Database& database, std::int32_t dayMenuId,
-                                       bool staff) {
+                                           bool staff) {
     const QString order =
         staff ? QStringLiteral("c.id_type_meal, e.id, t.id, dmp.id, dmp.id_card_recipe")
               : QStringLiteral("c.id_type_meal, e.id, dmp.id_card_recipe, t.id, dmp.id");
@@ -76,7 +77,7 @@ std::vector<FormDishColumn> DayMenuColumns(jet::Database& database, std::int32_t
 
 // Grouped by meals: each distinct card, output, type of eaters and meal of the stored lines.
 std::vector<FormDishColumn> RequirementColumns(jet::Database& database, std::int32_t requirementId,
-                                           bool staff) {
+                                               bool staff) {
     const QString order = staff ? QStringLiteral("e.id, t.id, c.cname, c.id, m.output")
                                 : QStringLiteral("max(m.idmp)");
     jet::Recordset rows = database.OpenRecordset(
@@ -242,13 +243,37 @@ CategoryCosts ReadCategoryCosts(jet::Database& database,
     return costs;
 }
 
+DayCost DayCostOf(const std::vector<EaterCategory>& categories,
+                  const std::vector<std::optional<double>>& perEater, int digits) {
+    double total = 0;
+    double eaters = 0;
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        if (!perEater[i]) {
+            return {};
+        }
+        total += jet::RoundHalfEven(*perEater[i] * categories[i].eaters, digits);
+        eaters += categories[i].eaters;
+    }
+    DayCost cost{jet::RoundHalfEven(total, digits), std::nullopt};
+    if (eaters > 0) {
+        cost.perEater = jet::RoundHalfEven(total / eaters, digits);
+    }
+    return cost;
+}
+
+DayCost DayCostOf(const std::vector<EaterCategory>& categories, const std::vector<double>& perEater,
+                  int digits) {
+    return DayCostOf(categories,
+                     std::vector<std::optional<double>>(perEater.begin(), perEater.end()), digits);
+}
+
 std::vector<FormDishColumn> ReadDishColumns(jet::Database& database, std::int32_t dayMenuId,
-                                        std::int32_t requirementId, int menuTypeStatus,
-                                        bool staff) {
+                                            std::int32_t requirementId, int menuTypeStatus,
+                                            bool staff) {
     const bool byCategory = menuTypeStatus == 1;
     std::vector<FormDishColumn> columns = byCategory
-                                          ? DayMenuColumns(database, dayMenuId, staff)
-                                          : RequirementColumns(database, requirementId, staff);
+                                              ? DayMenuColumns(database, dayMenuId, staff)
+                                              : RequirementColumns(database, requirementId, staff);
     for (FormDishColumn& column : columns) {
         ReadEaters(database, dayMenuId, !byCategory, column);
     }

@@ -70,6 +70,19 @@ CategoryCosts ReadCategoryCosts(jet::Database& database,
                                 std::int32_t dayMenuId, std::int32_t requirementId,
                                 std::int32_t storeId, int digits);
 
+// The day's cost of the categories' eaters (each per-eater cost times its eaters, rounded to
+// `digits`, added up) and that total per eater over all of them: what a "Всего" of per-eater
+// costs shows, never their sum. No total where a category's cost is missing, no per-eater
+// figure without eaters.
+struct DayCost {
+    std::optional<double> total;
+    std::optional<double> perEater;
+};
+DayCost DayCostOf(const std::vector<EaterCategory>& categories,
+                  const std::vector<std::optional<double>>& perEater, int digits);
+DayCost DayCostOf(const std::vector<EaterCategory>& categories, const std::vector<double>& perEater,
+                  int digits);
+
 // One dish column: a dish served to one type of eaters. Grouped by dish category (status 1) a
 // column stands for every day-menu line of its card and type in its category, and takes the
 // requirement lines of every meal; grouped by meals it stands for one meal and output and takes
@@ -88,7 +101,8 @@ struct FormDishColumn {
 };
 // The children's (pes 0) or the staff's (pes -1) dish columns in the printouts' order.
 std::vector<FormDishColumn> ReadDishColumns(jet::Database& database, std::int32_t dayMenuId,
-                                        std::int32_t requirementId, int menuTypeStatus, bool staff);
+                                            std::int32_t requirementId, int menuTypeStatus,
+                                            bool staff);
 
 // One product of the stored requirement with its pair of rows.
 struct PrintedProduct {

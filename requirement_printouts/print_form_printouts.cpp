@@ -8,12 +8,13 @@
 #include "common/sheet_helpers.h"
 #include "common/unpriced_note.h"
 #include "platform/sheet/workbook.h"
-#include "requirement_printouts/print_settings.h"
-#include "requirement_printouts/signatures.h"
 #include "requirement_printouts/new_template_data.h"
 #include "requirement_printouts/new_template_sheet.h"
 #include "requirement_printouts/official_form_data.h"
 #include "requirement_printouts/official_form_sheet.h"
+#include "requirement_printouts/paper_layout.h"
+#include "requirement_printouts/print_settings.h"
+#include "requirement_printouts/signatures.h"
 
 namespace {
 
@@ -81,6 +82,11 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         TellUnpricedCosts(data.costs.unpriced);
         const NewTemplatePositions at = FillNewTemplate(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.lastProductRow() - 1);
+        // The products' numbers, names and units.
+        RepeatRowNamesAcross(run.workbook.ActiveSheet(), 8, at.lastProductRow() - 1);
+        // The signatures on the page of the last product, whose two rows end two rows above.
+        KeepRowsOnOnePage(run.workbook.ActiveSheet(), at.lastProductRow() - 4,
+                          at.lastProductRow() + 8);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(3, 17).Select();
@@ -101,6 +107,8 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         TellUnpricedCosts(data.costs.unpriced);
         const OfficialFormPositions at = FillOfficialForm(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.E - 1);
+        // The products' names, codes and units, the key column gone.
+        RepeatRowNamesAcross(run.workbook.ActiveSheet(), 7, at.E - 1);
         // The form's pages are set by its header copies; the signatures end the last one.
         FitBrokenPagesToHeight(run.workbook.ActiveSheet(), at.L - 1);
     };

@@ -10,9 +10,9 @@
 #include "common/unpriced_note.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
+#include "requirement/requirement_cost.h"
 #include "requirement_printouts/products_layout.h"
 #include "requirement_printouts/signatures.h"
-#include "requirement/requirement_cost.h"
 
 namespace {
 
@@ -70,6 +70,11 @@ public:
             WriteCategoryBlocks();
         }
         SetExcelBorders(run_.workbook, false);
+        // The costs in roubles and kopecks: the blocks' rows 10 to 14 and the cost cell.
+        const sheet::Range blocks = run_.workbook.Selection();
+        ws_.Range(10, blocks.rect().left, 14, blocks.rect().right)
+            .setNumberFormat(QStringLiteral("0.00"));
+        ws_.Cells(12, costColumn_).setNumberFormat(QStringLiteral("0.00"));
         // The dates, the code and the cost stand in columns as narrow as the table's below.
         for (const auto& [row, column] : figures_) {
             WidenToContent(ws_.Cells(row, column));
@@ -143,8 +148,9 @@ private:
 
     void WriteCategoryBlocks() {
         MainWindowPort& port = CurrentMainWindowPort();
-        QString children, planned, plannedTotal;
+        QString children, plannedTotal;
         double childrenSum = 0;
+        double plannedSum = 0;
         std::optional<double> actualTotal;
         QStringList unpriced;
         int c = kFirstBlockColumn;
@@ -161,7 +167,6 @@ private:
             Sized(13, c);
             const QString column = QString::number(c);
             children += QStringLiteral("R8C") + column + QLatin1Char(';');
-            planned += QStringLiteral("R10C") + column + QLatin1Char(';');
             plannedTotal += QStringLiteral("R13C") + column + QLatin1Char(';');
             childrenSum += category.children;
             const RequirementCost cost =
@@ -182,7 +187,9 @@ private:
             }
             Sized(14, c);
             Sized(11, c);
-            ws_.Cells(13, c).setValue(Rounded(category.children * plannedCost));
+            const double plannedAll = Rounded(category.children * plannedCost);
+            plannedSum += plannedAll;
+            ws_.Cells(13, c).setValue(plannedAll);
             c += 2;
         }
         unpriced.removeDuplicates();
@@ -193,7 +200,10 @@ private:
         ws_.Cells(6, c).setValue("Всего");
         Sized(6, c);
         ws_.Cells(8, c).setFormulaLocal(Sum(children));
-        ws_.Cells(10, c).setFormulaLocal(Sum(planned));
+        // Per person over all eaters: the day's total over them, as the actual cost below.
+        if (childrenSum != 0) {
+            ws_.Cells(10, c).setValue(Rounded(plannedSum / childrenSum));
+        }
         ws_.Cells(13, c).setFormulaLocal(Sum(plannedTotal));
         ws_.Cells(12, costColumn_).setFormulaLocal(QStringLiteral("=R13C") + QString::number(c));
         if (actualTotal) {

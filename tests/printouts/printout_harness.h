@@ -25,18 +25,26 @@
 #include "tests/printouts/week_fixture.h"
 #include "tests/support/office_pdf.h"
 #include "tests/support/printout_fit.h"
+#include "tests/support/printout_pages.h"
 
 class PrintoutHarness;
 
 // A printout of the program: its caption (a file name's start, to tell it in a failure), the
 // pages it takes on the week, whether it reads whole there (false: its faults are known and
-// still open), and how the menus or a window make it.
+// still open), how the menus or a window make it, whether its printed pages read whole (false:
+// known and still open) and the column naming its rows where the one holding most texts beside
+// its figures does not (1-based).
 struct Printout {
     const char* caption;
     int pages;
     bool readsWhole;
     std::function<void(PrintoutHarness&)> make;
+    bool pagesReadWhole = true;
+    int labelColumn = 0;
 };
+
+// A printout whose printed pages are known not to read whole yet.
+constexpr bool kOpenOnPaper = false;
 
 // The week with every template installed as the build makes them, the printouts' commands and
 // slots installed as the program installs them at start, desktop opening recorded, and each
@@ -176,7 +184,9 @@ protected:
         }
     }
 
-    // Each printout of `printouts` takes its pages in the office suite, converted in one run.
+    // Each printout of `printouts` takes its pages in the office suite, converted in one run,
+    // and its pages read whole there (where pdftotext reads them). One whose pages' faults are
+    // still open is shown with them, and marked once they read whole.
     void ExpectEachTakesItsPages(const std::vector<Printout>& printouts) {
         const QString office = OfficeProgram();
         if (office.isEmpty()) {
@@ -191,10 +201,31 @@ protected:
         ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
                   QString());
         for (std::size_t i = 0; i < printouts.size(); ++i) {
-            const int pages = PdfPageCount(PdfOf(files[qsizetype(i)], pdfFolder));
-            EXPECT_EQ(pages, printouts[i].pages) << files[qsizetype(i)].toStdString();
+            const QString& file = files[qsizetype(i)];
+            SCOPED_TRACE(file.toStdString());
+            const QString pdf = PdfOf(file, pdfFolder);
+            const int pages = PdfPageCount(pdf);
+            EXPECT_EQ(pages, printouts[i].pages);
             std::cout << "[ PAGES    ] " << pages << " | "
-                      << QFileInfo(files[qsizetype(i)]).fileName().toStdString() << std::endl;
+                      << QFileInfo(file).fileName().toStdString() << std::endl;
+            QString error;
+            const std::optional<QStringList> texts = PdfPageTexts(pdf, &error);
+            if (!texts) {
+                std::cout << "[ SKIPPED  ] the pages' text: " << error.toStdString() << std::endl;
+                continue;
+            }
+            sheet::Workbook book;
+            ASSERT_TRUE(book.open(file));
+            const QStringList faults = PrintoutPageFaults(book, *texts, printouts[i].labelColumn);
+            if (printouts[i].pagesReadWhole) {
+                EXPECT_EQ(faults.join(u'\n'), QString());
+            } else if (faults.isEmpty()) {
+                ADD_FAILURE() << "its pages read whole now: mark them so in its table";
+            } else {
+                std::cout << "[ OPEN     ] " << QFileInfo(file).fileName().toStdString() << ": "
+                          << faults.size() << " faults on its pages, the first "
+                          << faults.front().toStdString() << std::endl;
+            }
         }
     }
 

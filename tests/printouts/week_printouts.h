@@ -152,7 +152,7 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
     return {
         {"Журнал учета движения товаров Склад", 51, true, storeList(kGoodsMovementJournal)},
         {"Остатки продуктов Склад", 2, true, storeList(kStoreBalances)},
-        {"Калькуляционная карточка", 2, true, costingCard(plan_print::kPer100g)},
+        {"Калькуляционная карточка", 2, true, costingCard(plan_print::kPer100g), kOpenOnPaper},
         {"Калькуляционная карточка", 1, true, costingCard(plan_print::kByEaterOutputs)},
         {"Журнал витаминизации", 1, true,
          [](H&) {
@@ -170,7 +170,8 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
              PrintRowIds = {MondayCards().front()};
              CurrentRecordId = 0;
              RunMenuCommand(kTechCards, 1);
-         }},
+         },
+         kOpenOnPaper},
         {"Нормы питания", 2, true, [](H& h) { RunMenuCommand(kFoodNorms, h.eaterType_); }},
         {"Меню на 02", 2, true, [](H& h) { RunMenuCommand(kDayMenu, h.dayMenu_); }},
         {"Меню на 02", 2, true,
@@ -222,30 +223,36 @@ inline void ConfirmParameters() {
 // The printouts of the menu-requirement window over Monday's requirement.
 inline std::vector<Printout> RequirementPrintouts() {
     using namespace week_printouts;
+    // The official form with net or gross quantities.
+    const auto officialForm = [](bool gross) {
+        return [gross](H& h) {
+            ConfirmParameters();
+            RequirementPrintSlots().PrintMenuReqOkud(AppDatabase(), nullptr, MondayTarget(h), true,
+                                                     gross);
+        };
+    };
     return {
         {"Меню-требование на", 6, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
                                                           false);
-         }},
-        {"Меню-требование для повара", 11, true,
+         },
+         kOpenOnPaper},
+        {"Меню-требование для повара", 9, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
          }},
-        {"Меню-требование на", 6, true,
+        {"Меню-требование на", 5, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
-         }},
-        {"Меню-требование (ОКУД 0504202)", 6, true,
-         [](H& h) {
-             ConfirmParameters();
-             RequirementPrintSlots().PrintMenuReqOkud(AppDatabase(), nullptr, MondayTarget(h), true,
-                                                      false);
-         }},
+         },
+         kOpenOnPaper},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false), kOpenOnPaper},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true), kOpenOnPaper},
         {"Меню по форме 3-ОПит", 5, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuFormOpit(AppDatabase(), nullptr, MondayTarget(h),
@@ -339,8 +346,10 @@ inline std::vector<Printout> ReferencePrintouts() {
         {"Справочник Приемы пищи", 1, true, Window(rm::Meals)},
         {"Справочник Группы продуктов", 1, true, Window(rm::ProductGroups)},
         {"Журнал документов Меню на день", 1, true, Window(rm::DayMenus)},
-        {"Справочник Продукты все", 16, true, Window(rm::Products, {ui::Answer::Yes})},
-        {"Справочник Продукты по группе", 2, true, Window(rm::Products, {ui::Answer::No})},
+        {"Справочник Продукты все", 16, true, Window(rm::Products, {ui::Answer::Yes}),
+         kOpenOnPaper},
+        {"Справочник Продукты по группе", 2, true, Window(rm::Products, {ui::Answer::No}),
+         kOpenOnPaper},
         {"Справочник Витамины", 1, true, Window(rm::Vitamins)},
         {"Справочник Содержание витаминов и минералов", 1, true,
          Window(rm::VitaminContents, {}, "select id_product from vitamin_quantity")},
@@ -368,7 +377,7 @@ inline std::vector<Printout> ReferencePrintouts() {
         {"Справочник  Сезонные проценты потерь  все", 1, true, Window(rm::SeasonLosses)},
         {"Калькуляционная карточка", 1, true, Window(rm::TechCards, {ui::Answer::Yes})},
         {"Журнал витаминизации", 1, true, Window(rm::VitaminJournal)},
-        {"Технологическая карта", 4, true, Window(rm::Dishes)},
+        {"Технологическая карта", 4, true, Window(rm::Dishes), kOpenOnPaper},
         {"Нормы питания", 2, true, Window(rm::Norms)},
         {"Журнал учета движения товаров Склад", 1, true, Window(rm::Stock, {ui::Answer::Yes})},
         {"Остатки продуктов Склад", 2, true, Window(rm::Stock, {ui::Answer::No})},

@@ -49,6 +49,7 @@ TEST_F(WeekPrintoutsTest, TheRequirementWrapsItsProductNames) {
 
 // The official form's pages end where its header copies start: it prints at the scale its
 // tallest page needs, so no page breaks once more, and at three quarters of its size or more.
+// Wider than a page, each of its pages begins with the products' names, codes and units.
 TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsEachOfItsPagesReadably) {
     const std::vector<Printout> printouts = RequirementPrintouts();
     const auto form = std::find_if(printouts.begin(), printouts.end(), [](const Printout& p) {
@@ -61,6 +62,7 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsEachOfItsPagesReadably) {
     EXPECT_EQ(page.rowBreaks.size(), 2u);
     EXPECT_FALSE(page.fitToPages);
     EXPECT_GE(page.scale, 75);
+    EXPECT_EQ(page.repeatColumns, (sheet::CellRect{1, 1, sheet::kMaxRows, 7}));
 }
 
 TEST_F(WeekPrintoutsTest, TheStoreDocumentsReadWhole) {
@@ -186,7 +188,8 @@ TEST_F(WeekPrintoutsTest, APrintoutIsTheSameWorkbookUnderTheRussianLocale) {
 }
 
 // Another spreadsheet program prints each of them on the pages it needs, no page holding only a
-// row or a signature that fell off the one before.
+// row or a signature that fell off the one before; each page names its rows, page 1 holds the
+// title and the date, and the signatures stand whole beside the table's last rows.
 TEST_F(WeekPrintoutsTest, EachPrintoutTakesItsPagesInTheOfficeSuite) {
     std::vector<Printout> all;
     for (const auto& group : {MainMenuReports(), CardAndPlanMenuPrintouts(), RequirementPrintouts(),

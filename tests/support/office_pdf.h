@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <optional>
 
 // LibreOffice's own program, or an empty text where it is not installed.
 inline QString OfficeProgram() {
@@ -57,4 +58,30 @@ inline int PdfPageCount(const QString& path) {
     }
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
     return static_cast<int>(QString::fromLatin1(bytes).count(page));
+}
+
+// The text of each page of a PDF as poppler's pdftotext reads it, in the order the pages were
+// drawn; none where pdftotext is not installed or cannot read the file (`error` says which).
+inline std::optional<QStringList> PdfPageTexts(const QString& path, QString* error) {
+    const QString reader = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (reader.isEmpty()) {
+        *error = QStringLiteral("pdftotext is not installed");
+        return std::nullopt;
+    }
+    QProcess read;
+    read.start(reader, {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                        path, QStringLiteral("-")});
+    if (!read.waitForFinished(60000) || read.exitStatus() != QProcess::NormalExit ||
+        read.exitCode() != 0) {
+        read.kill();
+        *error = QStringLiteral("pdftotext cannot read ") + path + QStringLiteral(": ") +
+                 QString::fromUtf8(read.readAllStandardError());
+        return std::nullopt;
+    }
+    // A form feed ends each page.
+    QStringList pages = QString::fromUtf8(read.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) {
+        pages.removeLast();
+    }
+    return pages;
 }

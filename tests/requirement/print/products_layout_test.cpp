@@ -71,6 +71,11 @@ TEST_F(ProductsLayoutTest, ByMealsEachTypeOfEatersHasItsBlockAndItsRows) {
     EXPECT_EQ(ws.Cells(13, 8).value().number(), 0);
     EXPECT_EQ(ws.Cells(12, 18).formulaLocal(), QStringLiteral("=R13C10"));
     EXPECT_EQ(ws.Cells(12, 18).value().number(), 1000);
+    // Per eater over all of them: the day's 1000 over 30 eaters, not 100 + 0; in kopecks.
+    EXPECT_DOUBLE_EQ(ws.Cells(10, 10).value().number(),
+                     jet::RoundHalfEven(1000.0 / 30, StoredRoundingDigits()));
+    EXPECT_EQ(ws.Cells(10, 10).text(), QStringLiteral("33,33"));
+    EXPECT_EQ(ws.Cells(10, 6).text(), QStringLiteral("100,00"));
     // Actual costs by the day menu's method, per eater from the rounded totals.
     EXPECT_DOUBLE_EQ(ws.Cells(14, 6).value().number(), actual[0]);
     EXPECT_DOUBLE_EQ(ws.Cells(11, 6).value().number(),

@@ -57,8 +57,28 @@ TEST_F(NewTemplateTest, PrintsByDishCategoryPerPortion) {
     EXPECT_EQ(Texts(ws, 7, 5, 13), (QStringList{"Я", "", "", "", "25", "", "", "", "120,12"}));
     EXPECT_EQ(ws.Cells(8, 13).value().number(), 0);
     EXPECT_EQ(ws.Cells(10, 3).text(), QStringLiteral("Всего"));
-    EXPECT_EQ(ws.Cells(10, 13).formulaLocal().toLower(), QStringLiteral("=сумм(r7c13:r9c14)"));
     EXPECT_EQ(ws.Cells(10, 9).formulaLocal().toLower(), QStringLiteral("=сумм(r7c9:r9c10)"));
+    // The costs for all of a category's eaters, and in "Всего" the day's cost with its share per
+    // eater over all of them: 120,12 × 25 over every eater, not the sum of the costs per eater.
+    const double eaters = ws.Cells(7, 9).value().number() + ws.Cells(8, 9).value().number() +
+                          ws.Cells(9, 9).value().number();
+    ASSERT_GT(eaters, 25);
+    EXPECT_EQ(ws.Cells(7, 15).value().number(), 3003);
+    EXPECT_EQ(ws.Cells(10, 15).value().number(), 3003);
+    EXPECT_DOUBLE_EQ(ws.Cells(10, 13).value().number(), jet::RoundHalfEven(3003 / eaters, 2));
+    EXPECT_EQ(ws.Cells(7, 15).text(), QStringLiteral("3003,00"));
+    double actualTotal = 0;
+    for (int row = 7; row <= 9; ++row) {
+        EXPECT_DOUBLE_EQ(ws.Cells(row, 19).value().number(),
+                         jet::RoundHalfEven(ws.Cells(row, 17).value().number() *
+                                                ws.Cells(row, 9).value().number(),
+                                            2))
+            << row;
+        actualTotal += ws.Cells(row, 19).value().number();
+    }
+    EXPECT_DOUBLE_EQ(ws.Cells(10, 19).value().number(), actualTotal);
+    EXPECT_DOUBLE_EQ(ws.Cells(10, 17).value().number(),
+                     jet::RoundHalfEven(actualTotal / eaters, 2));
 
     // One column per dish and category; the card at two meals counts once for Ясли.
     EXPECT_EQ(Texts(ws, 12, 9, 11), (QStringList{"Гарниры", "", "Вторые"}));
@@ -176,7 +196,11 @@ TEST_F(NewTemplateTest, MoreCategoriesMoveTheTableDown) {
     EXPECT_EQ(at.d, 3);
     EXPECT_EQ(ws.Cells(12, 3).text(), QStringLiteral("Т6"));
     EXPECT_EQ(ws.Cells(13, 3).text(), QStringLiteral("Всего"));
-    EXPECT_EQ(ws.Cells(13, 13).formulaLocal().toLower(), QStringLiteral("=сумм(r7c13:r12c14)"));
+    // The plan cost per eater of all six categories: the day's plan over all their eaters.
+    EXPECT_DOUBLE_EQ(ws.Cells(13, 13).value().number(),
+                     jet::RoundHalfEven(ws.Cells(13, 15).value().number() /
+                                            ws.Cells(13, 9).value().number(),
+                                        3));
     EXPECT_EQ(ws.Cells(14, 26).text(), QStringLiteral("7701"));
     // Categories without eaters have rows but no columns: still two children's columns.
     EXPECT_EQ(at.childCategories, 2);

@@ -65,6 +65,19 @@ TEST_F(OfficialFormTest, PrintsByDishCategoryWithStaffColumnsPerPortion) {
     EXPECT_EQ(Lower(ws.Cells(11, 9).formulaLocal()), QStringLiteral("=сумм(r9c9;r10c9)"));
     EXPECT_EQ(Lower(ws.Cells(11, 12).formulaLocal()), QStringLiteral("=сумм(r9c12;r10c12)"));
     EXPECT_EQ(ws.Cells(11, 16).text(), QStringLiteral("5"));
+    // The actual cost per child over all children: the day's cost over them, in kopecks.
+    const double yasli = ws.Cells(9, 14).value().number();
+    const double sad = ws.Cells(10, 14).value().number();
+    const double children = ws.Cells(9, 9).value().number() + ws.Cells(10, 9).value().number();
+    ASSERT_GT(children, 25);
+    EXPECT_DOUBLE_EQ(ws.Cells(11, 14).value().number(),
+                     jet::RoundHalfEven((jet::RoundHalfEven(yasli * 25, 2) +
+                                         jet::RoundHalfEven(sad * (children - 25), 2)) /
+                                            children,
+                                        2));
+    EXPECT_NE(ws.Cells(11, 14).value().number(), jet::RoundHalfEven(yasli + sad, 2));
+    EXPECT_EQ(ws.Cells(9, 7).text(), QStringLiteral("120,12"));
+    EXPECT_EQ(ws.Cells(11, 12).numberFormat(), QStringLiteral("#0.00"));
 
     // The dish table's header from row B + 1 = 13.
     EXPECT_EQ(Texts(ws, 14, 8, 11),

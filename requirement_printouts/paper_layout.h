@@ -1,0 +1,11 @@
+#pragma once
+
+namespace sheet {
+class Worksheet;
+}
+
+// On a sheet fitted to more than one page across, every strip of pages begins with columns 1 to
+// `labelRight`, which name the table's rows; the signature block from `signatureTop` (columns 2
+// to 26, ten rows, under the table) moves right of them so that it prints once, whole. A sheet
+// fitted to one page across is left as it is.
+void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop);
