@@ -101,7 +101,7 @@ std::vector<DocumentPrintedRow> ReadRows(jet::Database& db) {
     const int digits = StoredRoundingDigits();
     const DocumentRows listed =
         ListDocumentRows(db, layout, {1, CostBasis::PlanCardCost, {}}, digits);
-    return GroupListRows(db, listed.rows, layout.ColumnOfRole(ColumnRole::Sum), digits);
+    return GroupListRows(db, listed.rows, layout.ColumnOfRole(ColumnRole::Sum));
 }
 
 // The looks of the table's cells as the printout leaves them: the column numbers' row
@@ -202,8 +202,7 @@ bool FillThroughWorkbook(const std::vector<DocumentPrintedRow>& rows, const QStr
     const PrintedHeader header{QStringLiteral("Детский сад №5"), QStringLiteral("Петрова А.С."),
                                QStringLiteral("15"), QDate(2023, 3, 15),
                                QStringLiteral("Молочный двор")};
-    FillDocumentSheet(book, kReceiptKind, header, rows, QStringLiteral("руб."),
-                      StoredRoundingDigits());
+    FillDocumentSheet(book, kReceiptKind, header, rows, QStringLiteral("руб."));
     return book.SaveAs(path);
 }
 
