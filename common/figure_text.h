@@ -19,3 +19,6 @@ QString FigureText(double value);
 
 // Money and totals: FigureText to StoredRoundingDigits decimals.
 QString MoneyText(double value);
+
+// Money in kopecks: rounded half to even to kMoneyDecimals and written with both ("3,30").
+QString KopeckText(double value);

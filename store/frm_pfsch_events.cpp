@@ -100,7 +100,7 @@ void frmPFSch::ListRows(KeepTotal keep) {
         KeepListedTotal();
     }
     summa_->setText(
-        TotalLabel(rows.total, currency_, dayMenu && basis == CostBasis::LastReceipt));
+        TotalLabel(rows.total, currency_, dayMenu, dayMenu && basis == CostBasis::LastReceipt));
     unpricedNote_->setText(UnpricedNote(rows.unpriced));
     unpricedNote_->setVisible(!rows.unpriced.isEmpty());
 }

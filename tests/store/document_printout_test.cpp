@@ -416,7 +416,7 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
     line(3, 4, 1, "Истек срок");
     line(3, 5, 1, "Истек срок");
     const sheet::Workbook small = Read(Print(25, 3).path);
-    EXPECT_EQ(small.ActiveSheet().Cells(top + 2 + 5, 18).text(), QStringLiteral("0,3 руб."));
+    EXPECT_EQ(small.ActiveSheet().Cells(top + 2 + 5, 18).text(), QStringLiteral("0,30 руб."));
 }
 
 // A document whose table ends near the foot of a page starts the next page with its last row,
