@@ -24,6 +24,7 @@
 
 #include "common/amount_in_words.h"
 #include "common/app_database.h"
+#include "common/figure_text.h"
 #include "common/printout_files.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
@@ -176,6 +177,9 @@ bool WriteDirectly(const std::vector<DocumentPrintedRow>& rows, const QString& p
         sum += row.sum;
         quantity += row.quantity;
     }
+    // The totals as the printout writes them: without the binary residue of their sums.
+    sum = jet::RoundHalfEven(sum, kMoneyDecimals);
+    quantity = jet::RoundHalfEven(quantity, kMostQuantityDecimals);
     const lxw_row_t last = kTop + count - 1;
     const char* captions[] = {"Итого", "Всего"};
     for (lxw_row_t r : {last + 1, last + 2}) {
