@@ -24,6 +24,7 @@
 
 #include "common/amount_in_words.h"
 #include "common/app_database.h"
+#include "common/figure_text.h"
 #include "common/printout_files.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
@@ -101,7 +102,7 @@ std::vector<DocumentPrintedRow> ReadRows(jet::Database& db) {
     const int digits = StoredRoundingDigits();
     const DocumentRows listed =
         ListDocumentRows(db, layout, {1, CostBasis::PlanCardCost, {}}, digits);
-    return GroupListRows(db, listed.rows, layout.ColumnOfRole(ColumnRole::Sum), digits);
+    return GroupListRows(db, listed.rows, layout.ColumnOfRole(ColumnRole::Sum));
 }
 
 // The looks of the table's cells as the printout leaves them: the column numbers' row
@@ -176,6 +177,9 @@ bool WriteDirectly(const std::vector<DocumentPrintedRow>& rows, const QString& p
         sum += row.sum;
         quantity += row.quantity;
     }
+    // The totals as the printout writes them: without the binary residue of their sums.
+    sum = jet::RoundHalfEven(sum, kMoneyDecimals);
+    quantity = jet::RoundHalfEven(quantity, kMostQuantityDecimals);
     const lxw_row_t last = kTop + count - 1;
     const char* captions[] = {"Итого", "Всего"};
     for (lxw_row_t r : {last + 1, last + 2}) {
@@ -202,8 +206,7 @@ bool FillThroughWorkbook(const std::vector<DocumentPrintedRow>& rows, const QStr
     const PrintedHeader header{QStringLiteral("Детский сад №5"), QStringLiteral("Петрова А.С."),
                                QStringLiteral("15"), QDate(2023, 3, 15),
                                QStringLiteral("Молочный двор")};
-    FillDocumentSheet(book, kReceiptKind, header, rows, QStringLiteral("руб."),
-                      StoredRoundingDigits());
+    FillDocumentSheet(book, kReceiptKind, header, rows, QStringLiteral("руб."));
     return book.SaveAs(path);
 }
 

@@ -103,3 +103,14 @@ QString FigureText(double value) {
 QString MoneyText(double value) {
     return FigureText(value, StoredRoundingDigits());
 }
+
+QString KopeckText(double value) {
+    QString text = FigureText(value, kMoneyDecimals);
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+        text += QStringLiteral(",00");
+    } else if (text.size() - comma == 2) {
+        text += QLatin1Char('0');
+    }
+    return text;
+}

@@ -6,6 +6,9 @@
 // figure shows the binary residue of its sums (0,1 + 0,2 shows 0,3): a decimal comma, no
 // grouping, no exponent, no trailing zeros and no "-0".
 
+// Money in documents, journals and forms: kopecks.
+inline constexpr int kMoneyDecimals = 2;
+
 // A figure with a rule of its own, rounded half to even to `decimals` (taken as 0 to 15):
 // money and totals to StoredRoundingDigits, a product's quantity to the decimals of its rule.
 QString FigureText(double value, int decimals);
@@ -16,3 +19,6 @@ QString FigureText(double value);
 
 // Money and totals: FigureText to StoredRoundingDigits decimals.
 QString MoneyText(double value);
+
+// Money in kopecks: rounded half to even to kMoneyDecimals and written with both ("3,30").
+QString KopeckText(double value);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/figure_text.h"
 #include "platform/jet/database.h"
 #include "platform/sheet/workbook.h"
 
@@ -56,10 +57,9 @@ void SetRounded(sheet::Range cell, std::optional<double> value, int decimals);
 // Half to even, as every form rounds its figures.
 double RoundFigure(double value, int decimals);
 
-// Decimals of the forms' figures.
+// Decimals of the forms' figures; money's (kMoneyDecimals) are common to every document.
 inline constexpr int kGramDecimals = 1;
 inline constexpr int kNutrientDecimals = 2;
-inline constexpr int kMoneyDecimals = 2;
 inline constexpr int kKilogramDecimals = 3;
 
 // "dd.MM.yyyy", as every form and file name writes a date.

@@ -1,5 +1,6 @@
 #include "refedit/import_sheet.h"
 
+#include "common/figure_text.h"
 #include "common/ref_mode.h"
 #include "platform/jet/error.h"
 #include "platform/jet/types.h"
@@ -12,7 +13,7 @@ namespace {
 const QString kStockSheet = QStringLiteral("По приходам");
 
 QString NumberText(double number) {
-    return jet::NumberToText(number).replace(QLatin1Char('.'), QLatin1Char(','));
+    return FigureText(number);
 }
 
 // The stored value as the user's regional settings write it.

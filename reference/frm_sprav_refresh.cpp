@@ -54,7 +54,6 @@ void frmSprav::ref() {
             input.chosenId = FilterValue();
             input.start = PeriodStart();
             input.end = PeriodEnd();
-            input.sums = {JournalSumDigits(windowMode_), JournalSumPattern()};
             MasterSource = BuildMasterSource(database, windowMode_, input);
         }
     } catch (const jet::Error& error) {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "calc/lot_balance.h"
-#include "common/program_switches.h"
+#include "common/figure_text.h"
 #include "common/query_helpers.h"
 #include "reference/list_layout.h"
 #include "reference/reference_modes.h"
@@ -111,8 +111,9 @@ QString JournalSql(int mode, const MasterQueryInput& input) {
     const QString start = JetDateText(input.start);
     const QString end = JetDateText(input.end);
     const QString name = MenuTypeNameExpression();
-    const QString sum = QStringLiteral("format(round (sum,") + QString::number(input.sums.digits) +
-                        QStringLiteral("),\"") + input.sums.pattern + QStringLiteral("\") as summ");
+    // A store document's sum in kopecks, as its printout and editor show it.
+    const QString sum = QStringLiteral("format(round (sum,") + QString::number(kMoneyDecimals) +
+                        QStringLiteral("),\"0.00\") as summ");
     const QString times =
         QStringLiteral("select vr.*,iif(vr.time1 is null,\"\",format(timevalue(vr.time1),\"H:mm\"))"
                        "as time11,iif(vr.time2 is null,\"\",format(timevalue(vr.time2),\"H:mm\")) as "
@@ -231,26 +232,6 @@ std::optional<FilteredSourceTexts> FilteredSourceOf(int mode) {
         return std::nullopt;
     }
     return found->second;
-}
-
-int JournalSumDigits(int mode) {
-    const int fallback = mode == ref_mode::Expenses || mode == ref_mode::Receipts ? 3 : 2;
-    return UserRoundingDigits().value_or(fallback);
-}
-
-QString JournalSumPattern() {
-    switch (StoredRoundingDigits()) {
-        case 1:
-            return QStringLiteral("0.0");
-        case 2:
-            return QStringLiteral("0.00");
-        case 3:
-            return QStringLiteral("0.000");
-        case 4:
-            return QStringLiteral("0.0000");
-        default:
-            return QStringLiteral("0.00000");
-    }
 }
 
 QString BuildMasterSource(jet::Database& database, int mode, const MasterQueryInput& input) {

@@ -27,24 +27,11 @@ struct FilteredSourceTexts {
 };
 std::optional<FilteredSourceTexts> FilteredSourceOf(int mode);
 
-// How a store-document journal rounds (digits) and shows (pattern) each document's sum.
-struct JournalSumFormat {
-    int digits = 3;
-    QString pattern = QStringLiteral("0.000");
-};
-// Rounding digits from the user's precision setting (UserRoundingDigits), else the journal's
-// own default (3 for expenses and receipts, 2 for orders and write-offs).
-int JournalSumDigits(int mode);
-// Display pattern from the program's precision setting (StoredRoundingDigits): 1 to 4
-// decimals, any other value five.
-QString JournalSumPattern();
-
 // What the refresh of a filtered, journal or store-balance mode reads from the window.
 struct MasterQueryInput {
     std::optional<std::int32_t> chosenId;  // item data of the filter's choice
     QDate start;
     QDate end;
-    JournalSumFormat sums;
 };
 
 // The master source of a mode whose source the refresh builds. The store balance first

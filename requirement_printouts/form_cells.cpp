@@ -1,5 +1,6 @@
 #include "requirement_printouts/form_cells.h"
 
+#include "common/figure_text.h"
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
 #include "requirement_printouts/print_frame.h"
@@ -46,7 +47,7 @@ QString RowSumFormula(int row, const std::vector<int>& columns) {
 }
 
 QString LocalNumber(double value) {
-    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    return FigureText(value);
 }
 
 QString MoneyFormat(int digits) {

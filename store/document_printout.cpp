@@ -151,13 +151,12 @@ StorePrintResult PrintStoreDocument(jet::Database& database, int kind, std::int3
         return {};
     }
     const QString currency = MainCurrencyShortName(database);
-    // One precision for every figure of the printout, as the setting stands at its start.
-    const int digits = StoredRoundingDigits();
     const StoreDocumentLayout layout = DocumentLayout(kind, {currency, 0, {}});
     std::vector<DocumentPrintedRow> rows;
     try {
         const DocumentRows listed = ListDocumentRows(
-            database, layout, {documentId, CostBasis::PlanCardCost, QDate::currentDate()}, digits);
+            database, layout, {documentId, CostBasis::PlanCardCost, QDate::currentDate()},
+            StoredRoundingDigits());
         if (listed.rows.empty()) {
             Ask(presenter,
                 QStringLiteral("Печать невозможна, так как не заполнен документ. Сначала "
@@ -180,9 +179,8 @@ StorePrintResult PrintStoreDocument(jet::Database& database, int kind, std::int3
             }
         }
         rows = kind == ref_mode::WriteOffs
-                   ? WriteOffRows(database, documentId, digits)
-                   : GroupListRows(database, listed.rows, layout.ColumnOfRole(ColumnRole::Sum),
-                                   digits);
+                   ? WriteOffRows(database, documentId)
+                   : GroupListRows(database, listed.rows, layout.ColumnOfRole(ColumnRole::Sum));
     } catch (const jet::Error& error) {
         ShowReadError(presenter, error);
         return {};
@@ -194,7 +192,7 @@ StorePrintResult PrintStoreDocument(jet::Database& database, int kind, std::int3
         return {};
     }
     const PrintedHeader header = ReadHeader(database, layout, documentId);
-    FillDocumentSheet(*book, kind, header, rows, currency, digits);
+    FillDocumentSheet(*book, kind, header, rows, currency);
 
     const QString path = FreeDocumentPath(PrintedFileBaseName(
         kind, header.number.value_or(QString()), header.date.value_or(QDate())));

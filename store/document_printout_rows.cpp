@@ -1,10 +1,12 @@
 #include "store/document_printout_rows.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cmath>
 
+#include "common/figure_text.h"
 #include "common/list_cell_text.h"
 #include "common/query_helpers.h"
-#include "common/rule_rounding.h"
 #include "common/skipped_error.h"
 #include "platform/jet/value.h"
 
@@ -18,6 +20,20 @@ int DecimalsOfRule(const jet::Value& rule) {
     }
     const int decimals = static_cast<int>(rule.toDouble()) - 1;
     return decimals == -1 ? kDecimalsWithoutRule : decimals;
+}
+
+// The row's quantity to the least decimals, from its rule's up, that keep it as moved (sums
+// of several lots carry a binary residue far below that), and its sum in kopecks.
+void FinishRow(DocumentPrintedRow& row) {
+    const double tolerance = 1e-9 * std::max(1.0, std::abs(row.quantity));
+    int decimals = std::clamp(row.quantityDecimals, 0, kMostQuantityDecimals);
+    while (decimals < kMostQuantityDecimals &&
+           std::abs(jet::RoundHalfEven(row.quantity, decimals) - row.quantity) > tolerance) {
+        ++decimals;
+    }
+    row.quantityDecimals = decimals;
+    row.quantity = jet::RoundHalfEven(row.quantity, decimals);
+    row.sum = jet::RoundHalfEven(row.sum, kMoneyDecimals);
 }
 
 // The list's cells by column number, 1 being the first after the hidden lead column.
@@ -57,7 +73,7 @@ private:
 
 std::vector<DocumentPrintedRow> GroupListRows(jet::Database& database,
                                               const std::vector<QStringList>& listRows,
-                                              int sumColumn, int roundingDigits) {
+                                              int sumColumn) {
     const ProductRules rules(database);
     std::vector<DocumentPrintedRow> printed;
     QString priceText;
@@ -67,19 +83,20 @@ std::vector<DocumentPrintedRow> GroupListRows(jet::Database& database,
         const QString& price = Cell(item, 4);
         if (printed.empty() || printed.back().name != name || printed.back().unit != unit ||
             priceText != price) {
-            printed.push_back({name, unit, CellNumber(price), 0, 0, {}});
+            printed.push_back({name, unit, CellNumber(price), 0, rules.decimals(name), 0, {}});
             priceText = price;
         }
         DocumentPrintedRow& row = printed.back();
-        row.quantity +=
-            RoundByRule(CellNumber(Cell(item, 2)), rules.decimals(name), roundingDigits);
+        row.quantity += CellNumber(Cell(item, 2));
         row.sum += CellNumber(Cell(item, sumColumn));
+    }
+    for (DocumentPrintedRow& row : printed) {
+        FinishRow(row);
     }
     return printed;
 }
 
-std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId,
-                                             int roundingDigits) {
+std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32_t writeOffId) {
     // Lines of several lots with one product, unit, price and reason print as one row.
     jet::Recordset lines = database.OpenRecordset(
         QStringLiteral(
@@ -94,13 +111,13 @@ std::vector<DocumentPrintedRow> WriteOffRows(jet::Database& database, std::int32
         const int decimals = DecimalsOfRule(
             LookupValue(database, QStringLiteral("select rule_okr from products where id=?"),
                         {lines.value(QStringLiteral("id"))}, QStringLiteral("rule_okr")));
-        printed.push_back(
-            {lines.value(QStringLiteral("pname")).toString(),
-             lines.value(QStringLiteral("ename")).toString(),
-             lines.value(QStringLiteral("cost")).toDouble(),
-             RoundByRule(lines.value(QStringLiteral("q")).toDouble(), decimals, roundingDigits),
-             jet::RoundHalfEven(lines.value(QStringLiteral("summ")).toDouble(), roundingDigits),
-             lines.value(QStringLiteral("why")).toString()});
+        printed.push_back({lines.value(QStringLiteral("pname")).toString(),
+                           lines.value(QStringLiteral("ename")).toString(),
+                           lines.value(QStringLiteral("cost")).toDouble(),
+                           lines.value(QStringLiteral("q")).toDouble(), decimals,
+                           lines.value(QStringLiteral("summ")).toDouble(),
+                           lines.value(QStringLiteral("why")).toString()});
+        FinishRow(printed.back());
     }
     return printed;
 }

@@ -1,10 +1,14 @@
 #include "store/document_printout_sheet.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "common/amount_in_words.h"
 #include "common/figure_text.h"
 #include "common/ref_mode.h"
 #include "common/sheet_helpers.h"
 #include "platform/jet/value.h"
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
@@ -16,10 +20,10 @@ constexpr int kTextColumn = 30;      // AD: a write-off's quantity, kept as the 
 constexpr int kQuantityColumn = 34;  // AH: the quantity, a write-off's reason, the totals
 constexpr int kPriceColumn = 42;     // AP
 constexpr int kSumColumn = 46;       // AT
-// A name this long takes two lines.
-constexpr int kLongName = 13;
+// A row's height per line of its name; without a font to measure with, a name this long
+// takes two lines.
 constexpr double kOneLine = 12;
-constexpr double kTwoLines = 24;
+constexpr int kLongName = 13;
 
 struct Span {
     int first;
@@ -52,6 +56,28 @@ void MergeRow(const sheet::Worksheet& ws, int r, bool writeOff) {
     }
 }
 
+// The name's lines in its merged cell at the cell's font, so that every one-line name gets
+// the same height and a long one all its lines.
+double NameRowHeight(const sheet::Worksheet& ws, int r, const QString& name) {
+    const Span span = kLeadSpans[0];
+    double pixels = 0;
+    for (int c = span.first; c <= span.last; ++c) {
+        pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    }
+    const sheet::CellStyle style = ws.Cells(r, kNameColumn).style();
+    const int lines = std::max(
+        1, sheet::WrappedLineCount(name, style, pixels).value_or(name.size() >= kLongName ? 2 : 1));
+    return std::max(kOneLine * lines, sheet::RowHeightForLines(style, lines).value_or(0));
+}
+
+// "0", "0.0", "0.00"...: a quantity with its decimals, trailing zeros included.
+QString QuantityFormat(int decimals) {
+    return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0'))
+                        : QStringLiteral("0");
+}
+
+const QString kMoneyFormat = QStringLiteral("0.00");
+
 // Inserts the next printed row under the ones already printed, pushing the template's rows
 // below down, and gives it its merges, name and height.
 void InsertRow(sheet::Workbook& book, int r, const DocumentPrintedRow& row, bool writeOff) {
@@ -65,8 +91,22 @@ void InsertRow(sheet::Workbook& book, int r, const DocumentPrintedRow& row, bool
         name.setHorizontalAlignment(sheet::HAlign::Left);
         name.setVerticalAlignment(sheet::VAlign::Center);
     }
-    ws.Rows(r).setRowHeight(row.name.size() >= kLongName ? kTwoLines : kOneLine);
+    ws.Rows(r).setRowHeight(NameRowHeight(ws, r, row.name));
     ws.Cells(r, kTextColumn).setNumberFormat(QStringLiteral("@"));
+}
+
+// The quantity, price and sum of a printed row, each with its number format.
+void WriteFigures(const sheet::Worksheet& ws, int r, int quantityColumn,
+                  const DocumentPrintedRow& row) {
+    sheet::Range quantity = ws.Cells(r, quantityColumn);
+    quantity.setValue(row.quantity);
+    quantity.setNumberFormat(QuantityFormat(row.quantityDecimals));
+    for (const auto& [column, value] :
+         {std::pair{kPriceColumn, row.price}, {kSumColumn, row.sum}}) {
+        sheet::Range cell = ws.Cells(r, column);
+        cell.setValue(value);
+        cell.setNumberFormat(kMoneyFormat);
+    }
 }
 
 void WriteHeaderCells(const sheet::Worksheet& ws, int kind, const PrintedHeader& header) {
@@ -125,8 +165,7 @@ int TableTopRow(int kind) {
 }
 
 void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& header,
-                       const std::vector<DocumentPrintedRow>& rows, const QString& currency,
-                       int roundingDigits) {
+                       const std::vector<DocumentPrintedRow>& rows, const QString& currency) {
     const sheet::Worksheet ws = book.ActiveSheet();
     const bool writeOff = kind == ref_mode::WriteOffs;
     const int top = TableTopRow(kind);
@@ -139,21 +178,16 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
         const DocumentPrintedRow& row = rows[n];
         ++r;
         InsertRow(book, r, row, writeOff);
+        SetText(ws.Cells(r, kUnitColumn), row.unit);
         if (writeOff) {
-            ws.Cells(r, kTextColumn).setValue(row.quantity);
-            SetText(ws.Cells(r, kUnitColumn), row.unit);
-            ws.Cells(r, kPriceColumn).setValue(row.price);
+            WriteFigures(ws, r, kTextColumn, row);
             SetText(ws.Cells(r, kQuantityColumn), row.reason);
-            ws.Cells(r, kSumColumn).setValue(row.sum);
         } else {
+            WriteFigures(ws, r, kQuantityColumn, row);
             // Every row but the last wraps its figures, as the form always printed them.
             const bool wrap = n + 1 < rows.size();
             sheet::Range cells[] = {ws.Cells(r, kQuantityColumn), ws.Cells(r, kUnitColumn),
                                     ws.Cells(r, kPriceColumn), ws.Cells(r, kSumColumn)};
-            cells[0].setValue(row.quantity);
-            SetText(cells[1], row.unit);
-            cells[2].setValue(row.price);
-            cells[3].setValue(row.sum);
             if (wrap) {
                 for (sheet::Range& cell : cells) {
                     cell.setWrapText(true);
@@ -169,14 +203,18 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
         SetExcelBorders(book, false);
     }
     const int last = r;
+    // The sums are kopecks already: the total drops only their binary residue.
+    totalSum = jet::RoundHalfEven(totalSum, kMoneyDecimals);
+    totalQuantity = jet::RoundHalfEven(totalQuantity, kMostQuantityDecimals);
     for (int totalRow : {last + 1, last + 2}) {
-        ws.Cells(totalRow, kSumColumn).setValue(jet::RoundHalfEven(totalSum, roundingDigits));
+        sheet::Range sum = ws.Cells(totalRow, kSumColumn);
+        sum.setValue(totalSum);
+        sum.setNumberFormat(kMoneyFormat);
         ws.Cells(totalRow, kQuantityColumn).setValue(totalQuantity);
     }
     const QString words = AmountInWords(jet::RoundHalfEven(totalSum, 4), true, currency);
     if (writeOff) {
-        SetText(ws.Cells(last + 5, 18),
-                FigureText(totalSum, roundingDigits) + QLatin1Char(' ') + currency);
+        SetText(ws.Cells(last + 5, 18), KopeckText(totalSum) + QLatin1Char(' ') + currency);
         SetText(ws.Cells(last + 5, 29), words);
     } else {
         SetText(ws.Cells(last + 9, 7), words);

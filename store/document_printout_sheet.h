@@ -30,8 +30,7 @@ struct PrintedHeader {
 // order); 0 for another kind.
 int TableTopRow(int kind);
 
-// `currency` is the main currency's short name, written after a write-off's total;
-// `roundingDigits` the precision of the totals (StoredRoundingDigits).
+// `currency` is the main currency's short name, written after a write-off's total. Prices and
+// sums print in kopecks, and the totals add the sums as printed.
 void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& header,
-                       const std::vector<DocumentPrintedRow>& rows, const QString& currency,
-                       int roundingDigits);
+                       const std::vector<DocumentPrintedRow>& rows, const QString& currency);

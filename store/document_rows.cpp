@@ -232,8 +232,8 @@ DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout
             } else if (dayMenu && column.role == ColumnRole::Sum) {
                 portion.sumCell = static_cast<int>(cells.size());
             } else if (!dayMenu && IsMoneyField(kind, column.field) && !value.isNull()) {
-                const double money = jet::RoundHalfEven(value.toDouble(), roundingDigits);
-                cell = FigureText(money, roundingDigits);
+                const double money = jet::RoundHalfEven(value.toDouble(), kMoneyDecimals);
+                cell = KopeckText(money);
                 if (static_cast<int>(i) == sumColumn) {
                     result.total += money;
                 }

@@ -12,8 +12,8 @@
 
 // The rows list of a store document: one list row per row of the kind's rows query, in the
 // query's order, one cell per layout column after the first. Money cells are rounded half to
-// even to the precision of totals the caller read once (StoredRoundingDigits); texts show on one
-// line.
+// even: a store document's to kopecks, a day menu's portions to the precision of totals the
+// caller read once (StoredRoundingDigits); texts show on one line.
 
 // How the portions of a day menu are priced.
 enum class CostBasis {

@@ -1,14 +1,13 @@
 #include "store/document_totals.h"
 
 #include "common/figure_text.h"
-#include "common/program_switches.h"
 #include "common/sql_identifier.h"
 #include "platform/jet/database.h"
 
-QString TotalLabel(double total, const QString& currency, bool roundedPerDish) {
+QString TotalLabel(double total, const QString& currency, bool dayMenu, bool roundedPerDish) {
     return (roundedPerDish ? QStringLiteral("Итого (c учетом округлений по каждому блюду): ")
                            : QStringLiteral("Итого: ")) +
-           MoneyText(total) + QLatin1Char(' ') + currency;
+           (dayMenu ? MoneyText(total) : KopeckText(total)) + QLatin1Char(' ') + currency;
 }
 
 void StoreDayMenuTotal(jet::Database& database, std::int32_t dayMenuId, double total,
@@ -47,5 +46,5 @@ void StoreDocumentTotal(jet::Database& database, const StoreDocumentLayout& layo
                         std::int32_t documentId, double total) {
     database.Execute(QStringLiteral("update ") + SqlIdentifier(layout.headerTable) +
                          QStringLiteral(" set sum=? where id=?"),
-                     {jet::RoundHalfEven(total, StoredRoundingDigits()), documentId});
+                     {jet::RoundHalfEven(total, kMoneyDecimals), documentId});
 }

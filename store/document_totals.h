@@ -9,10 +9,11 @@
 
 // The total under a document's rows and where it is kept.
 
-// "Итого: " + the total as money + " " + the currency; for a day menu priced by the last receipts,
-// whose portions are rounded dish by dish, "Итого (c учетом округлений по каждому блюду): "
-// instead.
-QString TotalLabel(double total, const QString& currency, bool roundedPerDish = false);
+// "Итого: " + the total + " " + the currency: a store document's in kopecks, a day menu's to
+// the precision of totals; for a day menu priced by the last receipts, whose portions are
+// rounded dish by dish, "Итого (c учетом округлений по каждому блюду): " instead.
+QString TotalLabel(double total, const QString& currency, bool dayMenu,
+                   bool roundedPerDish = false);
 
 // Keeps a day menu's total as listed, unrounded, with the position of its price basis.
 // Errors go to the caller.
@@ -31,7 +32,7 @@ std::optional<double> ExecutedDayMenuTotal(jet::Database& database, std::int32_t
 // come to the total it keeps; empty while they still do.
 QString ExecutedTotalNote(double keptTotal, double listedTotal);
 
-// Keeps a store document's total in its header, rounded half to even to the stored rounding
-// setting. Errors go to the caller.
+// Keeps a store document's total in its header, rounded half to even to kopecks. Errors go to
+// the caller.
 void StoreDocumentTotal(jet::Database& database, const StoreDocumentLayout& layout,
                         std::int32_t documentId, double total);

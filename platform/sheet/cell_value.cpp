@@ -6,7 +6,8 @@ namespace sheet {
 
 CellValue CellValue::Number(double number) {
     CellValue value;
-    value.data_ = number;
+    // A negative zero (a small negative figure rounded away) would show as "-0".
+    value.data_ = number == 0 ? 0.0 : number;
     return value;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/sheet/c_numbers.h"
 #include "platform/sheet/row_fit.h"
 #include "platform/sheet/sheet_data.h"
 #include "platform/sheet/xls_reader.h"
@@ -169,6 +170,7 @@ bool Workbook::open(const QString& path) {
     bool read = false;
     try {
         loaded = std::make_shared<WorkbookData>();
+        const CNumbers numbers;
         read = zip ? ReadXlsx(path, loaded.get(), &lastError_)
                    : ReadXls(path, loaded.get(), &lastError_);
     } catch (const std::bad_alloc&) {
@@ -205,7 +207,12 @@ bool Workbook::SaveAs(const QString& path) {
             FitRowsToText(*sheet);
         }
     }
-    if (!WriteXlsx(*data_, path, asTemplate, &lastError_)) {
+    bool written = false;
+    {
+        const CNumbers numbers;
+        written = WriteXlsx(*data_, path, asTemplate, &lastError_);
+    }
+    if (!written) {
         return false;
     }
     data_->path = QFileInfo(path).absoluteFilePath();

@@ -120,6 +120,29 @@ TEST_F(ImportTest, CellsGiveTheirStoredValuesCutToTheirTextField) {
     EXPECT_EQ(sheet.rows[1][2], QStringLiteral("TRUE"));
 }
 
+// A number cell reads as the figure a user would type: never with an exponent, however small
+// or large.
+TEST_F(ImportTest, NumberCellsReadWithoutAnExponent) {
+    const struct {
+        double number;
+        const char* text;
+    } cases[] = {{0.00001, "0,00001"},
+                 {-0.000000125, "-0,000000125"},
+                 {1e15, "1000000000000000"},
+                 {123456789012345678.0, "123456789012346000"},
+                 {-0.0, "0"}};
+    std::vector<std::vector<CellValue>> rows{
+        {T("Наименование"), T("Краткое наименование"), T("Стоит на довольствии")}};
+    for (const auto& c : cases) {
+        rows.push_back({T("Сад"), T("С"), N(c.number)});
+    }
+    const ImportSheet sheet = Read(Workbook(rows), ref_mode::EaterTypes);
+    ASSERT_EQ(sheet.rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(sheet.rows[i][2], QString::fromUtf8(cases[i].text)) << cases[i].number;
+    }
+}
+
 TEST_F(ImportTest, StockReadsItsOwnSheetAndLeadingNumbers) {
     Run({"insert into valuta (IDVAL, shnamev, status) values (1, 'руб.', -1)"});
     const std::vector<std::vector<CellValue>> rows{

@@ -12,7 +12,6 @@ protected:
         input.chosenId = chosen;
         input.start = QDate::currentDate().addDays(from);
         input.end = QDate::currentDate().addDays(to);
-        input.sums = {JournalSumDigits(mode), JournalSumPattern()};
         return BuildMasterSource(db(), mode, input);
     }
     static QStringList Column(int mode, const QString& source, int column) {
@@ -95,37 +94,15 @@ TEST_F(MasterSourcesTest, JournalsListTheDocumentsOfThePeriod) {
     EXPECT_EQ(Column(22, Source(22, std::nullopt), 7), (QStringList{"1", "2"}));
     EXPECT_EQ(Column(22, Source(22, std::nullopt), 2), (QStringList{"Выполнен", "Черновик"}));
     EXPECT_TRUE(Rows(22, Source(22, std::nullopt, 0, -7)).empty());
-    // Missing settings: three digits for expenses, shown with three decimals.
-    EXPECT_EQ(Column(22, Source(22, std::nullopt), 5).value(0), QStringLiteral("12,346"));
-    settings::WriteSetting(settings::kUserSection, QStringLiteral("tochOkrugl"), QStringLiteral("3"));
-    settings::WriteSetting(settings::kSettingsSection, QStringLiteral("tochOkrugl"), QStringLiteral("2"));
-    EXPECT_EQ(Column(22, Source(22, std::nullopt), 5).value(0), QStringLiteral("12,35"));
-    settings::WriteSetting(settings::kUserSection, QStringLiteral("tochOkrugl"), QStringLiteral("2"));
-    settings::WriteSetting(settings::kSettingsSection, QStringLiteral("tochOkrugl"), QStringLiteral("3"));
-    EXPECT_EQ(Column(22, Source(22, std::nullopt), 5).value(0), QStringLiteral("12,350"));
-}
-
-TEST_F(MasterSourcesTest, SumSettingsAreReadSafely) {
-    EXPECT_EQ(JournalSumDigits(22), 3);
-    EXPECT_EQ(JournalSumDigits(24), 3);
-    EXPECT_EQ(JournalSumDigits(25), 2);
-    EXPECT_EQ(JournalSumDigits(28), 2);
-    EXPECT_EQ(JournalSumPattern(), QStringLiteral("0.000"));
-    // Whatever the setting holds, only a whole number 0..10 reaches the query; a hand-edited
-    // value is read as the rounding setting is everywhere (its leading number).
-    for (const auto& [text, digits] : {std::pair{"1) as x from INF;--", 1}, {"11", 2}, {"-1", 2},
-                                       {"2.5", 2}, {"3,5", 4}, {"abc", 2}}) {
+    // Sums in kopecks, whatever the precision of calculations.
+    for (const char* digits : {"", "3", "4"}) {
         settings::WriteSetting(settings::kUserSection, QStringLiteral("tochOkrugl"),
-                               QString::fromUtf8(text));
-        EXPECT_EQ(JournalSumDigits(25), digits) << text;
-    }
-    settings::WriteSetting(settings::kUserSection, QStringLiteral("tochOkrugl"), QStringLiteral("0"));
-    EXPECT_EQ(JournalSumDigits(25), 0);
-    for (const auto& [text, pattern] : {std::pair{"1", "0.0"}, {"4", "0.0000"}, {"0", "0.00000"},
-                                        {"5", "0.00000"}, {"x", "0.000"}, {"2.5", "0.00"}}) {
+                               QString::fromUtf8(digits));
         settings::WriteSetting(settings::kSettingsSection, QStringLiteral("tochOkrugl"),
-                               QString::fromUtf8(text));
-        EXPECT_EQ(JournalSumPattern(), QString::fromUtf8(pattern)) << text;
+                               QString::fromUtf8(digits));
+        EXPECT_EQ(Column(22, Source(22, std::nullopt), 5), (QStringList{"12,35", "1,00"}))
+            << digits;
+        EXPECT_EQ(Column(24, Source(24, std::nullopt), 5), QStringList{}) << digits;
     }
 }
 

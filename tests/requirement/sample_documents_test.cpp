@@ -348,7 +348,7 @@ TEST_F(SampleDocumentsTest, EverySampleStoreDocumentPrintsItsLines) {
     EXPECT_EQ(ws.Cells(42, 2).text(),
               Value("select pname from products where id=" + QString::number(firstProduct), "pname")
                   .toString());
-    EXPECT_EQ(ws.Cells(42, 30).text(), QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(ws.Cells(42, 30).value().number(), 5);
     EXPECT_DOUBLE_EQ(
         ws.Cells(42, 42).value().number(),
         Number("select plpris from products where id=" + QString::number(firstProduct), "plpris"));

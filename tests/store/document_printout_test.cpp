@@ -153,29 +153,40 @@ TEST_F(DocumentPrintoutTest, TemplatesPrintOnA4OnePageWideWithTheirCaptionsAtThe
     }
 }
 
-TEST_F(DocumentPrintoutTest, QuantitiesRoundByTheProductsRule) {
+// A row prints the quantity the document moved, so that quantity times price gives the sum:
+// the rule gives the decimals it shows, and a quantity with more shows them rather than a
+// rounded figure beside a sum reckoned from the unrounded one.
+TEST_F(DocumentPrintoutTest, QuantitiesShowTheirRulesDecimalsAndAreNeverRoundedAway) {
     Run({"insert into products (id, pname, rule_okr) values (4, 'Соль', 0)",
          "insert into products (id, pname, rule_okr) values (5, 'Мука', 4)"});
     struct Case {
         const char* product;
         const char* quantity;
         double printed;
+        int decimals;
     };
     const Case cases[] = {
-        {"Яйцо куриное", "2,1", 3},        // whole units, rounded up
-        {"Молоко 3,2 %", "1,26", 1.3},     // tenths
-        {"Мука", "1,23449", 1.234},        // thousandths
-        {"Соль", "1,23449", 1.234},        // rule 0: three decimals
-        {"Сыр сливочный", "2,00049", 2},   // no rule: three decimals
-        {"Нет такого", "1,23449", 1.234},  // an unknown product too
-        {"яйцо КУРИНОЕ", "0,2", 1},        // the rule's product found whatever the case
+        {"Яйцо куриное", "80", 80, 0},          // whole units
+        {"Яйцо куриное", "79,5", 79.5, 1},      // not 80 beside a sum of 79.5
+        {"Молоко 3,2 %", "1,3", 1.3, 1},        // tenths
+        {"Молоко 3,2 %", "1,26", 1.26, 2},      // more than tenths
+        {"Мука", "1,2", 1.2, 3},                // thousandths
+        {"Соль", "1,23449", 1.23449, 5},        // rule 0: three decimals at least
+        {"Сыр сливочный", "2", 2, 3},           // no rule: three decimals
+        {"Нет такого", "1,5", 1.5, 3},          // an unknown product too
+        {"яйцо КУРИНОЕ", "2", 2, 0},            // the rule's product found whatever the case
+        {"Сыр сливочный", "0,00000012", 0, 6},  // no more than six decimals
     };
     for (const Case& c : cases) {
-        const std::vector<DocumentPrintedRow> rows = GroupListRows(
-            db(), {{QString::fromUtf8(c.product), QString::fromUtf8(c.quantity), "кг", "1", "5"}},
-            5, StoredRoundingDigits());
+        const std::vector<DocumentPrintedRow> rows =
+            GroupListRows(db(),
+                          {{QString::fromUtf8(c.product), QString::fromUtf8(c.quantity), "кг",
+                            "100", "7950,004"}},
+                          5);
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_NEAR(rows[0].quantity, c.printed, 1e-9) << c.product;
+        EXPECT_NEAR(rows[0].quantity, c.printed, 1e-12) << c.product << " " << c.quantity;
+        EXPECT_EQ(rows[0].quantityDecimals, c.decimals) << c.product << " " << c.quantity;
+        EXPECT_DOUBLE_EQ(rows[0].sum, 7950);  // kopecks
     }
 }
 
@@ -197,7 +208,7 @@ TEST_F(DocumentPrintoutTest, ConsecutiveRowsOfOneProductUnitAndPriceMakeOnePrint
          {row("Молоко 3,2 %", "1,04", "кг", "80", "83,2"),
           row("Молоко 3,2 %", "2,04", "кг", "80", "163,2"),
           row("Молоко 3,2 %", "3", "кг", "80", "240")},
-         {{1 + 2 + 3, 486.4}}},
+         {{6.08, 486.4}}},
         {"two of three lots share the price",
          {row("Молоко 3,2 %", "1", "кг", "80", "80"), row("Молоко 3,2 %", "2", "кг", "80", "160"),
           row("Молоко 3,2 %", "1", "кг", "81,5", "81,5")},
@@ -213,8 +224,7 @@ TEST_F(DocumentPrintoutTest, ConsecutiveRowsOfOneProductUnitAndPriceMakeOnePrint
          {{1, 80}, {1, 80}, {1, 80}}},
     };
     for (const Case& c : cases) {
-        const std::vector<DocumentPrintedRow> rows =
-            GroupListRows(db(), c.list, 5, StoredRoundingDigits());
+        const std::vector<DocumentPrintedRow> rows = GroupListRows(db(), c.list, 5);
         ASSERT_EQ(rows.size(), c.printed.size()) << c.what;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_NEAR(rows[i].quantity, c.printed[i].first, 1e-9) << c.what << " " << i;
@@ -225,7 +235,7 @@ TEST_F(DocumentPrintoutTest, ConsecutiveRowsOfOneProductUnitAndPriceMakeOnePrint
 
 TEST_F(DocumentPrintoutTest, ReceiptPrintsHeaderRowsBordersAndTotalsIntoItsTemplate) {
     AddReceipt(1, QStringLiteral("007"));
-    AddLot(1, 1, 1, 1.04, 80);  // 1 kg by the rule, 83.2 by the list
+    AddLot(1, 1, 1, 1.04, 80);  // more decimals than the rule's tenths
     AddLot(2, 1, 1, 2.0, 80);
     AddLot(3, 1, 2, 30, 7.5);
     const StorePrintResult result = Print(24, 1);
@@ -255,9 +265,10 @@ TEST_F(DocumentPrintoutTest, ReceiptPrintsHeaderRowsBordersAndTotalsIntoItsTempl
         const char* name;
         const char* unit;
         double quantity, price, sum, height;
+        const char* quantityFormat;
     };
-    const Row rows[] = {{"Молоко 3,2 %", "кг", 3, 80, 243.2, 12},
-                        {"Яйцо куриное", "шт", 30, 7.5, 225, 12}};
+    const Row rows[] = {{"Молоко 3,2 %", "кг", 3.04, 80, 243.2, 12, "0.00"},
+                        {"Яйцо куриное", "шт", 30, 7.5, 225, 12, "0"}};
     for (int i = 0; i < 2; ++i) {
         const int r = 35 + i;
         EXPECT_EQ(ws.Cells(r, 2).text(), QString::fromUtf8(rows[i].name));
@@ -265,6 +276,10 @@ TEST_F(DocumentPrintoutTest, ReceiptPrintsHeaderRowsBordersAndTotalsIntoItsTempl
         EXPECT_EQ(ws.Cells(r, 34).value(), sheet::CellValue::Number(rows[i].quantity)) << r;
         EXPECT_EQ(ws.Cells(r, 42).value(), sheet::CellValue::Number(rows[i].price)) << r;
         EXPECT_NEAR(ws.Cells(r, 46).value().number(), rows[i].sum, 1e-9) << r;
+        // The quantity by its rule, money in kopecks.
+        EXPECT_EQ(ws.Cells(r, 34).numberFormat(), QString::fromUtf8(rows[i].quantityFormat));
+        EXPECT_EQ(ws.Cells(r, 42).numberFormat(), QStringLiteral("0.00"));
+        EXPECT_EQ(ws.Cells(r, 46).numberFormat(), QStringLiteral("0.00"));
         // At least the template's height: a row grows where its text needs more at the font.
         EXPECT_GE(ws.Rows(r).rowHeight(), rows[i].height) << r;
         EXPECT_EQ(ws.Cells(r, 2).style().horizontal, sheet::HAlign::Left);
@@ -283,10 +298,17 @@ TEST_F(DocumentPrintoutTest, ReceiptPrintsHeaderRowsBordersAndTotalsIntoItsTempl
     EXPECT_EQ(ws.Cells(35, 20).style().border(CellEdge::Bottom), BorderLine::Thin);
     EXPECT_EQ(ws.Cells(35, 20).style().border(CellEdge::Left), BorderLine::Thin);
 
+    EXPECT_EQ(ws.Cells(35, 42).text(), QStringLiteral("80,00"));
+    EXPECT_EQ(ws.Cells(36, 42).text(), QStringLiteral("7,50"));
+    EXPECT_EQ(ws.Cells(35, 34).text(), QStringLiteral("3,04"));
+    // One-line names, one height.
+    EXPECT_EQ(ws.Rows(35).rowHeight(), ws.Rows(36).rowHeight());
+
     // The template's totals rows, pushed down by the two rows.
     for (int r : {37, 38}) {
         EXPECT_NEAR(ws.Cells(r, 46).value().number(), 468.2, 1e-9) << r;
-        EXPECT_EQ(ws.Cells(r, 34).value(), sheet::CellValue::Number(33)) << r;
+        EXPECT_EQ(ws.Cells(r, 46).text(), QStringLiteral("468,20")) << r;
+        EXPECT_EQ(ws.Cells(r, 34).value(), sheet::CellValue::Number(33.04)) << r;
     }
     EXPECT_EQ(ws.Cells(37, 2).text(), QStringLiteral("Итого"));
     EXPECT_EQ(ws.Cells(38, 2).text(), QStringLiteral("Всего"));
@@ -355,12 +377,13 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
     EXPECT_EQ(ws.Cells(18, 21).text(), QStringLiteral("С-1"));
     const int top = 41;
     EXPECT_EQ(ws.Cells(top + 1, 2).text(), QStringLiteral("Сыр сливочный"));
-    EXPECT_EQ(ws.Rows(top + 1).rowHeight(), 24);
+    // A name of one line, however many letters, as high as every other one-line row.
+    EXPECT_EQ(ws.Rows(top + 1).rowHeight(), ws.Rows(top + 2).rowHeight());
     // By product name; the reasons of one product in either order.
     std::map<QString, std::pair<double, double>> eggs;
     for (int r = top + 1; r <= top + 3; ++r) {
         EXPECT_EQ(ws.Cells(r, 2).text() == QStringLiteral("Яйцо куриное"), r > top + 1) << r;
-        EXPECT_EQ(ws.Cells(r, 30).numberFormat(), QStringLiteral("@"));
+        EXPECT_EQ(ws.Cells(r, 46).numberFormat(), QStringLiteral("0.00"));
         EXPECT_EQ(ws.Cells(r, 34).MergeArea().rect(), (CellRect{r, 34, r, 41}));
         if (r > top + 1) {
             EXPECT_EQ(ws.Cells(r, 42).value(), sheet::CellValue::Number(8));
@@ -369,18 +392,19 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
                                             ws.Cells(r, 46).value().number()};
         }
     }
-    // Two lots of one product, unit, price and reason add up; the sum is rounded.
+    // Two lots of one product, unit, price and reason add up; the sum is rounded to kopecks.
     EXPECT_EQ(ws.Cells(top + 1, 34).text(), QStringLiteral("Истек срок"));
-    EXPECT_NEAR(ws.Cells(top + 1, 30).value().number(), 0.323, 1e-9);
+    EXPECT_NEAR(ws.Cells(top + 1, 30).value().number(), 0.3234, 1e-9);
+    EXPECT_EQ(ws.Cells(top + 1, 30).text(), QStringLiteral("0,3234"));
     EXPECT_EQ(ws.Cells(top + 1, 42).value(), sheet::CellValue::Number(500.1));
     EXPECT_NEAR(ws.Cells(top + 1, 46).value().number(), 161.73, 1e-9);
     using Eggs = std::map<QString, std::pair<double, double>>;
     EXPECT_EQ(eggs, (Eggs{{QStringLiteral("Истек срок"), {1, 8}},
-                          {QStringLiteral("Разбито"), {3, 20}}}));  // 2.5 whole units: 3
+                          {QStringLiteral("Разбито"), {2.5, 20}}}));  // as written off
     const int last = top + 3;
     EXPECT_EQ(ws.Cells(last, 2).style().border(CellEdge::Bottom), BorderLine::Medium);
     EXPECT_NEAR(ws.Cells(last + 1, 46).value().number(), 189.73, 1e-9);
-    EXPECT_NEAR(ws.Cells(last + 2, 34).value().number(), 4.323, 1e-9);
+    EXPECT_NEAR(ws.Cells(last + 2, 34).value().number(), 3.8234, 1e-9);
     EXPECT_EQ(ws.Cells(last + 5, 2).text(), QStringLiteral("Всего на сумму:"));
     EXPECT_EQ(ws.Cells(last + 5, 18).text(), QStringLiteral("189,73 руб."));
     EXPECT_EQ(ws.Cells(last + 5, 29).text(), QStringLiteral("Сто восемьдесят девять руб. 73 коп."));
@@ -392,7 +416,7 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
     line(3, 4, 1, "Истек срок");
     line(3, 5, 1, "Истек срок");
     const sheet::Workbook small = Read(Print(25, 3).path);
-    EXPECT_EQ(small.ActiveSheet().Cells(top + 2 + 5, 18).text(), QStringLiteral("0,3 руб."));
+    EXPECT_EQ(small.ActiveSheet().Cells(top + 2 + 5, 18).text(), QStringLiteral("0,30 руб."));
 }
 
 // A document whose table ends near the foot of a page starts the next page with its last row,
@@ -408,12 +432,10 @@ TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
         std::vector<int> breaks;
     };
     const Case cases[] = {
-        {25, 7, 41, 59, {}},  // the last that fits on the first page with everything under it
-        {25, 8, 41, 59, {49}},
-        {25, 23, 41, 59, {64}},
-        {25, 24, 41, 59, {}},  // the table goes on to the next page with the signatures after it
-        {24, 8, 34, 50, {}},
-        {24, 9, 34, 50, {43}},
+        {25, 13, 41, 59, {}},  // the last that fits on the first page with everything under it
+        {25, 14, 41, 59, {55}}, {25, 42, 41, 59, {83}},
+        {25, 43, 41, 59, {}},  // the table goes on to the next page with the signatures after it
+        {24, 15, 34, 50, {}},   {24, 16, 34, 50, {50}},
     };
     int lot = 0;
     for (const Case& c : cases) {

@@ -209,11 +209,12 @@ TEST_F(StoreRowsTest, ExpenseLeavesOutEmptyLinesAndNamesItsDeliveries) {
     const DocumentRows rows = List(22, 1);
     ASSERT_EQ(rows.rows.size(), 2u);
     EXPECT_EQ(rows.rows[0],
-              (QStringList{"Молоко", "2", "кг", "2", "4", "Я", "Без № поставки",
+              (QStringList{"Молоко", "2", "кг", "2,00", "4,00", "Я", "Без № поставки",
                            Value("select name from storages where IDSS=1", "name").toString(), "3",
                            "1", "2"}));
-    // A stored price of 10.005 is just below the half; 1.5 × 10.005 = 15.0075.
-    EXPECT_EQ(rows.rows[1].mid(0, 7), (QStringList{"Сыр", "1,5", "кг", "10", "15,01", "Я", "П-3"}));
+    // Money in kopecks. A stored price of 10.005 is just below the half; 1.5 × 10.005 = 15.0075.
+    EXPECT_EQ(rows.rows[1].mid(0, 7),
+              (QStringList{"Сыр", "1,5", "кг", "10,00", "15,01", "Я", "П-3"}));
     EXPECT_DOUBLE_EQ(rows.total, 4 + 15.01);
 }
 
@@ -242,7 +243,7 @@ TEST_F(StoreRowsTest, WriteOffAndOrderRows) {
     const DocumentRows writeOff = List(25, 1);
     ASSERT_EQ(writeOff.rows.size(), 1u);
     EXPECT_EQ(writeOff.rows[0].mid(0, 6),
-              (QStringList{"Молоко", "0,5", "кг", "3", "1,5", "Порча"}));
+              (QStringList{"Молоко", "0,5", "кг", "3,00", "1,50", "Порча"}));
     EXPECT_EQ(writeOff.rows[0].mid(7, 2), (QStringList{"1", "5"}));
     const DocumentRows order = List(28, 1);
     ASSERT_EQ(order.rows.size(), 1u);

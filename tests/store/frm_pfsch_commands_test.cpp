@@ -294,7 +294,7 @@ TEST_F(EditorCommandsTest, DeletionsAskWithNoFirstAndReport) {
     // The milk went (the list is by name); the cheese's 2.5 × 10 is left.
     EXPECT_EQ(Count("select * from storage where id=2"), 0);
     EXPECT_EQ(Number("select * from receipt where id=1", "sum"), 25);
-    EXPECT_TRUE(window.TotalLabelControl()->text().startsWith("Итого: 25 "));
+    EXPECT_TRUE(window.TotalLabelControl()->text().startsWith("Итого: 25,00 "));
 
     presenter().QueueAnswer(ui::Answer::No);
     window.ToolAction("keyAllDay")->trigger();
@@ -304,7 +304,7 @@ TEST_F(EditorCommandsTest, DeletionsAskWithNoFirstAndReport) {
     EXPECT_EQ(presenter().texts().last(), "Удалить все строки?");
     EXPECT_EQ(Count("select * from storage"), 0);
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    EXPECT_TRUE(window.TotalLabelControl()->text().startsWith("Итого: 0 "));
+    EXPECT_TRUE(window.TotalLabelControl()->text().startsWith("Итого: 0,00 "));
 }
 
 TEST_F(EditorCommandsTest, DayMenuPrintsTheParentsMenuWithTheChosenCalculation) {

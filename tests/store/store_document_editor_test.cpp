@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "common/figure_text.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -89,7 +90,7 @@ TEST_F(StoreDocumentEditorTest, EachKindLoadsItsHeaderRowsAndTotal) {
         EXPECT_FALSE(window.hasUnsavedChanges());
         if (c.kind != 11) {
             EXPECT_EQ(window.TotalLabelControl()->text(),
-                      "Итого: " + QString::number(c.total) + " " + currency_);
+                      "Итого: " + KopeckText(c.total) + " " + currency_);
             // Opening writes nothing: the header keeps what its last change stored.
             EXPECT_TRUE(Value("select * from " + QString(c.kind == 22 ? "expence_docum" : "receipt") +
                                   " where id=1",

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 
@@ -174,6 +177,63 @@ TEST_F(SheetFilesTest, WorkbookSurvivesWritingAndReadingBack) {
     sheet::Workbook reread;
     ASSERT_TRUE(reread.open(again));
     expectSameWorkbook(written, reread);
+}
+
+// The workbook layer keeps the point in its files by itself: a program that never sets the C
+// library's numbers to the C locale, started under a locale with a decimal comma, still writes
+// "1.25" and reads it back as 1.25, with its widths, heights and margins.
+TEST_F(SheetFilesTest, NumbersKeepThePointUnderADecimalCommaLocale) {
+    struct NumericLocale {
+        bool set = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
+        ~NumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+    } locale;
+    if (!locale.set) {
+        GTEST_SKIP() << "ru_RU.UTF-8 is not installed";
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.2f", 1.25);
+    ASSERT_STREQ(probe, "1,25");  // the process really writes a comma now
+
+    sheet::Workbook written;
+    Fill(written);
+    written.Worksheets(1).Rows(2).setRowHeight(20.25);
+    written.Worksheets(1).Cells(3, 4).font().setSize(10.5);
+    const QString path = scratchPath(QStringLiteral("запятая.xlsx"));
+    ASSERT_TRUE(written.SaveAs(path)) << written.lastError().toStdString();
+    const QByteArray sheetXml = Parts(path)[QStringLiteral("xl/worksheets/sheet1.xml")];
+    EXPECT_TRUE(sheetXml.contains("<v>1.25</v>")) << sheetXml.toStdString();
+    EXPECT_TRUE(sheetXml.contains("ht=\"20.25\"")) << sheetXml.toStdString();
+
+    sheet::Workbook read;
+    ASSERT_TRUE(read.open(path)) << read.lastError().toStdString();
+    expectSameWorkbook(written, read);
+    EXPECT_DOUBLE_EQ(read.Worksheets(1).Cells(4, 2).value().number(), 2.75);
+    EXPECT_DOUBLE_EQ(read.Worksheets(1).Cells(3, 4).style().fontSize, 10.5);
+    // The scopes give the thread its locale back.
+    std::snprintf(probe, sizeof probe, "%.2f", 1.25);
+    EXPECT_STREQ(probe, "1,25");
+}
+
+// A figure rounded to zero from below is written as 0: a spreadsheet shows a negative zero
+// as "-0".
+TEST_F(SheetFilesTest, NoCellHoldsANegativeZero) {
+    sheet::Workbook written;
+    sheet::Worksheet ws = written.ActiveSheet();
+    ws.Cells(1, 1).setValue(-0.0);
+    ws.Cells(1, 2).setValue(std::round(-0.004 * 100) / 100);
+    ws.Cells(1, 3).setFormulaLocal(QStringLiteral("=-R1C1"));
+    ws.Cells(1, 4).setValue(-0.5);
+    const QString path = scratchPath(QStringLiteral("нули.xlsx"));
+    ASSERT_TRUE(written.SaveAs(path)) << written.lastError().toStdString();
+    const QByteArray xml = Parts(path)[QStringLiteral("xl/worksheets/sheet1.xml")];
+    EXPECT_FALSE(xml.contains("<v>-0</v>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<v>-0.5</v>")) << xml.toStdString();
+    sheet::Workbook read;
+    ASSERT_TRUE(read.open(path)) << read.lastError().toStdString();
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_FALSE(std::signbit(read.ActiveSheet().Cells(1, c).value().number())) << c;
+        EXPECT_EQ(read.ActiveSheet().Cells(1, c).text(), QStringLiteral("0")) << c;
+    }
 }
 
 // Errors are written as error values, whether a formula gives one or a cell holds one, so a
