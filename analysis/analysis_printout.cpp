@@ -4,12 +4,15 @@
 #include <QRegularExpression>
 
 #include "common/printout_files.h"
+#include "common/sheet_helpers.h"
 #include "platform/jet/value.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
 
 constexpr std::int32_t kRed = 0xFF0000;
+constexpr int kMainHeadingRow = 4;
+constexpr int kDetailHeadingRow = 2;
 
 void DrawBorders(const sheet::Range& table) {
     for (const auto index :
@@ -80,6 +83,12 @@ int WriteTable(sheet::Worksheet& sheet, int row, const QStringList& captions,
     return row;
 }
 
+void RepeatRow(sheet::Worksheet& sheet, int row) {
+    sheet::PageSetup page = sheet.pageSetup();
+    page.repeatRows = sheet::CellRect{row, 1, row, sheet::kMaxColumns};
+    sheet.setPageSetup(page);
+}
+
 }  // namespace
 
 QString WriteAnalysisPrintout(const AnalysisPrintout& printout, QString* error) {
@@ -91,16 +100,25 @@ QString WriteAnalysisPrintout(const AnalysisPrintout& printout, QString* error) 
         return {};
     }
     sheet::Worksheet sheet = book.Worksheets(1);
+    // The detail table has headings of its own: it goes on a sheet of its own, so each table's
+    // headings print on every page of it.
+    QString detailName = printout.detailHeading;
+    sheet::Worksheet detail = book.CopySheet(sheet, MakeSheetName(detailName, QString()));
+    if (!detail.isValid()) {
+        // No heading, or one no sheet may be named.
+        detail = book.CopySheet(sheet, QStringLiteral("Лист2"));
+    }
     const int columns = static_cast<int>(printout.mainCaptions.size());
     WriteLine(sheet, 1, columns, printout.title, 12);
     sheet.Cells(1, 1).setHorizontalAlignment(sheet::HAlign::Center);
     sheet.Cells(2, 1).setValue(printout.period);
     sheet.Range(2, 1, 2, columns).Merge();
-    int row = WriteTable(sheet, 4, printout.mainCaptions, printout.main);
-    ++row;
-    WriteLine(sheet, row, static_cast<int>(printout.detailCaptions.size()),
-              printout.detailHeading, 10);
-    WriteTable(sheet, row + 1, printout.detailCaptions, printout.detail);
+    WriteTable(sheet, kMainHeadingRow, printout.mainCaptions, printout.main);
+    RepeatRow(sheet, kMainHeadingRow);
+    WriteLine(detail, 1, static_cast<int>(printout.detailCaptions.size()), printout.detailHeading,
+              10);
+    WriteTable(detail, kDetailHeadingRow, printout.detailCaptions, printout.detail);
+    RepeatRow(detail, kDetailHeadingRow);
     const QString path = FreeDocumentPath(printout.title);
     if (!book.SaveAs(path)) {
         *error = QStringLiteral("Печатная форма анализа выполнена, но не сохранена в файле.");

@@ -125,6 +125,8 @@ QString CleanFileName(QString& fileName) {
 
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
     constexpr double kReadableScale = 0.75;
+    // Printed text reads down to about this size.
+    constexpr double kSmallestReadablePoints = 6.0;
     constexpr double kPixelsPerInch = 96.0;
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth != 1) {
@@ -144,7 +146,22 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
         return;
     }
     page.landscape = true;
-    page.fitWidth = static_cast<int>(std::ceil(pixels * kReadableScale / across(true)));
+    // The whole width stays on one page across while the sheet's smallest text reads there;
+    // else as few strips as keep it at three quarters.
+    double smallest = 0.0;
+    const int lastRow = ws.LastCell().row();
+    for (int r = 1; r <= lastRow; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            if (!cell.text().isEmpty()) {
+                const double size = cell.style().fontSize;
+                smallest = smallest == 0.0 ? size : std::min(smallest, size);
+            }
+        }
+    }
+    if (smallest == 0.0 || pixels * kSmallestReadablePoints / smallest > across(true)) {
+        page.fitWidth = static_cast<int>(std::ceil(pixels * kReadableScale / across(true)));
+    }
     ws.setPageSetup(page);
 }
 

@@ -14,9 +14,10 @@ class Worksheet;
 void SetExcelBorders(sheet::Workbook& workbook, bool outlineOnly);
 
 // Keeps a wide sheet readable on paper: a sheet fitted to one page across whose columns 1 to
-// `lastColumn` would shrink below three quarters of their size there turns to landscape and,
-// where that is still too narrow, spreads over as few pages across as keep it at that size
-// (the template's repeated heading rows print on each of them).
+// `lastColumn` would shrink below three quarters of their size there turns to landscape; it
+// stays one page across while its smallest text prints at about 6 points or more, else it
+// spreads over as few pages across as keep it at three quarters (the template's repeated
+// heading rows print on each of them).
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
 
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider

@@ -23,6 +23,8 @@ const QString kProductColumns = QStringLiteral(
 constexpr const char* kValueFields[] = {"ename",    "schif",     "protein", "fat",    "carbohyd",
                                         "calories", "t_storage", "rul",     "procNe", "plpris"};
 constexpr int kValueCount = static_cast<int>(std::size(kValueFields));
+// Characters of the name column repeated on each page across.
+constexpr double kStripNameWidth = 40;
 
 struct Vitamin {
     std::int32_t id;
@@ -144,8 +146,22 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
     ws.Columns(1, allGroups ? 2 : lastColumn).AutoFit();
     // Values wrap in their fixed columns rather than run into the next one.
     ws.Range(4, 2, r, lastColumn).setWrapText(true);
-    ws.Range(1, 1, 1, lastColumn).Merge();
+    // Pages across each name their products; the title stands over the first page's table.
+    sheet::PageSetup page = ws.pageSetup();
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    ws.setPageSetup(page);
     FitPagesAcrossReadably(ws, lastColumn);
+    const bool strips = ws.pageSetup().fitWidth > 1;
+    if (strips && ws.Columns(2).columnWidth() > kStripNameWidth) {
+        // Long names wrap rather than take half of every page across.
+        ws.Columns(2).setColumnWidth(kStripNameWidth);
+        page = ws.pageSetup();
+        page.fitWidth = 1;
+        ws.setPageSetup(page);
+        FitPagesAcrossReadably(ws, lastColumn);
+    }
+    ws.Range(1, 1, 1, strips ? 2 : lastColumn).Merge();
+    title.setWrapText(strips);
     title.setHorizontalAlignment(sheet::HAlign::Center);
     title.setVerticalAlignment(sheet::VAlign::Center);
     title.Select();

@@ -187,12 +187,19 @@ TEST_F(FrmRashodTest, NormsPrintoutKeepsTheListsLook) {
     EXPECT_EQ(sheet.Cells(7, 1).style().fontColor, 0xFF0000);
     EXPECT_EQ(sheet.Cells(8, 1).style().fontColor, sheet::kAutomaticFontColor);
     EXPECT_EQ(sheet.Cells(8, 5).style().border(sheet::CellEdge::Right), sheet::BorderLine::Thin);
-    // The day list under the day it shows.
-    EXPECT_EQ(sheet.Cells(13, 1).text(), QStringLiteral("День 1"));
-    EXPECT_EQ(sheet.Cells(14, 1).text(), QStringLiteral("Продукт"));
-    EXPECT_EQ(sheet.Cells(16, 2).value().number(), 40);
     EXPECT_EQ(sheet.Cells(1, 1).style().fontName, QStringLiteral("Arial"));
     EXPECT_EQ(sheet.pageSetup().footer, QStringLiteral("&CЛист &P из &N"));
+    // Each table's headings print on each of its pages: the day list on a sheet of its own,
+    // named and headed by the day it shows.
+    EXPECT_EQ(sheet.pageSetup().repeatRows, (sheet::CellRect{4, 1, 4, sheet::kMaxColumns}));
+    ASSERT_EQ(book.sheetCount(), 2);
+    const sheet::Worksheet day = book.Worksheets(2);
+    EXPECT_EQ(day.name(), QStringLiteral("День 1"));
+    EXPECT_EQ(day.Cells(1, 1).text(), QStringLiteral("День 1"));
+    EXPECT_EQ(day.Cells(2, 1).text(), QStringLiteral("Продукт"));
+    EXPECT_EQ(day.Cells(4, 2).value().number(), 40);
+    EXPECT_EQ(day.pageSetup().repeatRows, (sheet::CellRect{2, 1, 2, sheet::kMaxColumns}));
+    EXPECT_EQ(day.pageSetup().footer, QStringLiteral("&CЛист &P из &N"));
 }
 
 TEST_F(FrmRashodTest, CommandsOpenAWindowAndClearTheKnownFlag) {

@@ -31,16 +31,14 @@ class PrintoutHarness;
 
 // A printout of the program: its caption (a file name's start, to tell it in a failure), the
 // pages it takes on the week, whether it reads whole there (false: its faults are known and
-// still open), how the menus or a window make it, whether its printed pages read whole (false:
-// known and still open) and the column naming its rows where the one holding most texts beside
-// its figures does not (1-based).
+// still open), how the menus or a window make it, and whether its printed pages read whole
+// (false: known and still open).
 struct Printout {
     const char* caption;
     int pages;
     bool readsWhole;
     std::function<void(PrintoutHarness&)> make;
     bool pagesReadWhole = true;
-    int labelColumn = 0;
 };
 
 // A printout whose printed pages are known not to read whole yet.
@@ -216,7 +214,7 @@ protected:
             }
             sheet::Workbook book;
             ASSERT_TRUE(book.open(file));
-            const QStringList faults = PrintoutPageFaults(book, *texts, printouts[i].labelColumn);
+            const QStringList faults = PrintoutPageFaults(book, *texts);
             if (printouts[i].pagesReadWhole) {
                 EXPECT_EQ(faults.join(u'\n'), QString());
             } else if (faults.isEmpty()) {

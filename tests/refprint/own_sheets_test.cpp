@@ -134,7 +134,8 @@ TEST_F(ProductSheetTest, InTheTemplateValuesWrapAndGroupNamesStandAboveTheirGrou
     EXPECT_EQ(ws.Cells(7, 2).text(), QStringLiteral("Капуста"));
     EXPECT_EQ(ws.Cells(8, 10).text(), QStringLiteral("тысячных (1,555)"));
     EXPECT_EQ(PrintoutFitFaults(read).join(u'\n'), QString());
-    // Too wide for one landscape page at three quarters of its size: it spreads over more.
+    // Too wide for one landscape page at three quarters of its size, it still takes one page
+    // across, where its 10-point text prints at 6 points or more.
     const sheet::PageSetup page = ws.pageSetup();
     double pixels = 0.0;
     for (int c = 1; c <= 20; ++c) {
@@ -142,8 +143,9 @@ TEST_F(ProductSheetTest, InTheTemplateValuesWrapAndGroupNamesStandAboveTheirGrou
     }
     const double across = (11.69 - page.marginLeft - page.marginRight) * 96.0;
     EXPECT_TRUE(page.landscape);
-    EXPECT_GE(page.fitWidth, 2);
-    EXPECT_GE(page.fitWidth * across / pixels, 0.75);
+    EXPECT_EQ(page.fitWidth, 1);
+    EXPECT_LT(across / pixels, 0.75);
+    EXPECT_GE(10.0 * across / pixels, 6.0);
     EXPECT_EQ(page.repeatRows, (CellRect{3, 1, 3, sheet::kMaxColumns}));
 }
 

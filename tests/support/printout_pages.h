@@ -15,7 +15,7 @@
 // - the texts below the table's last row (the signature block, a sum in words) stand whole on
 //   one page, the one that holds the table's last row.
 // The rows of the table are those holding a figure (a number that is no date); their labels,
-// the texts of the column that holds most texts beside figures (or `labelColumn`, 1-based).
+// the texts of the column that holds most texts beside figures.
 namespace printout_pages {
 
 // The text with all white space taken out: a cell's text wraps on paper where its width ends,
@@ -51,7 +51,7 @@ struct Table {
     QStringList after;   // the texts below the last row
 };
 
-inline Table ReadTable(const sheet::Worksheet& ws, int labelColumn) {
+inline Table ReadTable(const sheet::Worksheet& ws) {
     Table table;
     const sheet::PageSetup page = ws.pageSetup();
     const sheet::Range last = ws.LastCell();
@@ -85,9 +85,9 @@ inline Table ReadTable(const sheet::Worksheet& ws, int labelColumn) {
     if (figureRows.empty()) {
         return table;
     }
-    int column = labelColumn;
+    int column = 0;
     for (const auto& [c, count] : textsBesideFigures) {
-        if (labelColumn == 0 && (column == 0 || count > textsBesideFigures[column])) {
+        if (column == 0 || count > textsBesideFigures[column]) {
             column = c;
         }
     }
@@ -123,14 +123,13 @@ inline Table ReadTable(const sheet::Worksheet& ws, int labelColumn) {
 // one line each: "page N: why". A block below a table may stand on several pages (a sheet
 // printed in strips repeats its row-label columns, sheets may sign alike), each of which must
 // hold the last row of a table that block ends.
-inline QStringList PrintoutPageFaults(const sheet::Workbook& book, const QStringList& pages,
-                                      int labelColumn = 0) {
+inline QStringList PrintoutPageFaults(const sheet::Workbook& book, const QStringList& pages) {
     using namespace printout_pages;
     QStringList faults;
     std::vector<Table> tables;
     QStringList labels;
     for (int s = 1; s <= book.sheetCount(); ++s) {
-        tables.push_back(ReadTable(book.Worksheets(s), labelColumn));
+        tables.push_back(ReadTable(book.Worksheets(s)));
         labels << tables.back().labels;
     }
     if (labels.isEmpty() || pages.isEmpty()) {
