@@ -514,6 +514,14 @@ void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int lastColumn) {
     constexpr double kSlack = 0.95;
     const double across = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
     const double codesWidth = ws.Columns(kCodes).columnWidth();
+    // Each strip of pages repeats the products' columns: the approval's signature line and its
+    // captions (rows 2 and 3 from column 5) begin right of them, so that they print once.
+    constexpr int kApprovalLine = 5;
+    if (const auto labels = ws.pageSetup().repeatColumns) {
+        for (int c = kApprovalLine; c <= labels->right; ++c) {
+            ws.Range(2, kApprovalLine, 3, kApprovalLine).Insert();
+        }
+    }
     // The codes' column: the last that fits the first page at the width the codes need.
     double pixels = 0.0;
     int codes = 1;
