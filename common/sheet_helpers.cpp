@@ -254,6 +254,14 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
     ws.setPageSetup(page);
 }
 
+double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
+    constexpr double kPixelsPerInch = 96.0;
+    const sheet::PageSetup page = ws.pageSetup();
+    return (PaperInchesAcross(page.paperSize, page.landscape) - page.marginLeft -
+            page.marginRight) *
+           kPixelsPerInch / PrintScale(ws, page, lastColumn);
+}
+
 void WidenColumnsToFigures(const sheet::Range& area) {
     const sheet::Worksheet ws = area.worksheet();
     const sheet::CellRect rect = area.rect();
@@ -298,9 +306,8 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
         int pageStart = top;
         double used = 0.0;
         for (int r = top; r <= last; ++r) {
-            const bool manual =
-                r > top && std::find(page.rowBreaks.begin(), page.rowBreaks.end(), r) !=
-                               page.rowBreaks.end();
+            const bool manual = r > top && std::find(page.rowBreaks.begin(), page.rowBreaks.end(),
+                                                     r) != page.rowBreaks.end();
             if (manual || (used > 0.0 && used + height(r) * factor > pageHeight)) {
                 pageStart = r;
                 used = page.repeatRows && page.repeatRows->bottom < r ? repeated * factor : 0.0;

@@ -36,6 +36,10 @@ void WrapHeadingWhole(sheet::Range area);
 // spreadsheet program breaking them once more.
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
 
+// Pixels of columns at their own size that the first page across holds, at the scale the sheet
+// prints columns 1 to `lastColumn` at.
+double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn);
+
 // Widens the columns of `area` until every number and date in it shows whole at its font and
 // format instead of "###" (one in a merged area widens the area's last column). Never narrows.
 void WidenColumnsToFigures(const sheet::Range& area);

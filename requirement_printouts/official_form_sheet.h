@@ -12,3 +12,10 @@
 // signature block goes to row E - 1 (as the sheet stands after the removal).
 OfficialFormPositions FillOfficialForm(sheet::Workbook& book, const OfficialFormData& data,
                                        const PrintFormOptions& options);
+
+// Keeps the form's head on the first page of a sheet wider than a page: where the code box or the
+// title's number would print past the first page's edge, they move left to end at it, the texts
+// beside them ending before them; where each strip of pages repeats the products' columns, the
+// approval's signature line begins right of them. `lastColumn` is the sheet's last printed
+// column.
+void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int lastColumn);

@@ -1,5 +1,8 @@
 #include "requirement_printouts/paper_layout.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/sheet/workbook.h"
 
 void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop) {
@@ -14,5 +17,28 @@ void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop)
     for (int c = kSignatureLeft; c <= labelRight; ++c) {
         ws.Range(signatureTop, kSignatureLeft, signatureTop + kSignatureRows - 1, kSignatureLeft)
             .Insert();
+    }
+}
+
+void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift) {
+    if (shift <= 0) {
+        return;
+    }
+    const int landing = block.left - shift;
+    // The merged areas that cross into the landing place from its left, to be cut before it.
+    std::vector<sheet::CellRect> crossing;
+    for (int r = block.top; r <= block.bottom; ++r) {
+        const sheet::CellRect area = ws.Cells(r, landing).MergeArea().rect();
+        if (area.left < landing && area.top == r) {
+            crossing.push_back(area);
+        }
+    }
+    ws.Range(block.top, block.left, block.bottom, block.right).CopyTo(ws.Cells(block.top, landing));
+    // Columns past the sheet's last one are empty and plain.
+    const int blank = std::max(ws.LastCell().column(), block.right) + 1;
+    ws.Range(block.top, blank, block.bottom, blank + shift - 1)
+        .CopyTo(ws.Cells(block.top, block.right - shift + 1));
+    for (const sheet::CellRect& area : crossing) {
+        ws.Range(area.top, area.left, area.bottom, landing - 1).Merge();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet/cell_rect.h"
+
 namespace sheet {
 class Worksheet;
 }
@@ -9,3 +11,8 @@ class Worksheet;
 // to 26, ten rows, under the table) moves right of them so that it prints once, whole. A sheet
 // fitted to one page across is left as it is.
 void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop);
+
+// Moves `block` left by `shift` columns, with its values, looks and merges; a merged area of the
+// block's rows that reaches into where it lands ends before it, and the columns it leaves are
+// emptied.
+void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift);

@@ -111,6 +111,7 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         RepeatRowNamesAcross(run.workbook.ActiveSheet(), 7, at.E - 1);
         // The form's pages are set by its header copies; the signatures end the last one.
         FitBrokenPagesToHeight(run.workbook.ActiveSheet(), at.L - 1);
+        KeepOfficialHeadOnFirstPage(run.workbook.ActiveSheet(), at.L - 1);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(4, 13).Select();

@@ -65,6 +65,39 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsEachOfItsPagesReadably) {
     EXPECT_EQ(page.repeatColumns, (sheet::CellRect{1, 1, sheet::kMaxRows, 7}));
 }
 
+// Wider than a page, the official form, net and gross, prints its head on the first page: the
+// title and its number, the date and the code box with its measure, each whole.
+TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    QStringList files;
+    for (const Printout& printout : RequirementPrintouts()) {
+        if (QString::fromUtf8(printout.caption).contains(QStringLiteral("0504202"))) {
+            files << Make(printout);
+        }
+    }
+    ASSERT_EQ(files.size(), 2);
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QString error;
+        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+        if (!pages) {
+            GTEST_SKIP() << error.toStdString();
+        }
+        sheet::Workbook book;
+        ASSERT_TRUE(book.open(file));
+        EXPECT_GT(pages->size(), 1);
+        const QStringList faults = PrintoutPageFaults(book, *pages);
+        EXPECT_EQ(faults.filter(QStringLiteral("page 1: no ")), QStringList());
+        EXPECT_TRUE(pages->front().contains(QStringLiteral("Единица измерения: руб.")));
+    }
+}
+
 TEST_F(WeekPrintoutsTest, TheStoreDocumentsReadWhole) {
     ExpectEachFits(StoreDocuments());
 }
