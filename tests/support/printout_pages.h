@@ -13,7 +13,8 @@
 // - page 1 holds the head (every text above the table's heading: the institution, the title,
 //   the date, a form's code box), each whole;
 // - the texts below the table's last row (the signature block, a sum in words) stand whole on
-//   one page, the one that holds the table's last row.
+//   one page, the one that holds the table's last row; where such a text also stands above that
+//   row (a responsible person named in the head and signing), only its copies below it count.
 // The rows of the table are those holding a figure (a number that is no date); their labels,
 // the texts of the column that holds most texts beside figures.
 namespace printout_pages {
@@ -48,6 +49,7 @@ struct Table {
     int lastRow = 0;     // the table's last row with a figure
     QStringList labels;  // of the table's rows, in order
     QStringList head;    // the texts above the heading
+    QStringList above;   // the texts above the last row, the head's among them
     QStringList after;   // the texts below the last row
 };
 
@@ -113,6 +115,7 @@ inline Table ReadTable(const sheet::Worksheet& ws) {
         return texts;
     };
     table.head = textsOf(top, table.headingTop - 1);
+    table.above = textsOf(top, table.lastRow);
     table.after = textsOf(table.lastRow + 1, bottom);
     return table;
 }
@@ -159,7 +162,7 @@ inline QStringList PrintoutPageFaults(const sheet::Workbook& book, const QString
         for (const QString& text : table.after) {
             QStringList found, alone;
             for (int p = 0; p < squeezed.size(); ++p) {
-                if (!squeezed[p].contains(text) || (p == 0 && tables.front().head.contains(text))) {
+                if (!squeezed[p].contains(text)) {
                     continue;
                 }
                 found << QString::number(p + 1);
@@ -171,7 +174,10 @@ inline QStringList PrintoutPageFaults(const sheet::Workbook& book, const QString
                     alone << QString::number(p + 1);
                 }
             }
-            if (found.isEmpty() || !alone.isEmpty()) {
+            // Each copy standing above the last row may print on a page of its own.
+            const auto above = std::count_if(table.above.begin(), table.above.end(),
+                                             [&](const QString& t) { return t.contains(text); });
+            if (found.size() == alone.size() || alone.size() > above) {
                 faults << QStringLiteral(
                               "«%1» on pages {%2}, of which {%3} hold no table's last row")
                               .arg(text.left(60), found.join(u','), alone.join(u','));
