@@ -5,12 +5,15 @@
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "app/database_file.h"
 #include "app/frm_main.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/message_box.h"
+#include "common/save_changes_question.h"
+#include "common/window_caption.h"
 #include "platform/jet/sqlite_errors.h"
 
 namespace {
@@ -24,7 +27,36 @@ QHash<QString, QString>& FailedChanges() {
 
 QString WindowOfTheChange() {
     const QWidget* window = QApplication::activeWindow();
-    return window != nullptr && !window->inherits("frmMain") ? window->windowTitle() : QString();
+    return window != nullptr && !window->inherits("frmMain") ? CaptionWithoutMark(*window)
+                                                             : QString();
+}
+
+// What the copy lacks: the change that failed on the vanished file (`failedIn` the title of
+// its window, empty for the main window's own) and the unsaved changes of the editors the
+// switch closed.
+QString WhatTheCopyLacks(const std::optional<QString>& failedIn, const QStringList& droppedIn) {
+    QStringList windows = droppedIn;
+    if (failedIn && !failedIn->isEmpty()) {
+        windows.removeAll(*failedIn);
+        windows.prepend(*failedIn);
+    }
+    if (windows.isEmpty()) {
+        return failedIn ? QStringLiteral(
+                              " Изменение, которое не удалось записать, в копию не "
+                              "вошло: внесите его снова.")
+                        : QString();
+    }
+    if (windows.size() == 1 && failedIn && windows.front() == *failedIn) {
+        return QStringLiteral(
+                   " Изменение в окне \"%1\", которое не удалось записать, в "
+                   "копию не вошло: внесите его снова.")
+            .arg(windows.front());
+    }
+    return QStringLiteral(
+               " Изменения в %1 \"%2\" не записаны и в копию не вошли: внесите их "
+               "снова.")
+        .arg(windows.size() == 1 ? QStringLiteral("окне") : QStringLiteral("окнах"),
+             windows.join(QStringLiteral("\", \"")));
 }
 
 }  // namespace
@@ -45,23 +77,20 @@ void SaveRescueCopy(const QString& copy) {
     LogAction(QStringLiteral("Копия базы данных, удаленной или перемещенной во время работы, "
                              "сохранена в файл ") +
               copy);
+    // The editors the switch closes could only fail to save into the vanished file.
+    UnsavableChanges closing;
     // The switch tells its own failures; the copy stays saved.
     if (!MainWindow().SwitchDatabase(copy)) {
         return;
     }
-    QString text = QStringLiteral("База данных сохранена в файл %1, и программа работает с ним.")
-                       .arg(QDir::toNativeSeparators(copy));
+    std::optional<QString> failedIn;
     if (const auto failed = FailedChanges().constFind(gone); failed != FailedChanges().cend()) {
-        text += failed->isEmpty()
-                    ? QStringLiteral(
-                          " Изменение, которое не удалось записать, в копию не вошло: "
-                          "внесите его снова.")
-                    : QStringLiteral(
-                          " Изменение в окне \"%1\", которое не удалось записать, в "
-                          "копию не вошло: внесите его снова.")
-                          .arg(*failed);
+        failedIn = *failed;
     }
-    ui::MsgBox(text, ui::Icon::Information);
+    ui::MsgBox(QStringLiteral("База данных сохранена в файл %1, и программа работает с ним.")
+                       .arg(QDir::toNativeSeparators(copy)) +
+                   WhatTheCopyLacks(failedIn, closing.droppedIn()),
+               ui::Icon::Information);
 }
 
 void InstallFileGoneOffer(RescueCopyChooser chooseCopy) {

@@ -17,6 +17,7 @@
 #include "common/query_helpers.h"
 #include "common/shared_state.h"
 #include "common/table_registry.h"
+#include "common/window_caption.h"
 
 namespace {
 
@@ -267,21 +268,11 @@ QString CardEditorCaption() {
                .toString();
 }
 
-// A window's caption without the placeholder of its unsaved mark ("[*]" at the end; a "[*]"
-// of the text itself is doubled), so an editor with unsaved changes is found as well.
-QString CaptionWithoutMark(const QWidget* window) {
-    QString caption = window->windowTitle();
-    if (caption.endsWith(QStringLiteral("[*]"))) {
-        caption.chop(3);
-    }
-    return caption.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));
-}
-
 bool IsOpenWindowOf(QWidget* window, int mode, const QString& editorCaption) {
     if (TableWindowMode(window) != mode) {
         return false;
     }
-    return mode != 54 || CaptionWithoutMark(window) == editorCaption;
+    return mode != 54 || CaptionWithoutMark(*window) == editorCaption;
 }
 
 // Brings every open window of the mode forward; false when none is open.

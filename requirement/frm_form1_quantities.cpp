@@ -258,7 +258,7 @@ void Form1::Cancel_Click() {
         Close(false);
         return;
     }
-    switch (AskToSaveChanges()) {
+    switch (AskToSaveChanges(*this)) {
         case ui::Answer::Yes:
             Ok_Click();
             break;

@@ -2,7 +2,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QPointer>
 
 #include "app/database_file.h"
 #include "app/file_gone_offer.h"
@@ -11,6 +15,7 @@
 #include "common/command_barrier.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
+#include "common/save_changes_question.h"
 #include "platform/archive/flat_extract.h"
 #include "platform/jet/sqlite_errors.h"
 #include "platform/settings/program_folder.h"
@@ -168,9 +173,10 @@ TEST_F(DatabaseFileTest, RestoreTakesOnlyASoundProgramDatabase) {
         EXPECT_FALSE(message.contains(".partial")) << message.toStdString();
     }
     // The verify pass told what it found.
-    EXPECT_TRUE(messages().contains("Обнаружены ошибки в структуре файла базы данных! В таблице: "
-                                    "eating отсутствует поле: ename. Продолжение работы с этим "
-                                    "файлом невозможно."));
+    EXPECT_TRUE(
+        messages().contains("Обнаружены ошибки в структуре файла базы данных! В таблице: "
+                            "eating отсутствует поле: ename. Продолжение работы с этим "
+                            "файлом невозможно."));
 
     QString error;
     ASSERT_TRUE(RestoreDatabaseFrom(database, sound, error)) << error.toStdString();
@@ -388,6 +394,69 @@ TEST_F(DatabaseFileCommandsTest, AfterTheRescueTheProgramWorksOnTheCopy) {
         AppDatabase().Execute("INSERT INTO products (pname) VALUES (\"После спасения\")");
         EXPECT_EQ(Rows(AppDatabase()), products + 1);
     }
+    jet::SetFileGoneHandler({});
+}
+
+// An editor holding an unsaved change, asking before it closes as the program's editors do;
+// a Yes writes its change into the working database.
+class UnsavedEditor : public QDialog {
+public:
+    explicit UnsavedEditor(const QString& title) {
+        setWindowTitle(title + QStringLiteral("[*]"));
+        setWindowModified(true);
+        show();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        switch (AskToSaveChanges(*this)) {
+            case ui::Answer::Yes:
+                AppDatabase().Execute("INSERT INTO products (pname) VALUES (\"Из окна\")");
+                break;
+            case ui::Answer::Cancel:
+                event->ignore();
+                return;
+            default:
+                break;
+        }
+        QDialog::closeEvent(event);
+    }
+};
+
+// Editors still open with unsaved changes when the program goes over to the rescue copy
+// cannot save into the vanished file: they close without asking, and the message names them
+// beside the window whose change failed.
+TEST_F(DatabaseFileCommandsTest, TheRescueNamesTheEditorsWhoseChangesTheCopyLacks) {
+    MainWindow();
+    const QString rescued = scratchPath("спасенная.mdb");
+    InstallFileGoneOffer([&](const QString&) { return rescued; });
+    QPointer<UnsavedEditor> failing = new UnsavedEditor(QStringLiteral("Организация: Сад № 17"));
+    QPointer<UnsavedEditor> other = new UnsavedEditor(QStringLiteral("Продукты"));
+    failing->activateWindow();
+    QApplication::setActiveWindow(failing);
+    const int products = Rows(AppDatabase());
+    ASSERT_TRUE(QFile::rename(DatabasePath, scratchPath("перемещен.mdb")));
+    presenter().QueueAnswer(ui::Answer::Yes);
+    EXPECT_FALSE(RunGuarded(QStringLiteral("Сохранить"),
+                            [] { AppDatabase().Execute("DELETE FROM products"); }));
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(messages().size(), 2) << "nothing asks to save into the vanished file";
+    EXPECT_EQ(messages()[1],
+              QStringLiteral("База данных сохранена в файл %1, и программа работает с ним. "
+                             "Изменения в окнах \"Организация: Сад № 17\", \"Продукты\" не "
+                             "записаны и в копию не вошли: внесите их снова.")
+                  .arg(QDir::toNativeSeparators(rescued)));
+    EXPECT_TRUE(failing.isNull() || !failing->isVisible());
+    EXPECT_TRUE(other.isNull() || !other->isVisible());
+    EXPECT_EQ(AppDatabase().path(), rescued);
+    EXPECT_EQ(Rows(AppDatabase()), products);
+    // Out of the rescue the editors ask again.
+    presenter().QueueAnswer(ui::Answer::Cancel);
+    UnsavedEditor later(QStringLiteral("Блюда"));
+    EXPECT_FALSE(later.close());
+    EXPECT_EQ(messages().back(), "Сохранить изменения?");
     jet::SetFileGoneHandler({});
 }
 
