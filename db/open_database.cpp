@@ -137,45 +137,12 @@ void SeedEnergyDistributionStep(jet::Database& database) {
     });
 }
 
-// Why an existing file could not be opened: another program holds it, it is damaged or no
-// database at all, or the system refused it.
-void ShowOpenFailure(const QString& path, const std::exception& error) {
-    const auto* jetError = dynamic_cast<const jet::Error*>(&error);
-    const int number = jetError != nullptr ? jetError->number() : 0;
-    if (number == jet::kFileInUse) {
-        ui::MsgBox(QStringLiteral("Для открытия базы данных: %1 требуется монопольный доступ. "
-                                  "Закройте все программы, использующие эту базу данных, после "
-                                  "чего запустите программу \"%2\" заново.")
-                       .arg(path, kApplicationTitle),
-                   ui::Icon::Warning);
-    } else if (number == jet::kNotADatabase) {
-        ui::MsgBox(QStringLiteral("Файл %1 поврежден или не является базой данных. Продолжение "
-                                  "работы с этим файлом невозможно.")
-                       .arg(path),
-                   ui::Icon::Critical);
-    } else {
-        ui::MsgBox(QStringLiteral("Не удалось открыть базу данных %1. Ошибка: %2")
-                       .arg(path, ErrorNumberAndDescription(error)),
-                   ui::Icon::Critical);
-    }
-}
-
-// The lines of the check kept for support in the box's details; the log gets them all.
-constexpr int kDetailLines = 5;
-
-}  // namespace
-
-void ShowDamagedFile(const QString& path, const QStringList& findings) {
-    LogAction(QStringLiteral("Файл базы данных %1 поврежден. Результат проверки: %2")
-                  .arg(path, findings.join(QStringLiteral("; "))));
+// Tells `message` with what to do about a damaged file: restore the latest archive copy, and
+// open the archive folder on Yes; where that folder holds no copy, says so and where else to
+// look.
+void ShowWithAdviceToRestore(ui::Message message) {
     const QString archive = settings::ProgramPath(QStringLiteral("Архив"));
     const bool copies = !QDir(archive).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty();
-    ui::Message message;
-    message.icon = ui::Icon::Critical;
-    message.text = QStringLiteral(
-                       "Файл базы данных %1 поврежден. Программа не записывает в "
-                       "поврежденный файл, чтобы уцелевшие данные остались как есть.")
-                       .arg(QDir::toNativeSeparators(path));
     if (copies) {
         message.text += QStringLiteral(
                             "\n\nВосстановите базу данных из архивной копии: копии хранятся в "
@@ -193,15 +160,58 @@ void ShowDamagedFile(const QString& path, const QStringList& findings) {
                             "поддержку.")
                             .arg(QDir::toNativeSeparators(archive));
     }
+    if (ui::Show(message) == ui::Answer::Yes) {
+        shell::OpenDocument(archive);
+    }
+}
+
+// Why an existing file could not be opened: another program holds it, it is damaged or no
+// database at all, or the system refused it.
+void ShowOpenFailure(const QString& path, const std::exception& error) {
+    const auto* jetError = dynamic_cast<const jet::Error*>(&error);
+    const int number = jetError != nullptr ? jetError->number() : 0;
+    if (number == jet::kFileInUse) {
+        ui::MsgBox(QStringLiteral("Для открытия базы данных: %1 требуется монопольный доступ. "
+                                  "Закройте все программы, использующие эту базу данных, после "
+                                  "чего запустите программу \"%2\" заново.")
+                       .arg(path, kApplicationTitle),
+                   ui::Icon::Warning);
+    } else if (number == jet::kNotADatabase) {
+        ui::Message message;
+        message.icon = ui::Icon::Critical;
+        message.text = QStringLiteral(
+                           "Файл %1 поврежден или не является базой данных. "
+                           "Продолжение работы с этим файлом невозможно.")
+                           .arg(path);
+        ShowWithAdviceToRestore(message);
+    } else {
+        ui::MsgBox(QStringLiteral("Не удалось открыть базу данных %1. Ошибка: %2")
+                       .arg(path, ErrorNumberAndDescription(error)),
+                   ui::Icon::Critical);
+    }
+}
+
+// The lines of the check kept for support in the box's details; the log gets them all.
+constexpr int kDetailLines = 5;
+
+}  // namespace
+
+void ShowDamagedFile(const QString& path, const QStringList& findings) {
+    LogAction(QStringLiteral("Файл базы данных %1 поврежден. Результат проверки: %2")
+                  .arg(path, findings.join(QStringLiteral("; "))));
+    ui::Message message;
+    message.icon = ui::Icon::Critical;
+    message.text = QStringLiteral(
+                       "Файл базы данных %1 поврежден. Программа не записывает в "
+                       "поврежденный файл, чтобы уцелевшие данные остались как есть.")
+                       .arg(QDir::toNativeSeparators(path));
     QStringList details = findings.mid(0, kDetailLines);
     if (findings.size() > kDetailLines) {
         details << QStringLiteral("… и еще %1 (все — в журнале действий программы)")
                        .arg(findings.size() - kDetailLines);
     }
     message.details = details.join(QLatin1Char('\n'));
-    if (ui::Show(message) == ui::Answer::Yes) {
-        shell::OpenDocument(archive);
-    }
+    ShowWithAdviceToRestore(message);
 }
 
 namespace {

@@ -305,10 +305,15 @@ TEST_F(SchemaTest, DamagedOrEmptyFileIsToldAsSuchNotAsAFileInUse) {
         ui::RecordingPresenter answers;
         ui::ScopedPresenter scoped(answers);
         EXPECT_FALSE(OpenAndUpgradeDatabase(path, OpenMode::Open));
-        EXPECT_EQ(answers.texts(), QStringList{"Файл " + path +
-                                               " поврежден или не является базой данных. "
-                                               "Продолжение работы с этим файлом невозможно."});
         ASSERT_EQ(answers.messages().size(), 1u);
+        // What happened, then what to do: no archive copy is kept in a fresh program folder.
+        const QString text = answers.texts().front();
+        EXPECT_TRUE(text.startsWith("Файл " + path +
+                                    " поврежден или не является базой данных. "
+                                    "Продолжение работы с этим файлом невозможно.\n\nВ папке "
+                                    "архивных копий "))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("нет ни одной копии")) << text.toStdString();
         EXPECT_EQ(answers.messages().front().icon, ui::Icon::Critical);
     }
 }
