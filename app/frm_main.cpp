@@ -59,9 +59,14 @@ public:
     void SetStatusText(const QString& text) override { MainWindow().statusPanel1()->setText(text); }
     void SetProgress(int minimum, int maximum, int value) override {
         MainWindow().ProgressBar1()->setRange(minimum, maximum);
-        MainWindow().ProgressBar1()->setValue(value);
+        SetProgressValue(value);
     }
-    void SetProgressValue(int value) override { MainWindow().ProgressBar1()->setValue(value); }
+    // A bar at its start reads empty, as between operations, never a "0%" left standing.
+    void SetProgressValue(int value) override {
+        QProgressBar* bar = MainWindow().ProgressBar1();
+        bar->setValue(value);
+        bar->setTextVisible(value > bar->minimum());
+    }
     void BringForward() override {
         if (IsMainWindowLoaded()) {
             MainWindow().raise();
@@ -200,6 +205,7 @@ frmMain::frmMain(QWidget* parent)
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     statusBar()->addWidget(statusPanel1_, 1);
     statusBar()->addPermanentWidget(progressBar_);
+    progressBar_->setTextVisible(false);  // empty until an operation runs
     statusBar()->addPermanentWidget(datePanel_);
     statusBar()->addPermanentWidget(timePanel_);
     // The date and time panels keep themselves current, as a status bar's clock does.

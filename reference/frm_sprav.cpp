@@ -53,6 +53,7 @@ frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
         });
     periodSetupPending_ = true;
     windowMode_ = static_cast<std::uint8_t>(RefKind);
+    listedMode_ = windowMode_;
     firstActivationPending_ = true;
     setWindowTitle(windowMode_ <= kLastMode ? ProgramTables().windowCaption[windowMode_]
                                             : QString());
@@ -231,7 +232,8 @@ void frmSprav::ApplyModeSetup() {
         if (QWidget* gap = toolbar_->widgetForAction(action); gap && action->menu() == nullptr &&
                                                               action->isSeparator() == false &&
                                                               gap->objectName().endsWith("Gap")) {
-            gap->setFixedWidth(TwipsToPixels(PlaceholderTwips(action->objectName(), windowMode_), dpi));
+            gap->setFixedWidth(
+                TwipsToPixels(PlaceholderTwips(action->objectName(), windowMode_), dpi));
         }
     }
     for (const auto& [key, tooltip] : ToolbarTooltipOverrides(windowMode_)) {
@@ -240,11 +242,12 @@ void frmSprav::ApplyModeSetup() {
     if (QMenu* menu = Button(QStringLiteral("PrintV"))->menu()) {
         const QStringList entries = ShownPrintEntries(windowMode_);
         for (QAction* entry : menu->actions()) {
-            entry->setVisible(!entry->objectName().isEmpty() && entries.contains(entry->objectName()));
+            entry->setVisible(!entry->objectName().isEmpty() &&
+                              entries.contains(entry->objectName()));
         }
     }
-    Button(QStringLiteral("keyFind"))->setEnabled(windowMode_ != ref_mode::Dishes &&
-                                                  windowMode_ != ref_mode::Recipes);
+    Button(QStringLiteral("keyFind"))
+        ->setEnabled(windowMode_ != ref_mode::Dishes && windowMode_ != ref_mode::Recipes);
     filterFrame_->setVisible(FilterFrameLeftTwips(windowMode_).has_value());
     filterFrame_->setMaximumWidth(TwipsToPixels(FilterFrameWidthTwips(windowMode_), dpi) +
                                   TwipsToPixels(4000, dpi));
@@ -257,10 +260,9 @@ void frmSprav::ApplyModeSetup() {
         // Wide enough to show every column of the master list where the document area allows:
         // the opener keeps the window inside the area.
         const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
-        const int masterWidth = ListColumnsLeastWidth(master_, layouts_.master) +
-                                2 * master_->frameWidth() +
-                                style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                                margins.left() + margins.right();
+        const int masterWidth =
+            ListColumnsLeastWidth(master_, layouts_.master) + 2 * master_->frameWidth() +
+            style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() + margins.right();
         resize(std::max(TwipsToPixels(12000, dpi), masterWidth), TwipsToPixels(height, dpi));
     }
 }
@@ -332,10 +334,10 @@ std::int32_t frmSprav::RowId(const QTreeWidgetItem* row) {
         return 0;
     }
     bool number = false;
-    const double value = row->text(row->treeWidget() ? row->treeWidget()->columnCount() - 1
-                                                     : row->columnCount() - 1)
-                             .trimmed()
-                             .toDouble(&number);
+    const double value =
+        row->text(row->treeWidget() ? row->treeWidget()->columnCount() - 1 : row->columnCount() - 1)
+            .trimmed()
+            .toDouble(&number);
     return number ? static_cast<std::int32_t>(value) : 0;
 }
 

@@ -148,14 +148,17 @@ private:
     void Form_Unload();
 
     int windowMode_ = 0;
+    // The mode the window was opened in, which its columns are laid out for; `windowMode_`
+    // differs while the window lends its mode to an editor opened from it.
+    int listedMode_ = 0;
     ModeLayouts layouts_;
     QToolBar* toolbar_ = nullptr;
     QWidget* filterFrame_ = nullptr;  // "Рамка4"
     QComboBox* filter_ = nullptr;     // "Cm1"
     QDateEdit* periodStart_ = nullptr;
     QDateEdit* periodEnd_ = nullptr;
-    QTreeWidget* master_ = nullptr;   // "Спр"
-    QTreeWidget* detail_ = nullptr;   // "Спр2"
+    QTreeWidget* master_ = nullptr;  // "Спр"
+    QTreeWidget* detail_ = nullptr;  // "Спр2"
     bool masterSortDescending_ = false;
     bool detailSortDescending_ = false;
     int masterSelectedIndex_ = 0;

@@ -41,6 +41,12 @@ QString SavedDishValue(const QString& field) {
 }  // namespace
 
 void frmSprav::ref() {
+    // Lent to an editor of another mode (the expired lots' write-off from a journal), the
+    // window keeps its rows: that mode's rows do not fit its columns. It lists again once its
+    // own mode is back.
+    if (windowMode_ != listedMode_) {
+        return;
+    }
     jet::Database& database = AppDatabase();
     const MasterSourceKind kind = SourceKindOf(windowMode_);
     WidenToSavedDocuments();
@@ -329,7 +335,8 @@ void frmSprav::Cm1_Change() {
         filter_->currentText() == filter_->itemText(filter_->currentIndex())) {
         return;
     }
-    const int exact = filter_->findText(filter_->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int exact =
+        filter_->findText(filter_->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (exact >= 0 && exact != filter_->currentIndex()) {
         filter_->setCurrentIndex(exact);
     }

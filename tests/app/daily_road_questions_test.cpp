@@ -244,6 +244,8 @@ TEST_F(ExecutedRequirementRoadTest,
     ASSERT_NE(requirement, nullptr) << messages().join("\n").toStdString();
     EXPECT_EQ(requirement->OwnDayMenuId(), 1);
     EXPECT_EQ(requirement->StoredRequirementId(), stored);
+    // The journal behind still lists the requirement it opened.
+    EXPECT_EQ(ListedStatus(*journal, stored), "Выполнен расход");
     // The expired lots, "Выполнить списание?", the recalculation and its report.
     const QStringList road = messages().mid(before);
     ASSERT_GE(road.size(), 2);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -22,6 +23,7 @@
 #include "app/window_placement.h"
 #include "common/app_database.h"
 #include "common/child_window.h"
+#include "common/main_window_port.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/program_values.h"
@@ -129,6 +131,20 @@ protected:
     std::optional<ui::ScopedPresenter> scoped_;
     QStringList calls_;
 };
+
+// The status bar's progress shows a percentage while an operation runs, and reads empty once
+// it has ended, as before it began.
+TEST_F(MainShellTest, TheProgressReadsEmptyBetweenOperations) {
+    InstallMainWindowPort();
+    QProgressBar* bar = MainWindow().ProgressBar1();
+    EXPECT_FALSE(bar->isTextVisible()) << "nothing has run yet";
+    CurrentMainWindowPort().SetProgress(1, 4, 1);
+    CurrentMainWindowPort().SetProgressValue(3);
+    EXPECT_TRUE(bar->isTextVisible());
+    EXPECT_EQ(bar->text(), "66%");
+    CurrentMainWindowPort().SetProgress(0, 1, 0);
+    EXPECT_FALSE(bar->isTextVisible()) << bar->text().toStdString();
+}
 
 TEST_F(MainShellTest, FirstStartFillsTheWorkAreaAndShowsEveryBar) {
     frmMain& window = MainWindow();
