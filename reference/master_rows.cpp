@@ -1,5 +1,7 @@
 #include "reference/master_rows.h"
 
+#include "common/figure_text.h"
+
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -20,7 +22,8 @@ std::optional<std::int64_t> OwnerKey(const jet::Value& owner) {
         case jet::ValueType::Integer:
             return owner.integer();
         case jet::ValueType::Double:
-            if (owner.number() == std::trunc(owner.number()) && std::fabs(owner.number()) < 9.2e18) {
+            if (owner.number() == std::trunc(owner.number()) &&
+                std::fabs(owner.number()) < 9.2e18) {
                 return owner.integer();
             }
             return std::nullopt;
@@ -87,7 +90,9 @@ public:
     }
 
     // The number of the vitamin a "$name"/"#name" column shows; -1 when no row names it.
-    int nameNumber(const QString& field) const { return names_.value(field.mid(1).toCaseFolded(), -1); }
+    int nameNumber(const QString& field) const {
+        return names_.value(field.mid(1).toCaseFolded(), -1);
+    }
 
     QString Cell(const jet::Value& owner, int nameNumber, bool loss) const {
         const std::optional<std::int64_t> key = OwnerKey(owner);
@@ -140,14 +145,16 @@ private:
         for (; !vitamins.EOF_(); vitamins.MoveNext()) {
             const QString name = vitamins.value(QStringLiteral("shname")).toString().toCaseFolded();
             if (!names_.contains(name)) {
-                vitaminNames.insert(vitamins.value(QStringLiteral("id")).toString(), NumberOf(name));
+                vitaminNames.insert(vitamins.value(QStringLiteral("id")).toString(),
+                                    NumberOf(name));
             }
         }
-        jet::Recordset rows = database.OpenRecordset(
-            QStringLiteral("select idf, id_vitamin, kol from fnorms_vit"),
-            jet::RecordsetType::Snapshot);
+        jet::Recordset rows =
+            database.OpenRecordset(QStringLiteral("select idf, id_vitamin, kol from fnorms_vit"),
+                                   jet::RecordsetType::Snapshot);
         for (; !rows.EOF_(); rows.MoveNext()) {
-            const auto name = vitaminNames.find(rows.value(QStringLiteral("id_vitamin")).toString());
+            const auto name =
+                vitaminNames.find(rows.value(QStringLiteral("id_vitamin")).toString());
             if (name != vitaminNames.end()) {
                 const jet::Value kol = rows.value(QStringLiteral("kol"));
                 Keep(rows.value(QStringLiteral("idf")), *name, kol, kol);
@@ -160,7 +167,6 @@ private:
     QHash<Key, std::pair<jet::Value, jet::Value>> values_;
 };
 
-
 // "name (day) name (day)" of the menu types and planned days a day menu was made from.
 QString MenuTypesAndDays(jet::Database& database, const QString& pairs) {
     const QString typeSql = QStringLiteral("select *, ") + MenuTypeNameExpression() +
@@ -171,9 +177,8 @@ QString MenuTypesAndDays(jet::Database& database, const QString& pairs) {
         const QStringList ids = part.split(QLatin1Char('*'));
         const auto lookup = [&](const QString& sql, const QString& id, const QString& field) {
             try {
-                jet::Recordset row =
-                    database.OpenRecordset(sql, {jet::Value(id.trimmed().toInt())},
-                                           jet::RecordsetType::Snapshot);
+                jet::Recordset row = database.OpenRecordset(sql, {jet::Value(id.trimmed().toInt())},
+                                                            jet::RecordsetType::Snapshot);
                 return row.EOF_() ? QString() : row.value(field).toString();
             } catch (const jet::Error&) {
                 return QString();
@@ -207,6 +212,7 @@ struct MasterColumn {
     int vitaminName = -1;
     bool loss = false;
     bool documentSum = false;  // an empty sum shows 0
+    bool money = false;        // a journal's cost or sum: in kopecks
     bool menuTypes = false;    // the day-menu journal's menu types and days
 };
 
@@ -226,10 +232,15 @@ std::vector<MasterColumn> MasterColumns(int mode, const jet::Recordset& rows,
             column.loss = column.field.startsWith(QLatin1Char('#'));
         } else {
             column.index = rows.fieldIndex(column.field);
-            column.documentSum =
-                !ownLayoutMode && column.field.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0;
-            column.menuTypes = mode == ref_mode::DayMenus &&
-                               column.field.compare(QLatin1String("idd_tm"), Qt::CaseInsensitive) == 0;
+            column.documentSum = !ownLayoutMode && column.field.compare(QLatin1String("sum"),
+                                                                        Qt::CaseInsensitive) == 0;
+            column.money = (mode == ref_mode::DayMenus &&
+                            column.field.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0) ||
+                           (mode == ref_mode::Requirements &&
+                            column.field.compare(QLatin1String("stoim"), Qt::CaseInsensitive) == 0);
+            column.menuTypes =
+                mode == ref_mode::DayMenus &&
+                column.field.compare(QLatin1String("idd_tm"), Qt::CaseInsensitive) == 0;
         }
         columns.push_back(column);
     }
@@ -244,6 +255,9 @@ QString MasterCell(jet::Database& database, const jet::Recordset& rows, const Ma
     const jet::Value& value = rows.value(column.index);
     if (column.vitamin) {
         return vitamins.Cell(value, column.vitaminName, column.loss);
+    }
+    if (column.money) {
+        return KopeckText(value.isNull() ? 0.0 : value.toDouble());
     }
     if (column.documentSum && value.isNull()) {
         return QStringLiteral("0");

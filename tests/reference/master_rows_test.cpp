@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/ref_mode.h"
 #include "reference/master_rows.h"
 #include "reference/master_sources.h"
 #include "tests/reference/reference_fixture.h"
@@ -11,15 +12,16 @@ class MasterRowsTest : public ReferenceTest {};
 TEST_F(MasterRowsTest, CellRulesOfTheJournalsAndBooks) {
     db().Execute(QStringLiteral("insert into supplier (id, sname, notes) values (1, 'ООО', ?)"),
                  {QStringLiteral("строка один\r\nстрока два")});
-    Run({         "insert into type_menu (id, tname, status, sezon) values (3, 'Основное', 1, 1)",
+    Run({"insert into type_menu (id, tname, status, sezon) values (3, 'Основное', 1, 1)",
          "insert into type_menu (id, tname, status) values (4, 'Диета', 2)",
          "insert into days (id, dname, id_type_menu) values (17, 'День 1', 3)",
          "insert into days (id, dname, id_type_menu) values (21, 'День 5', 4)",
          QStringLiteral("insert into day_menu (id, ddate, id_type_menu, nom, idd_tm) values (1, ") +
              Day(0) + ", 3, '1', '3*17/4*21')",
-         QStringLiteral("insert into day_menu (id, ddate, id_type_menu, nom) values (2, ") + Day(0) +
-             ", 4, '2')",
-         QStringLiteral("insert into day_menu (id, ddate, id_type_menu, nom, idd_tm, sum) values (3, ") +
+         QStringLiteral("insert into day_menu (id, ddate, id_type_menu, nom) values (2, ") +
+             Day(0) + ", 4, '2')",
+         QStringLiteral(
+             "insert into day_menu (id, ddate, id_type_menu, nom, idd_tm, sum) values (3, ") +
              Day(0) + ", 4, '3', '', 5)"});
     EXPECT_EQ(Rows(29, QStringLiteral("supplier")).at(0).at(5),
               QStringLiteral("строка один строка два"));
@@ -35,10 +37,22 @@ TEST_F(MasterRowsTest, CellRulesOfTheJournalsAndBooks) {
     EXPECT_EQ(days[0].at(1), QStringLiteral("Основное (осенне-зимний) (День 1) Диета (День 5)"));
     EXPECT_EQ(days[1].at(1), QStringLiteral("Диета"));
     EXPECT_EQ(days[2].at(1), QString());
-    // A day menu without a sum shows 0.
-    EXPECT_EQ(days[0].at(4), QStringLiteral("0"));
-    EXPECT_EQ(days[2].at(4), QStringLiteral("5"));
+    // Money in kopecks; a day menu without a sum shows none.
+    EXPECT_EQ(days[0].at(4), QStringLiteral("0,00"));
+    EXPECT_EQ(days[2].at(4), QStringLiteral("5,00"));
     EXPECT_EQ(days[0].at(0), QStringLiteral("Не выполнен расход"));
+
+    Run({QStringLiteral("insert into menutr (idm, [date], status, nom_m, stoim) values (1, ") +
+             Day(0) + ", 0, '1', 49418.4)",
+         QStringLiteral("insert into menutr (idm, [date], status, nom_m, stoim) values (2, ") +
+             Day(0) + ", 0, '2', 51173.9)"});
+    QStringList costs;
+    for (const QStringList& row :
+         Rows(ref_mode::Requirements, BuildMasterSource(db(), ref_mode::Requirements, input))) {
+        costs << row.at(2);
+    }
+    costs.sort();
+    EXPECT_EQ(costs, (QStringList{"49418,40", "51173,90"}));
 }
 
 TEST_F(MasterRowsTest, VitaminCellsOfProductsCardsAndNorms) {
@@ -83,8 +97,9 @@ TEST_F(MasterRowsTest, VitaminCellsOfProductsCardsAndNorms) {
 
 TEST_F(MasterRowsTest, FailingSourceReachesTheCaller) {
     const ModeLayouts units = BuildModeLayouts(db(), 30);
-    EXPECT_THROW(ReadMasterRows(db(), 30, QStringLiteral("select * from no_such_table"), units.master),
-                 jet::Error);
+    EXPECT_THROW(
+        ReadMasterRows(db(), 30, QStringLiteral("select * from no_such_table"), units.master),
+        jet::Error);
 }
 
 class NormRowsTest : public ReferenceTest {
@@ -126,18 +141,17 @@ TEST_F(NormRowsTest, GroupsCloseWithTheirNorm) {
     Norm(5, "Овощи", 300);
     Norm(6, "Овощи", 300);
     EXPECT_EQ(Shown(), (QStringList{"Крупы|П1", "|П2", "Норма по группе продуктов, г|40|group",
-                                    "Мясо|П3", "Норма по группе продуктов, г|55|group",
-                                    "Овощи|П4", "|П5", "|П6",
-                                    "Норма по группе продуктов, г|300|group"}));
+                                    "Мясо|П3", "Норма по группе продуктов, г|55|group", "Овощи|П4",
+                                    "|П5", "|П6", "Норма по группе продуктов, г|300|group"}));
 }
 
 TEST_F(NormRowsTest, ANameOrANormChangeStartsAGroup) {
     Norm(1, "Крупы", 40);
     Norm(2, "  Крупы ", 50);  // trimmed by the refresh, then a group of its own by its norm
     Norm(3, "Мясо", 50);
-    EXPECT_EQ(Shown(), (QStringList{"Крупы|П1", "Норма по группе продуктов, г|40|group",
-                                    "Крупы|П2", "Норма по группе продуктов, г|50|group",
-                                    "Мясо|П3", "Норма по группе продуктов, г|50|group"}));
+    EXPECT_EQ(Shown(), (QStringList{"Крупы|П1", "Норма по группе продуктов, г|40|group", "Крупы|П2",
+                                    "Норма по группе продуктов, г|50|group", "Мясо|П3",
+                                    "Норма по группе продуктов, г|50|group"}));
     EXPECT_EQ(Count("select * from norms where gname='Крупы'"), 2);
 }
 
