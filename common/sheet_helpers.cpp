@@ -33,11 +33,20 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
     }
     const int first = page.printArea ? page.printArea->left : 1;
     const int last = page.printArea ? page.printArea->right : lastColumn;
-    double pixels = 0.0;
-    for (int c = first; c <= last; ++c) {
-        if (!ws.Columns(c).hidden()) {
-            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    const auto pixelsOf = [&](int left, int right) {
+        double pixels = 0.0;
+        for (int c = left; c <= right; ++c) {
+            if (!ws.Columns(c).hidden()) {
+                pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+            }
         }
+        return pixels;
+    };
+    double pixels = pixelsOf(first, last);
+    // Columns repeated on every page across take their room again on each page after the first.
+    if (page.repeatColumns) {
+        pixels +=
+            pixelsOf(page.repeatColumns->left, page.repeatColumns->right) * (page.fitWidth - 1);
     }
     const double across =
         (PaperInchesAcross(page.paperSize, page.landscape) - page.marginLeft - page.marginRight) *

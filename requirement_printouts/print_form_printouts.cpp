@@ -82,11 +82,18 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         TellUnpricedCosts(data.costs.unpriced);
         const NewTemplatePositions at = FillNewTemplate(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.lastProductRow() - 1);
+        sheet::Worksheet ws = run.workbook.ActiveSheet();
         // The products' numbers, names and units.
-        RepeatRowNamesAcross(run.workbook.ActiveSheet(), 8, at.lastProductRow() - 1);
+        RepeatRowNamesAcross(ws, 8, at.lastProductRow() - 1);
+        // A product's name stands over its two rows: they share a page. The working rows above
+        // them are gone.
+        constexpr int kRemovedRows = 3;
+        for (int k = 0; k < at.productCount; ++k) {
+            const int row = at.productRow(k) - kRemovedRows;
+            KeepRowsOnOnePage(ws, row, row + 1);
+        }
         // The signatures on the page of the last product, whose two rows end two rows above.
-        KeepRowsOnOnePage(run.workbook.ActiveSheet(), at.lastProductRow() - 4,
-                          at.lastProductRow() + 8);
+        KeepRowsOnOnePage(ws, at.lastProductRow() - 4, at.lastProductRow() + 8);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(3, 17).Select();
