@@ -42,3 +42,11 @@ void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift)
         ws.Range(area.top, area.left, area.bottom, landing - 1).Merge();
     }
 }
+
+void MoveBlockTo(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column) {
+    ws.Range(block.top, block.left, block.bottom, block.right).CopyTo(ws.Cells(row, column));
+    // Columns past the sheet's last one are empty and plain.
+    const int blank = std::max(ws.LastCell().column(), block.right) + 1;
+    ws.Range(block.top, blank, block.bottom, blank + block.right - block.left)
+        .CopyTo(ws.Cells(block.top, block.left));
+}
