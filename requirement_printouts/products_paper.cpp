@@ -62,17 +62,7 @@ void KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn) {
                               sheet::ColumnWidthForText(cell.text(), cell.style()).value_or(0.0));
     }
     // The codes' column: the last that fits the first page at the width the codes need.
-    double pixels = 0.0;
-    int codes = 1;
-    for (int c = 1; c <= codesColumn; ++c) {
-        const double own =
-            ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
-        if (pixels + std::max(own, sheet::ColumnPixels(codesWidth)) > across) {
-            break;
-        }
-        codes = c;
-        pixels += own;
-    }
+    const int codes = LastColumnWithin(ws, codesColumn, across, codesWidth);
     if (codes >= codesColumn) {
         WidenToContent(ws.Range(kTitleRow + 1, codesColumn, kCodesBottom, codesColumn));
         return;
