@@ -62,6 +62,14 @@ double PageHeightPoints(const sheet::PageSetup& page) {
            kPointsPerInch;
 }
 
+// Pixels across a page between its side margins.
+double PagePixelsAcross(const sheet::PageSetup& page) {
+    constexpr double kPixelsPerInch = 96.0;
+    return (PaperInchesAcross(page.paperSize, page.landscape) - page.marginLeft -
+            page.marginRight) *
+           kPixelsPerInch;
+}
+
 // Widens the last of columns `left`..`right` a quarter character at a time, up to the
 // spreadsheet programs' limit, until text of `pixels` fits across them.
 void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, double pixels) {
@@ -264,11 +272,53 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
 }
 
 double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
-    constexpr double kPixelsPerInch = 96.0;
     const sheet::PageSetup page = ws.pageSetup();
-    return (PaperInchesAcross(page.paperSize, page.landscape) - page.marginLeft -
-            page.marginRight) *
-           kPixelsPerInch / PrintScale(ws, page, lastColumn);
+    return PagePixelsAcross(page) / PrintScale(ws, page, lastColumn);
+}
+
+double FirstStripPixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
+    const sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1) {
+        return FirstPagePixelsAcross(ws, lastColumn);
+    }
+    std::vector<double> widths;
+    for (int c = 1; c <= lastColumn; ++c) {
+        widths.push_back(ws.Columns(c).hidden() ? 0.0
+                                                : sheet::ColumnPixels(ws.Columns(c).columnWidth()));
+    }
+    double repeated = 0.0;
+    if (page.repeatColumns) {
+        for (int c = page.repeatColumns->left; c <= std::min(page.repeatColumns->right, lastColumn);
+             ++c) {
+            repeated += widths[std::size_t(c - 1)];
+        }
+    }
+    // The strips columns 1 to `lastColumn` take when a page holds `across` pixels of them.
+    const auto strips = [&](double across) {
+        int count = 1;
+        double used = 0.0;
+        for (const double width : widths) {
+            if (used > 0.0 && used + width > across) {
+                ++count;
+                used = repeated;
+            }
+            used += width;
+        }
+        return count;
+    };
+    double total = 0.0;
+    for (const double width : widths) {
+        total += width;
+    }
+    // The narrowest page that takes them in the pages asked for, to a pixel.
+    double low = total / page.fitWidth;
+    double high = total + repeated * page.fitWidth;
+    while (high - low > 1.0) {
+        const double middle = (low + high) / 2.0;
+        (strips(middle) <= page.fitWidth ? high : low) = middle;
+    }
+    // Never printed larger than its own size.
+    return std::max(high, PagePixelsAcross(page));
 }
 
 void WidenColumnsToFigures(const sheet::Range& area) {
@@ -293,11 +343,11 @@ void WidenColumnsToFigures(const sheet::Range& area) {
     }
 }
 
-void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
-    // Heights as the saved file will have them; without a font they stay as they are.
-    ws.FitRowsToText();
+namespace {
+
+// KeepRowsOnOnePage with the rows printing at `scale` of their height.
+void KeepRowsOnOnePageAt(sheet::Worksheet ws, int first, int last, double scale) {
     sheet::PageSetup page = ws.pageSetup();
-    const double scale = PrintScale(ws, page, ws.LastCell().column());
     const auto height = [&](int row) {
         return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight() * scale;
     };
@@ -343,4 +393,20 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
         std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
         ws.setPageSetup(page);
     }
+}
+
+}  // namespace
+
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
+    // Heights as the saved file will have them; without a font they stay as they are.
+    ws.FitRowsToText();
+    KeepRowsOnOnePageAt(ws, first, last, PrintScale(ws, ws.pageSetup(), ws.LastCell().column()));
+}
+
+void KeepRowsOnOnePageOfStrips(sheet::Worksheet ws, int first, int last) {
+    ws.FitRowsToText();
+    const int lastColumn = ws.LastCell().column();
+    KeepRowsOnOnePageAt(
+        ws, first, last,
+        std::min(1.0, PagePixelsAcross(ws.pageSetup()) / FirstStripPixelsAcross(ws, lastColumn)));
 }

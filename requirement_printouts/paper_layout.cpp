@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
 void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop) {
@@ -41,4 +42,27 @@ void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift)
     for (const sheet::CellRect& area : crossing) {
         ws.Range(area.top, area.left, area.bottom, landing - 1).Merge();
     }
+}
+
+void MoveBlockTo(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column) {
+    ws.Range(block.top, block.left, block.bottom, block.right).CopyTo(ws.Cells(row, column));
+    // Columns past the sheet's last one are empty and plain.
+    const int blank = std::max(ws.LastCell().column(), block.right) + 1;
+    ws.Range(block.top, blank, block.bottom, blank + block.right - block.left)
+        .CopyTo(ws.Cells(block.top, block.left));
+}
+
+int LastColumnWithin(const sheet::Worksheet& ws, int last, double pixels, double width) {
+    double used = 0.0;
+    int within = 1;
+    for (int c = 1; c <= last; ++c) {
+        const double own =
+            ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        if (used + std::max(own, sheet::ColumnPixels(width)) > pixels) {
+            break;
+        }
+        within = c;
+        used += own;
+    }
+    return within;
 }

@@ -16,3 +16,12 @@ void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop)
 // block's rows that reaches into where it lands ends before it, and the columns it leaves are
 // emptied.
 void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift);
+
+// Moves `block` so that its top-left cell lands on (`row`, `column`), clear of the block, with
+// its values, looks and merges; the cells it leaves are emptied.
+void MoveBlockTo(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column);
+
+// The last of columns 1 to `last` whose right edge stands within `pixels` of the sheet's left
+// edge when that column is at least `width` characters wide (hidden columns take no room);
+// 1 when none is.
+int LastColumnWithin(const sheet::Worksheet& ws, int last, double pixels, double width);

@@ -5,7 +5,8 @@
 
 namespace sheet {
 class Workbook;
-}
+class Worksheet;
+}  // namespace sheet
 
 // The menu-requirement in the products layout ("Меню-требованиеПродукты"): a header with the
 // institution and one block of eaters and costs per type of eaters (one block in all when the
@@ -14,8 +15,21 @@ class Workbook;
 
 // The header, rows 1 to 14 of the active sheet.
 void WriteProductsHeader(RequirementPrintRun& run, const LayoutSettings& settings);
+// Rows of the written table: its products' codes, the categories' totals below them and the
+// signature block below those.
+struct ProductsTableRows {
+    int codeRow = 0;
+    int signatureTop = 0;
+};
+
 // The table from row 15 and the signatures; `printBrut` prints gross quantities.
-void WriteProductsTable(RequirementPrintRun& run, const LayoutSettings& settings, bool printBrut);
+ProductsTableRows WriteProductsTable(RequirementPrintRun& run, const LayoutSettings& settings,
+                                     bool printBrut);
+
+// Sets the filled sheet on paper: as many pages across as keep it readable; printed in strips,
+// each strip begins with the dish rows' names and headings, the header and the signature block
+// print once, whole, on the first page across and beside the table's last rows.
+void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows);
 
 // The printout for the frame.
 RequirementPrintout ProductsPrintout(bool printBrut);

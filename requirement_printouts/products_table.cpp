@@ -1,4 +1,5 @@
 #include <QStringList>
+#include <memory>
 
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
@@ -30,7 +31,7 @@ public:
           productIdRow_(totalRow_ + 1),
           lastProductColumn_(kFirstProductColumn - 1 + 2 * static_cast<int>(products_.size())) {}
 
-    void Write() {
+    ProductsTableRows Write() {
         MainWindowPort& port = CurrentMainWindowPort();
         port.SetStatusText(RequirementPrintStage(QStringLiteral("10%")));
         WriteDishRows();
@@ -51,8 +52,9 @@ public:
         }
         ws_.Columns(2).Delete();
         ws_.Rows(productIdRow_).Delete();
-        PutSignatures(run_.database, run_.workbook,
-                      codeRow_ + static_cast<int>(categories_.size()) + 2);
+        const int signatureTop = codeRow_ + static_cast<int>(categories_.size()) + 2;
+        PutSignatures(run_.database, run_.workbook, signatureTop);
+        return {codeRow_, signatureTop};
     }
 
 private:
@@ -329,8 +331,9 @@ private:
 
 }  // namespace
 
-void WriteProductsTable(RequirementPrintRun& run, const LayoutSettings& settings, bool printBrut) {
-    TableWriter(run, settings, printBrut).Write();
+ProductsTableRows WriteProductsTable(RequirementPrintRun& run, const LayoutSettings& settings,
+                                     bool printBrut) {
+    return TableWriter(run, settings, printBrut).Write();
 }
 
 RequirementPrintout ProductsPrintout(bool printBrut) {
@@ -338,15 +341,17 @@ RequirementPrintout ProductsPrintout(bool printBrut) {
     printout.templateName = QStringLiteral("Меню-требованиеПродукты");
     printout.filePrefix = QStringLiteral("Меню-требование на ");
     printout.missingTemplateEnding = QStringLiteral(". Печать невозможна");
-    printout.fill = [printBrut](RequirementPrintRun& run) {
+    // The table fills before the frame's "100%", the paper layout after it.
+    auto rows = std::make_shared<ProductsTableRows>();
+    printout.fill = [printBrut, rows](RequirementPrintRun& run) {
         const LayoutSettings settings = ReadLayoutSettings(QStringLiteral("8"));
         WriteProductsHeader(run, settings);
-        WriteProductsTable(run, settings, printBrut);
+        *rows = WriteProductsTable(run, settings, printBrut);
     };
-    printout.finish = [](RequirementPrintRun& run) {
+    printout.finish = [rows](RequirementPrintRun& run) {
         const sheet::Worksheet ws = run.workbook.ActiveSheet();
         ws.Columns(8, 9).setWrapText(true);
-        FitPagesAcrossReadably(ws, ws.LastCell().column());
+        LayProductsOnPaper(ws, *rows);
         ws.Cells(4, 13).Select();
     };
     return printout;

@@ -4,6 +4,7 @@
 #include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
+#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/print_settings.h"
 
 namespace {
@@ -141,4 +142,11 @@ void PutSignatures(jet::Database& database, sheet::Workbook& workbook, int first
         }
     }
     ws.Range(r + 6, kI, r + 8, kM).Select();
+}
+
+void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift) {
+    // The right group's rows: two signatories, each with a row of small captions.
+    constexpr int kRightRows = 6;
+    MoveBlockTo(ws, {firstRow, kO + shift, firstRow + kRightRows - 1, kZ + shift},
+                firstRow + kSignatureRows + 1, kB + shift);
 }

@@ -7,7 +7,8 @@
 
 namespace sheet {
 class Workbook;
-}
+class Worksheet;
+}  // namespace sheet
 
 // A person's short name as the menu-requirement printouts write it, "Фамилия И.О.": the
 // signatories' short name with no blank between the initials.
@@ -19,3 +20,12 @@ QString ShortName(const jet::Value& surname, const jet::Value& givenName,
 // sheet, rows `firstRow` to `firstRow` + 9, with the names from the INF row (left empty when
 // the row cannot be read) and the general font size of the print settings.
 void PutSignatures(jet::Database& database, sheet::Workbook& workbook, int firstRow);
+
+// For a page too narrow for the block's two groups side by side: moves its right group (the
+// cook and the storekeeper) under its left group, a row apart, so that the block written from
+// `firstRow` and then moved `shift` columns right takes half its width and seven rows more.
+void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift);
+
+// The rows the block takes, side by side and stacked.
+constexpr int kSignatureRows = 10;
+constexpr int kStackedSignatureRows = 17;

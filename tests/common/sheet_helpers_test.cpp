@@ -144,6 +144,41 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
     }
 }
 
+// Twelve columns of 20 characters on upright A4, the first two repeated on each page across:
+// the first page holds as many columns as leave no more strips than asked for, the repeated
+// ones starting every other strip (two pages: 7 and 2 + 5; three: 6, 2 + 4 and 2 + 2). Rows
+// print at that scale, and a block of rows that fits there keeps its place.
+TEST(SheetHelpersTest, FirstStripPixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
+    const auto stripped = [](sheet::Workbook& book, int pagesAcross) {
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 12).setColumnWidth(20);
+        ws.Rows(1, 100).setRowHeight(20);
+        ws.Cells(100, 12).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = true;
+        page.fitWidth = pagesAcross;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        ws.setPageSetup(page);
+        return ws;
+    };
+    for (const auto& [pagesAcross, firstStripColumns] : {std::pair{2, 7}, std::pair{3, 6}}) {
+        SCOPED_TRACE(pagesAcross);
+        sheet::Workbook book;
+        EXPECT_NEAR(FirstStripPixelsAcross(stripped(book, pagesAcross), 12),
+                    firstStripColumns * sheet::ColumnPixels(20), 1.0);
+    }
+    // At two pages across the rows print at 0.65 of their size, 56 of them on a page; at the
+    // 0.76 that leaves out the repeated columns, 48.
+    sheet::Workbook book;
+    sheet::Worksheet ws = stripped(book, 2);
+    KeepRowsOnOnePageOfStrips(ws, 45, 50);
+    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{});
+    KeepRowsOnOnePage(ws, 45, 50);
+    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{45});
+}
+
 // A figure or date wider than its column widens it to what its text needs; text that wraps,
 // a cell merged across columns and a column already wide enough keep their widths.
 TEST(SheetHelpersTest, WidenToContentWidensOnlyWhereAFigureDoesNotFit) {

@@ -237,8 +237,7 @@ inline std::vector<Printout> RequirementPrintouts() {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
                                                           false);
-         },
-         kOpenOnPaper},
+         }},
         {"Меню-требование для повара", 9, true,
          [](H& h) {
              ConfirmParameters();

@@ -47,6 +47,46 @@ TEST_F(WeekPrintoutsTest, TheRequirementWrapsItsProductNames) {
     EXPECT_EQ(cut.join(u'\n'), QString());
 }
 
+// Printed in strips, the menu-requirement in the products layout shows its title, code box and
+// signatures once: the title and the codes on page 1, every caption of the signatures on the
+// one page that also holds the totals, none of them cut into pieces on the other strips.
+TEST_F(WeekPrintoutsTest, TheRequirementInStripsPrintsItsHeaderAndSignaturesOnce) {
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    const QString file = Make(RequirementPrintouts().front());
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, {file}, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    QString error;
+    const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+    if (!pages) {
+        GTEST_SKIP() << error.toStdString();
+    }
+    ASSERT_GT(pages->size(), 2);
+    const auto pagesWith = [&](const QString& text) {
+        QList<int> found;
+        for (int p = 0; p < pages->size(); ++p) {
+            if (printout_pages::Squeezed(pages->at(p)).contains(text)) {
+                found << p + 1;
+            }
+        }
+        return found;
+    };
+    for (const char* head : {"МЕНЮ-ТРЕБОВАНИЕ", "Коды", "ОКПО", "Руководительучреждения"}) {
+        EXPECT_EQ(pagesWith(QString::fromUtf8(head)), QList<int>{1}) << head;
+    }
+    const QList<int> totals = pagesWith(QStringLiteral("Шифрпродукта"));
+    const QList<int> signatures = pagesWith(QStringLiteral("Бухгалтер"));
+    ASSERT_EQ(signatures.size(), 1);
+    EXPECT_TRUE(totals.contains(signatures.front()));
+    for (const char* caption : {"Врач(диетсестра)", "Ответственныйисполнитель", "Повар",
+                                "Кладовщик", "(подпись)", "(расшифровкаподписи)"}) {
+        EXPECT_EQ(pagesWith(QString::fromUtf8(caption)), signatures) << caption;
+    }
+}
+
 // The official form's pages end where its header copies start: it prints at the scale its
 // tallest page needs, so no page breaks once more, and at three quarters of its size or more.
 // Wider than a page, each of its pages begins with the products' names, codes and units.

@@ -2,8 +2,10 @@
 
 #include "common/program_switches.h"
 #include "common/program_values.h"
-#include "requirement_printouts/products_layout.h"
+#include "common/sheet_helpers.h"
+#include "platform/sheet/text_width.h"
 #include "requirement/requirement_cost.h"
+#include "requirement_printouts/products_layout.h"
 #include "tests/requirement/print/print_fixture.h"
 
 namespace {
@@ -20,8 +22,13 @@ protected:
         SetMainWindowPort(&window_);
     }
 
-    sheet::Worksheet Print(bool printBrut = false) {
-        const QString path = PrintRequirement(db(), Target(), ProductsPrintout(printBrut));
+    // The sheet as the layout writes it, or, `onPaper`, as it is then set for printing.
+    sheet::Worksheet Print(bool printBrut = false, bool onPaper = false) {
+        RequirementPrintout printout = ProductsPrintout(printBrut);
+        if (!onPaper) {
+            printout.finish = {};
+        }
+        const QString path = PrintRequirement(db(), Target(), printout);
         EXPECT_FALSE(path.isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
         book_ = Reopen(path);
         return book_.ActiveSheet();
@@ -33,6 +40,19 @@ protected:
             texts.append(ws.Cells(row, c).text());
         }
         return texts;
+    }
+
+    // The (row, column) of the first cell that reads `text`, row by row; (0, 0) when none.
+    static std::pair<int, int> Find(const sheet::Worksheet& ws, const QString& text) {
+        const sheet::Range last = ws.LastCell();
+        for (int r = 1; r <= last.row(); ++r) {
+            for (int c = 1; c <= last.column(); ++c) {
+                if (ws.Cells(r, c).text() == text) {
+                    return {r, c};
+                }
+            }
+        }
+        return {0, 0};
     }
 
     RecordingMainWindow window_;
@@ -193,6 +213,41 @@ TEST_F(ProductsLayoutTest, AThirdTypeOfEatersMakesRoomInTheHeader) {
     // A type of eaters without stored lines gets a total row without a formula.
     EXPECT_EQ(Texts(ws, 25, 4, 4), QStringList({"7-10"}));
     EXPECT_FALSE(ws.Cells(25, 8).hasFormula());
+}
+
+// Wider than a page with its header, the sheet prints in strips that each begin with the dish
+// rows' names and headings: the header and the signatures stand right of those columns, so that
+// no strip repeats a piece of them, the cook and the storekeeper under the others so that the
+// block fits one strip. A first page too narrow for the header to be gathered on it keeps every
+// part of it.
+TEST_F(ProductsLayoutTest, PrintedInStripsTheHeaderAndSignaturesPrintOnce) {
+    const sheet::Worksheet ws = Print(false, true);
+    const sheet::PageSetup page = ws.pageSetup();
+    ASSERT_TRUE(page.fitToPages);
+    ASSERT_GT(page.fitWidth, 1);
+    EXPECT_EQ(page.repeatColumns, (CellRect{1, 1, sheet::kMaxRows, 7}));
+    const auto [signatureTop, accountantColumn] = Find(ws, QStringLiteral("Бухгалтер"));
+    ASSERT_GT(signatureTop, 17);
+    for (int r : {1, 2, 4, 6, 8, 10, 11, 13, 14, signatureTop, signatureTop + 3, signatureTop + 6,
+                  signatureTop + 11, signatureTop + 14}) {
+        EXPECT_EQ(Texts(ws, r, 1, 7).join(QString()), QString()) << r;
+    }
+    EXPECT_EQ(ws.Cells(4, 8).text(), QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ"));
+    EXPECT_EQ(ws.Cells(6, 8).text(), QStringLiteral("Тип довольствующихся"));
+    for (const char* text : {"Коды", "Дата", "ОКПО", "123", "№", "на", "ИНН", "456",
+                             "Руководитель учреждения", "Иванова М.", "Детский сад № 5"}) {
+        const auto [row, column] = Find(ws, QString::fromUtf8(text));
+        EXPECT_TRUE(row >= 1 && row <= 14 && column > 7) << text;
+    }
+    EXPECT_EQ(Find(ws, QStringLiteral("Повар")), std::pair(signatureTop + 11, accountantColumn));
+    EXPECT_EQ(Find(ws, QStringLiteral("Кладовщик")),
+              std::pair(signatureTop + 14, accountantColumn));
+    // The block, twelve columns wide, on the first page across.
+    double pixels = 0.0;
+    for (int c = 1; c <= accountantColumn + 11; ++c) {
+        pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    }
+    EXPECT_LE(pixels, FirstStripPixelsAcross(ws, ws.LastCell().column()));
 }
 
 }  // namespace

@@ -42,4 +42,23 @@ TEST(PaperLayoutTest, ABlockMovedLeftCutsTheAreasItLandsOn) {
     }
 }
 
+// A block moved down and across takes its values and merges along and leaves its cells empty
+// and plain.
+TEST(PaperLayoutTest, ABlockMovedElsewhereLeavesItsPlaceEmpty) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Range(1, 5, 2, 6).Merge();
+    ws.Cells(1, 5).setValue(QStringLiteral("Повар"));
+    ws.Cells(2, 7).setValue(QStringLiteral("(подпись)"));
+
+    MoveBlockTo(ws, {1, 5, 2, 7}, 5, 2);
+
+    EXPECT_EQ(ws.Cells(5, 2).MergeArea().address(), QStringLiteral("B5:C6"));
+    EXPECT_EQ(ws.Cells(5, 2).text(), QStringLiteral("Повар"));
+    EXPECT_EQ(ws.Cells(6, 4).text(), QStringLiteral("(подпись)"));
+    EXPECT_EQ(ws.Cells(1, 5).MergeArea().address(), QStringLiteral("E1"));
+    EXPECT_EQ(ws.Cells(1, 5).text(), QString());
+    EXPECT_EQ(ws.Cells(2, 7).text(), QString());
+}
+
 }  // namespace
