@@ -21,10 +21,59 @@ double PaperInchesAcross(int paperSize, bool landscape) {
     return landscape ? longSide : shortSide;
 }
 
-// The share of their size the sheet's rows print at: the page's own scale, or what fits the
-// columns of the print area (or up to `lastColumn`) onto the pages across.
-double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int lastColumn) {
+// Pixels across a page between its side margins.
+double PagePixelsAcross(const sheet::PageSetup& page) {
     constexpr double kPixelsPerInch = 96.0;
+    return (PaperInchesAcross(page.paperSize, page.landscape) - page.marginLeft -
+            page.marginRight) *
+           kPixelsPerInch;
+}
+
+// Pixels at their own size of columns `first` to `last` that a page holds when they are fitted
+// to `page.fitWidth` pages across that each begin with the repeated columns: a spreadsheet
+// program prints at the largest scale that leaves no more strips than asked for, whole columns
+// to a strip, so the page is the narrowest that takes them in that many.
+double StripPixelsAcross(const sheet::Worksheet& ws, const sheet::PageSetup& page, int first,
+                         int last) {
+    std::vector<double> widths;
+    for (int c = first; c <= last; ++c) {
+        widths.push_back(ws.Columns(c).hidden() ? 0.0
+                                                : sheet::ColumnPixels(ws.Columns(c).columnWidth()));
+    }
+    double repeated = 0.0;
+    for (int c = std::max(first, page.repeatColumns->left);
+         c <= std::min(page.repeatColumns->right, last); ++c) {
+        repeated += widths[std::size_t(c - first)];
+    }
+    const auto strips = [&](double across) {
+        int count = 1;
+        double used = 0.0;
+        for (const double width : widths) {
+            if (used > 0.0 && used + width > across) {
+                ++count;
+                used = repeated;
+            }
+            used += width;
+        }
+        return count;
+    };
+    double total = 0.0;
+    for (const double width : widths) {
+        total += width;
+    }
+    double low = total / page.fitWidth;
+    double high = total + repeated * page.fitWidth;
+    while (high - low > 1.0) {
+        const double middle = (low + high) / 2.0;
+        (strips(middle) <= page.fitWidth ? high : low) = middle;
+    }
+    return high;
+}
+
+// The share of their size the sheet's rows print at: the page's own scale, or what fits the
+// columns of the print area (or up to `lastColumn`) onto the pages across, each after the
+// first beginning with the repeated columns again.
+double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int lastColumn) {
     if (!page.fitToPages) {
         return page.scale / 100.0;
     }
@@ -33,24 +82,18 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
     }
     const int first = page.printArea ? page.printArea->left : 1;
     const int last = page.printArea ? page.printArea->right : lastColumn;
-    const auto pixelsOf = [&](int left, int right) {
-        double pixels = 0.0;
-        for (int c = left; c <= right; ++c) {
+    double pixels = 0.0;
+    if (page.repeatColumns && page.fitWidth > 1) {
+        pixels = StripPixelsAcross(ws, page, first, last);
+    } else {
+        for (int c = first; c <= last; ++c) {
             if (!ws.Columns(c).hidden()) {
                 pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
             }
         }
-        return pixels;
-    };
-    double pixels = pixelsOf(first, last);
-    // Columns repeated on every page across take their room again on each page after the first.
-    if (page.repeatColumns) {
-        pixels +=
-            pixelsOf(page.repeatColumns->left, page.repeatColumns->right) * (page.fitWidth - 1);
+        pixels /= page.fitWidth;
     }
-    const double across =
-        (PaperInchesAcross(page.paperSize, page.landscape) - page.marginLeft - page.marginRight) *
-        kPixelsPerInch * page.fitWidth;
+    const double across = PagePixelsAcross(page);
     return pixels <= across ? 1.0 : across / pixels;
 }
 
@@ -60,14 +103,6 @@ double PageHeightPoints(const sheet::PageSetup& page) {
     return (PaperInchesAcross(page.paperSize, !page.landscape) - page.marginTop -
             page.marginBottom) *
            kPointsPerInch;
-}
-
-// Pixels across a page between its side margins.
-double PagePixelsAcross(const sheet::PageSetup& page) {
-    constexpr double kPixelsPerInch = 96.0;
-    return (PaperInchesAcross(page.paperSize, page.landscape) - page.marginLeft -
-            page.marginRight) *
-           kPixelsPerInch;
 }
 
 // Widens the last of columns `left`..`right` a quarter character at a time, up to the
@@ -276,51 +311,6 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
     return PagePixelsAcross(page) / PrintScale(ws, page, lastColumn);
 }
 
-double FirstStripPixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
-    const sheet::PageSetup page = ws.pageSetup();
-    if (!page.fitToPages || page.fitWidth <= 1) {
-        return FirstPagePixelsAcross(ws, lastColumn);
-    }
-    std::vector<double> widths;
-    for (int c = 1; c <= lastColumn; ++c) {
-        widths.push_back(ws.Columns(c).hidden() ? 0.0
-                                                : sheet::ColumnPixels(ws.Columns(c).columnWidth()));
-    }
-    double repeated = 0.0;
-    if (page.repeatColumns) {
-        for (int c = page.repeatColumns->left; c <= std::min(page.repeatColumns->right, lastColumn);
-             ++c) {
-            repeated += widths[std::size_t(c - 1)];
-        }
-    }
-    // The strips columns 1 to `lastColumn` take when a page holds `across` pixels of them.
-    const auto strips = [&](double across) {
-        int count = 1;
-        double used = 0.0;
-        for (const double width : widths) {
-            if (used > 0.0 && used + width > across) {
-                ++count;
-                used = repeated;
-            }
-            used += width;
-        }
-        return count;
-    };
-    double total = 0.0;
-    for (const double width : widths) {
-        total += width;
-    }
-    // The narrowest page that takes them in the pages asked for, to a pixel.
-    double low = total / page.fitWidth;
-    double high = total + repeated * page.fitWidth;
-    while (high - low > 1.0) {
-        const double middle = (low + high) / 2.0;
-        (strips(middle) <= page.fitWidth ? high : low) = middle;
-    }
-    // Never printed larger than its own size.
-    return std::max(high, PagePixelsAcross(page));
-}
-
 void WidenColumnsToFigures(const sheet::Range& area) {
     const sheet::Worksheet ws = area.worksheet();
     const sheet::CellRect rect = area.rect();
@@ -401,12 +391,4 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
     // Heights as the saved file will have them; without a font they stay as they are.
     ws.FitRowsToText();
     KeepRowsOnOnePageAt(ws, first, last, PrintScale(ws, ws.pageSetup(), ws.LastCell().column()));
-}
-
-void KeepRowsOnOnePageOfStrips(sheet::Worksheet ws, int first, int last) {
-    ws.FitRowsToText();
-    const int lastColumn = ws.LastCell().column();
-    KeepRowsOnOnePageAt(
-        ws, first, last,
-        std::min(1.0, PagePixelsAcross(ws.pageSetup()) / FirstStripPixelsAcross(ws, lastColumn)));
 }

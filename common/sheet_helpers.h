@@ -37,15 +37,9 @@ void WrapHeadingWhole(sheet::Range area);
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
 
 // Pixels of columns at their own size that the first page across holds, at the scale the sheet
-// prints columns 1 to `lastColumn` at.
+// prints columns 1 to `lastColumn` at (fitted to several pages across that each begin with the
+// repeated columns, the first strip holds at least as much as this).
 double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn);
-
-// Pixels of columns at their own size that the first page across holds where the sheet is
-// fitted to several pages across that each begin with its repeated columns: a spreadsheet
-// program prints it at the largest scale that leaves no more strips than asked for, so the first
-// strip holds at least as much as this. Fitted to one page across, or set to a scale, as
-// FirstPagePixelsAcross.
-double FirstStripPixelsAcross(const sheet::Worksheet& ws, int lastColumn);
 
 // Widens the columns of `area` until every number and date in it shows whole at its font and
 // format instead of "###" (one in a merged area widens the area's last column). Never narrows.
@@ -55,10 +49,6 @@ void WidenColumnsToFigures(const sheet::Range& area);
 // cannot hold them all, or that they would just start, `first` starts the next page (under the
 // repeated heading rows). A block taller than a page is left as it is.
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last);
-
-// KeepRowsOnOnePage for a sheet fitted to several pages across that each begin with its
-// repeated columns, at the scale FirstStripPixelsAcross finds.
-void KeepRowsOnOnePageOfStrips(sheet::Worksheet ws, int first, int last);
 
 // Turns a title into a worksheet name: "/", "\", "?", ":" and "*" are removed from
 // `sheetName` and it is cut to 31 characters less the length of `suffix` (not cut when the

@@ -52,7 +52,7 @@ void KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn) {
     }
     // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
     constexpr double kSlack = 0.95;
-    const double across = FirstStripPixelsAcross(ws, lastColumn) * kSlack;
+    const double across = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
     // The width the codes need: their column's is the table's, not theirs, since the header
     // moved right.
     double codesWidth = ws.Columns(codesColumn).columnWidth();
@@ -118,7 +118,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     }
     // The signatures on the page of the products' codes and totals.
     if (strips) {
-        KeepRowsOnOnePageOfStrips(ws, rows.codeRow, rows.signatureTop + kStackedSignatureRows - 1);
+        KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kStackedSignatureRows - 1);
     } else {
         KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kSignatureRows - 1);
     }

@@ -148,7 +148,7 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
 // the first page holds as many columns as leave no more strips than asked for, the repeated
 // ones starting every other strip (two pages: 7 and 2 + 5; three: 6, 2 + 4 and 2 + 2). Rows
 // print at that scale, and a block of rows that fits there keeps its place.
-TEST(SheetHelpersTest, FirstStripPixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
+TEST(SheetHelpersTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
     const auto stripped = [](sheet::Workbook& book, int pagesAcross) {
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 12).setColumnWidth(20);
@@ -166,17 +166,15 @@ TEST(SheetHelpersTest, FirstStripPixelsAcrossCountsTheRepeatedColumnsOnEveryStri
     for (const auto& [pagesAcross, firstStripColumns] : {std::pair{2, 7}, std::pair{3, 6}}) {
         SCOPED_TRACE(pagesAcross);
         sheet::Workbook book;
-        EXPECT_NEAR(FirstStripPixelsAcross(stripped(book, pagesAcross), 12),
+        EXPECT_NEAR(FirstPagePixelsAcross(stripped(book, pagesAcross), 12),
                     firstStripColumns * sheet::ColumnPixels(20), 1.0);
     }
-    // At two pages across the rows print at 0.65 of their size, 56 of them on a page; at the
-    // 0.76 that leaves out the repeated columns, 48.
+    // At two pages across the rows print at 0.65 of their size, 56 of them on a page (at the
+    // 0.76 that would leave out the repeated columns, 48): rows 45 to 50 keep their place.
     sheet::Workbook book;
     sheet::Worksheet ws = stripped(book, 2);
-    KeepRowsOnOnePageOfStrips(ws, 45, 50);
-    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{});
     KeepRowsOnOnePage(ws, 45, 50);
-    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{45});
+    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{});
 }
 
 // A figure or date wider than its column widens it to what its text needs; text that wraps,

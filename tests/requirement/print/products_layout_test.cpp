@@ -247,7 +247,7 @@ TEST_F(ProductsLayoutTest, PrintedInStripsTheHeaderAndSignaturesPrintOnce) {
     for (int c = 1; c <= accountantColumn + 11; ++c) {
         pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
     }
-    EXPECT_LE(pixels, FirstStripPixelsAcross(ws, ws.LastCell().column()));
+    EXPECT_LE(pixels, FirstPagePixelsAcross(ws, ws.LastCell().column()));
 }
 
 }  // namespace
