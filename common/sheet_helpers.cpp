@@ -33,11 +33,20 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
     }
     const int first = page.printArea ? page.printArea->left : 1;
     const int last = page.printArea ? page.printArea->right : lastColumn;
-    double pixels = 0.0;
-    for (int c = first; c <= last; ++c) {
-        if (!ws.Columns(c).hidden()) {
-            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    const auto pixelsOf = [&ws](int from, int to) {
+        double pixels = 0.0;
+        for (int c = from; c <= to; ++c) {
+            if (!ws.Columns(c).hidden()) {
+                pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+            }
         }
+        return pixels;
+    };
+    double pixels = pixelsOf(first, last);
+    // Each page across after the first prints the repeated columns once more.
+    if (page.repeatColumns && page.fitWidth > 1) {
+        pixels +=
+            pixelsOf(page.repeatColumns->left, page.repeatColumns->right) * (page.fitWidth - 1);
     }
     const double across =
         (PaperInchesAcross(page.paperSize, page.landscape) - page.marginLeft - page.marginRight) *
@@ -260,6 +269,24 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
     return (PaperInchesAcross(page.paperSize, page.landscape) - page.marginLeft -
             page.marginRight) *
            kPixelsPerInch / PrintScale(ws, page, lastColumn);
+}
+
+int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn) {
+    // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
+    constexpr double kSlack = 0.95;
+    const double across = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
+    double pixels = 0.0;
+    int last = 1;
+    for (int c = 1; c <= lastColumn; ++c) {
+        if (!ws.Columns(c).hidden()) {
+            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+        if (pixels > across) {
+            break;
+        }
+        last = c;
+    }
+    return last;
 }
 
 void WidenColumnsToFigures(const sheet::Range& area) {

@@ -96,6 +96,7 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
         std::vector<int> kept;
         bool repeatHeading = false;  // rows 1-2 repeat on every page
         bool wideColumns = false;    // fitted to a page across at half size
+        bool strips = false;         // fitted to two pages across, each repeating half the columns
     };
     const Case cases[] = {
         {"on one page", 30, 35, {}, {}},
@@ -109,6 +110,7 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
         {"after a manual break", 54, 57, {20}, {20, 54}},
         {"at a manual break", 54, 57, {54}, {54}},
         {"rows at half size", 34, 38, {}, {}, false, true},
+        {"rows of strips shrunk by their repeated columns", 34, 38, {}, {}, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +128,13 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
             page.fitWidth = 1;
             page.fitHeight = 0;
             ws.Cells(1, 20).setValue(1);  // 20 columns of the standard width
+        }
+        if (c.strips) {
+            page.fitToPages = true;
+            page.fitWidth = 2;
+            page.fitHeight = 0;
+            page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 10};
+            ws.Cells(1, 20).setValue(1);
         }
         ws.setPageSetup(page);
         KeepRowsOnOnePage(ws, c.first, c.last);
@@ -208,6 +217,7 @@ TEST(SheetHelpersTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
         int scale;                   // 0: the page set-up stays as it was
         bool repeatHeading = false;  // rows 1-2 repeat on every page
         bool wideColumns = false;    // fitted to a page across at half size
+        bool strips = false;         // fitted to two pages across, each repeating half the columns
     };
     const Case cases[] = {
         {"pages of 20 rows", {21, 41}, 60, 0},

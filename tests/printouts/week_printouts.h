@@ -88,7 +88,7 @@ inline std::vector<Printout> MainMenuReports() {
          Menu(QStringLiteral("Накопительная ведомость"), kExpense)},
         {"Накопительная ведомость прихода", 3, true,
          Menu(QStringLiteral("Накопительная ведомость"))},
-        {"Накопительная ведомость расхода (ОКУД 0504038)", 8, true,
+        {"Накопительная ведомость расхода (ОКУД 0504038)", 4, true,
          Menu(QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)"))},
         {"Накопительная ведомость прихода (ОКУД 0504037)", 4, true,
          Menu(QStringLiteral("Накопительная ведомость прихода (ОКУД 0504037)"))},
@@ -245,12 +245,11 @@ inline std::vector<Printout> RequirementPrintouts() {
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
          }},
-        {"Меню-требование на", 5, true,
+        {"Меню-требование на", 6, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
-         },
-         kOpenOnPaper},
+         }},
         {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false)},
         {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true)},
         {"Меню по форме 3-ОПит", 5, true,
