@@ -311,6 +311,24 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
     return PagePixelsAcross(page) / PrintScale(ws, page, lastColumn);
 }
 
+int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn) {
+    // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
+    constexpr double kSlack = 0.95;
+    const double across = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
+    double pixels = 0.0;
+    int last = 1;
+    for (int c = 1; c <= lastColumn; ++c) {
+        if (!ws.Columns(c).hidden()) {
+            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+        if (pixels > across) {
+            break;
+        }
+        last = c;
+    }
+    return last;
+}
+
 void WidenColumnsToFigures(const sheet::Range& area) {
     const sheet::Worksheet ws = area.worksheet();
     const sheet::CellRect rect = area.rect();

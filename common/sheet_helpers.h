@@ -41,6 +41,10 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
 // repeated columns, the first strip holds at least as much as this).
 double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn);
 
+// The last of columns 1 to `lastColumn` that prints whole on the first page across, at the scale
+// the sheet prints them at (1 when none does).
+int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn);
+
 // Widens the columns of `area` until every number and date in it shows whole at its font and
 // format instead of "###" (one in a merged area widens the area's last column). Never narrows.
 void WidenColumnsToFigures(const sheet::Range& area);

@@ -7,8 +7,8 @@
 
 #include "common/amount_in_words.h"
 #include "common/sheet_helpers.h"
-#include "printforms/okud_header.h"
 #include "printforms/month_sheets.h"
+#include "printforms/okud_header.h"
 #include "printforms/report_rows.h"
 #include "printforms/store_movement_reader.h"
 
@@ -115,7 +115,7 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
     totals[0] = QStringLiteral("Итого");
     prices[0] = QStringLiteral("Цена, руб.");
     sums[0] = QStringLiteral("Сумма, руб.");
-    double total = 0;
+    double amount = 0;
     for (const auto& [key, product] : data.products) {
         ws.Cells(kAccumulativeHead, column).setCellValue(sheet::CellValue::Text(product.name));
         ws.Cells(kAccumulativeHead + 1, column).setCellValue(sheet::CellValue::Text(product.code));
@@ -123,7 +123,7 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
         totals.push_back(PrintedQuantity(product.quantity));
         prices.push_back(PrintedMoney(product.quantity != 0 ? product.sum / product.quantity : 0));
         sums.push_back(PrintedMoney(product.sum));
-        total += product.sum;
+        amount += product.sum;
         order.push_back(key);
         ++column;
     }
@@ -149,7 +149,8 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
     rows.push_back(sums);
     ws.Cells(8, 1).setValue(MonthText(month));
     const QDate monthEnd = month.addMonths(1).addDays(-1);
-    FillOkudHead(database, ws, 2, expense ? 9 : 10, std::min(monthEnd, periodEnd));
+    const int codeColumn = expense ? 9 : 10;
+    FillOkudHead(database, ws, 2, codeColumn, std::min(monthEnd, periodEnd));
     int end = WriteReportRows(book, ws, kAccumulativeHead, kAccumulativeData, 1, lastColumn, rows);
     for (int r = summary; r < end; ++r) {
         ws.Range(r, 1, r, firstProduct - 1).Merge();
@@ -158,16 +159,32 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
         ws.Range(r, firstProduct, r, lastColumn)
             .setNumberFormat(r == summary ? QStringLiteral("0.000") : QStringLiteral("0.00"));
     }
-    ws.Cells(end + 1, 1).setValue(QStringLiteral("Всего на сумму"));
-    ws.Cells(end + 1, 2).setValue(PrintedMoney(total));
-    ws.Cells(end + 1, 2).setNumberFormat(QStringLiteral("0.00"));
-    ws.Cells(end + 1, 3).setCellValue(sheet::CellValue::Text(AmountInWords(total, true)));
-    ws.Range(end + 1, 1, end + 1, 2).font().setBold(true);
-    ws.Cells(end + 1, 1).setWrapText(true);  // the date column is narrower than the label
     // The codes box stands right of a short table and a long one runs past it: the page takes
     // both across at a size that still reads, or spreads a long table over pages across.
-    FitPagesAcrossReadably(ws, std::max(lastColumn, ws.LastCell().column()));
-    return {ws, end + 2};
+    const int widest = std::max(lastColumn, ws.LastCell().column());
+    FitPagesAcrossReadably(ws, widest);
+    // Over pages across, the head and the lines under the table stand right of the repeated
+    // columns, to print once, whole, on the first page.
+    const int left = KeepOkudHeadOnFirstPage(ws, codeColumn, widest);
+    const int footer = end + 1;
+    ws.Cells(footer, left).setValue(QStringLiteral("Всего на сумму"));
+    ws.Cells(footer, left + 1).setValue(PrintedMoney(amount));
+    ws.Cells(footer, left + 1).setNumberFormat(QStringLiteral("0.00"));
+    sheet::Range words = ws.Cells(footer, left + 2);
+    words.setCellValue(sheet::CellValue::Text(AmountInWords(amount, true)));
+    ws.Range(footer, left, footer, left + 1).font().setBold(true);
+    ws.Cells(footer, left).setWrapText(true);  // its column is narrower than the label
+    if (left > 1) {
+        // The words wrap within the first page rather than run off it.
+        const int pageEnd = LastColumnOnFirstPage(ws, widest);
+        if (pageEnd > left + 2) {
+            ws.Range(footer, left + 2, footer, pageEnd).Merge();
+        }
+        words.setWrapText(true);
+        words.setHorizontalAlignment(sheet::HAlign::Left);
+    }
+    // The signatures keep to the page of the sums' last row.
+    return {ws, end + 2, left, end - 1};
 }
 
 }  // namespace

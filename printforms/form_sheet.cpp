@@ -40,13 +40,14 @@ QString InstitutionName(jet::Database& database) {
 }
 
 void WriteFormHeading(jet::Database& database, const sheet::Worksheet& ws, const QString& title,
-                      const QString& parameters) {
+                      const QString& parameters, int column) {
     if (!title.isEmpty()) {
-        ws.Cells(kTitleRow, 1).setCellValue(sheet::CellValue::Text(title));
+        ws.Cells(kTitleRow, column).setCellValue(sheet::CellValue::Text(title));
     }
-    ws.Cells(kInstitutionRow, 1).setCellValue(sheet::CellValue::Text(InstitutionName(database)));
+    ws.Cells(kInstitutionRow, column)
+        .setCellValue(sheet::CellValue::Text(InstitutionName(database)));
     if (!parameters.isEmpty()) {
-        ws.Cells(kParametersRow, 1).setCellValue(sheet::CellValue::Text(parameters));
+        ws.Cells(kParametersRow, column).setCellValue(sheet::CellValue::Text(parameters));
     }
 }
 
@@ -68,21 +69,22 @@ QString SignatoryName(jet::Database& database, Signatory who) {
                               inf.value(QString::fromLatin1(fields.patronymic)));
 }
 
-void WriteSignatureLine(const sheet::Worksheet& ws, int row, const QString& text) {
+void WriteSignatureLine(const sheet::Worksheet& ws, int row, const QString& text, int column) {
     const int lastColumn = ws.LastCell().column();
-    if (lastColumn > 1) {
-        ws.Range(row, 1, row, lastColumn).Merge();
+    if (lastColumn > column) {
+        ws.Range(row, column, row, lastColumn).Merge();
     }
-    ws.Cells(row, 1).setCellValue(sheet::CellValue::Text(text));
-    ws.Cells(row, 1).setHorizontalAlignment(sheet::HAlign::Left);
-    ws.Cells(row, 1).setWrapText(true);
+    sheet::Range cell = ws.Cells(row, column);
+    cell.setCellValue(sheet::CellValue::Text(text));
+    cell.setHorizontalAlignment(sheet::HAlign::Left);
+    cell.setWrapText(true);
 }
 
 int WriteSignatures(jet::Database& database, const sheet::Worksheet& ws, int row,
-                    const std::vector<std::pair<QString, Signatory>>& signatures) {
+                    const std::vector<std::pair<QString, Signatory>>& signatures, int column) {
     for (const auto& [role, who] : signatures) {
-        WriteSignatureLine(ws, row,
-                           role + QStringLiteral(" ________ ") + SignatoryName(database, who));
+        WriteSignatureLine(
+            ws, row, role + QStringLiteral(" ________ ") + SignatoryName(database, who), column);
         row += 2;
     }
     return row - 1;

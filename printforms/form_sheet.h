@@ -19,10 +19,10 @@ inline constexpr int kParametersRow = 3;
 // The institution's name (INF.naim); empty when there is none.
 QString InstitutionName(jet::Database& database);
 
-// Row 1 the title, row 2 the institution, row 3 the parameters; an empty title or parameters
-// line leaves what the template holds there.
+// Row 1 the title, row 2 the institution, row 3 the parameters, each in column `column`; an
+// empty title or parameters line leaves what the template holds there.
 void WriteFormHeading(jet::Database& database, const sheet::Worksheet& ws, const QString& title,
-                      const QString& parameters);
+                      const QString& parameters, int column = 1);
 
 // Merges row 1 (title), 2 (institution) and 3 (parameters) each over columns 1 to `lastColumn`,
 // for a table as wide as its data make it.
@@ -34,14 +34,14 @@ enum class Signatory { Head, Accountant, Storekeeper, Cook, Doctor, Responsible 
 // The signatory's short name ("Фамилия И. О."), empty when the surname is Null or INF has no row.
 QString SignatoryName(jet::Database& database, Signatory who);
 
-// `text` on `row` across the sheet's columns, wrapping where it is wider than the table, so
-// a long signature line stays on the page.
-void WriteSignatureLine(const sheet::Worksheet& ws, int row, const QString& text);
+// `text` on `row` across the sheet's columns from `column`, wrapping where it is wider than the
+// table, so a long signature line stays on the page.
+void WriteSignatureLine(const sheet::Worksheet& ws, int row, const QString& text, int column = 1);
 
-// "<role> ________ <Фамилия И. О.>", one line per signatory from `row` in column 1, a blank row
-// between them; returns the row after the last line.
+// "<role> ________ <Фамилия И. О.>", one line per signatory from `row` in column `column`, a
+// blank row between them; returns the row after the last line.
 int WriteSignatures(jet::Database& database, const sheet::Worksheet& ws, int row,
-                    const std::vector<std::pair<QString, Signatory>>& signatures);
+                    const std::vector<std::pair<QString, Signatory>>& signatures, int column = 1);
 
 // Turns the template's styled data row `row` into `count` rows alike (count of at least 1): the
 // rows inserted under it take its look.

@@ -7,18 +7,19 @@
 
 namespace {
 
-// Writes the signatures from `row` down, a line apart, and keeps them on the page of the
-// table's last row `tableEnd`: a signature alone on a page of its own reads as nobody's.
+// Writes the signatures from `row` down in column `column`, a line apart, and keeps them on the
+// page of the table's last row `tableEnd`: a signature alone on a page of its own reads as
+// nobody's.
 void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int tableEnd, int row,
-                           const std::vector<ReportSignature>& signatures) {
+                           int column, const std::vector<ReportSignature>& signatures) {
     if (signatures.empty()) {
         return;
     }
     for (const ReportSignature& signature : signatures) {
         if (signature.who) {
-            WriteSignatures(database, ws, row, {{signature.role, *signature.who}});
+            WriteSignatures(database, ws, row, {{signature.role, *signature.who}}, column);
         } else {
-            WriteSignatureLine(ws, row, signature.role + QStringLiteral(" ________"));
+            WriteSignatureLine(ws, row, signature.role + QStringLiteral(" ________"), column);
         }
         row += 2;
     }
@@ -35,9 +36,10 @@ bool PrintReportSheets(jet::Database& database, const ReportFrame& frame,
             return FormFill::Refused(kNoDataToPrint);
         }
         for (const SheetEnd& filled : sheets) {
-            WriteFormHeading(database, filled.ws, frame.title, frame.parameters);
-            WriteReportSignatures(database, filled.ws, filled.row - 1, filled.row + 1,
-                                  frame.signatures);
+            WriteFormHeading(database, filled.ws, frame.title, frame.parameters, filled.left);
+            WriteReportSignatures(database, filled.ws,
+                                  filled.tableEnd > 0 ? filled.tableEnd : filled.row - 1,
+                                  filled.row + 1, filled.left, frame.signatures);
         }
         sheets.front().ws.Cells(1, 1).Select();
         return FormFill::Saved(frame.fileName);
@@ -53,9 +55,9 @@ bool PrintReport(jet::Database& database, const ReportFrame& frame, const Report
 }
 
 QString StoreText(jet::Database& database, std::int32_t storeId) {
-    return storeId == 0 ? QStringLiteral("все склады")
-                        : QStringLiteral("склад «") + StoreName(database, storeId) +
-                              QStringLiteral("»");
+    return storeId == 0
+               ? QStringLiteral("все склады")
+               : QStringLiteral("склад «") + StoreName(database, storeId) + QStringLiteral("»");
 }
 
 QString PeriodText(const QDate& start, const QDate& end) {

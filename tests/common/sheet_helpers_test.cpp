@@ -252,9 +252,6 @@ TEST(SheetHelpersTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
         int scale;                   // 0: the page set-up stays as it was
         bool repeatHeading = false;  // rows 1-2 repeat on every page
         bool wideColumns = false;    // fitted to a page across at half size
-        // Fitted to two pages across, each beginning with columns 1-10: at two thirds of
-        // their size, where the columns alone would fit at their own.
-        bool repeatedColumns = false;
     };
     const Case cases[] = {
         {"pages of 20 rows", {21, 41}, 60, 0},

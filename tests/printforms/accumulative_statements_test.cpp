@@ -1,4 +1,9 @@
+#include <QRegularExpression>
+#include <algorithm>
+
 #include "tests/printforms/report_fixture.h"
+#include "tests/support/office_pdf.h"
+#include "tests/support/printout_pages.h"
 
 namespace {
 
@@ -55,7 +60,8 @@ TEST_F(AccumulativeStatementsTest, IssuesByDocumentAndProductWithPriceSumAndWord
     EXPECT_DOUBLE_EQ(Num(ws, 18, 4), 1000);
     EXPECT_EQ(Text(ws, 20, 1), QStringLiteral("Всего на сумму"));
     EXPECT_DOUBLE_EQ(Num(ws, 20, 2), 1100);
-    EXPECT_TRUE(Text(ws, 20, 3).startsWith(QStringLiteral("Одна тысяча сто руб."))) << Text(ws, 20, 3).toStdString();
+    EXPECT_TRUE(Text(ws, 20, 3).startsWith(QStringLiteral("Одна тысяча сто руб.")))
+        << Text(ws, 20, 3).toStdString();
     EXPECT_EQ(ws.Cells(18, 4).style().border(sheet::CellEdge::Right), sheet::BorderLine::Medium);
     const sheet::PageSetup page = ws.pageSetup();
     EXPECT_TRUE(page.landscape);
@@ -85,7 +91,8 @@ TEST_F(AccumulativeStatementsTest, ReceiptsGoOnASheetPerMonthWithTheirSuppliersA
     EXPECT_EQ(Text(april, 10, 4), QStringLiteral("Яйцо"));
     // Each month starts from the template's own sheet, nothing of March carried over.
     EXPECT_TRUE(april.Cells(10, 5).value().isEmpty());
-    EXPECT_TRUE(april.Cells(15, 2).value().isEmpty() || Text(april, 15, 1) == QStringLiteral("Итого"));
+    EXPECT_TRUE(april.Cells(15, 2).value().isEmpty() ||
+                Text(april, 15, 1) == QStringLiteral("Итого"));
     EXPECT_EQ(Text(april, 21, 1), QStringLiteral("Кладовщик ________ Кузнецова О. П."));
 }
 
@@ -102,8 +109,9 @@ TEST_F(AccumulativeStatementsTest, TheTableAndTheCodesBoxPrintAcrossAtAReadableS
         EXPECT_EQ(page.fitHeight, 0);
     }
     for (int id = 10; id < 30; ++id) {
-        db().Execute(QStringLiteral("insert into products (id, pname, id_ed_izmer) values (?, ?, 1)"),
-                     {id, QStringLiteral("Продукт %1").arg(id)});
+        db().Execute(
+            QStringLiteral("insert into products (id, pname, id_ed_izmer) values (?, ?, 1)"),
+            {id, QStringLiteral("Продукт %1").arg(id)});
         db().Execute(QStringLiteral("insert into storage (id_product, quantity, cost, id_ed_izmer, "
                                     "id_receipt, status, IDSS) values (?, 1, 10, 1, 1, 0, 1)"),
                      {id});
@@ -116,6 +124,85 @@ TEST_F(AccumulativeStatementsTest, TheTableAndTheCodesBoxPrintAcrossAtAReadableS
     EXPECT_EQ(page.repeatRows, (sheet::CellRect{10, 1, 13, sheet::kMaxColumns}));
     ASSERT_TRUE(page.repeatColumns.has_value());
     EXPECT_EQ(page.repeatColumns->right, 3);
+}
+
+// Printed in strips of pages across, each repeating the columns of date, number and supplier,
+// the head and the lines under the table stand right of those columns, whole: the head on the
+// first page, its codes box pulled in to the page's edge where the strips print at full size;
+// the sum in words, wrapped within the page, and the signatures on one page. No other page
+// repeats a piece of them.
+TEST_F(AccumulativeStatementsTest, OverPagesAcrossTheHeadAndTheSumPrintOnceWhole) {
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    ReportDialogs().askStoreProduct = [] {
+        return std::optional<StoreProductAnswer>({QDate(2024, 3, 1), QDate(2024, 3, 31), 1, 0});
+    };
+    Run(
+        {"update INF set naim='Муниципальное бюджетное дошкольное образовательное учреждение "
+         "«Детский сад комбинированного вида № 5 „Солнышко“»'"});
+    QStringList files;
+    int added = 10;
+    for (int products : {10, 40}) {  // two strips at full size; four at their smallest
+        for (; added < 10 + products; ++added) {
+            db().Execute(
+                QStringLiteral("insert into products (id, pname, id_ed_izmer) values (?, ?, 1)"),
+                {added, QStringLiteral("Продукт %1").arg(added)});
+            db().Execute(QStringLiteral("insert into storage (id_product, quantity, cost, "
+                                        "id_ed_izmer, id_receipt, status, IDSS) values "
+                                        "(?, 1, 1234.56, 1, 1, 0, 1)"),
+                         {added});
+        }
+        const sheet::Workbook book = PrintAndRead(kReceipts);
+        ASSERT_GT(book.Worksheets(1).pageSetup().fitWidth, 1);
+        files << scratchPath(QStringLiteral("%1 products.xlsx").arg(products));
+        ASSERT_TRUE(QFile::rename(programFolder() + QStringLiteral("/Документы/") + lastFile_,
+                                  files.back()));
+    }
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    const auto flat = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QString error;
+        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+        if (!pages) {
+            GTEST_SKIP() << error.toStdString();
+        }
+        sheet::Workbook book;
+        ASSERT_TRUE(book.open(file));
+        ASSERT_GT(pages->size(), 1);
+        EXPECT_EQ(PrintoutPageFaults(book, *pages), QStringList());
+        const sheet::Worksheet ws = book.Worksheets(1);
+        QString words;
+        for (int r = 14; r <= ws.LastCell().row() && words.isEmpty(); ++r) {
+            if (ws.Cells(r, 4).text() == QStringLiteral("Всего на сумму")) {
+                words = ws.Cells(r, 6).text();
+            }
+        }
+        ASSERT_TRUE(words.contains(QStringLiteral(" руб. "))) << words.toStdString();
+        const QString head = flat(pages->front());
+        for (const QString& whole :
+             {kReceipts, QStringLiteral("Коды"), QStringLiteral("Форма по ОКУД 0504037"),
+              QStringLiteral("по ОКПО 12345678"),
+              QStringLiteral("«Детский сад комбинированного вида № 5 „Солнышко“»"),
+              QStringLiteral("Материально ответственное лицо"), QStringLiteral("за март 2024")}) {
+            EXPECT_TRUE(head.contains(flat(whole))) << whole.toStdString();
+        }
+        const auto pagesWith = [&](const QString& text) {
+            return std::count_if(pages->begin(), pages->end(), [&](const QString& page) {
+                return flat(page).contains(flat(text));
+            });
+        };
+        for (const QString& once : {QStringLiteral("Накопительная"), QStringLiteral("Учреждение"),
+                                    QStringLiteral("Детский"), QStringLiteral("Всего на сумму"),
+                                    words, QStringLiteral("Кладовщик ________ Кузнецова О. П."),
+                                    QStringLiteral("Бухгалтер ________ Белова А.")}) {
+            EXPECT_EQ(pagesWith(once), 1) << once.toStdString();
+        }
+    }
 }
 
 }  // namespace
@@ -143,8 +230,9 @@ TEST_F(CumulativeStatementTest, IssuesPerProductAndDayPlainOrRunning) {
         double milkOnTheSecondDay;
     };
     // Milk: 5 on 05.03, 7 on 15.03 (at two prices); buckwheat 2 on 05.03.
-    for (const Case& c : {Case{kCumulative, "Накопительная ведомость расхода продуктов", 7},
-                          Case{kRunning, "Накопительная ведомость расхода продуктов нарастающим итогом", 12}}) {
+    for (const Case& c :
+         {Case{kCumulative, "Накопительная ведомость расхода продуктов", 7},
+          Case{kRunning, "Накопительная ведомость расхода продуктов нарастающим итогом", 12}}) {
         const sheet::Workbook book = PrintAndRead(c.caption, menu_argument::kExpense);
         ASSERT_EQ(book.sheetCount(), 1);
         const sheet::Worksheet ws = book.Worksheets(QStringLiteral("03.2024"));
