@@ -16,3 +16,19 @@ void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop)
 // block's rows that reaches into where it lands ends before it, and the columns it leaves are
 // emptied.
 void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift);
+
+// Moves `block` of the head, with its values, looks and merges, so that its top-left cell lands
+// at `row`, `column`; the cells it leaves are emptied. Its formulas keep what they refer to.
+void MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column);
+
+// Moves the head's table `table` right to begin at `column`, below what stands right of it in
+// the rows from its top to `headBottom` (the institution, the code box): as many rows as that
+// takes are inserted above the table and the texts beside it go back up into them, as high as
+// they were. The table's formulas follow it. Answers the rows inserted.
+int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table, int headBottom,
+                              int column);
+
+// The column a code box's codes (now in column `codes`) print in on the first page of a sheet
+// whose printed columns end at `lastColumn`: the last that fits the page at the width the codes
+// need, widened to it where it is not `codes`.
+int CodesColumnOnFirstPage(sheet::Worksheet ws, int lastColumn, int codes);
