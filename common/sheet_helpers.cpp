@@ -311,22 +311,25 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
     return PagePixelsAcross(page) / PrintScale(ws, page, lastColumn);
 }
 
+int LastColumnWithin(const sheet::Worksheet& ws, int last, double pixels, double width) {
+    double used = 0.0;
+    int within = 1;
+    for (int c = 1; c <= last; ++c) {
+        const double own =
+            ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        if (used + std::max(own, sheet::ColumnPixels(width)) > pixels) {
+            break;
+        }
+        within = c;
+        used += own;
+    }
+    return within;
+}
+
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn) {
     // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
     constexpr double kSlack = 0.95;
-    const double across = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
-    double pixels = 0.0;
-    int last = 1;
-    for (int c = 1; c <= lastColumn; ++c) {
-        if (!ws.Columns(c).hidden()) {
-            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
-        }
-        if (pixels > across) {
-            break;
-        }
-        last = c;
-    }
-    return last;
+    return LastColumnWithin(ws, lastColumn, FirstPagePixelsAcross(ws, lastColumn) * kSlack, 0.0);
 }
 
 void WidenColumnsToFigures(const sheet::Range& area) {

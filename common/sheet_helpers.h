@@ -41,6 +41,11 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
 // repeated columns, the first strip holds at least as much as this).
 double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn);
 
+// The last of columns 1 to `last` whose right edge stands within `pixels` of the sheet's left
+// edge when that column is at least `width` characters wide (hidden columns take no room);
+// 1 when none is.
+int LastColumnWithin(const sheet::Worksheet& ws, int last, double pixels, double width);
+
 // The last of columns 1 to `lastColumn` that prints whole on the first page across, at the scale
 // the sheet prints them at (1 when none does).
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn);

@@ -1,8 +1,11 @@
 #include "requirement_printouts/new_template_sheet.h"
 
+#include <algorithm>
+
 #include "common/sheet_helpers.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
+#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/signatures.h"
 
 namespace {
@@ -481,4 +484,36 @@ private:
 NewTemplatePositions FillNewTemplate(sheet::Workbook& book, const NewTemplateData& data,
                                      const PrintFormOptions& options) {
     return NewTemplateWriter(book, data, options).Fill();
+}
+
+int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePositions& at) {
+    const auto labels = ws.pageSetup().repeatColumns;
+    if (!labels) {
+        return 0;
+    }
+    // "УТВЕРЖДАЮ" from column 2 of row 1, the head's signature from column 2 of row 2; the
+    // category table in columns 3 to 20 from row 5 to its total row, its ruled rows to row 10
+    // at least.
+    constexpr int kApproval = 2;
+    constexpr int kTableTop = 5;
+    constexpr int kTableLeft = 3;
+    constexpr int kTableRight = 20;
+    constexpr int kRuledBottom = 10;
+    const int first = labels->right + 1;
+    MoveBlock(ws, ws.Cells(1, kApproval).MergeArea().rect(), 1, first);
+    for (int c = kApproval; c < first; ++c) {
+        ws.Range(2, kApproval, 2, kApproval).Insert();
+    }
+    // Everything above the products' heading belongs to the head.
+    const int bottom = std::max(at.totalRow(), kRuledBottom);
+    return MoveHeadTableBelowItsSide(ws, {kTableTop, kTableLeft, bottom, kTableRight}, at.d + 11,
+                                     first);
+}
+
+void KeepNewTemplateCodesOnFirstPage(sheet::Worksheet ws, int lastColumn) {
+    // The code box in rows 3 to 5 from its labels (column 31) to its codes (column 35).
+    constexpr int kBoxLeft = 31;
+    constexpr int kCodes = 35;
+    const int codes = CodesColumnOnFirstPage(ws, lastColumn, kCodes);
+    MoveBlockLeft(ws, {3, kBoxLeft, 5, kCodes}, kCodes - codes);
 }

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "common/sheet_helpers.h"
-#include "platform/sheet/text_width.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
 #include "requirement_printouts/paper_layout.h"
@@ -504,40 +503,44 @@ OfficialFormPositions FillOfficialForm(sheet::Workbook& book, const OfficialForm
     return OfficialFormWriter(book, data, options).Fill();
 }
 
+void KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom) {
+    const auto labels = ws.pageSetup().repeatColumns;
+    if (!labels) {
+        return;
+    }
+    // With the key column gone the approval starts in column 2: "УТВЕРЖДАЮ" over it in row 1,
+    // the head's signature in rows 2 and 3, the date line in row 4; the title follows it in row
+    // 1 from column 9, the category table stands in columns 2 to 17 from row 7.
+    constexpr int kApproval = 2;
+    constexpr int kTitle = 9;
+    constexpr int kTableTop = 7;
+    constexpr int kTableRight = 17;
+    const int first = labels->right + 1;
+    const sheet::CellRect approved = ws.Cells(1, kApproval).MergeArea().rect();
+    const sheet::CellRect title = ws.Cells(1, kTitle).MergeArea().rect();
+    // The title keeps its right end and starts after the approval's word.
+    const int titleLeft = first + approved.columnCount();
+    ws.Cells(1, kTitle).CopyTo(ws.Cells(1, titleLeft));
+    MoveBlock(ws, approved, 1, first);
+    ws.Range(1, titleLeft, 1, title.right).Merge();
+    for (int c = kApproval; c < first; ++c) {
+        ws.Range(2, kApproval, 3, kApproval).Insert();
+    }
+    MoveBlock(ws, ws.Cells(4, kApproval).MergeArea().rect(), 4, first);
+    MoveHeadTableBelowItsSide(ws, {kTableTop, kApproval, categoryBottom, kTableRight},
+                              categoryBottom, first);
+}
+
 void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int lastColumn) {
     // With the key column gone: the title's number in column 28, the code box in rows 4 to 8
     // from its labels (column 27) to its codes (column 31).
     constexpr int kNumber = 28;
     constexpr int kBoxLeft = 27;
     constexpr int kCodes = 31;
-    // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
-    constexpr double kSlack = 0.95;
-    const double across = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
-    const double codesWidth = ws.Columns(kCodes).columnWidth();
-    // Each strip of pages repeats the products' columns: the approval's signature line and its
-    // captions (rows 2 and 3 from column 5) begin right of them, so that they print once.
-    constexpr int kApprovalLine = 5;
-    if (const auto labels = ws.pageSetup().repeatColumns) {
-        for (int c = kApprovalLine; c <= labels->right; ++c) {
-            ws.Range(2, kApprovalLine, 3, kApprovalLine).Insert();
-        }
-    }
-    // The codes' column: the last that fits the first page at the width the codes need.
-    double pixels = 0.0;
-    int codes = 1;
-    for (int c = 1; c <= kCodes; ++c) {
-        const double own =
-            ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
-        if (pixels + std::max(own, sheet::ColumnPixels(codesWidth)) > across) {
-            break;
-        }
-        codes = c;
-        pixels += own;
-    }
+    const int codes = CodesColumnOnFirstPage(ws, lastColumn, kCodes);
     if (codes >= kCodes) {
         return;
     }
-    ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
     MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - codes);
     MoveBlockLeft(ws, {4, kBoxLeft, 8, kCodes}, kCodes - codes);
 }

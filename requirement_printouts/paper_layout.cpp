@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/sheet_helpers.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
@@ -21,6 +22,18 @@ void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop)
     }
 }
 
+namespace {
+
+// Empties `area` of values, looks and merges: the columns past the sheet's last one are empty
+// and plain.
+void Empty(sheet::Worksheet ws, const sheet::CellRect& area) {
+    const int blank = std::max(ws.LastCell().column(), area.right) + 1;
+    ws.Range(area.top, blank, area.bottom, blank + area.right - area.left)
+        .CopyTo(ws.Cells(area.top, area.left));
+}
+
+}  // namespace
+
 void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift) {
     if (shift <= 0) {
         return;
@@ -35,34 +48,76 @@ void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift)
         }
     }
     ws.Range(block.top, block.left, block.bottom, block.right).CopyTo(ws.Cells(block.top, landing));
-    // Columns past the sheet's last one are empty and plain.
-    const int blank = std::max(ws.LastCell().column(), block.right) + 1;
-    ws.Range(block.top, blank, block.bottom, blank + shift - 1)
-        .CopyTo(ws.Cells(block.top, block.right - shift + 1));
+    Empty(ws, {block.top, block.right - shift + 1, block.bottom, block.right});
     for (const sheet::CellRect& area : crossing) {
         ws.Range(area.top, area.left, area.bottom, landing - 1).Merge();
     }
 }
 
-void MoveBlockTo(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column) {
+void MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column) {
+    const sheet::CellRect target = block.translated(row - block.top, column - block.left);
     ws.Range(block.top, block.left, block.bottom, block.right).CopyTo(ws.Cells(row, column));
-    // Columns past the sheet's last one are empty and plain.
-    const int blank = std::max(ws.LastCell().column(), block.right) + 1;
-    ws.Range(block.top, blank, block.bottom, blank + block.right - block.left)
-        .CopyTo(ws.Cells(block.top, block.left));
+    for (int r = block.top; r <= block.bottom; ++r) {
+        if (r < target.top || r > target.bottom) {
+            Empty(ws, {r, block.left, r, block.right});
+            continue;
+        }
+        if (block.left < target.left) {
+            Empty(ws, {r, block.left, r, std::min(block.right, target.left - 1)});
+        }
+        if (block.right > target.right) {
+            Empty(ws, {r, std::max(block.left, target.right + 1), r, block.right});
+        }
+    }
 }
 
-int LastColumnWithin(const sheet::Worksheet& ws, int last, double pixels, double width) {
-    double used = 0.0;
-    int within = 1;
-    for (int c = 1; c <= last; ++c) {
-        const double own =
-            ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
-        if (used + std::max(own, sheet::ColumnPixels(width)) > pixels) {
-            break;
+int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table, int headBottom,
+                              int column) {
+    // The last row with a text or a merged area (a line to sign on) right of the table.
+    const int lastColumn = ws.LastCell().column();
+    int sideBottom = table.top - 1;
+    for (int r = table.top; r <= headBottom; ++r) {
+        for (int c = table.right + 1; c <= lastColumn && sideBottom < r; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            if (!cell.text().isEmpty() || cell.MergeArea().rect() != sheet::CellRect::Cell(r, c)) {
+                sideBottom = r;
+            }
         }
-        within = c;
-        used += own;
     }
-    return within;
+    const int added = sideBottom - table.top + 1;
+    if (added > 0) {
+        ws.Rows(table.top, sideBottom).Insert();
+        MoveBlock(ws, {table.top + added, table.right + 1, sideBottom + added, lastColumn},
+                  table.top, table.right + 1);
+        for (int r = table.top; r <= sideBottom; ++r) {
+            ws.Rows(r).setRowHeight(ws.Rows(r + added).rowHeight());
+        }
+    }
+    for (int c = table.left; c < column; ++c) {
+        ws.Range(table.top + added, table.left, table.bottom + added, table.left).Insert();
+    }
+    // Its columns there may be narrower: its wrapped headings still break between words.
+    const int shift = column - table.left;
+    for (int r = table.top + added; r <= table.bottom + added; ++r) {
+        for (int c = table.left + shift; c <= table.right + shift; ++c) {
+            const sheet::Range area = ws.Cells(r, c).MergeArea();
+            if (area.rect().top == r && area.rect().left == c && area.style().wrapText &&
+                !area.text().isEmpty()) {
+                WrapHeadingWhole(area);
+            }
+        }
+    }
+    return added;
+}
+
+int CodesColumnOnFirstPage(sheet::Worksheet ws, int lastColumn, int codes) {
+    // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
+    constexpr double kSlack = 0.95;
+    const double across = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
+    const double codesWidth = ws.Columns(codes).columnWidth();
+    const int fits = LastColumnWithin(ws, codes, across, codesWidth);
+    if (fits < codes) {
+        ws.Columns(fits).setColumnWidth(std::max(ws.Columns(fits).columnWidth(), codesWidth));
+    }
+    return fits;
 }

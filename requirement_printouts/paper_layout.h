@@ -17,11 +17,18 @@ void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop)
 // emptied.
 void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift);
 
-// Moves `block` so that its top-left cell lands on (`row`, `column`), clear of the block, with
-// its values, looks and merges; the cells it leaves are emptied.
-void MoveBlockTo(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column);
+// Moves `block` of the head, with its values, looks and merges, so that its top-left cell lands
+// at `row`, `column`; the cells it leaves are emptied. Its formulas keep what they refer to.
+void MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column);
 
-// The last of columns 1 to `last` whose right edge stands within `pixels` of the sheet's left
-// edge when that column is at least `width` characters wide (hidden columns take no room);
-// 1 when none is.
-int LastColumnWithin(const sheet::Worksheet& ws, int last, double pixels, double width);
+// Moves the head's table `table` right to begin at `column`, below what stands right of it in
+// the rows from its top to `headBottom` (the institution, the code box): as many rows as that
+// takes are inserted above the table and the texts beside it go back up into them, as high as
+// they were. The table's formulas follow it. Answers the rows inserted.
+int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table, int headBottom,
+                              int column);
+
+// The column a code box's codes (now in column `codes`) print in on the first page of a sheet
+// whose printed columns end at `lastColumn`: the last that fits the page at the width the codes
+// need, widened to it where it is not `codes`.
+int CodesColumnOnFirstPage(sheet::Worksheet ws, int lastColumn, int codes);

@@ -85,15 +85,19 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         sheet::Worksheet ws = run.workbook.ActiveSheet();
         // The products' numbers, names and units.
         RepeatRowNamesAcross(ws, 8, at.lastProductRow() - 1);
+        // The head's rows added right of them push the products down.
+        const int added = KeepNewTemplateHeadRightOfRowNames(ws, at);
         // A product's name stands over its two rows: they share a page. The working rows above
         // them are gone.
         constexpr int kRemovedRows = 3;
         for (int k = 0; k < at.productCount; ++k) {
-            const int row = at.productRow(k) - kRemovedRows;
+            const int row = at.productRow(k) - kRemovedRows + added;
             KeepRowsOnOnePage(ws, row, row + 1);
         }
         // The signatures on the page of the last product, whose two rows end two rows above.
-        KeepRowsOnOnePage(ws, at.lastProductRow() - 4, at.lastProductRow() + 8);
+        const int last = at.lastProductRow() + added;
+        KeepRowsOnOnePage(ws, last - 4, last + 8);
+        KeepNewTemplateCodesOnFirstPage(ws, at.L);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(3, 17).Select();
@@ -116,6 +120,7 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         PutSignatures(run.database, run.workbook, at.E - 1);
         // The products' names, codes and units, the key column gone.
         RepeatRowNamesAcross(run.workbook.ActiveSheet(), 7, at.E - 1);
+        KeepOfficialHeadRightOfRowNames(run.workbook.ActiveSheet(), at.T);
         // The form's pages are set by its header copies; the signatures end the last one.
         FitBrokenPagesToHeight(run.workbook.ActiveSheet(), at.L - 1);
         KeepOfficialHeadOnFirstPage(run.workbook.ActiveSheet(), at.L - 1);

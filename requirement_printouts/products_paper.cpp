@@ -81,8 +81,8 @@ void KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn) {
     // the name runs on into the codes' column.
     if (const int director = ColumnOf(ws, kDirectorRow, "Руководитель учреждения")) {
         const int name = ws.Cells(kDirectorRow, director).MergeArea().rect().right + 1;
-        MoveBlockTo(ws, {kDirectorRow, director, kDirectorRow, name}, kDirectorRow + 1,
-                    std::max(codes - 1 - (name - director), blocksEnd + 1));
+        MoveBlock(ws, {kDirectorRow, director, kDirectorRow, name}, kDirectorRow + 1,
+                  std::max(codes - 1 - (name - director), blocksEnd + 1));
     }
     if (const int number = ColumnOf(ws, kTitleRow, "№")) {
         PullLeft(ws, kTitleRow, number, kTitleRow, number + 1, boxLeft - 2, blocksEnd + 1);

@@ -147,6 +147,6 @@ void PutSignatures(jet::Database& database, sheet::Workbook& workbook, int first
 void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift) {
     // The right group's rows: two signatories, each with a row of small captions.
     constexpr int kRightRows = 6;
-    MoveBlockTo(ws, {firstRow, kO + shift, firstRow + kRightRows - 1, kZ + shift},
-                firstRow + kSignatureRows + 1, kB + shift);
+    MoveBlock(ws, {firstRow, kO + shift, firstRow + kRightRows - 1, kZ + shift},
+              firstRow + kSignatureRows + 1, kB + shift);
 }

@@ -138,6 +138,65 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
     }
 }
 
+// Printed in strips, the menu-requirement forms repeat their products' columns on every strip:
+// the head (approval, title, code box, institution, category table) stands right of them, so the
+// first text in those columns is the products' heading and no merged area of the head crosses
+// their edge, while the approval and the category table are still there.
+TEST_F(WeekPrintoutsTest, TheRequirementFormsKeepTheirHeadsRightOfTheRepeatedColumns) {
+    // The first cell, row by row, that reads `text`: {0, 0} for none.
+    const auto find = [](const sheet::Worksheet& ws, const QString& text) {
+        const sheet::Range last = ws.LastCell();
+        for (int r = 1; r <= last.row(); ++r) {
+            for (int c = 1; c <= last.column(); ++c) {
+                if (ws.Cells(r, c).text() == text) {
+                    return std::pair{r, c};
+                }
+            }
+        }
+        return std::pair{0, 0};
+    };
+    const std::vector<Printout> printouts = RequirementPrintouts();
+    QStringList forms;
+    for (const Printout& printout : printouts) {
+        sheet::Workbook book;
+        ASSERT_TRUE(book.open(Make(printout)));
+        const sheet::Worksheet ws = book.Worksheets(QStringLiteral("Лист1"));
+        const std::optional<sheet::CellRect> labels = ws.pageSetup().repeatColumns;
+        const auto [approvedRow, approvedColumn] = find(ws, QStringLiteral("УТВЕРЖДАЮ"));
+        if (!labels || approvedRow == 0) {
+            continue;
+        }
+        SCOPED_TRACE(printout.caption);
+        forms << QString::fromUtf8(printout.caption);
+        int heading = 0;
+        for (int r = 1; heading == 0 && r <= ws.LastCell().row(); ++r) {
+            for (int c = 1; c <= labels->right; ++c) {
+                if (!ws.Cells(r, c).text().isEmpty()) {
+                    heading = r;
+                }
+            }
+        }
+        ASSERT_GT(heading, 0);
+        QStringList texts;
+        for (int c = 1; c <= labels->right; ++c) {
+            texts << ws.Cells(heading, c).text();
+        }
+        EXPECT_TRUE(texts.contains(QStringLiteral("Наименование продуктов")) ||
+                    texts.contains(QStringLiteral("Продукты питания: наименование")))
+            << texts.join(u'|').toStdString();
+        EXPECT_LT(approvedRow, heading);
+        EXPECT_GT(approvedColumn, labels->right);
+        const int categoriesRow = find(ws, QStringLiteral("Категория довольствующихся")).first;
+        EXPECT_GT(categoriesRow, 0);
+        EXPECT_LT(categoriesRow, heading);
+        for (int r = 1; r < heading; ++r) {
+            const sheet::CellRect area = ws.Cells(r, labels->right).MergeArea().rect();
+            EXPECT_EQ(area.right, labels->right) << r;
+        }
+    }
+    EXPECT_EQ(forms.size(), 3) << forms.join(u'|').toStdString();
+}
+
 TEST_F(WeekPrintoutsTest, TheStoreDocumentsReadWhole) {
     ExpectEachFits(StoreDocuments());
 }

@@ -51,7 +51,7 @@ TEST(PaperLayoutTest, ABlockMovedElsewhereLeavesItsPlaceEmpty) {
     ws.Cells(1, 5).setValue(QStringLiteral("Повар"));
     ws.Cells(2, 7).setValue(QStringLiteral("(подпись)"));
 
-    MoveBlockTo(ws, {1, 5, 2, 7}, 5, 2);
+    MoveBlock(ws, {1, 5, 2, 7}, 5, 2);
 
     EXPECT_EQ(ws.Cells(5, 2).MergeArea().address(), QStringLiteral("B5:C6"));
     EXPECT_EQ(ws.Cells(5, 2).text(), QStringLiteral("Повар"));
@@ -59,6 +59,69 @@ TEST(PaperLayoutTest, ABlockMovedElsewhereLeavesItsPlaceEmpty) {
     EXPECT_EQ(ws.Cells(1, 5).MergeArea().address(), QStringLiteral("E1"));
     EXPECT_EQ(ws.Cells(1, 5).text(), QString());
     EXPECT_EQ(ws.Cells(2, 7).text(), QString());
+}
+
+// A block moved across part of itself lands whole; the part it left is empty and unmerged.
+TEST(PaperLayoutTest, ABlockMovedOverItselfLeavesItsOldPlaceEmpty) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Range(4, 2, 4, 8).Merge();
+    ws.Cells(4, 2).setValue(QStringLiteral("«____» ______________ 20___ г."));
+
+    MoveBlock(ws, {4, 2, 4, 8}, 4, 6);
+
+    EXPECT_EQ(ws.Cells(4, 6).MergeArea().address(), QStringLiteral("F4:L4"));
+    EXPECT_EQ(ws.Cells(4, 6).text(), QStringLiteral("«____» ______________ 20___ г."));
+    for (int c = 2; c <= 5; ++c) {
+        EXPECT_EQ(ws.Cells(4, c).text(), QString());
+        EXPECT_EQ(ws.Cells(4, c).MergeArea().address(), ws.Cells(4, c).address());
+    }
+}
+
+// A table whose left columns repeat on every strip moves right of them and below the texts and
+// lines beside it, which keep their rows and heights; its sums still add its own cells, and its
+// wrapped heading still breaks between words in the narrower columns it lands on.
+TEST(PaperLayoutTest, AHeadTableMovesBelowWhatStandsBesideIt) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 3).setColumnWidth(12);
+    ws.Columns(4, 12).setColumnWidth(3);
+    ws.Cells(2, 1).setValue(QStringLiteral("Категория довольствующихся"));
+    ws.Cells(2, 1).setWrapText(true);
+    ws.Cells(3, 1).setValue(QStringLiteral("ясли"));
+    ws.Cells(3, 2).setValue(15);
+    ws.Cells(4, 2).setValue(20);
+    ws.Cells(5, 2).setFormulaLocal(QStringLiteral("=сумм(R3C2:R4C2)"));
+    ws.Range(2, 5, 2, 8).Merge();
+    ws.Cells(2, 5).setValue(QStringLiteral("Учреждение"));
+    ws.Rows(2).setRowHeight(40);
+    ws.Range(3, 5, 3, 8).Merge();
+    ws.Cells(3, 5)
+        .Borders(sheet::BorderIndex::EdgeBottom)
+        .setLineStyle(sheet::LineStyle::Continuous);
+    ws.Cells(8, 1).setValue(QStringLiteral("Продукты"));
+
+    EXPECT_EQ(MoveHeadTableBelowItsSide(ws, {2, 1, 5, 3}, 7, 4), 2);
+
+    EXPECT_EQ(ws.Cells(2, 5).MergeArea().address(), QStringLiteral("E2:H2"));
+    EXPECT_EQ(ws.Cells(2, 5).text(), QStringLiteral("Учреждение"));
+    EXPECT_EQ(ws.Rows(2).rowHeight(), 40.0);
+    EXPECT_EQ(ws.Cells(3, 5).MergeArea().address(), QStringLiteral("E3:H3"));
+    EXPECT_EQ(ws.Cells(4, 4).text(), QStringLiteral("Категория довольствующихся"));
+    EXPECT_EQ(ws.Cells(5, 4).text(), QStringLiteral("ясли"));
+    EXPECT_EQ(ws.Cells(7, 5).formulaLocal(), QStringLiteral("=СУММ(R5C5:R6C5)"));
+    EXPECT_EQ(ws.Cells(7, 5).value().number(), 35.0);
+    EXPECT_EQ(ws.Cells(10, 1).text(), QStringLiteral("Продукты"));
+    EXPECT_GT(ws.Columns(4).columnWidth(), 3.0);
+    for (int r = 2; r <= 7; ++r) {
+        for (int c = 1; c <= 3; ++c) {
+            SCOPED_TRACE(ws.Cells(r, c).address().toStdString());
+            EXPECT_EQ(ws.Cells(r, c).text(), QString());
+        }
+    }
+    for (int r = 4; r <= 5; ++r) {
+        EXPECT_EQ(ws.Cells(r, 5).MergeArea().address(), ws.Cells(r, 5).address());
+    }
 }
 
 }  // namespace
