@@ -2,6 +2,7 @@
 
 #include "printforms/costing_card.h"
 #include "tests/printforms/report_fixture.h"
+#include "tests/support/office_pdf.h"
 #include "tests/support/printout_fit.h"
 
 namespace {
@@ -196,6 +197,55 @@ TEST_F(CostingCardTest, ByOutputsACalculationPerActiveTypeWithAnOutputByItsId) {
     EXPECT_EQ(Text(ws, 11, 7), QStringLiteral("Руководитель ________ Директорова Н."));
     EXPECT_EQ(Edge(ws, 28, 9, sheet::CellEdge::Right), sheet::BorderLine::Medium);
     EXPECT_EQ(Edge(ws, 24, 6, sheet::CellEdge::Right), sheet::BorderLine::Thin);
+}
+
+// A card a little taller than a page prints on one page; a longer one signs on the page of its
+// last product and totals, never on a page of its own.
+TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
+    struct Case {
+        int products;
+        bool onePage;
+    };
+    const Case cases[] = {{34, true}, {62, false}};
+    QStringList files;
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.products);
+        for (; added < c.products; ++added) {
+            const int id = 100 + added;
+            Run({QStringLiteral("insert into products (id, pname, id_ed_izmer) values (%1, "
+                                "'Продукт %1', 1)")
+                     .arg(id)});
+            AddLine(30, id, 0, 1, 1);
+        }
+        const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 0, false});
+        EXPECT_EQ(ws.pageSetup().fitHeight, c.onePage ? 1 : 0);
+        files << scratchPath(QStringLiteral("card%1.xlsx").arg(c.products));
+        ASSERT_TRUE(book_.SaveAs(files.back()));
+    }
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(cases[i].products);
+        QString error;
+        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(files[i], pdfFolder), &error);
+        if (!pages) {
+            GTEST_SKIP() << error.toStdString();
+        }
+        EXPECT_EQ(pages->size() == 1, cases[i].onePage);
+        const auto signing = std::find_if(pages->begin(), pages->end(), [](const QString& page) {
+            return page.contains(QStringLiteral("Калькуляцию составил"));
+        });
+        ASSERT_NE(signing, pages->end());
+        EXPECT_TRUE(signing->contains(QStringLiteral("Продукт %1").arg(99 + cases[i].products)))
+            << signing->toStdString();
+        EXPECT_TRUE(signing->contains(QStringLiteral("Заведующий производством")));
+    }
 }
 
 TEST_F(CostingCardTest, CancelOrADishWithoutOutputsMakesNothing) {
