@@ -223,28 +223,24 @@ TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
         files << scratchPath(QStringLiteral("card%1.xlsx").arg(c.products));
         ASSERT_TRUE(book_.SaveAs(files.back()));
     }
-    const QString office = OfficeProgram();
-    if (office.isEmpty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
+    QString error;
+    bool missing = false;
+    const auto printed =
+        OfficePageTexts(files, scratchPath(QStringLiteral("paper")), &error, &missing);
+    if (missing) {
+        GTEST_SKIP() << error.toStdString();
     }
-    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
-              QString());
-    for (qsizetype i = 0; i < files.size(); ++i) {
+    ASSERT_TRUE(printed) << error.toStdString();
+    for (std::size_t i = 0; i < printed->size(); ++i) {
         SCOPED_TRACE(cases[i].products);
-        QString error;
-        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(files[i], pdfFolder), &error);
-        if (!pages) {
-            GTEST_SKIP() << error.toStdString();
-        }
-        EXPECT_EQ(pages->size() == 1, cases[i].onePage);
-        const auto signing = std::find_if(pages->begin(), pages->end(), [](const QString& page) {
-            return page.contains(QStringLiteral("Калькуляцию составил"));
-        });
-        ASSERT_NE(signing, pages->end());
-        EXPECT_TRUE(signing->contains(QStringLiteral("Продукт %1").arg(99 + cases[i].products)))
-            << signing->toStdString();
-        EXPECT_TRUE(signing->contains(QStringLiteral("Заведующий производством")));
+        const QStringList& pages = (*printed)[i];
+        EXPECT_EQ(pages.size() == 1, cases[i].onePage);
+        const int signing = PageHolding(pages, QStringLiteral("Калькуляцию составил"));
+        ASSERT_GE(signing, 0);
+        EXPECT_EQ(signing, PageHolding(pages, QStringLiteral("Заведующий производством")));
+        EXPECT_EQ(signing,
+                  PageHolding(pages, QStringLiteral("Продукт %1").arg(99 + cases[i].products)))
+            << pages[signing].toStdString();
     }
 }
 

@@ -250,27 +250,23 @@ TEST_F(TechCardsTest, ACardPrintsOnOnePageOrSignsBesideItsLastLines) {
         files << saved.chopped(5) + QString::number(c.paragraphs) + QStringLiteral(".xlsx");
         ASSERT_TRUE(QFile::rename(saved, files.back()));
     }
-    const QString office = OfficeProgram();
-    if (office.isEmpty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
+    QString error;
+    bool missing = false;
+    const auto printed =
+        OfficePageTexts(files, scratchPath(QStringLiteral("paper")), &error, &missing);
+    if (missing) {
+        GTEST_SKIP() << error.toStdString();
     }
-    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
-              QString());
-    for (int i = 0; i < files.size(); ++i) {
+    ASSERT_TRUE(printed) << error.toStdString();
+    for (std::size_t i = 0; i < printed->size(); ++i) {
         SCOPED_TRACE(cases[i].paragraphs);
-        QString error;
-        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(files[i], pdfFolder), &error);
-        if (!pages) {
-            GTEST_SKIP() << error.toStdString();
-        }
-        EXPECT_EQ(pages->size() == 1, cases[i].onePage);
-        const QString last = QStringLiteral("Шаг %1 из %1.").arg(cases[i].paragraphs);
-        const auto signing = std::find_if(pages->begin(), pages->end(), [](const QString& page) {
-            return page.contains(QStringLiteral("Ответственный за оформление"));
-        });
-        ASSERT_NE(signing, pages->end());
-        EXPECT_TRUE(signing->contains(last)) << signing->toStdString();
+        const QStringList& pages = (*printed)[i];
+        EXPECT_EQ(pages.size() == 1, cases[i].onePage);
+        const int signing = PageHolding(pages, QStringLiteral("Ответственный за оформление"));
+        ASSERT_GE(signing, 0);
+        EXPECT_EQ(signing,
+                  PageHolding(pages, QStringLiteral("Шаг %1 из %1.").arg(cases[i].paragraphs)))
+            << pages[signing].toStdString();
     }
 }
 
