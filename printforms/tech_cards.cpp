@@ -221,16 +221,18 @@ public:
                     .CopyTo(ws_.Cells(headingRow, 1));
                 ws_.Rows(headingRow).setRowHeight(ws_.Rows(chemistryHeadingRow).rowHeight());
             }
+            const std::size_t from = std::min(nutrients.size(), std::size_t(first));
+            const std::size_t to = std::min(nutrients.size(), std::size_t(first + count));
             WriteChemistry(headingRow, chemistryRows, outputs, headings.mid(first, count),
-                           {nutrients.begin() + first, nutrients.begin() + first + count});
+                           {nutrients.begin() + from, nutrients.begin() + to});
         }
         WriteText(ws_, technologyRow, technology, lastColumn, width);
         WriteSignatures(database_, ws_, signatureRow,
                         {{QStringLiteral("Ответственный за оформление"), Signatory::Cook}});
+        SetLineHeights(ws_);
         // A card prints on one page where it stays readable there; else the signature stands
         // with the last chemistry table, or where the texts are longer than a page, with the
         // last section or at least its last line.
-        SetLineHeights(ws_);
         if (!FitOnOnePageReadably(ws_, lastColumn)) {
             const int lastSection =
                 organoleptic ? kOrganolepticRow - 1 + afterTechnology : technologyRow - 1;
