@@ -12,6 +12,10 @@ namespace {
 
 constexpr int kSheetNameLength = 31;
 
+// Another program gives a row of no height of its own the height its font needs, some points
+// less than the file's default: its pages may hold a few more rows.
+constexpr double kShorterRows = 0.92;
+
 // Inches across a page of `paperSize` (A4 unless Letter), upright or turned.
 double PaperInchesAcross(int paperSize, bool landscape) {
     constexpr int kLetter = 1;
@@ -354,11 +358,39 @@ void WidenColumnsToFigures(const sheet::Range& area) {
     }
 }
 
-namespace {
-
-// KeepRowsOnOnePage with the rows printing at `scale` of their height.
-void KeepRowsOnOnePageAt(sheet::Worksheet ws, int first, int last, double scale) {
+bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
+    constexpr double kReadableShare = 0.75;
+    // Heights as the saved file will have them; without a font they stay as they are.
+    ws.FitRowsToText();
     sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth != 1 || !page.rowBreaks.empty()) {
+        return false;
+    }
+    const int top = page.printArea ? page.printArea->top : 1;
+    const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
+    double rows = 0.0;
+    for (int r = top; r <= bottom; ++r) {
+        rows += ws.Rows(r).hidden() ? 0.0 : ws.Rows(r).rowHeight();
+    }
+    const double scale = PrintScale(ws, page, lastColumn);
+    const double pageHeight = PageHeightPoints(page);
+    if (rows * scale <= pageHeight) {
+        return true;
+    }
+    if (pageHeight / (rows * kShorterRows) < scale * kReadableShare) {
+        return false;
+    }
+    // The office program fits the page itself: its row heights differ a little from ours.
+    page.fitHeight = 1;
+    ws.setPageSetup(page);
+    return true;
+}
+
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
+    // Heights as the saved file will have them; without a font they stay as they are.
+    ws.FitRowsToText();
+    sheet::PageSetup page = ws.pageSetup();
+    const double scale = PrintScale(ws, page, ws.LastCell().column());
     const auto height = [&](int row) {
         return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight() * scale;
     };
@@ -390,9 +422,6 @@ void KeepRowsOnOnePageAt(sheet::Worksheet ws, int first, int last, double scale)
     for (int r = first; r <= last; ++r) {
         block += height(r);
     }
-    // Another program gives a row of no height of its own the height its font needs, some
-    // points less than the file's default: its pages may hold a few more rows.
-    constexpr double kShorterRows = 0.92;
     const int pageStart = lastPageStart(1.0);
     const bool split = pageStart > first || lastPageStart(kShorterRows) > first;
     // A block taller than a page is left to break where it must. A block whose first row starts
@@ -404,12 +433,4 @@ void KeepRowsOnOnePageAt(sheet::Worksheet ws, int first, int last, double scale)
         std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
         ws.setPageSetup(page);
     }
-}
-
-}  // namespace
-
-void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
-    // Heights as the saved file will have them; without a font they stay as they are.
-    ws.FitRowsToText();
-    KeepRowsOnOnePageAt(ws, first, last, PrintScale(ws, ws.pageSetup(), ws.LastCell().column()));
 }

@@ -59,6 +59,13 @@ void WidenColumnsToFigures(const sheet::Range& area);
 // repeated heading rows). A block taller than a page is left as it is.
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last);
 
+// Prints a sheet fitted to one page across whose rows run over one page on a single page where
+// that keeps them at three quarters or more of the scale they print at (their rows as short as
+// another program may make them); true when the sheet prints on one page then (or did already). A
+// sheet printed at its own scale or in strips, or one whose row breaks are written, stays as it is
+// (false).
+bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn);
+
 // Turns a title into a worksheet name: "/", "\", "?", ":" and "*" are removed from
 // `sheetName` and it is cut to 31 characters less the length of `suffix` (not cut when the
 // suffix alone is longer); `sheetName` keeps the result, which is returned followed by

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/figure_text.h"
+#include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
@@ -258,9 +259,15 @@ FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::in
     }
     const int lastTableRow = row + kTotalRows - 1;
     FrameTable(book, ws, kCostingHeadingRow, 1, lastTableRow, lastColumn);
-    WriteSignatures(database, ws, lastTableRow + 2,
-                    {{QStringLiteral("Заведующий производством"), Signatory::Cook},
-                     {QStringLiteral("Калькуляцию составил"), Signatory::Accountant}});
+    const int lastSignatureRow =
+        WriteSignatures(database, ws, lastTableRow + 2,
+                        {{QStringLiteral("Заведующий производством"), Signatory::Cook},
+                         {QStringLiteral("Калькуляцию составил"), Signatory::Accountant}});
+    // The card prints on one page where it stays readable there; else its last product, the
+    // totals and the signatures share a page.
+    if (!FitOnOnePageReadably(ws, lastColumn)) {
+        KeepRowsOnOnePage(ws, row - 1, lastSignatureRow);
+    }
     return FormFill::Saved(kCostingCard + QLatin1Char(' ') + card->name);
 }
 

@@ -33,6 +33,9 @@ constexpr int kOrganolepticRow = 21;
 constexpr int kSignatureRow = 23;
 constexpr int kTemplateColumns = 5;
 constexpr int kBaseNutrients = 4;
+// The most nutrient columns a chemistry table shows side by side unless the recipe is wider:
+// more continue in a table under it, so a card stays one readable page across.
+constexpr int kMostNutrientsAcross = 10;
 // A portion's recipe columns: brutto and netto of one portion in g, of 100 portions in kg.
 constexpr int kPortionColumns = 4;
 constexpr double kPortionsCounted = 100;
@@ -110,6 +113,20 @@ void WriteText(const sheet::Worksheet& ws, int row, const QStringList& pieces, i
     }
 }
 
+// Gives each row without a height of its own the height of a line of the card's text, as the
+// office programs make such a row, so its pages break where they are laid out here. (The
+// template's rows of larger text have heights of their own.)
+void SetLineHeights(sheet::Worksheet ws) {
+    ws.FitRowsToText();
+    const int last = ws.LastCell().row();
+    const double unset = ws.Rows(last + 1).rowHeight();
+    for (int row = 1; row <= last; ++row) {
+        if (ws.Rows(row).rowHeight() == unset && !ws.Rows(row).hidden()) {
+            ws.Rows(row).setRowHeight(kLineHeight);
+        }
+    }
+}
+
 // A portion the recipe is given for: its caption and its grams.
 struct Portion {
     QString caption;
@@ -133,11 +150,19 @@ public:
     void Fill(const TechCard& card, const std::vector<Portion>& portions,
               const std::vector<EaterOutput>& outputs, const QStringList& extraHeadings,
               const std::vector<jet::Value>& nutrients) {
+        QStringList headings;
+        for (int c = 2; c <= kTemplateColumns; ++c) {
+            headings.append(ws_.Cells(kChemistryHeadingRow, c).text());
+        }
+        headings.append(extraHeadings);
         const int recipeLast = 1 + kPortionColumns * static_cast<int>(portions.size());
-        const int chemistryLast = 1 + kBaseNutrients + static_cast<int>(extraHeadings.size());
+        const int most = std::max(kMostNutrientsAcross, recipeLast - 1);
+        const int tables = (static_cast<int>(headings.size()) + most - 1) / most;
+        const int perTable = (static_cast<int>(headings.size()) + tables - 1) / tables;
+        const int chemistryLast = 1 + perTable;
         const int lastColumn = std::max(recipeLast, chemistryLast);
         const double width = kNameWidth + kFigureWidth * (lastColumn - 1);
-        AddColumns(portions, extraHeadings, lastColumn);
+        AddColumns(portions, chemistryLast, lastColumn);
         FitPagesAcrossReadably(ws_, lastColumn);
 
         // Rows from the bottom up, so the template's rows above stay where they are.
@@ -150,16 +175,22 @@ public:
         }
         const QStringList technology = TextPieces(card.technology, width);
         ExtendDataRows(ws_, kTechnologyRow, static_cast<int>(technology.size()));
+        // Each further chemistry table: a blank row, its heading and its rows.
         const int chemistryRows = 1 + static_cast<int>(outputs.size());
+        const int tableStep = chemistryRows + 2;
+        const int further = (tables - 1) * tableStep;
+        if (further > 0) {
+            ws_.Rows(kChemistryRow + 2, kChemistryRow + 1 + further).Insert();
+        }
         ExtendDataRows(ws_, kChemistryRow, chemistryRows);
         const int lines = std::max(1, static_cast<int>(card.lines.size()));
         ExtendDataRows(ws_, kLineRow, lines);
 
         // How far the rows under each extended part moved.
         const int below = lines - 1;
-        const int shifted = below + chemistryRows - 1;
+        const int shifted = below + chemistryRows - 1 + further;
         const int outputRow = kOutputRow + below;
-        const int chemistryRow = kChemistryRow + below;
+        const int chemistryHeadingRow = kChemistryHeadingRow + below;
         const int technologyRow = kTechnologyRow + shifted;
         const int afterTechnology = shifted + static_cast<int>(technology.size()) - 1;
         int signatureRow = kSignatureRow + afterTechnology;
@@ -180,19 +211,41 @@ public:
                        kKilogramDecimals);
         }
         FrameTable(book_, ws_, kRecipeHeadingRow, 1, outputRow, recipeLast);
-        WriteChemistry(chemistryRow, chemistryRows, outputs, nutrients);
-        FrameTable(book_, ws_, kChemistryHeadingRow + below, 1, chemistryRow + chemistryRows - 1,
-                   chemistryLast);
+        const int lastTableRow = chemistryHeadingRow + (tables - 1) * tableStep;
+        for (int t = tables - 1; t >= 0; --t) {
+            const int first = t * perTable;
+            const int count = std::min(perTable, static_cast<int>(headings.size()) - first);
+            const int headingRow = chemistryHeadingRow + t * tableStep;
+            if (t > 0) {
+                ws_.Range(chemistryHeadingRow, 1, chemistryHeadingRow + chemistryRows, 1 + count)
+                    .CopyTo(ws_.Cells(headingRow, 1));
+                ws_.Rows(headingRow).setRowHeight(ws_.Rows(chemistryHeadingRow).rowHeight());
+            }
+            const std::size_t from = std::min(nutrients.size(), std::size_t(first));
+            const std::size_t to = std::min(nutrients.size(), std::size_t(first + count));
+            WriteChemistry(headingRow, chemistryRows, outputs, headings.mid(first, count),
+                           {nutrients.begin() + from, nutrients.begin() + to});
+        }
         WriteText(ws_, technologyRow, technology, lastColumn, width);
         WriteSignatures(database_, ws_, signatureRow,
                         {{QStringLiteral("Ответственный за оформление"), Signatory::Cook}});
+        SetLineHeights(ws_);
+        // A card prints on one page where it stays readable there; else the signature stands
+        // with the last chemistry table, or where the texts are longer than a page, with the
+        // last section or at least its last line.
+        if (!FitOnOnePageReadably(ws_, lastColumn)) {
+            const int lastSection =
+                organoleptic ? kOrganolepticRow - 1 + afterTechnology : technologyRow - 1;
+            for (int first : {lastTableRow, lastSection, signatureRow - 2}) {
+                KeepRowsOnOnePage(ws_, first, signatureRow);
+            }
+        }
     }
 
 private:
-    // The template's portion columns for each further portion, a column per further
-    // nutrient, and the headings' merges as wide as the widest table.
-    void AddColumns(const std::vector<Portion>& portions, const QStringList& extraHeadings,
-                    int lastColumn) {
+    // The template's portion columns for each further portion, its last nutrient column up to
+    // `chemistryLast`, and the headings' merges as wide as the widest table.
+    void AddColumns(const std::vector<Portion>& portions, int chemistryLast, int lastColumn) {
         const sheet::Range portion =
             ws_.Range(kRecipeHeadingRow, 2, kOutputRow, 1 + kPortionColumns);
         for (std::size_t p = 0; p < portions.size(); ++p) {
@@ -205,11 +258,8 @@ private:
         }
         const sheet::Range nutrient =
             ws_.Range(kChemistryHeadingRow, kTemplateColumns, kChemistryRow, kTemplateColumns);
-        for (int k = 0; k < extraHeadings.size(); ++k) {
-            const int column = kTemplateColumns + 1 + k;
+        for (int column = kTemplateColumns + 1; column <= chemistryLast; ++column) {
             nutrient.CopyTo(ws_.Cells(kChemistryHeadingRow, column));
-            ws_.Cells(kChemistryHeadingRow, column)
-                .setCellValue(sheet::CellValue::Text(extraHeadings[k]));
         }
         for (int row : {kTitleRow, kInstitutionRow, kApprovalRow, kDishRow, kRecipeNumberRow,
                         kCollectionRow}) {
@@ -258,18 +308,26 @@ private:
         }
     }
 
-    void WriteChemistry(int row, int rows, const std::vector<EaterOutput>& outputs,
-                        const std::vector<jet::Value>& nutrients) {
+    // A chemistry table under `headingRow`: the nutrients' `headings` over their `values` per
+    // 100 g, a row per 100 g and per output.
+    void WriteChemistry(int headingRow, int rows, const std::vector<EaterOutput>& outputs,
+                        const QStringList& headings, const std::vector<jet::Value>& values) {
+        const int row = headingRow + 1;
+        for (int n = 0; n < headings.size(); ++n) {
+            ws_.Cells(headingRow, 2 + n).setCellValue(sheet::CellValue::Text(headings[n]));
+        }
         for (int r = 0; r < rows; ++r) {
             const double grams = r == 0 ? 100.0 : outputs[r - 1].grams;
             ws_.Cells(row + r, 1)
                 .setCellValue(sheet::CellValue::Text(r == 0 ? QStringLiteral("На 100 г")
                                                             : EaterOutputCaption(outputs[r - 1])));
-            for (std::size_t n = 0; n < nutrients.size(); ++n) {
-                SetRounded(ws_.Cells(row + r, 2 + static_cast<int>(n)), Scaled(nutrients[n], grams),
+            for (std::size_t n = 0; n < values.size(); ++n) {
+                SetRounded(ws_.Cells(row + r, 2 + static_cast<int>(n)), Scaled(values[n], grams),
                            kNutrientDecimals);
             }
         }
+        FrameTable(book_, ws_, headingRow, 1, row + rows - 1,
+                   1 + static_cast<int>(headings.size()));
     }
 
     jet::Database& database_;

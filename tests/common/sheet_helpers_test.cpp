@@ -177,6 +177,50 @@ TEST(SheetHelpersTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip
     EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{});
 }
 
+// Rows of 20 points, 36 of which an upright A4 page holds (39 of another program's shorter
+// rows): a sheet a little taller than the page prints on one page, one that would shrink below
+// three quarters of its scale does not.
+TEST(SheetHelpersTest, FitOnOnePageReadablyShrinksOnlyWhatStaysReadable) {
+    struct Case {
+        const char* name;
+        int rows;
+        bool fitToWidth;
+        int pagesAcross;
+        std::vector<int> breaks;
+        int columns;  // of the standard width: 20 print at half size
+        bool onePage;
+        int fitHeight;  // after
+    };
+    const Case cases[] = {
+        {"on one page already", 30, true, 1, {}, 1, true, 0},
+        {"a little taller than a page", 40, true, 1, {}, 1, true, 1},
+        {"taller, but not in the rows another program makes", 52, true, 1, {}, 1, true, 1},
+        {"much taller than a page", 60, true, 1, {}, 1, false, 0},
+        {"at half size, on one page already", 70, true, 1, {}, 20, true, 0},
+        {"at half size, a little taller", 80, true, 1, {}, 20, true, 1},
+        {"at its own scale", 40, false, 1, {}, 1, false, 0},
+        {"in strips", 40, true, 2, {}, 1, false, 0},
+        {"with a written break", 40, true, 1, {20}, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, c.rows).setRowHeight(20);
+        ws.Cells(c.rows, c.columns).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = c.fitToWidth;
+        page.fitWidth = c.pagesAcross;
+        page.fitHeight = 0;
+        page.rowBreaks = c.breaks;
+        ws.setPageSetup(page);
+        EXPECT_EQ(FitOnOnePageReadably(ws, c.columns), c.onePage);
+        EXPECT_EQ(ws.pageSetup().fitHeight, c.fitHeight);
+        EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAcross);
+    }
+}
+
 // A figure or date wider than its column widens it to what its text needs; text that wraps,
 // a cell merged across columns and a column already wide enough keep their widths.
 TEST(SheetHelpersTest, WidenToContentWidensOnlyWhereAFigureDoesNotFit) {

@@ -2,6 +2,7 @@
 
 #include "printforms/costing_card.h"
 #include "tests/printforms/report_fixture.h"
+#include "tests/support/office_pdf.h"
 #include "tests/support/printout_fit.h"
 
 namespace {
@@ -196,6 +197,51 @@ TEST_F(CostingCardTest, ByOutputsACalculationPerActiveTypeWithAnOutputByItsId) {
     EXPECT_EQ(Text(ws, 11, 7), QStringLiteral("Руководитель ________ Директорова Н."));
     EXPECT_EQ(Edge(ws, 28, 9, sheet::CellEdge::Right), sheet::BorderLine::Medium);
     EXPECT_EQ(Edge(ws, 24, 6, sheet::CellEdge::Right), sheet::BorderLine::Thin);
+}
+
+// A card a little taller than a page prints on one page; a longer one signs on the page of its
+// last product and totals, never on a page of its own.
+TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
+    struct Case {
+        int products;
+        bool onePage;
+    };
+    const Case cases[] = {{34, true}, {62, false}};
+    QStringList files;
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.products);
+        for (; added < c.products; ++added) {
+            const int id = 100 + added;
+            Run({QStringLiteral("insert into products (id, pname, id_ed_izmer) values (%1, "
+                                "'Продукт %1', 1)")
+                     .arg(id)});
+            AddLine(30, id, 0, 1, 1);
+        }
+        const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 0, false});
+        EXPECT_EQ(ws.pageSetup().fitHeight, c.onePage ? 1 : 0);
+        files << scratchPath(QStringLiteral("card%1.xlsx").arg(c.products));
+        ASSERT_TRUE(book_.SaveAs(files.back()));
+    }
+    QString error;
+    bool missing = false;
+    const auto printed =
+        OfficePageTexts(files, scratchPath(QStringLiteral("paper")), &error, &missing);
+    if (missing) {
+        GTEST_SKIP() << error.toStdString();
+    }
+    ASSERT_TRUE(printed) << error.toStdString();
+    for (std::size_t i = 0; i < printed->size(); ++i) {
+        SCOPED_TRACE(cases[i].products);
+        const QStringList& pages = (*printed)[i];
+        EXPECT_EQ(pages.size() == 1, cases[i].onePage);
+        const int signing = PageHolding(pages, QStringLiteral("Калькуляцию составил"));
+        ASSERT_GE(signing, 0);
+        EXPECT_EQ(signing, PageHolding(pages, QStringLiteral("Заведующий производством")));
+        EXPECT_EQ(signing,
+                  PageHolding(pages, QStringLiteral("Продукт %1").arg(99 + cases[i].products)))
+            << pages[signing].toStdString();
+    }
 }
 
 TEST_F(CostingCardTest, CancelOrADishWithoutOutputsMakesNothing) {

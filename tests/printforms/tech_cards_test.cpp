@@ -2,6 +2,7 @@
 
 #include "printforms/tech_cards.h"
 #include "tests/printforms/printforms_fixture.h"
+#include "tests/support/office_pdf.h"
 #include "tests/support/printout_fit.h"
 
 namespace {
@@ -155,8 +156,8 @@ TEST_F(TechCardsTest, ACardPrintsItsRecipePerPortionAndPer100PortionsOfEachOutpu
 TEST_F(TechCardsTest, TheEditionDecidesTheNutrientsAndTheOrganolepticSection) {
     struct Case {
         TechCardForm form;
-        QStringList nutrients;       // the chemistry's headings from column 2 to one past
-        QStringList lastChemistry;   // the chemistry's last row
+        QStringList nutrients;      // the chemistry's headings from column 2 to one past
+        QStringList lastChemistry;  // the chemistry's last row
         int technologyHeadingRow;
         QString afterTechnology;  // two rows under the technology's last row
     };
@@ -190,6 +191,82 @@ TEST_F(TechCardsTest, TheEditionDecidesTheNutrientsAndTheOrganolepticSection) {
         EXPECT_EQ(ws.Cells(c.technologyHeadingRow + 4, 1).text(), c.afterTechnology);
         // The comment line spans the recipe's columns.
         EXPECT_EQ(ws.Cells(13, 1).MergeArea().rect(), (CellRect{13, 1, 13, 9}));
+    }
+}
+
+// More nutrients than a page shows side by side continue in a table of their own under the
+// first, each naming its rows, so the card stays one page across at a readable size.
+TEST_F(TechCardsTest, ManyNutrientsContinueInATableUnderTheFirst) {
+    for (int id = 11; id <= 18; ++id) {
+        Run({QStringLiteral("insert into vitamin (id, vname, shname, ispCard) values (%1, "
+                            "'Вещество %1', 'V%1', -1)")
+                 .arg(id)});
+    }
+    Run({"insert into card_vitamin (id_vitamin, id_card_recipes, kol) values (18, 10, 4)"});
+    sheet::Workbook book = Print({10}, TechCardForm::Editions34);
+    EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
+    const sheet::Worksheet ws = book.Worksheets(1);
+    // Fourteen nutrients: two tables of seven, no wider than the recipe's nine columns.
+    EXPECT_EQ(Texts(ws, 17, 9),
+              QStringList({"Выход", "Белки, г", "Жиры, г", "Углеводы, г",
+                           "Энергетическая ценность, ккал", "C, мг", "Ca, мг", "V11, мг", ""}));
+    EXPECT_EQ(Texts(ws, 20, 8), QStringList({"Сад, выход 200 г", "4,00", "8,00", "20,00", "160,00",
+                                             "6,00", "25,00", ""}));
+    EXPECT_EQ(Texts(ws, 21, 2), QStringList({"", ""}));
+    EXPECT_EQ(Texts(ws, 22, 9), QStringList({"Выход", "V12, мг", "V13, мг", "V14, мг", "V15, мг",
+                                             "V16, мг", "V17, мг", "V18, мг", ""}));
+    EXPECT_EQ(Texts(ws, 25, 9),
+              QStringList({"Сад, выход 200 г", "", "", "", "", "", "", "8,00", ""}));
+    EXPECT_EQ(ws.Rows(22).rowHeight(), ws.Rows(17).rowHeight());
+    EXPECT_EQ(Edge(ws, 25, 8, sheet::CellEdge::Right), sheet::BorderLine::Medium);
+    EXPECT_EQ(Edge(ws, 22, 1, sheet::CellEdge::Top), sheet::BorderLine::Medium);
+    EXPECT_EQ(ws.Cells(27, 1).text(), QStringLiteral("Технология приготовления"));
+    EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect(), (CellRect{1, 1, 1, 9}));
+    EXPECT_EQ(ws.pageSetup().fitWidth, 1);
+}
+
+// A card a little taller than a page prints on one page; a longer one prints its signature
+// on the page of its technology's last lines (here, without the organoleptic section, the card's
+// last text), never on a page of its own.
+TEST_F(TechCardsTest, ACardPrintsOnOnePageOrSignsBesideItsLastLines) {
+    struct Case {
+        int paragraphs;
+        bool onePage;
+    };
+    const Case cases[] = {{12, true}, {41, false}};
+    QStringList files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paragraphs);
+        QStringList technology;
+        for (int i = 1; i <= c.paragraphs; ++i) {
+            technology << QStringLiteral("Шаг %1 из %2.").arg(i).arg(c.paragraphs);
+        }
+        db().Execute(QStringLiteral("update card_recipes set description=? where id=10"),
+                     {technology.join(u'\n')});
+        const sheet::Workbook book = Print({10}, TechCardForm::Other);
+        EXPECT_EQ(book.Worksheets(1).pageSetup().fitHeight, c.onePage ? 1 : 0);
+        // Each under a name of its own: the next card saves under the same name.
+        const QString saved = settings::ProgramPath(QStringLiteral("Документы/") + savedName_);
+        files << saved.chopped(5) + QString::number(c.paragraphs) + QStringLiteral(".xlsx");
+        ASSERT_TRUE(QFile::rename(saved, files.back()));
+    }
+    QString error;
+    bool missing = false;
+    const auto printed =
+        OfficePageTexts(files, scratchPath(QStringLiteral("paper")), &error, &missing);
+    if (missing) {
+        GTEST_SKIP() << error.toStdString();
+    }
+    ASSERT_TRUE(printed) << error.toStdString();
+    for (std::size_t i = 0; i < printed->size(); ++i) {
+        SCOPED_TRACE(cases[i].paragraphs);
+        const QStringList& pages = (*printed)[i];
+        EXPECT_EQ(pages.size() == 1, cases[i].onePage);
+        const int signing = PageHolding(pages, QStringLiteral("Ответственный за оформление"));
+        ASSERT_GE(signing, 0);
+        EXPECT_EQ(signing,
+                  PageHolding(pages, QStringLiteral("Шаг %1 из %1.").arg(cases[i].paragraphs)))
+            << pages[signing].toStdString();
     }
 }
 

@@ -152,7 +152,7 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
     return {
         {"Журнал учета движения товаров Склад", 51, true, storeList(kGoodsMovementJournal)},
         {"Остатки продуктов Склад", 2, true, storeList(kStoreBalances)},
-        {"Калькуляционная карточка", 2, true, costingCard(plan_print::kPer100g), kOpenOnPaper},
+        {"Калькуляционная карточка", 1, true, costingCard(plan_print::kPer100g)},
         {"Калькуляционная карточка", 1, true, costingCard(plan_print::kByEaterOutputs)},
         {"Журнал витаминизации", 1, true,
          [](H&) {
@@ -165,13 +165,12 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
              PrintRowIds = MondayCards();
              RunMenuCommand(kDishChemistry);
          }},
-        {"Технологическая карта", 4, true,
+        {"Технологическая карта", 1, true,
          [](H&) {
              PrintRowIds = {MondayCards().front()};
              CurrentRecordId = 0;
              RunMenuCommand(kTechCards, 1);
-         },
-         kOpenOnPaper},
+         }},
         {"Нормы питания", 2, true, [](H& h) { RunMenuCommand(kFoodNorms, h.eaterType_); }},
         {"Меню на 02", 2, true, [](H& h) { RunMenuCommand(kDayMenu, h.dayMenu_); }},
         {"Меню на 02", 2, true,
@@ -373,7 +372,7 @@ inline std::vector<Printout> ReferencePrintouts() {
         {"Справочник  Сезонные проценты потерь  все", 1, true, Window(rm::SeasonLosses)},
         {"Калькуляционная карточка", 1, true, Window(rm::TechCards, {ui::Answer::Yes})},
         {"Журнал витаминизации", 1, true, Window(rm::VitaminJournal)},
-        {"Технологическая карта", 4, true, Window(rm::Dishes), kOpenOnPaper},
+        {"Технологическая карта", 1, true, Window(rm::Dishes)},
         {"Нормы питания", 2, true, Window(rm::Norms)},
         {"Журнал учета движения товаров Склад", 1, true, Window(rm::Stock, {ui::Answer::Yes})},
         {"Остатки продуктов Склад", 2, true, Window(rm::Stock, {ui::Answer::No})},

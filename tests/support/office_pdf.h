@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // LibreOffice's own program, or an empty text where it is not installed.
 inline QString OfficeProgram() {
@@ -84,4 +85,47 @@ inline std::optional<QStringList> PdfPageTexts(const QString& path, QString* err
         pages.removeLast();
     }
     return pages;
+}
+
+// The pages' texts of each of `files` as LibreOffice prints them, converted in one run under
+// `folder`; none where LibreOffice or pdftotext is missing or the conversion fails (`error`
+// says which, `missing` whether a program is not installed).
+inline std::optional<std::vector<QStringList>> OfficePageTexts(const QStringList& files,
+                                                               const QString& folder,
+                                                               QString* error, bool* missing) {
+    *missing = true;
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        *error = QStringLiteral("LibreOffice is not installed");
+        return std::nullopt;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        *error = QStringLiteral("pdftotext is not installed");
+        return std::nullopt;
+    }
+    *missing = false;
+    const QString pdfFolder = folder + QStringLiteral("/pdf");
+    *error = ConvertToPdf(office, files, pdfFolder, folder + QStringLiteral("/office"));
+    if (!error->isEmpty()) {
+        return std::nullopt;
+    }
+    std::vector<QStringList> texts;
+    for (const QString& file : files) {
+        std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), error);
+        if (!pages) {
+            return std::nullopt;
+        }
+        texts.push_back(std::move(*pages));
+    }
+    return texts;
+}
+
+// The first of `pages` that holds `text`, or -1.
+inline int PageHolding(const QStringList& pages, const QString& text) {
+    for (int p = 0; p < pages.size(); ++p) {
+        if (pages[p].contains(text)) {
+            return p;
+        }
+    }
+    return -1;
 }
