@@ -245,11 +245,8 @@ void WriteJournalTotals(sheet::Workbook& book, int mode, int copied, int lastTab
     caption.setHorizontalAlignment(sheet::HAlign::Right);
     caption.setVerticalAlignment(sheet::VAlign::Center);
     caption.font().setBold(true);
-    const int digits = StoredRoundingDigits();
-    ws.Range(kFirstDataRow, sum, total, sum)
-        .setNumberFormat(digits == 2   ? QStringLiteral("#0.00")
-                         : digits == 3 ? QStringLiteral("#0.000")
-                                       : QStringLiteral("#0.0000"));
+    // A store journal's sums are money: kopecks, as the journal and its documents show them.
+    ws.Range(kFirstDataRow, sum, total, sum).setNumberFormat(QStringLiteral("#0.00"));
     sheet::Range cell = ws.Cells(total, sum);
     if (copied > 0) {
         cell.setFormulaLocal(QStringLiteral("= СУММ(R4C%1:R%2C%1)").arg(sum).arg(total - 1));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/figure_text.h"
 #include "common/sheet_helpers.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
@@ -110,7 +111,7 @@ private:
                 cell.setValue(*figure);
             }
         }
-        Area(7, 13, row, 20).setNumberFormat(MoneyFormat(2));
+        Area(7, 13, row, 20).setNumberFormat(MoneyFormat(kMoneyDecimals));
         DrawTableBorders(book_, ws_, 5, 3, row, 20);
     }
 
@@ -337,13 +338,15 @@ private:
             sheet::Range number = Pair(r, 3);
             number.setHorizontalAlignment(HAlign::Center);
             number.setValue(static_cast<int>(k) + 1);
+            // Prices and sums are money: kopecks.
+            const QString format = MoneyFormat(kMoneyDecimals);
             if (data_.prices[k]) {
                 Cell(r, P).setValue(*data_.prices[k]);
             }
+            Cell(r, P).setNumberFormat(format);
             SetFontSize(Cell(r, P), options_.fontSize);
             SetFontSize(Cell(r, sum), options_.fontSize);
             Area(r, P, r + 1, P).Merge();
-            const QString format = MoneyFormat(options_.roundingDigits);
             if (!options_.perPortion()) {
                 Area(r, sum, r + 1, sum).Merge();
                 Cell(r, sum).setNumberFormat(format);

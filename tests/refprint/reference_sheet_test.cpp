@@ -139,7 +139,7 @@ TEST_F(ReferenceSheetTest, TheColumnChoiceRemovesColumnsInTheListsOwnNumbering) 
     EXPECT_EQ(book.ActiveSheet().Cells(4, 2).text(), QStringLiteral("Имя 1"));
 }
 
-TEST_F(ReferenceSheetTest, JournalTotalsSumTheCopiedRowsInTheStoredPrecision) {
+TEST_F(ReferenceSheetTest, JournalTotalsSumTheCopiedRowsInKopecksWhateverThePrecision) {
     struct Case {
         int mode;
         int rows;
@@ -149,8 +149,8 @@ TEST_F(ReferenceSheetTest, JournalTotalsSumTheCopiedRowsInTheStoredPrecision) {
     };
     const Case cases[] = {
         {ref_mode::Expenses, 12, "2", "=СУММ(R4C5:R15C5)", "#0.00"},
-        {ref_mode::Orders, 1, "3", "=СУММ(R4C6:R4C6)", "#0.000"},
-        {ref_mode::WriteOffs, 2, "1", "=СУММ(R4C5:R5C5)", "#0.0000"},
+        {ref_mode::Orders, 1, "3", "=СУММ(R4C6:R4C6)", "#0.00"},
+        {ref_mode::WriteOffs, 2, "1", "=СУММ(R4C5:R5C5)", "#0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

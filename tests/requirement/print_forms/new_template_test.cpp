@@ -69,10 +69,10 @@ TEST_F(NewTemplateTest, PrintsByDishCategoryPerPortion) {
     EXPECT_EQ(ws.Cells(7, 15).text(), QStringLiteral("3003,00"));
     double actualTotal = 0;
     for (int row = 7; row <= 9; ++row) {
-        EXPECT_DOUBLE_EQ(ws.Cells(row, 19).value().number(),
-                         jet::RoundHalfEven(ws.Cells(row, 17).value().number() *
-                                                ws.Cells(row, 9).value().number(),
-                                            2))
+        EXPECT_DOUBLE_EQ(
+            ws.Cells(row, 19).value().number(),
+            jet::RoundHalfEven(
+                ws.Cells(row, 17).value().number() * ws.Cells(row, 9).value().number(), 2))
             << row;
         actualTotal += ws.Cells(row, 19).value().number();
     }
@@ -108,8 +108,9 @@ TEST_F(NewTemplateTest, PrintsByDishCategoryPerPortion) {
         EXPECT_EQ(ws.Cells(row, 1).text(), QString()) << row;
     }
     // Lots of every store: the highest price of the latest approved date; salt has no unit.
+    // Prices in kopecks.
     EXPECT_EQ(Texts(ws, 23, 19, 19) + Texts(ws, 25, 19, 19) + Texts(ws, 27, 19, 19),
-              (QStringList{"60", "700", "0"}));
+              (QStringList{"60,00", "700,00", "0,00"}));
     EXPECT_EQ(Formulas(ws, 23, 20, 20) + Formulas(ws, 24, 20, 20) + Formulas(ws, 27, 20, 20) +
                   Formulas(ws, 28, 20, 20),
               (QStringList{"=(R23C19*R23C14)/1000", "=R23C19*R24C14", "", "=R27C19*R28C14"}));
@@ -150,7 +151,7 @@ TEST_F(NewTemplateTest, PrintsByMealWithMergedTotals) {
     EXPECT_EQ(ws.Cells(23, 27).MergeArea().address(), QStringLiteral("AA23:AA24"));
     // Plan prices; salt without one keeps the template's empty cell.
     EXPECT_EQ(Texts(ws, 23, 20, 20) + Texts(ws, 25, 20, 20) + Texts(ws, 27, 20, 20),
-              (QStringList{"90", "800", ""}));
+              (QStringList{"90,00", "800,00", ""}));
     EXPECT_EQ(ws.Cells(23, 21).formulaLocal(), QStringLiteral("=(R23C20*R23C15)"));
 }
 
@@ -162,10 +163,10 @@ TEST_F(NewTemplateTest, PricesByLotsOfTheStoreOrByPlan) {
         const char* potatoes;
         const char* butter;
     } cases[] = {
-        {0, 0, "60", "700"},  // unapproved and tomorrow's lots never count
-        {0, 1, "50", "700"},
-        {0, 2, "60", "0"},       // no butter lot in that store
-        {1, 1, "0,12", "0,38"},  // half to even
+        {0, 0, "60,00", "700,00"},  // unapproved and tomorrow's lots never count
+        {0, 1, "50,00", "700,00"},
+        {0, 2, "60,00", "0,00"},  // no butter lot in that store
+        {1, 1, "0,12", "0,38"},   // half to even
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.priceMode << " " << c.store);
@@ -198,9 +199,8 @@ TEST_F(NewTemplateTest, MoreCategoriesMoveTheTableDown) {
     EXPECT_EQ(ws.Cells(13, 3).text(), QStringLiteral("Всего"));
     // The plan cost per eater of all six categories: the day's plan over all their eaters.
     EXPECT_DOUBLE_EQ(ws.Cells(13, 13).value().number(),
-                     jet::RoundHalfEven(ws.Cells(13, 15).value().number() /
-                                            ws.Cells(13, 9).value().number(),
-                                        3));
+                     jet::RoundHalfEven(
+                         ws.Cells(13, 15).value().number() / ws.Cells(13, 9).value().number(), 3));
     EXPECT_EQ(ws.Cells(14, 26).text(), QStringLiteral("7701"));
     // Categories without eaters have rows but no columns: still two children's columns.
     EXPECT_EQ(at.childCategories, 2);

@@ -63,7 +63,7 @@ TEST_F(PrintFormPrintoutsTest, NewTemplatePricesCardPlanDaysByProductPlanPrices)
     sheet::Workbook book;
     ASSERT_TRUE(book.open(path));
     const sheet::Worksheet ws = book.ActiveSheet();
-    EXPECT_EQ(Texts(ws, 23, 19, 19) + Texts(ws, 25, 19, 19), (QStringList{"90", "800"}));
+    EXPECT_EQ(Texts(ws, 23, 19, 19) + Texts(ws, 25, 19, 19), (QStringList{"90,00", "800,00"}));
     // The signatures one row below the last product.
     EXPECT_EQ(ws.Cells(28, 4).text(), QStringLiteral("Соль"));
     EXPECT_EQ(ws.Cells(29, 2).text(), QString());
