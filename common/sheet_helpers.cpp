@@ -315,10 +315,13 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
     return PagePixelsAcross(page) / PrintScale(ws, page, lastColumn);
 }
 
-int LastColumnWithin(const sheet::Worksheet& ws, int last, double pixels, double width) {
+int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, double width) {
+    // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
+    constexpr double kSlack = 0.95;
+    const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
     double used = 0.0;
     int within = 1;
-    for (int c = 1; c <= last; ++c) {
+    for (int c = 1; c <= (upTo > 0 ? upTo : lastColumn); ++c) {
         const double own =
             ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
         if (used + std::max(own, sheet::ColumnPixels(width)) > pixels) {
@@ -328,12 +331,6 @@ int LastColumnWithin(const sheet::Worksheet& ws, int last, double pixels, double
         used += own;
     }
     return within;
-}
-
-int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn) {
-    // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
-    constexpr double kSlack = 0.95;
-    return LastColumnWithin(ws, lastColumn, FirstPagePixelsAcross(ws, lastColumn) * kSlack, 0.0);
 }
 
 void WidenColumnsToFigures(const sheet::Range& area) {

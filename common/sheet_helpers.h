@@ -41,14 +41,11 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
 // repeated columns, the first strip holds at least as much as this).
 double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn);
 
-// The last of columns 1 to `last` whose right edge stands within `pixels` of the sheet's left
-// edge when that column is at least `width` characters wide (hidden columns take no room);
-// 1 when none is.
-int LastColumnWithin(const sheet::Worksheet& ws, int last, double pixels, double width);
-
-// The last of columns 1 to `lastColumn` that prints whole on the first page across, at the scale
-// the sheet prints them at (1 when none does).
-int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn);
+// The last of columns 1 to `upTo` (to `lastColumn` for 0) that prints whole on the first page
+// across, at the scale the sheet prints columns 1 to `lastColumn` at, when that column is at
+// least `width` characters wide (hidden columns take no room); 1 when none does.
+int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo = 0,
+                          double width = 0.0);
 
 // Widens the columns of `area` until every number and date in it shows whole at its font and
 // format instead of "###" (one in a merged area widens the area's last column). Never narrows.

@@ -111,11 +111,8 @@ int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table,
 }
 
 int CodesColumnOnFirstPage(sheet::Worksheet ws, int lastColumn, int codes) {
-    // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
-    constexpr double kSlack = 0.95;
-    const double across = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
     const double codesWidth = ws.Columns(codes).columnWidth();
-    const int fits = LastColumnWithin(ws, codes, across, codesWidth);
+    const int fits = LastColumnOnFirstPage(ws, lastColumn, codes, codesWidth);
     if (fits < codes) {
         ws.Columns(fits).setColumnWidth(std::max(ws.Columns(fits).columnWidth(), codesWidth));
     }

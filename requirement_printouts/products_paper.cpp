@@ -50,9 +50,6 @@ void KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn) {
     if (codesColumn == 0) {
         return;
     }
-    // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
-    constexpr double kSlack = 0.95;
-    const double across = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
     // The width the codes need: their column's is the table's, not theirs, since the header
     // moved right.
     double codesWidth = ws.Columns(codesColumn).columnWidth();
@@ -62,7 +59,7 @@ void KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn) {
                               sheet::ColumnWidthForText(cell.text(), cell.style()).value_or(0.0));
     }
     // The codes' column: the last that fits the first page at the width the codes need.
-    const int codes = LastColumnWithin(ws, codesColumn, across, codesWidth);
+    const int codes = LastColumnOnFirstPage(ws, lastColumn, codesColumn, codesWidth);
     if (codes >= codesColumn) {
         WidenToContent(ws.Range(kTitleRow + 1, codesColumn, kCodesBottom, codesColumn));
         return;
