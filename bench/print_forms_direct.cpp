@@ -273,9 +273,8 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
                .c_str());
     while (products.step()) {
         const int id = products.integer(1);
-        data.products.push_back(
-            {id, products.text(0), products.text(2), products.text(3), prices[id],
-             products.number(4)});
+        data.products.push_back({id, products.text(0), products.text(2), products.text(3),
+                                 prices[id], products.number(4)});
     }
     std::vector<HandColumn> columns = data.childColumns;
     columns.insert(columns.end(), data.staffColumns.begin(), data.staffColumns.end());
@@ -289,8 +288,8 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
             static_cast<int>(c);
     }
     while (lines.step()) {
-        const auto found = columnOf.find(
-            {lines.integer(0), lines.integer(1), lines.integer(2), lines.number(3)});
+        const auto found =
+            columnOf.find({lines.integer(0), lines.integer(1), lines.integer(2), lines.number(3)});
         if (found != columnOf.end()) {
             Quantity& cell = data.quantities[{found->second, lines.integer(4)}];
             cell.perPortion = lines.number(5);
@@ -317,8 +316,8 @@ struct Sum {
     }
 };
 
-void ApplyWidthsAndHeights(direct::Sheet& sheet, const direct::Template& form,
-                           int columnShift, const std::function<int(int)>& row) {
+void ApplyWidthsAndHeights(direct::Sheet& sheet, const direct::Template& form, int columnShift,
+                           const std::function<int(int)>& row) {
     for (const auto& [columns, width] : form.columnWidths) {
         const int first = std::max(1, columns.left + columnShift);
         const int last = columns.right + columnShift;
@@ -441,8 +440,7 @@ bool NewTemplate(sqlite3* h, const direct::Template& form, const QString& path) 
         sheet.mergedText({d + 17, c, d + 19, c}, Utf8(columns[k].typeName), rotated);
         sheet.number(d + 20, c, c - 5, centred);
         sheet.number(d + 21, c, columns[k].output, centred);
-        sheet.number(d + 22, c, RoundHalfEven(columns[k].output * columns[k].eaters, 2),
-                     centred);
+        sheet.number(d + 22, c, RoundHalfEven(columns[k].output * columns[k].eaters, 2), centred);
     }
     // The children's and staff blocks.
     const int blocks = std::max<int>(1, static_cast<int>(data.children.size()));
@@ -619,7 +617,9 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
         }
     }
     // The category table.
-    Sum eaters, planned, actual;
+    Sum eaters, planned;
+    double actual = 0;
+    bool actualKnown = true;
     for (int row = 9; row < T; ++row) {
         for (const auto& [first, last] :
              {std::pair{3, 4}, {5, 7}, {8, 9}, {10, 12}, {13, 14}, {15, 16}, {17, 18}}) {
@@ -642,7 +642,12 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
         }
         eaters.add(row, 9, category.eaters);
         planned.add(row, 12, category.planned * category.eaters);
-        actual.add(row, 14, category.actual.value_or(0));
+        // The day's actual cost, each category's rounded, for the cost per child over all.
+        if (category.actual && actualKnown) {
+            actual += RoundHalfEven(*category.actual * category.eaters, 2);
+        } else {
+            actualKnown = false;
+        }
     }
     for (const auto& [first, last] : {std::pair{3, 9}, {10, 12}, {13, 14}, {15, 16}, {17, 18}}) {
         sheet.merge({T, first - 1, T, last - 1});
@@ -650,7 +655,7 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
     Look totalLook = boldRight;
     sheet.text(T, 2, "Всего", totalLook);
     if (children > 0) {
-        for (Sum* sum : {&eaters, &planned, &actual}) {
+        for (Sum* sum : {&eaters, &planned}) {
             std::string formula = sum->formula;
             for (char& c : formula) {
                 c = c == '+' ? ',' : c;
@@ -660,7 +665,10 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
         }
         sheet.formula(T, 9, eaters.formula, eaters.value, bold);
         sheet.formula(T, 12, planned.formula, planned.value, bold);
-        sheet.formula(T, 14, actual.formula, actual.value, bold);
+        // The actual cost per child over all children: the day's cost over them.
+        if (actualKnown && eaters.value > 0) {
+            sheet.number(T, 14, RoundHalfEven(RoundHalfEven(actual, 2) / eaters.value, 2), bold);
+        }
     }
     sheet.number(T, 16, data.staffEaters);
     // The table's header: written under the form's top and again at the top of every page.
@@ -685,8 +693,7 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
             }
         }
         worksheet_set_row(ws, top + 2, 75, nullptr);
-        for (std::size_t c = 0, groupStart = 0, typeStart = 0; c < data.childColumns.size();
-             ++c) {
+        for (std::size_t c = 0, groupStart = 0, typeStart = 0; c < data.childColumns.size(); ++c) {
             const int column = 8 + static_cast<int>(c);
             const HandColumn& dish = data.childColumns[c];
             const bool lastOne = c + 1 == data.childColumns.size();
@@ -728,9 +735,9 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
         double number = Q - 6;  // the last dish column's number
         for (int i = 0; i <= children; ++i) {
             const int c = at.pairColumn(i) - 1;
-            const QByteArray caption =
-                i < children ? Utf8(data.categories[static_cast<std::size_t>(i)].name)
-                             : QByteArray("на персонал");
+            const QByteArray caption = i < children
+                                           ? Utf8(data.categories[static_cast<std::size_t>(i)].name)
+                                           : QByteArray("на персонал");
             sheet.mergedText({top + 3, c, top + 3, c + 1}, caption, boldCentred);
             sheet.mergedNumber({top + 4, c, top + 4, c + 1}, ++number, boldCentred);
             sheet.merge({top + 5, c, top + 5, c + 1});
@@ -772,8 +779,7 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
     std::vector<std::pair<int, int>> pairs;  // (type, first column before the key column went)
     for (int i = 0; i < children; ++i) {
         if (data.categories[static_cast<std::size_t>(i)].eaters > 0) {
-            pairs.emplace_back(data.categories[static_cast<std::size_t>(i)].id,
-                               at.pairColumn(i));
+            pairs.emplace_back(data.categories[static_cast<std::size_t>(i)].id, at.pairColumn(i));
         }
     }
     for (int type : data.staffTypes) {
@@ -795,8 +801,7 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
             if (found != data.quantities.end()) {
                 held.emplace_back(c, &found->second);
                 sheet.number(r, 8 + static_cast<int>(c), found->second.perPortion, right);
-                sheet.number(r + 1, 8 + static_cast<int>(c), found->second.allPortions,
-                             boldRight);
+                sheet.number(r + 1, 8 + static_cast<int>(c), found->second.allPortions, boldRight);
             }
         }
         for (const auto& [type, pairColumn] : pairs) {
@@ -835,10 +840,10 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
         }
     }
     worksheet_set_column(ws, 7, 8, LXW_DEF_COL_WIDTH, sheet.format([] {
-                             Look wrapped;
-                             wrapped.wrap = true;
-                             return wrapped;
-                         }()));
+        Look wrapped;
+        wrapped.wrap = true;
+        return wrapped;
+    }()));
     if (!breaks.empty()) {
         breaks.push_back(0);
         worksheet_set_h_pagebreaks(ws, breaks.data());
