@@ -16,6 +16,11 @@ constexpr int kSheetNameLength = 31;
 // less than the file's default: its pages may hold a few more rows.
 constexpr double kShorterRows = 0.92;
 
+// A sheet too wide for a page prints at no less than this share of its size...
+constexpr double kReadableScale = 0.75;
+// ...unless its smallest text still prints at this size or more: printed text reads down to it.
+constexpr double kSmallestReadablePoints = 6.0;
+
 // Inches across a page of `paperSize` (A4 unless Letter), upright or turned.
 double PaperInchesAcross(int paperSize, bool landscape) {
     constexpr int kLetter = 1;
@@ -109,6 +114,23 @@ double PageHeightPoints(const sheet::PageSetup& page) {
            kPointsPerInch;
 }
 
+// The size in points of the smallest text in columns 1 to `lastColumn`; 0 for a sheet with no
+// text there.
+double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn) {
+    double smallest = 0.0;
+    const int lastRow = ws.LastCell().row();
+    for (int r = 1; r <= lastRow; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            if (!cell.text().isEmpty()) {
+                const double size = cell.style().fontSize;
+                smallest = smallest == 0.0 ? size : std::min(smallest, size);
+            }
+        }
+    }
+    return smallest;
+}
+
 // Widens the last of columns `left`..`right` a quarter character at a time, up to the
 // spreadsheet programs' limit, until text of `pixels` fits across them.
 void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, double pixels) {
@@ -180,9 +202,6 @@ QString CleanFileName(QString& fileName) {
 }
 
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
-    constexpr double kReadableScale = 0.75;
-    // Printed text reads down to about this size.
-    constexpr double kSmallestReadablePoints = 6.0;
     constexpr double kPixelsPerInch = 96.0;
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth != 1) {
@@ -204,19 +223,30 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
     page.landscape = true;
     // The whole width stays on one page across while the sheet's smallest text reads there;
     // else as few strips as keep it at three quarters.
-    double smallest = 0.0;
-    const int lastRow = ws.LastCell().row();
-    for (int r = 1; r <= lastRow; ++r) {
-        for (int c = 1; c <= lastColumn; ++c) {
-            const sheet::Range cell = ws.Cells(r, c);
-            if (!cell.text().isEmpty()) {
-                const double size = cell.style().fontSize;
-                smallest = smallest == 0.0 ? size : std::min(smallest, size);
-            }
-        }
-    }
+    const double smallest = SmallestTextPoints(ws, lastColumn);
     if (smallest == 0.0 || pixels * kSmallestReadablePoints / smallest > across(true)) {
         page.fitWidth = static_cast<int>(std::ceil(pixels * kReadableScale / across(true)));
+    }
+    ws.setPageSetup(page);
+}
+
+void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1) {
+        return;
+    }
+    int shown = 0;
+    for (int c = 1; c <= lastColumn; ++c) {
+        shown += ws.Columns(c).hidden() ? 0 : 1;
+    }
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    const auto readable = [&] {
+        const double scale = PrintScale(ws, page, lastColumn);
+        return scale >= kReadableScale ||
+               (smallest > 0.0 && smallest * scale >= kSmallestReadablePoints);
+    };
+    while (!readable() && page.fitWidth < shown) {
+        ++page.fitWidth;
     }
     ws.setPageSetup(page);
 }

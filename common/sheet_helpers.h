@@ -20,6 +20,12 @@ void SetExcelBorders(sheet::Workbook& workbook, bool outlineOnly);
 // heading rows print on each of them).
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
 
+// Once the repeated columns of a sheet printed in strips are set (they print again on every
+// strip, so each strip holds less of the rest): adds pages across until columns 1 to
+// `lastColumn` print at three quarters of their size or their smallest text at about 6 points,
+// at most one page per column.
+void KeepStripsReadable(sheet::Worksheet ws, int lastColumn);
+
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is
 // cut; no column is made narrower. False, the widths as they were, without a font to measure.

@@ -177,6 +177,46 @@ TEST(SheetHelpersTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip
     EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{});
 }
 
+// Twelve columns of 40 characters, the first two repeated on every strip: strips are added
+// until the rest print at three quarters of their size, or larger text at 6 points or more.
+TEST(SheetHelpersTest, KeepStripsReadableAddsPagesAcrossForTheRepeatedColumns) {
+    struct Case {
+        const char* name;
+        int pagesAcross;
+        double fontSize;
+        bool repeated;
+        int pagesAfter;
+    };
+    const Case cases[] = {
+        {"8 points, repeated", 2, 8, true, 5},
+        {"8 points, nothing repeated", 2, 8, false, 3},
+        {"12 points, readable at half size", 2, 12, true, 3},
+        {"one page across is left to its own rule", 1, 8, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 12).setColumnWidth(40);
+        for (int column = 1; column <= 12; ++column) {
+            ws.Cells(1, column).setValue(QStringLiteral("Текст"));
+        }
+        ws.Range(1, 1, 1, 12).font().setSize(c.fontSize);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = c.pagesAcross;
+        page.fitHeight = 0;
+        if (c.repeated) {
+            page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        }
+        ws.setPageSetup(page);
+        KeepStripsReadable(ws, 12);
+        EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAfter);
+    }
+}
+
 // Rows of 20 points, 36 of which an upright A4 page holds (39 of another program's shorter
 // rows): a sheet a little taller than the page prints on one page, one that would shrink below
 // three quarters of its scale does not.
