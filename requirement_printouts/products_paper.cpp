@@ -1,5 +1,6 @@
 #include <QString>
 #include <algorithm>
+#include <optional>
 
 #include "common/sheet_helpers.h"
 #include "platform/sheet/text_width.h"
@@ -13,6 +14,8 @@ namespace {
 // The dish rows' names, columns 1 to 7 (up to the output) once the key column is gone: each
 // strip of pages begins with them.
 constexpr int kRowNamesRight = 7;
+// The dishes' meal (or category), merged down its group of dish rows.
+constexpr int kMealColumn = 2;
 // The header: its rows, and those of its right side's parts.
 constexpr int kHeadRows = 14;
 constexpr int kDirectorRow = 1;
@@ -35,6 +38,12 @@ int ColumnOf(const sheet::Worksheet& ws, int row, const char* text) {
     return 0;
 }
 
+// Whether the table's heading row reaches column `lastColumn`, the sheet's last: the header is
+// no wider than the table.
+bool TableSetsWidth(const sheet::Worksheet& ws, int lastColumn) {
+    return !ws.Cells(kHeadRows + 1, lastColumn).MergeArea().text().isEmpty();
+}
+
 // Moves the header's block {top, left, bottom, right} left as far as needed for its right
 // column to be `limit` at most, and no further than `floor` for its left one.
 void PullLeft(sheet::Worksheet ws, int top, int left, int bottom, int right, int limit, int floor) {
@@ -42,13 +51,55 @@ void PullLeft(sheet::Worksheet ws, int top, int left, int bottom, int right, int
     MoveBlockLeft(ws, {top, left, bottom, right}, shift);
 }
 
+// A first page too narrow for the header's right side beside the cost blocks: that side goes
+// above the title, in rows inserted for it, the code box at the page's right edge with its codes
+// in column `codes` (widened to `codesWidth`) and, left of it, the title's number, the date, the
+// costs and the INN under each other; the director's name runs on into the codes' column a row
+// below the institution. Answers the rows inserted: none where even that does not fit, the header
+// as written.
+int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, double codesWidth) {
+    constexpr int kSideLeft = kRowNamesRight + 1;
+    constexpr int kSideRows = kCodesBottom - kTitleRow + 1;  // as many as the code box's
+    const int number = ColumnOf(ws, kTitleRow, "№");
+    const int on = ColumnOf(ws, kDateRow, "на");
+    const int cost = ColumnOf(ws, kCostRow, "Плановая стоимость, всего");
+    // The costs are the widest part left of the box, and a column apart from its labels.
+    if (codes - 2 - 1 < kSideLeft + kCostToFigures) {
+        return 0;
+    }
+    ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
+    ws.Rows(kTitleRow, kTitleRow + kSideRows - 1).Insert();
+    const int below = kSideRows;  // what stood in the head's rows from the title on
+    MoveBlock(ws, {kTitleRow + below, codesColumn - 2, kCodesBottom + below, codesColumn},
+              kTitleRow, codes - 2);
+    if (number != 0) {
+        MoveBlock(ws, {kTitleRow + below, number, kTitleRow + below, number + 1}, kTitleRow,
+                  kSideLeft);
+    }
+    if (on != 0) {
+        MoveBlock(ws, {kDateRow + below, on, kDateRow + below, on + kOnToDate}, kTitleRow + 1,
+                  kSideLeft);
+    }
+    if (cost != 0) {
+        MoveBlock(ws, {kCostRow + below, cost, kCostRow + 1 + below, cost + kCostToFigures},
+                  kTitleRow + 2, kSideLeft);
+    }
+    if (const int director = ColumnOf(ws, kDirectorRow, "Руководитель учреждения")) {
+        const int name = ws.Cells(kDirectorRow, director).MergeArea().rect().right + 1;
+        MoveBlock(ws, {kDirectorRow, director, kDirectorRow, name}, kDirectorRow + 1,
+                  std::max(codes - 1 - (name - director), kSideLeft + kCostToFigures));
+    }
+    return kSideRows;
+}
+
 // The header's right side, written for a page as wide as the whole table, comes within the
 // first page across: the code box at its right edge, the director's name above it, the
-// title's number and the date and costs left of it, none of them over the cost blocks.
-void KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn) {
+// title's number and the date and costs left of it, none of them over the cost blocks; on a
+// page too narrow for that, above the title. Answers the rows inserted above the title.
+int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWidth) {
     const int codesColumn = ColumnOf(ws, kTitleRow, "Коды");
     if (codesColumn == 0) {
-        return;
+        return 0;
     }
     // The width the codes need: their column's is the table's, not theirs, since the header
     // moved right.
@@ -62,17 +113,19 @@ void KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn) {
     const int codes = LastColumnOnFirstPage(ws, lastColumn, codesColumn, codesWidth);
     if (codes >= codesColumn) {
         WidenToContent(ws.Range(kTitleRow + 1, codesColumn, kCodesBottom, codesColumn));
-        return;
+        return 0;
     }
     // The title's merged area ends with the last cost block.
     const int blocksEnd = ws.Cells(kTitleRow, kRowNamesRight + 1).MergeArea().rect().right;
     // The box's labels will stand in the two columns left of its codes; what stands in its rows
     // goes left of it first, as the box empties the columns it leaves. Right of the cost blocks,
     // "на" and the date need three columns and one apart from the box: a first page too narrow
-    // for that keeps the header as written, whole, if on more pages.
+    // for that takes them above the title where the table sets the sheet's width, so that
+    // emptying the header's columns leaves the pages as reckoned; else the header stays as
+    // written, whole, if on more pages.
     const int boxLeft = codes - 2;
     if (boxLeft - kOnToDate - 2 < blocksEnd) {
-        return;
+        return tableSetsWidth ? StackHeaderSideOverTitle(ws, codesColumn, codes, codesWidth) : 0;
     }
     // The director's caption and name a row lower, leaving the institution's name its row;
     // the name runs on into the codes' column.
@@ -93,6 +146,7 @@ void KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn) {
     }
     ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
     MoveBlockLeft(ws, {kTitleRow, codesColumn - 2, kCodesBottom, codesColumn}, codesColumn - codes);
+    return 0;
 }
 
 }  // namespace
@@ -101,22 +155,33 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     const int lastColumn = ws.LastCell().column();
     FitPagesAcrossReadably(ws, lastColumn);
     const sheet::PageSetup page = ws.pageSetup();
-    const bool strips = page.fitToPages && page.fitWidth > 1;
-    if (strips) {
-        // The signature block and the header print once, right of the repeated names.
-        RepeatRowNamesAcross(ws, kRowNamesRight, rows.signatureTop);
-        StackSignatureGroups(ws, rows.signatureTop, kRowNamesRight - 1);
-        for (int c = 2; c <= kRowNamesRight; ++c) {
-            ws.Range(1, 2, kHeadRows, 2).Insert();
-        }
-        KeepHeaderOnFirstPage(ws, lastColumn);
-        // The dates and the cost show whole in the columns they have moved to.
-        WidenColumnsToFigures(ws.Range(1, kRowNamesRight + 1, kHeadRows, ws.LastCell().column()));
-    }
-    // The signatures on the page of the products' codes and totals.
-    if (strips) {
-        KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kStackedSignatureRows - 1);
-    } else {
+    if (!page.fitToPages || page.fitWidth <= 1) {
+        // The signatures on the page of the products' codes and totals.
         KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kSignatureRows - 1);
+        return;
+    }
+    // The signature block and the header print once, right of the repeated names; those print
+    // on every strip, which then holds less of the rest.
+    RepeatRowNamesAcross(ws, kRowNamesRight, rows.signatureTop);
+    KeepStripsReadable(ws, lastColumn);
+    StackSignatureGroups(ws, rows.signatureTop, kRowNamesRight - 1);
+    for (int c = 2; c <= kRowNamesRight; ++c) {
+        ws.Range(1, 2, kHeadRows, 2).Insert();
+    }
+    const int added = KeepHeaderOnFirstPage(ws, lastColumn, TableSetsWidth(ws, lastColumn));
+    // The dates and the cost show whole in the columns they have moved to.
+    WidenColumnsToFigures(
+        ws.Range(1, kRowNamesRight + 1, kHeadRows + added, ws.LastCell().column()));
+    // The codes, the totals and the signatures on one page with the last group of dishes, whose
+    // names tell the page's rows; a group too tall for that leaves them its last dish.
+    const int codeRow = rows.codeRow + added;
+    const int signatureEnd = rows.signatureTop + added + kStackedSignatureRows - 1;
+    const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;
+    if (heading && codeRow - 1 > heading->bottom) {
+        KeepRowsOnOnePage(ws, ws.Cells(codeRow - 1, kMealColumn).MergeArea().rect().top,
+                          signatureEnd);
+        KeepRowsOnOnePage(ws, codeRow - 1, signatureEnd);
+    } else {
+        KeepRowsOnOnePage(ws, codeRow, signatureEnd);
     }
 }

@@ -30,13 +30,19 @@ TEST_F(WeekPrintoutsTest, TheRequirementWrapsItsProductNames) {
     sheet::Workbook book;
     ASSERT_TRUE(book.open(file));
     const sheet::Worksheet ws = book.Worksheets(QStringLiteral("Лист1"));
+    // The products' heading row: the header above it may have taken more rows on paper.
+    int row = 1;
+    while (row < ws.LastCell().row() &&
+           ws.Cells(row, 3).text() != QStringLiteral("Наименование продуктов")) {
+        ++row;
+    }
     QStringList names;
     for (int c = 1; c <= ws.LastCell().column(); ++c) {
-        names << ws.Cells(15, c).text();
+        names << ws.Cells(row, c).text();
     }
     ASSERT_FALSE(names.filter(QStringLiteral("Молоко питьевое")).isEmpty())
         << names.join(u'|').toStdString();
-    const QRegularExpression heading(QStringLiteral("^Лист1![A-Z]+15 "));
+    const QRegularExpression heading(QStringLiteral("^Лист1![A-Z]+%1 ").arg(row));
     QStringList cut;
     for (const QString& fault : PrintoutFitFaults(book)) {
         if (heading.match(fault).hasMatch() &&

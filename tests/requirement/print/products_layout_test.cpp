@@ -250,4 +250,47 @@ TEST_F(ProductsLayoutTest, PrintedInStripsTheHeaderAndSignaturesPrintOnce) {
     EXPECT_LE(pixels, FirstPagePixelsAcross(ws, ws.LastCell().column()));
 }
 
+// A table of thirty products prints in strips at three quarters of its size or more, though each
+// strip begins with the dish rows' names: the header's right side, too wide for the first page
+// beside the cost blocks, stands above the title there, every text of the header on that page
+// and none in the repeated columns; the signatures fit a strip.
+TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheFirstPage) {
+    for (int id = 100; id < 127; ++id) {
+        db().Execute(
+            QStringLiteral("insert into products (id, pname, id_ed_izmer) values (?, ?, 1)"),
+            {id, QStringLiteral("Продукт %1").arg(id)});
+        AddLine(10, id, 1, 0.01, 0.01, 0.1, 0.1);
+    }
+    const sheet::Worksheet ws = Print(false, true);
+    const sheet::PageSetup page = ws.pageSetup();
+    ASSERT_TRUE(page.fitToPages && page.landscape && page.paperSize == 9);
+    ASSERT_GT(page.fitWidth, 1);
+    const int lastColumn = ws.LastCell().column();
+    const double pageAcross = (11.69 - page.marginLeft - page.marginRight) * 96.0;
+    EXPECT_GE(pageAcross / FirstPagePixelsAcross(ws, lastColumn), 0.75);
+    const auto [heading, headingColumn] = Find(ws, QStringLiteral("Наименование продуктов"));
+    ASSERT_GT(heading, 14);
+    EXPECT_EQ(page.repeatRows->top, heading);
+    const int firstPage = LastColumnOnFirstPage(ws, lastColumn);
+    QStringList head;
+    for (int r = 1; r < heading; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const QString text = ws.Cells(r, c).text();
+            if (!text.isEmpty()) {
+                head << text;
+                EXPECT_TRUE(c > 7 && ws.Cells(r, c).MergeArea().rect().right <= firstPage)
+                    << text.toStdString() << " in " << r << ", " << c;
+            }
+        }
+    }
+    for (const char* text : {"МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ", "№", "12", "на", "Коды",
+                             "Дата", "ОКПО", "123", "Плановая стоимость, всего", "ИНН", "456",
+                             "Руководитель учреждения", "Иванова М.", "Всего"}) {
+        EXPECT_TRUE(head.contains(QString::fromUtf8(text))) << text;
+    }
+    const auto [signatureTop, accountantColumn] = Find(ws, QStringLiteral("Бухгалтер"));
+    ASSERT_GT(signatureTop, heading);
+    EXPECT_LE(accountantColumn + 11, firstPage);
+}
+
 }  // namespace
