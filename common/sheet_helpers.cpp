@@ -398,12 +398,19 @@ void WidenColumnsToFigures(const sheet::Range& area) {
     }
 }
 
-bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
-    constexpr double kReadableShare = 0.75;
+namespace {
+
+// Prints the rows of a sheet fitted to one page across (`inStrips`: to several) that run over one
+// page down on one page down, where the scale that takes them there in the rows another program
+// makes still reads by `reads(that scale, the scale it prints at now)`; true when the sheet prints
+// on one page down then (or did already).
+template <typename Reads>
+bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips, Reads reads) {
     // Heights as the saved file will have them; without a font they stay as they are.
     ws.FitRowsToText();
     sheet::PageSetup page = ws.pageSetup();
-    if (!page.fitToPages || page.fitWidth != 1 || !page.rowBreaks.empty()) {
+    if (!page.fitToPages || (page.fitWidth > 1) != inStrips || page.fitWidth < 1 ||
+        !page.rowBreaks.empty()) {
         return false;
     }
     const double rows = PrintedRowsPoints(ws, page);
@@ -412,7 +419,7 @@ bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
     if (rows * scale <= pageHeight) {
         return true;
     }
-    if (pageHeight / (rows * kShorterRows) < scale * kReadableShare) {
+    if (!reads(pageHeight / (rows * kShorterRows), scale)) {
         return false;
     }
     // The office program fits the page itself: its row heights differ a little from ours.
@@ -421,27 +428,19 @@ bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
     return true;
 }
 
+}  // namespace
+
+bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
+    constexpr double kReadableShare = 0.75;
+    return FitRowsOnOnePageDown(ws, lastColumn, false, [](double down, double scale) {
+        return down >= scale * kReadableShare;
+    });
+}
+
 bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn) {
-    // Heights as the saved file will have them; without a font they stay as they are.
-    ws.FitRowsToText();
-    sheet::PageSetup page = ws.pageSetup();
-    if (!page.fitToPages || page.fitWidth <= 1 || !page.rowBreaks.empty()) {
-        return false;
-    }
-    const double rows = PrintedRowsPoints(ws, page);
-    const double scale = PrintScale(ws, page, lastColumn);
-    const double pageHeight = PageHeightPoints(page);
-    if (rows * scale <= pageHeight) {
-        return true;
-    }
-    // Shrunk to the page's height in the rows another program makes, the text must still read.
-    const double down = pageHeight / (rows * kShorterRows);
-    if (down < scale && !ReadableAt(down, SmallestTextPoints(ws, lastColumn))) {
-        return false;
-    }
-    page.fitHeight = 1;
-    ws.setPageSetup(page);
-    return true;
+    return FitRowsOnOnePageDown(ws, lastColumn, true, [&](double down, double scale) {
+        return down >= scale || ReadableAt(down, SmallestTextPoints(ws, lastColumn));
+    });
 }
 
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
