@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <utility>
 
 #include "common/amount_in_words.h"
+#include "platform/sheet/text_width.h"
 
 namespace direct {
 namespace {
@@ -72,39 +74,84 @@ std::map<QDate, IssueMonth> ReadIssues(sqlite3* h, const IssuesPeriod& period) {
 const char* const kMonths[] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
                                "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
 
+// The template's widths in characters: the date and number columns, the product columns (as
+// its first) and, right of a short table, the codes' labels and the codes.
+constexpr double kDateWidth = 12, kNumberWidth = 16, kProductWidth = 12, kCodeLabelWidth = 14;
+
+// Where the head and the lines under the table stand. A month whose columns would print below
+// three quarters of their size on one turned A4 page prints in strips of pages across, each
+// beginning with the date and number columns again, as few as keep every strip at three quarters
+// (its smallest text, 8 points, at 6); the head and the lines under the table then stand right of
+// those columns, and the codes box, where it would pass the first page's right edge (less the 5 %
+// spreadsheet programs differ by), is pulled in to end there, though never over the values.
+struct IssueLayout {
+    int left = 1;   // the head's and the lines' first column
+    int codes = 9;  // the codes box's column
+};
+
+IssueLayout LayOutIssueMonth(int products) {
+    constexpr double kReadable = 0.75, kSlack = 0.95;
+    const double across = (11.69 - 0.8 - 0.4) * 96;  // pixels between the template's margins
+    const double repeated = sheet::ColumnPixels(kDateWidth) + sheet::ColumnPixels(kNumberWidth);
+    const double product = sheet::ColumnPixels(kProductWidth);
+    const double whole = repeated + products * product;
+    if (whole * kReadable <= across) {
+        return {};
+    }
+    // The widest strip, `strips` of them holding the products evenly, whole columns each.
+    const auto strip = [&](int strips) {
+        return repeated + (products + strips - 1) / strips * product;
+    };
+    int strips = static_cast<int>(std::ceil(whole * kReadable / across));
+    while (across / strip(strips) < kReadable && strips < products + 2) {
+        ++strips;
+    }
+    const double firstPage = kSlack * std::max(strip(strips), across);
+    const int onFirstPage =
+        std::min(2 + products, 2 + static_cast<int>((firstPage - repeated) / product));
+    IssueLayout layout{3, 11};
+    // The labels, one column for the values, the codes' labels and the codes.
+    layout.codes = std::min(layout.codes, std::max(onFirstPage, layout.left + 3));
+    return layout;
+}
+
 void WriteIssueMonth(StatementSheet& ws, const QDate& month, const IssueMonth& data,
                      const Institution& who, const IssuesPeriod& period) {
     const int count = static_cast<int>(data.products.size());
     const int last = 2 + count;
     const int firstSummary = 14 + static_cast<int>(data.documents.size());
     const int bottom = firstSummary + 2;
-    // The template's widths, the product columns as its first.
-    const double widths[] = {11, 16, 12, 12, 12, 12, 12, 14, 12};
+    const double widths[] = {kDateWidth,    kNumberWidth,    kProductWidth,
+                             kProductWidth, kProductWidth,   kProductWidth,
+                             kProductWidth, kCodeLabelWidth, kProductWidth};
     for (int c = 1; c <= std::max(last, 9); ++c) {
-        ws.width(c, c <= 2 ? widths[c - 1] : c <= last ? 12 : widths[c - 1]);
+        ws.width(c, c <= 2 ? widths[c - 1] : c <= last ? kProductWidth : widths[c - 1]);
     }
-    ws.heading(9, kIssues, who.name,
+    const IssueLayout place = LayOutIssueMonth(count);
+    const int left = place.left;
+    ws.heading(place.codes, kIssues, who.name,
                QStringLiteral("с ") + Day(period.start) + QStringLiteral(" по ") + Day(period.end) +
-                   QStringLiteral(", ") + period.storeText);
+                   QStringLiteral(", ") + period.storeText,
+               left);
     // The codes box and the institution's lines.
     Look box{10, false, "", LXW_ALIGN_CENTER};
     box.left = box.right = box.top = box.bottom = LXW_BORDER_MEDIUM;
-    ws.text(4, 9, QStringLiteral("Коды"), box);
+    ws.text(4, place.codes, QStringLiteral("Коды"), box);
     const Look right{10, false, "", LXW_ALIGN_RIGHT};
-    ws.text(5, 8, QStringLiteral("Форма по ОКУД"), right);
-    ws.text(6, 8, QStringLiteral("Дата"), right);
-    ws.text(7, 8, QStringLiteral("по ОКПО"), right);
+    ws.text(5, place.codes - 1, QStringLiteral("Форма по ОКУД"), right);
+    ws.text(6, place.codes - 1, QStringLiteral("Дата"), right);
+    ws.text(7, place.codes - 1, QStringLiteral("по ОКПО"), right);
     Look code{10, false, "@", LXW_ALIGN_CENTER};
     code.left = code.right = LXW_BORDER_MEDIUM;
     Look first = code, middle = code, lastCode = code;
     first.top = LXW_BORDER_MEDIUM;
     first.bottom = middle.top = middle.bottom = lastCode.top = LXW_BORDER_THIN;
     lastCode.bottom = LXW_BORDER_MEDIUM;
-    ws.text(5, 9, QStringLiteral("0504038"), first);
+    ws.text(5, place.codes, QStringLiteral("0504038"), first);
     middle.numberFormat = "dd.mm.yyyy";
     const QDate monthEnd = month.addMonths(1).addDays(-1);
-    ws.date(6, 9, std::min(monthEnd, period.end), middle);
-    ws.text(7, 9, who.okpo, lastCode);
+    ws.date(6, place.codes, std::min(monthEnd, period.end), middle);
+    ws.text(7, place.codes, who.okpo, lastCode);
     const Look label{8, false, "", LXW_ALIGN_NONE, LXW_ALIGN_NONE, true};
     Look line{10, false, "", LXW_ALIGN_NONE, LXW_ALIGN_NONE, true};
     line.bottom = LXW_BORDER_THIN;
@@ -112,14 +159,20 @@ void WriteIssueMonth(StatementSheet& ws, const QDate& month, const IssueMonth& d
                               QStringLiteral("Структурное подразделение"),
                               QStringLiteral("Материально ответственное лицо")};
     const QString values[] = {who.name, who.unit, who.responsible};
+    // The values end two columns before the codes, at most five columns wide.
+    const int valuesEnd = std::min(place.codes - 2, left + 5);
     for (int i = 0; i < 3; ++i) {
-        ws.text(5 + i, 1, labels[i], label);
-        ws.merge(5 + i, 2, 5 + i, 6, values[i], line);
-        for (int c = 3; c <= 6; ++c) {
+        ws.text(5 + i, left, labels[i], label);
+        if (valuesEnd > left + 1) {
+            ws.merge(5 + i, left + 1, 5 + i, valuesEnd, values[i], line);
+        } else {
+            ws.text(5 + i, left + 1, values[i], line);
+        }
+        for (int c = left + 2; c <= valuesEnd; ++c) {
             ws.blank(5 + i, c, line);
         }
     }
-    ws.merge(8, 1, 8, 9,
+    ws.merge(8, left, 8, place.codes,
              QStringLiteral("за ") + QString::fromUtf8(kMonths[month.month() - 1]) +
                  QLatin1Char(' ') + QString::number(month.year()),
              {10, true, "", LXW_ALIGN_CENTER});
@@ -198,10 +251,10 @@ void WriteIssueMonth(StatementSheet& ws, const QDate& month, const IssueMonth& d
         }
     }
     // A row left free under the table.
-    ws.text(r + 1, 1, QStringLiteral("Всего на сумму"), {10, true, ""});
-    ws.number(r + 1, 2, Money(total), {10, true, "0.00"});
-    ws.text(r + 1, 3, AmountInWords(total, true), {});
-    ws.signatures(r + 3, who);
+    ws.text(r + 1, left, QStringLiteral("Всего на сумму"), {10, true, ""});
+    ws.number(r + 1, left + 1, Money(total), {10, true, "0.00"});
+    ws.text(r + 1, left + 2, AmountInWords(total, true), {});
+    ws.signatures(r + 3, who, left);
     ws.page(true, 10, 13);
     worksheet_repeat_columns(ws.ws, 0, 1);
 }

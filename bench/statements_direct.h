@@ -125,21 +125,22 @@ struct StatementSheet {
         worksheet_set_footer_opt(ws, "&CЛист &P из &N", &footer);
         worksheet_repeat_rows(ws, firstRepeated - 1, lastRepeated - 1);
     }
-    // Rows 1–3: title, institution, parameters, each merged over the form's width.
+    // Rows 1–3: title, institution, parameters, each merged over the form's width from
+    // `firstColumn`.
     void heading(int lastColumn, const QString& title, const QString& institution,
-                 const QString& parameters) {
+                 const QString& parameters, int firstColumn = 1) {
         worksheet_set_row(ws, 0, 32, nullptr);
         const Look centred{10, false, "", LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_CENTER, true};
         Look big = centred;
         big.size = 12;
         big.bold = true;
-        merge(1, 1, 1, lastColumn, title, big);
-        merge(2, 1, 2, lastColumn, institution, centred);
-        merge(3, 1, 3, lastColumn, parameters, centred);
+        merge(1, firstColumn, 1, lastColumn, title, big);
+        merge(2, firstColumn, 2, lastColumn, institution, centred);
+        merge(3, firstColumn, 3, lastColumn, parameters, centred);
     }
-    void signatures(int row, const Institution& who) {
-        text(row, 1, QStringLiteral("Кладовщик ________ ") + who.storekeeper, {});
-        text(row + 2, 1, QStringLiteral("Бухгалтер ________ ") + who.accountant, {});
+    void signatures(int row, const Institution& who, int column = 1) {
+        text(row, column, QStringLiteral("Кладовщик ________ ") + who.storekeeper, {});
+        text(row + 2, column, QStringLiteral("Бухгалтер ________ ") + who.accountant, {});
     }
 };
 

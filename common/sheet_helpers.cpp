@@ -131,6 +131,23 @@ double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn) {
     return smallest;
 }
 
+// Whether text whose smallest size is `smallest` points (0: none) reads printed at `scale`.
+bool ReadableAt(double scale, double smallest) {
+    return scale >= kReadableScale ||
+           (smallest > 0.0 && smallest * scale >= kSmallestReadablePoints);
+}
+
+// Points of the rows a sheet prints, at their own height.
+double PrintedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
+    const int top = page.printArea ? page.printArea->top : 1;
+    const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
+    double rows = 0.0;
+    for (int r = top; r <= bottom; ++r) {
+        rows += ws.Rows(r).hidden() ? 0.0 : ws.Rows(r).rowHeight();
+    }
+    return rows;
+}
+
 // Widens the last of columns `left`..`right` a quarter character at a time, up to the
 // spreadsheet programs' limit, until text of `pixels` fits across them.
 void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, double pixels) {
@@ -240,11 +257,7 @@ void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
         shown += ws.Columns(c).hidden() ? 0 : 1;
     }
     const double smallest = SmallestTextPoints(ws, lastColumn);
-    const auto readable = [&] {
-        const double scale = PrintScale(ws, page, lastColumn);
-        return scale >= kReadableScale ||
-               (smallest > 0.0 && smallest * scale >= kSmallestReadablePoints);
-    };
+    const auto readable = [&] { return ReadableAt(PrintScale(ws, page, lastColumn), smallest); };
     while (!readable() && page.fitWidth < shown) {
         ++page.fitWidth;
     }
@@ -385,32 +398,49 @@ void WidenColumnsToFigures(const sheet::Range& area) {
     }
 }
 
-bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
-    constexpr double kReadableShare = 0.75;
+namespace {
+
+// Prints the rows of a sheet fitted to one page across (`inStrips`: to several) that run over one
+// page down on one page down, where the scale that takes them there in the rows another program
+// makes still reads by `reads(that scale, the scale it prints at now)`; true when the sheet prints
+// on one page down then (or did already).
+template <typename Reads>
+bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips, Reads reads) {
     // Heights as the saved file will have them; without a font they stay as they are.
     ws.FitRowsToText();
     sheet::PageSetup page = ws.pageSetup();
-    if (!page.fitToPages || page.fitWidth != 1 || !page.rowBreaks.empty()) {
+    if (!page.fitToPages || (page.fitWidth > 1) != inStrips || page.fitWidth < 1 ||
+        !page.rowBreaks.empty()) {
         return false;
     }
-    const int top = page.printArea ? page.printArea->top : 1;
-    const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
-    double rows = 0.0;
-    for (int r = top; r <= bottom; ++r) {
-        rows += ws.Rows(r).hidden() ? 0.0 : ws.Rows(r).rowHeight();
-    }
+    const double rows = PrintedRowsPoints(ws, page);
     const double scale = PrintScale(ws, page, lastColumn);
     const double pageHeight = PageHeightPoints(page);
     if (rows * scale <= pageHeight) {
         return true;
     }
-    if (pageHeight / (rows * kShorterRows) < scale * kReadableShare) {
+    if (!reads(pageHeight / (rows * kShorterRows), scale)) {
         return false;
     }
     // The office program fits the page itself: its row heights differ a little from ours.
     page.fitHeight = 1;
     ws.setPageSetup(page);
     return true;
+}
+
+}  // namespace
+
+bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
+    constexpr double kReadableShare = 0.75;
+    return FitRowsOnOnePageDown(ws, lastColumn, false, [](double down, double scale) {
+        return down >= scale * kReadableShare;
+    });
+}
+
+bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn) {
+    return FitRowsOnOnePageDown(ws, lastColumn, true, [&](double down, double scale) {
+        return down >= scale || ReadableAt(down, SmallestTextPoints(ws, lastColumn));
+    });
 }
 
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {

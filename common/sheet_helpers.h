@@ -69,6 +69,13 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last);
 // (false).
 bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn);
 
+// The like for a sheet printed in strips of pages across: where its rows run over one page down,
+// each strip prints on one page down where its text still reads there (three quarters of its
+// size or its smallest text at about 6 points, in the rows another program makes); true when the
+// strips print on one page down then (or did already). A sheet on one page across, at its own
+// scale or with written row breaks stays as it is (false).
+bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
+
 // Turns a title into a worksheet name: "/", "\", "?", ":" and "*" are removed from
 // `sheetName` and it is cut to 31 characters less the length of `suffix` (not cut when the
 // suffix alone is longer); `sheetName` keeps the result, which is returned followed by

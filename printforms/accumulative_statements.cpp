@@ -163,6 +163,10 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
     // both across at a size that still reads, or spreads a long table over pages across.
     const int widest = std::max(lastColumn, ws.LastCell().column());
     FitPagesAcrossReadably(ws, widest);
+    // Each strip repeats the columns naming the rows, so it holds fewer products than the count
+    // of strips reckoned without them: more strips keep the text readable. The head's place
+    // depends on the first strip's width, so it is settled first.
+    KeepStripsReadable(ws, widest);
     // Over pages across, the head and the lines under the table stand right of the repeated
     // columns, to print once, whole, on the first page.
     const int left = KeepOkudHeadOnFirstPage(ws, codeColumn, widest);

@@ -9,7 +9,7 @@ namespace {
 
 // Writes the signatures from `row` down in column `column`, a line apart, and keeps them on the
 // page of the table's last row `tableEnd`: a signature alone on a page of its own reads as
-// nobody's.
+// nobody's. Strips a little taller than a page print on one page down instead, where they read.
 void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int tableEnd, int row,
                            int column, const std::vector<ReportSignature>& signatures) {
     if (signatures.empty()) {
@@ -23,7 +23,9 @@ void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int tab
         }
         row += 2;
     }
-    KeepRowsOnOnePage(ws, tableEnd, row - 2);
+    if (!FitStripsOnOnePageDown(ws, ws.LastCell().column())) {
+        KeepRowsOnOnePage(ws, tableEnd, row - 2);
+    }
 }
 
 }  // namespace

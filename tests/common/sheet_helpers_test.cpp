@@ -217,6 +217,51 @@ TEST(SheetHelpersTest, KeepStripsReadableAddsPagesAcrossForTheRepeatedColumns) {
     }
 }
 
+// Four narrow columns in two strips at full size, rows of 20 points: 24 rows fit a turned A4
+// page (26 of another program's shorter rows). Strips a little taller than the page print on one
+// page down; ones that would shrink below 6 points for their smallest text do not.
+TEST(SheetHelpersTest, FitStripsOnOnePageDownShrinksOnlyWhatStaysReadable) {
+    struct Case {
+        const char* name;
+        int rows;
+        double fontSize;
+        int pagesAcross;
+        std::vector<int> breaks;
+        bool onePage;
+        int fitHeight;  // after
+    };
+    const Case cases[] = {
+        {"on one page down already", 20, 10, 2, {}, true, 0},
+        {"a little taller than a page", 30, 10, 2, {}, true, 1},
+        {"10 points at 0,59 of their size", 45, 10, 2, {}, false, 0},
+        {"12 points at 0,59 of their size", 45, 12, 2, {}, true, 1},
+        {"on one page across", 30, 10, 1, {}, false, 0},
+        {"with a written break", 30, 10, 2, {20}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 4).setColumnWidth(10);
+        ws.Rows(1, c.rows).setRowHeight(20);
+        ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
+        ws.Cells(c.rows, 4).setValue(1);
+        ws.Range(1, 1, c.rows, 4).font().setSize(c.fontSize);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = c.pagesAcross;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 1};
+        page.rowBreaks = c.breaks;
+        ws.setPageSetup(page);
+        EXPECT_EQ(FitStripsOnOnePageDown(ws, 4), c.onePage);
+        EXPECT_EQ(ws.pageSetup().fitHeight, c.fitHeight);
+        EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAcross);
+    }
+}
+
 // Rows of 20 points, 36 of which an upright A4 page holds (39 of another program's shorter
 // rows): a sheet a little taller than the page prints on one page, one that would shrink below
 // three quarters of its scale does not.

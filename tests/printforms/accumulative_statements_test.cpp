@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "platform/sheet/text_width.h"
 #include "tests/printforms/report_fixture.h"
 #include "tests/support/office_pdf.h"
 #include "tests/support/printout_pages.h"
@@ -9,6 +10,31 @@ namespace {
 
 const QString kIssues = QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)");
 const QString kReceipts = QStringLiteral("Накопительная ведомость прихода (ОКУД 0504037)");
+
+// The share of their size the products' columns `first` to `last` (all as wide as the first)
+// print at on `strips` pages across of a turned A4 page: each strip begins with the columns
+// before them again and takes whole columns, so the widest strip sets the scale.
+double StripScale(const sheet::Worksheet& ws, int first, int last, int strips) {
+    const sheet::PageSetup page = ws.pageSetup();
+    double repeated = 0;
+    for (int c = 1; c < first; ++c) {
+        repeated += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    }
+    const int perStrip = (last - first + strips) / strips;
+    const double strip = repeated + perStrip * sheet::ColumnPixels(ws.Columns(first).columnWidth());
+    const double across = (11.69 - page.marginLeft - page.marginRight) * 96;
+    return std::min(1.0, across / strip);
+}
+
+// The strips print at three quarters of their size or more (their smallest text, 8 points, at 6
+// or more), and on no more pages across than that takes.
+void ExpectStripsReadable(const sheet::Worksheet& ws, int first, int last) {
+    const int strips = ws.pageSetup().fitWidth;
+    EXPECT_GE(StripScale(ws, first, last, strips), 0.75) << strips << " strips";
+    if (strips > 1) {
+        EXPECT_LT(StripScale(ws, first, last, strips - 1), 0.75) << strips - 1 << " strips";
+    }
+}
 
 class AccumulativeStatementsTest : public ReportTest {
 protected:
@@ -120,7 +146,8 @@ TEST_F(AccumulativeStatementsTest, TheTableAndTheCodesBoxPrintAcrossAtAReadableS
     const sheet::Worksheet wide = wideBook.Worksheets(1);
     const sheet::PageSetup page = wide.pageSetup();
     EXPECT_TRUE(page.fitToPages);
-    EXPECT_EQ(page.fitWidth, 2);  // 22 products at three quarters of their width or more
+    EXPECT_EQ(page.fitWidth, 3);  // 22 products, 8 to a strip after its three repeated columns
+    ExpectStripsReadable(wide, 4, 25);
     EXPECT_EQ(page.repeatRows, (sheet::CellRect{10, 1, 13, sheet::kMaxColumns}));
     ASSERT_TRUE(page.repeatColumns.has_value());
     EXPECT_EQ(page.repeatColumns->right, 3);
@@ -144,7 +171,7 @@ TEST_F(AccumulativeStatementsTest, OverPagesAcrossTheHeadAndTheSumPrintOnceWhole
          "«Детский сад комбинированного вида № 5 „Солнышко“»'"});
     QStringList files;
     int added = 10;
-    for (int products : {10, 40}) {  // two strips at full size; four at their smallest
+    for (int products : {10, 40}) {  // two strips at full size; five at 0,85 of it
         for (; added < 10 + products; ++added) {
             db().Execute(
                 QStringLiteral("insert into products (id, pname, id_ed_izmer) values (?, ?, 1)"),
@@ -156,6 +183,7 @@ TEST_F(AccumulativeStatementsTest, OverPagesAcrossTheHeadAndTheSumPrintOnceWhole
         }
         const sheet::Workbook book = PrintAndRead(kReceipts);
         ASSERT_GT(book.Worksheets(1).pageSetup().fitWidth, 1);
+        ExpectStripsReadable(book.Worksheets(1), 4, 3 + 2 + products);
         files << scratchPath(QStringLiteral("%1 products.xlsx").arg(products));
         ASSERT_TRUE(QFile::rename(programFolder() + QStringLiteral("/Документы/") + lastFile_,
                                   files.back()));
