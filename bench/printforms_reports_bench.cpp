@@ -410,7 +410,7 @@ bool WriteTurnoverByHand(const QString& path) {
             totals[i] += line.sums[i];
         }
     }
-    ws.signatures(bottom + 2, who);
+    ws.signatures(bottom + 2, who, 1, kLast);
     ws.page(false, 5, 6);
     worksheet_fit_to_pages(ws.ws, 1, 0);
     return workbook_close(book) == LXW_NO_ERROR;
@@ -500,8 +500,12 @@ int main(int argc, char** argv) {
         const QString& caption;
         bool (*write)(const QString&);
         const char* hand;
-    } checks[] = {{kTurnover, WriteTurnoverByHand, "turnover-checked.xlsx"},
-                  {kIssues, WriteIssuesOfTheYear, "issues-checked.xlsx"}};
+        bool layout;
+    } checks[] = {{kTurnover, WriteTurnoverByHand, "turnover-checked.xlsx", true},
+                  // The page set-up of a month in strips (pages across and down, row breaks) is
+                  // the program's reckoning on its own sheet; the hand-written side writes the
+                  // same cells and compares them, as the ten-year benchmark does.
+                  {kIssues, WriteIssuesOfTheYear, "issues-checked.xlsx", false}};
     for (const auto& check : checks) {
         ClearDocuments();
         const QString program = RunReport(check.caption);
@@ -513,7 +517,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "saving failed\n");
             return 1;
         }
-        if (const QString difference = XlsxDifference(kept, ScratchPath(check.hand), {.valuesUnderMerges = false, .wholeLooks = false});
+        if (const QString difference = XlsxDifference(
+                kept, ScratchPath(check.hand),
+                {.valuesUnderMerges = false, .wholeLooks = false, .layout = check.layout});
             !difference.isEmpty()) {
             std::fprintf(stderr, "%s: the program and the hand-written side differ: %s\n",
                          qPrintable(check.caption), qPrintable(difference));

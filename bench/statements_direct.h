@@ -138,9 +138,22 @@ struct StatementSheet {
         merge(2, firstColumn, 2, lastColumn, institution, centred);
         merge(3, firstColumn, 3, lastColumn, parameters, centred);
     }
-    void signatures(int row, const Institution& who, int column = 1) {
-        text(row, column, QStringLiteral("Кладовщик ________ ") + who.storekeeper, {});
-        text(row + 2, column, QStringLiteral("Бухгалтер ________ ") + who.accountant, {});
+    // The signature lines from `column`; merged on to `lastColumn` and wrapped there where one
+    // is given, as the reports write them.
+    void signatures(int row, const Institution& who, int column = 1, int lastColumn = 0) {
+        const QString lines[] = {QStringLiteral("Кладовщик ________ ") + who.storekeeper,
+                                 QStringLiteral("Бухгалтер ________ ") + who.accountant};
+        for (const QString& line : lines) {
+            if (lastColumn > column) {
+                Look wrapped;
+                wrapped.horizontal = LXW_ALIGN_LEFT;
+                wrapped.wrap = true;
+                merge(row, column, row, lastColumn, line, wrapped);
+            } else {
+                text(row, column, line, {});
+            }
+            row += 2;
+        }
     }
 };
 
