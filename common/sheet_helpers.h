@@ -53,6 +53,12 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn);
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo = 0,
                           double width = 0.0);
 
+// The first column of the last page across that columns 1 to `lastColumn` print on, at the scale
+// the sheet prints them at, each page after the first beginning with the repeated columns: the
+// latest of where spreadsheet programs drawing columns a few per cent wider or narrower start it,
+// so that it is on that page in each of them (1 for a sheet printed one page across).
+int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn);
+
 // Widens the columns of `area` until every number and date in it shows whole at its font and
 // format instead of "###" (one in a merged area widens the area's last column). Never narrows.
 void WidenColumnsToFigures(const sheet::Range& area);

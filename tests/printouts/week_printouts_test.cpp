@@ -138,6 +138,61 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
     }
 }
 
+// Printed in strips, the official form, net and gross, signs once: the accountant's group on the
+// first strip's last page beside the table's last rows, the cook and the storekeeper on the last
+// strip's, which holds the totals; every caption and line whole, none cut at a strip's edge.
+TEST_F(WeekPrintoutsTest, TheOfficialFormSignsWholeOnThePagesOfItsLastRows) {
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    QStringList files;
+    for (const Printout& printout : RequirementPrintouts()) {
+        if (QString::fromUtf8(printout.caption).contains(QStringLiteral("0504202"))) {
+            files << Make(printout);
+        }
+    }
+    ASSERT_EQ(files.size(), 2);
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QString error;
+        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+        if (!pages) {
+            GTEST_SKIP() << error.toStdString();
+        }
+        ASSERT_EQ(pages->size(), 6);
+        // Pages in the office program's order: down the first strip, then down the second.
+        const auto count = [&](int page, const QString& text) {
+            return int(printout_pages::Squeezed(pages->at(page - 1)).count(text));
+        };
+        const auto pagesWith = [&](const QString& text) {
+            QList<int> found;
+            for (int p = 1; p <= pages->size(); ++p) {
+                if (count(p, text) > 0) {
+                    found << p;
+                }
+            }
+            return found;
+        };
+        const QList<int> totals = pagesWith(QStringLiteral("Расходпродуктовпитания"));
+        ASSERT_FALSE(totals.isEmpty());
+        const int last = totals.back();
+        for (const char* right : {"Повар", "Кладовщик", "ПетровИ.", "КузнецоваО.П."}) {
+            EXPECT_EQ(pagesWith(QString::fromUtf8(right)), QList<int>{last}) << right;
+        }
+        for (const char* left : {"Бухгалтер", "Врач(диетсестра)", "Ответственныйисполнитель"}) {
+            EXPECT_EQ(pagesWith(QString::fromUtf8(left)), QList<int>{3}) << left;
+        }
+        for (const char* caption : {"(подпись)", "(расшифровкаподписи)"}) {
+            EXPECT_EQ(count(3, QString::fromUtf8(caption)), 3) << caption;
+            EXPECT_EQ(count(last, QString::fromUtf8(caption)), 2) << caption;
+        }
+    }
+}
+
 // Printed in strips, the menu-requirement forms repeat their products' columns on every strip:
 // the head (approval, title, code box, institution, category table) stands right of them, so the
 // first text in those columns is the products' heading and no merged area of the head crosses
