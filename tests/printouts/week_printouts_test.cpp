@@ -252,6 +252,40 @@ TEST_F(WeekPrintoutsTest, TheRequirementFormsKeepTheirHeadsRightOfTheRepeatedCol
     EXPECT_EQ(forms.size(), 3) << forms.join(u'|').toStdString();
 }
 
+// Printed in strips, the new-template requirement lines its institution's lines up under its
+// title from the first column after the repeated ones, a row each, their values underlined to one
+// right edge, so page 1 keeps no empty area between the approval and the category table.
+TEST_F(WeekPrintoutsTest, TheNewTemplateLinesUpItsInstitutionUnderItsTitle) {
+    const std::vector<Printout> printouts = RequirementPrintouts();
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(Make(printouts[2])));
+    const sheet::Worksheet ws = book.Worksheets(QStringLiteral("Лист1"));
+    const std::optional<sheet::CellRect> labels = ws.pageSetup().repeatColumns;
+    ASSERT_TRUE(labels);
+    const int first = labels->right + 1;
+    int row = 0;
+    std::optional<int> right;
+    for (const char* label : {"Учреждение", "Структурное подразделение", "Кладовщик", "ИНН"}) {
+        SCOPED_TRACE(label);
+        int found = 0;
+        for (int r = 1; found == 0 && r <= 20; ++r) {
+            found = ws.Cells(r, first).text() == QString::fromUtf8(label) ? r : 0;
+        }
+        ASSERT_GT(found, 0);
+        EXPECT_TRUE(row == 0 || found == row + 1) << found;
+        row = found;
+        const sheet::Range value = ws.Cells(row, ws.Cells(row, first).MergeArea().rect().right + 1);
+        EXPECT_EQ(value.MergeArea().rect().right, right.value_or(value.MergeArea().rect().right));
+        right = value.MergeArea().rect().right;
+        EXPECT_GT(*right, first + 10);
+        // Underlined to its end, the cells it newly takes too.
+        EXPECT_EQ(ws.Cells(row, *right).style().border(sheet::CellEdge::Bottom),
+                  sheet::BorderLine::Thin);
+    }
+    // The institution's name stands in its value.
+    EXPECT_FALSE(ws.Cells(row - 3, first + 4).text().isEmpty());
+}
+
 TEST_F(WeekPrintoutsTest, TheStoreDocumentsReadWhole) {
     ExpectEachFits(StoreDocuments());
 }
@@ -387,3 +421,4 @@ TEST_F(WeekPrintoutsTest, EachPrintoutTakesItsPagesInTheOfficeSuite) {
 }
 
 }  // namespace
+
