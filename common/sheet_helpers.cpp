@@ -21,6 +21,12 @@ constexpr double kReadableScale = 0.75;
 // ...unless its smallest text still prints at this size or more: printed text reads down to it.
 constexpr double kSmallestReadablePoints = 6.0;
 
+// Text printed at `scale` reads, its smallest `smallest` points (0 for none).
+bool Readable(double scale, double smallest) {
+    return scale >= kReadableScale ||
+           (smallest > 0.0 && smallest * scale >= kSmallestReadablePoints);
+}
+
 // Inches across a page of `paperSize` (A4 unless Letter), upright or turned.
 double PaperInchesAcross(int paperSize, bool landscape) {
     constexpr int kLetter = 1;
@@ -240,14 +246,26 @@ void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
         shown += ws.Columns(c).hidden() ? 0 : 1;
     }
     const double smallest = SmallestTextPoints(ws, lastColumn);
-    const auto readable = [&] {
-        const double scale = PrintScale(ws, page, lastColumn);
-        return scale >= kReadableScale ||
-               (smallest > 0.0 && smallest * scale >= kSmallestReadablePoints);
-    };
-    while (!readable() && page.fitWidth < shown) {
+    while (!Readable(PrintScale(ws, page, lastColumn), smallest) && page.fitWidth < shown) {
         ++page.fitWidth;
     }
+    ws.setPageSetup(page);
+}
+
+void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1) {
+        return;
+    }
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    if (Readable(PrintScale(ws, page, lastColumn), smallest)) {
+        return;
+    }
+    const double scale = smallest > 0.0
+                             ? std::min(kReadableScale, kSmallestReadablePoints / smallest)
+                             : kReadableScale;
+    page.fitToPages = false;
+    page.scale = static_cast<int>(std::ceil(scale * 100.0));
     ws.setPageSetup(page);
 }
 
@@ -376,7 +394,7 @@ int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn) {
     }
     const double across = FirstPagePixelsAcross(ws, lastColumn);
     int latest = 1;
-    for (const double slack : {0.95, 1.0, 1.05}) {
+    for (const double slack : {0.95, 1.0}) {
         int start = 1;
         double used = 0.0;
         for (int c = 1; c <= lastColumn; ++c) {

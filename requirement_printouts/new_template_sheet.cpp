@@ -491,15 +491,20 @@ NewTemplatePositions FillNewTemplate(sheet::Workbook& book, const NewTemplateDat
 
 namespace {
 
-// The code box's labels stand from this column in the head's top rows until it moves left.
+// The code box in rows 3 to 5 from its labels (column 31) to its codes (column 35), until it
+// moves left.
 constexpr int kBoxLeft = 31;
+constexpr int kCodes = 35;
 
 // Lines the institution's lines of the head ("Учреждение", "Структурное подразделение",
 // "Кладовщик", "ИНН"; a label and its underlined value, in rows `top` to `bottom` right of
 // column `tableRight`) up under the title from column `first`, one a row from the first line's
-// row: each label four columns wide, each value running on to where the widest ended. So page 1
-// holds no empty area between the approval and the category table.
-void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableRight, int first) {
+// row: each label four columns wide, each value running on to where the widest ended, or to the
+// column the code box's codes print in on the first page (the sheet's last printed column
+// `lastColumn`) where that is nearer. So page 1 holds no empty area between the approval and the
+// category table.
+void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableRight, int first,
+                            int lastColumn) {
     constexpr int kLabelColumns = 4;
     struct Line {
         int row;
@@ -508,7 +513,7 @@ void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableR
     };
     std::vector<Line> lines;
     int right = 0;
-    const int lastColumn = ws.LastCell().column();
+    const int sheetRight = ws.LastCell().column();
     for (int r = top; r <= bottom; ++r) {
         int c = tableRight + 1;
         while (c < kBoxLeft && ws.Cells(r, c).text().isEmpty()) {
@@ -518,7 +523,7 @@ void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableR
             continue;
         }
         const sheet::CellRect label = ws.Cells(r, c).MergeArea().rect();
-        if (label.right >= lastColumn) {
+        if (label.right >= sheetRight) {
             continue;
         }
         const sheet::CellRect value = ws.Cells(r, label.right + 1).MergeArea().rect();
@@ -528,6 +533,8 @@ void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableR
     if (lines.empty()) {
         return;
     }
+    right = std::min(
+        right, LastColumnOnFirstPage(ws, lastColumn, kCodes, ws.Columns(kCodes).columnWidth()));
     const int valueLeft = first + kLabelColumns;
     int row = lines.front().row;
     for (const Line& line : lines) {
@@ -569,13 +576,11 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     const int bottom = std::max(at.totalRow(), kRuledBottom);
     const int added = MoveHeadTableBelowItsSide(ws, {kTableTop, kTableLeft, bottom, kTableRight},
                                                 at.d + 11, first);
-    LineUpInstitutionLines(ws, kTableTop, kTableTop + added - 1, kTableRight, first);
+    LineUpInstitutionLines(ws, kTableTop, kTableTop + added - 1, kTableRight, first, at.L);
     return added;
 }
 
 void KeepNewTemplateCodesOnFirstPage(sheet::Worksheet ws, int lastColumn) {
-    // The code box in rows 3 to 5 from its labels (column kBoxLeft) to its codes (column 35).
-    constexpr int kCodes = 35;
     const int codes = CodesColumnOnFirstPage(ws, lastColumn, kCodes);
     MoveBlockLeft(ws, {3, kBoxLeft, 5, kCodes}, kCodes - codes);
 }

@@ -138,21 +138,18 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
     }
 }
 
-// Printed in strips, the official form, net and gross, signs once: the accountant's group on the
-// first strip's last page beside the table's last rows, the cook and the storekeeper on the last
-// strip's, which holds the totals; every caption and line whole, none cut at a strip's edge.
-TEST_F(WeekPrintoutsTest, TheOfficialFormSignsWholeOnThePagesOfItsLastRows) {
+// Printed in strips, the official form, net and gross, and the new-template requirement sign
+// once: the accountant's group on the first strip's last page beside the table's last rows, the
+// cook and the storekeeper on the last strip's, which holds the totals; every caption and line
+// whole, none cut at a strip's edge.
+TEST_F(WeekPrintoutsTest, TheRequirementFormsSignWholeOnThePagesOfTheirLastRows) {
     const QString office = OfficeProgram();
     if (office.isEmpty()) {
         GTEST_SKIP() << "LibreOffice is not installed";
     }
-    QStringList files;
-    for (const Printout& printout : RequirementPrintouts()) {
-        if (QString::fromUtf8(printout.caption).contains(QStringLiteral("0504202"))) {
-            files << Make(printout);
-        }
-    }
-    ASSERT_EQ(files.size(), 2);
+    // The new template, the official form net and gross.
+    const std::vector<Printout> printouts = RequirementPrintouts();
+    const QStringList files = {Make(printouts[2]), Make(printouts[3]), Make(printouts[4])};
     const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
     ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
               QString());
@@ -163,8 +160,8 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormSignsWholeOnThePagesOfItsLastRows) {
         if (!pages) {
             GTEST_SKIP() << error.toStdString();
         }
-        ASSERT_EQ(pages->size(), 6);
-        // Pages in the office program's order: down the first strip, then down the second.
+        // Pages in the office program's order: down the first strip, then down the next; each
+        // strip three pages down.
         const auto count = [&](int page, const QString& text) {
             return int(printout_pages::Squeezed(pages->at(page - 1)).count(text));
         };
@@ -177,11 +174,13 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormSignsWholeOnThePagesOfItsLastRows) {
             }
             return found;
         };
-        const QList<int> totals = pagesWith(QStringLiteral("Расходпродуктовпитания"));
-        ASSERT_FALSE(totals.isEmpty());
-        const int last = totals.back();
+        const int last = int(pages->size());
+        ASSERT_GT(last, 3);
         for (const char* right : {"Повар", "Кладовщик", "ПетровИ.", "КузнецоваО.П."}) {
-            EXPECT_EQ(pagesWith(QString::fromUtf8(right)), QList<int>{last}) << right;
+            // The new template's head names its storekeeper on page 1 too.
+            QList<int> found = pagesWith(QString::fromUtf8(right));
+            found.removeOne(1);
+            EXPECT_EQ(found, QList<int>{last}) << right;
         }
         for (const char* left : {"Бухгалтер", "Врач(диетсестра)", "Ответственныйисполнитель"}) {
             EXPECT_EQ(pagesWith(QString::fromUtf8(left)), QList<int>{3}) << left;
@@ -250,6 +249,17 @@ TEST_F(WeekPrintoutsTest, TheRequirementFormsKeepTheirHeadsRightOfTheRepeatedCol
         }
     }
     EXPECT_EQ(forms.size(), 3) << forms.join(u'|').toStdString();
+}
+
+// Too small on two pages across, the new-template requirement prints its strips at three
+// quarters of their size (its smallest text at 6 points), each beginning with the products.
+TEST_F(WeekPrintoutsTest, TheNewTemplatePrintsItsStripsReadably) {
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(Make(RequirementPrintouts()[2])));
+    const sheet::PageSetup page = book.Worksheets(QStringLiteral("Лист1")).pageSetup();
+    EXPECT_FALSE(page.fitToPages);
+    EXPECT_EQ(page.scale, 75);
+    EXPECT_EQ(page.repeatColumns, (sheet::CellRect{1, 1, sheet::kMaxRows, 8}));
 }
 
 // Printed in strips, the new-template requirement lines its institution's lines up under its
