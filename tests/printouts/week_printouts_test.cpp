@@ -9,7 +9,22 @@
 
 namespace {
 
-class WeekPrintoutsTest : public PrintoutHarness {};
+class WeekPrintoutsTest : public PrintoutHarness {
+protected:
+    // The text of each page of each of `files`, converted to PDF by the office program in one
+    // run; nullopt for a file whose pages pdftotext cannot read, the reason in `error`.
+    std::vector<std::optional<QStringList>> PageTexts(const QStringList& files, QString* error) {
+        const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+        EXPECT_EQ(
+            ConvertToPdf(OfficeProgram(), files, pdfFolder, scratchPath(QStringLiteral("office"))),
+            QString());
+        std::vector<std::optional<QStringList>> texts;
+        for (const QString& file : files) {
+            texts.push_back(PdfPageTexts(PdfOf(file, pdfFolder), error));
+        }
+        return texts;
+    }
+};
 
 TEST_F(WeekPrintoutsTest, TheMainMenuReportsReadWhole) {
     ExpectEachFits(MainMenuReports());
@@ -119,13 +134,12 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
         }
     }
     ASSERT_EQ(files.size(), 2);
-    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
-              QString());
-    for (const QString& file : files) {
+    QString error;
+    const std::vector<std::optional<QStringList>> texts = PageTexts(files, &error);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files[i];
         SCOPED_TRACE(file.toStdString());
-        QString error;
-        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+        const std::optional<QStringList>& pages = texts[std::size_t(i)];
         if (!pages) {
             GTEST_SKIP() << error.toStdString();
         }
@@ -150,13 +164,11 @@ TEST_F(WeekPrintoutsTest, TheRequirementFormsSignWholeOnThePagesOfTheirLastRows)
     // The new template, the official form net and gross.
     const std::vector<Printout> printouts = RequirementPrintouts();
     const QStringList files = {Make(printouts[2]), Make(printouts[3]), Make(printouts[4])};
-    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
-              QString());
-    for (const QString& file : files) {
-        SCOPED_TRACE(file.toStdString());
-        QString error;
-        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+    QString error;
+    const std::vector<std::optional<QStringList>> texts = PageTexts(files, &error);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        const std::optional<QStringList>& pages = texts[std::size_t(i)];
         if (!pages) {
             GTEST_SKIP() << error.toStdString();
         }
