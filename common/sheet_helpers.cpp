@@ -264,6 +264,23 @@ void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
     ws.setPageSetup(page);
 }
 
+void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1) {
+        return;
+    }
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    if (ReadableAt(PrintScale(ws, page, lastColumn), smallest)) {
+        return;
+    }
+    const double scale = smallest > 0.0
+                             ? std::min(kReadableScale, kSmallestReadablePoints / smallest)
+                             : kReadableScale;
+    page.fitToPages = false;
+    page.scale = static_cast<int>(std::ceil(scale * 100.0));
+    ws.setPageSetup(page);
+}
+
 bool WidenToContent(sheet::Range area) {
     const sheet::Worksheet ws = area.worksheet();
     const sheet::CellRect rect = area.rect();
@@ -374,6 +391,34 @@ int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, 
         used += own;
     }
     return within;
+}
+
+int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn) {
+    const sheet::PageSetup page = ws.pageSetup();
+    const auto width = [&](int c) {
+        return ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    };
+    double repeated = 0.0;
+    if (page.repeatColumns) {
+        for (int c = page.repeatColumns->left; c <= page.repeatColumns->right; ++c) {
+            repeated += width(c);
+        }
+    }
+    const double across = FirstPagePixelsAcross(ws, lastColumn);
+    int latest = 1;
+    for (const double slack : {0.95, 1.0}) {
+        int start = 1;
+        double used = 0.0;
+        for (int c = 1; c <= lastColumn; ++c) {
+            if (used > 0.0 && used + width(c) > across * slack) {
+                start = c;
+                used = repeated;
+            }
+            used += width(c);
+        }
+        latest = std::max(latest, start);
+    }
+    return latest;
 }
 
 void WidenColumnsToFigures(const sheet::Range& area) {

@@ -26,6 +26,13 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
 // at most one page per column.
 void KeepStripsReadable(sheet::Worksheet ws, int lastColumn);
 
+// The same for a sheet whose first and last strips must hold blocks of their own (a head, the
+// signatures): where columns 1 to `lastColumn` fitted to its pages across print below three
+// quarters of their size and their smallest text below about 6 points, it prints at the smallest
+// scale that reads so, on the strips a spreadsheet program needs at it, rather than on a page
+// more across, which may print them far larger, on narrower strips and more pages down.
+void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
+
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is
 // cut; no column is made narrower. False, the widths as they were, without a font to measure.
@@ -52,6 +59,12 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn);
 // least `width` characters wide (hidden columns take no room); 1 when none does.
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo = 0,
                           double width = 0.0);
+
+// The first column of the last page across that columns 1 to `lastColumn` print on, at the scale
+// the sheet prints them at, each page after the first beginning with the repeated columns; where a
+// spreadsheet program drawing the columns a few per cent wider would start it later, that later
+// column, so that it is on that page in either (1 for a sheet printed one page across).
+int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn);
 
 // Widens the columns of `area` until every number and date in it shows whole at its font and
 // format instead of "###" (one in a merged area widens the area's last column). Never narrows.

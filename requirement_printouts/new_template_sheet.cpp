@@ -489,6 +489,71 @@ NewTemplatePositions FillNewTemplate(sheet::Workbook& book, const NewTemplateDat
     return NewTemplateWriter(book, data, options).Fill();
 }
 
+namespace {
+
+// The code box in rows 3 to 5 from its labels (column 31) to its codes (column 35), until it
+// moves left.
+constexpr int kBoxLeft = 31;
+constexpr int kCodes = 35;
+
+// Lines the institution's lines of the head ("Учреждение", "Структурное подразделение",
+// "Кладовщик", "ИНН"; a label and its underlined value, in rows `top` to `bottom` right of
+// column `tableRight`) up under the title from column `first`, one a row from the first line's
+// row: each label four columns wide, each value running on to where the widest ended, or to the
+// column the code box's codes print in on the first page (the sheet's last printed column
+// `lastColumn`) where that is nearer. So page 1 holds no empty area between the approval and the
+// category table.
+void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableRight, int first,
+                            int lastColumn) {
+    constexpr int kLabelColumns = 4;
+    struct Line {
+        int row;
+        sheet::CellRect label;
+        sheet::CellRect value;
+    };
+    std::vector<Line> lines;
+    int right = 0;
+    const int sheetRight = ws.LastCell().column();
+    for (int r = top; r <= bottom; ++r) {
+        int c = tableRight + 1;
+        while (c < kBoxLeft && ws.Cells(r, c).text().isEmpty()) {
+            ++c;
+        }
+        if (c >= kBoxLeft) {
+            continue;
+        }
+        const sheet::CellRect label = ws.Cells(r, c).MergeArea().rect();
+        if (label.right >= sheetRight) {
+            continue;
+        }
+        const sheet::CellRect value = ws.Cells(r, label.right + 1).MergeArea().rect();
+        lines.push_back({r, label, value});
+        right = std::max(right, value.right);
+    }
+    if (lines.empty()) {
+        return;
+    }
+    right = std::min(
+        right, LastColumnOnFirstPage(ws, lastColumn, kCodes, ws.Columns(kCodes).columnWidth()));
+    const int valueLeft = first + kLabelColumns;
+    int row = lines.front().row;
+    for (const Line& line : lines) {
+        const double height = ws.Rows(line.row).rowHeight();
+        MoveBlock(ws, line.label, row, first);
+        MoveBlock(ws, line.value, row, valueLeft);
+        ws.Range(row, first, row, valueLeft - 1).Merge();
+        sheet::Range value = ws.Range(row, valueLeft, row, right);
+        value.Merge();
+        sheet::Border underline = value.Borders(sheet::BorderIndex::EdgeBottom);
+        underline.setLineStyle(sheet::LineStyle::Continuous);
+        underline.setWeight(sheet::BorderWeight::Thin);
+        ws.Rows(row).setRowHeight(height);
+        ++row;
+    }
+}
+
+}  // namespace
+
 int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePositions& at) {
     const auto labels = ws.pageSetup().repeatColumns;
     if (!labels) {
@@ -509,14 +574,13 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     }
     // Everything above the products' heading belongs to the head.
     const int bottom = std::max(at.totalRow(), kRuledBottom);
-    return MoveHeadTableBelowItsSide(ws, {kTableTop, kTableLeft, bottom, kTableRight}, at.d + 11,
-                                     first);
+    const int added = MoveHeadTableBelowItsSide(ws, {kTableTop, kTableLeft, bottom, kTableRight},
+                                                at.d + 11, first);
+    LineUpInstitutionLines(ws, kTableTop, kTableTop + added - 1, kTableRight, first, at.L);
+    return added;
 }
 
 void KeepNewTemplateCodesOnFirstPage(sheet::Worksheet ws, int lastColumn) {
-    // The code box in rows 3 to 5 from its labels (column 31) to its codes (column 35).
-    constexpr int kBoxLeft = 31;
-    constexpr int kCodes = 35;
     const int codes = CodesColumnOnFirstPage(ws, lastColumn, kCodes);
     MoveBlockLeft(ws, {3, kBoxLeft, 5, kCodes}, kCodes - codes);
 }

@@ -503,10 +503,10 @@ OfficialFormPositions FillOfficialForm(sheet::Workbook& book, const OfficialForm
     return OfficialFormWriter(book, data, options).Fill();
 }
 
-void KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom) {
+int KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom) {
     const auto labels = ws.pageSetup().repeatColumns;
     if (!labels) {
-        return;
+        return 0;
     }
     // With the key column gone the approval starts in column 2: "УТВЕРЖДАЮ" over it in row 1,
     // the head's signature in rows 2 and 3, the date line in row 4; the title follows it in row
@@ -527,8 +527,8 @@ void KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom) {
         ws.Range(2, kApproval, 3, kApproval).Insert();
     }
     MoveBlock(ws, ws.Cells(4, kApproval).MergeArea().rect(), 4, first);
-    MoveHeadTableBelowItsSide(ws, {kTableTop, kApproval, categoryBottom, kTableRight},
-                              categoryBottom, first);
+    return MoveHeadTableBelowItsSide(ws, {kTableTop, kApproval, categoryBottom, kTableRight},
+                                     categoryBottom, first);
 }
 
 void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int lastColumn) {

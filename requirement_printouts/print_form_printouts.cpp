@@ -84,7 +84,9 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         PutSignatures(run.database, run.workbook, at.lastProductRow() - 1);
         sheet::Worksheet ws = run.workbook.ActiveSheet();
         // The products' numbers, names and units.
-        RepeatRowNamesAcross(ws, 8, at.lastProductRow() - 1);
+        constexpr int kRowNamesRight = 8;
+        RepeatRowNamesAcross(ws, kRowNamesRight, at.lastProductRow() - 1);
+        PrintStripsAtReadableScale(ws, at.L - 1);
         // The head's rows added right of them push the products down.
         const int added = KeepNewTemplateHeadRightOfRowNames(ws, at);
         // A product's name stands over its two rows: they share a page. The working rows above
@@ -98,6 +100,8 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         const int last = at.lastProductRow() + added;
         KeepRowsOnOnePage(ws, last - 4, last + 8);
         KeepNewTemplateCodesOnFirstPage(ws, at.L);
+        // Last, as the code box may have widened a column of the first strip.
+        KeepSignatureGroupsInTheirStrips(ws, last - 1, kRowNamesRight - 1, at.L - 1);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(3, 17).Select();
@@ -118,12 +122,17 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         TellUnpricedCosts(data.costs.unpriced);
         const OfficialFormPositions at = FillOfficialForm(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.E - 1);
+        sheet::Worksheet ws = run.workbook.ActiveSheet();
         // The products' names, codes and units, the key column gone.
-        RepeatRowNamesAcross(run.workbook.ActiveSheet(), 7, at.E - 1);
-        KeepOfficialHeadRightOfRowNames(run.workbook.ActiveSheet(), at.T);
+        constexpr int kRowNamesRight = 7;
+        RepeatRowNamesAcross(ws, kRowNamesRight, at.E - 1);
+        PrintStripsAtReadableScale(ws, at.L - 1);
+        const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
         // The form's pages are set by its header copies; the signatures end the last one.
-        FitBrokenPagesToHeight(run.workbook.ActiveSheet(), at.L - 1);
-        KeepOfficialHeadOnFirstPage(run.workbook.ActiveSheet(), at.L - 1);
+        FitBrokenPagesToHeight(ws, at.L - 1);
+        KeepOfficialHeadOnFirstPage(ws, at.L - 1);
+        // Last, as the head may have widened a column of the first strip.
+        KeepSignatureGroupsInTheirStrips(ws, at.E - 1 + added, kRowNamesRight - 1, at.L - 1);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(4, 13).Select();

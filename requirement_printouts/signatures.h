@@ -26,6 +26,14 @@ void PutSignatures(jet::Database& database, sheet::Workbook& workbook, int first
 // `firstRow` and then moved `shift` columns right takes half its width and seven rows more.
 void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift);
 
+// For a sheet printed in strips whose first strip holds the block's left group (the block written
+// from `firstRow` and then moved `shift` columns right): moves its right group (the cook and the
+// storekeeper) into the last strip, which holds the table's totals, in the same rows, ending with
+// the table's last column `lastColumn` where the strip allows; so neither group is cut at a
+// strip's edge and the block takes no more rows. Where the last strip cannot hold the group, it
+// goes under the left group as StackSignatureGroups places it.
+void KeepSignatureGroupsInTheirStrips(sheet::Worksheet ws, int firstRow, int shift, int lastColumn);
+
 // The rows the block takes, side by side and stacked.
 constexpr int kSignatureRows = 10;
 constexpr int kStackedSignatureRows = 17;

@@ -217,6 +217,49 @@ TEST(SheetHelpersTest, KeepStripsReadableAddsPagesAcrossForTheRepeatedColumns) {
     }
 }
 
+// The same twelve columns, the first two repeated, fitted to two pages across: unreadable there,
+// they print at the smallest scale that reads instead of on more pages across.
+TEST(SheetHelpersTest, PrintStripsAtReadableScaleSetsTheSmallestScaleThatReads) {
+    struct Case {
+        const char* name;
+        int pagesAcross;
+        double fontSize;
+        bool fitted;  // afterwards
+        int scale;    // when not
+    };
+    const Case cases[] = {
+        {"8 points: three quarters", 2, 8, false, 75},
+        {"10 points: 6 points at 60 %", 2, 10, false, 60},
+        {"12 points: 6 points at half size", 2, 12, false, 50},
+        {"readable on five pages across", 5, 8, true, 0},
+        {"one page across is left to its own rule", 1, 8, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 12).setColumnWidth(40);
+        for (int column = 1; column <= 12; ++column) {
+            ws.Cells(1, column).setValue(QStringLiteral("Текст"));
+        }
+        ws.Range(1, 1, 1, 12).font().setSize(c.fontSize);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = c.pagesAcross;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        ws.setPageSetup(page);
+        PrintStripsAtReadableScale(ws, 12);
+        EXPECT_EQ(ws.pageSetup().fitToPages, c.fitted);
+        EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAcross);
+        if (!c.fitted) {
+            EXPECT_EQ(ws.pageSetup().scale, c.scale);
+        }
+    }
+}
+
 // Four narrow columns in two strips at full size, rows of 20 points: 24 rows fit a turned A4
 // page (26 of another program's shorter rows). Strips a little taller than the page print on one
 // page down; ones that would shrink below 6 points for their smallest text do not.

@@ -9,7 +9,22 @@
 
 namespace {
 
-class WeekPrintoutsTest : public PrintoutHarness {};
+class WeekPrintoutsTest : public PrintoutHarness {
+protected:
+    // The text of each page of each of `files`, converted to PDF by the office program in one
+    // run; nullopt for a file whose pages pdftotext cannot read, the reason in `error`.
+    std::vector<std::optional<QStringList>> PageTexts(const QStringList& files, QString* error) {
+        const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+        EXPECT_EQ(
+            ConvertToPdf(OfficeProgram(), files, pdfFolder, scratchPath(QStringLiteral("office"))),
+            QString());
+        std::vector<std::optional<QStringList>> texts;
+        for (const QString& file : files) {
+            texts.push_back(PdfPageTexts(PdfOf(file, pdfFolder), error));
+        }
+        return texts;
+    }
+};
 
 TEST_F(WeekPrintoutsTest, TheMainMenuReportsReadWhole) {
     ExpectEachFits(MainMenuReports());
@@ -125,13 +140,12 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
         }
     }
     ASSERT_EQ(files.size(), 2);
-    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
-              QString());
-    for (const QString& file : files) {
+    QString error;
+    const std::vector<std::optional<QStringList>> texts = PageTexts(files, &error);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files[i];
         SCOPED_TRACE(file.toStdString());
-        QString error;
-        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+        const std::optional<QStringList>& pages = texts[std::size_t(i)];
         if (!pages) {
             GTEST_SKIP() << error.toStdString();
         }
@@ -141,6 +155,58 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
         const QStringList faults = PrintoutPageFaults(book, *pages);
         EXPECT_EQ(faults.filter(QStringLiteral("page 1: no ")), QStringList());
         EXPECT_TRUE(pages->front().contains(QStringLiteral("Единица измерения: руб.")));
+    }
+}
+
+// Printed in strips, the official form, net and gross, and the new-template requirement sign
+// once: the accountant's group on the first strip's last page beside the table's last rows, the
+// cook and the storekeeper on the last strip's, which holds the totals; every caption and line
+// whole, none cut at a strip's edge.
+TEST_F(WeekPrintoutsTest, TheRequirementFormsSignWholeOnThePagesOfTheirLastRows) {
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    // The new template, the official form net and gross.
+    const std::vector<Printout> printouts = RequirementPrintouts();
+    const QStringList files = {Make(printouts[2]), Make(printouts[3]), Make(printouts[4])};
+    QString error;
+    const std::vector<std::optional<QStringList>> texts = PageTexts(files, &error);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        const std::optional<QStringList>& pages = texts[std::size_t(i)];
+        if (!pages) {
+            GTEST_SKIP() << error.toStdString();
+        }
+        // Pages in the office program's order: down the first strip, then down the next; each
+        // strip three pages down.
+        const auto count = [&](int page, const QString& text) {
+            return int(printout_pages::Squeezed(pages->at(page - 1)).count(text));
+        };
+        const auto pagesWith = [&](const QString& text) {
+            QList<int> found;
+            for (int p = 1; p <= pages->size(); ++p) {
+                if (count(p, text) > 0) {
+                    found << p;
+                }
+            }
+            return found;
+        };
+        const int last = int(pages->size());
+        ASSERT_GT(last, 3);
+        for (const char* right : {"Повар", "Кладовщик", "ПетровИ.", "КузнецоваО.П."}) {
+            // The new template's head names its storekeeper on page 1 too.
+            QList<int> found = pagesWith(QString::fromUtf8(right));
+            found.removeOne(1);
+            EXPECT_EQ(found, QList<int>{last}) << right;
+        }
+        for (const char* left : {"Бухгалтер", "Врач(диетсестра)", "Ответственныйисполнитель"}) {
+            EXPECT_EQ(pagesWith(QString::fromUtf8(left)), QList<int>{3}) << left;
+        }
+        for (const char* caption : {"(подпись)", "(расшифровкаподписи)"}) {
+            EXPECT_EQ(count(3, QString::fromUtf8(caption)), 3) << caption;
+            EXPECT_EQ(count(last, QString::fromUtf8(caption)), 2) << caption;
+        }
     }
 }
 
@@ -201,6 +267,51 @@ TEST_F(WeekPrintoutsTest, TheRequirementFormsKeepTheirHeadsRightOfTheRepeatedCol
         }
     }
     EXPECT_EQ(forms.size(), 3) << forms.join(u'|').toStdString();
+}
+
+// Too small on two pages across, the new-template requirement prints its strips at three
+// quarters of their size (its smallest text at 6 points), each beginning with the products.
+TEST_F(WeekPrintoutsTest, TheNewTemplatePrintsItsStripsReadably) {
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(Make(RequirementPrintouts()[2])));
+    const sheet::PageSetup page = book.Worksheets(QStringLiteral("Лист1")).pageSetup();
+    EXPECT_FALSE(page.fitToPages);
+    EXPECT_EQ(page.scale, 75);
+    EXPECT_EQ(page.repeatColumns, (sheet::CellRect{1, 1, sheet::kMaxRows, 8}));
+}
+
+// Printed in strips, the new-template requirement lines its institution's lines up under its
+// title from the first column after the repeated ones, a row each, their values underlined to one
+// right edge, so page 1 keeps no empty area between the approval and the category table.
+TEST_F(WeekPrintoutsTest, TheNewTemplateLinesUpItsInstitutionUnderItsTitle) {
+    const std::vector<Printout> printouts = RequirementPrintouts();
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(Make(printouts[2])));
+    const sheet::Worksheet ws = book.Worksheets(QStringLiteral("Лист1"));
+    const std::optional<sheet::CellRect> labels = ws.pageSetup().repeatColumns;
+    ASSERT_TRUE(labels);
+    const int first = labels->right + 1;
+    int row = 0;
+    std::optional<int> right;
+    for (const char* label : {"Учреждение", "Структурное подразделение", "Кладовщик", "ИНН"}) {
+        SCOPED_TRACE(label);
+        int found = 0;
+        for (int r = 1; found == 0 && r <= 20; ++r) {
+            found = ws.Cells(r, first).text() == QString::fromUtf8(label) ? r : 0;
+        }
+        ASSERT_GT(found, 0);
+        EXPECT_TRUE(row == 0 || found == row + 1) << found;
+        row = found;
+        const sheet::Range value = ws.Cells(row, ws.Cells(row, first).MergeArea().rect().right + 1);
+        EXPECT_EQ(value.MergeArea().rect().right, right.value_or(value.MergeArea().rect().right));
+        right = value.MergeArea().rect().right;
+        EXPECT_GT(*right, first + 10);
+        // Underlined to its end, the cells it newly takes too.
+        EXPECT_EQ(ws.Cells(row, *right).style().border(sheet::CellEdge::Bottom),
+                  sheet::BorderLine::Thin);
+    }
+    // The institution's name stands in its value.
+    EXPECT_FALSE(ws.Cells(row - 3, first + 4).text().isEmpty());
 }
 
 TEST_F(WeekPrintoutsTest, TheStoreDocumentsReadWhole) {
@@ -338,3 +449,4 @@ TEST_F(WeekPrintoutsTest, EachPrintoutTakesItsPagesInTheOfficeSuite) {
 }
 
 }  // namespace
+

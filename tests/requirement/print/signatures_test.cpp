@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/sheet_helpers.h"
 #include "platform/sheet/workbook.h"
+#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/signatures.h"
 #include "tests/requirement/print/print_fixture.h"
 
@@ -112,6 +114,65 @@ TEST_F(SignaturesTest, WithoutTheInfRowTheBlockStandsWithEmptyNames) {
     EXPECT_EQ(ws.Cells(1, 9).MergeArea().rect(), (CellRect{1, 9, 2, 13}));
     EXPECT_EQ(ws.Cells(2, 9).style().border(sheet::CellEdge::Bottom), sheet::BorderLine::Thin);
     EXPECT_EQ(ws.Cells(1, 22).text(), QString());
+}
+
+// A table of 60 columns printed at its own size in strips that each begin with columns 1 to 7:
+// the block, moved right of them, keeps its left group on the first strip; its right group goes
+// to the last strip in the same rows, ending with the table where the strip allows it, or under
+// the left group where the last strip is too narrow for it; a block whole on the first strip stays.
+TEST_F(SignaturesTest, TheRightGroupSignsOnTheLastStrip) {
+    struct Case {
+        const char* name;
+        double width;  // of the columns right of the repeated ones
+        int lastColumn;
+        const char* expected;  // where the cook's caption lands
+    };
+    const Case cases[] = {
+        {"narrow columns: the last strip", 5, 63, "last strip"},
+        {"wide columns: stacked under the left group", 14, 60, "stacked"},
+        {"the first strip holds it all", 2, 60, "stays"},
+    };
+    const int r = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Worksheet ws = Put(r);
+        ws.Columns(1, 7).setColumnWidth(8);
+        ws.Columns(8, 80).setColumnWidth(c.width);
+        sheet::PageSetup page = ws.pageSetup();
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = 3;
+        ws.setPageSetup(page);
+        RepeatRowNamesAcross(ws, 7, r);
+        page = ws.pageSetup();
+        page.fitToPages = false;
+        page.scale = 100;
+        ws.setPageSetup(page);
+        KeepSignatureGroupsInTheirStrips(ws, r, 6, c.lastColumn);
+        EXPECT_EQ(ws.Cells(r, 8).text(), QStringLiteral("Бухгалтер"));
+        const QString expected(QString::fromUtf8(c.expected));
+        if (expected == QStringLiteral("stays")) {
+            EXPECT_EQ(ws.Cells(r, 21).text(), QStringLiteral("Повар"));
+            continue;
+        }
+        EXPECT_EQ(ws.Cells(r, 21).text(), QString());
+        if (expected == QStringLiteral("stacked")) {
+            EXPECT_EQ(ws.Cells(r + kSignatureRows + 1, 8).text(), QStringLiteral("Повар"));
+            continue;
+        }
+        const int left = FirstColumnOfLastStrip(ws, c.lastColumn);
+        EXPECT_GT(left, 32);
+        int cook = 0;
+        for (int column = left; column <= c.lastColumn; ++column) {
+            cook = ws.Cells(r, column).text() == QStringLiteral("Повар") ? column : cook;
+        }
+        // Caption, place and name: twelve columns, ending with the table's last where the strip
+        // begins early enough.
+        EXPECT_EQ(cook, std::max(left, c.lastColumn - 11));
+        EXPECT_EQ(ws.Cells(r + 3, cook).text(), QStringLiteral("Кладовщик"));
+        EXPECT_EQ(ws.Cells(r + 1, cook + 7).style().border(sheet::CellEdge::Bottom),
+                  sheet::BorderLine::Thin);
+    }
 }
 
 }  // namespace
