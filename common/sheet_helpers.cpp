@@ -21,6 +21,9 @@ constexpr double kReadableScale = 0.75;
 // ...unless its smallest text still prints at this size or more: printed text reads down to it.
 constexpr double kSmallestReadablePoints = 6.0;
 
+// Spreadsheet programs draw a column a few per cent wider or narrower than each other.
+constexpr double kColumnSlack = 0.95;
+
 // Inches across a page of `paperSize` (A4 unless Letter), upright or turned.
 double PaperInchesAcross(int paperSize, bool landscape) {
     constexpr int kLetter = 1;
@@ -104,6 +107,13 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
     }
     const double across = PagePixelsAcross(page);
     return pixels <= across ? 1.0 : across / pixels;
+}
+
+// Whether text printed at `scale` reads: at three quarters of its size or more, or with its
+// smallest text (`smallest` points, 0 for none) at about 6 points or more.
+bool ReadsAt(double scale, double smallest) {
+    return scale >= kReadableScale ||
+           (smallest > 0.0 && smallest * scale >= kSmallestReadablePoints);
 }
 
 // Points down a page between its top and bottom margins.
@@ -240,14 +250,83 @@ void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
         shown += ws.Columns(c).hidden() ? 0 : 1;
     }
     const double smallest = SmallestTextPoints(ws, lastColumn);
-    const auto readable = [&] {
-        const double scale = PrintScale(ws, page, lastColumn);
-        return scale >= kReadableScale ||
-               (smallest > 0.0 && smallest * scale >= kSmallestReadablePoints);
-    };
-    while (!readable() && page.fitWidth < shown) {
+    while (!ReadsAt(PrintScale(ws, page, lastColumn), smallest) && page.fitWidth < shown) {
         ++page.fitWidth;
     }
+    ws.setPageSetup(page);
+}
+
+void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
+        return;
+    }
+    const int labelRight = page.repeatColumns->right;
+    const auto pixels = [&](int left, int right) {
+        double across = 0.0;
+        for (int c = left; c <= right; ++c) {
+            across +=
+                ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+        return across;
+    };
+    // The blocks: the first with the repeated columns, then one from each start on.
+    std::vector<int> lefts{1};
+    for (const int start : starts) {
+        if (start > std::max(labelRight, lefts.back()) && start <= lastColumn) {
+            lefts.push_back(start);
+        }
+    }
+    std::vector<double> blocks;
+    for (std::size_t k = 0; k < lefts.size(); ++k) {
+        blocks.push_back(pixels(lefts[k], k + 1 < lefts.size() ? lefts[k + 1] - 1 : lastColumn));
+    }
+    const double repeated = pixels(1, labelRight);
+    // The strips blocks take on pages `across` pixels wide, each filled as far as it goes, and
+    // the columns that begin the second and later; none when a block is wider than a page.
+    const auto lay = [&](double across, std::vector<int>& breaks) {
+        breaks.clear();
+        double used = blocks.front();
+        for (std::size_t k = 1; k < blocks.size(); ++k) {
+            if (used + blocks[k] > across) {
+                breaks.push_back(lefts[k]);
+                used = repeated;
+            }
+            used += blocks[k];
+            if (used > across) {
+                return false;
+            }
+        }
+        return blocks.front() <= across;
+    };
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    double total = 0.0;
+    for (const double block : blocks) {
+        total += block;
+    }
+    std::vector<int> breaks;
+    int scale = 100;
+    for (int count = page.fitWidth;; ++count) {
+        // The narrowest page that takes the blocks in `count` strips or fewer.
+        double low = 0.0;
+        double high = total + repeated * static_cast<double>(blocks.size());
+        while (high - low > 1.0) {
+            const double middle = (low + high) / 2.0;
+            const bool fits = lay(middle, breaks) && static_cast<int>(breaks.size()) < count;
+            (fits ? high : low) = middle;
+        }
+        lay(high, breaks);
+        scale = std::min(100, static_cast<int>(std::floor(PagePixelsAcross(page) * kColumnSlack /
+                                                          high * 100.0)));
+        if (ReadsAt(scale / 100.0, smallest) || count >= static_cast<int>(blocks.size())) {
+            break;
+        }
+    }
+    // Spreadsheet programs pass over written breaks on a sheet fitted to pages across: it prints
+    // at the scale of its widest strip instead.
+    page.fitToPages = false;
+    page.scale = std::max(10, scale);
+    page.columnBreaks = breaks;
     ws.setPageSetup(page);
 }
 
@@ -346,9 +425,7 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
 }
 
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, double width) {
-    // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
-    constexpr double kSlack = 0.95;
-    const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
+    const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kColumnSlack;
     double used = 0.0;
     int within = 1;
     for (int c = 1; c <= (upTo > 0 ? upTo : lastColumn); ++c) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace sheet {
 class Range;
@@ -25,6 +26,14 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
 // `lastColumn` print at three quarters of their size or their smallest text at about 6 points,
 // at most one page per column.
 void KeepStripsReadable(sheet::Worksheet ws, int lastColumn);
+
+// Once the repeated columns of a sheet fitted to more than one page across are set: writes
+// column breaks so that a strip begins only with one of `starts`, the first columns of blocks
+// that print whole (a heading over several columns), the strips as even as can be on that many
+// pages across, or more while columns 1 to `lastColumn` would not read (as KeepStripsReadable
+// has it); the sheet then prints at the scale its widest strip fits the page at. A start within
+// the repeated columns or past `lastColumn` is passed over; a sheet on one page across is left.
+void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts);
 
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is

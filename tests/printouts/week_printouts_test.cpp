@@ -322,6 +322,78 @@ TEST_F(WeekPrintoutsTest, APrintoutIsTheSameWorkbookUnderTheRussianLocale) {
 // Another spreadsheet program prints each of them on the pages it needs, no page holding only a
 // row or a signature that fell off the one before; each page names its rows, page 1 holds the
 // title and the date, and the signatures stand whole beside the table's last rows.
+// Printed in strips, the cook's menu-requirement reads whole on every page: each dish's name on
+// one page under "Наименование блюд" and its meal's name, and the signatures once, every
+// signatory with the name, on the page of the last product.
+TEST_F(WeekPrintoutsTest, TheCookRequirementKeepsItsDishesAndSignaturesWhole) {
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    const std::vector<Printout> printouts = RequirementPrintouts();
+    const auto cook = std::find_if(printouts.begin(), printouts.end(), [](const Printout& p) {
+        return QString::fromUtf8(p.caption).contains(QStringLiteral("повара"));
+    });
+    ASSERT_NE(cook, printouts.end());
+    const QString file = Make(*cook);
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, {file}, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    QString error;
+    const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+    if (!pages) {
+        GTEST_SKIP() << error.toStdString();
+    }
+    const auto pagesWith = [&](const QString& text) {
+        QList<int> found;
+        for (int p = 0; p < pages->size(); ++p) {
+            if (printout_pages::Squeezed(pages->at(p)).contains(text)) {
+                found << p + 1;
+            }
+        }
+        return found;
+    };
+    // Each dish's name and its meal's as the sheet holds them, from the first dish column on;
+    // a name that a product's or another dish's holds tells no page.
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(file));
+    const sheet::Worksheet ws = book.Worksheets(QStringLiteral("Лист2"));
+    ASSERT_TRUE(ws.pageSetup().repeatColumns.has_value());
+    QStringList names;
+    for (int r = 16; r <= ws.LastCell().row(); ++r) {
+        names << printout_pages::Squeezed(ws.Cells(r, 2).text());
+    }
+    std::vector<std::pair<QString, QString>> dishes;
+    for (int c = 10; c <= ws.LastCell().column(); ++c) {
+        const sheet::Range dish = ws.Cells(7, c);
+        if (dish.MergeArea().rect().left == c && !dish.text().isEmpty()) {
+            names << printout_pages::Squeezed(dish.text());
+            dishes.emplace_back(names.back(),
+                                printout_pages::Squeezed(ws.Cells(6, c).MergeArea().text()));
+        }
+    }
+    std::erase_if(dishes, [&](const auto& dish) { return names.filter(dish.first).size() > 1; });
+    ASSERT_GT(dishes.size(), 10u);
+    const QList<int> dishesCaption = pagesWith(QStringLiteral("Наименованиеблюд"));
+    for (const auto& [dish, meal] : dishes) {
+        SCOPED_TRACE(dish.toStdString());
+        const QList<int> found = pagesWith(dish);
+        EXPECT_FALSE(found.isEmpty()) << "cut";
+        const QList<int> withMeal = pagesWith(meal);
+        for (const int page : found) {
+            EXPECT_TRUE(dishesCaption.contains(page)) << page;
+            EXPECT_TRUE(withMeal.contains(page)) << meal.toStdString() << " on " << page;
+        }
+    }
+    const QList<int> signatures = pagesWith(QStringLiteral("Бухгалтер"));
+    ASSERT_EQ(signatures.size(), 1);
+    for (const char* text : {"Повар", "ПетровИ.", "Кладовщик", "КузнецоваО.П.", "Врач(диетсестра)",
+                             "(расшифровкаподписи)"}) {
+        EXPECT_EQ(pagesWith(QString::fromUtf8(text)), signatures) << text;
+    }
+    EXPECT_TRUE(pagesWith(QStringLiteral("Яйцокуриноестоловое")).contains(signatures.front()));
+}
+
 TEST_F(WeekPrintoutsTest, EachPrintoutTakesItsPagesInTheOfficeSuite) {
     std::vector<Printout> all;
     for (const auto& group : {MainMenuReports(), CardAndPlanMenuPrintouts(), RequirementPrintouts(),
