@@ -490,7 +490,7 @@ bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
     return true;
 }
 
-void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore) {
     // Heights as the saved file will have them; without a font they stay as they are.
     ws.FitRowsToText();
     sheet::PageSetup page = ws.pageSetup();
@@ -527,13 +527,19 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
         block += height(r);
     }
     const int pageStart = lastPageStart(1.0);
-    const bool split = pageStart > first || lastPageStart(kShorterRows) > first;
+    const bool splitWhenShorter = lastPageStart(kShorterRows) > first;
+    const bool split = pageStart > first || splitWhenShorter;
+    // Split only where rows run shorter: the page the block shares at full height may start
+    // with the break instead, so that no page holds the rows before the block alone.
+    const int breakRow =
+        withTheRowsBefore && splitWhenShorter && pageStart < first && pageStart > top ? pageStart
+                                                                                      : first;
     // A block taller than a page is left to break where it must. A block whose first row starts
     // a page anyway gets the break written too, for the programs whose rows run shorter.
     const bool written =
-        std::find(page.rowBreaks.begin(), page.rowBreaks.end(), first) != page.rowBreaks.end();
+        std::find(page.rowBreaks.begin(), page.rowBreaks.end(), breakRow) != page.rowBreaks.end();
     if ((split || pageStart == first) && first > top && !written && block <= pageHeight) {
-        page.rowBreaks.push_back(first);
+        page.rowBreaks.push_back(breakRow);
         std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
         ws.setPageSetup(page);
     }

@@ -68,8 +68,11 @@ void WidenColumnsToFigures(const sheet::Range& area);
 
 // Keeps the rows `first` to `last` on one printed page: where the page they would start on
 // cannot hold them all, or that they would just start, `first` starts the next page (under the
-// repeated heading rows). A block taller than a page is left as it is.
-void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last);
+// repeated heading rows). A block taller than a page is left as it is. With
+// `withTheRowsBefore`, a block that only rows shorter than their own height would split starts
+// no page of its own: the page it shares with the rows before it at their height starts there
+// for every program, so none prints those rows alone.
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore = false);
 
 // Prints a sheet fitted to one page across whose rows run over one page on a single page where
 // that keeps them at three quarters or more of the scale they print at (their rows as short as

@@ -74,7 +74,7 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     titleArea.setWrapText(strips);
     // The signatures on the page of the last product, whose two rows end four rows above.
     KeepRowsOnOnePage(second, signatureTop - 5,
-                      signatureTop + (strips ? kStackedSignatureRows : kSignatureRows) - 1);
+                      signatureTop + (strips ? kStackedSignatureRows : kSignatureRows) - 1, true);
     first.Delete();
     second.Cells(4, 13).Select();
 }

@@ -99,6 +99,8 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
         // Fitted to two pages across, each beginning with columns 1-10: at two thirds of
         // their size, where the columns alone would fit at their own.
         bool repeatedColumns = false;
+        // Where only shorter rows split it, the page it shares with the rows before it starts.
+        bool withTheRowsBefore = false;
     };
     const Case cases[] = {
         {"on one page", 30, 35, {}, {}},
@@ -106,6 +108,16 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
         {"starting page 2 where the rows break", 37, 40, {}, {37}},
         // Rows of 18.4 points, as another program may make them, put 39 rows on page 1.
         {"across the end of page 1 in shorter rows", 38, 41, {}, {38}},
+        {"across the end of page 1 in shorter rows only: with the rows before it on page 2",
+         38,
+         41,
+         {},
+         {37},
+         false,
+         false,
+         false,
+         true},
+        {"starting page 2, with the rows before it", 37, 40, {}, {37}, false, false, false, true},
         {"on page 2 in shorter rows too", 41, 44, {}, {}},
         {"on page 2 under the repeated heading", 68, 72, {}, {68}, true},
         {"taller than a page", 10, 60, {}, {}},
@@ -139,7 +151,7 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
             ws.Cells(1, 20).setValue(1);
         }
         ws.setPageSetup(page);
-        KeepRowsOnOnePage(ws, c.first, c.last);
+        KeepRowsOnOnePage(ws, c.first, c.last, c.withTheRowsBefore);
         EXPECT_EQ(ws.pageSetup().rowBreaks, c.kept);
     }
 }
