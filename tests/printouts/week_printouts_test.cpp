@@ -9,7 +9,36 @@
 
 namespace {
 
-class WeekPrintoutsTest : public PrintoutHarness {};
+class WeekPrintoutsTest : public PrintoutHarness {
+protected:
+    // The texts of the pages `file` prints on in the office suite; none, with the reason in
+    // `why`, where the suite or the PDF reader is missing or the conversion failed (a failure).
+    std::optional<QStringList> PrintedPages(const QString& file, QString* why) {
+        const QString office = OfficeProgram();
+        if (office.isEmpty()) {
+            *why = QStringLiteral("LibreOffice is not installed");
+            return std::nullopt;
+        }
+        const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+        *why = ConvertToPdf(office, {file}, pdfFolder, scratchPath(QStringLiteral("office")));
+        if (!why->isEmpty()) {
+            ADD_FAILURE() << why->toStdString();
+            return std::nullopt;
+        }
+        return PdfPageTexts(PdfOf(file, pdfFolder), why);
+    }
+};
+
+// The pages, counted from 1, whose text holds `text` (blanks left out of both).
+QList<int> PagesWith(const QStringList& pages, const QString& text) {
+    QList<int> found;
+    for (int p = 0; p < pages.size(); ++p) {
+        if (printout_pages::Squeezed(pages.at(p)).contains(text)) {
+            found << p + 1;
+        }
+    }
+    return found;
+}
 
 TEST_F(WeekPrintoutsTest, TheMainMenuReportsReadWhole) {
     ExpectEachFits(MainMenuReports());
@@ -51,29 +80,14 @@ TEST_F(WeekPrintoutsTest, TheRequirementWrapsItsProductNames) {
 // signatures once: the title and the codes on page 1, every caption of the signatures on the
 // one page that also holds the totals, none of them cut into pieces on the other strips.
 TEST_F(WeekPrintoutsTest, TheRequirementInStripsPrintsItsHeaderAndSignaturesOnce) {
-    const QString office = OfficeProgram();
-    if (office.isEmpty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
-    }
-    const QString file = Make(RequirementPrintouts().front());
-    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-    ASSERT_EQ(ConvertToPdf(office, {file}, pdfFolder, scratchPath(QStringLiteral("office"))),
-              QString());
-    QString error;
-    const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+    QString why;
+    const std::optional<QStringList> pages =
+        PrintedPages(Make(RequirementPrintouts().front()), &why);
     if (!pages) {
-        GTEST_SKIP() << error.toStdString();
+        GTEST_SKIP() << why.toStdString();
     }
     ASSERT_GT(pages->size(), 2);
-    const auto pagesWith = [&](const QString& text) {
-        QList<int> found;
-        for (int p = 0; p < pages->size(); ++p) {
-            if (printout_pages::Squeezed(pages->at(p)).contains(text)) {
-                found << p + 1;
-            }
-        }
-        return found;
-    };
+    const auto pagesWith = [&](const QString& text) { return PagesWith(*pages, text); };
     for (const char* head : {"МЕНЮ-ТРЕБОВАНИЕ", "Коды", "ОКПО", "Руководительучреждения"}) {
         EXPECT_EQ(pagesWith(QString::fromUtf8(head)), QList<int>{1}) << head;
     }
@@ -326,33 +340,18 @@ TEST_F(WeekPrintoutsTest, APrintoutIsTheSameWorkbookUnderTheRussianLocale) {
 // one page under "Наименование блюд" and its meal's name, and the signatures once, every
 // signatory with the name, on the page of the last product.
 TEST_F(WeekPrintoutsTest, TheCookRequirementKeepsItsDishesAndSignaturesWhole) {
-    const QString office = OfficeProgram();
-    if (office.isEmpty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
-    }
     const std::vector<Printout> printouts = RequirementPrintouts();
     const auto cook = std::find_if(printouts.begin(), printouts.end(), [](const Printout& p) {
         return QString::fromUtf8(p.caption).contains(QStringLiteral("повара"));
     });
     ASSERT_NE(cook, printouts.end());
     const QString file = Make(*cook);
-    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-    ASSERT_EQ(ConvertToPdf(office, {file}, pdfFolder, scratchPath(QStringLiteral("office"))),
-              QString());
-    QString error;
-    const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+    QString why;
+    const std::optional<QStringList> pages = PrintedPages(file, &why);
     if (!pages) {
-        GTEST_SKIP() << error.toStdString();
+        GTEST_SKIP() << why.toStdString();
     }
-    const auto pagesWith = [&](const QString& text) {
-        QList<int> found;
-        for (int p = 0; p < pages->size(); ++p) {
-            if (printout_pages::Squeezed(pages->at(p)).contains(text)) {
-                found << p + 1;
-            }
-        }
-        return found;
-    };
+    const auto pagesWith = [&](const QString& text) { return PagesWith(*pages, text); };
     // Each dish's name and its meal's as the sheet holds them, from the first dish column on;
     // a name that a product's or another dish's holds tells no page.
     sheet::Workbook book;
