@@ -21,6 +21,9 @@ constexpr double kReadableScale = 0.75;
 // ...unless its smallest text still prints at this size or more: printed text reads down to it.
 constexpr double kSmallestReadablePoints = 6.0;
 
+// Spreadsheet programs draw a column a few per cent wider or narrower than each other.
+constexpr double kColumnSlack = 0.95;
+
 // Inches across a page of `paperSize` (A4 unless Letter), upright or turned.
 double PaperInchesAcross(int paperSize, bool landscape) {
     constexpr int kLetter = 1;
@@ -106,6 +109,13 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
     return pixels <= across ? 1.0 : across / pixels;
 }
 
+// Whether text printed at `scale` reads: at three quarters of its size or more, or with its
+// smallest text (`smallest` points, 0 for none) at about 6 points or more.
+bool ReadableAt(double scale, double smallest) {
+    return scale >= kReadableScale ||
+           (smallest > 0.0 && smallest * scale >= kSmallestReadablePoints);
+}
+
 // Points down a page between its top and bottom margins.
 double PageHeightPoints(const sheet::PageSetup& page) {
     constexpr double kPointsPerInch = 72.0;
@@ -129,12 +139,6 @@ double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn) {
         }
     }
     return smallest;
-}
-
-// Whether text whose smallest size is `smallest` points (0: none) reads printed at `scale`.
-bool ReadableAt(double scale, double smallest) {
-    return scale >= kReadableScale ||
-           (smallest > 0.0 && smallest * scale >= kSmallestReadablePoints);
 }
 
 // Points of the rows a sheet prints, at their own height.
@@ -281,6 +285,80 @@ void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
     ws.setPageSetup(page);
 }
 
+void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
+        return;
+    }
+    const int labelRight = page.repeatColumns->right;
+    const auto pixels = [&](int left, int right) {
+        double across = 0.0;
+        for (int c = left; c <= right; ++c) {
+            across +=
+                ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+        return across;
+    };
+    // The blocks: the first with the repeated columns, then one from each start on.
+    std::vector<int> lefts{1};
+    for (const int start : starts) {
+        if (start > std::max(labelRight, lefts.back()) && start <= lastColumn) {
+            lefts.push_back(start);
+        }
+    }
+    std::vector<double> blocks;
+    for (std::size_t k = 0; k < lefts.size(); ++k) {
+        blocks.push_back(pixels(lefts[k], k + 1 < lefts.size() ? lefts[k + 1] - 1 : lastColumn));
+    }
+    const double repeated = pixels(1, labelRight);
+    // The strips blocks take on pages `across` pixels wide, each filled as far as it goes, and
+    // the columns that begin the second and later; none when a block is wider than a page.
+    const auto lay = [&](double across, std::vector<int>& breaks) {
+        breaks.clear();
+        double used = blocks.front();
+        for (std::size_t k = 1; k < blocks.size(); ++k) {
+            if (used + blocks[k] > across) {
+                breaks.push_back(lefts[k]);
+                used = repeated;
+            }
+            used += blocks[k];
+            if (used > across) {
+                return false;
+            }
+        }
+        return blocks.front() <= across;
+    };
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    double total = 0.0;
+    for (const double block : blocks) {
+        total += block;
+    }
+    std::vector<int> breaks;
+    int scale = 100;
+    for (int count = page.fitWidth;; ++count) {
+        // The narrowest page that takes the blocks in `count` strips or fewer.
+        double low = 0.0;
+        double high = total + repeated * static_cast<double>(blocks.size());
+        while (high - low > 1.0) {
+            const double middle = (low + high) / 2.0;
+            const bool fits = lay(middle, breaks) && static_cast<int>(breaks.size()) < count;
+            (fits ? high : low) = middle;
+        }
+        lay(high, breaks);
+        scale = std::min(100, static_cast<int>(std::floor(PagePixelsAcross(page) * kColumnSlack /
+                                                          high * 100.0)));
+        if (ReadableAt(scale / 100.0, smallest) || count >= static_cast<int>(blocks.size())) {
+            break;
+        }
+    }
+    // Spreadsheet programs pass over written breaks on a sheet fitted to pages across: it prints
+    // at the scale of its widest strip instead.
+    page.fitToPages = false;
+    page.scale = std::max(10, scale);
+    page.columnBreaks = breaks;
+    ws.setPageSetup(page);
+}
+
 bool WidenToContent(sheet::Range area) {
     const sheet::Worksheet ws = area.worksheet();
     const sheet::CellRect rect = area.rect();
@@ -376,9 +454,7 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
 }
 
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, double width) {
-    // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
-    constexpr double kSlack = 0.95;
-    const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kSlack;
+    const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kColumnSlack;
     double used = 0.0;
     int within = 1;
     for (int c = 1; c <= (upTo > 0 ? upTo : lastColumn); ++c) {
@@ -488,7 +564,7 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn) {
     });
 }
 
-void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore) {
     // Heights as the saved file will have them; without a font they stay as they are.
     ws.FitRowsToText();
     sheet::PageSetup page = ws.pageSetup();
@@ -525,13 +601,19 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
         block += height(r);
     }
     const int pageStart = lastPageStart(1.0);
-    const bool split = pageStart > first || lastPageStart(kShorterRows) > first;
+    const bool splitWhenShorter = lastPageStart(kShorterRows) > first;
+    const bool split = pageStart > first || splitWhenShorter;
+    // Split only where rows run shorter: the page the block shares at full height may start
+    // with the break instead, so that no page holds the rows before the block alone.
+    const int breakRow =
+        withTheRowsBefore && splitWhenShorter && pageStart < first && pageStart > top ? pageStart
+                                                                                      : first;
     // A block taller than a page is left to break where it must. A block whose first row starts
     // a page anyway gets the break written too, for the programs whose rows run shorter.
     const bool written =
-        std::find(page.rowBreaks.begin(), page.rowBreaks.end(), first) != page.rowBreaks.end();
+        std::find(page.rowBreaks.begin(), page.rowBreaks.end(), breakRow) != page.rowBreaks.end();
     if ((split || pageStart == first) && first > top && !written && block <= pageHeight) {
-        page.rowBreaks.push_back(first);
+        page.rowBreaks.push_back(breakRow);
         std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
         ws.setPageSetup(page);
     }

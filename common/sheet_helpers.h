@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace sheet {
 class Range;
@@ -32,6 +33,14 @@ void KeepStripsReadable(sheet::Worksheet ws, int lastColumn);
 // scale that reads so, on the strips a spreadsheet program needs at it, rather than on a page
 // more across, which may print them far larger, on narrower strips and more pages down.
 void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
+
+// Once the repeated columns of a sheet fitted to more than one page across are set: writes
+// column breaks so that a strip begins only with one of `starts`, the first columns of blocks
+// that print whole (a heading over several columns), the strips as even as can be on that many
+// pages across, or more while columns 1 to `lastColumn` would not read (as KeepStripsReadable
+// has it); the sheet then prints at the scale its widest strip fits the page at. A start within
+// the repeated columns or past `lastColumn` is passed over; a sheet on one page across is left.
+void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts);
 
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is
@@ -72,8 +81,11 @@ void WidenColumnsToFigures(const sheet::Range& area);
 
 // Keeps the rows `first` to `last` on one printed page: where the page they would start on
 // cannot hold them all, or that they would just start, `first` starts the next page (under the
-// repeated heading rows). A block taller than a page is left as it is.
-void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last);
+// repeated heading rows). A block taller than a page is left as it is. With
+// `withTheRowsBefore`, a block that only rows shorter than their own height would split starts
+// no page of its own: the page it shares with the rows before it at their height starts there
+// for every program, so none prints those rows alone.
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore = false);
 
 // Prints a sheet fitted to one page across whose rows run over one page on a single page where
 // that keeps them at three quarters or more of the scale they print at (their rows as short as

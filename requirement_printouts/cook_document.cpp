@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
@@ -6,6 +7,14 @@
 #include "requirement_printouts/cook_writer.h"
 #include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/signatures.h"
+
+namespace {
+
+// The row of "Наименование блюд" over the dish columns once the document's top rows are gone;
+// the groups' names stand in the next.
+constexpr int kDishesCaptionRow = 5;
+
+}  // namespace
 
 void CookWriter::FinishDocument(RequirementPrintRun& run) {
     sheet::Workbook& book = run.workbook;
@@ -40,16 +49,32 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     second.Select();
     const int signatureTop = lastProductRow_ - 8;
     PutSignatures(run.database, book, signatureTop);
-    FitPagesAcrossReadably(second, second.LastCell().column());
+    const int lastColumn = second.LastCell().column();
+    FitPagesAcrossReadably(second, lastColumn);
     RepeatRowNamesAcross(second, kFirstDishColumn - 1, signatureTop);
+    const bool strips = second.pageSetup().repeatColumns.has_value();
+    if (strips) {
+        // The signatures stand whole on the first strip, right of the products' names, and a
+        // strip begins only with a dish past them, the products' codes or their totals.
+        StackSignatureGroups(second, signatureTop, kFirstDishColumn - 2);
+        std::vector<int> starts = dishStarts_;
+        starts.push_back(c);
+        starts.push_back(c + 1);
+        std::erase_if(
+            starts, [](int start) { return start < kFirstDishColumn + kStackedSignatureColumns; });
+        BreakStripsBetweenBlocks(second, lastColumn, starts);
+        // "Наименование блюд" and the groups' names, written once over all their dishes, are
+        // written again on each strip they reach.
+        SplitCaptionsAtColumnBreaks(second, kDishesCaptionRow, kDishesCaptionRow + 1);
+    }
     // The title centred over the dish area, or where the sheet prints in strips, over the
     // products' names that begin every strip, so that it reads whole on the first page.
-    const bool strips = second.pageSetup().repeatColumns.has_value();
     sheet::Range titleArea = second.Range(2, 3, 3, strips ? kFirstDishColumn - 1 : c);
     titleArea.Merge();
     titleArea.setWrapText(strips);
     // The signatures on the page of the last product, whose two rows end four rows above.
-    KeepRowsOnOnePage(second, signatureTop - 5, signatureTop + 9);
+    KeepRowsOnOnePage(second, signatureTop - 5,
+                      signatureTop + (strips ? kStackedSignatureRows : kSignatureRows) - 1, true);
     first.Delete();
     second.Cells(4, 13).Select();
 }

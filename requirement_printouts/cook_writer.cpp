@@ -160,6 +160,7 @@ void CookWriter::WriteGroupName(std::size_t row, int first, int last, bool bold)
 void CookWriter::WriteDishName(std::size_t row, int first, int last) {
     ws_.Range(17, first, 19, last).Merge();
     headings_.push_back(ws_.Range(17, first, 19, last).rect());
+    dishStarts_.push_back(first);
     sheet::Range name = ws_.Cells(17, first);
     name.font().setBold(true);
     Sized(name, settings_.general);

@@ -57,7 +57,8 @@ private:
     // The table heading's texts over the dish and total columns, read whole once the
     // document's columns have their widths.
     std::vector<sheet::CellRect> headings_;
-    int number_ = 0;  // the last column number of row 23
+    std::vector<int> dishStarts_;  // the first column of each dish, in order
+    int number_ = 0;               // the last column number of row 23
     int codeColumn_ = 0;
     int lastColumn_ = 0;
     int lastProductRow_ = 0;

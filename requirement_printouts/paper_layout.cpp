@@ -22,6 +22,40 @@ void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop)
     }
 }
 
+void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom) {
+    const std::vector<int> breaks = ws.pageSetup().columnBreaks;
+    const int lastColumn = ws.LastCell().column();
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::CellRect area = ws.Cells(r, c).MergeArea().rect();
+            if (area.top != r || area.left != c) {
+                continue;
+            }
+            std::vector<int> lefts{area.left};
+            for (const int column : breaks) {
+                if (column > area.left && column <= area.right) {
+                    lefts.push_back(column);
+                }
+            }
+            std::sort(lefts.begin(), lefts.end());
+            c = area.right;
+            if (lefts.size() == 1) {
+                continue;
+            }
+            // Copied onto itself, the part past the first break is no longer merged with the rest.
+            ws.Range(area.top, lefts[1], area.bottom, area.right)
+                .CopyTo(ws.Cells(area.top, lefts[1]));
+            for (std::size_t k = 0; k < lefts.size(); ++k) {
+                const int right = k + 1 < lefts.size() ? lefts[k + 1] - 1 : area.right;
+                if (k > 0) {
+                    ws.Cells(area.top, area.left).CopyTo(ws.Cells(area.top, lefts[k]));
+                }
+                ws.Range(area.top, lefts[k], area.bottom, right).Merge();
+            }
+        }
+    }
+}
+
 namespace {
 
 // Empties `area` of values, looks and merges: the columns past the sheet's last one are empty

@@ -12,6 +12,11 @@ class Worksheet;
 // fitted to one page across is left as it is.
 void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop);
 
+// Where a merged caption of rows `top` to `bottom` runs over one of the sheet's written column
+// breaks, it is merged anew on each side of the break with its text on each, so that every
+// strip of pages reads it whole.
+void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom);
+
 // Moves `block` left by `shift` columns, with its values, looks and merges; a merged area of the
 // block's rows that reaches into where it lands ends before it, and the columns it leaves are
 // emptied.

@@ -37,3 +37,5 @@ void KeepSignatureGroupsInTheirStrips(sheet::Worksheet ws, int firstRow, int shi
 // The rows the block takes, side by side and stacked.
 constexpr int kSignatureRows = 10;
 constexpr int kStackedSignatureRows = 17;
+// The columns the stacked block takes, from its first.
+constexpr int kStackedSignatureColumns = 12;

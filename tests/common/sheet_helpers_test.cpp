@@ -99,6 +99,8 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
         // Fitted to two pages across, each beginning with columns 1-10: at two thirds of
         // their size, where the columns alone would fit at their own.
         bool repeatedColumns = false;
+        // Where only shorter rows split it, the page it shares with the rows before it starts.
+        bool withTheRowsBefore = false;
     };
     const Case cases[] = {
         {"on one page", 30, 35, {}, {}},
@@ -106,6 +108,16 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
         {"starting page 2 where the rows break", 37, 40, {}, {37}},
         // Rows of 18.4 points, as another program may make them, put 39 rows on page 1.
         {"across the end of page 1 in shorter rows", 38, 41, {}, {38}},
+        {"across the end of page 1 in shorter rows only: with the rows before it on page 2",
+         38,
+         41,
+         {},
+         {37},
+         false,
+         false,
+         false,
+         true},
+        {"starting page 2, with the rows before it", 37, 40, {}, {37}, false, false, false, true},
         {"on page 2 in shorter rows too", 41, 44, {}, {}},
         {"on page 2 under the repeated heading", 68, 72, {}, {68}, true},
         {"taller than a page", 10, 60, {}, {}},
@@ -139,7 +151,7 @@ TEST(SheetHelpersTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
             ws.Cells(1, 20).setValue(1);
         }
         ws.setPageSetup(page);
-        KeepRowsOnOnePage(ws, c.first, c.last);
+        KeepRowsOnOnePage(ws, c.first, c.last, c.withTheRowsBefore);
         EXPECT_EQ(ws.pageSetup().rowBreaks, c.kept);
     }
 }
@@ -256,6 +268,54 @@ TEST(SheetHelpersTest, PrintStripsAtReadableScaleSetsTheSmallestScaleThatReads) 
         EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAcross);
         if (!c.fitted) {
             EXPECT_EQ(ws.pageSetup().scale, c.scale);
+        }
+    }
+}
+
+// Columns 1 and 2 (290 pixels) repeated on every strip, then blocks of three columns from column
+// 3 on, the last of two: strips end only between blocks, as even as they can be, and the sheet
+// prints at the scale of its widest strip (with a twentieth to spare); while its 8-point text
+// would print below three quarters of its size, strips are added.
+TEST(SheetHelpersTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
+    struct Case {
+        const char* name;
+        int pagesAcross;
+        double blockColumnWidth;
+        std::vector<int> breaks;
+        int scale;  // 0: still fitted to its pages across
+    };
+    const Case cases[] = {
+        // 290 + 3 × 225 beside 290 + 3 × 225 + 150: 1115 pixels of a page's 988.
+        {"two strips of narrow columns", 2, 10, {12}, 84},
+        // Two strips of 435-pixel blocks would print at 0.54, three at 0.65.
+        {"wide columns, more strips", 2, 20, {9, 15, 21}, 80},
+        {"one page across is left to its own rule", 1, 10, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 2).setColumnWidth(20);
+        ws.Columns(3, 22).setColumnWidth(c.blockColumnWidth);
+        for (int column = 1; column <= 22; ++column) {
+            ws.Cells(1, column).setValue(QStringLiteral("Текст"));
+        }
+        ws.Range(1, 1, 1, 22).font().setSize(8);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = c.pagesAcross;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        ws.setPageSetup(page);
+        // A start among the repeated columns or past the last is no place for a strip to begin.
+        BreakStripsBetweenBlocks(ws, 22, {2, 3, 6, 9, 12, 15, 18, 21, 30});
+        const sheet::PageSetup after = ws.pageSetup();
+        EXPECT_EQ(after.columnBreaks, c.breaks);
+        EXPECT_EQ(after.fitToPages, c.scale == 0);
+        if (c.scale != 0) {
+            EXPECT_EQ(after.scale, c.scale);
         }
     }
 }

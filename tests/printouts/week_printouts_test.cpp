@@ -24,7 +24,27 @@ protected:
         }
         return texts;
     }
+    // The texts of the pages `file` prints on in the office suite; none, with the reason in
+    // `why`, where the suite or the PDF reader is missing or the conversion failed (a failure).
+    std::optional<QStringList> PrintedPages(const QString& file, QString* why) {
+        if (OfficeProgram().isEmpty()) {
+            *why = QStringLiteral("LibreOffice is not installed");
+            return std::nullopt;
+        }
+        return PageTexts({file}, why).front();
+    }
 };
+
+// The pages, counted from 1, whose text holds `text` (blanks left out of both).
+QList<int> PagesWith(const QStringList& pages, const QString& text) {
+    QList<int> found;
+    for (int p = 0; p < pages.size(); ++p) {
+        if (printout_pages::Squeezed(pages.at(p)).contains(text)) {
+            found << p + 1;
+        }
+    }
+    return found;
+}
 
 TEST_F(WeekPrintoutsTest, TheMainMenuReportsReadWhole) {
     ExpectEachFits(MainMenuReports());
@@ -72,29 +92,14 @@ TEST_F(WeekPrintoutsTest, TheRequirementWrapsItsProductNames) {
 // signatures once: the title and the codes on page 1, every caption of the signatures on the
 // one page that also holds the totals, none of them cut into pieces on the other strips.
 TEST_F(WeekPrintoutsTest, TheRequirementInStripsPrintsItsHeaderAndSignaturesOnce) {
-    const QString office = OfficeProgram();
-    if (office.isEmpty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
-    }
-    const QString file = Make(RequirementPrintouts().front());
-    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-    ASSERT_EQ(ConvertToPdf(office, {file}, pdfFolder, scratchPath(QStringLiteral("office"))),
-              QString());
-    QString error;
-    const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
+    QString why;
+    const std::optional<QStringList> pages =
+        PrintedPages(Make(RequirementPrintouts().front()), &why);
     if (!pages) {
-        GTEST_SKIP() << error.toStdString();
+        GTEST_SKIP() << why.toStdString();
     }
     ASSERT_GT(pages->size(), 2);
-    const auto pagesWith = [&](const QString& text) {
-        QList<int> found;
-        for (int p = 0; p < pages->size(); ++p) {
-            if (printout_pages::Squeezed(pages->at(p)).contains(text)) {
-                found << p + 1;
-            }
-        }
-        return found;
-    };
+    const auto pagesWith = [&](const QString& text) { return PagesWith(*pages, text); };
     for (const char* head : {"МЕНЮ-ТРЕБОВАНИЕ", "Коды", "ОКПО", "Руководительучреждения"}) {
         EXPECT_EQ(pagesWith(QString::fromUtf8(head)), QList<int>{1}) << head;
     }
@@ -439,6 +444,63 @@ TEST_F(WeekPrintoutsTest, APrintoutIsTheSameWorkbookUnderTheRussianLocale) {
 // Another spreadsheet program prints each of them on the pages it needs, no page holding only a
 // row or a signature that fell off the one before; each page names its rows, page 1 holds the
 // title and the date, and the signatures stand whole beside the table's last rows.
+// Printed in strips, the cook's menu-requirement reads whole on every page: each dish's name on
+// one page under "Наименование блюд" and its meal's name, and the signatures once, every
+// signatory with the name, on the page of the last product.
+TEST_F(WeekPrintoutsTest, TheCookRequirementKeepsItsDishesAndSignaturesWhole) {
+    const std::vector<Printout> printouts = RequirementPrintouts();
+    const auto cook = std::find_if(printouts.begin(), printouts.end(), [](const Printout& p) {
+        return QString::fromUtf8(p.caption).contains(QStringLiteral("повара"));
+    });
+    ASSERT_NE(cook, printouts.end());
+    const QString file = Make(*cook);
+    QString why;
+    const std::optional<QStringList> pages = PrintedPages(file, &why);
+    if (!pages) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    const auto pagesWith = [&](const QString& text) { return PagesWith(*pages, text); };
+    // Each dish's name and its meal's as the sheet holds them, from the first dish column on;
+    // a name that a product's or another dish's holds tells no page.
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(file));
+    const sheet::Worksheet ws = book.Worksheets(QStringLiteral("Лист2"));
+    ASSERT_TRUE(ws.pageSetup().repeatColumns.has_value());
+    QStringList names;
+    for (int r = 16; r <= ws.LastCell().row(); ++r) {
+        names << printout_pages::Squeezed(ws.Cells(r, 2).text());
+    }
+    std::vector<std::pair<QString, QString>> dishes;
+    for (int c = 10; c <= ws.LastCell().column(); ++c) {
+        const sheet::Range dish = ws.Cells(7, c);
+        if (dish.MergeArea().rect().left == c && !dish.text().isEmpty()) {
+            names << printout_pages::Squeezed(dish.text());
+            dishes.emplace_back(names.back(),
+                                printout_pages::Squeezed(ws.Cells(6, c).MergeArea().text()));
+        }
+    }
+    std::erase_if(dishes, [&](const auto& dish) { return names.filter(dish.first).size() > 1; });
+    ASSERT_GT(dishes.size(), 10u);
+    const QList<int> dishesCaption = pagesWith(QStringLiteral("Наименованиеблюд"));
+    for (const auto& [dish, meal] : dishes) {
+        SCOPED_TRACE(dish.toStdString());
+        const QList<int> found = pagesWith(dish);
+        EXPECT_FALSE(found.isEmpty()) << "cut";
+        const QList<int> withMeal = pagesWith(meal);
+        for (const int page : found) {
+            EXPECT_TRUE(dishesCaption.contains(page)) << page;
+            EXPECT_TRUE(withMeal.contains(page)) << meal.toStdString() << " on " << page;
+        }
+    }
+    const QList<int> signatures = pagesWith(QStringLiteral("Бухгалтер"));
+    ASSERT_EQ(signatures.size(), 1);
+    for (const char* text : {"Повар", "ПетровИ.", "Кладовщик", "КузнецоваО.П.", "Врач(диетсестра)",
+                             "(расшифровкаподписи)"}) {
+        EXPECT_EQ(pagesWith(QString::fromUtf8(text)), signatures) << text;
+    }
+    EXPECT_TRUE(pagesWith(QStringLiteral("Яйцокуриноестоловое")).contains(signatures.front()));
+}
+
 TEST_F(WeekPrintoutsTest, EachPrintoutTakesItsPagesInTheOfficeSuite) {
     std::vector<Printout> all;
     for (const auto& group : {MainMenuReports(), CardAndPlanMenuPrintouts(), RequirementPrintouts(),
@@ -449,4 +511,3 @@ TEST_F(WeekPrintoutsTest, EachPrintoutTakesItsPagesInTheOfficeSuite) {
 }
 
 }  // namespace
-

@@ -5,6 +5,36 @@
 
 namespace {
 
+// A caption merged over two column breaks is merged on each of the three strips, its text and
+// look on each; one within a strip, or rows outside those asked for, stay as they are.
+TEST(PaperLayoutTest, ACaptionOverAStripBreakReadsOnEachStrip) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Range(1, 2, 1, 9).Merge();
+    ws.Cells(1, 2).setValue(QStringLiteral("Наименование блюд"));
+    ws.Cells(1, 2).font().setBold(true);
+    ws.Range(2, 2, 3, 4).Merge();
+    ws.Cells(2, 2).setValue(QStringLiteral("Обед"));
+    ws.Range(4, 2, 4, 9).Merge();
+    ws.Cells(4, 2).setValue(QStringLiteral("Ниже"));
+    sheet::PageSetup page = ws.pageSetup();
+    page.columnBreaks = {5, 8};
+    ws.setPageSetup(page);
+
+    SplitCaptionsAtColumnBreaks(ws, 1, 3);
+
+    for (const char* address : {"B1:D1", "E1:G1", "H1:I1"}) {
+        SCOPED_TRACE(address);
+        const sheet::Range area = ws.Range(QString::fromLatin1(address)).MergeArea();
+        EXPECT_EQ(area.address(), QString::fromLatin1(address));
+        EXPECT_EQ(area.text(), QStringLiteral("Наименование блюд"));
+        EXPECT_TRUE(area.style().bold);
+    }
+    EXPECT_EQ(ws.Cells(2, 2).MergeArea().address(), QStringLiteral("B2:D3"));
+    EXPECT_EQ(ws.Cells(4, 2).MergeArea().address(), QStringLiteral("B4:I4"));
+    EXPECT_EQ(ws.Cells(4, 5).text(), QString());
+}
+
 // A block moved left takes its values, merges and borders along; the merged areas it lands on
 // end before it, and the cells it left are empty and plain, even past a gap wider than it.
 TEST(PaperLayoutTest, ABlockMovedLeftCutsTheAreasItLandsOn) {
