@@ -91,7 +91,7 @@ inline std::vector<Printout> MainMenuReports() {
         {"Накопительная ведомость расхода (ОКУД 0504038)", 4, true,
          Menu(QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)"))},
         {"Накопительная ведомость прихода (ОКУД 0504037)", 4, true,
-         Menu(QStringLiteral("Накопительная ведомость прихода (ОКУД 0504037)"))},
+         Menu(QStringLiteral("Накопительная ведомость прихода (ОКУД 0504037)")), kOpenOnPaper},
         {"Книга учета материальных ценностей", 51, true,
          Menu(QStringLiteral("Книга учета материальных ценностей"))},
         {"Ведомость учета остатков продуктов и товаров на складе", 3, true,
@@ -164,7 +164,8 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
          [](H&) {
              PrintRowIds = MondayCards();
              RunMenuCommand(kDishChemistry);
-         }},
+         },
+         kOpenOnPaper},
         {"Технологическая карта", 1, true,
          [](H&) {
              PrintRowIds = {MondayCards().front()};
@@ -191,9 +192,9 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
         {"План-меню по категориям блюд", 2, true,
          planMenu(kPlanMenuByCategories, plan_print::kByProducts)},
         {"План-меню по продуктам", 2, true, planMenu(kPlanMenuProductList)},
-        {"План-меню по продуктам (с калькуляцией)", 2, true,
-         planMenu(kPlanMenuProductListWithCost)},
-        {"План-меню (планшет)", 1, true, planMenu(kPlanMenuTablet)},
+        {"План-меню по продуктам (с калькуляцией)", 2, true, planMenu(kPlanMenuProductListWithCost),
+         kOpenOnPaper},
+        {"План-меню (планшет)", 1, true, planMenu(kPlanMenuTablet), kOpenOnPaper},
     };
 }
 
@@ -236,20 +237,23 @@ inline std::vector<Printout> RequirementPrintouts() {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
                                                           false);
-         }},
+         },
+         kOpenOnPaper},
         {"Меню-требование для повара", 9, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
-         }},
+         },
+         kOpenOnPaper},
         {"Меню-требование на", 6, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
-         }},
-        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false)},
-        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true)},
+         },
+         kOpenOnPaper},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false), kOpenOnPaper},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true), kOpenOnPaper},
         {"Меню по форме 3-ОПит", 5, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuFormOpit(AppDatabase(), nullptr, MondayTarget(h),
@@ -343,7 +347,8 @@ inline std::vector<Printout> ReferencePrintouts() {
         {"Справочник Приемы пищи", 1, true, Window(rm::Meals)},
         {"Справочник Группы продуктов", 1, true, Window(rm::ProductGroups)},
         {"Журнал документов Меню на день", 1, true, Window(rm::DayMenus)},
-        {"Справочник Продукты все", 16, true, Window(rm::Products, {ui::Answer::Yes})},
+        {"Справочник Продукты все", 16, true, Window(rm::Products, {ui::Answer::Yes}),
+         kOpenOnPaper},
         {"Справочник Продукты по группе", 2, true, Window(rm::Products, {ui::Answer::No})},
         {"Справочник Витамины", 1, true, Window(rm::Vitamins)},
         {"Справочник Содержание витаминов и минералов", 1, true,

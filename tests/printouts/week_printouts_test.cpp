@@ -125,16 +125,16 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QString error;
-        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
-        if (!pages) {
+        const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(file, pdfFolder), &error);
+        if (!pdf) {
             GTEST_SKIP() << error.toStdString();
         }
         sheet::Workbook book;
         ASSERT_TRUE(book.open(file));
-        EXPECT_GT(pages->size(), 1);
-        const QStringList faults = PrintoutPageFaults(book, *pages);
+        EXPECT_GT(pdf->pages.size(), 1u);
+        const QStringList faults = PrintoutPageFaults(book, *pdf);
         EXPECT_EQ(faults.filter(QStringLiteral("page 1: no ")), QStringList());
-        EXPECT_TRUE(pages->front().contains(QStringLiteral("Единица измерения: руб.")));
+        EXPECT_TRUE(pdf->pages.front().text.contains(QStringLiteral("Единица измерения: руб.")));
     }
 }
 
