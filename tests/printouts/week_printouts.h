@@ -172,6 +172,12 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
              CurrentRecordId = 0;
              RunMenuCommand(kTechCards, 1);
          }},
+        {"Технологические карты", 16, true,
+         [](H&) {
+             PrintRowIds = MondayCards();
+             CurrentRecordId = 0;
+             RunMenuCommand(kTechCards, 1);
+         }},
         {"Нормы питания", 2, true, [](H& h) { RunMenuCommand(kFoodNorms, h.eaterType_); }},
         {"Меню на 02", 2, true, [](H& h) { RunMenuCommand(kDayMenu, h.dayMenu_); }},
         {"Меню на 02", 2, true,
