@@ -65,30 +65,69 @@ inline int PdfPageCount(const QString& path) {
     return static_cast<int>(QString::fromLatin1(bytes).count(page));
 }
 
-// The text of each page of a PDF as poppler's pdftotext reads it, in the order the pages were
-// drawn; none where pdftotext is not installed or cannot read the file (`error` says which).
-inline std::optional<QStringList> PdfPageTexts(const QString& path, QString* error) {
-    const QString reader = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (reader.isEmpty()) {
-        *error = QStringLiteral("pdftotext is not installed");
-        return std::nullopt;
+// A poppler tool reading a PDF, started at once so several read side by side.
+class PopplerRun {
+public:
+    PopplerRun(const QString& program, const QStringList& arguments)
+        : program_(program), arguments_(arguments) {
+        const QString path = QStandardPaths::findExecutable(program);
+        if (!path.isEmpty()) {
+            run_.start(path, arguments);
+        }
     }
-    QProcess read;
-    read.start(reader, {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                        path, QStringLiteral("-")});
-    if (!read.waitForFinished(60000) || read.exitStatus() != QProcess::NormalExit ||
-        read.exitCode() != 0) {
-        read.kill();
-        *error = QStringLiteral("pdftotext cannot read ") + path + QStringLiteral(": ") +
-                 QString::fromUtf8(read.readAllStandardError());
+    ~PopplerRun() {
+        if (run_.state() != QProcess::NotRunning) {
+            run_.kill();
+            run_.waitForFinished();
+        }
+    }
+
+    // What the tool wrote; none where it is not installed or failed (`error` says which).
+    std::optional<QByteArray> Output(QString* error) {
+        if (run_.program().isEmpty()) {
+            *error = program_ + QStringLiteral(" is not installed");
+            return std::nullopt;
+        }
+        if (!run_.waitForFinished(60000) || run_.exitStatus() != QProcess::NormalExit ||
+            run_.exitCode() != 0) {
+            *error = program_ + QStringLiteral(" cannot read ") + arguments_.join(u' ') +
+                     QStringLiteral(": ") + QString::fromUtf8(run_.readAllStandardError());
+            return std::nullopt;
+        }
+        return run_.readAllStandardOutput();
+    }
+
+private:
+    QString program_;
+    QStringList arguments_;
+    QProcess run_;
+};
+
+inline PopplerRun StartPageTexts(const QString& path) {
+    return PopplerRun(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                       path, QStringLiteral("-")});
+}
+
+// The pages' texts `run` read.
+inline std::optional<QStringList> PageTextsOf(PopplerRun& run, QString* error) {
+    const std::optional<QByteArray> text = run.Output(error);
+    if (!text) {
         return std::nullopt;
     }
     // A form feed ends each page.
-    QStringList pages = QString::fromUtf8(read.readAllStandardOutput()).split(u'\f');
+    QStringList pages = QString::fromUtf8(*text).split(u'\f');
     if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) {
         pages.removeLast();
     }
     return pages;
+}
+
+// The text of each page of a PDF as poppler's pdftotext reads it, in the order the pages were
+// drawn; none where pdftotext is not installed or cannot read the file (`error` says which).
+inline std::optional<QStringList> PdfPageTexts(const QString& path, QString* error) {
+    PopplerRun run = StartPageTexts(path);
+    return PageTextsOf(run, error);
 }
 
 // The pages' texts of each of `files` as LibreOffice prints them, converted in one run under
@@ -159,33 +198,14 @@ struct PrintedPdf {
 
 namespace office_pdf {
 
-inline std::optional<QByteArray> RunPoppler(const QString& program, const QStringList& arguments,
-                                            QString* error) {
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty()) {
-        *error = program + QStringLiteral(" is not installed");
-        return std::nullopt;
-    }
-    QProcess run;
-    run.start(path, arguments);
-    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit ||
-        run.exitCode() != 0) {
-        run.kill();
-        *error = program + QStringLiteral(" cannot read ") + arguments.join(u' ') +
-                 QStringLiteral(": ") + QString::fromUtf8(run.readAllStandardError());
-        return std::nullopt;
-    }
-    return run.readAllStandardOutput();
-}
-
 // The words of each page, from pdftotext's boxes.
-inline std::optional<std::vector<std::vector<PdfWord>>> PageWords(const QString& path,
-                                                                  QString* error) {
-    const std::optional<QByteArray> html =
-        RunPoppler(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                    QStringLiteral("-")},
-                   error);
+inline PopplerRun StartWords(const QString& path) {
+    return PopplerRun(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                       path, QStringLiteral("-")});
+}
+inline std::optional<std::vector<std::vector<PdfWord>>> PageWords(PopplerRun& run, QString* error) {
+    const std::optional<QByteArray> html = run.Output(error);
     if (!html) {
         return std::nullopt;
     }
@@ -207,8 +227,7 @@ inline std::optional<std::vector<std::vector<PdfWord>>> PageWords(const QString&
         }
     }
     if (xml.hasError()) {
-        *error = QStringLiteral("pdftotext's boxes of ") + path + QStringLiteral(" do not read: ") +
-                 xml.errorString();
+        *error = QStringLiteral("pdftotext's boxes do not read: ") + xml.errorString();
         return std::nullopt;
     }
     return pages;
@@ -221,10 +240,12 @@ inline bool Fractional(double x) {
 // The clips that cut letters on each page. pdftocairo draws a glyph inside a clip only where
 // the clip cuts it, and then bounds the clip by the glyph's box rounded out to whole points: a
 // side off the whole points is the clip's own, cutting through the letters.
-inline std::optional<std::vector<std::vector<QRectF>>> PageCuts(const QString& path,
-                                                                QString* error) {
-    const std::optional<QByteArray> svg = RunPoppler(
-        QStringLiteral("pdftocairo"), {QStringLiteral("-svg"), path, QStringLiteral("-")}, error);
+inline PopplerRun StartCuts(const QString& path) {
+    return PopplerRun(QStringLiteral("pdftocairo"),
+                      {QStringLiteral("-svg"), path, QStringLiteral("-")});
+}
+inline std::optional<std::vector<std::vector<QRectF>>> PageCuts(PopplerRun& run, QString* error) {
+    const std::optional<QByteArray> svg = run.Output(error);
     if (!svg) {
         return std::nullopt;
     }
@@ -275,8 +296,7 @@ inline std::optional<std::vector<std::vector<QRectF>>> PageCuts(const QString& p
         }
     }
     if (xml.hasError()) {
-        *error = QStringLiteral("pdftocairo's drawing of ") + path +
-                 QStringLiteral(" does not read: ") + xml.errorString();
+        *error = QStringLiteral("pdftocairo's drawing does not read: ") + xml.errorString();
         return std::nullopt;
     }
     return pages;
@@ -326,15 +346,18 @@ inline std::vector<std::pair<QString, int>> Bookmarks(const QString& path) {
 // The pages of a PDF LibreOffice printed from a workbook, each with its text, words and cuts;
 // none where poppler's tools are missing or cannot read it (`error` says which).
 inline std::optional<PrintedPdf> ReadPrintedPdf(const QString& path, QString* error) {
-    const std::optional<QStringList> texts = PdfPageTexts(path, error);
+    PopplerRun textRun = StartPageTexts(path);
+    PopplerRun wordRun = office_pdf::StartWords(path);
+    PopplerRun cutRun = office_pdf::StartCuts(path);
+    const std::optional<QStringList> texts = PageTextsOf(textRun, error);
     if (!texts) {
         return std::nullopt;
     }
-    std::optional<std::vector<std::vector<PdfWord>>> words = office_pdf::PageWords(path, error);
+    std::optional<std::vector<std::vector<PdfWord>>> words = office_pdf::PageWords(wordRun, error);
     if (!words) {
         return std::nullopt;
     }
-    std::optional<std::vector<std::vector<QRectF>>> cuts = office_pdf::PageCuts(path, error);
+    std::optional<std::vector<std::vector<QRectF>>> cuts = office_pdf::PageCuts(cutRun, error);
     if (!cuts) {
         return std::nullopt;
     }
