@@ -195,11 +195,11 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
         {"План-меню по блюдам", 4, true, planMenu(kPlanMenuDishList)},
         {"План-меню по блюдам (с калькуляцией)", 3, true, planMenu(kPlanMenuDishListWithCost)},
         {"План-меню по категориям блюд", 4, true, planMenu(kPlanMenuByCategories)},
-        {"План-меню по категориям блюд", 2, true,
+        {"План-меню по категориям блюд", 4, true,
          planMenu(kPlanMenuByCategories, plan_print::kByProducts)},
-        {"План-меню по продуктам", 2, true, planMenu(kPlanMenuProductList)},
-        {"План-меню по продуктам (с калькуляцией)", 2, true, planMenu(kPlanMenuProductListWithCost),
-         kOpenOnPaper},
+        {"План-меню по продуктам", 4, true, planMenu(kPlanMenuProductList)},
+        {"План-меню по продуктам (с калькуляцией)", 4, true,
+         planMenu(kPlanMenuProductListWithCost)},
         {"План-меню (планшет)", 1, true, planMenu(kPlanMenuTablet), kOpenOnPaper},
     };
 }
