@@ -95,6 +95,7 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
     int printed = 0;
     int r = 3;
     std::int32_t currentGroup = -1;
+    std::vector<int> groupRows;
     for (; !rows.EOF_(); rows.MoveNext()) {
         ++printed;
         ++r;
@@ -103,8 +104,11 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
             const std::int32_t gid = rows.value(QStringLiteral("gid")).toInt();
             if (gid != currentGroup) {
                 currentGroup = gid;
+                // Over the names' columns for now: across the table once it prints on one
+                // page across, see below.
                 sheet::Range heading = ws.Range(r, 1, r, lastColumn);
-                heading.Merge();
+                ws.Range(r, 1, r, 2).Merge();
+                groupRows.push_back(r);
                 ws.Cells(r, 1).setCellValue(
                     sheet::CellValue::Text(rows.value(QStringLiteral("gname")).toString()));
                 heading.font().setBold(true);
@@ -161,6 +165,15 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
         FitPagesAcrossReadably(ws, lastColumn);
     }
     ws.Range(1, 1, 1, strips ? 2 : lastColumn).Merge();
+    // Printed in strips, a group's name stands within the names' columns that every strip
+    // repeats, wrapped, rather than cut at their edge.
+    for (const int row : groupRows) {
+        if (strips) {
+            ws.Cells(row, 1).setWrapText(true);
+        } else {
+            ws.Range(row, 1, row, lastColumn).Merge();
+        }
+    }
     title.setWrapText(strips);
     title.setHorizontalAlignment(sheet::HAlign::Center);
     title.setVerticalAlignment(sheet::VAlign::Center);

@@ -195,14 +195,18 @@ TEST_F(AccumulativeStatementsTest, OverPagesAcrossTheHeadAndTheSumPrintOnceWhole
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QString error;
-        const std::optional<QStringList> pages = PdfPageTexts(PdfOf(file, pdfFolder), &error);
-        if (!pages) {
+        const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(file, pdfFolder), &error);
+        if (!pdf) {
             GTEST_SKIP() << error.toStdString();
         }
         sheet::Workbook book;
         ASSERT_TRUE(book.open(file));
-        ASSERT_GT(pages->size(), 1);
-        EXPECT_EQ(PrintoutPageFaults(book, *pages), QStringList());
+        ASSERT_GT(pdf->pages.size(), 1u);
+        // The size its text prints at is the week's printouts' check.
+        const QStringList faults = PrintoutPageFaults(book, *pdf);
+        EXPECT_EQ(
+            faults.filter(QRegularExpression(QStringLiteral("^(?!page \\d+: .* printed at )"))),
+            QStringList());
         const sheet::Worksheet ws = book.Worksheets(1);
         QString words;
         for (int r = 14; r <= ws.LastCell().row() && words.isEmpty(); ++r) {
@@ -211,7 +215,7 @@ TEST_F(AccumulativeStatementsTest, OverPagesAcrossTheHeadAndTheSumPrintOnceWhole
             }
         }
         ASSERT_TRUE(words.contains(QStringLiteral(" руб. "))) << words.toStdString();
-        const QString head = flat(pages->front());
+        const QString head = flat(pdf->pages.front().text);
         for (const QString& whole :
              {kReceipts, QStringLiteral("Коды"), QStringLiteral("Форма по ОКУД 0504037"),
               QStringLiteral("по ОКПО 12345678"),
@@ -220,9 +224,9 @@ TEST_F(AccumulativeStatementsTest, OverPagesAcrossTheHeadAndTheSumPrintOnceWhole
             EXPECT_TRUE(head.contains(flat(whole))) << whole.toStdString();
         }
         const auto pagesWith = [&](const QString& text) {
-            return std::count_if(pages->begin(), pages->end(), [&](const QString& page) {
-                return flat(page).contains(flat(text));
-            });
+            return std::count_if(
+                pdf->pages.begin(), pdf->pages.end(),
+                [&](const PrintedPage& page) { return flat(page.text).contains(flat(text)); });
         };
         for (const QString& once : {QStringLiteral("Накопительная"), QStringLiteral("Учреждение"),
                                     QStringLiteral("Детский"), QStringLiteral("Всего на сумму"),

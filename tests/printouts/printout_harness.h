@@ -207,22 +207,22 @@ protected:
             std::cout << "[ PAGES    ] " << pages << " | "
                       << QFileInfo(file).fileName().toStdString() << std::endl;
             QString error;
-            const std::optional<QStringList> texts = PdfPageTexts(pdf, &error);
-            if (!texts) {
+            const std::optional<PrintedPdf> printed = ReadPrintedPdf(pdf, &error);
+            if (!printed) {
                 std::cout << "[ SKIPPED  ] the pages' text: " << error.toStdString() << std::endl;
                 continue;
             }
             sheet::Workbook book;
             ASSERT_TRUE(book.open(file));
-            const QStringList faults = PrintoutPageFaults(book, *texts);
+            const QStringList faults = PrintoutPageFaults(book, *printed);
             if (printouts[i].pagesReadWhole) {
                 EXPECT_EQ(faults.join(u'\n'), QString());
             } else if (faults.isEmpty()) {
                 ADD_FAILURE() << "its pages read whole now: mark them so in its table";
             } else {
                 std::cout << "[ OPEN     ] " << QFileInfo(file).fileName().toStdString() << ": "
-                          << faults.size() << " faults on its pages, the first "
-                          << faults.front().toStdString() << std::endl;
+                          << faults.size() << " faults on its pages:\n  "
+                          << faults.join(QStringLiteral("\n  ")).toStdString() << std::endl;
             }
         }
     }

@@ -164,10 +164,17 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
          [](H&) {
              PrintRowIds = MondayCards();
              RunMenuCommand(kDishChemistry);
-         }},
+         },
+         kOpenOnPaper},
         {"Технологическая карта", 1, true,
          [](H&) {
              PrintRowIds = {MondayCards().front()};
+             CurrentRecordId = 0;
+             RunMenuCommand(kTechCards, 1);
+         }},
+        {"Технологические карты", 16, true,
+         [](H&) {
+             PrintRowIds = MondayCards();
              CurrentRecordId = 0;
              RunMenuCommand(kTechCards, 1);
          }},
@@ -188,12 +195,12 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
         {"План-меню по блюдам", 4, true, planMenu(kPlanMenuDishList)},
         {"План-меню по блюдам (с калькуляцией)", 3, true, planMenu(kPlanMenuDishListWithCost)},
         {"План-меню по категориям блюд", 4, true, planMenu(kPlanMenuByCategories)},
-        {"План-меню по категориям блюд", 2, true,
+        {"План-меню по категориям блюд", 4, true,
          planMenu(kPlanMenuByCategories, plan_print::kByProducts)},
-        {"План-меню по продуктам", 2, true, planMenu(kPlanMenuProductList)},
-        {"План-меню по продуктам (с калькуляцией)", 2, true,
+        {"План-меню по продуктам", 4, true, planMenu(kPlanMenuProductList)},
+        {"План-меню по продуктам (с калькуляцией)", 4, true,
          planMenu(kPlanMenuProductListWithCost)},
-        {"План-меню (планшет)", 1, true, planMenu(kPlanMenuTablet)},
+        {"План-меню (планшет)", 1, true, planMenu(kPlanMenuTablet), kOpenOnPaper},
     };
 }
 
@@ -236,7 +243,8 @@ inline std::vector<Printout> RequirementPrintouts() {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
                                                           false);
-         }},
+         },
+         kOpenOnPaper},
         {"Меню-требование для повара", 12, true,
          [](H& h) {
              ConfirmParameters();
@@ -247,9 +255,10 @@ inline std::vector<Printout> RequirementPrintouts() {
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
-         }},
-        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false)},
-        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true)},
+         },
+         kOpenOnPaper},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false), kOpenOnPaper},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true), kOpenOnPaper},
         {"Меню по форме 3-ОПит", 5, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuFormOpit(AppDatabase(), nullptr, MondayTarget(h),

@@ -145,21 +145,22 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
         }
     }
     ASSERT_EQ(files.size(), 2);
-    QString error;
-    const std::vector<std::optional<QStringList>> texts = PageTexts(files, &error);
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString& file = files[i];
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        const std::optional<QStringList>& pages = texts[std::size_t(i)];
-        if (!pages) {
+        QString error;
+        const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(file, pdfFolder), &error);
+        if (!pdf) {
             GTEST_SKIP() << error.toStdString();
         }
         sheet::Workbook book;
         ASSERT_TRUE(book.open(file));
-        EXPECT_GT(pages->size(), 1);
-        const QStringList faults = PrintoutPageFaults(book, *pages);
+        EXPECT_GT(pdf->pages.size(), 1u);
+        const QStringList faults = PrintoutPageFaults(book, *pdf);
         EXPECT_EQ(faults.filter(QStringLiteral("page 1: no ")), QStringList());
-        EXPECT_TRUE(pages->front().contains(QStringLiteral("Единица измерения: руб.")));
+        EXPECT_TRUE(pdf->pages.front().text.contains(QStringLiteral("Единица измерения: руб.")));
     }
 }
 

@@ -4,9 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -61,30 +65,69 @@ inline int PdfPageCount(const QString& path) {
     return static_cast<int>(QString::fromLatin1(bytes).count(page));
 }
 
-// The text of each page of a PDF as poppler's pdftotext reads it, in the order the pages were
-// drawn; none where pdftotext is not installed or cannot read the file (`error` says which).
-inline std::optional<QStringList> PdfPageTexts(const QString& path, QString* error) {
-    const QString reader = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (reader.isEmpty()) {
-        *error = QStringLiteral("pdftotext is not installed");
-        return std::nullopt;
+// A poppler tool reading a PDF, started at once so several read side by side.
+class PopplerRun {
+public:
+    PopplerRun(const QString& program, const QStringList& arguments)
+        : program_(program), arguments_(arguments) {
+        const QString path = QStandardPaths::findExecutable(program);
+        if (!path.isEmpty()) {
+            run_.start(path, arguments);
+        }
     }
-    QProcess read;
-    read.start(reader, {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                        path, QStringLiteral("-")});
-    if (!read.waitForFinished(60000) || read.exitStatus() != QProcess::NormalExit ||
-        read.exitCode() != 0) {
-        read.kill();
-        *error = QStringLiteral("pdftotext cannot read ") + path + QStringLiteral(": ") +
-                 QString::fromUtf8(read.readAllStandardError());
+    ~PopplerRun() {
+        if (run_.state() != QProcess::NotRunning) {
+            run_.kill();
+            run_.waitForFinished();
+        }
+    }
+
+    // What the tool wrote; none where it is not installed or failed (`error` says which).
+    std::optional<QByteArray> Output(QString* error) {
+        if (run_.program().isEmpty()) {
+            *error = program_ + QStringLiteral(" is not installed");
+            return std::nullopt;
+        }
+        if (!run_.waitForFinished(60000) || run_.exitStatus() != QProcess::NormalExit ||
+            run_.exitCode() != 0) {
+            *error = program_ + QStringLiteral(" cannot read ") + arguments_.join(u' ') +
+                     QStringLiteral(": ") + QString::fromUtf8(run_.readAllStandardError());
+            return std::nullopt;
+        }
+        return run_.readAllStandardOutput();
+    }
+
+private:
+    QString program_;
+    QStringList arguments_;
+    QProcess run_;
+};
+
+inline PopplerRun StartPageTexts(const QString& path) {
+    return PopplerRun(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                       path, QStringLiteral("-")});
+}
+
+// The pages' texts `run` read.
+inline std::optional<QStringList> PageTextsOf(PopplerRun& run, QString* error) {
+    const std::optional<QByteArray> text = run.Output(error);
+    if (!text) {
         return std::nullopt;
     }
     // A form feed ends each page.
-    QStringList pages = QString::fromUtf8(read.readAllStandardOutput()).split(u'\f');
+    QStringList pages = QString::fromUtf8(*text).split(u'\f');
     if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) {
         pages.removeLast();
     }
     return pages;
+}
+
+// The text of each page of a PDF as poppler's pdftotext reads it, in the order the pages were
+// drawn; none where pdftotext is not installed or cannot read the file (`error` says which).
+inline std::optional<QStringList> PdfPageTexts(const QString& path, QString* error) {
+    PopplerRun run = StartPageTexts(path);
+    return PageTextsOf(run, error);
 }
 
 // The pages' texts of each of `files` as LibreOffice prints them, converted in one run under
@@ -128,4 +171,209 @@ inline int PageHolding(const QStringList& pages, const QString& text) {
         }
     }
     return -1;
+}
+
+// A word as poppler reads it off a page, its box in points from the page's top left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+// What a printed page shows: its text, its words, and the edges where a clip cuts through a
+// run of letters: the office suite draws a text whole and clips it to the part of its cell that
+// stands on the page, so the text reads whole in the file while the paper shows a piece.
+struct PrintedPage {
+    QString text;
+    std::vector<PdfWord> words;
+    // Each a clip's box whose left or right side cuts the letters drawn in it.
+    std::vector<QRectF> cuts;
+};
+
+// A PDF's pages, with the first page of each sheet of the workbook it was printed from (the
+// bookmarks the office suite writes, one per sheet, in the sheets' order).
+struct PrintedPdf {
+    std::vector<PrintedPage> pages;
+    std::vector<std::pair<QString, int>> sheetStarts;  // the sheet's name, its first page (0-based)
+};
+
+namespace office_pdf {
+
+// The words of each page, from pdftotext's boxes.
+inline PopplerRun StartWords(const QString& path) {
+    return PopplerRun(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                       path, QStringLiteral("-")});
+}
+inline std::optional<std::vector<std::vector<PdfWord>>> PageWords(PopplerRun& run, QString* error) {
+    const std::optional<QByteArray> html = run.Output(error);
+    if (!html) {
+        return std::nullopt;
+    }
+    std::vector<std::vector<PdfWord>> pages;
+    QXmlStreamReader xml(*html);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        if (xml.name() == u"page") {
+            pages.emplace_back();
+        } else if (xml.name() == u"word" && !pages.empty()) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QPointF topLeft(a.value(QStringLiteral("xMin")).toDouble(),
+                                  a.value(QStringLiteral("yMin")).toDouble());
+            const QPointF bottomRight(a.value(QStringLiteral("xMax")).toDouble(),
+                                      a.value(QStringLiteral("yMax")).toDouble());
+            pages.back().push_back({xml.readElementText(), QRectF(topLeft, bottomRight)});
+        }
+    }
+    if (xml.hasError()) {
+        *error = QStringLiteral("pdftotext's boxes do not read: ") + xml.errorString();
+        return std::nullopt;
+    }
+    return pages;
+}
+
+inline bool Fractional(double x) {
+    return std::fabs(x - std::round(x)) > 0.001;
+}
+
+// The clips that cut letters on each page. pdftocairo draws a glyph inside a clip only where
+// the clip cuts it, and then bounds the clip by the glyph's box rounded out to whole points: a
+// side off the whole points is the clip's own, cutting through the letters.
+inline PopplerRun StartCuts(const QString& path) {
+    return PopplerRun(QStringLiteral("pdftocairo"),
+                      {QStringLiteral("-svg"), path, QStringLiteral("-")});
+}
+inline std::optional<std::vector<std::vector<QRectF>>> PageCuts(PopplerRun& run, QString* error) {
+    const std::optional<QByteArray> svg = run.Output(error);
+    if (!svg) {
+        return std::nullopt;
+    }
+    std::map<QString, QRectF> clips;
+    // A drawing of one page has no pages of its own.
+    std::vector<std::vector<QRectF>> pages(1);
+    bool paged = false;
+    QXmlStreamReader xml(*svg);
+    QString clipId;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"clipPath") {
+            clipId = a.value(QStringLiteral("id")).toString();
+        } else if (xml.name() == u"path" && !clipId.isEmpty()) {
+            QList<double> xs, ys;
+            const QStringList parts = a.value(QStringLiteral("d"))
+                                          .toString()
+                                          .split(u' ', Qt::SkipEmptyParts)
+                                          .filter(QRegularExpression(QStringLiteral("^[-\\d.]+$")));
+            for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+                xs << parts[i].toDouble();
+                ys << parts[i + 1].toDouble();
+            }
+            if (!xs.isEmpty()) {
+                clips[clipId] = QRectF(QPointF(*std::min_element(xs.begin(), xs.end()),
+                                               *std::min_element(ys.begin(), ys.end())),
+                                       QPointF(*std::max_element(xs.begin(), xs.end()),
+                                               *std::max_element(ys.begin(), ys.end())));
+            }
+            clipId.clear();
+        } else if (xml.name() == u"page") {
+            if (!paged) {
+                pages.clear();
+                paged = true;
+            }
+            pages.emplace_back();
+        } else if (xml.name() == u"g" && a.hasAttribute(QStringLiteral("clip-path"))) {
+            static const QRegularExpression url(QStringLiteral("^url\\(#(.+)\\)$"));
+            const auto clip =
+                clips.find(url.match(a.value(QStringLiteral("clip-path"))).captured(1));
+            if (clip != clips.end() &&
+                (Fractional(clip->second.left()) || Fractional(clip->second.right()))) {
+                pages.back().push_back(clip->second);
+            }
+        }
+    }
+    if (xml.hasError()) {
+        *error = QStringLiteral("pdftocairo's drawing does not read: ") + xml.errorString();
+        return std::nullopt;
+    }
+    return pages;
+}
+
+// A text of the PDF's own: <FEFF…> in UTF-16, or (…) in bytes.
+inline QString PdfString(const QString& written) {
+    if (written.startsWith(u'<')) {
+        const QByteArray bytes = QByteArray::fromHex(written.mid(1, written.size() - 2).toLatin1());
+        QString text;
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+            text += QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1])));
+        }
+        return text;
+    }
+    return written.mid(1, written.size() - 2);
+}
+
+// The bookmarks of a PDF as LibreOffice writes them, each with the index of its page.
+inline std::vector<std::pair<QString, int>> Bookmarks(const QString& path) {
+    QFile pdf(path);
+    if (!pdf.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QString bytes = QString::fromLatin1(pdf.readAll());
+    static const QRegularExpression kids(
+        QStringLiteral("/Type\\s*/Pages\\b[^>]*?/Kids\\s*\\[([^\\]]*)\\]"));
+    static const QRegularExpression reference(QStringLiteral("(\\d+)\\s+\\d+\\s+R"));
+    QStringList pageObjects;
+    for (const QRegularExpressionMatch& kid :
+         reference.globalMatch(kids.match(bytes).captured(1))) {
+        pageObjects << kid.captured(1);
+    }
+    static const QRegularExpression mark(
+        QStringLiteral("/Title\\s*(<[0-9A-Fa-f]*>|\\((?:[^()\\\\]|\\\\.)*\\))\\s*/"
+                       "Dest\\s*\\[\\s*(\\d+)\\s+\\d+\\s+R"));
+    std::vector<std::pair<QString, int>> marks;
+    for (const QRegularExpressionMatch& m : mark.globalMatch(bytes)) {
+        marks.emplace_back(PdfString(m.captured(1)),
+                           static_cast<int>(pageObjects.indexOf(m.captured(2))));
+    }
+    return marks;
+}
+
+}  // namespace office_pdf
+
+// The pages of a PDF LibreOffice printed from a workbook, each with its text, words and cuts;
+// none where poppler's tools are missing or cannot read it (`error` says which).
+inline std::optional<PrintedPdf> ReadPrintedPdf(const QString& path, QString* error) {
+    PopplerRun textRun = StartPageTexts(path);
+    PopplerRun wordRun = office_pdf::StartWords(path);
+    PopplerRun cutRun = office_pdf::StartCuts(path);
+    const std::optional<QStringList> texts = PageTextsOf(textRun, error);
+    if (!texts) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::vector<PdfWord>>> words = office_pdf::PageWords(wordRun, error);
+    if (!words) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::vector<QRectF>>> cuts = office_pdf::PageCuts(cutRun, error);
+    if (!cuts) {
+        return std::nullopt;
+    }
+    if (words->size() != static_cast<std::size_t>(texts->size()) || cuts->size() != words->size()) {
+        *error = QStringLiteral("poppler's tools read %1, %2 and %3 pages of ")
+                     .arg(texts->size())
+                     .arg(words->size())
+                     .arg(cuts->size()) +
+                 path;
+        return std::nullopt;
+    }
+    PrintedPdf pdf;
+    for (std::size_t p = 0; p < words->size(); ++p) {
+        pdf.pages.push_back(
+            {texts->at(qsizetype(p)), std::move((*words)[p]), std::move((*cuts)[p])});
+    }
+    pdf.sheetStarts = office_pdf::Bookmarks(path);
+    return pdf;
 }
