@@ -359,6 +359,29 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
     ws.setPageSetup(page);
 }
 
+void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
+    // Text printed this small is raised; what prints near 6 points is left as the form has it.
+    constexpr double kTooSmallPoints = 5.5;
+    const double scale = PrintScale(ws, ws.pageSetup(), lastColumn);
+    if (scale >= 1.0) {
+        return;
+    }
+    // Whole or half points, as a spreadsheet program offers them.
+    const double readable = std::ceil(kSmallestReadablePoints / scale * 2.0) / 2.0;
+    const int lastRow = ws.LastCell().row();
+    for (int r = 1; r <= lastRow; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect area = cell.MergeArea().rect();
+            if (area.top != r || area.left != c || cell.text().isEmpty() ||
+                cell.style().fontSize * scale >= kTooSmallPoints) {
+                continue;
+            }
+            ws.Range(area.top, area.left, area.bottom, area.right).font().setSize(readable);
+        }
+    }
+}
+
 bool WidenToContent(sheet::Range area) {
     const sheet::Worksheet ws = area.worksheet();
     const sheet::CellRect rect = area.rect();

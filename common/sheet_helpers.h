@@ -42,6 +42,12 @@ void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
 // the repeated columns or past `lastColumn` is passed over; a sheet on one page across is left.
 void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts);
 
+// Raises the text in columns 1 to `lastColumn` that prints below about 5,5 points at the scale
+// the sheet prints at (a form's small captions under its lines, once the sheet is shrunk to fit)
+// to the size that prints at about 6 points; a merged caption's whole area. Rows grow to their
+// text as the workbook is saved; widths and the scale stay.
+void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn);
+
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is
 // cut; no column is made narrower. False, the widths as they were, without a font to measure.

@@ -130,6 +130,10 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
         // The form's pages are set by its header copies; the signatures end the last one.
         FitBrokenPagesToHeight(ws, at.L - 1);
+        // The captions under the signature lines read at that scale too; their rows grow, so the
+        // pages are fitted again.
+        RaiseTextBelowReadable(ws, at.L - 1);
+        FitBrokenPagesToHeight(ws, at.L - 1);
         KeepOfficialHeadOnFirstPage(ws, at.L - 1);
         // Last, as the head may have widened a column of the first strip.
         KeepSignatureGroupsInTheirStrips(ws, at.E - 1 + added, kRowNamesRight - 1, at.L - 1);

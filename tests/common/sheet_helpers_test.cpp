@@ -320,6 +320,39 @@ TEST(SheetHelpersTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
     }
 }
 
+// At 75 % a caption of 6 or 7 points prints below 5,5 points: it is raised, a merged one over
+// its whole area, to the 8 points that print at 6; larger text and a sheet at full size stay.
+TEST(SheetHelpersTest, RaiseTextBelowReadableRaisesOnlyTheTextThatPrintsTooSmall) {
+    struct Case {
+        const char* name;
+        int scale;
+        double size;
+        double after;
+    };
+    const Case cases[] = {
+        {"6 points at 75 %", 75, 6, 8},       {"7 points at 75 %", 75, 7, 8},
+        {"7,5 points at 75 %", 75, 7.5, 7.5}, {"10 points at 75 %", 75, 10, 10},
+        {"6 points at 50 %", 50, 6, 12},      {"6 points at full size", 100, 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Range(2, 2, 2, 4).Merge();
+        ws.Cells(2, 2).setValue(QStringLiteral("(подпись)"));
+        ws.Range(2, 2, 2, 4).font().setSize(c.size);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = false;
+        page.scale = c.scale;
+        ws.setPageSetup(page);
+        RaiseTextBelowReadable(ws, 4);
+        EXPECT_EQ(ws.Cells(2, 2).style().fontSize, c.after);
+        EXPECT_EQ(ws.Cells(2, 4).style().fontSize, c.after);
+        EXPECT_EQ(ws.Cells(1, 1).style().fontSize, ws.Cells(3, 3).style().fontSize);
+    }
+}
+
 // Four narrow columns in two strips at full size, rows of 20 points: 24 rows fit a turned A4
 // page (26 of another program's shorter rows). Strips a little taller than the page print on one
 // page down; ones that would shrink below 6 points for their smallest text do not.

@@ -257,8 +257,8 @@ inline std::vector<Printout> RequirementPrintouts() {
                                                              MondayTarget(h), true, false);
          },
          kOpenOnPaper},
-        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false), kOpenOnPaper},
-        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true), kOpenOnPaper},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false)},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true)},
         {"Меню по форме 3-ОПит", 5, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuFormOpit(AppDatabase(), nullptr, MondayTarget(h),
