@@ -231,7 +231,7 @@ inline std::vector<Printout> RequirementPrintouts() {
         };
     };
     return {
-        {"Меню-требование на", 12, true,
+        {"Меню-требование на", 10, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
