@@ -155,6 +155,27 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
     return 0;
 }
 
+// The institution's name, the first text of the head's first row, wraps within the first strip
+// up to the next text of its row, instead of running on onto the next strip's page.
+void WrapInstitutionOnFirstStrip(sheet::Worksheet ws, int lastColumn) {
+    constexpr int kInstitutionRow = 1;
+    const int firstStrip = LastColumnOnFirstPage(ws, lastColumn);
+    int left = kRowNamesRight + 1;
+    while (left < firstStrip && ws.Cells(kInstitutionRow, left).text().isEmpty()) {
+        ++left;
+    }
+    int right = left;
+    while (right < firstStrip && ws.Cells(kInstitutionRow, right + 1).text().isEmpty() &&
+           ws.Cells(kInstitutionRow, right + 1).MergeArea().rect() ==
+               sheet::CellRect::Cell(kInstitutionRow, right + 1)) {
+        ++right;
+    }
+    sheet::Range name = ws.Range(kInstitutionRow, left, kInstitutionRow, right);
+    name.Merge();
+    name.setWrapText(true);
+    ws.FitRowsToText();
+}
+
 }  // namespace
 
 void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
@@ -188,6 +209,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     }
     ShortenRowsToText(ws, body, signatureEnd);
     EndStripsBetweenHeadings(ws, lastColumn, kHeadRows + 1 + added);
+    WrapInstitutionOnFirstStrip(ws, lastColumn);
     sheet::PageSetup page = ws.pageSetup();
     page.marginTop = std::min(page.marginTop, kStripMargin);
     page.marginBottom = std::min(page.marginBottom, kStripMargin);

@@ -309,6 +309,11 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
     const auto [signatureTop, accountantColumn] = Find(ws, QStringLiteral("Бухгалтер"));
     ASSERT_GT(signatureTop, heading);
     EXPECT_LE(accountantColumn + 11, firstPage);
+    // The institution's name wraps within the first strip rather than run on onto the next.
+    const auto [institution, institutionColumn] = Find(ws, QStringLiteral("Детский сад № 5"));
+    const sheet::Range name = ws.Cells(institution, institutionColumn).MergeArea();
+    EXPECT_TRUE(name.style().wrapText);
+    EXPECT_EQ(name.rect().right, firstPage);
 }
 
 }  // namespace
