@@ -359,6 +359,91 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
     ws.setPageSetup(page);
 }
 
+void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
+        return;
+    }
+    const auto pixels = [&](int left, int right) {
+        double sum = 0.0;
+        for (int c = left; c <= right; ++c) {
+            sum += ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+        return sum;
+    };
+    // The columns a strip may end after: each merged heading's last, or the column itself.
+    std::vector<std::pair<int, double>> groups;  // first column, pixels
+    for (int c = 1; c <= lastColumn;) {
+        const int right =
+            std::min(lastColumn, std::max(c, ws.Cells(headingRow, c).MergeArea().rect().right));
+        groups.emplace_back(c, pixels(c, right));
+        c = right + 1;
+    }
+    const double repeated =
+        pixels(page.repeatColumns->left, std::min(page.repeatColumns->right, lastColumn));
+    // The columns that begin the second strip on at `percent`, groups whole.
+    const auto breaksAt = [&](int percent) {
+        const double across = PagePixelsAcross(page) * 100.0 / percent * kColumnSlack;
+        std::vector<int> breaks;
+        double used = 0.0;
+        for (const auto& [first, width] : groups) {
+            if (used > 0.0 && used + width > across) {
+                breaks.push_back(first);
+                used = repeated;
+            }
+            used += width;
+        }
+        return breaks;
+    };
+    const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    const double readable = smallest > 0.0
+                                ? std::min(kReadableScale, kSmallestReadablePoints / smallest)
+                                : kReadableScale;
+    const int least = static_cast<int>(std::ceil(readable * 100.0));
+    int percent = least;
+    for (int p = fitted; p >= least; --p) {
+        if (static_cast<int>(breaksAt(p).size()) < page.fitWidth) {
+            percent = p;
+            break;
+        }
+    }
+    page.fitToPages = false;
+    page.scale = percent;
+    page.columnBreaks = breaksAt(percent);
+    ws.setPageSetup(page);
+}
+
+bool ShortenRowsToText(sheet::Worksheet ws, int first, int last) {
+    const int lastColumn = ws.LastCell().column();
+    std::vector<std::pair<int, double>> heights;
+    for (int r = first; r <= last; ++r) {
+        double need = 0.0;
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect area = cell.MergeArea().rect();
+            const sheet::CellStyle style = cell.style();
+            // Wrapped, turned or taller texts make the row grow below, as saving does.
+            if (area.top != r || area.bottom != r || area.left != c || style.wrapText ||
+                style.rotation != 0 || cell.text().isEmpty()) {
+                continue;
+            }
+            const std::optional<double> height = sheet::RowHeightForLines(style, 1);
+            if (!height) {
+                return false;
+            }
+            need = std::max(need, *height);
+        }
+        if (need > 0.0 && need < ws.Rows(r).rowHeight()) {
+            heights.emplace_back(r, need);
+        }
+    }
+    for (const auto& [row, height] : heights) {
+        ws.Rows(row).setRowHeight(height);
+    }
+    return ws.FitRowsToText();
+}
+
 void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
     // Text printed this small is raised; what prints near 6 points is left as the form has it.
     constexpr double kTooSmallPoints = 5.5;
@@ -478,9 +563,16 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
 
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, double width) {
     const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kColumnSlack;
+    // A written column break ends the first page of a sheet printed at its own scale.
+    const sheet::PageSetup page = ws.pageSetup();
+    int last = upTo > 0 ? upTo : lastColumn;
+    if (!page.fitToPages && !page.columnBreaks.empty()) {
+        last = std::min(last,
+                        *std::min_element(page.columnBreaks.begin(), page.columnBreaks.end()) - 1);
+    }
     double used = 0.0;
     int within = 1;
-    for (int c = 1; c <= (upTo > 0 ? upTo : lastColumn); ++c) {
+    for (int c = 1; c <= last; ++c) {
         const double own =
             ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
         if (used + std::max(own, sheet::ColumnPixels(width)) > pixels) {

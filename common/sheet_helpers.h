@@ -48,6 +48,22 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
 // text as the workbook is saved; widths and the scale stay.
 void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn);
 
+// Once a sheet printed in strips is set (its repeated columns, its widths): ends every strip
+// between two of the merged areas of row `headingRow` (a heading merged over a group of columns
+// is never cut at a page's edge), with written column breaks at a fixed scale, since spreadsheet
+// programs ignore written breaks on a sheet fitted to pages. Unlike BreakStripsBetweenBlocks,
+// which makes its strips even, each strip but the last is filled, so the first page holds as
+// much as it can (a head laid out within it): the scale is the largest, down to the readable
+// one, that lays columns 1 to `lastColumn` out in no more strips than the fit did; where none
+// does, the readable scale on as many strips as that takes. A sheet not printed in strips stays
+// as it is.
+void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow);
+
+// Makes rows `first` to `last` no taller than their one-line texts need (a row without one
+// keeps its height), then each as tall as all its text needs: more rows go on a page. False, the
+// heights as they were, without a font to measure.
+bool ShortenRowsToText(sheet::Worksheet ws, int first, int last);
+
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is
 // cut; no column is made narrower. False, the widths as they were, without a font to measure.
@@ -71,7 +87,8 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn);
 
 // The last of columns 1 to `upTo` (to `lastColumn` for 0) that prints whole on the first page
 // across, at the scale the sheet prints columns 1 to `lastColumn` at, when that column is at
-// least `width` characters wide (hidden columns take no room); 1 when none does.
+// least `width` characters wide (hidden columns take no room), and before its first written
+// column break where it prints at its own scale; 1 when none does.
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo = 0,
                           double width = 0.0);
 

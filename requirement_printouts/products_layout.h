@@ -27,8 +27,9 @@ ProductsTableRows WriteProductsTable(RequirementPrintRun& run, const LayoutSetti
                                      bool printBrut);
 
 // Sets the filled sheet on paper: as many pages across as keep it readable; printed in strips,
-// each strip begins with the dish rows' names and headings, the header and the signature block
-// print once, whole, on the first page across and beside the table's last rows.
+// each strip begins with the dish rows' names and headings and ends between two products, the
+// header and the signature block print once, whole, on the first page across and beside the
+// table's last rows.
 void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows);
 
 // The printout for the frame.

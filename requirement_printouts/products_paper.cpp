@@ -14,8 +14,6 @@ namespace {
 // The dish rows' names, columns 1 to 7 (up to the output) once the key column is gone: each
 // strip of pages begins with them.
 constexpr int kRowNamesRight = 7;
-// The dishes' meal (or category), merged down its group of dish rows.
-constexpr int kMealColumn = 2;
 // The header: its rows, and those of its right side's parts.
 constexpr int kHeadRows = 14;
 constexpr int kDirectorRow = 1;
@@ -25,6 +23,9 @@ constexpr int kDateRow = 8;  // "на" and, two columns on, the date
 constexpr int kOnToDate = 2;
 constexpr int kCostRow = 12;  // the planned cost's caption over three columns, then the INN
 constexpr int kCostToFigures = 3;
+// Top and bottom margins of a sheet printed in strips, in inches: still clear of the page's
+// header and footer, they leave each page down room for a few more rows.
+constexpr double kStripMargin = 0.6;
 
 // The column of the first cell of `row` that reads `text`; 0 when none does.
 int ColumnOf(const sheet::Worksheet& ws, int row, const char* text) {
@@ -109,8 +110,13 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
         codesWidth = std::max(codesWidth,
                               sheet::ColumnWidthForText(cell.text(), cell.style()).value_or(0.0));
     }
-    // The codes' column: the last that fits the first page at the width the codes need.
-    const int codes = LastColumnOnFirstPage(ws, lastColumn, codesColumn, codesWidth);
+    // The codes' column: the last that fits the first page at the width the codes need and
+    // ends a product's pair of columns, as the first strip will.
+    int codes = LastColumnOnFirstPage(ws, lastColumn, codesColumn, codesWidth);
+    const sheet::CellRect product = ws.Cells(kHeadRows + 1, codes).MergeArea().rect();
+    if (product.right > codes && product.left > kRowNamesRight + 1) {
+        codes = product.left - 1;
+    }
     if (codes >= codesColumn) {
         WidenToContent(ws.Range(kTitleRow + 1, codesColumn, kCodesBottom, codesColumn));
         return 0;
@@ -149,13 +155,34 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
     return 0;
 }
 
+// The institution's name, the first text of the head's first row, wraps within the first strip
+// up to the next text of its row, instead of running on onto the next strip's page.
+void WrapInstitutionOnFirstStrip(sheet::Worksheet ws, int lastColumn) {
+    constexpr int kInstitutionRow = 1;
+    const int firstStrip = LastColumnOnFirstPage(ws, lastColumn);
+    int left = kRowNamesRight + 1;
+    while (left < firstStrip && ws.Cells(kInstitutionRow, left).text().isEmpty()) {
+        ++left;
+    }
+    int right = left;
+    while (right < firstStrip && ws.Cells(kInstitutionRow, right + 1).text().isEmpty() &&
+           ws.Cells(kInstitutionRow, right + 1).MergeArea().rect() ==
+               sheet::CellRect::Cell(kInstitutionRow, right + 1)) {
+        ++right;
+    }
+    sheet::Range name = ws.Range(kInstitutionRow, left, kInstitutionRow, right);
+    name.Merge();
+    name.setWrapText(true);
+    ws.FitRowsToText();
+}
+
 }  // namespace
 
 void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     const int lastColumn = ws.LastCell().column();
     FitPagesAcrossReadably(ws, lastColumn);
-    const sheet::PageSetup page = ws.pageSetup();
-    if (!page.fitToPages || page.fitWidth <= 1) {
+    const sheet::PageSetup fitted = ws.pageSetup();
+    if (!fitted.fitToPages || fitted.fitWidth <= 1) {
         // The signatures on the page of the products' codes and totals.
         KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kSignatureRows - 1);
         return;
@@ -172,16 +199,24 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     // The dates and the cost show whole in the columns they have moved to.
     WidenColumnsToFigures(
         ws.Range(1, kRowNamesRight + 1, kHeadRows + added, ws.LastCell().column()));
-    // The codes, the totals and the signatures on one page with the last group of dishes, whose
-    // names tell the page's rows; a group too tall for that leaves them its last dish.
     const int codeRow = rows.codeRow + added;
     const int signatureEnd = rows.signatureTop + added + kStackedSignatureRows - 1;
     const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;
-    if (heading && codeRow - 1 > heading->bottom) {
-        KeepRowsOnOnePage(ws, ws.Cells(codeRow - 1, kMealColumn).MergeArea().rect().top,
-                          signatureEnd);
-        KeepRowsOnOnePage(ws, codeRow - 1, signatureEnd);
-    } else {
-        KeepRowsOnOnePage(ws, codeRow, signatureEnd);
+    const int body = heading ? heading->bottom + 1 : codeRow;
+    // Rows as short as their text lets them: the strips take fewer pages down.
+    if (heading) {
+        ShortenRowsToText(ws, 1, heading->top - 1);
     }
+    ShortenRowsToText(ws, body, signatureEnd);
+    EndStripsBetweenHeadings(ws, lastColumn, kHeadRows + 1 + added);
+    // The captions under the head's lines read at the strips' scale too.
+    RaiseTextBelowReadable(ws, lastColumn);
+    WrapInstitutionOnFirstStrip(ws, lastColumn);
+    sheet::PageSetup page = ws.pageSetup();
+    page.marginTop = std::min(page.marginTop, kStripMargin);
+    page.marginBottom = std::min(page.marginBottom, kStripMargin);
+    ws.setPageSetup(page);
+    // The codes, the totals and the signatures on one page with the last two dishes, whose
+    // names tell the page's rows.
+    KeepRowsOnOnePage(ws, std::max(body, codeRow - 2), signatureEnd);
 }

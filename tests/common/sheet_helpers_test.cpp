@@ -398,6 +398,81 @@ TEST(SheetHelpersTest, FitStripsOnOnePageDownShrinksOnlyWhatStaysReadable) {
     }
 }
 
+// Two repeated columns of 10 characters, then five headings each merged over two columns: the
+// sheet fitted to pages across prints at a fixed scale with written breaks, each strip ending
+// after a heading, at the largest readable scale that keeps the fit's strips, else at the
+// readable one on more.
+TEST(SheetHelpersTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
+    struct Case {
+        const char* name;
+        double width;  // of each heading's columns
+        double fontSize;
+        int pagesAcross;
+        int scale;  // after
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {"two strips, larger than three quarters", 20, 8, 2, 92, {9}},
+        {"wide headings, one to a strip at three quarters", 40, 8, 2, 75, {5, 7, 9, 11}},
+        {"12 points read at half size", 40, 12, 2, 50, {9}},
+        {"one page across is left as it is", 20, 8, 1, 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 2).setColumnWidth(10);
+        ws.Columns(3, 12).setColumnWidth(c.width);
+        for (int column = 3; column <= 12; column += 2) {
+            ws.Range(1, column, 1, column + 1).Merge();
+            ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
+        }
+        ws.Range(1, 1, 2, 12).font().setSize(c.fontSize);
+        ws.Cells(2, 12).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = c.pagesAcross;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        ws.setPageSetup(page);
+        EndStripsBetweenHeadings(ws, 12, 1);
+        const sheet::PageSetup after = ws.pageSetup();
+        EXPECT_EQ(after.fitToPages, c.pagesAcross == 1);
+        EXPECT_EQ(after.scale, c.scale);
+        EXPECT_EQ(after.columnBreaks, c.breaks);
+    }
+}
+
+// Rows of one line of 8 points shorten to what it needs; a row without text keeps its height, one
+// with wrapped or larger text grows to what that needs.
+TEST(SheetHelpersTest, ShortenRowsToTextLeavesEachRowWhatItsTextNeeds) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no font measuring without a GUI application";
+    }
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 2).setColumnWidth(8);
+    ws.Range(1, 1, 5, 2).font().setSize(8);
+    ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
+    ws.Cells(3, 1).setValue(QStringLiteral("Текст, что переносится на несколько строк"));
+    ws.Cells(3, 1).setWrapText(true);
+    ws.Cells(3, 2).setValue(QStringLiteral("Текст"));
+    ws.Cells(4, 1).setValue(QStringLiteral("Текст"));
+    ws.Cells(4, 2).setValue(QStringLiteral("Текст"));
+    ws.Cells(4, 2).font().setSize(14);
+    ws.Cells(5, 1).setValue(QStringLiteral("Текст"));
+    ASSERT_TRUE(ShortenRowsToText(ws, 1, 4));
+    const double line = *sheet::RowHeightForLines(ws.Cells(1, 1).style(), 1);
+    ASSERT_LT(line, 15.0);
+    EXPECT_DOUBLE_EQ(ws.Rows(1).rowHeight(), line);
+    EXPECT_DOUBLE_EQ(ws.Rows(2).rowHeight(), 15.0);
+    EXPECT_GE(ws.Rows(3).rowHeight(), *sheet::RowHeightForLines(ws.Cells(3, 1).style(), 3));
+    EXPECT_GE(ws.Rows(4).rowHeight(), *sheet::RowHeightForLines(ws.Cells(4, 2).style(), 1));
+    EXPECT_DOUBLE_EQ(ws.Rows(5).rowHeight(), 15.0);  // past the rows asked for
+}
+
 // Rows of 20 points, 36 of which an upright A4 page holds (39 of another program's shorter
 // rows): a sheet a little taller than the page prints on one page, one that would shrink below
 // three quarters of its scale does not.

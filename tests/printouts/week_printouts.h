@@ -238,13 +238,12 @@ inline std::vector<Printout> RequirementPrintouts() {
         };
     };
     return {
-        {"Меню-требование на", 12, true,
+        {"Меню-требование на", 10, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
                                                           false);
-         },
-         kOpenOnPaper},
+         }},
         {"Меню-требование для повара", 12, true,
          [](H& h) {
              ConfirmParameters();

@@ -93,8 +93,8 @@ TEST_F(WeekPrintoutsTest, TheRequirementWrapsItsProductNames) {
 // one page that also holds the totals, none of them cut into pieces on the other strips.
 TEST_F(WeekPrintoutsTest, TheRequirementInStripsPrintsItsHeaderAndSignaturesOnce) {
     QString why;
-    const std::optional<QStringList> pages =
-        PrintedPages(Make(RequirementPrintouts().front()), &why);
+    const QString file = Make(RequirementPrintouts().front());
+    const std::optional<QStringList> pages = PrintedPages(file, &why);
     if (!pages) {
         GTEST_SKIP() << why.toStdString();
     }
@@ -110,6 +110,49 @@ TEST_F(WeekPrintoutsTest, TheRequirementInStripsPrintsItsHeaderAndSignaturesOnce
     for (const char* caption : {"Врач(диетсестра)", "Ответственныйисполнитель", "Повар",
                                 "Кладовщик", "(подпись)", "(расшифровкаподписи)"}) {
         EXPECT_EQ(pagesWith(QString::fromUtf8(caption)), signatures) << caption;
+    }
+
+    // Each strip ends between two products, as the workbook's breaks say: the office program
+    // adds none, and a product's heading prints on its own strip's pages only, never cut in two
+    // at a strip's edge.
+    sheet::Workbook book;
+    ASSERT_TRUE(book.open(file));
+    const sheet::Worksheet ws = book.Worksheets(QStringLiteral("Лист1"));
+    const sheet::PageSetup page = ws.pageSetup();
+    ASSERT_TRUE(page.repeatRows && page.repeatColumns);
+    const int strips = static_cast<int>(page.columnBreaks.size()) + 1;
+    ASSERT_GT(strips, 1);
+    ASSERT_EQ(pages->size() % strips, 0);
+    const int pagesDown = static_cast<int>(pages->size()) / strips;
+    // A product named as a dish ("Хлеб пшеничный") prints on every strip.
+    QString dishes;
+    for (int r = page.repeatRows->bottom + 1; r <= ws.LastCell().row(); ++r) {
+        for (int c = 1; c <= page.repeatColumns->right; ++c) {
+            dishes += printout_pages::Squeezed(ws.Cells(r, c).text()) + u'|';
+        }
+    }
+    std::vector<QStringList> products(static_cast<std::size_t>(strips));
+    for (int c = page.repeatColumns->right + 1; c <= ws.LastCell().column(); ++c) {
+        const int strip = static_cast<int>(std::count_if(
+            page.columnBreaks.begin(), page.columnBreaks.end(), [&](int b) { return b <= c; }));
+        const QString name = printout_pages::Squeezed(ws.Cells(page.repeatRows->top, c).text());
+        if (!name.isEmpty() && !dishes.contains(name)) {
+            products[std::size_t(strip)] << name;
+        }
+    }
+    for (int strip = 0; strip < strips; ++strip) {
+        for (int down = 0; down < pagesDown; ++down) {
+            const QString text = printout_pages::Squeezed(pages->at(strip * pagesDown + down));
+            for (int other = 0; other < strips; ++other) {
+                for (const QString& name : products[std::size_t(other)]) {
+                    const bool within = std::any_of(
+                        products[std::size_t(strip)].begin(), products[std::size_t(strip)].end(),
+                        [&](const QString& own) { return own.contains(name); });
+                    EXPECT_EQ(text.contains(name), within)
+                        << name.toStdString() << " on page " << strip * pagesDown + down + 1;
+                }
+            }
+        }
     }
 }
 

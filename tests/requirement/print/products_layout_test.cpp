@@ -223,8 +223,7 @@ TEST_F(ProductsLayoutTest, AThirdTypeOfEatersMakesRoomInTheHeader) {
 TEST_F(ProductsLayoutTest, PrintedInStripsTheHeaderAndSignaturesPrintOnce) {
     const sheet::Worksheet ws = Print(false, true);
     const sheet::PageSetup page = ws.pageSetup();
-    ASSERT_TRUE(page.fitToPages);
-    ASSERT_GT(page.fitWidth, 1);
+    ASSERT_FALSE(page.columnBreaks.empty());
     EXPECT_EQ(page.repeatColumns, (CellRect{1, 1, sheet::kMaxRows, 7}));
     const auto [signatureTop, accountantColumn] = Find(ws, QStringLiteral("Бухгалтер"));
     ASSERT_GT(signatureTop, 17);
@@ -248,6 +247,7 @@ TEST_F(ProductsLayoutTest, PrintedInStripsTheHeaderAndSignaturesPrintOnce) {
         pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
     }
     EXPECT_LE(pixels, FirstPagePixelsAcross(ws, ws.LastCell().column()));
+    EXPECT_LT(accountantColumn + 11, page.columnBreaks.front());
 }
 
 // A table of thirty products prints in strips at three quarters of its size or more, though each
@@ -263,14 +263,32 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
     }
     const sheet::Worksheet ws = Print(false, true);
     const sheet::PageSetup page = ws.pageSetup();
-    ASSERT_TRUE(page.fitToPages && page.landscape && page.paperSize == 9);
-    ASSERT_GT(page.fitWidth, 1);
+    ASSERT_TRUE(page.landscape && page.paperSize == 9);
+    ASSERT_FALSE(page.columnBreaks.empty());
     const int lastColumn = ws.LastCell().column();
     const double pageAcross = (11.69 - page.marginLeft - page.marginRight) * 96.0;
     EXPECT_GE(pageAcross / FirstPagePixelsAcross(ws, lastColumn), 0.75);
     const auto [heading, headingColumn] = Find(ws, QStringLiteral("Наименование продуктов"));
     ASSERT_GT(heading, 14);
     EXPECT_EQ(page.repeatRows->top, heading);
+    // Every strip ends between two products: each written break begins a product's heading,
+    // merged over its two columns, and the strips fit their pages.
+    EXPECT_GE(page.scale, 75);
+    int stripStart = 8;
+    std::vector<int> ends = page.columnBreaks;
+    ends.push_back(lastColumn + 1);
+    for (int end : ends) {
+        const CellRect product = ws.Cells(heading, end - 1).MergeArea().rect();
+        EXPECT_EQ(product.right, end - 1) << end;
+        EXPECT_EQ(product.right - product.left, 1) << end;
+        double strip = 0.0;
+        for (int c = 1; c < end; ++c) {
+            strip +=
+                c <= 7 || c >= stripStart ? sheet::ColumnPixels(ws.Columns(c).columnWidth()) : 0.0;
+        }
+        EXPECT_LE(strip, pageAcross * 100.0 / page.scale) << end;
+        stripStart = end;
+    }
     const int firstPage = LastColumnOnFirstPage(ws, lastColumn);
     QStringList head;
     for (int r = 1; r < heading; ++r) {
@@ -291,6 +309,11 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
     const auto [signatureTop, accountantColumn] = Find(ws, QStringLiteral("Бухгалтер"));
     ASSERT_GT(signatureTop, heading);
     EXPECT_LE(accountantColumn + 11, firstPage);
+    // The institution's name wraps within the first strip rather than run on onto the next.
+    const auto [institution, institutionColumn] = Find(ws, QStringLiteral("Детский сад № 5"));
+    const sheet::Range name = ws.Cells(institution, institutionColumn).MergeArea();
+    EXPECT_TRUE(name.style().wrapText);
+    EXPECT_EQ(name.rect().right, firstPage);
 }
 
 }  // namespace
