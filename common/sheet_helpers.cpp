@@ -23,6 +23,10 @@ constexpr double kSmallestReadablePoints = 6.0;
 
 // Spreadsheet programs draw a column a few per cent wider or narrower than each other.
 constexpr double kColumnSlack = 0.95;
+// A strip between written column breaks must hold its columns as the widest of them draws them
+// (the digits of a 10 pt face some 6 per cent wider than the file's widths count): a column
+// it cannot hold would print on a page of its own.
+constexpr double kWrittenStripSlack = 0.93;
 
 // Inches across a page of `paperSize` (A4 unless Letter), upright or turned.
 double PaperInchesAcross(int paperSize, bool landscape) {
@@ -345,8 +349,8 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
             (fits ? high : low) = middle;
         }
         lay(high, breaks);
-        scale = std::min(100, static_cast<int>(std::floor(PagePixelsAcross(page) * kColumnSlack /
-                                                          high * 100.0)));
+        scale = std::min(100, static_cast<int>(std::floor(PagePixelsAcross(page) *
+                                                          kWrittenStripSlack / high * 100.0)));
         if (ReadableAt(scale / 100.0, smallest) || count >= static_cast<int>(blocks.size())) {
             break;
         }

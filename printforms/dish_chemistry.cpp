@@ -1,5 +1,6 @@
 #include "printforms/dish_chemistry.h"
 
+#include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kDishChemistryHeadingRow = 4;
 constexpr int kDishChemistryDataRow = 5;
+constexpr int kDishNameColumn = 2;
 constexpr int kFirstVitaminColumn = 8;
 
 }  // namespace
@@ -17,7 +19,7 @@ constexpr int kFirstVitaminColumn = 8;
 FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
                            const std::vector<std::int32_t>& cardIds) {
     const std::vector<std::int32_t> cards = CardsOnceEach(cardIds);
-    const sheet::Worksheet ws = book.ActiveSheet();
+    sheet::Worksheet ws = book.ActiveSheet();
     const std::vector<CardVitamin> vitamins = CardVitamins(database);
     struct Row {
         QString name;
@@ -47,12 +49,15 @@ FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
     }
     const int vitaminCount = static_cast<int>(vitamins.size());
     if (vitaminCount > 1) {
-        // Inside the table, so the title's merge widens with it.
         ws.Columns(kFirstVitaminColumn, kFirstVitaminColumn + vitaminCount - 2).Insert();
     } else if (vitaminCount == 0) {
         ws.Columns(kFirstVitaminColumn).Delete();
     }
+    // The inserted columns take the energy column's width; each vitamin keeps the template's.
+    const double vitaminWidth =
+        ws.Columns(kFirstVitaminColumn + std::max(vitaminCount, 1) - 1).columnWidth();
     for (int v = 0; v < vitaminCount; ++v) {
+        ws.Columns(kFirstVitaminColumn + v).setColumnWidth(vitaminWidth);
         ws.Cells(kDishChemistryHeadingRow, kFirstVitaminColumn + v)
             .setCellValue(sheet::CellValue::Text(vitamins[v].shortName + QStringLiteral(", мг")));
     }
@@ -62,7 +67,7 @@ FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
     int row = kDishChemistryDataRow;
     for (const Row& line : lines) {
         ws.Cells(row, 1).setValue(row - kDishChemistryDataRow + 1);
-        ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(line.name));
+        ws.Cells(row, kDishNameColumn).setCellValue(sheet::CellValue::Text(line.name));
         ws.Cells(row, 3).setCellValue(sheet::CellValue::Text(line.recipe));
         for (std::size_t v = 0; v < line.values.size(); ++v) {
             const jet::Value& value = line.values[v];
@@ -73,5 +78,13 @@ FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
         ++row;
     }
     FrameTable(book, ws, kDishChemistryHeadingRow, 1, row - 1, lastColumn);
+    // The vitamins make the table wider than a page at a readable size: it prints in strips,
+    // each naming its dishes, and the title stands over the first strip's columns.
+    sheet::PageSetup page = ws.pageSetup();
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, kDishNameColumn};
+    ws.setPageSetup(page);
+    FitPagesAcrossReadably(ws, lastColumn);
+    KeepStripsReadable(ws, lastColumn);
+    SpreadHeadingRowsOverFirstPage(ws, lastColumn);
     return FormFill::Saved(QStringLiteral("Химический состав блюд"));
 }

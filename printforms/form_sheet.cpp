@@ -57,6 +57,27 @@ void SpreadHeadingRows(const sheet::Worksheet& ws, int lastColumn) {
     }
 }
 
+void SpreadHeadingRowsOverFirstPage(const sheet::Worksheet& ws, int lastColumn) {
+    const sheet::PageSetup page = ws.pageSetup();
+    int right = lastColumn;
+    if (!page.columnBreaks.empty()) {
+        right = page.columnBreaks.front() - 1;
+    } else if (page.fitToPages && page.fitWidth > 1) {
+        right = LastColumnOnFirstPage(ws, lastColumn);
+    }
+    // A text in a repeated column would print again, cut at its edge, on every strip.
+    const int left = right < lastColumn && page.repeatColumns && page.repeatColumns->right < right
+                         ? page.repeatColumns->right + 1
+                         : 1;
+    for (int row : {kTitleRow, kInstitutionRow, kParametersRow}) {
+        if (left > 1) {
+            ws.Cells(row, 1).CopyTo(ws.Cells(row, left));
+            ws.Cells(row, 1).ClearContents();
+        }
+        ws.Range(row, left, row, right).Merge();
+    }
+}
+
 QString SignatoryName(jet::Database& database, Signatory who) {
     const NameFields fields = FieldsOf(who);
     jet::Recordset inf =

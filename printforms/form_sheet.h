@@ -28,6 +28,11 @@ void WriteFormHeading(jet::Database& database, const sheet::Worksheet& ws, const
 // for a table as wide as its data make it.
 void SpreadHeadingRows(const sheet::Worksheet& ws, int lastColumn);
 
+// The same for a table whose columns 1 to `lastColumn` may print in strips of pages across
+// (its page setup done, its head rows not merged yet): the head stands over the columns the
+// first page holds, right of the columns every strip repeats, so that it prints once, whole.
+void SpreadHeadingRowsOverFirstPage(const sheet::Worksheet& ws, int lastColumn);
+
 // The people who sign the forms, by their fields of the INF row.
 enum class Signatory { Head, Accountant, Storekeeper, Cook, Doctor, Responsible };
 

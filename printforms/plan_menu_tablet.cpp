@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/sheet_helpers.h"
 #include "planmenu/tablet_model.h"
 #include "platform/jet/value.h"
 #include "platform/sheet/workbook.h"
@@ -13,15 +14,20 @@
 namespace {
 
 constexpr int kFirstRow = 4;
+constexpr int kPlaceColumn = 1;
 constexpr int kCaptionLookColumn = 2;
 constexpr int kOutputLookColumn = 3;
 constexpr double kTwipsPerPoint = 20;
 constexpr std::int32_t kRed = 0xFF0000;
 
 // The tablet's days are groups of three columns from column 1: caption, output, separator.
-bool IsCaptionColumn(int modelColumn) { return modelColumn % 3 == 1; }
+bool IsCaptionColumn(int modelColumn) {
+    return modelColumn % 3 == 1;
+}
 // The place numbers and the outputs and summaries hold numbers.
-bool HoldsNumbers(int modelColumn) { return modelColumn == 0 || modelColumn % 3 == 2; }
+bool HoldsNumbers(int modelColumn) {
+    return modelColumn == 0 || modelColumn % 3 == 2;
+}
 
 bool HasDish(const TabletModel& model) {
     return std::any_of(model.cellKeys.begin(), model.cellKeys.end(), [](const auto& column) {
@@ -50,6 +56,26 @@ void PutCell(sheet::Range range, const TabletCell& cell, bool numbers) {
     }
 }
 
+// The sheet rows from each meal's caption to its energy line, `rows` holding the model row of
+// each sheet row from the first: they take the first day's meal in each.
+std::vector<std::pair<int, int>> MealBlocks(const TabletModel& model,
+                                            const std::vector<int>& rows) {
+    constexpr int kFirstDayColumn = 1;
+    std::vector<std::pair<int, int>> blocks;
+    std::int32_t meal = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::int32_t id = model.mealIdAt(rows[i], kFirstDayColumn);
+        const int row = kFirstRow + static_cast<int>(i);
+        if (id != 0 && id != meal) {
+            blocks.emplace_back(row, row);
+            meal = id;
+        } else if (id != 0) {
+            blocks.back().second = row;
+        }
+    }
+    return blocks;
+}
+
 QString Parameters(jet::Database& database, std::int32_t menuTypeId, std::int32_t eaterTypeId,
                    const QString& menuType) {
     QString text = QStringLiteral("План-меню «") + menuType + QStringLiteral("»");
@@ -63,8 +89,8 @@ QString Parameters(jet::Database& database, std::int32_t menuTypeId, std::int32_
 
 }  // namespace
 
-FormFill FillPlanMenuTablet(jet::Database& database, sheet::Workbook& book,
-                            std::int32_t menuTypeId, std::int32_t eaterTypeId) {
+FormFill FillPlanMenuTablet(jet::Database& database, sheet::Workbook& book, std::int32_t menuTypeId,
+                            std::int32_t eaterTypeId) {
     const TabletModel model = BuildTabletModel(database, menuTypeId, eaterTypeId);
     if (!HasDish(model)) {
         return FormFill::Refused(kNoDataToPrint);
@@ -83,7 +109,7 @@ FormFill FillPlanMenuTablet(jet::Database& database, sheet::Workbook& book,
             sheetColumn[c] = ++lastColumn;
         }
     }
-    const sheet::Worksheet ws = KeepOnlySheet(book, 1);
+    sheet::Worksheet ws = KeepOnlySheet(book, 1);
     const int lastRow = kFirstRow + static_cast<int>(rows.size()) - 1;
     ExtendDataRows(ws, kFirstRow, static_cast<int>(rows.size()));
     for (int c = 0; c < model.columnCount; ++c) {
@@ -123,7 +149,25 @@ FormFill FillPlanMenuTablet(jet::Database& database, sheet::Workbook& book,
     const QString menuType = MenuTypeName(database, menuTypeId);
     WriteFormHeading(database, ws, QString(),
                      Parameters(database, menuTypeId, eaterTypeId, menuType));
-    SpreadHeadingRows(ws, lastColumn);
     FrameTable(book, ws, kFirstRow, 1, lastRow, lastColumn);
+    // A plan menu's days are wider than a page at a readable size: they print in strips of
+    // whole days, each beginning with the places' numbers, and the title stands over the first
+    // strip's columns.
+    sheet::PageSetup page = ws.pageSetup();
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, kPlaceColumn};
+    ws.setPageSetup(page);
+    FitPagesAcrossReadably(ws, lastColumn);
+    std::vector<int> dayStarts;
+    for (int c = 0; c < model.columnCount; ++c) {
+        if (IsCaptionColumn(c) && sheetColumn[c] != 0) {
+            dayStarts.push_back(sheetColumn[c]);
+        }
+    }
+    BreakStripsBetweenBlocks(ws, lastColumn, dayStarts);
+    SpreadHeadingRowsOverFirstPage(ws, lastColumn);
+    // A meal's totals stay on the page of its dishes.
+    for (const auto& [top, bottom] : MealBlocks(model, rows)) {
+        KeepRowsOnOnePage(ws, top, bottom);
+    }
     return FormFill::Saved(kPlanMenuTablet + QLatin1Char(' ') + menuType);
 }

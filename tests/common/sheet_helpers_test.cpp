@@ -286,9 +286,9 @@ TEST(SheetHelpersTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
     };
     const Case cases[] = {
         // 290 + 3 × 225 beside 290 + 3 × 225 + 150: 1115 pixels of a page's 988.
-        {"two strips of narrow columns", 2, 10, {12}, 84},
+        {"two strips of narrow columns", 2, 10, {12}, 82},
         // Two strips of 435-pixel blocks would print at 0.54, three at 0.65.
-        {"wide columns, more strips", 2, 20, {9, 15, 21}, 80},
+        {"wide columns, more strips", 2, 20, {9, 15, 21}, 79},
         {"one page across is left to its own rule", 1, 10, {}, 0},
     };
     for (const Case& c : cases) {

@@ -60,4 +60,35 @@ TEST_F(PlanMenuFormsTest, TabletPrintsTheWindowsCellsWithoutItsHiddenRowsAndColu
                                          "План-меню (планшет) Основное.xlsx"}));
 }
 
+// Ten days are too wide for a page at a readable size: the tablet prints in strips of whole
+// days, each beginning with the places' numbers, at three quarters of its size or more, and its
+// head stands once, whole, over the first strip right of those numbers.
+TEST_F(PlanMenuFormsTest, ATabletOfManyDaysPrintsInStripsOfWholeDays) {
+    for (int day = 3; day <= 10; ++day) {
+        Run({QStringLiteral("insert into days (id, dname, id_type_menu) values (%1, 'День %1', 1)")
+                 .arg(day),
+             QStringLiteral("insert into plan_menu (id, id_day, id_eating, id_card_recipes) "
+                            "values (%1, %1, 1, 10)")
+                 .arg(day + 10)});
+    }
+    sheet::Workbook book = PrintAndReadBack(
+        kPlanMenuTablet, [](sheet::Workbook& b) { return FillPlanMenuTablet(db(), b, 1, 1); });
+    const sheet::Worksheet ws = book.Worksheets(1);
+    const sheet::PageSetup page = ws.pageSetup();
+    ASSERT_EQ(ws.Cells(4, 20).text(), QStringLiteral("День 10"));
+    ASSERT_FALSE(page.columnBreaks.empty());
+    for (const int column : page.columnBreaks) {
+        EXPECT_EQ(column % 2, 0) << column;  // a day's caption column, its output beside it
+    }
+    EXPECT_EQ(page.repeatColumns, (CellRect{1, 1, sheet::kMaxRows, 1}));
+    EXPECT_GE(page.scale, 75);
+    EXPECT_EQ(ws.Cells(1, 2).text(), QStringLiteral("План-меню (планшет)"));
+    EXPECT_EQ(ws.Cells(1, 1).text(), QString());
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(ws.Cells(row, 2).MergeArea().rect(),
+                  (CellRect{row, 2, row, page.columnBreaks.front() - 1}));
+    }
+    EXPECT_EQ(ws.Cells(2, 2).text(), InstitutionName(db()));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/sheet_helpers.h"
 #include "printforms/dish_chemistry.h"
 #include "printforms/equipment_list.h"
 #include "printforms/food_norms.h"
@@ -136,6 +137,38 @@ TEST_F(PrintFormsTest, DishChemistryListsTheCardsOnceWithTheCardVitamins) {
 
     sheet::Workbook none = Template(kDishChemistry);
     EXPECT_EQ(FillDishChemistry(db(), none, {}).refusal, kNoDataToPrint);
+}
+
+// A dozen vitamins are too wide for a page at a readable size: the table prints in strips that
+// each begin with the dishes' names, its vitamins as narrow as the template's, its head once,
+// whole, over the first strip right of the names.
+TEST_F(PrintFormsTest, DishChemistryOfManyVitaminsPrintsInStripsNamingTheDishes) {
+    Run({"delete from vitamin",
+         "insert into card_recipes (id, cname, protein) values (1, 'Каша', 3)"});
+    for (int v = 1; v <= 13; ++v) {
+        Run({QStringLiteral("insert into vitamin (id, vname, shname, ispCard) values "
+                            "(%1, 'Витамин %1', 'V%1', -1)")
+                 .arg(v)});
+    }
+    sheet::Workbook book = Template(kDishChemistry);
+    const double vitaminWidth = book.ActiveSheet().Columns(8).columnWidth();
+    ASSERT_EQ(FillDishChemistry(db(), book, {1}).baseName, kDishChemistry);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    const sheet::PageSetup page = ws.pageSetup();
+    ASSERT_EQ(ws.Cells(4, 20).text(), QStringLiteral("V13, мг"));
+    EXPECT_DOUBLE_EQ(ws.Columns(8).columnWidth(), vitaminWidth);
+    EXPECT_DOUBLE_EQ(ws.Columns(19).columnWidth(), vitaminWidth);
+    EXPECT_TRUE(page.landscape);
+    EXPECT_TRUE(page.fitToPages);
+    EXPECT_EQ(page.fitWidth, 2);
+    EXPECT_EQ(page.repeatColumns, (CellRect{1, 1, sheet::kMaxRows, 2}));
+    EXPECT_EQ(ws.Cells(1, 3).text(), QStringLiteral("Химический состав блюд (на 100 г)"));
+    EXPECT_EQ(ws.Cells(1, 1).text(), QString());
+    const int right = LastColumnOnFirstPage(ws, 20);
+    EXPECT_LT(right, 20);
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(ws.Cells(row, 3).MergeArea().rect(), (CellRect{row, 3, row, right}));
+    }
 }
 
 TEST_F(PrintFormsTest, FoodNormsPrintAGroupPerRowWithItsProducts) {

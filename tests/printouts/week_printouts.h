@@ -160,12 +160,11 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
              PeriodEnd = H::Friday();
              RunMenuCommand(kVitaminJournal);
          }},
-        {"Химический состав блюд", 1, true,
+        {"Химический состав блюд", 2, true,
          [](H&) {
              PrintRowIds = MondayCards();
              RunMenuCommand(kDishChemistry);
-         },
-         kOpenOnPaper},
+         }},
         {"Технологическая карта", 1, true,
          [](H&) {
              PrintRowIds = {MondayCards().front()};
@@ -200,7 +199,7 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
         {"План-меню по продуктам", 4, true, planMenu(kPlanMenuProductList)},
         {"План-меню по продуктам (с калькуляцией)", 4, true,
          planMenu(kPlanMenuProductListWithCost)},
-        {"План-меню (планшет)", 1, true, planMenu(kPlanMenuTablet), kOpenOnPaper},
+        {"План-меню (планшет)", 6, true, planMenu(kPlanMenuTablet)},
     };
 }
 
