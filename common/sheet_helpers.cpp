@@ -268,20 +268,25 @@ void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
     ws.setPageSetup(page);
 }
 
+// The smallest scale, in per cent, at which columns 1 to `lastColumn` still read.
+int SmallestReadableScale(const sheet::Worksheet& ws, int lastColumn) {
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    const double scale = smallest > 0.0
+                             ? std::min(kReadableScale, kSmallestReadablePoints / smallest)
+                             : kReadableScale;
+    return static_cast<int>(std::ceil(scale * 100.0));
+}
+
 void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth <= 1) {
         return;
     }
-    const double smallest = SmallestTextPoints(ws, lastColumn);
-    if (ReadableAt(PrintScale(ws, page, lastColumn), smallest)) {
+    if (ReadableAt(PrintScale(ws, page, lastColumn), SmallestTextPoints(ws, lastColumn))) {
         return;
     }
-    const double scale = smallest > 0.0
-                             ? std::min(kReadableScale, kSmallestReadablePoints / smallest)
-                             : kReadableScale;
     page.fitToPages = false;
-    page.scale = static_cast<int>(std::ceil(scale * 100.0));
+    page.scale = SmallestReadableScale(ws, lastColumn);
     ws.setPageSetup(page);
 }
 
@@ -356,6 +361,47 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
     page.fitToPages = false;
     page.scale = std::max(10, scale);
     page.columnBreaks = breaks;
+    ws.setPageSetup(page);
+}
+
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty()) {
+        return;
+    }
+    const auto width = [&](int c) {
+        return ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    };
+    double repeated = 0.0;
+    if (page.repeatColumns) {
+        for (int c = page.repeatColumns->left; c <= page.repeatColumns->right; ++c) {
+            repeated += width(c);
+        }
+    }
+    std::vector<int> starts = page.columnBreaks;
+    std::sort(starts.begin(), starts.end());
+    double widest = 0.0;
+    double strip = 0.0;
+    for (int c = 1; c <= lastColumn; ++c) {
+        if (std::binary_search(starts.begin(), starts.end(), c)) {
+            widest = std::max(widest, strip);
+            strip = repeated;
+        }
+        strip += width(c);
+    }
+    widest = std::max(widest, strip);
+    const int fits =
+        static_cast<int>(std::floor(PagePixelsAcross(page) * kColumnSlack / widest * 100.0));
+    page.scale = std::max(10, std::min(page.scale, fits));
+    ws.setPageSetup(page);
+}
+
+void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty()) {
+        return;
+    }
+    page.scale = std::min(page.scale, SmallestReadableScale(ws, lastColumn));
     ws.setPageSetup(page);
 }
 
@@ -455,22 +501,45 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
 
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, double width) {
     const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kColumnSlack;
+    const auto own = [&](int c) {
+        return ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    };
+    int last = upTo > 0 ? upTo : lastColumn;
+    // A written column break ends the first page: the columns before it all print there, so a
+    // column widened among them pushes none onto the next page but needs room on this one.
+    double rest = 0.0;
+    const std::vector<int>& breaks = ws.pageSetup().columnBreaks;
+    if (!breaks.empty()) {
+        const int firstBreak = *std::min_element(breaks.begin(), breaks.end());
+        last = std::min(last, firstBreak - 1);
+        for (int c = 1; c < firstBreak; ++c) {
+            rest += own(c);
+        }
+    }
     double used = 0.0;
     int within = 1;
-    for (int c = 1; c <= (upTo > 0 ? upTo : lastColumn); ++c) {
-        const double own =
-            ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
-        if (used + std::max(own, sheet::ColumnPixels(width)) > pixels) {
-            break;
+    for (int c = 1; c <= last; ++c) {
+        rest = std::max(0.0, rest - own(c));
+        if (used + std::max(own(c), sheet::ColumnPixels(width)) + rest <= pixels) {
+            within = c;
         }
-        within = c;
-        used += own;
+        used += own(c);
     }
     return within;
 }
 
 int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn) {
     const sheet::PageSetup page = ws.pageSetup();
+    // Written column breaks set the strips whatever the columns' drawn widths.
+    int written = 1;
+    for (const int start : page.columnBreaks) {
+        if (start <= lastColumn) {
+            written = std::max(written, start);
+        }
+    }
+    if (!page.columnBreaks.empty()) {
+        return written;
+    }
     const auto width = [&](int c) {
         return ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
     };

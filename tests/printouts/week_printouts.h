@@ -255,8 +255,7 @@ inline std::vector<Printout> RequirementPrintouts() {
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
-         },
-         kOpenOnPaper},
+         }},
         {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false), kOpenOnPaper},
         {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true), kOpenOnPaper},
         {"Меню по форме 3-ОПит", 5, true,
