@@ -41,6 +41,22 @@ double PagePixelsAcross(const sheet::PageSetup& page) {
            kPixelsPerInch;
 }
 
+// Pixels of column `c` at its own size; a hidden one takes none.
+double ShownColumnPixels(const sheet::Worksheet& ws, int c) {
+    return ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
+}
+
+// Pixels at their own size of the columns repeated on every strip of `page`.
+double RepeatedColumnPixels(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
+    double repeated = 0.0;
+    if (page.repeatColumns) {
+        for (int c = page.repeatColumns->left; c <= page.repeatColumns->right; ++c) {
+            repeated += ShownColumnPixels(ws, c);
+        }
+    }
+    return repeated;
+}
+
 // Pixels at their own size of columns `first` to `last` that a page holds when they are fitted
 // to `page.fitWidth` pages across that each begin with the repeated columns: a spreadsheet
 // program prints at the largest scale that leaves no more strips than asked for, whole columns
@@ -369,15 +385,8 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
     if (page.fitToPages || page.columnBreaks.empty()) {
         return;
     }
-    const auto width = [&](int c) {
-        return ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
-    };
-    double repeated = 0.0;
-    if (page.repeatColumns) {
-        for (int c = page.repeatColumns->left; c <= page.repeatColumns->right; ++c) {
-            repeated += width(c);
-        }
-    }
+    const auto width = [&](int c) { return ShownColumnPixels(ws, c); };
+    const double repeated = RepeatedColumnPixels(ws, page);
     std::vector<int> starts = page.columnBreaks;
     std::sort(starts.begin(), starts.end());
     double widest = 0.0;
@@ -501,9 +510,7 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
 
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, double width) {
     const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kColumnSlack;
-    const auto own = [&](int c) {
-        return ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
-    };
+    const auto own = [&](int c) { return ShownColumnPixels(ws, c); };
     int last = upTo > 0 ? upTo : lastColumn;
     // A written column break ends the first page: the columns before it all print there, so a
     // column widened among them pushes none onto the next page but needs room on this one.
@@ -540,15 +547,8 @@ int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn) {
     if (!page.columnBreaks.empty()) {
         return written;
     }
-    const auto width = [&](int c) {
-        return ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
-    };
-    double repeated = 0.0;
-    if (page.repeatColumns) {
-        for (int c = page.repeatColumns->left; c <= page.repeatColumns->right; ++c) {
-            repeated += width(c);
-        }
-    }
+    const auto width = [&](int c) { return ShownColumnPixels(ws, c); };
+    const double repeated = RepeatedColumnPixels(ws, page);
     const double across = FirstPagePixelsAcross(ws, lastColumn);
     int latest = 1;
     for (const double slack : {0.95, 1.0}) {
