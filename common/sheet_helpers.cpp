@@ -45,6 +45,22 @@ double PagePixelsAcross(const sheet::PageSetup& page) {
            kPixelsPerInch;
 }
 
+// Pixels of column `c` at its own size; a hidden one takes none.
+double ShownColumnPixels(const sheet::Worksheet& ws, int c) {
+    return ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
+}
+
+// Pixels at their own size of the columns repeated on every strip of `page`.
+double RepeatedColumnPixels(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
+    double repeated = 0.0;
+    if (page.repeatColumns) {
+        for (int c = page.repeatColumns->left; c <= page.repeatColumns->right; ++c) {
+            repeated += ShownColumnPixels(ws, c);
+        }
+    }
+    return repeated;
+}
+
 // Pixels at their own size of columns `first` to `last` that a page holds when they are fitted
 // to `page.fitWidth` pages across that each begin with the repeated columns: a spreadsheet
 // program prints at the largest scale that leaves no more strips than asked for, whole columns
@@ -272,20 +288,25 @@ void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
     ws.setPageSetup(page);
 }
 
+// The smallest scale, in per cent, at which columns 1 to `lastColumn` still read.
+int SmallestReadableScale(const sheet::Worksheet& ws, int lastColumn) {
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    const double scale = smallest > 0.0
+                             ? std::min(kReadableScale, kSmallestReadablePoints / smallest)
+                             : kReadableScale;
+    return static_cast<int>(std::ceil(scale * 100.0));
+}
+
 void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth <= 1) {
         return;
     }
-    const double smallest = SmallestTextPoints(ws, lastColumn);
-    if (ReadableAt(PrintScale(ws, page, lastColumn), smallest)) {
+    if (ReadableAt(PrintScale(ws, page, lastColumn), SmallestTextPoints(ws, lastColumn))) {
         return;
     }
-    const double scale = smallest > 0.0
-                             ? std::min(kReadableScale, kSmallestReadablePoints / smallest)
-                             : kReadableScale;
     page.fitToPages = false;
-    page.scale = static_cast<int>(std::ceil(scale * 100.0));
+    page.scale = SmallestReadableScale(ws, lastColumn);
     ws.setPageSetup(page);
 }
 
@@ -471,6 +492,40 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
     }
 }
 
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty()) {
+        return;
+    }
+    const auto width = [&](int c) { return ShownColumnPixels(ws, c); };
+    const double repeated = RepeatedColumnPixels(ws, page);
+    std::vector<int> starts = page.columnBreaks;
+    std::sort(starts.begin(), starts.end());
+    double widest = 0.0;
+    double strip = 0.0;
+    for (int c = 1; c <= lastColumn; ++c) {
+        if (std::binary_search(starts.begin(), starts.end(), c)) {
+            widest = std::max(widest, strip);
+            strip = repeated;
+        }
+        strip += width(c);
+    }
+    widest = std::max(widest, strip);
+    const int fits =
+        static_cast<int>(std::floor(PagePixelsAcross(page) * kColumnSlack / widest * 100.0));
+    page.scale = std::max(10, std::min(page.scale, fits));
+    ws.setPageSetup(page);
+}
+
+void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty()) {
+        return;
+    }
+    page.scale = std::min(page.scale, SmallestReadableScale(ws, lastColumn));
+    ws.setPageSetup(page);
+}
+
 bool WidenToContent(sheet::Range area) {
     const sheet::Worksheet ws = area.worksheet();
     const sheet::CellRect rect = area.rect();
@@ -567,38 +622,45 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
 
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, double width) {
     const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kColumnSlack;
-    // A written column break ends the first page of a sheet printed at its own scale.
-    const sheet::PageSetup page = ws.pageSetup();
+    const auto own = [&](int c) { return ShownColumnPixels(ws, c); };
     int last = upTo > 0 ? upTo : lastColumn;
-    if (!page.fitToPages && !page.columnBreaks.empty()) {
-        last = std::min(last,
-                        *std::min_element(page.columnBreaks.begin(), page.columnBreaks.end()) - 1);
+    // A written column break ends the first page: the columns before it all print there, so a
+    // column widened among them pushes none onto the next page but needs room on this one.
+    double rest = 0.0;
+    const std::vector<int>& breaks = ws.pageSetup().columnBreaks;
+    if (!breaks.empty()) {
+        const int firstBreak = *std::min_element(breaks.begin(), breaks.end());
+        last = std::min(last, firstBreak - 1);
+        for (int c = 1; c < firstBreak; ++c) {
+            rest += own(c);
+        }
     }
     double used = 0.0;
     int within = 1;
     for (int c = 1; c <= last; ++c) {
-        const double own =
-            ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
-        if (used + std::max(own, sheet::ColumnPixels(width)) > pixels) {
-            break;
+        rest = std::max(0.0, rest - own(c));
+        if (used + std::max(own(c), sheet::ColumnPixels(width)) + rest <= pixels) {
+            within = c;
         }
-        within = c;
-        used += own;
+        used += own(c);
     }
     return within;
 }
 
 int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn) {
     const sheet::PageSetup page = ws.pageSetup();
-    const auto width = [&](int c) {
-        return ws.Columns(c).hidden() ? 0.0 : sheet::ColumnPixels(ws.Columns(c).columnWidth());
-    };
-    double repeated = 0.0;
-    if (page.repeatColumns) {
-        for (int c = page.repeatColumns->left; c <= page.repeatColumns->right; ++c) {
-            repeated += width(c);
+    // Written column breaks set the strips whatever the columns' drawn widths.
+    int written = 1;
+    for (const int start : page.columnBreaks) {
+        if (start <= lastColumn) {
+            written = std::max(written, start);
         }
     }
+    if (!page.columnBreaks.empty()) {
+        return written;
+    }
+    const auto width = [&](int c) { return ShownColumnPixels(ws, c); };
+    const double repeated = RepeatedColumnPixels(ws, page);
     const double across = FirstPagePixelsAcross(ws, lastColumn);
     int latest = 1;
     for (const double slack : {0.95, 1.0}) {

@@ -64,6 +64,17 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
 // heights as they were, without a font to measure.
 bool ShortenRowsToText(sheet::Worksheet ws, int first, int last);
 
+// Once a column of a sheet printed at its own scale in strips set by written column breaks has
+// widened: lowers the scale where the widest strip of columns 1 to `lastColumn` (each after the
+// first beginning with the repeated columns) no longer fits its page, so that none is broken
+// again.
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn);
+
+// A sheet printed at its own scale in strips set by written column breaks prints at the smallest
+// scale at which columns 1 to `lastColumn` still read (as PrintStripsAtReadableScale has it),
+// where it printed larger: each strip keeps its columns and holds more rows on a page.
+void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
+
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is
 // cut; no column is made narrower. False, the widths as they were, without a font to measure.
@@ -87,15 +98,16 @@ double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn);
 
 // The last of columns 1 to `upTo` (to `lastColumn` for 0) that prints whole on the first page
 // across, at the scale the sheet prints columns 1 to `lastColumn` at, when that column is at
-// least `width` characters wide (hidden columns take no room), and before its first written
-// column break where it prints at its own scale; 1 when none does.
+// least `width` characters wide (hidden columns take no room); 1 when none does. The first
+// written column break ends the first page, whose columns then all keep their room.
 int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo = 0,
                           double width = 0.0);
 
 // The first column of the last page across that columns 1 to `lastColumn` print on, at the scale
 // the sheet prints them at, each page after the first beginning with the repeated columns; where a
 // spreadsheet program drawing the columns a few per cent wider would start it later, that later
-// column, so that it is on that page in either (1 for a sheet printed one page across).
+// column, so that it is on that page in either (1 for a sheet printed one page across). On a
+// sheet with written column breaks, the last of them up to `lastColumn`.
 int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn);
 
 // Widens the columns of `area` until every number and date in it shows whole at its font and

@@ -554,6 +554,18 @@ void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableR
 
 }  // namespace
 
+std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws,
+                                        const NewTemplatePositions& at) {
+    // Each dish's heading is merged over its columns in the row below its group's.
+    const int headingRow = at.d + 13;
+    std::vector<int> starts;
+    for (int c = 9; c < at.S; c = ws.Cells(headingRow, c).MergeArea().rect().right + 1) {
+        starts.push_back(c);
+    }
+    starts.push_back(at.S);
+    return starts;
+}
+
 int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePositions& at) {
     const auto labels = ws.pageSetup().repeatColumns;
     if (!labels) {
@@ -576,8 +588,20 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     const int bottom = std::max(at.totalRow(), kRuledBottom);
     const int added = MoveHeadTableBelowItsSide(ws, {kTableTop, kTableLeft, bottom, kTableRight},
                                                 at.d + 11, first);
+    // The table's texts may have widened a column of the first strip.
+    FitWrittenStripsToPage(ws, at.L - 1);
     LineUpInstitutionLines(ws, kTableTop, kTableTop + added - 1, kTableRight, first, at.L);
     return added;
+}
+
+void KeepRoomForNewTemplateCodes(sheet::Worksheet ws, int lastColumn) {
+    const std::vector<int>& breaks = ws.pageSetup().columnBreaks;
+    if (breaks.empty()) {
+        return;
+    }
+    sheet::Range column = ws.Columns(*std::min_element(breaks.begin(), breaks.end()) - 1);
+    column.setColumnWidth(std::max(column.columnWidth(), ws.Columns(kCodes).columnWidth()));
+    FitWrittenStripsToPage(ws, lastColumn);
 }
 
 void KeepNewTemplateCodesOnFirstPage(sheet::Worksheet ws, int lastColumn) {

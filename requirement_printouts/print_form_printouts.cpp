@@ -86,8 +86,15 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         // The products' numbers, names and units.
         constexpr int kRowNamesRight = 8;
         RepeatRowNamesAcross(ws, kRowNamesRight, at.lastProductRow() - 1);
-        PrintStripsAtReadableScale(ws, at.L - 1);
-        // The head's rows added right of them push the products down.
+        // A strip begins only with a dish or the totals, so that no dish's heading prints cut;
+        // a group's heading over dishes of two strips is written on each.
+        BreakStripsBetweenBlocks(ws, at.L - 1, NewTemplateStripStarts(ws, at));
+        // As small as reads, the strips hold more of the products on a page.
+        PrintWrittenStripsAtReadableScale(ws, at.L - 1);
+        SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
+        KeepRoomForNewTemplateCodes(ws, at.L - 1);
+        // The head's rows added right of them push the products down; it is placed on the first
+        // page as the breaks end it.
         const int added = KeepNewTemplateHeadRightOfRowNames(ws, at);
         // A product's name stands over its two rows: they share a page. The working rows above
         // them are gone.

@@ -353,6 +353,49 @@ TEST(SheetHelpersTest, RaiseTextBelowReadableRaisesOnlyTheTextThatPrintsTooSmall
     }
 }
 
+// Two strips set by a written break before column 12 (columns 1 and 2 repeated, 3 to 22 of 75
+// pixels, at 0.84): the first page ends at the break, though its width would hold column 13,
+// and a column there widens only by the room its strip leaves; the last strip begins at the
+// break, where drawing the columns wider would not move it.
+TEST(SheetHelpersTest, AWrittenColumnBreakEndsTheFirstPage) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 2).setColumnWidth(20);
+    ws.Columns(3, 22).setColumnWidth(10);
+    ws.Range(1, 1, 1, 22).setValue(QStringLiteral("Текст"));
+    ws.Range(1, 1, 1, 22).font().setSize(8);
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.landscape = true;
+    page.fitToPages = true;
+    page.fitWidth = 2;
+    page.fitHeight = 0;
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    ws.setPageSetup(page);
+    BreakStripsBetweenBlocks(ws, 22, {3, 6, 9, 12, 15, 18, 21});
+    ASSERT_EQ(ws.pageSetup().columnBreaks, std::vector<int>{12});
+    EXPECT_EQ(LastColumnOnFirstPage(ws, 22), 11);
+    EXPECT_EQ(LastColumnOnFirstPage(ws, 22, 8), 8);
+    EXPECT_EQ(FirstColumnOfLastStrip(ws, 22), 12);
+    // The strip's 965 pixels leave some 140 of the page: a column widened to 20 characters
+    // (145 pixels) still fits, one of 60 (425) nowhere.
+    EXPECT_EQ(LastColumnOnFirstPage(ws, 22, 0, 20), 11);
+    EXPECT_EQ(LastColumnOnFirstPage(ws, 22, 0, 60), 1);
+    // Without the break the same scale's first page runs on to column 13.
+    page = ws.pageSetup();
+    page.columnBreaks.clear();
+    ws.setPageSetup(page);
+    EXPECT_EQ(LastColumnOnFirstPage(ws, 22), 13);
+    // With it, column 11 widened so: the scale falls until the strip fits again.
+    page.columnBreaks = {12};
+    ws.setPageSetup(page);
+    ws.Columns(11).setColumnWidth(60);
+    FitWrittenStripsToPage(ws, 22);
+    EXPECT_LT(ws.pageSetup().scale, 84);
+    EXPECT_EQ(LastColumnOnFirstPage(ws, 22, 0, 60), 11);
+    EXPECT_EQ(FirstColumnOfLastStrip(ws, 22), 12);
+}
+
 // Four narrow columns in two strips at full size, rows of 20 points: 24 rows fit a turned A4
 // page (26 of another program's shorter rows). Strips a little taller than the page print on one
 // page down; ones that would shrink below 6 points for their smallest text do not.

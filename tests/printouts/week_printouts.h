@@ -253,8 +253,7 @@ inline std::vector<Printout> RequirementPrintouts() {
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
-         },
-         kOpenOnPaper},
+         }},
         {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false)},
         {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true)},
         {"Меню по форме 3-ОПит", 5, true,
