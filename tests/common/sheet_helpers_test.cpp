@@ -189,6 +189,29 @@ TEST(SheetHelpersTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip
     EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{});
 }
 
+// Twelve columns of 40 characters, each headed by a text of `fontSize` points, fitted to
+// `pagesAcross` turned A4 pages, the first two columns repeated on each where `repeated`.
+sheet::Worksheet TwelveWideColumns(sheet::Workbook& book, int pagesAcross, double fontSize,
+                                   bool repeated) {
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 12).setColumnWidth(40);
+    for (int column = 1; column <= 12; ++column) {
+        ws.Cells(1, column).setValue(QStringLiteral("Текст"));
+    }
+    ws.Range(1, 1, 1, 12).font().setSize(fontSize);
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.landscape = true;
+    page.fitToPages = true;
+    page.fitWidth = pagesAcross;
+    page.fitHeight = 0;
+    if (repeated) {
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    }
+    ws.setPageSetup(page);
+    return ws;
+}
+
 // Twelve columns of 40 characters, the first two repeated on every strip: strips are added
 // until the rest print at three quarters of their size, or larger text at 6 points or more.
 TEST(SheetHelpersTest, KeepStripsReadableAddsPagesAcrossForTheRepeatedColumns) {
@@ -208,22 +231,7 @@ TEST(SheetHelpersTest, KeepStripsReadableAddsPagesAcrossForTheRepeatedColumns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
-        sheet::Worksheet ws = book.ActiveSheet();
-        ws.Columns(1, 12).setColumnWidth(40);
-        for (int column = 1; column <= 12; ++column) {
-            ws.Cells(1, column).setValue(QStringLiteral("Текст"));
-        }
-        ws.Range(1, 1, 1, 12).font().setSize(c.fontSize);
-        sheet::PageSetup page;
-        page.paperSize = 9;
-        page.landscape = true;
-        page.fitToPages = true;
-        page.fitWidth = c.pagesAcross;
-        page.fitHeight = 0;
-        if (c.repeated) {
-            page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
-        }
-        ws.setPageSetup(page);
+        sheet::Worksheet ws = TwelveWideColumns(book, c.pagesAcross, c.fontSize, c.repeated);
         KeepStripsReadable(ws, 12);
         EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAfter);
     }
@@ -249,20 +257,7 @@ TEST(SheetHelpersTest, PrintStripsAtReadableScaleSetsTheSmallestScaleThatReads) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
-        sheet::Worksheet ws = book.ActiveSheet();
-        ws.Columns(1, 12).setColumnWidth(40);
-        for (int column = 1; column <= 12; ++column) {
-            ws.Cells(1, column).setValue(QStringLiteral("Текст"));
-        }
-        ws.Range(1, 1, 1, 12).font().setSize(c.fontSize);
-        sheet::PageSetup page;
-        page.paperSize = 9;
-        page.landscape = true;
-        page.fitToPages = true;
-        page.fitWidth = c.pagesAcross;
-        page.fitHeight = 0;
-        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
-        ws.setPageSetup(page);
+        sheet::Worksheet ws = TwelveWideColumns(book, c.pagesAcross, c.fontSize, true);
         PrintStripsAtReadableScale(ws, 12);
         EXPECT_EQ(ws.pageSetup().fitToPages, c.fitted);
         EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAcross);
