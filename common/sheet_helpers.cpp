@@ -144,6 +144,12 @@ double PageHeightPoints(const sheet::PageSetup& page) {
            kPointsPerInch;
 }
 
+// Whether the cell shows anything: a value or a formula. Cheaper than its text, which
+// reckons a formula's result.
+bool HoldsSomething(const sheet::Range& cell) {
+    return cell.hasFormula() || !cell.value().isEmpty();
+}
+
 // The size in points of the smallest text in columns 1 to `lastColumn`; 0 for a sheet with no
 // text there.
 double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn) {
@@ -152,7 +158,7 @@ double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn) {
     for (int r = 1; r <= lastRow; ++r) {
         for (int c = 1; c <= lastColumn; ++c) {
             const sheet::Range cell = ws.Cells(r, c);
-            if (!cell.text().isEmpty()) {
+            if (HoldsSomething(cell)) {
                 const double size = cell.style().fontSize;
                 smallest = smallest == 0.0 ? size : std::min(smallest, size);
             }
@@ -450,7 +456,7 @@ bool ShortenRowsToText(sheet::Worksheet ws, int first, int last) {
             const sheet::CellStyle style = cell.style();
             // Wrapped, turned or taller texts make the row grow below, as saving does.
             if (area.top != r || area.bottom != r || area.left != c || style.wrapText ||
-                style.rotation != 0 || cell.text().isEmpty()) {
+                style.rotation != 0 || !HoldsSomething(cell)) {
                 continue;
             }
             const std::optional<double> height = sheet::RowHeightForLines(style, 1);
@@ -483,7 +489,7 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
         for (int c = 1; c <= lastColumn; ++c) {
             const sheet::Range cell = ws.Cells(r, c);
             const sheet::CellRect area = cell.MergeArea().rect();
-            if (area.top != r || area.left != c || cell.text().isEmpty() ||
+            if (area.top != r || area.left != c || !HoldsSomething(cell) ||
                 cell.style().fontSize * scale >= kTooSmallPoints) {
                 continue;
             }
