@@ -11,27 +11,18 @@ namespace {
 
 class WeekPrintoutsTest : public PrintoutHarness {
 protected:
-    // The text of each page of each of `files`, converted to PDF by the office program in one
-    // run; nullopt for a file whose pages pdftotext cannot read, the reason in `error`.
-    std::vector<std::optional<QStringList>> PageTexts(const QStringList& files, QString* error) {
-        const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-        EXPECT_EQ(
-            ConvertToPdf(OfficeProgram(), files, pdfFolder, scratchPath(QStringLiteral("office"))),
-            QString());
-        std::vector<std::optional<QStringList>> texts;
-        for (const QString& file : files) {
-            texts.push_back(PdfPageTexts(PdfOf(file, pdfFolder), error));
-        }
-        return texts;
-    }
     // The texts of the pages `file` prints on in the office suite; none, with the reason in
     // `why`, where the suite or the PDF reader is missing or the conversion failed (a failure).
     std::optional<QStringList> PrintedPages(const QString& file, QString* why) {
-        if (OfficeProgram().isEmpty()) {
-            *why = QStringLiteral("LibreOffice is not installed");
+        bool missing = false;
+        auto printed = OfficePageTexts({file}, scratchPath(QStringLiteral("paper")), why, &missing);
+        if (!printed) {
+            if (!missing) {
+                ADD_FAILURE() << why->toStdString();
+            }
             return std::nullopt;
         }
-        return PageTexts({file}, why).front();
+        return printed->front();
     }
 };
 
@@ -212,21 +203,20 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
 // cook and the storekeeper on the last strip's, which holds the totals; every caption and line
 // whole, none cut at a strip's edge.
 TEST_F(WeekPrintoutsTest, TheRequirementFormsSignWholeOnThePagesOfTheirLastRows) {
-    const QString office = OfficeProgram();
-    if (office.isEmpty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
-    }
     // The new template, the official form net and gross.
     const std::vector<Printout> printouts = RequirementPrintouts();
     const QStringList files = {Make(printouts[2]), Make(printouts[3]), Make(printouts[4])};
     QString error;
-    const std::vector<std::optional<QStringList>> texts = PageTexts(files, &error);
+    bool missing = false;
+    const auto printed =
+        OfficePageTexts(files, scratchPath(QStringLiteral("paper")), &error, &missing);
+    if (missing) {
+        GTEST_SKIP() << error.toStdString();
+    }
+    ASSERT_TRUE(printed) << error.toStdString();
     for (qsizetype i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].toStdString());
-        const std::optional<QStringList>& pages = texts[std::size_t(i)];
-        if (!pages) {
-            GTEST_SKIP() << error.toStdString();
-        }
+        const QStringList* pages = &(*printed)[std::size_t(i)];
         // Pages in the office program's order: down the first strip, then down the next; each
         // strip three pages down.
         const auto count = [&](int page, const QString& text) {
