@@ -31,18 +31,13 @@ class PrintoutHarness;
 
 // A printout of the program: its caption (a file name's start, to tell it in a failure), the
 // pages it takes on the week, whether it reads whole there (false: its faults are known and
-// still open), how the menus or a window make it, and whether its printed pages read whole
-// (false: known and still open).
+// still open) and how the menus or a window make it.
 struct Printout {
     const char* caption;
     int pages;
     bool readsWhole;
     std::function<void(PrintoutHarness&)> make;
-    bool pagesReadWhole = true;
 };
-
-// A printout whose printed pages are known not to read whole yet.
-constexpr bool kOpenOnPaper = false;
 
 // The week with every template installed as the build makes them, the printouts' commands and
 // slots installed as the program installs them at start, desktop opening recorded, and each
@@ -183,8 +178,7 @@ protected:
     }
 
     // Each printout of `printouts` takes its pages in the office suite, converted in one run,
-    // and its pages read whole there (where pdftotext reads them). One whose pages' faults are
-    // still open is shown with them, and marked once they read whole.
+    // and its pages read whole there (where poppler reads them).
     void ExpectEachTakesItsPages(const std::vector<Printout>& printouts) {
         const QString office = OfficeProgram();
         if (office.isEmpty()) {
@@ -215,15 +209,7 @@ protected:
             sheet::Workbook book;
             ASSERT_TRUE(book.open(file));
             const QStringList faults = PrintoutPageFaults(book, *printed);
-            if (printouts[i].pagesReadWhole) {
-                EXPECT_EQ(faults.join(u'\n'), QString());
-            } else if (faults.isEmpty()) {
-                ADD_FAILURE() << "its pages read whole now: mark them so in its table";
-            } else {
-                std::cout << "[ OPEN     ] " << QFileInfo(file).fileName().toStdString() << ": "
-                          << faults.size() << " faults on its pages:\n  "
-                          << faults.join(QStringLiteral("\n  ")).toStdString() << std::endl;
-            }
+            EXPECT_EQ(faults.join(u'\n'), QString());
         }
     }
 
