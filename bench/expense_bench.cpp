@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "calc/expense_walk.h"
 #include "common/app_database.h"
 #include "common/message_box.h"
 #include "common/program_values.h"
@@ -22,12 +23,12 @@
 #include "platform/jet/value.h"
 #include "platform/locale/numeric_locale.h"
 #include "requirement/batch_recalculation.h"
-#include "calc/expense_walk.h"
 #include "requirement/requirement_expense.h"
 #include "requirement/requirement_load.h"
 #include "requirement/working_copy.h"
 
 #include "hand_kept_totals.h"
+#include "timed_iterations.h"
 
 // A month of real days: 30 approved menu-requirements, each of 40 dishes of 8 products for 10
 // types of eaters, over 20,000 lots of 2,000 products (every seventh lot in grams, every fifth
@@ -436,7 +437,9 @@ bool ProgramRecalc() {
     return RecalcBatchConsumption(AppDatabase(), {.fromDate = DayOf(1)}) == RecalcResult::Done;
 }
 
-void Clear(int copy) { ClearTempRequirement(AppDatabase(), copy); }
+void Clear(int copy) {
+    ClearTempRequirement(AppDatabase(), copy);
+}
 
 // The month's lines: their number, total quantity and the documents' total.
 struct Figures {
@@ -526,8 +529,10 @@ void BM_MonthRecalc_HandWrittenSqlite(benchmark::State& state) {
 
 BENCHMARK(BM_DayExpense_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayExpense_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MonthRecalc_Program)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_MonthRecalc_HandWrittenSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MonthRecalc_Program)->Unit(benchmark::kMillisecond)->Iterations(TimedIterations(2));
+BENCHMARK(BM_MonthRecalc_HandWrittenSqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(TimedIterations(2));
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

@@ -15,6 +15,7 @@
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/locale/numeric_locale.h"
+#include "timed_iterations.h"
 
 // The fill of a new database from the shipped reference archive, and the import of a products
 // package of 10,000 products, each against writing the same rows with plain SQL inserts in one
@@ -49,10 +50,10 @@ QString EmptyDatabase() {
 }
 
 const char* const kFilledTables[] = {
-    "vitamin", "ed_izmer", "eating", "type_culinary", "product_group", "products",
-    "vitamin_quantity", "sezon", "replace", "type_menu", "type_eating", "fnorms", "fnorms_vit",
-    "sobblud", "norms", "rasps_call", "receptur", "type_meal", "card_recipes", "card_vitamin",
-    "output", "recipes", "days", "plan_menu"};
+    "vitamin",          "ed_izmer",     "eating",  "type_culinary", "product_group", "products",
+    "vitamin_quantity", "sezon",        "replace", "type_menu",     "type_eating",   "fnorms",
+    "fnorms_vit",       "sobblud",      "norms",   "rasps_call",    "receptur",      "type_meal",
+    "card_recipes",     "card_vitamin", "output",  "recipes",       "days",          "plan_menu"};
 
 struct TableRows {
     QString insert;
@@ -64,7 +65,8 @@ template <std::size_t N>
 std::vector<TableRows> ReadRows(jet::Database& database, const char* const (&tables)[N]) {
     std::vector<TableRows> result;
     for (const char* table : tables) {
-        jet::Recordset rows = database.OpenRecordset(QStringLiteral("select * from [%1]").arg(table));
+        jet::Recordset rows =
+            database.OpenRecordset(QStringLiteral("select * from [%1]").arg(table));
         TableRows filled;
         QStringList columns;
         QStringList marks;
@@ -116,7 +118,9 @@ const std::vector<TableRows>& FilledRows() {
     static const std::vector<TableRows> tables = [] {
         const QString path = EmptyDatabase();
         SetAppDatabase(jet::Database::Open(path));
-        ImportXmlReferencePackages(ListRecipeCollections(true, false), QStringLiteral("СанПиН 2.3/2.4.3590-20"), false, kMealScheme, kFillPlans);
+        ImportXmlReferencePackages(ListRecipeCollections(true, false),
+                                   QStringLiteral("СанПиН 2.3/2.4.3590-20"), false, kMealScheme,
+                                   kFillPlans);
         std::vector<TableRows> result = ReadRows(AppDatabase(), kFilledTables);
         CloseAppDatabase();
         return result;
@@ -135,8 +139,9 @@ const QString& ProductsPackage() {
     static const QString path = [] {
         QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<entities><vitamins>";
         for (int v = 1; v <= 10; ++v) {
-            xml += QStringLiteral("<vitamin><vname>Витамин %1</vname><shname>V%1</shname>"
-                                  "<ispCard>true</ispCard></vitamin>")
+            xml += QStringLiteral(
+                       "<vitamin><vname>Витамин %1</vname><shname>V%1</shname>"
+                       "<ispCard>true</ispCard></vitamin>")
                        .arg(v)
                        .toUtf8();
         }
@@ -148,18 +153,19 @@ const QString& ProductsPackage() {
         }
         xml += "</ed_izmers><products>";
         for (int p = 1; p <= kPackageProducts; ++p) {
-            xml += QStringLiteral(
-                       "<product><pname>Продукт %1</pname><fat>1,5</fat><protein>2</protein>"
-                       "<carbohyd>3</carbohyd><calories>40</calories><time_storage>5</time_storage>"
-                       "<ename>кг</ename><products_group><pname>Группа %2</pname></products_group>"
-                       "<vitamin_quantitys><v><shname>V1</shname><quantity>0,5</quantity></v>"
-                       "<v><shname>V2</shname><quantity>1</quantity></v>"
-                       "<v><shname>V3</shname><quantity>2</quantity></v></vitamin_quantitys>"
-                       "<sezons><s><day_n>1</day_n><mes_n>9</mes_n><day_o>28</day_o><mes_o>2</mes_o>"
-                       "<proz>20</proz></s></sezons></product>")
-                       .arg(p)
-                       .arg(p % 50)
-                       .toUtf8();
+            xml +=
+                QStringLiteral(
+                    "<product><pname>Продукт %1</pname><fat>1,5</fat><protein>2</protein>"
+                    "<carbohyd>3</carbohyd><calories>40</calories><time_storage>5</time_storage>"
+                    "<ename>кг</ename><products_group><pname>Группа %2</pname></products_group>"
+                    "<vitamin_quantitys><v><shname>V1</shname><quantity>0,5</quantity></v>"
+                    "<v><shname>V2</shname><quantity>1</quantity></v>"
+                    "<v><shname>V3</shname><quantity>2</quantity></v></vitamin_quantitys>"
+                    "<sezons><s><day_n>1</day_n><mes_n>9</mes_n><day_o>28</day_o><mes_o>2</mes_o>"
+                    "<proz>20</proz></s></sezons></product>")
+                    .arg(p)
+                    .arg(p % 50)
+                    .toUtf8();
         }
         xml += "</products></entities>";
         const QString file = Scratch().filePath(QStringLiteral("Продукты.xml"));
@@ -191,18 +197,19 @@ void BM_FillFromPackages(benchmark::State& state) {
         SetAppDatabase(jet::Database::Open(path));
         state.ResumeTiming();
         const QString archive = ListRecipeCollections(true, false);
-        ImportXmlReferencePackages(archive, QStringLiteral("СанПиН 2.3/2.4.3590-20"), false, kMealScheme, kFillPlans);
+        ImportXmlReferencePackages(archive, QStringLiteral("СанПиН 2.3/2.4.3590-20"), false,
+                                   kMealScheme, kFillPlans);
         state.PauseTiming();
         CloseAppDatabase();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FillFromPackages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillFromPackages)->Unit(benchmark::kMillisecond)->Iterations(TimedIterations(3));
 
 void BM_FillByPlainInserts(benchmark::State& state) {
     InsertRows(state, FilledRows(), kFilledTables);
 }
-BENCHMARK(BM_FillByPlainInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillByPlainInserts)->Unit(benchmark::kMillisecond)->Iterations(TimedIterations(3));
 
 void BM_ProductsPackage(benchmark::State& state) {
     const QString& package = ProductsPackage();
@@ -215,12 +222,12 @@ void BM_ProductsPackage(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_ProductsPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProductsPackage)->Unit(benchmark::kMillisecond)->Iterations(TimedIterations(3));
 
 void BM_ProductsByPlainInserts(benchmark::State& state) {
     InsertRows(state, ImportedProductRows(), kProductTables);
 }
-BENCHMARK(BM_ProductsByPlainInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProductsByPlainInserts)->Unit(benchmark::kMillisecond)->Iterations(TimedIterations(3));
 
 }  // namespace
 

@@ -672,8 +672,10 @@ bool WriteDishesByHand(const QString& path) {
         worksheet_set_column(ws, 0, 0, 13, nullptr);
         worksheet_set_column(ws, 1, 1, 36, nullptr);
         worksheet_set_column(ws, 2, 2, 9, nullptr);
-        worksheet_set_column(ws, 3, 8, 10, nullptr);
-        worksheet_set_column(ws, 9, 9, 11, nullptr);
+        worksheet_set_column(ws, 3, 5, 10, nullptr);
+        worksheet_set_column(ws, 6, 6, 16, nullptr);
+        worksheet_set_column(ws, 7, 7, 10, nullptr);
+        worksheet_set_column(ws, 8, 9, 11, nullptr);
         worksheet_set_row(ws, 3, 42, nullptr);
         const auto found = norms.find(type.id);
         const std::vector<MenuRow> rows =
@@ -890,7 +892,7 @@ bool WriteRationByHand(const QString& path) {
         worksheet_set_column(ws, 2, 2, 9, nullptr);
         worksheet_set_column(ws, 3, average - 2, 8, nullptr);
         worksheet_set_column(ws, average - 1, average - 1, 10, nullptr);
-        worksheet_set_column(ws, average, average, 11, nullptr);
+        worksheet_set_column(ws, average, average, 12, nullptr);
         worksheet_set_column(ws, average + 1, average + 1, 10, nullptr);
         worksheet_set_column(ws, average + 2, average + 2, 12, nullptr);
         worksheet_set_row(ws, 3, 54, nullptr);

@@ -10,7 +10,6 @@
 
 #include "common/app_database.h"
 #include "common/message_box.h"
-#include "common/shared_state.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 #include "platform/locale/numeric_locale.h"
@@ -93,6 +92,7 @@ jet::Database& Collection() {
 RecordCardState Line(int mode, const QString& quantity) {
     RecordCardState state;
     state.mode = mode;
+    state.request.documentId = kDocument;
     state.today = Today();
     state.rowDocumentDate = Today();
     for (const FieldRow& row : BuildFieldLayout(AppDatabase(), mode, {}).rows) {
@@ -168,7 +168,6 @@ double AvailableBySqlite(int mode) {
 
 void ByChecks(benchmark::State& state, int mode) {
     Collection();
-    CurrentDocumentId = kDocument;
     const double expected = AvailableBySqlite(mode);
     if (expected < 0 || std::abs(OfferedByCheck(mode) - expected) > 1e-6) {
         state.SkipWithError("the check and the hand-written query disagree");

@@ -7,7 +7,6 @@
 
 #include "common/app_database.h"
 #include "common/message_box.h"
-#include "common/shared_state.h"
 #include "db/open_database.h"
 #include "platform/jet/database.h"
 #include "recordcard/field_layout.h"
@@ -45,8 +44,7 @@ jet::Database& Collection() {
         for (int dish = 1; dish <= kDishes; ++dish) {
             db.Execute(QStringLiteral(
                            "insert into card_recipes (id, cname, id_type_meal) values (?, ?, 1)"),
-                       {jet::Value(dish),
-                                               jet::Value(QStringLiteral("Блюдо %1").arg(dish))});
+                       {jet::Value(dish), jet::Value(QStringLiteral("Блюдо %1").arg(dish))});
             if (dish % 2 == 0) {
                 db.Execute(QStringLiteral("insert into output (id_card_recipe, id_type_eating, "
                                           "output1) values (?, 1, 100)"),
@@ -171,6 +169,7 @@ void BM_CategoryOutputs_HandWrittenSqlite(benchmark::State& state) {
 RecordCardState StockLine(int mode) {
     RecordCardState state;
     state.mode = mode;
+    state.request.documentId = kDocument;
     state.isModified = true;
     state.today = QDate(2026, 3, 1);
     state.rowDocumentDate = QDate(2026, 3, 1);
@@ -197,24 +196,6 @@ void RemoveSavedLine(int mode) {
             ? QStringLiteral("delete from expense where id_expence_docum=? and quantity<0.01")
             : QStringLiteral("delete from spisanie_point where id_spisanie=? and quantity<0.01"),
         {jet::Value(kDocument)});
-}
-
-void SaveLines(benchmark::State& state, int mode) {
-    Collection();
-    CurrentDocumentId = kDocument;
-    ui::RecordingPresenter answers(ui::Answer::Yes);
-    ui::ScopedPresenter scoped(answers);
-    for (auto _ : state) {
-        RecordCardState line = StockLine(mode);
-        if (SaveRecordCard(AppDatabase(), line).result != SaveResult::Closed) {
-            state.SkipWithError(answers.texts().join(QLatin1Char('\n')).toStdString().c_str());
-            return;
-        }
-        // One line of the lot per document: the next save starts from the same document.
-        state.PauseTiming();
-        RemoveSavedLine(mode);
-        state.ResumeTiming();
-    }
 }
 
 // The lot's balance on the date, the line and the document's new sum.
@@ -261,6 +242,45 @@ void SaveLineBySqlite(int mode) {
     sqlite3_step(total);
     sqlite3_finalize(total);
     sqlite3_exec(handle, "RELEASE bench", nullptr, nullptr, nullptr);
+}
+
+int SavedLines(int mode) {
+    jet::Recordset count = AppDatabase().OpenRecordset(
+        mode == 22 ? QStringLiteral("select count(*) from expense where id_expence_docum=? and "
+                                    "id_storage=? and quantity<0.01")
+                   : QStringLiteral("select count(*) from spisanie_point where id_spisanie=? "
+                                    "and id_storage=? and quantity<0.01"),
+        {jet::Value(kDocument), jet::Value(kLot)});
+    return count.value(0).toInt();
+}
+
+void SaveLines(benchmark::State& state, int mode) {
+    Collection();
+    ui::RecordingPresenter answers(ui::Answer::Yes);
+    ui::ScopedPresenter scoped(answers);
+    // Both sides write the same line into the same document.
+    SaveLineBySqlite(mode);
+    const int byHand = SavedLines(mode);
+    RemoveSavedLine(mode);
+    RecordCardState first = StockLine(mode);
+    SaveRecordCard(AppDatabase(), first);
+    const int bySave = SavedLines(mode);
+    RemoveSavedLine(mode);
+    if (byHand != 1 || bySave != 1) {
+        state.SkipWithError("the save and the hand-written writes disagree");
+        return;
+    }
+    for (auto _ : state) {
+        RecordCardState line = StockLine(mode);
+        if (SaveRecordCard(AppDatabase(), line).result != SaveResult::Closed) {
+            state.SkipWithError(answers.texts().join(QLatin1Char('\n')).toStdString().c_str());
+            return;
+        }
+        // One line of the lot per document: the next save starts from the same document.
+        state.PauseTiming();
+        RemoveSavedLine(mode);
+        state.ResumeTiming();
+    }
 }
 
 void BM_ExpenseLine_Save(benchmark::State& state) {

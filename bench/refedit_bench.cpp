@@ -18,6 +18,7 @@
 #include "refedit/deletion_engine.h"
 #include "refedit/import_rows.h"
 #include "refedit/import_sheet.h"
+#include "timed_iterations.h"
 
 // Deleting 1,000 selected products that nothing refers to, beside 20,000 recipe lines, 20,000
 // lots and 5,000 order lines of other products, and the check and import passes of 5,000
@@ -57,8 +58,9 @@ jet::Database& Base() {
         db.BeginTrans();
         db.Execute(QStringLiteral("insert into ed_izmer (id, ename, koef) values (9, 'упак', 1)"));
         for (int p = kDeleted + 1; p <= kDeleted + kUsed; ++p) {
-            db.Execute(QStringLiteral("insert into products (id, pname, id_ed_izmer) values (?, ?, 9)"),
-                       {p, QStringLiteral("Продукт %1").arg(p)});
+            db.Execute(
+                QStringLiteral("insert into products (id, pname, id_ed_izmer) values (?, ?, 9)"),
+                {p, QStringLiteral("Продукт %1").arg(p)});
         }
         for (int i = 0; i < kRecipeLines; ++i) {
             db.Execute(QStringLiteral("insert into recipes (id_card_recipes, id_product, iscard) "
@@ -66,9 +68,10 @@ jet::Database& Base() {
                        {1 + i / 10, kDeleted + 1 + i % kUsed});
         }
         for (int i = 0; i < kLots; ++i) {
-            db.Execute(QStringLiteral("insert into storage (id_receipt, id_product, id_ed_izmer, "
-                                      "quantity, cost, status, IDSS) values (?, ?, 9, 1, 10, -1, 1)"),
-                       {1 + i / 20, kDeleted + 1 + i % kUsed});
+            db.Execute(
+                QStringLiteral("insert into storage (id_receipt, id_product, id_ed_izmer, "
+                               "quantity, cost, status, IDSS) values (?, ?, 9, 1, 10, -1, 1)"),
+                {1 + i / 20, kDeleted + 1 + i % kUsed});
         }
         for (int i = 0; i < kOrderLines; ++i) {
             db.Execute(QStringLiteral("insert into order_point (id_orders, id_product, IDSS) "
@@ -93,7 +96,10 @@ void AddDeletedProducts() {
 }
 
 int Count(const char* sql) {
-    return Base().OpenRecordset(QString::fromUtf8(sql), jet::RecordsetType::Snapshot).value(0).toInt();
+    return Base()
+        .OpenRecordset(QString::fromUtf8(sql), jet::RecordsetType::Snapshot)
+        .value(0)
+        .toInt();
 }
 
 void BM_DeleteProducts_Program(benchmark::State& state) {
@@ -148,7 +154,8 @@ void BM_DeleteProducts_HandWrittenSqlite(benchmark::State& state) {
                 Statement("select count(*) from storage where id_product=?"),
                 Statement("select count(*) from order_point where id_product=?"),
                 Statement("select count(*) from norms where id_product=?"),
-                Statement("select count(*) from replace where id_product=? or id_product_replace=?"),
+                Statement(
+                    "select count(*) from replace where id_product=? or id_product_replace=?"),
                 Statement("select count(*) from vitamin_quantity where id_product=?"),
             };
             Statement deletes[] = {
@@ -252,7 +259,8 @@ int HandWrittenStock(bool insert) {
         const QByteArray unitName = row.cells[1].trimmed().toUtf8();
         sqlite3_reset(product);
         sqlite3_bind_text(product, 1, productName.constData(), -1, SQLITE_STATIC);
-        const int productId = sqlite3_step(product) == SQLITE_ROW ? sqlite3_column_int(product, 0) : 0;
+        const int productId =
+            sqlite3_step(product) == SQLITE_ROW ? sqlite3_column_int(product, 0) : 0;
         sqlite3_reset(unit);
         sqlite3_bind_text(unit, 1, unitName.constData(), -1, SQLITE_STATIC);
         const int unitId = sqlite3_step(unit) == SQLITE_ROW ? sqlite3_column_int(unit, 0) : 0;
@@ -311,8 +319,8 @@ void BM_ReadStockWorkbook(benchmark::State& state) {
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
         ws.setName(QStringLiteral("По приходам"));
-        const QStringList captions{"Продукт", "Ед.изм.", "Количество", "Цена, ", "Реализовать до",
-                                   "Дата поставки"};
+        const QStringList captions{"Продукт", "Ед.изм.",        "Количество",
+                                   "Цена, ",  "Реализовать до", "Дата поставки"};
         for (int c = 0; c < captions.size(); ++c) {
             ws.Cells(1, c + 1).setValue(captions[c]);
         }
@@ -420,8 +428,9 @@ int HandWrittenSuppliers(bool insert) {
                        -1, &add, nullptr);
     QSet<QString> names;
     while (sqlite3_step(stored) == SQLITE_ROW) {
-        names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stored, 0)))
-                         .toCaseFolded());
+        names.insert(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stored, 0)))
+                .toCaseFolded());
     }
     int passed = 0;
     const std::vector<refedit::ImportListRow> rows = SupplierRows();
@@ -472,8 +481,10 @@ void BM_SupplierImport_HandWrittenSqlite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DeleteProducts_Program)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeleteProducts_HandWrittenSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteProducts_Program)->Unit(benchmark::kMillisecond)->Iterations(TimedIterations(3));
+BENCHMARK(BM_DeleteProducts_HandWrittenSqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(TimedIterations(3));
 BENCHMARK(BM_StockCheck_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockCheck_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockImport_Program)->Unit(benchmark::kMillisecond);

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "hand_texts.h"
 #include "common/app_database.h"
 #include "db/open_database.h"
+#include "hand_texts.h"
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
 #include "platform/locale/numeric_locale.h"
@@ -167,9 +167,12 @@ constexpr const char* kProductsSql =
     "order by p.pname";
 
 CellRows HandWrittenProducts() {
-    static const QStringList periods = {QString(),           QStringLiteral("час."),
-                                        QStringLiteral("сут."), QStringLiteral("нед."),
-                                        QStringLiteral("мес."), QStringLiteral("г.")};
+    static const QStringList periods = {QString(),
+                                        QStringLiteral("час."),
+                                        QStringLiteral("сут."),
+                                        QStringLiteral("нед."),
+                                        QStringLiteral("мес."),
+                                        QStringLiteral("г.")};
     static const QStringList roundings = {
         QString(), QStringLiteral("целых (1)"), QStringLiteral("десятых (1,5)"),
         QStringLiteral("сотых (1,55)"), QStringLiteral("тысячных (1,555)")};
@@ -190,7 +193,7 @@ CellRows HandWrittenProducts() {
 
 std::string ReceiptsSql() {
     const double start = jet::Value::Date(PeriodStart()).toDateSerial();
-    return "select r.status, r.rdate, r.rtime, r.\"№docum\", round(r.sum, 3), s.sname, "
+    return "select r.status, r.rdate, r.rtime, r.\"№docum\", round(r.sum, 2), s.sname, "
            "r.nomerNaklText, r.comment, r.id from receipt r left join supplier s on "
            "s.id = r.id_supplier where r.rdate >= " +
            std::to_string(start) + " and r.rdate <= " + std::to_string(start + 6);
@@ -207,7 +210,7 @@ CellRows HandWrittenReceipts(const std::string& sql) {
         cells.append(direct::ColumnText(statement, 3));
         char sum[32];
         const int length =
-            std::snprintf(sum, sizeof sum, "%.3f", sqlite3_column_double(statement, 4));
+            std::snprintf(sum, sizeof sum, "%.2f", sqlite3_column_double(statement, 4));
         std::replace(sum, sum + length, '.', ',');
         cells.append(QString::fromLatin1(sum, length));
         for (int i = 5; i < 8; ++i) {

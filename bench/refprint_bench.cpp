@@ -211,40 +211,37 @@ void PrintProductsBySqlite(jet::Database& db, const QString& path) {
     const auto text = [&](int column) {
         return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
     };
+    lxw_format* heading = workbook_add_format(workbook);
+    format_set_border(heading, LXW_BORDER_THIN);
+    format_set_font_name(heading, "Arial");
+    format_set_bold(heading);
     int row = 3;  // 0-based: the first product row is sheet row 4
     int product = 0;
     int groupId = -1;
-    int groupFirst = 0;
-    QByteArray groupName;
     std::vector<int> vitaminIds;
-    const auto closeGroup = [&] {
-        if (groupId >= 0 && row - 1 > groupFirst) {
-            worksheet_merge_range(sheet, groupFirst, 0, row - 1, 0, groupName.constData(), cell);
-        }
-    };
     for (; sqlite3_step(statement) == SQLITE_ROW; ++row) {
         if (++product == 1) {
             for (const QByteArray& vitamin : text(14).split('|')) {
+                const int column = 12 + static_cast<int>(vitaminIds.size());
                 vitaminIds.push_back(vitamin.left(vitamin.indexOf(':')).toInt());
                 const QByteArray caption = vitamin.mid(vitamin.indexOf(':') + 1) + ", мг";
-                worksheet_write_string(sheet, 2, 12 + static_cast<int>(vitaminIds.size()),
-                                       caption.constData(), cell);
+                worksheet_write_string(sheet, 2, column, caption.constData(), cell);
             }
         }
+        // Each group's name on a row of its own above its products, across the table.
         const int id = sqlite3_column_int(statement, 0);
         if (id != groupId) {
-            closeGroup();
             groupId = id;
-            groupFirst = row;
-            groupName = text(1);
-            worksheet_write_string(sheet, row, 0, groupName.constData(), cell);
+            worksheet_merge_range(sheet, row, 0, row, 11 + kVitamins, text(1).constData(), heading);
+            ++row;
         }
-        worksheet_write_number(sheet, row, 1, product, cell);
+        worksheet_write_number(sheet, row, 0, product, cell);
         for (int c = 2; c <= 12; ++c) {
             if (sqlite3_column_type(statement, c) == SQLITE_TEXT) {
-                worksheet_write_string(sheet, row, c, text(c).constData(), cell);
+                worksheet_write_string(sheet, row, c - 1, text(c).constData(), cell);
             } else if (sqlite3_column_type(statement, c) != SQLITE_NULL) {
-                worksheet_write_number(sheet, row, c, sqlite3_column_double(statement, c), cell);
+                worksheet_write_number(sheet, row, c - 1, sqlite3_column_double(statement, c),
+                                       cell);
             }
         }
         std::vector<double> amounts(vitaminIds.size(), 0.0);
@@ -257,12 +254,11 @@ void PrintProductsBySqlite(jet::Database& db, const QString& path) {
             }
         }
         for (std::size_t v = 0; v < amounts.size(); ++v) {
-            worksheet_write_number(sheet, row, 13 + static_cast<int>(v), amounts[v], cell);
+            worksheet_write_number(sheet, row, 12 + static_cast<int>(v), amounts[v], cell);
         }
     }
-    closeGroup();
     sqlite3_finalize(statement);
-    worksheet_merge_range(sheet, 0, 0, 0, 12 + kVitamins, "Продукты", title);
+    worksheet_merge_range(sheet, 0, 0, 0, 11 + kVitamins, "Продукты", title);
     workbook_close(workbook);
 }
 
@@ -338,9 +334,20 @@ void BM_ProductsPrintout_Program(benchmark::State& state) {
     jet::Database& db = Collection();
     PrintProductsByProgram(db, Printout("program.xlsx"));
     PrintProductsBySqlite(db, Printout("sqlite.xlsx"));
-    if (SheetRows(Printout("program.xlsx"), 40) != SheetRows(Printout("sqlite.xlsx"), 40)) {
-        state.SkipWithError("the printout and the hand-written sheet disagree");
-        return;
+    const QStringList program = SheetRows(Printout("program.xlsx"), 40);
+    const QStringList handWritten = SheetRows(Printout("sqlite.xlsx"), 40);
+    for (qsizetype row = 0; row < program.size(); ++row) {
+        if (program[row] != handWritten[row]) {
+            const std::string message =
+                QStringLiteral(
+                    "the printout and the hand-written sheet disagree in row %1: [%2] "
+                    "against [%3]")
+                    .arg(row + 3)
+                    .arg(program[row], handWritten[row])
+                    .toStdString();
+            state.SkipWithError(message.c_str());
+            return;
+        }
     }
     for (auto _ : state) {
         PrintProductsByProgram(db, Printout("program.xlsx"));

@@ -224,7 +224,7 @@ const std::string kLotDate =
 
 std::string ExpenseSql() {
     return "select p.pname, x.quantity, e.ename, round(s.cost, 3), round(s.cost * x.quantity, "
-           "3), t.shname, coalesce(r.\"№docum\", 'Без № поставки'), st.name, s.id, d.id, x.id "
+           "2), t.shname, coalesce(r.\"№docum\", 'Без № поставки'), st.name, s.id, d.id, x.id "
            "from expense x join expence_docum d on d.id = x.id_expence_docum join storage s on "
            "s.id = x.id_storage join storages st on st.IDSS = s.IDSS join products p on p.id = "
            "s.id_product join ed_izmer e on e.id = s.id_ed_izmer join type_eating t on t.id = "
@@ -267,17 +267,17 @@ std::string DayMenuSql(CostBasis basis) {
         basis == CostBasis::PlanCardCost
             ? std::string("with cost as (select 0 as tid, 0 as point, 0 as c)")
             : "with lines as (select o.id_type_eating as tid, dmp.id as point, r.id_product as "
-                  "prod, "
-                  "round(r.brutto * o.output1 / 100.0, 2) as br from day_menu_point dmp join "
-                  "output o on "
-                  "o.id_card_recipe = dmp.id_card_recipe join recipes r on r.id_card_recipes = "
-                  "dmp.id_card_recipe where dmp.id_day_menu = 1 and r.iscard = 0 union all select "
-                  "o.id_type_eating, dmp.id, n.id_product, round(n.brutto * (r.netto * o.output1 / "
-                  "100.0) / 100.0, 2) from day_menu_point dmp join output o on o.id_card_recipe = "
-                  "dmp.id_card_recipe join recipes r on r.id_card_recipes = dmp.id_card_recipe and "
-                  "r.iscard = -1 join recipes n on n.id_card_recipes = r.id_product and n.iscard = "
-                  "0 "
-                  "where dmp.id_day_menu = 1), " +
+              "prod, "
+              "round(r.brutto * o.output1 / 100.0, 2) as br from day_menu_point dmp join "
+              "output o on "
+              "o.id_card_recipe = dmp.id_card_recipe join recipes r on r.id_card_recipes = "
+              "dmp.id_card_recipe where dmp.id_day_menu = 1 and r.iscard = 0 union all select "
+              "o.id_type_eating, dmp.id, n.id_product, round(n.brutto * (r.netto * o.output1 / "
+              "100.0) / 100.0, 2) from day_menu_point dmp join output o on o.id_card_recipe = "
+              "dmp.id_card_recipe join recipes r on r.id_card_recipes = dmp.id_card_recipe and "
+              "r.iscard = -1 join recipes n on n.id_card_recipes = r.id_product and n.iscard = "
+              "0 "
+              "where dmp.id_day_menu = 1), " +
                   PriceCte(basis) +
                   ", cost as (select tid, point, "
                   "round(sum(round(price.st * "
