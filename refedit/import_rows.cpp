@@ -397,8 +397,13 @@ ImportOutcome AppendImportRows(jet::Database& database, const ImportTarget& targ
             database.CommitTrans();
             ++outcome.stored;
             stored.AddRow(target, row.cells);
-        } catch (const jet::Error&) {
+        } catch (const jet::Error& error) {
             database.Rollback();
+            // A row the table refuses is left out; a disk or file that fails fails the import
+            // whole, as the rows after it would fail or be stored without the ones before.
+            if (error.cause() == jet::Error::Cause::Storage) {
+                throw;
+            }
             ++outcome.refused;
         }
     }

@@ -13,9 +13,18 @@ std::optional<std::int32_t> WriteAutoExpenseHeader(jet::Database& database, cons
     request.autoExpense = true;
     request.fields = NewHeader(layout, {date, QString(), 0}).fields;
     HeaderSaveResult saved;
-    const bool written =
-        SkipAndLogErrors([&] { saved = SaveHeaderOrThrow(database, layout, request); });
-    if (!written || saved.outcome != HeaderSaveOutcome::Saved) {
+    try {
+        saved = SaveHeaderOrThrow(database, layout, request);
+    } catch (const jet::Error& error) {
+        // A failing file or disk ends the caller's transaction: its own failure is the one to
+        // tell, not the header's.
+        if (error.cause() == jet::Error::Cause::Storage) {
+            throw;
+        }
+        LogSkippedError(error);
+        return std::nullopt;
+    }
+    if (saved.outcome != HeaderSaveOutcome::Saved) {
         return std::nullopt;
     }
     return saved.documentId;

@@ -68,7 +68,10 @@ std::function<void(const QString&)>& CleanCloseHandler() {
 }  // namespace
 
 Connection::Connection(sqlite3* connection, const QString& path)
-    : connection_(connection), path_(path), cache_(kCachedStatements) {}
+    : connection_(connection),
+      path_(path),
+      registration_(connection, this),
+      cache_(kCachedStatements) {}
 
 Connection::~Connection() {
     cache_.clear();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/jet/error.h"
 #include "platform/jet/prepared_query.h"
 #include "platform/jet/schema_reads.h"
 #include "platform/jet/statement_cache.h"
@@ -116,6 +117,25 @@ public:
     int recordsAffected = 0;
     int transactionDepth = 0;
 
+    // The connection of that handle while it lives; null for any other handle.
+    static Connection* Of(sqlite3* handle);
+    // The first error of a program transaction the engine rolled back by itself, or that failed
+    // for the file or the disk under it (full, failing, no memory, damaged, gone): every open
+    // level of the nesting is over. Until the outermost one is rolled back, each statement,
+    // BeginTrans and CommitTrans fails with this error, so that nothing of the operation runs
+    // on unprotected or is committed; none while the transaction stands.
+    const std::optional<Error>& abandonedBy() const { return abandonedBy_; }
+    // What a failure of a call on this connection is to be thrown as: the first error once the
+    // transaction is given up; `error` itself otherwise, which gives the transaction up when
+    // the engine has just rolled it back.
+    Error Failure(Error error);
+    // Gives the transaction up when the engine rolled it back without an error of the layer
+    // telling it (a call made outside the layer); true when it is given up.
+    bool TransactionLost();
+    // The outermost level is closed: what the engine left of a given-up transaction is rolled
+    // back, and statements run again.
+    void TransactionClosed();
+
     // Opens or releases the savepoint of nesting `depth` (1 for the outermost) through a
     // statement prepared once per depth: a caller that takes a savepoint around each of many
     // rows would otherwise have its text parsed twice per row.
@@ -150,8 +170,25 @@ private:
     static void RunSavepointStatement(sqlite3* connection, std::vector<StatementHandle>& prepared,
                                       const char* verb, int depth);
 
+    // Keeps the connection found by its handle for as long as it lives.
+    class Registration {
+    public:
+        Registration(sqlite3* handle, Connection* connection);
+        ~Registration();
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+
+    private:
+        sqlite3* handle_;
+        Connection* connection_;
+    };
+
+    void Abandon(Error error);
+
     sqlite3* connection_;
     QString path_;
+    Registration registration_;
+    std::optional<Error> abandonedBy_;
     StatementCache cache_;
     std::vector<StatementHandle> savepoints_;
     std::vector<StatementHandle> releases_;

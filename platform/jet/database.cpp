@@ -260,9 +260,14 @@ QueryDefs& Database::queryDefs() {
     return *impl_->queryDefs;
 }
 
-// Every level is a savepoint; releasing the outermost one commits.
+// Every level is a savepoint; releasing the outermost one commits. Once the engine has rolled
+// the transaction back by itself, or the file or disk failed in it, every level left open is
+// over: BeginTrans and CommitTrans fail with the first error until Rollback has closed them all.
 void Database::BeginTrans() {
     detail::Connection& connection = impl_->live();
+    if (connection.TransactionLost()) {
+        throw *connection.abandonedBy();
+    }
     connection.OpenSavepoint(connection.transactionDepth + 1);
     ++connection.transactionDepth;
 }
@@ -272,16 +277,12 @@ void Database::CommitTrans() {
     if (connection.transactionDepth == 0) {
         throw detail::MakeError(kTransactionState);
     }
-    try {
-        connection.ReleaseSavepoint(connection.transactionDepth);
-    } catch (const Error&) {
-        // A commit refused at its end rolled the whole transaction back.
-        if (sqlite3_get_autocommit(connection.handle()) != 0) {
-            connection.transactionDepth = 0;
-            connection.SchemaChanged();
-        }
-        throw;
+    if (connection.TransactionLost()) {
+        throw *connection.abandonedBy();
     }
+    // A release the engine refuses leaves the level open, rolled back by the engine or not:
+    // the caller's Rollback closes it.
+    connection.ReleaseSavepoint(connection.transactionDepth);
     --connection.transactionDepth;
 }
 
@@ -290,20 +291,26 @@ void Database::Rollback() {
     if (connection.transactionDepth == 0) {
         throw detail::MakeError(kTransactionState);
     }
-    if (sqlite3_get_autocommit(connection.handle()) != 0) {
-        // The engine rolled the whole transaction back itself at the failure being handled (a
-        // full disk, a failing one): no savepoint is left to roll back to, and the failure that
-        // did it is the one to tell.
-        --connection.transactionDepth;
-        connection.SchemaChanged();
-        return;
+    if (!connection.TransactionLost()) {
+        try {
+            detail::ExecuteSql(connection.handle(),
+                               QStringLiteral("ROLLBACK TO trans%1; RELEASE trans%1")
+                                   .arg(connection.transactionDepth));
+        } catch (const Error&) {
+            // A rollback the engine could not finish ends the whole transaction there, which
+            // is what was asked; one that left the transaction standing is the caller's to know.
+            if (!connection.TransactionLost()) {
+                throw;
+            }
+        }
     }
-    detail::ExecuteSql(
-        connection.handle(),
-        QStringLiteral("ROLLBACK TO trans%1; RELEASE trans%1").arg(connection.transactionDepth));
     --connection.transactionDepth;
     // A rolled-back schema change leaves cached statements describing tables that are gone.
     connection.SchemaChanged();
+    if (connection.transactionDepth == 0) {
+        // A given-up transaction is rolled back whole as its outermost level closes.
+        connection.TransactionClosed();
+    }
 }
 
 bool Database::inTransaction() const {

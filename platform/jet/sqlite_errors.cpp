@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "platform/jet/connection.h"
 #include "platform/jet/error_texts.h"
 #include "platform/jet/functions.h"
 #include "platform/jet/schema_mapping.h"
@@ -72,7 +73,7 @@ QString EngineFailureText(int extended) {
 
 }  // namespace
 
-Error ErrorFromSqlite(sqlite3* connection, int resultCode) {
+Error DescribedError(sqlite3* connection, int resultCode) {
     const char* raw = connection != nullptr ? sqlite3_errmsg(connection) : nullptr;
     if (std::optional<Error> functionError = FunctionErrorFromMessage(raw)) {
         return *functionError;
@@ -148,6 +149,14 @@ Error ErrorFromSqlite(sqlite3* connection, int resultCode) {
             (code & 0xff) == SQLITE_TOOBIG ? Error::Cause::Request : Error::Cause::Storage);
     }
     return MakeError(kEngineError, message);
+}
+
+Error ErrorFromSqlite(sqlite3* connection, int resultCode) {
+    Error error = DescribedError(connection, resultCode);
+    if (Connection* owner = Connection::Of(connection)) {
+        return owner->Failure(std::move(error));
+    }
+    return error;
 }
 
 void CheckSqlite(sqlite3* connection, int resultCode) {

@@ -10,8 +10,12 @@ struct sqlite3;
 // SQLite's result codes and messages turned into the engine's error numbers.
 namespace jet::detail {
 
-// The error for a failed call on `connection` that returned `resultCode`.
+// The error for a failed call on `connection` that returned `resultCode`. Once the engine has
+// rolled the program's transaction back by itself, it is the first error of that transaction
+// (see Connection::abandonedBy).
 Error ErrorFromSqlite(sqlite3* connection, int resultCode);
+// The error that `resultCode` and the connection's message tell by themselves.
+Error DescribedError(sqlite3* connection, int resultCode);
 
 // Throws ErrorFromSqlite unless `resultCode` is SQLITE_OK, SQLITE_ROW or SQLITE_DONE.
 void CheckSqlite(sqlite3* connection, int resultCode);

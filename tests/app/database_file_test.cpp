@@ -21,7 +21,7 @@
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 #include "tests/db/database_fixture.h"
-#include "tests/db/failing_disk.h"
+#include "tests/support/failing_disk.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "packages/shipped_fill.h"
 #include "platform/settings/settings.h"
 #include "tests/db/database_fixture.h"
-#include "tests/db/failing_disk.h"
+#include "tests/support/failing_disk.h"
 
 namespace {
 

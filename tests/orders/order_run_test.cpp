@@ -2,6 +2,7 @@
 #include "common/action_log.h"
 #include "orders/order_document.h"
 #include "tests/orders/orders_fixture.h"
+#include "tests/support/disk_fault_sweep.h"
 
 namespace {
 
@@ -165,3 +166,28 @@ TEST_F(OrderRunTest, PriceComesFromTheLatestLot) {
 }
 
 }  // namespace
+
+// The run on a disk full or failing at each of its writes in turn leaves a sound file with the
+// whole order or none, and tells the disk's failure.
+TEST_F(OrderRunTest, AFailingDiskLeavesTheWholeOrderOrNone) {
+    AddSettings(1, 1, 0, 2, {{1, 10}, {2, 5}});
+    const QString prepared = db().path();
+    CloseAppDatabase();
+    SweepDiskFaults(prepared, scratchPath("work.mdb"),
+                    {"the order run",
+                     [this](jet::Database& database) -> std::optional<QString> {
+                         const qsizetype told = messages().size();
+                         RunRecorder recorder;
+                         const OrderRunResult result =
+                             RunAutoOrder(database, recorder.ports(), QDate::currentDate());
+                         if (result.outcome != OrderRunOutcome::Ordered) {
+                             return messages().mid(told).join(QLatin1Char('\n'));
+                         }
+                         return std::nullopt;
+                     },
+                     [](jet::Database& database) {
+                         return RowsListing(database, "select * from orders order by id") +
+                                RowsListing(database, "select * from order_point order by id") +
+                                RowsListing(database, "select * from ZAKAZ order by IDZ");
+                     }});
+}

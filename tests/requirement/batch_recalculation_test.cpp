@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/requirement/batch_recalculation_fixture.h"
+#include "tests/support/disk_fault_sweep.h"
 
 namespace {
 
@@ -190,3 +191,30 @@ TEST_F(BatchRecalculationTest, AFailureRollsBackTheWholeRun) {
 }
 
 }  // namespace
+
+// The run on a disk full or failing at each of its writes in turn leaves a sound file with every
+// requirement rebuilt or none, and tells the disk's failure.
+TEST_F(BatchRecalcTest, AFailingDiskRebuildsEveryRequirementOrNone) {
+    const QString prepared = db().path();
+    CloseAppDatabase();
+    SweepDiskFaults(prepared, scratchPath("work.mdb"),
+                    {"the recalculation of the lots' expense",
+                     [this](jet::Database& database) -> std::optional<QString> {
+                         const qsizetype told = messages().size();
+                         presenter().QueueAnswer(ui::Answer::Yes);
+                         const RecalcResult result =
+                             RecalcBatchConsumption(database, RecalcRequest{.fromDate = TheDate()});
+                         if (result != RecalcResult::Done) {
+                             return messages().mid(told).join(QLatin1Char('\n'));
+                         }
+                         return std::nullopt;
+                     },
+                     [](jet::Database& database) {
+                         return RowsListing(database, "select * from expense order by id") +
+                                RowsListing(database,
+                                            "select id, [№docum], status, Int(ddate), sum from "
+                                            "expence_docum order by id") +
+                                RowsListing(database, "select * from menutr order by idm") +
+                                RowsListing(database, "select * from menutr1 order by idm1");
+                     }});
+}

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -205,42 +206,88 @@ TEST_F(DatabaseTest, TransactionsNestAndTheGuardRollsBack) {
     EXPECT_EQ(ErrorNumberOf([&] { database->Rollback(); }), kTransactionState);
 }
 
-// A disk that fills up mid-transaction makes the engine roll the whole transaction back
-// itself: the rollbacks of each level that follow find nothing left to undo and keep quiet,
-// so the full disk stays the failure told, and the file takes work again once there is room.
-TEST_F(DatabaseTest, AFullDiskInANestedTransactionStaysTheFailureTold) {
-    auto database = create();
-    database->Execute("INSERT INTO products (pname) VALUES ('до')");
-    sqlite3_exec(database->handle(), "CREATE TABLE bulk (b BLOB)", nullptr, nullptr, nullptr);
-    sqlite3_exec(database->handle(), "PRAGMA max_page_count = 40", nullptr, nullptr, nullptr);
-    database->BeginTrans();
-    database->Execute("INSERT INTO products (pname) VALUES ('внешняя')");
-    database->BeginTrans();
-    std::optional<Error> failure;
-    try {
-        for (int row = 0; row < 1000; ++row) {
-            database->Execute("INSERT INTO bulk (b) VALUES (randomblob(3000))");
+// A disk that fills up mid-transaction ends the whole transaction, whether the engine rolls it
+// all back itself (rows written one by one) or undoes only the failing statement (many rows in
+// one): every level left open is over. Until the outermost is closed, each statement,
+// BeginTrans and CommitTrans fails with the full disk instead of running on (a small row would
+// still fit); the rollbacks keep quiet, nothing of the transaction stays, and the file takes
+// work again once there is room.
+TEST_F(DatabaseTest, AFullDiskInANestedTransactionEndsItWithTheFailureTold) {
+    const struct {
+        const char* name;
+        std::function<void(Database&)> fill;
+    } fillers[] = {
+        {"row by row",
+         [](Database& database) {
+             for (int row = 0; row < 1000; ++row) {
+                 database.Execute("INSERT INTO bulk (b) VALUES (randomblob(3000))");
+             }
+         }},
+        {"in one statement",
+         [](Database& database) {
+             database.Execute("INSERT INTO bulk (b) SELECT randomblob(3000) FROM seed");
+         }},
+    };
+    for (const auto& filler : fillers) {
+        SCOPED_TRACE(filler.name);
+        QFile::remove(path());
+        auto database = create();
+        database->Execute("INSERT INTO products (pname) VALUES ('до')");
+        sqlite3_exec(database->handle(),
+                     "CREATE TABLE bulk (b BLOB); CREATE TABLE seed (n INTEGER); WITH RECURSIVE "
+                     "c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) INSERT INTO "
+                     "seed SELECT n FROM c; PRAGMA max_page_count = 40",
+                     nullptr, nullptr, nullptr);
+        database->ForgetCachedSchema();
+        database->BeginTrans();
+        database->Execute("INSERT INTO products (pname) VALUES ('внешняя')");
+        database->BeginTrans();
+        std::optional<Error> failure;
+        try {
+            filler.fill(*database);
+        } catch (const Error& error) {
+            failure = error;
         }
-    } catch (const Error& error) {
-        failure = error;
-    }
-    ASSERT_TRUE(failure.has_value());
-    ASSERT_NE(sqlite3_get_autocommit(database->handle()), 0) << "only the statement was undone";
-    EXPECT_EQ(failure->description(),
-              "На диске нет места для записи. Освободите место на диске и повторите действие.");
-    EXPECT_EQ(failure->cause(), Error::Cause::Storage);
-    EXPECT_NO_THROW(database->Rollback());
-    EXPECT_NO_THROW(database->Rollback());
-    EXPECT_FALSE(database->inTransaction());
-    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 1);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->description(),
+                  "На диске нет места для записи. Освободите место на диске и повторите "
+                  "действие.");
+        EXPECT_EQ(failure->cause(), Error::Cause::Storage);
+        EXPECT_NO_THROW(database->Rollback());
+        EXPECT_TRUE(database->inTransaction());
+        const std::function<void()> rest[] = {
+            // Run before (so prepared and cached), then a new text, a read, the nesting itself.
+            [&] { database->Execute("INSERT INTO products (pname) VALUES ('внешняя')"); },
+            [&] { database->Execute("INSERT INTO products (pname, code) VALUES ('ещё', 'a')"); },
+            [&] { scalar(*database, "SELECT count(*) FROM products"); },
+            [&] { database->BeginTrans(); },
+            [&] { database->CommitTrans(); },
+            [&] { Transaction(*database).Commit(); },
+        };
+        for (const auto& step : rest) {
+            try {
+                step();
+                ADD_FAILURE() << "a step ran after the transaction was given up";
+            } catch (const Error& error) {
+                EXPECT_EQ(error.description(), failure->description());
+                EXPECT_EQ(error.number(), failure->number());
+            }
+            EXPECT_TRUE(database->inTransaction());
+        }
+        EXPECT_NO_THROW(database->Rollback());
+        EXPECT_FALSE(database->inTransaction());
+        EXPECT_EQ(sqlite3_get_autocommit(database->handle()), 1);
+        EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 1);
 
-    sqlite3_exec(database->handle(), "PRAGMA max_page_count = 100000", nullptr, nullptr, nullptr);
-    {
-        Transaction transaction(*database);
-        database->Execute("INSERT INTO products (pname) VALUES ('после')");
-        transaction.Commit();
+        sqlite3_exec(database->handle(), "PRAGMA max_page_count = 100000", nullptr, nullptr,
+                     nullptr);
+        {
+            Transaction transaction(*database);
+            database->Execute("INSERT INTO products (pname) VALUES ('после')");
+            transaction.Commit();
+        }
+        EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 2);
     }
-    EXPECT_EQ(scalar(*database, "SELECT count(*) FROM products").toInt(), 2);
 }
 
 // A file another program holds is told as such, with what to do, not in the engine's words.

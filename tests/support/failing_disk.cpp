@@ -1,4 +1,4 @@
-#include "tests/db/failing_disk.h"
+#include "tests/support/failing_disk.h"
 
 #include <sqlite3.h>
 
