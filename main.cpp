@@ -3,8 +3,8 @@
 #include "app/new_database_windows.h"
 #include "app/qt_translation.h"
 #include "app/startup.h"
-#include "common/app_database.h"
 #include "common/screen_presenter.h"
+#include "db/clean_close.h"
 #include "platform/locale/numeric_locale.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
@@ -47,6 +47,6 @@ int main(int argc, char* argv[]) {
     }
     const int result = QApplication::exec();
     // Closed while the settings it records a clean close in are still at hand.
-    CloseAppDatabase();
+    CloseWorkingDatabase();
     return result;
 }

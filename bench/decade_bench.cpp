@@ -34,7 +34,6 @@
 #include "db/startup_repair.h"
 #include "platform/jet/database.h"
 #include "platform/locale/numeric_locale.h"
-#include "platform/settings/settings.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/requirement_load.h"
 #include "requirement/working_copy.h"
@@ -336,13 +335,13 @@ Sums StoreLotsByProgram(jet::Database& db) {
 }
 
 Sums StoreLotsBySqlite(jet::Database& db) {
-    return ReadSums(db.handle(),
-                    BALANCE_OF("s.IDSS=?2 AND EXISTS (SELECT 1 FROM storages g WHERE "
-                               "g.IDSS=s.IDSS) AND",
-                               ""),
-                    {jet::DateToSerial(File().day.addDays(1)), static_cast<double>(File().storeId)});
+    return ReadSums(
+        db.handle(),
+        BALANCE_OF("s.IDSS=?2 AND EXISTS (SELECT 1 FROM storages g WHERE "
+                   "g.IDSS=s.IDSS) AND",
+                   ""),
+        {jet::DateToSerial(File().day.addDays(1)), static_cast<double>(File().storeId)});
 }
-
 
 // The menu-requirement of the day menu in a working copy: its lines, their total to issue and
 // their total balance, the same for both ways.
@@ -391,13 +390,17 @@ void Exec(sqlite3* handle, const std::string& sql) {
 }
 
 Figures CopyFigures(jet::Database& db, int copy) {
-    Statement sums(db.handle(), "select count(*), sum(kolv), sum(ost) from menutr_point1 where "
-                                "idm1 = " + std::to_string(copy));
+    Statement sums(db.handle(),
+                   "select count(*), sum(kolv), sum(ost) from menutr_point1 where "
+                   "idm1 = " +
+                       std::to_string(copy));
     sums.Step();
     return {sums.Whole(0), sums.Number(1), sums.Number(2)};
 }
 
-void ClearCopy(jet::Database& db, int copy) { ClearTempRequirement(db, copy); }
+void ClearCopy(jet::Database& db, int copy) {
+    ClearTempRequirement(db, copy);
+}
 
 // Each listed product's balance in its own unit at the end of the day menu's date, the day
 // menu's own expense left out; of one store's lots when `storeId` is given.
@@ -442,7 +445,8 @@ int HandHeader(sqlite3* h) {
     Statement header(h,
                      "insert into menutr1 (\"date\", stoim, status, id_ex, date_m, nom_m, nk) "
                      "select ddate, 0, 0, 0, ddate, nom, coalesce((select max(nk) from menutr1), "
-                     "0) + 1 from day_menu where id = " + std::to_string(File().dayMenuId));
+                     "0) + 1 from day_menu where id = " +
+                         std::to_string(File().dayMenuId));
     header();
     const int copy = static_cast<int>(sqlite3_last_insert_rowid(h));
     Statement link(h, "insert into menutm1 (idm1, id_day_menu, idskl) values (?, ?, 0)");
@@ -460,7 +464,8 @@ int HandCompute(jet::Database& db) {
         "with recursive dish(card, tid, grams) as (select distinct d.id_card_recipe, "
         "q.id_type_eating, o.output1 from day_menu_point d join quantity_eating q on "
         "q.id_day_menu_point = d.id join output o on o.id_card_recipe = d.id_card_recipe and "
-        "o.id_type_eating = q.id_type_eating where d.id_day_menu = " + day +
+        "o.id_type_eating = q.id_type_eating where d.id_day_menu = " +
+            day +
             " and q.quantity > 0), walk(top, tid, card, grams) as (select card, tid, card, grams "
             "from dish union all select w.top, w.tid, r.id_product, r.netto * w.grams / 100.0 "
             "from walk w join recipes r on r.id_card_recipes = w.card and r.iscard = -1 and "
@@ -473,8 +478,8 @@ int HandCompute(jet::Database& db) {
             "quantity_eating q on q.id_day_menu_point = d.id join output o on o.id_card_recipe "
             "= d.id_card_recipe and o.id_type_eating = q.id_type_eating join portion p on p.top "
             "= d.id_card_recipe and p.tid = q.id_type_eating join products pr on pr.id = p.pid "
-            "join ed_izmer e on e.id = pr.id_ed_izmer where d.id_day_menu = " + day +
-            " and q.quantity > 0 order by d.id, q.id, pr.pname");
+            "join ed_izmer e on e.id = pr.id_ed_izmer where d.id_day_menu = " +
+            day + " and q.quantity > 0 order by d.id, q.id, pr.pname");
     struct Line {
         int card, type, meal, product, rule, output;
         double eaters, ww, nn, factor;
@@ -544,8 +549,8 @@ int ProgramCompute(jet::Database& db) {
 }
 
 int ProgramLoad(jet::Database& db) {
-    const WorkingCopyResult copy = LoadRequirement(
-        db, {.dayMenuId = File().dayMenuId, .requirementId = File().requirementId});
+    const WorkingCopyResult copy =
+        LoadRequirement(db, {.dayMenuId = File().dayMenuId, .requirementId = File().requirementId});
     return copy.done() ? copy.workingCopyId : 0;
 }
 
@@ -634,19 +639,24 @@ void DropFromPageCache(const QString& path) {
 // Start-up to the main window, the splash aside: the verify and upgrade pass, the working
 // database opened, the start-up repair and what the main window's load reads from the file.
 // Arguments: the file cold (dropped from the page cache first, as each morning) or warm; the
-// last run ended with a clean close, or not (a crash, a file copied in: the damage check reads
-// the whole file).
+// last run ended with a clean close, checked, or not (a crash, a file copied in: the damage
+// check reads the whole file).
 void BM_Startup_ToMainWindow(benchmark::State& state) {
     File();
     RecordCleanCloses();
     const bool cold = state.range(0) != 0;
     const bool cleanClose = state.range(1) != 0;
+    const auto endRun = [&] {
+        if (cleanClose) {
+            CloseWorkingDatabase();
+        } else {
+            CloseAppDatabase();
+        }
+    };
+    Db();
+    endRun();
     for (auto _ : state) {
         state.PauseTiming();
-        CloseAppDatabase();
-        if (!cleanClose) {
-            settings::DeleteSetting(settings::kUserSection, QStringLiteral("CleanClose"));
-        }
         if (cold) {
             DropFromPageCache(File().path);
         }
@@ -662,6 +672,34 @@ void BM_Startup_ToMainWindow(benchmark::State& state) {
         benchmark::DoNotOptimize(InfSwitch(QStringLiteral("VestSkl")));
         CheckSeasonLossTable(AppDatabase());
         StripLineBreaksFromNames();
+        state.PauseTiming();
+        endRun();
+        state.ResumeTiming();
+    }
+}
+
+// The close at the end of a run: the check of the closed file that lets the next start skip
+// its own. Argument: the file cold (no page of it in the system's memory: the worst case) or
+// warm (as after a day's work that read it all).
+void BM_Shutdown_CheckedClose(benchmark::State& state) {
+    File();
+    RecordCleanCloses();
+    const bool cold = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Db();
+        if (cold) {
+            DropFromPageCache(File().path);
+        }
+        state.ResumeTiming();
+        CloseWorkingDatabase();
+        state.PauseTiming();
+        const bool recorded = UnchangedSinceCleanClose(File().path);
+        state.ResumeTiming();
+        if (!recorded) {
+            state.SkipWithError("the close was not recorded as clean");
+            return;
+        }
     }
 }
 
@@ -717,6 +755,7 @@ BENCHMARK(BM_Startup_ToMainWindow)
     ->ArgNames({"cold", "clean_close"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shutdown_CheckedClose)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Journal_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Journal_HandWrittenSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayExpansion_Program)->Unit(benchmark::kMillisecond);

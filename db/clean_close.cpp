@@ -9,12 +9,21 @@
 #include <QStringList>
 #include <optional>
 
+#include "common/app_database.h"
+#include "db/journal_playback.h"
 #include "platform/jet/database.h"
+#include "platform/jet/file_check.h"
 #include "platform/settings/settings.h"
 
 namespace {
 
 const QString kKey = QStringLiteral("CleanClose");
+
+// The working file whose close ends the run, until that close is told.
+QString& ClosingAtEnd() {
+    static QString path;
+    return path;
+}
 
 // The file's identity and the marks of a change: the device and inode (another file put in its
 // place), the size, the time of the last change to its content or attributes (which no program
@@ -48,13 +57,41 @@ std::optional<QString> FileState(const QString& path) {
 
 void RecordCleanCloses() {
     jet::SetCleanCloseHandler([](const QString& path) {
-        if (const std::optional<QString> state = FileState(path)) {
+        const QString closed = QFileInfo(path).absoluteFilePath();
+        if (ClosingAtEnd().isEmpty() || closed != ClosingAtEnd()) {
+            return;
+        }
+        ClosingAtEnd().clear();
+        // Read from the disk, not from what the connection kept in memory: a page damaged
+        // from outside after the run had read it is found here.
+        if (!jet::DamageFindings(closed, jet::FileCheck::Quick).isEmpty()) {
+            return;
+        }
+        if (const std::optional<QString> state = FileState(closed)) {
             settings::WriteSetting(settings::kUserSection, kKey, *state);
         }
     });
 }
 
+void CloseWorkingDatabase() {
+    if (!HasAppDatabase()) {
+        return;
+    }
+    ClosingAtEnd() = QFileInfo(AppDatabase().path()).absoluteFilePath();
+    // A window that still holds a recordset keeps the connection, and the close is told when
+    // the last of them goes.
+    CloseAppDatabase();
+}
+
 bool UnchangedSinceCleanClose(const QString& path) {
+    if (JournalBeside(path)) {
+        return false;
+    }
     const std::optional<QString> state = FileState(path);
     return state && *state == settings::ReadSettingText(settings::kUserSection, kKey);
+}
+
+void ForgetCleanClose() {
+    ClosingAtEnd().clear();
+    settings::DeleteSetting(settings::kUserSection, kKey);
 }

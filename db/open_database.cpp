@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <memory>
+#include <optional>
 
 #include "common/action_log.h"
 #include "common/message_box.h"
@@ -11,6 +12,7 @@
 #include "db/clean_close.h"
 #include "db/energy_distribution.h"
 #include "db/field_conversions.h"
+#include "db/journal_playback.h"
 #include "db/reading_indexes.h"
 #include "db/schema_messages.h"
 #include "db/schema_passes.h"
@@ -274,8 +276,19 @@ bool OpenAndUpgradeFile(const QString& path) {
                    ui::Icon::Critical);
         return false;
     }
-    // Asked before the open, which rolls back what a crash left half-written.
+    // Asked before the open, which plays back what a crash left half-written, and only once:
+    // this run may meet damage or end without a checked close.
     const bool unchanged = UnchangedSinceCleanClose(path);
+    ForgetCleanClose();
+    // A journal beside the file is played back on a copy first: a result found damaged leaves
+    // the file and its journal as they are, for a restore or for support. A sound result is
+    // the one the open then makes of the same bytes.
+    const std::optional<QStringList> playedBack =
+        JournalBeside(path) ? DamageAfterPlayback(path) : std::nullopt;
+    if (playedBack && !playedBack->isEmpty()) {
+        ShowDamagedFile(path, *playedBack);
+        return false;
+    }
     std::unique_ptr<jet::Database> database;
     try {
         database = jet::Database::Open(path);
@@ -285,9 +298,10 @@ bool OpenAndUpgradeFile(const QString& path) {
     }
     // Before anything writes: the upgrade pass would write into damaged pages, and the damage
     // would show later, in whichever window reads them, and go into every archive copy. A file
-    // as the program left it at a clean close is not read through again.
-    if (const QStringList findings =
-            unchanged ? QStringList() : jet::DamageFindings(*database, jet::FileCheck::Quick);
+    // as a checked clean close left it is not read through again.
+    if (const QStringList findings = unchanged || playedBack
+                                         ? QStringList()
+                                         : jet::DamageFindings(*database, jet::FileCheck::Quick);
         !findings.isEmpty()) {
         ShowDamagedFile(path, findings);
         return false;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "platform/jet/error_texts.h"
+#include "platform/jet/file_check.h"
 #include "platform/jet/functions.h"
 #include "platform/jet/schema.h"
 #include "platform/jet/schema_mapping.h"
@@ -79,7 +80,8 @@ Connection::~Connection() {
     releases_.clear();
     // The statistics the session's queries found stale are refreshed for the next one. A file
     // that cannot be written keeps the statistics it has: nothing depends on them but speed.
-    const bool writable = sqlite3_get_autocommit(connection_) != 0 &&
+    // Nor is a file written that the run found damaged, nor its close told as clean.
+    const bool writable = !DamageNoted(connection_) && sqlite3_get_autocommit(connection_) != 0 &&
                           sqlite3_db_readonly(connection_, "main") == 0 &&
                           !QueryOnly(connection_) && RefuseCommitToMovedFile(connection_) == 0;
     if (writable) {

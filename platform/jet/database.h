@@ -98,8 +98,9 @@ private:
 };
 
 // Told the path of a database file each time a connection to it closes cleanly: every change
-// committed, the file sound as far as the connection knows (no check found it damaged) and
-// still in place. What the file holds then is what the program left in it.
+// committed, the file never found damaged in this process (neither the engine nor a check
+// reported it) and still in place. What the file holds then is what the program left in it,
+// unless something outside the program changed it meanwhile: DamageFindings(path) tells.
 void SetCleanCloseHandler(std::function<void(const QString& path)> handler);
 
 // Scoped transaction: rolls back on destruction unless committed.

@@ -2,12 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <QSet>
+#include <mutex>
+
 #include "platform/jet/database.h"
+#include "platform/jet/functions.h"
 
 namespace jet {
+namespace {
 
-QStringList DamageFindings(Database& database, FileCheck depth) {
-    sqlite3* connection = database.handle();
+QStringList Findings(sqlite3* connection, FileCheck depth) {
     QStringList findings;
     sqlite3_stmt* statement = nullptr;
     const char* sql = depth == FileCheck::Quick ? "PRAGMA quick_check" : "PRAGMA integrity_check";
@@ -26,10 +30,67 @@ QStringList DamageFindings(Database& database, FileCheck depth) {
         findings.append(QString::fromUtf8(sqlite3_errmsg(connection)));
     }
     sqlite3_finalize(statement);
+    return findings;
+}
+
+// The files found damaged in this process, by the name the engine gives them.
+struct DamagedFiles {
+    std::mutex mutex;
+    QSet<QString> names;
+};
+
+DamagedFiles& Damaged() {
+    static DamagedFiles files;
+    return files;
+}
+
+QString MainFileName(sqlite3* connection) {
+    const char* name = sqlite3_db_filename(connection, "main");
+    return name != nullptr ? QString::fromUtf8(name) : QString();
+}
+
+}  // namespace
+
+QStringList DamageFindings(Database& database, FileCheck depth) {
+    sqlite3* connection = database.handle();
+    const QStringList findings = Findings(connection, depth);
     if (!findings.isEmpty()) {
+        detail::NoteDamage(connection);
         sqlite3_exec(connection, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
     }
     return findings;
 }
+
+QStringList DamageFindings(const QString& path, FileCheck depth) {
+    sqlite3* connection = nullptr;
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    QStringList findings;
+    if (opened == SQLITE_OK) {
+        // The tables' checks and the indexes' order call the layer's functions and collation.
+        detail::RegisterJetFunctions(connection);
+        findings = Findings(connection, depth);
+    } else {
+        findings.append(QString::fromUtf8(sqlite3_errstr(opened)));
+    }
+    sqlite3_close_v2(connection);
+    return findings;
+}
+
+namespace detail {
+
+void NoteDamage(sqlite3* connection) {
+    DamagedFiles& files = Damaged();
+    const std::lock_guard lock(files.mutex);
+    files.names.insert(MainFileName(connection));
+}
+
+bool DamageNoted(sqlite3* connection) {
+    DamagedFiles& files = Damaged();
+    const std::lock_guard lock(files.mutex);
+    return files.names.contains(MainFileName(connection));
+}
+
+}  // namespace detail
 
 }  // namespace jet

@@ -6,6 +6,7 @@
 
 #include "platform/jet/connection.h"
 #include "platform/jet/error_texts.h"
+#include "platform/jet/file_check.h"
 #include "platform/jet/functions.h"
 #include "platform/jet/schema_mapping.h"
 
@@ -81,6 +82,11 @@ Error DescribedError(sqlite3* connection, int resultCode) {
     const QString message =
         raw != nullptr ? QString::fromUtf8(raw) : QString::fromUtf8(sqlite3_errstr(resultCode));
     const int extended = connection != nullptr ? sqlite3_extended_errcode(connection) : resultCode;
+    // Whatever the caller makes of it, the run has met a damaged file.
+    if (connection != nullptr &&
+        ((resultCode & 0xff) == SQLITE_CORRUPT || (resultCode & 0xff) == SQLITE_NOTADB)) {
+        NoteDamage(connection);
+    }
 
     switch (extended) {
         case SQLITE_CONSTRAINT_UNIQUE:
