@@ -31,12 +31,14 @@ class PrintoutHarness;
 
 // A printout of the program: its caption (a file name's start, to tell it in a failure), the
 // pages it takes on the week, whether it reads whole there (false: its faults are known and
-// still open) and how the menus or a window make it.
+// still open) and how the menus or a window make it; where its pages have faults known and still
+// open, a pattern that each of them matches.
 struct Printout {
     const char* caption;
     int pages;
     bool readsWhole;
     std::function<void(PrintoutHarness&)> make;
+    const char* openPageFaults = nullptr;
 };
 
 // The week with every template installed as the build makes them, the printouts' commands and
@@ -86,6 +88,21 @@ protected:
         // Every column the list shows.
         SetPrintColumnChooser([](const QStringList&, const QString&) { return true; });
 
+        ReadKitchen();
+    }
+
+    // The printouts are made on a copy of `kitchen` from now on, their questions answered with
+    // its documents.
+    bool UsePrintoutKitchen(Kitchen kitchen) {
+        if (!UseKitchen(kitchen)) {
+            return false;
+        }
+        ReadKitchen();
+        return true;
+    }
+
+    // The ids the printouts hand over and the answers to their questions, from the database.
+    void ReadKitchen() {
         store_ = Id(QStringLiteral("select idss from storages order by idss"));
         menuType_ = Id(QStringLiteral("select id_type_menu from day_menu order by ddate"));
         eaterType_ = Id(QStringLiteral("select id from type_eating where id_type_menu=? and "
@@ -208,7 +225,18 @@ protected:
             }
             sheet::Workbook book;
             ASSERT_TRUE(book.open(file));
-            const QStringList faults = PrintoutPageFaults(book, *printed);
+            QStringList faults = PrintoutPageFaults(book, *printed);
+            if (const char* open = printouts[i].openPageFaults) {
+                const QStringList known =
+                    faults.filter(QRegularExpression(QString::fromUtf8(open)));
+                if (known.isEmpty()) {
+                    ADD_FAILURE() << "its pages read whole now: drop its mark of open faults";
+                }
+                for (const QString& fault : known) {
+                    std::cout << "[ OPEN     ]   " << fault.toStdString() << std::endl;
+                    faults.removeOne(fault);
+                }
+            }
             EXPECT_EQ(faults.join(u'\n'), QString());
         }
     }

@@ -86,7 +86,8 @@ TEST_F(PrintoutPagesTest, TellsTheSizeTextPrintsAt) {
 }
 
 // Each sheet is checked against its own pages: the second sheet's title, far right of its
-// table, is missing from that sheet's first page, the workbook's second.
+// table, is missing from that sheet's first page, the workbook's second, and its signature, on
+// the first of its two strips, from its last page.
 TEST_F(PrintoutPagesTest, ChecksEachSheetOnItsOwnPages) {
     sheet::Workbook book;
     AddTable(book, QStringLiteral("ясли"));
@@ -100,7 +101,9 @@ TEST_F(PrintoutPagesTest, ChecksEachSheetOnItsOwnPages) {
     EXPECT_EQ(pdf->sheetStarts, (std::vector<std::pair<QString, int>>{{QStringLiteral("ясли"), 0},
                                                                       {QStringLiteral("сад"), 1}}));
     EXPECT_EQ(PrintoutPageFaults(book, *pdf),
-              QStringList{QStringLiteral("«сад» page 2: no «Ведомостьвыдачипродуктов»")});
+              (QStringList{QStringLiteral("«сад» page 2: no «Ведомостьвыдачипродуктов»"),
+                           QStringLiteral("«сад» page 3 (the last): no «Кладовщик» of the "
+                                          "signatures")}));
 }
 
 // A merged cell's text that the edge of a strip crosses prints in two pieces, each cut.
@@ -120,6 +123,122 @@ TEST_F(PrintoutPagesTest, FindsAMergedCellsTextCutAtAStripsEdge) {
     const QStringList faults = PrintoutPageFaults(book, *pdf);
     EXPECT_EQ(faults.filter(QRegularExpression(QStringLiteral("^page [12]: cut «"))).size(), 2)
         << faults.join(u'\n').toStdString();
+}
+
+// What a reader misses, each shown on a small workbook beside its sound twin, all printed in one
+// run of the office suite: the fault is told on the faulty one alone.
+TEST_F(PrintoutPagesTest, FindsWhatAReaderMisses) {
+    // A heading row, then `pairs` products of two rows each (grams above kilograms), their
+    // names merged over both rows, in column 1; `blocks` blocks of two columns to the right,
+    // a name over each.
+    const auto products = [](sheet::Workbook& book, int pairs, int blocks) {
+        sheet::Worksheet ws = book.Worksheets(1);
+        ws.Cells(1, 1).setValue(QStringLiteral("Наименование"));
+        ws.Columns(1).setColumnWidth(30);
+        for (int b = 0; b < blocks; ++b) {
+            const int c = 2 + 2 * b;
+            ws.Range(1, c, 1, c + 1).Merge();
+            ws.Cells(1, c).setValue(QStringLiteral("Изделие номер %1").arg(b + 1));
+            ws.Cells(1, c).setHorizontalAlignment(sheet::HAlign::Center);
+            ws.Columns(c, c + 1).setColumnWidth(18);
+        }
+        for (int k = 0; k < pairs; ++k) {
+            const int r = 2 + 2 * k;
+            ws.Range(r, 1, r + 1, 1).Merge();
+            ws.Cells(r, 1).setValue(QStringLiteral("Продукт номер %1").arg(k + 1));
+            for (int c = 2; c < 2 + 2 * blocks; ++c) {
+                ws.Cells(r, c).setValue(k + 0.25);
+                ws.Cells(r + 1, c).setValue(k + 0.75);
+            }
+            ws.Rows(r).setRowHeight(20);
+            ws.Rows(r + 1).setRowHeight(20);
+        }
+        sheet::PageSetup page = ws.pageSetup();
+        page.paperSize = 9;
+        page.repeatRows = sheet::CellRect{1, 1, 1, sheet::kMaxColumns};
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 1};
+        EXPECT_TRUE(ws.setPageSetup(page));
+        return ws;
+    };
+    const auto breaks = [](sheet::Worksheet ws, std::vector<int> rows, std::vector<int> columns) {
+        sheet::PageSetup page = ws.pageSetup();
+        page.rowBreaks = std::move(rows);
+        page.columnBreaks = std::move(columns);
+        EXPECT_TRUE(ws.setPageSetup(page));
+    };
+    struct Case {
+        const char* name;
+        const char* fault;  // what the faulty workbook is told, a pattern
+        std::function<void(sheet::Workbook&, bool faulty)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a figure too wide for its column", "^page 1: «###»",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = AddTable(book, QStringLiteral("Лист1"));
+             ws.Cells(5, 2).setValue(faulty ? 1234567890.25 : 5.25);
+             ws.Cells(5, 2).setNumberFormat(QStringLiteral("0.00"));
+         }},
+        // A page ends between the 18th product's rows, or before them.
+        {"a product's rows on two pages", "^page 1: the name «Продуктномер18» prints on another",
+         [&](sheet::Workbook& book, bool faulty) {
+             breaks(products(book, 30, 1), {faulty ? 37 : 36}, {});
+         }},
+        // A strip ends between the second product's columns, or before them.
+        {"a block's columns on two strips", "^page [12]: «Изделиеномер2» parted between two strips",
+         [&](sheet::Workbook& book, bool faulty) {
+             breaks(products(book, 5, 4), {}, faulty ? std::vector{5, 7, 9} : std::vector{4, 6, 8});
+         }},
+        {"signatures on the first strip only", "^page 4 \\(the last\\): no «Кладовщик» of the",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = products(book, 5, 4);
+             breaks(ws, {}, {4, 6, 8});
+             ws.Cells(13, faulty ? 2 : 8).setValue(QStringLiteral("Кладовщик"));
+         }},
+        {"the institution and its ИНН right of page 1",
+         "^page 1: no (institution «МБДОУ|ИНН «5401234567)",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = AddTable(book, QStringLiteral("Лист1"));
+             ws.Rows(1).Insert();
+             ws.Rows(1).Insert();
+             ws.Columns(3).setColumnWidth(14);
+             ws.Columns(4).setColumnWidth(40);
+             const int c = faulty ? 4 : 2;
+             ws.Cells(1, 1).setValue(QStringLiteral("Учреждение"));
+             ws.Cells(1, c).setValue(QStringLiteral("МБДОУ детский сад № 5"));
+             ws.Cells(2, 1).setValue(QStringLiteral("ИНН"));
+             ws.Cells(2, c).setValue(QStringLiteral("5401234567"));
+             sheet::PageSetup page = ws.pageSetup();
+             page.repeatRows = sheet::CellRect{4, 1, 4, sheet::kMaxColumns};
+             page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 1};
+             EXPECT_TRUE(ws.setPageSetup(page));
+         }},
+    };
+    QStringList files;
+    std::vector<sheet::Workbook> books(cases.size() * 2);
+    for (std::size_t i = 0; i < books.size(); ++i) {
+        cases[i / 2].make(books[i], i % 2 == 0);
+        files << scratchPath(QStringLiteral("книга%1.xlsx").arg(i));
+        ASSERT_TRUE(books[i].SaveAs(files.back()));
+    }
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(
+        ConvertToPdf(OfficeProgram(), files, pdfFolder, scratchPath(QStringLiteral("office"))),
+        QString());
+    for (std::size_t i = 0; i < books.size(); ++i) {
+        const Case& c = cases[i / 2];
+        const bool faulty = i % 2 == 0;
+        SCOPED_TRACE(std::string(c.name) + (faulty ? ", faulty" : ", sound"));
+        QString error;
+        const std::optional<PrintedPdf> pdf =
+            ReadPrintedPdf(PdfOf(files[qsizetype(i)], pdfFolder), &error);
+        ASSERT_TRUE(pdf) << error.toStdString();
+        const QStringList faults = PrintoutPageFaults(books[i], *pdf);
+        const QStringList told = faults.filter(QRegularExpression(QString::fromUtf8(c.fault)));
+        EXPECT_EQ(told.isEmpty(), !faulty) << faults.join(u'\n').toStdString();
+        if (!faulty) {
+            EXPECT_EQ(faults.join(u'\n'), QString());
+        }
+    }
 }
 
 }  // namespace

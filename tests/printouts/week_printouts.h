@@ -38,6 +38,10 @@
 // The tables of every printout the program makes, each with the pages it takes on the week.
 // A printout's caption is the start of the name of the file it saves.
 
+// The mark of printouts that sign in the middle of the document, not on its last page: the
+// page-fitting model places the signatures once it lands.
+inline constexpr const char* kSignsBeforeTheLastPage = "\\(the last\\): no «.*» of the signatures$";
+
 namespace week_printouts {
 
 using H = PrintoutHarness;
@@ -89,9 +93,11 @@ inline std::vector<Printout> MainMenuReports() {
         {"Накопительная ведомость прихода", 3, true,
          Menu(QStringLiteral("Накопительная ведомость"))},
         {"Накопительная ведомость расхода (ОКУД 0504038)", 5, true,
-         Menu(QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)"))},
+         Menu(QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)")),
+         kSignsBeforeTheLastPage},
         {"Накопительная ведомость прихода (ОКУД 0504037)", 6, true,
-         Menu(QStringLiteral("Накопительная ведомость прихода (ОКУД 0504037)"))},
+         Menu(QStringLiteral("Накопительная ведомость прихода (ОКУД 0504037)")),
+         kSignsBeforeTheLastPage},
         {"Книга учета материальных ценностей", 51, true,
          Menu(QStringLiteral("Книга учета материальных ценностей"))},
         {"Ведомость учета остатков продуктов и товаров на складе", 3, true,
@@ -242,20 +248,23 @@ inline std::vector<Printout> RequirementPrintouts() {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
                                                           false);
-         }},
+         },
+         kSignsBeforeTheLastPage},
         {"Меню-требование для повара", 12, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
-         }},
+         },
+         kSignsBeforeTheLastPage},
         {"Меню-требование на", 9, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
-         }},
-        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false)},
-        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true)},
+         },
+         kSignsBeforeTheLastPage},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false), kSignsBeforeTheLastPage},
+        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true), kSignsBeforeTheLastPage},
         {"Меню по форме 3-ОПит", 5, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuFormOpit(AppDatabase(), nullptr, MondayTarget(h),

@@ -8,9 +8,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTransform>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,17 +25,20 @@ inline QString OfficeProgram() {
     return office;
 }
 
-// Converts `files` to PDF into `outputFolder` with LibreOffice in one run, its profile kept in
-// `profileFolder`; the error output, or an empty text when it ended well.
-inline QString ConvertToPdf(const QString& office, const QStringList& files,
+namespace office_pdf {
+
+inline void StartConversion(QProcess& convert, const QString& office, const QStringList& files,
                             const QString& outputFolder, const QString& profileFolder) {
-    QProcess convert;
     convert.start(office,
                   QStringList{QStringLiteral("--headless"),
                               QStringLiteral("-env:UserInstallation=file://") + profileFolder,
                               QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                               QStringLiteral("--outdir"), outputFolder} +
                       files);
+}
+
+// The error output of a conversion, or an empty text when it ended well.
+inline QString ConversionEnd(QProcess& convert) {
     if (!convert.waitForFinished(600000)) {
         convert.kill();
         convert.waitForFinished();
@@ -43,6 +48,40 @@ inline QString ConvertToPdf(const QString& office, const QStringList& files,
         return QString::fromUtf8(convert.readAllStandardError());
     }
     return QString();
+}
+
+}  // namespace office_pdf
+
+// Converts `files` to PDF into `outputFolder` with LibreOffice in one run, its profile kept in
+// `profileFolder`; the error output, or an empty text when it ended well.
+inline QString ConvertToPdf(const QString& office, const QStringList& files,
+                            const QString& outputFolder, const QString& profileFolder) {
+    QProcess convert;
+    office_pdf::StartConversion(convert, office, files, outputFolder, profileFolder);
+    return office_pdf::ConversionEnd(convert);
+}
+
+// The same shared among `runs` LibreOffice processes side by side, each with a profile of its
+// own in a folder under `profileFolder`, the files dealt to them in turn.
+inline QString ConvertToPdfSideBySide(const QString& office, const QStringList& files,
+                                      const QString& outputFolder, const QString& profileFolder,
+                                      int runs) {
+    runs = std::max(1, std::min<int>(runs, int(files.size())));
+    std::vector<QStringList> shares(static_cast<std::size_t>(runs));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        shares[std::size_t(i % runs)] << files[i];
+    }
+    std::vector<std::unique_ptr<QProcess>> conversions;
+    for (int r = 0; r < runs; ++r) {
+        conversions.push_back(std::make_unique<QProcess>());
+        office_pdf::StartConversion(*conversions.back(), office, shares[std::size_t(r)],
+                                    outputFolder, profileFolder + QStringLiteral("/%1").arg(r));
+    }
+    QString errors;
+    for (const auto& convert : conversions) {
+        errors += office_pdf::ConversionEnd(*convert);
+    }
+    return errors;
 }
 
 // The PDF beside `outputFolder` that LibreOffice made of `file`.
@@ -174,19 +213,30 @@ inline int PageHolding(const QStringList& pages, const QString& text) {
 }
 
 // A word as poppler reads it off a page, its box in points from the page's top left corner.
+// Hidden: the page's drawing shows none of its letters (the office suite wrote it but clipped
+// it away whole, as the part of a cell that stands on another page).
 struct PdfWord {
     QString text;
     QRectF box;
+    bool hidden = false;
 };
 
 // What a printed page shows: its text, its words, and the edges where a clip cuts through a
 // run of letters: the office suite draws a text whole and clips it to the part of its cell that
-// stands on the page, so the text reads whole in the file while the paper shows a piece.
+// stands on the page, so the text reads whole in the file while the paper shows a piece, or
+// nothing of it.
 struct PrintedPage {
     QString text;
     std::vector<PdfWord> words;
     // Each a clip's box whose left or right side cuts the letters drawn in it.
     std::vector<QRectF> cuts;
+};
+
+// What pdftocairo draws of a PDF's pages: on each, the clips that cut letters and the origin
+// of every letter drawn.
+struct PageDrawings {
+    std::vector<std::vector<QRectF>> cuts;
+    std::vector<std::vector<QPointF>> glyphs;
 };
 
 // A PDF's pages, with the first page of each sheet of the workbook it was printed from (the
@@ -237,30 +287,70 @@ inline bool Fractional(double x) {
     return std::fabs(x - std::round(x)) > 0.001;
 }
 
-// The clips that cut letters on each page. pdftocairo draws a glyph inside a clip only where
-// the clip cuts it, and then bounds the clip by the glyph's box rounded out to whole points: a
-// side off the whole points is the clip's own, cutting through the letters.
+// The clips that cut letters on each page, and the letters drawn. pdftocairo draws a glyph
+// inside a clip only where the clip cuts it, and then bounds the clip by the glyph's box rounded
+// out to whole points: a side off the whole points is the clip's own, cutting through the
+// letters; a glyph clipped away whole it does not draw at all.
 inline PopplerRun StartCuts(const QString& path) {
     return PopplerRun(QStringLiteral("pdftocairo"),
                       {QStringLiteral("-svg"), path, QStringLiteral("-")});
 }
-inline std::optional<std::vector<std::vector<QRectF>>> PageCuts(PopplerRun& run, QString* error) {
+// An SVG transform as pdftocairo writes one: matrix(a,b,c,d,e,f), translate(x,y), or none.
+inline QTransform SvgTransform(const QString& written) {
+    static const QRegularExpression call(QStringLiteral("(matrix|translate)\\(([^)]*)\\)"));
+    const QRegularExpressionMatch m = call.match(written);
+    if (!m.hasMatch()) {
+        return QTransform();
+    }
+    QList<double> v;
+    for (const QString& n :
+         m.captured(2).split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
+        v << n.toDouble();
+    }
+    if (m.captured(1) == u"translate") {
+        return QTransform::fromTranslate(v.value(0), v.value(1));
+    }
+    return v.size() == 6 ? QTransform(v[0], v[1], v[2], v[3], v[4], v[5]) : QTransform();
+}
+
+inline std::optional<PageDrawings> PageDrawing(PopplerRun& run, QString* error) {
     const std::optional<QByteArray> svg = run.Output(error);
     if (!svg) {
         return std::nullopt;
     }
     std::map<QString, QRectF> clips;
     // A drawing of one page has no pages of its own.
-    std::vector<std::vector<QRectF>> pages(1);
+    PageDrawings pages;
+    pages.cuts.resize(1);
+    pages.glyphs.resize(1);
     bool paged = false;
     QXmlStreamReader xml(*svg);
     QString clipId;
+    // The transforms and clips of the groups the reader stands in; letters are defined once as
+    // symbols, and drawn where each use of one stands.
+    struct Group {
+        QTransform transform;
+        std::optional<QRectF> clip;
+    };
+    std::vector<Group> groups{Group{}};
+    int symbols = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (xml.name() == u"g" && groups.size() > 1) {
+                groups.pop_back();
+            } else if (xml.name() == u"symbol") {
+                --symbols;
+            }
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) {
             continue;
         }
         const QXmlStreamAttributes a = xml.attributes();
-        if (xml.name() == u"clipPath") {
+        if (xml.name() == u"symbol") {
+            ++symbols;
+        } else if (xml.name() == u"clipPath") {
             clipId = a.value(QStringLiteral("id")).toString();
         } else if (xml.name() == u"path" && !clipId.isEmpty()) {
             QList<double> xs, ys;
@@ -281,17 +371,37 @@ inline std::optional<std::vector<std::vector<QRectF>>> PageCuts(PopplerRun& run,
             clipId.clear();
         } else if (xml.name() == u"page") {
             if (!paged) {
-                pages.clear();
+                pages.cuts.clear();
+                pages.glyphs.clear();
                 paged = true;
             }
-            pages.emplace_back();
-        } else if (xml.name() == u"g" && a.hasAttribute(QStringLiteral("clip-path"))) {
-            static const QRegularExpression url(QStringLiteral("^url\\(#(.+)\\)$"));
-            const auto clip =
-                clips.find(url.match(a.value(QStringLiteral("clip-path"))).captured(1));
-            if (clip != clips.end() &&
-                (Fractional(clip->second.left()) || Fractional(clip->second.right()))) {
-                pages.back().push_back(clip->second);
+            pages.cuts.emplace_back();
+            pages.glyphs.emplace_back();
+        } else if (xml.name() == u"g") {
+            groups.push_back({SvgTransform(a.value(QStringLiteral("transform")).toString()) *
+                                  groups.back().transform,
+                              groups.back().clip});
+            if (a.hasAttribute(QStringLiteral("clip-path"))) {
+                static const QRegularExpression url(QStringLiteral("^url\\(#(.+)\\)$"));
+                const auto clip =
+                    clips.find(url.match(a.value(QStringLiteral("clip-path"))).captured(1));
+                if (clip != clips.end()) {
+                    groups.back().clip = clip->second;
+                    if (Fractional(clip->second.left()) || Fractional(clip->second.right())) {
+                        pages.cuts.back().push_back(clip->second);
+                    }
+                }
+            }
+        } else if (xml.name() == u"use" && symbols == 0) {
+            const QPointF origin(a.value(QStringLiteral("x")).toDouble(),
+                                 a.value(QStringLiteral("y")).toDouble());
+            const QTransform own = SvgTransform(a.value(QStringLiteral("transform")).toString());
+            const QPointF at = (own * groups.back().transform).map(origin);
+            // A glyph drawn in a clip shows where it starts left of the clip's right side, at
+            // most about a letter's width left of its left one.
+            const std::optional<QRectF>& clip = groups.back().clip;
+            if (!clip || (at.x() < clip->right() && at.x() > clip->left() - clip->height())) {
+                pages.glyphs.back().push_back(at);
             }
         }
     }
@@ -343,37 +453,100 @@ inline std::vector<std::pair<QString, int>> Bookmarks(const QString& path) {
 
 }  // namespace office_pdf
 
-// The pages of a PDF LibreOffice printed from a workbook, each with its text, words and cuts;
-// none where poppler's tools are missing or cannot read it (`error` says which).
-inline std::optional<PrintedPdf> ReadPrintedPdf(const QString& path, QString* error) {
-    PopplerRun textRun = StartPageTexts(path);
-    PopplerRun wordRun = office_pdf::StartWords(path);
-    PopplerRun cutRun = office_pdf::StartCuts(path);
-    const std::optional<QStringList> texts = PageTextsOf(textRun, error);
+namespace office_pdf {
+
+// The words none of whose letters the page draws: each letter's origin stands inside its word's
+// box within a point.
+inline void MarkHidden(std::vector<PdfWord>& words, std::vector<QPointF> glyphs) {
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+    for (PdfWord& word : words) {
+        const QRectF around = word.box.adjusted(-1, -1, 1, 1);
+        auto g = std::lower_bound(glyphs.begin(), glyphs.end(), around.top(),
+                                  [](const QPointF& a, double y) { return a.y() < y; });
+        word.hidden = true;
+        for (; g != glyphs.end() && g->y() <= around.bottom() && word.hidden; ++g) {
+            word.hidden = !around.contains(*g);
+        }
+    }
+}
+
+// The three readers of one PDF, started side by side.
+struct PdfReading {
+    QString path;
+    std::unique_ptr<PopplerRun> texts, words, drawing;
+};
+
+inline PdfReading StartReading(const QString& path) {
+    // Each run is made in place: a running process does not move.
+    return {path, std::unique_ptr<PopplerRun>(new PopplerRun(StartPageTexts(path))),
+            std::unique_ptr<PopplerRun>(new PopplerRun(StartWords(path))),
+            std::unique_ptr<PopplerRun>(new PopplerRun(StartCuts(path)))};
+}
+
+inline std::optional<PrintedPdf> FinishReading(PdfReading& reading, QString* error) {
+    const std::optional<QStringList> texts = PageTextsOf(*reading.texts, error);
     if (!texts) {
         return std::nullopt;
     }
-    std::optional<std::vector<std::vector<PdfWord>>> words = office_pdf::PageWords(wordRun, error);
+    std::optional<std::vector<std::vector<PdfWord>>> words = PageWords(*reading.words, error);
     if (!words) {
         return std::nullopt;
     }
-    std::optional<std::vector<std::vector<QRectF>>> cuts = office_pdf::PageCuts(cutRun, error);
-    if (!cuts) {
+    std::optional<PageDrawings> drawn = PageDrawing(*reading.drawing, error);
+    if (!drawn) {
         return std::nullopt;
     }
-    if (words->size() != static_cast<std::size_t>(texts->size()) || cuts->size() != words->size()) {
+    if (words->size() != static_cast<std::size_t>(texts->size()) ||
+        drawn->cuts.size() != words->size()) {
         *error = QStringLiteral("poppler's tools read %1, %2 and %3 pages of ")
                      .arg(texts->size())
                      .arg(words->size())
-                     .arg(cuts->size()) +
-                 path;
+                     .arg(drawn->cuts.size()) +
+                 reading.path;
         return std::nullopt;
     }
     PrintedPdf pdf;
     for (std::size_t p = 0; p < words->size(); ++p) {
+        std::vector<PdfWord>& pageWords = (*words)[p];
+        MarkHidden(pageWords, std::move(drawn->glyphs[p]));
         pdf.pages.push_back(
-            {texts->at(qsizetype(p)), std::move((*words)[p]), std::move((*cuts)[p])});
+            {texts->at(qsizetype(p)), std::move(pageWords), std::move(drawn->cuts[p])});
     }
-    pdf.sheetStarts = office_pdf::Bookmarks(path);
+    pdf.sheetStarts = Bookmarks(reading.path);
     return pdf;
+}
+
+}  // namespace office_pdf
+
+// The pages of a PDF LibreOffice printed from a workbook, each with its text, words and cuts;
+// none where poppler's tools are missing or cannot read it (`error` says which).
+inline std::optional<PrintedPdf> ReadPrintedPdf(const QString& path, QString* error) {
+    office_pdf::PdfReading reading = office_pdf::StartReading(path);
+    return office_pdf::FinishReading(reading, error);
+}
+
+// The same for each of `paths`, `together` of them read side by side; an empty path reads as
+// none. `errors` says why, for each.
+inline std::vector<std::optional<PrintedPdf>> ReadPrintedPdfs(const QStringList& paths,
+                                                              int together, QStringList* errors) {
+    std::vector<std::optional<PrintedPdf>> pdfs(static_cast<std::size_t>(paths.size()));
+    *errors = QStringList(paths.size(), QString());
+    for (qsizetype first = 0; first < paths.size(); first += together) {
+        std::vector<office_pdf::PdfReading> readings;
+        const qsizetype end = std::min(paths.size(), first + together);
+        for (qsizetype i = first; i < end; ++i) {
+            readings.push_back(paths[i].isEmpty() ? office_pdf::PdfReading{}
+                                                  : office_pdf::StartReading(paths[i]));
+        }
+        for (qsizetype i = first; i < end; ++i) {
+            office_pdf::PdfReading& reading = readings[std::size_t(i - first)];
+            if (reading.texts) {
+                pdfs[std::size_t(i)] = office_pdf::FinishReading(reading, &(*errors)[i]);
+            } else {
+                (*errors)[i] = QStringLiteral("not printed");
+            }
+        }
+    }
+    return pdfs;
 }

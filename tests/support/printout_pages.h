@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/sheet/workbook.h"
@@ -16,7 +17,14 @@
 // - the texts below the table's last row (the signature block, a sum in words) stand whole on
 //   one page, the one that holds the table's last row; where such a text also stands above that
 //   row (a responsible person named in the head and signing), only its copies below it count;
-// - no text prints smaller than about 5,5 pt, and no word is cut.
+// - those texts stand on the sheet's last page, the signatures ending the document;
+// - a row's name prints on the page of its figures: the office suite draws a name whose rows
+//   a page break parts on both pages, and clips it away on one;
+// - a block of the heading (a name over two columns or more, such as a product's) prints on
+//   one strip: its name is neither cut nor clipped away at a strip's edge;
+// - the institution, its ИНН and the date of the head, where the sheet carries them, show on
+//   the first page, every word of them drawn;
+// - no text prints smaller than about 5,5 pt, no word is cut, no cell shows "###".
 // The rows of the table are those holding a figure (a number that is no date); their labels,
 // the texts of the column that holds most texts beside figures.
 namespace printout_pages {
@@ -53,7 +61,72 @@ struct Table {
     QStringList head;    // the texts above the heading
     QStringList above;   // the texts above the last row, the head's among them
     QStringList after;   // the texts below the last row
+    QStringList blocks;  // the names over two columns or more in the table's heading
+    // What the head carries of the institution, its ИНН and the date, each {what, text}.
+    std::vector<std::pair<QString, QString>> identity;
 };
+
+// The words of `text` a reader looks for: those with a letter or a digit.
+inline QStringList Words(const QString& text) {
+    QStringList words;
+    for (const QString& word :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); })) {
+            words << word;
+        }
+    }
+    return words;
+}
+
+// The institution, its ИНН and the date that the rows [top, bottom) of the head carry:
+// the value beside the caption "Учреждение" or a name of one, the number beside "ИНН" (or after
+// it in its cell), a date or a text holding one.
+inline std::vector<std::pair<QString, QString>> IdentityOf(
+    const sheet::Worksheet& ws, int top, int bottom, int left, int right,
+    const std::function<bool(int, int)>& shown) {
+    static const QRegularExpression date(
+        QStringLiteral("\\d{1,2}\\.\\d{2}\\.\\d{2,4}|«?\\d{1,2}»?\\s+(января|февраля|марта|"
+                       "апреля|мая|июня|июля|августа|сентября|октября|ноября|декабря)"));
+    static const QRegularExpression inn(QStringLiteral("^ИНН\\s*:?\\s*(\\d{10,12})$"));
+    std::vector<std::pair<QString, QString>> found;
+    const auto add = [&](const char* what, const QString& text) {
+        const std::pair<QString, QString> item{QString::fromUtf8(what), text.simplified()};
+        if (!item.second.isEmpty() && std::find(found.begin(), found.end(), item) == found.end()) {
+            found.push_back(item);
+        }
+    };
+    for (int r = top; r < bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            if (!shown(r, c)) {
+                continue;
+            }
+            const sheet::Range cell = ws.Cells(r, c);
+            const QString text = cell.text().simplified();
+            // The value beside a caption: the next cell of the row that holds a text.
+            const auto beside = [&] {
+                for (int v = cell.MergeArea().rect().right + 1; v <= right; ++v) {
+                    if (shown(r, v) && !ws.Cells(r, v).text().trimmed().isEmpty()) {
+                        return ws.Cells(r, v).text();
+                    }
+                }
+                return QString();
+            };
+            if (text == QStringLiteral("Учреждение") || text == QStringLiteral("Учреждение:")) {
+                add("institution", beside());
+            } else if (text.size() > 30 &&
+                       text.contains(QStringLiteral("учреждение"), Qt::CaseInsensitive)) {
+                add("institution", text);
+            } else if (text == QStringLiteral("ИНН") || text == QStringLiteral("ИНН:")) {
+                add("ИНН", beside());
+            } else if (const QRegularExpressionMatch m = inn.match(text); m.hasMatch()) {
+                add("ИНН", m.captured(1));
+            } else if (cell.value().isDate() || date.match(text).hasMatch()) {
+                add("date", text);
+            }
+        }
+    }
+    return found;
+}
 
 inline Table ReadTable(const sheet::Worksheet& ws) {
     Table table;
@@ -117,6 +190,18 @@ inline Table ReadTable(const sheet::Worksheet& ws) {
         return texts;
     };
     table.head = textsOf(top, table.headingTop - 1);
+    table.identity = IdentityOf(ws, top, table.headingTop, left, right, shown);
+    const int repeated = page.repeatColumns ? page.repeatColumns->right : left - 1;
+    for (int r = table.headingTop; r < figureRows.front(); ++r) {
+        for (int c = std::max(left, repeated + 1); c <= right; ++c) {
+            const sheet::CellRect area = ws.Cells(r, c).MergeArea().rect();
+            const QString text = Squeezed(ws.Cells(r, c).text());
+            if (shown(r, c) && area.right > area.left && HasLetters(text) &&
+                !table.blocks.contains(text)) {
+                table.blocks << text;
+            }
+        }
+    }
     table.above = textsOf(top, table.lastRow);
     table.after = textsOf(table.lastRow + 1, bottom);
     return table;
@@ -138,6 +223,27 @@ inline double PrintedSize(const PdfWord& word) {
 // Text smaller than 5,5 pt is hard to read on paper; the measure reads a size that exact
 // within a twentieth of a point.
 constexpr double kSmallestPrintedSize = 5.45;
+
+// The words of `page` a clip cuts (a merged cell's text cut at the edge of the strip it stands
+// on), each once.
+inline std::vector<const PdfWord*> CutWords(const PrintedPage& page) {
+    std::vector<const PdfWord*> cut;
+    for (const QRectF& clip : page.cuts) {
+        for (const PdfWord& word : page.words) {
+            const double middle = word.box.center().y();
+            const auto crosses = [&](double x) {
+                return word.box.left() < x - 0.5 && word.box.right() > x + 0.5;
+            };
+            if (middle > clip.top() && middle < clip.bottom() &&
+                ((office_pdf::Fractional(clip.left()) && crosses(clip.left())) ||
+                 (office_pdf::Fractional(clip.right()) && crosses(clip.right()))) &&
+                std::find(cut.begin(), cut.end(), &word) == cut.end()) {
+                cut.push_back(&word);
+            }
+        }
+    }
+    return cut;
+}
 
 // The faults of `pages` [first, end) of one sheet read as `table`, numbered among all the
 // pages of the workbook, `where` naming the sheet.
@@ -169,6 +275,8 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
             *faults << name(0) + QStringLiteral(": no «%1»").arg(text.left(60));
         }
     }
+    // The texts of the signatures the sheet's last page lacks.
+    QStringList unsigned_;
     for (const QString& text : table.after) {
         QStringList found, alone;
         for (int p = 0; p < squeezed.size(); ++p) {
@@ -187,15 +295,82 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
                                    "«%1» on pages {%2}, of which {%3} hold no table's last row")
                                    .arg(text.left(60), found.join(u','), alone.join(u','));
         }
+        if (!squeezed.back().contains(text) && !unsigned_.contains(text.left(60))) {
+            unsigned_ << text.left(60);
+        }
+    }
+    if (!unsigned_.isEmpty()) {
+        *faults << name(int(squeezed.size()) - 1) +
+                       QStringLiteral(" (the last): no «%1» of the signatures")
+                           .arg(unsigned_.join(QStringLiteral("», «")));
+    }
+    // What the office suite wrote on a page but clipped away whole, or cut at the page's edge.
+    for (int p = 0; p < squeezed.size(); ++p) {
+        const PrintedPage& page = pages[std::size_t(first + p)];
+        const std::vector<const PdfWord*> cut = CutWords(page);
+        // A name clipped away whole: its words hidden one after another, the first of a run
+        // (a short name) or within one.
+        QString hidden;
+        for (const PdfWord& word : page.words) {
+            hidden += word.hidden ? Squeezed(word.text) : QStringLiteral("|");
+        }
+        const QStringList runs = hidden.split(u'|', Qt::SkipEmptyParts);
+        QStringList parted, split;
+        for (const QString& label : table.labels) {
+            const QString start = label.left(24);
+            if (!parted.contains(label) &&
+                std::any_of(runs.begin(), runs.end(), [&](const QString& run) {
+                    return run.startsWith(start) || (start.size() >= 8 && run.contains(start));
+                })) {
+                parted << label;
+            }
+        }
+        for (const PdfWord& word : page.words) {
+            const QString piece = Squeezed(word.text);
+            const bool clipped =
+                word.hidden || std::find(cut.begin(), cut.end(), &word) != cut.end();
+            if (!clipped || piece.size() < 3 || !HasLetters(piece) ||
+                std::any_of(parted.begin(), parted.end(),
+                            [&](const QString& label) { return label.contains(piece); })) {
+                continue;
+            }
+            for (const QString& block : table.blocks) {
+                if (block.contains(piece) && !split.contains(block)) {
+                    split << block;
+                }
+            }
+        }
+        for (const QString& label : parted) {
+            *faults << name(p) + QStringLiteral(
+                                     ": the name «%1» prints on another page than "
+                                     "its figures")
+                                     .arg(label.left(60));
+        }
+        for (const QString& block : split) {
+            *faults << name(p) +
+                           QStringLiteral(": «%1» parted between two strips").arg(block.left(60));
+        }
+    }
+    // The institution, its ИНН and the date, each word drawn on the first page.
+    const std::vector<PdfWord>& firstWords = pages[std::size_t(first)].words;
+    for (const auto& [what, text] : table.identity) {
+        for (const QString& word : Words(text)) {
+            if (std::none_of(firstWords.begin(), firstWords.end(),
+                             [&](const PdfWord& w) { return !w.hidden && w.text == word; })) {
+                *faults << name(0) + QStringLiteral(": no %1 «%2»").arg(what, text.left(60));
+                break;
+            }
+        }
     }
 }
 
 // The faults of one printed page whatever its sheet: text too small to read, words a clip
-// cuts (a merged cell's text cut at the edge of the strip it stands on).
+// cuts, cells too narrow for their figures.
 inline void PrintedPageFaults(const PrintedPage& page, int number, QStringList* faults) {
     const PdfWord* smallest = nullptr;
     for (const PdfWord& word : page.words) {
-        if (std::any_of(word.text.begin(), word.text.end(),
+        if (!word.hidden &&
+            std::any_of(word.text.begin(), word.text.end(),
                         [](QChar c) { return c.isLetterOrNumber(); }) &&
             (smallest == nullptr || PrintedSize(word) < PrintedSize(*smallest))) {
             smallest = &word;
@@ -208,24 +383,18 @@ inline void PrintedPageFaults(const PrintedPage& page, int number, QStringList* 
                        .arg(PrintedSize(*smallest), 0, 'f', 1);
     }
     QStringList cut;
-    for (const QRectF& clip : page.cuts) {
-        for (const PdfWord& word : page.words) {
-            const double middle = word.box.center().y();
-            const auto crosses = [&](double x) {
-                return word.box.left() < x - 0.5 && word.box.right() > x + 0.5;
-            };
-            if (middle > clip.top() && middle < clip.bottom() &&
-                ((office_pdf::Fractional(clip.left()) && crosses(clip.left())) ||
-                 (office_pdf::Fractional(clip.right()) && crosses(clip.right()))) &&
-                !cut.contains(word.text)) {
-                cut << word.text;
-            }
+    for (const PdfWord* word : CutWords(page)) {
+        if (!cut.contains(word->text)) {
+            cut << word->text;
         }
     }
     if (!cut.isEmpty()) {
         *faults << QStringLiteral("page %1: cut «%2»")
                        .arg(number)
                        .arg(cut.join(QStringLiteral("», «")));
+    }
+    if (page.text.contains(QStringLiteral("###"))) {
+        *faults << QStringLiteral("page %1: «###» for a figure too wide for its cell").arg(number);
     }
 }
 

@@ -1,0 +1,339 @@
+#include <QElapsedTimer>
+#include <QThread>
+#include <iostream>
+
+#include "platform/settings/settings.h"
+#include "tests/printouts/week_printouts.h"
+
+// Every requirement printout on a small day, the week and a large day, at the print settings'
+// general fonts 6, 7, the default 8 and 14; the store's documents and statements on the small
+// and the large day; the costing card of a dish one of whose products was never received. Each
+// is printed by the office suite once and read as a reader finds it on paper.
+namespace {
+
+using week_printouts::H;
+
+// The general font of the print settings; none: the default, the setting missing.
+struct Font {
+    const char* name;
+    const char* size;
+};
+constexpr Font kFonts[] = {{"6", "6"}, {"7", "7"}, {"8", nullptr}, {"14", "14"}};
+
+// A printout of the matrix: its caption (a file name's start) and how it is made.
+struct MatrixPrintout {
+    const char* name;
+    const char* caption;
+    std::function<void(H&)> make;
+};
+
+std::vector<MatrixPrintout> RequirementMatrix() {
+    using namespace week_printouts;
+    const auto products = [](bool gross) {
+        return [gross](H& h) {
+            ConfirmParameters();
+            RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
+                                                         gross);
+        };
+    };
+    const auto numbered = [](bool gross) {
+        return [gross](H& h) {
+            RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr, MondayTarget(h),
+                                                            true, gross);
+        };
+    };
+    const auto official = [](bool gross) {
+        return [gross](H& h) {
+            ConfirmParameters();
+            RequirementPrintSlots().PrintMenuReqOkud(AppDatabase(), nullptr, MondayTarget(h), true,
+                                                     gross);
+        };
+    };
+    return {
+        {"products нетто", "Меню-требование на", products(false)},
+        {"products брутто", "Меню-требование на", products(true)},
+        {"cook", "Меню-требование для повара",
+         [](H& h) {
+             ConfirmParameters();
+             RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
+                                                      false);
+         }},
+        {"299 нетто", "Меню-требование на", numbered(false)},
+        {"299 брутто", "Меню-требование на", numbered(true)},
+        {"0504202 нетто", "Меню-требование (ОКУД 0504202)", official(false)},
+        {"0504202 брутто", "Меню-требование (ОКУД 0504202)", official(true)},
+    };
+}
+
+std::vector<MatrixPrintout> StoreMatrix() {
+    using namespace week_printouts;
+    using menu_argument::kExpense;
+    return {
+        {"0504037", "Накопительная ведомость прихода (ОКУД 0504037)",
+         Menu(QStringLiteral("Накопительная ведомость прихода (ОКУД 0504037)"))},
+        {"0504038", "Накопительная ведомость расхода (ОКУД 0504038)",
+         Menu(QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)"))},
+        {"requirement-invoice", "Требование-накладная",
+         [](H& h) {
+             RequirementPrintSlots().PrintIssueRequirement(AppDatabase(), nullptr, MondayTarget(h),
+                                                           true, false);
+         }},
+        {"accumulative", "Накопительная ведомость расхода",
+         Menu(QStringLiteral("Накопительная ведомость"), kExpense)},
+    };
+}
+
+// The costing card of Monday's first dish, which takes a product no lot holds.
+MatrixPrintout UnpricedCostingCard() {
+    return {"costing card, unpriced", "Калькуляционная карточка", [](H&) {
+                const std::int32_t card = week_printouts::MondayCards().front();
+                AppDatabase().Execute(
+                    QStringLiteral("insert into recipes (id_card_recipes, id_product, brutto, "
+                                   "netto) select top 1 ?, id, 1.6, 1.6 from products where id "
+                                   "not in (select id_product from storage) order by id"),
+                    {jet::Value(card)}, jet::ExecuteOption::FailOnError);
+                PrintCellCardId = card;
+                RunMenuCommand(kCostingCard, plan_print::kPer100g);
+            }};
+}
+
+// The faults the paper check tells, each a pattern.
+constexpr const char* kSignatures = "\\(the last\\): no «.*» of the signatures$";
+constexpr const char* kSignaturesApart = ", of which \\{.*\\} hold no table.s last row$";
+constexpr const char* kHead = "^(«[^»]*» )?page \\d+: no «";
+constexpr const char* kIdentity = ": no (institution|ИНН|date) «";
+constexpr const char* kSmallPrint = ": «.*» printed at [\\d.]+ pt$";
+constexpr const char* kHashes = ": «###» for a figure";
+constexpr const char* kCut = ": cut «";
+constexpr const char* kParted = "» parted between two strips$";
+constexpr const char* kNameElsewhere = " prints on another page than its figures$";
+constexpr const char* kUnnamed = ": figures without the names of their rows$";
+
+// A fault known and still open in the printouts' code: the cells of `printout` ("kitchen/font",
+// or the kitchen alone for the store's documents) whose pages show faults that match `fault`.
+// Each cell listed must still show one: a cell that reads whole is dropped from its mark.
+struct KnownOpen {
+    const char* printout;
+    const char* cells;
+    const char* fault;
+};
+
+// The page fitting, the signatures' place and the head's lay out before the printouts' single
+// page-fitting model lands.
+const std::vector<KnownOpen>& KnownOpenFaults() {
+    static const std::vector<KnownOpen> open = {
+        {"products нетто",
+         "small/6 small/7 small/8 small/14 week/6 week/7 week/8 week/14 large/6 large/7 large/8 "
+         "large/14",
+         kSignatures},
+        {"products нетто", "small/6 small/7 small/8 small/14 week/14 large/8 large/14", kHead},
+        {"products нетто", "small/6 small/7 small/8 small/14 week/14", kIdentity},
+        {"products нетто", "week/6 large/6", kHashes},
+        {"products нетто", "small/14 week/7 week/14 large/14", kCut},
+        {"products нетто", "week/7 week/14 large/14", kParted},
+        {"products брутто",
+         "small/6 small/7 small/8 small/14 week/6 week/7 week/8 week/14 large/6 large/7 large/8 "
+         "large/14",
+         kSignatures},
+        {"products брутто", "small/6 small/7 small/8 small/14 week/14 large/8 large/14", kHead},
+        {"products брутто", "small/6 small/7 small/8 small/14 week/14 large/14", kIdentity},
+        {"products брутто", "week/6 large/6", kHashes},
+        {"products брутто", "small/14 week/7 week/14 large/14", kCut},
+        {"products брутто", "week/7 week/14 large/14", kParted},
+        {"cook", "week/6 week/7 week/8 week/14 large/6 large/7 large/8 large/14", kSignatures},
+        {"cook", "small/6 small/7 small/8 small/14 week/6 large/6 large/7 large/8 large/14",
+         kSmallPrint},
+        {"cook", "week/14", kCut},
+        {"cook", "large/6 large/8 large/14", kNameElsewhere},
+        {"299 нетто", "small/14 week/6 week/7 week/8 week/14 large/6 large/7 large/8 large/14",
+         kSignatures},
+        {"299 нетто", "small/14", kSignaturesApart},
+        {"299 нетто", "small/14", kHead},
+        {"299 нетто", "small/6 small/7 small/8 week/6 week/7 large/6 large/7 large/8 large/14",
+         kSmallPrint},
+        {"299 нетто", "week/14", kHashes},
+        {"299 нетто", "small/14 week/14 large/14", kCut},
+        {"299 нетто", "small/14 week/14", kParted},
+        {"299 нетто", "small/14", kUnnamed},
+        {"299 брутто", "small/14 week/6 week/7 week/8 week/14 large/6 large/7 large/8 large/14",
+         kSignatures},
+        {"299 брутто", "small/14", kSignaturesApart},
+        {"299 брутто", "small/14", kHead},
+        {"299 брутто", "small/6 small/7 small/8 week/6 week/7 large/6 large/7 large/8 large/14",
+         kSmallPrint},
+        {"299 брутто", "week/14", kHashes},
+        {"299 брутто", "small/14 week/14", kCut},
+        {"299 брутто", "small/14 week/14", kParted},
+        {"299 брутто", "small/14", kUnnamed},
+        {"0504202 нетто", "small/8 week/6 week/7 week/8 week/14 large/6 large/7 large/8 large/14",
+         kSignatures},
+        {"0504202 нетто", "small/8", kSignaturesApart},
+        {"0504202 нетто", "small/6 small/7 small/8 large/6 large/7", kHead},
+        {"0504202 нетто", "small/6 small/7 small/8 small/14 week/14 large/14", kSmallPrint},
+        {"0504202 нетто", "week/14 large/14", kHashes},
+        {"0504202 нетто", "small/6 small/7 small/8 large/6 large/7 large/8 large/14", kCut},
+        {"0504202 нетто", "small/14", kNameElsewhere},
+        {"0504202 брутто", "small/8 week/6 week/7 week/8 week/14 large/6 large/7 large/8 large/14",
+         kSignatures},
+        {"0504202 брутто", "small/8", kSignaturesApart},
+        {"0504202 брутто", "small/6 small/7 small/8 week/6", kHead},
+        {"0504202 брутто", "small/6 small/7 small/8 small/14 week/14 large/14", kSmallPrint},
+        {"0504202 брутто", "week/14 large/14", kHashes},
+        {"0504202 брутто", "small/6 small/7 small/8 large/6 large/7 large/8", kCut},
+        {"0504202 брутто", "small/14", kNameElsewhere},
+        {"0504037", "large", kSignatures},
+        {"0504038", "large", kSignatures},
+    };
+    return open;
+}
+
+struct Cell {
+    Kitchen kitchen;
+    const char* font;  // "" for the store's documents and the card
+    const MatrixPrintout* printout;
+    QString file;
+};
+
+class PaperMatrixTest : public PrintoutHarness {
+protected:
+    // Makes the printout and moves its file into the matrix's folder under a name of its own.
+    void MakeCell(Cell& cell, int number) {
+        SCOPED_TRACE(cell.printout->name);
+        const QString made = Make({cell.printout->caption, 0, true, cell.printout->make});
+        if (made.isEmpty()) {
+            return;
+        }
+        cell.file = scratchPath(QStringLiteral("matrix/%1-%2.xlsx")
+                                    .arg(KitchenName(cell.kitchen))
+                                    .arg(number, 3, 10, QLatin1Char('0')));
+        EXPECT_TRUE(QFile::rename(made, cell.file));
+    }
+};
+
+TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    ASSERT_TRUE(QDir().mkpath(scratchPath(QStringLiteral("matrix"))));
+    const std::vector<MatrixPrintout> requirement = RequirementMatrix();
+    const std::vector<MatrixPrintout> store = StoreMatrix();
+    const MatrixPrintout card = UnpricedCostingCard();
+    std::vector<Cell> cells;
+    QElapsedTimer timer;
+    timer.start();
+    for (const Kitchen kitchen : {Kitchen::SmallDay, Kitchen::Week, Kitchen::LargeDay}) {
+        SCOPED_TRACE(KitchenName(kitchen));
+        ASSERT_TRUE(UsePrintoutKitchen(kitchen));
+        for (const Font& font : kFonts) {
+            if (font.size != nullptr) {
+                settings::WriteSetting(QLatin1String(settings::kUserSection),
+                                       QStringLiteral("Schrif"), QString::fromUtf8(font.size));
+            } else {
+                settings::DeleteSetting(QLatin1String(settings::kUserSection),
+                                        QStringLiteral("Schrif"));
+            }
+            SCOPED_TRACE(font.name);
+            for (const MatrixPrintout& printout : requirement) {
+                cells.push_back({kitchen, font.name, &printout, {}});
+                MakeCell(cells.back(), int(cells.size()));
+            }
+        }
+        settings::DeleteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"));
+        if (kitchen == Kitchen::Week) {
+            cells.push_back({kitchen, "", &card, {}});
+            MakeCell(cells.back(), int(cells.size()));
+        } else {
+            for (const MatrixPrintout& printout : store) {
+                cells.push_back({kitchen, "", &printout, {}});
+                MakeCell(cells.back(), int(cells.size()));
+            }
+        }
+    }
+    const qint64 making = timer.restart();
+
+    QStringList files;
+    for (const Cell& cell : cells) {
+        if (!cell.file.isEmpty()) {
+            files << cell.file;
+        }
+    }
+    const QString pdfFolder = scratchPath(QStringLiteral("matrix-pdf"));
+    const int runs = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    ASSERT_EQ(ConvertToPdfSideBySide(office, files, pdfFolder,
+                                     scratchPath(QStringLiteral("office")), runs),
+              QString());
+    const qint64 converting = timer.restart();
+
+    QStringList pdfs;
+    for (const Cell& cell : cells) {
+        pdfs << (cell.file.isEmpty() ? QString() : PdfOf(cell.file, pdfFolder));
+    }
+    QStringList errors;
+    std::vector<std::optional<PrintedPdf>> printed =
+        ReadPrintedPdfs(pdfs, std::max(1, QThread::idealThreadCount() / 3), &errors);
+
+    QStringList unexpected;
+    // The cells of each mark that showed its fault.
+    std::vector<QStringList> seen(KnownOpenFaults().size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const Cell& cell = cells[c];
+        if (cell.file.isEmpty()) {
+            continue;
+        }
+        const QString key =
+            QString::fromUtf8(KitchenName(cell.kitchen)) +
+            (qstrlen(cell.font) > 0 ? u'/' + QString::fromUtf8(cell.font) : QString());
+        const QString where = key + u' ' + QString::fromUtf8(cell.printout->name);
+        std::optional<PrintedPdf>& pdf = printed[c];
+        if (!pdf) {
+            std::cout << "[ SKIPPED  ] " << where.toStdString() << ": "
+                      << errors[qsizetype(c)].toStdString() << std::endl;
+            continue;
+        }
+        sheet::Workbook book;
+        ASSERT_TRUE(book.open(cell.file));
+        const QStringList faults = PrintoutPageFaults(book, *pdf);
+        std::cout << "[ CELL     ] " << where.toStdString() << ": " << pdf->pages.size()
+                  << " pages, " << faults.size() << " faults" << std::endl;
+        for (const QString& fault : faults) {
+            bool known = false;
+            for (std::size_t k = 0; k < KnownOpenFaults().size(); ++k) {
+                const KnownOpen& open = KnownOpenFaults()[k];
+                if (QString::fromUtf8(open.printout) == QString::fromUtf8(cell.printout->name) &&
+                    QString::fromUtf8(open.cells).split(u' ').contains(key) &&
+                    fault.contains(QRegularExpression(QString::fromUtf8(open.fault)))) {
+                    known = true;
+                    if (!seen[k].contains(key)) {
+                        seen[k] << key;
+                    }
+                }
+            }
+            std::cout << (known ? "[ OPEN     ]   " : "[ FAULT    ]   ") << fault.toStdString()
+                      << std::endl;
+            if (!known) {
+                unexpected << where + QStringLiteral(": ") + fault;
+            }
+        }
+        pdf.reset();
+    }
+    QStringList stale;
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        const KnownOpen& open = KnownOpenFaults()[k];
+        for (const QString& key : QString::fromUtf8(open.cells).split(u' ')) {
+            if (!seen[k].contains(key)) {
+                stale << QStringLiteral("%1 %2: %3")
+                             .arg(key, QString::fromUtf8(open.printout),
+                                  QString::fromUtf8(open.fault));
+            }
+        }
+    }
+    std::cout << "[ TIME     ] " << cells.size() << " cells: made in " << making
+              << " ms, printed by " << runs << " office runs side by side in " << converting
+              << " ms, read in " << timer.elapsed() << " ms" << std::endl;
+    EXPECT_EQ(unexpected.join(u'\n'), QString());
+    EXPECT_EQ(stale.join(u'\n'), QString())
+        << "these cells read whole now: drop them from their marks";
+}
+
+}  // namespace
