@@ -25,6 +25,12 @@ using direct::Rect;
 
 constexpr double kLotDateWhenNone = 32874;  // 01.01.1990
 
+// ROUND as the spreadsheet program computes it: halves away from zero, on 15 significant digits.
+double SpreadsheetRound(double value, int digits) {
+    const double scale = std::pow(10.0, digits);
+    return std::round(QString::number(value * scale, 'g', 15).toDouble()) / scale;
+}
+
 // Halves to even as the decimal value reads, not as its binary neighbour does.
 double RoundHalfEven(double value, int digits) {
     const double scale = std::pow(10.0, digits);
@@ -502,6 +508,7 @@ bool NewTemplate(sqlite3* h, const direct::Template& form, const QString& path) 
     const int P = at.priceColumn();
     const int I = at.issueColumn();
     const int sumColumn = at.sumColumn();
+    Sum sums;
     for (int k = 0; k < at.productCount; ++k) {
         const HandProduct& product = data.products[static_cast<std::size_t>(k)];
         const int r = at.productRow(k) - 3;
@@ -552,8 +559,24 @@ bool NewTemplate(sqlite3* h, const direct::Template& form, const QString& path) 
             sheet.formula(r, sumColumn, "=(" + price + "*" + direct::A1(r, I) + ")/" + grams,
                           product.price * issue[0].value / product.unitGrams, money);
         }
-        sheet.formula(r + 1, sumColumn, "=" + price + "*" + direct::A1(r + 1, I),
-                      product.price * issue[1].value, money);
+        // Each sum in kopecks as the spreadsheet program rounds, the total under them.
+        const double sum = SpreadsheetRound(product.price * issue[1].value, 2);
+        sheet.formula(r + 1, sumColumn, "=ROUND(" + price + "*" + direct::A1(r + 1, I) + ",2)", sum,
+                      money);
+        sums.add(r + 1, sumColumn, sum);
+    }
+    if (at.productCount > 0) {
+        const int row = at.lastProductRow() - 2;
+        Look label = boldRight;
+        sheet.text(row, P, "Итого", label);
+        std::string formula = sums.formula;
+        for (char& c : formula) {
+            c = c == '+' ? ',' : c;
+        }
+        formula.replace(0, 1, "=SUM(");
+        Look total = money;
+        total.bold = true;
+        sheet.formula(row, sumColumn, formula + ")", sums.value, total);
     }
     worksheet_set_selection(ws, 2, 16, 2, 16);
     sheet.page(true);
@@ -668,6 +691,16 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
         // The actual cost per child over all children: the day's cost over them.
         if (actualKnown && eaters.value > 0) {
             sheet.number(T, 14, RoundHalfEven(RoundHalfEven(actual, 2) / eaters.value, 2), bold);
+        }
+        // Under the table, the day's actual cost.
+        Look dayLook = boldRight;
+        dayLook.bold = false;
+        sheet.mergedText({B, 2, B, 13}, "Фактическая стоимость за день", dayLook);
+        sheet.merge({B, 14, B, 15});
+        if (actualKnown) {
+            Look money = bold;
+            money.numberFormat = "#0.00";
+            sheet.number(B, 14, RoundHalfEven(actual, 2), money);
         }
     }
     sheet.number(T, 16, data.staffEaters);

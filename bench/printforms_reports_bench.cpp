@@ -407,7 +407,7 @@ bool WriteTurnoverByHand(const QString& path) {
         for (int i = 0; i < 4; ++i) {
             ws.number(r, 4 + 2 * i, Kilos(line.quantities[i]), at(quantityLook, 4 + 2 * i));
             ws.number(r, 5 + 2 * i, Money(line.sums[i]), at(moneyLook, 5 + 2 * i));
-            totals[i] += line.sums[i];
+            totals[i] += Money(line.sums[i]);  // the sums as printed
         }
     }
     ws.signatures(bottom + 2, who, 1, kLast);

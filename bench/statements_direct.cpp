@@ -245,7 +245,7 @@ void WriteIssueMonth(StatementSheet& ws, const QDate& month, const IssueMonth& d
                          : Money(product.sum);
             ws.number(r, column, value, at(figure, r, column));
             if (i == 2) {
-                total += product.sum;
+                total += value;  // the sums as printed
             }
             ++column;
         }
@@ -253,7 +253,7 @@ void WriteIssueMonth(StatementSheet& ws, const QDate& month, const IssueMonth& d
     // A row left free under the table.
     ws.text(r + 1, left, QStringLiteral("Всего на сумму"), {10, true, ""});
     ws.number(r + 1, left + 1, Money(total), {10, true, "0.00"});
-    ws.text(r + 1, left + 2, AmountInWords(total, true), {});
+    ws.text(r + 1, left + 2, AmountInWords(Money(total), true), {});
     ws.signatures(r + 3, who, left);
     ws.page(true, 10, 13);
     worksheet_repeat_columns(ws.ws, 0, 1);

@@ -177,15 +177,23 @@ bool WriteDirectly(const std::vector<DocumentPrintedRow>& rows, const QString& p
         sum += row.sum;
         quantity += row.quantity;
     }
-    // The totals as the printout writes them: without the binary residue of their sums.
+    // The totals as the printout writes them: without the binary residue of their sums, and a
+    // quantity only where the rows count in one unit.
     sum = jet::RoundHalfEven(sum, kMoneyDecimals);
     quantity = jet::RoundHalfEven(quantity, kMostQuantityDecimals);
+    bool oneUnit = true;
+    for (const DocumentPrintedRow& row : rows) {
+        oneUnit = oneUnit &&
+                  row.unit.trimmed().compare(rows.front().unit.trimmed(), Qt::CaseInsensitive) == 0;
+    }
     const lxw_row_t last = kTop + count - 1;
     const char* captions[] = {"Итого", "Всего"};
     for (lxw_row_t r : {last + 1, last + 2}) {
         worksheet_write_string(ws, r, 1, captions[r - last - 1], nullptr);
         worksheet_write_number(ws, r, 45, sum, nullptr);
-        worksheet_write_number(ws, r, 33, quantity, nullptr);
+        if (oneUnit) {
+            worksheet_write_number(ws, r, 33, quantity, nullptr);
+        }
     }
     worksheet_write_string(ws, last + 9, 1, "Сумма прописью:", nullptr);
     const QByteArray words = AmountInWords(sum, true, QStringLiteral("руб.")).toUtf8();

@@ -18,8 +18,8 @@ constexpr int kSignificantDigits = 15;
 int SignificantDigits(double value, char (&digits)[kSignificantDigits]) {
     // "[-]d.dddddddddddddddde±x": two digits more than shown, to see a half.
     char near[40];
-    const char* end = std::to_chars(near, near + sizeof near, value,
-                                    std::chars_format::scientific, kSignificantDigits + 1)
+    const char* end = std::to_chars(near, near + sizeof near, value, std::chars_format::scientific,
+                                    kSignificantDigits + 1)
                           .ptr;
     const char* p = near + (near[0] == '-' ? 1 : 0);
     const char* mantissa = p;
@@ -113,4 +113,18 @@ QString KopeckText(double value) {
         text += QLatin1Char('0');
     }
     return text;
+}
+
+double KopeckAmount(double value, int digits) {
+    return jet::RoundHalfEven(value, std::min(digits, kMoneyDecimals));
+}
+
+double KopeckTotal::Add(double amount) {
+    const double printed = jet::RoundHalfEven(amount, kMoneyDecimals);
+    kopecks_ += std::llround(printed * 100);
+    return printed;
+}
+
+double KopeckTotal::value() const {
+    return static_cast<double>(kopecks_) / 100;
 }

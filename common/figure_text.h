@@ -22,3 +22,20 @@ QString MoneyText(double value);
 
 // Money in kopecks: rounded half to even to kMoneyDecimals and written with both ("3,30").
 QString KopeckText(double value);
+
+// Money a form prints in kopecks where the rounding setting allows `digits` decimals: rounded
+// half to even to `digits`, and to kopecks at most, so the cell holds what it shows.
+double KopeckAmount(double value, int digits);
+
+// A money total a reader can check: the sum of the amounts printed above it, each taken as it
+// prints (rounded half to even to kopecks), added in whole kopecks. Summing the unrounded
+// amounts and rounding once may differ from the column by a kopeck.
+class KopeckTotal {
+public:
+    // Adds `amount` as printed and answers the printed amount.
+    double Add(double amount);
+    double value() const;
+
+private:
+    long long kopecks_ = 0;
+};

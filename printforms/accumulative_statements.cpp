@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "common/amount_in_words.h"
+#include "common/figure_text.h"
 #include "common/sheet_helpers.h"
 #include "printforms/month_sheets.h"
 #include "printforms/okud_header.h"
@@ -115,15 +116,14 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
     totals[0] = QStringLiteral("Итого");
     prices[0] = QStringLiteral("Цена, руб.");
     sums[0] = QStringLiteral("Сумма, руб.");
-    double amount = 0;
+    KopeckTotal amount;
     for (const auto& [key, product] : data.products) {
         ws.Cells(kAccumulativeHead, column).setCellValue(sheet::CellValue::Text(product.name));
         ws.Cells(kAccumulativeHead + 1, column).setCellValue(sheet::CellValue::Text(product.code));
         ws.Cells(kAccumulativeHead + 2, column).setCellValue(sheet::CellValue::Text(product.unit));
         totals.push_back(PrintedQuantity(product.quantity));
         prices.push_back(PrintedMoney(product.quantity != 0 ? product.sum / product.quantity : 0));
-        sums.push_back(PrintedMoney(product.sum));
-        amount += product.sum;
+        sums.push_back(amount.Add(product.sum));
         order.push_back(key);
         ++column;
     }
@@ -172,10 +172,10 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
     const int left = KeepOkudHeadOnFirstPage(ws, codeColumn, widest);
     const int footer = end + 1;
     ws.Cells(footer, left).setValue(QStringLiteral("Всего на сумму"));
-    ws.Cells(footer, left + 1).setValue(PrintedMoney(amount));
+    ws.Cells(footer, left + 1).setValue(amount.value());
     ws.Cells(footer, left + 1).setNumberFormat(QStringLiteral("0.00"));
     sheet::Range words = ws.Cells(footer, left + 2);
-    words.setCellValue(sheet::CellValue::Text(AmountInWords(amount, true)));
+    words.setCellValue(sheet::CellValue::Text(AmountInWords(amount.value(), true)));
     ws.Range(footer, left, footer, left + 1).font().setBold(true);
     ws.Cells(footer, left).setWrapText(true);  // its column is narrower than the label
     if (left > 1) {

@@ -1,13 +1,16 @@
 #include "printforms/costing_card.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "common/figure_text.h"
+#include "common/message_box.h"
 #include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
 #include "printforms/form_sheet.h"
@@ -35,6 +38,8 @@ constexpr int kCalculationWidth = 3;  // norm, price, sum
 constexpr double kDishesCounted = 100;
 
 const QString kNoOutputs = QStringLiteral("У блюда нет выходов по типам довольствующихся.");
+// What a product's price and sum cells say when it has no price.
+const QString kNoPrice = QStringLiteral("нет цены");
 
 sheet::CellValue Text(const QString& text) {
     return sheet::CellValue::Text(text);
@@ -199,28 +204,66 @@ void WriteHead(jet::Database& database, const sheet::Worksheet& ws, const Costin
 void WriteCalculation(const sheet::Worksheet& ws, int column, const Calculation& calculation,
                       const std::vector<CostingLine>& lines, const CostingCard& card) {
     ws.Cells(kCostingHeadingRow, column).setCellValue(Text(calculation.heading));
-    double cost = 0;
+    KopeckTotal cost;
     int row = kCostingDataRow;
     for (const CostingLine& line : lines) {
         const double norm =
             RoundFigure(line.brutto * calculation.output / 1000.0, kKilogramDecimals);
         ws.Cells(row, column).setValue(norm);
-        SetRounded(ws.Cells(row, column + 1), line.price, kMoneyDecimals);
         if (line.price) {
-            const double sum = RoundFigure(norm * *line.price, kMoneyDecimals);
-            ws.Cells(row, column + 2).setValue(sum);
-            cost += sum;
+            SetRounded(ws.Cells(row, column + 1), line.price, kMoneyDecimals);
+            ws.Cells(row, column + 2).setValue(cost.Add(norm * *line.price));
+        } else {
+            for (int c : {column + 1, column + 2}) {
+                ws.Cells(row, c).setCellValue(Text(kNoPrice));
+            }
         }
         ++row;
     }
-    cost = RoundFigure(cost, kMoneyDecimals);
-    const double markup = RoundFigure(cost * card.markupPercent / 100.0, kMoneyDecimals);
-    ws.Cells(row, column).setValue(cost);
+    const double markup = RoundFigure(cost.value() * card.markupPercent / 100.0, kMoneyDecimals);
+    ws.Cells(row, column).setValue(cost.value());
     ws.Cells(row + 1, column).setValue(RoundFigure(card.markupPercent, kMoneyDecimals));
     ws.Cells(row + 2, column).setValue(markup);
     ws.Cells(row + 3, column)
-        .setValue(RoundFigure((cost + markup) / kDishesCounted, kMoneyDecimals));
+        .setValue(RoundFigure((cost.value() + markup) / kDishesCounted, kMoneyDecimals));
     ws.Cells(row + 4, column).setValue(RoundFigure(calculation.output, kGramDecimals));
+}
+
+// The statement that the raw set's cost and the sale price leave out `products` for want of a
+// price; empty when every product had one.
+QString UnpricedCostingNote(const std::vector<CostingLine>& lines) {
+    QStringList products;
+    for (const CostingLine& line : lines) {
+        if (!line.price) {
+            products.append(line.name);
+        }
+    }
+    if (products.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral(
+               "Общая стоимость сырьевого набора и цена продажи блюда не включают "
+               "продукты без цены: ") +
+           products.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+// The note under the table, across it, as tall as its lines.
+void WriteNote(const sheet::Worksheet& ws, int row, int lastColumn, const QString& note) {
+    sheet::Range area = ws.Range(row, 1, row, lastColumn);
+    area.Merge();
+    area.setWrapText(true);
+    area.setHorizontalAlignment(sheet::HAlign::Left);
+    area.font().setBold(true);
+    ws.Cells(row, 1).setCellValue(Text(note));
+    double pixels = 0;
+    for (int c = 1; c <= lastColumn; ++c) {
+        pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    }
+    const sheet::CellStyle style = ws.Cells(row, 1).style();
+    const int lines = sheet::WrappedLineCount(note, style, pixels).value_or(2);
+    if (const std::optional<double> height = sheet::RowHeightForLines(style, lines)) {
+        ws.Rows(row).setRowHeight(*height);
+    }
 }
 
 }  // namespace
@@ -259,8 +302,16 @@ FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::in
     }
     const int lastTableRow = row + kTotalRows - 1;
     FrameTable(book, ws, kCostingHeadingRow, 1, lastTableRow, lastColumn);
+    // A total that leaves out a product says so under it, and the user hears the same.
+    const QString note = UnpricedCostingNote(lines);
+    int signatureRow = lastTableRow + 2;
+    if (!note.isEmpty()) {
+        WriteNote(ws, lastTableRow + 1, lastColumn, note);
+        ui::MsgBox(note, ui::Icon::Warning);
+        ++signatureRow;
+    }
     const int lastSignatureRow =
-        WriteSignatures(database, ws, lastTableRow + 2,
+        WriteSignatures(database, ws, signatureRow,
                         {{QStringLiteral("Заведующий производством"), Signatory::Cook},
                          {QStringLiteral("Калькуляцию составил"), Signatory::Accountant}});
     // The card prints on one page where it stays readable there; else its last product, the

@@ -19,9 +19,11 @@ inline const QString kCostingCard = QStringLiteral("Калькуляционна
 
 // Fills the template's sheet for the card `cardId`: one calculation for 100 dishes of 100 g, or
 // (`byOutputs`) one per active type of eaters with an output for the dish, by id. The norm is
-// the brutto per 100 g × the output ÷ 1000 in kg; prices per kg as `prices` asks; a product
-// without a price leaves its price and sum empty and adds 0. Refused for an unknown card or
-// one without products, and by outputs for a dish without an output for any active type.
+// the brutto per 100 g × the output ÷ 1000 in kg; prices per kg as `prices` asks. A product
+// without a price reads "нет цены" in its price and sum cells and adds nothing: a note under the
+// table names it as left out of the raw set's cost and the sale price, and the user is warned
+// with the same text. Refused for an unknown card or one without products, and by outputs for a
+// dish without an output for any active type.
 FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::int32_t cardId,
                          bool byOutputs, const CostingCardAnswer& prices);
 

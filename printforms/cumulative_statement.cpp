@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "common/figure_text.h"
 #include "printforms/month_sheets.h"
 #include "printforms/report_rows.h"
 #include "printforms/store_movement_reader.h"
@@ -39,7 +40,7 @@ SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const StatementMo
     }
     const int lastColumn = kFirstDay + dayCount + 2;
     std::vector<ReportRow> rows;
-    double total = 0;
+    KopeckTotal total;
     for (const auto& [key, product] : month.products) {
         ReportRow row{double(rows.size() + 1), product.name, product.unit};
         double sofar = 0;
@@ -57,13 +58,12 @@ SheetEnd FillMonth(sheet::Workbook& book, sheet::Worksheet ws, const StatementMo
         }
         row.push_back(PrintedQuantity(product.quantity));
         row.push_back(PrintedMoney(product.quantity != 0 ? product.sum / product.quantity : 0));
-        row.push_back(PrintedMoney(product.sum));
-        total += product.sum;
+        row.push_back(total.Add(product.sum));
         rows.push_back(std::move(row));
     }
     ReportRow totals(static_cast<std::size_t>(lastColumn));
     totals[1] = QStringLiteral("Итого");
-    totals[static_cast<std::size_t>(lastColumn - 1)] = PrintedMoney(total);
+    totals[static_cast<std::size_t>(lastColumn - 1)] = total.value();
     rows.push_back(std::move(totals));
     const int end = WriteReportRows(book, ws, kStatementHead, kStatementData, 1, lastColumn, rows);
     ws.Range(end - 1, 1, end - 1, lastColumn).font().setBold(true);

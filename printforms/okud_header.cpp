@@ -24,7 +24,13 @@ void FillOkudHead(jet::Database& database, sheet::Worksheet ws, int valueColumn,
                                                 jet::RecordsetType::Snapshot);
     const auto text = [](const QString& value) { return sheet::CellValue::Text(value); };
     ws.Cells(5, valueColumn).setCellValue(text(InstitutionName(database)));
-    ws.Cells(7, valueColumn).setCellValue(text(SignatoryName(database, Signatory::Responsible)));
+    // The materially responsible person: the responsible executor, or where the organisation
+    // card names none, its storekeeper.
+    QString responsible = SignatoryName(database, Signatory::Responsible);
+    if (responsible.trimmed().isEmpty()) {
+        responsible = SignatoryName(database, Signatory::Storekeeper);
+    }
+    ws.Cells(7, valueColumn).setCellValue(text(responsible));
     if (!inf.EOF_()) {
         ws.Cells(6, valueColumn).setCellValue(text(inf[QStringLiteral("struktur")].toString()));
         ws.Cells(7, codeColumn).setCellValue(text(inf[QStringLiteral("okpo")].toString()));

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "common/figure_text.h"
 #include "common/sheet_helpers.h"
 #include "planmenu/plan_menu_list.h"
 #include "platform/jet/recordset.h"
@@ -109,7 +110,7 @@ void WriteSheet(sheet::Workbook& book, const sheet::Worksheet& ws, const SheetIn
     ExtendDataRows(ws, kProductsDataRow,
                    std::max(static_cast<int>(lines.size()) + (in.withCost ? 1 : 0), 1));
     int row = kProductsDataRow;
-    double totalCost = 0;
+    KopeckTotal totalCost;
     for (const ProductLine& line : lines) {
         const auto found = in.products.find(line.productId);
         const ListedProduct product = found == in.products.end() ? ListedProduct{} : found->second;
@@ -132,14 +133,13 @@ void WriteSheet(sheet::Workbook& book, const sheet::Worksheet& ws, const SheetIn
             SetRounded(ws.Cells(row, priceColumn), price->second * product.unitGrams / 1000.0,
                        kMoneyDecimals);
             const double cost = grams / 1000.0 * price->second;
-            SetRounded(ws.Cells(row, costColumn), cost, kMoneyDecimals);
-            totalCost += cost;
+            ws.Cells(row, costColumn).setValue(totalCost.Add(cost));
         }
         ++row;
     }
     if (in.withCost) {
         ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(QStringLiteral("Итого")));
-        SetRounded(ws.Cells(row, costColumn), totalCost, kMoneyDecimals);
+        ws.Cells(row, costColumn).setValue(totalCost.value());
         ws.Range(row, 1, row, lastColumn).font().setBold(true);
         ++row;
     }

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "common/figure_text.h"
 #include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
 #include "printforms/form_sheet.h"
@@ -82,16 +83,19 @@ public:
         group.norm = norm;
         group.grams.assign(columns_.size(), 0);
         std::vector<RationLine> members;
+        // The group's cost adds its products' as they print.
+        KopeckTotal cost;
         for (const auto& [productName, id] : products) {
             RationLine product = Product(id, productName);
             for (std::size_t c = 0; c < columns_.size(); ++c) {
                 group.grams[c] += product.grams[c];
             }
-            group.cost += product.cost;
+            cost.Add(product.cost);
             if (Consumed(id)) {
                 members.push_back(std::move(product));
             }
         }
+        group.cost = cost.value();
         lines.push_back(std::move(group));
         lines.insert(lines.end(), members.begin(), members.end());
     }
@@ -172,7 +176,7 @@ int WriteRationStatement(jet::Database& database, sheet::Workbook& book, const s
     const int rowCount = static_cast<int>(lines.size()) + (options.withCost ? 1 : 0);
     ExtendDataRows(ws, kRationDataRow, std::max(rowCount, 1));
     int row = kRationDataRow;
-    double totalCost = 0;
+    KopeckTotal totalCost;
     for (const RationLine& line : lines) {
         if (line.number > 0) {
             ws.Cells(row, 1).setValue(line.number);
@@ -196,7 +200,7 @@ int WriteRationStatement(jet::Database& database, sheet::Workbook& book, const s
                 SetRounded(ws.Cells(row, costColumn), line.cost, kMoneyDecimals);
             }
             if (line.counted) {
-                totalCost += line.cost;
+                totalCost.Add(line.cost);
             }
         }
         if (line.group) {
@@ -206,7 +210,7 @@ int WriteRationStatement(jet::Database& database, sheet::Workbook& book, const s
     }
     if (options.withCost) {
         ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(QStringLiteral("Итого")));
-        SetRounded(ws.Cells(row, costColumn), totalCost, kMoneyDecimals);
+        ws.Cells(row, costColumn).setValue(totalCost.value());
         ws.Range(row, 1, row, lastColumn).font().setBold(true);
         ++row;
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/figure_text.h"
 #include "printforms/okud_header.h"
 #include "printforms/report_rows.h"
 #include "printforms/stock_lines.h"
@@ -17,7 +18,7 @@ std::vector<ReportRow> StockRows(jet::Database& database, const StockOnDateReque
     const auto lots =
         ReadStoreMovements(database, {request.date, request.date, request.storeId, {}});
     std::vector<ReportRow> rows;
-    double total = 0;
+    KopeckTotal total;
     for (const StockLine& line : SumStockLines(lots, true)) {
         const double quantity = PrintedQuantity(line.closingQuantity);
         if (quantity == 0) {
@@ -31,16 +32,15 @@ std::vector<ReportRow> StockRows(jet::Database& database, const StockOnDateReque
         row[4] = PrintedMoney(line.lotPrice);
         if (bookColumn) {
             row[static_cast<std::size_t>(*bookColumn - 1)] = quantity;
-            row[static_cast<std::size_t>(*bookColumn)] = PrintedMoney(line.closingSum);
+            row[static_cast<std::size_t>(*bookColumn)] = total.Add(line.closingSum);
         }
-        total += line.closingSum;
         rows.push_back(std::move(row));
     }
     if (!rows.empty()) {
         ReportRow row(static_cast<std::size_t>(lastColumn));
         row[1] = QStringLiteral("Итого");
         if (bookColumn) {
-            row[static_cast<std::size_t>(*bookColumn)] = PrintedMoney(total);
+            row[static_cast<std::size_t>(*bookColumn)] = total.value();
         }
         rows.push_back(std::move(row));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "common/figure_text.h"
 #include "printforms/okud_header.h"
 #include "printforms/report_rows.h"
 #include "printforms/stock_lines.h"
@@ -19,12 +20,12 @@ bool Moves(const StockLine& line) {
 }
 
 // The total row: "Итого" in `labelColumn`, then the money totals in their columns, each the
-// unrounded sum rounded once, so that statements over the same lots agree to the kopeck.
-ReportRow TotalRow(int width, int labelColumn, const std::map<int, double>& totals) {
+// sum of the amounts printed above it.
+ReportRow TotalRow(int width, int labelColumn, const std::map<int, KopeckTotal>& totals) {
     ReportRow row(static_cast<std::size_t>(width));
     row[static_cast<std::size_t>(labelColumn)] = QStringLiteral("Итого");
     for (const auto& [column, total] : totals) {
-        row[static_cast<std::size_t>(column)] = PrintedMoney(total);
+        row[static_cast<std::size_t>(column)] = total.value();
     }
     return row;
 }
@@ -52,21 +53,18 @@ int FillTurnoverStatement(jet::Database& database, sheet::Worksheet ws, sheet::W
     const auto lots = ReadStoreMovements(
         database, {request.start, request.end, request.storeId, request.productId, false});
     std::vector<ReportRow> rows;
-    std::map<int, double> totals;
+    std::map<int, KopeckTotal> totals;
     for (const StockLine& line : SumStockLines(lots, false)) {
         if (!Moves(line)) {
             continue;
         }
-        const double sums[] = {PrintedMoney(line.openingSum), PrintedMoney(line.receiptSum),
-                               PrintedMoney(line.issueSum), PrintedMoney(line.closingSum)};
-        const double quantities[] = {line.openingQuantity, line.receiptQuantity,
-                                     line.issueQuantity, line.closingQuantity};
+        const double quantities[] = {line.openingQuantity, line.receiptQuantity, line.issueQuantity,
+                                     line.closingQuantity};
         const double exact[] = {line.openingSum, line.receiptSum, line.issueSum, line.closingSum};
         ReportRow row{double(rows.size() + 1), line.name, line.unit};
         for (int i = 0; i < 4; ++i) {
             row.push_back(PrintedQuantity(quantities[i]));
-            row.push_back(sums[i]);
-            totals[4 + 2 * i] += exact[i];
+            row.push_back(totals[4 + 2 * i].Add(exact[i]));
         }
         rows.push_back(std::move(row));
     }
@@ -93,8 +91,7 @@ int FillSupplierTurnover(jet::Database& database, sheet::Worksheet ws, sheet::Wo
     std::map<std::pair<bool, QString>, Supplier> suppliers;
     for (const LotMovements& lot :
          ReadStoreMovements(database, {request.start, request.end, request.storeId, {}, false})) {
-        const QString name =
-            lot.opening ? QStringLiteral("Ввод остатков") : lot.supplierName;
+        const QString name = lot.opening ? QStringLiteral("Ввод остатков") : lot.supplierName;
         Supplier& supplier = suppliers[{lot.opening, name.toLower() + QChar(0) + name}];
         supplier.name = name;
         supplier.opening += lot.openingBalance * lot.cost;
@@ -103,19 +100,16 @@ int FillSupplierTurnover(jet::Database& database, sheet::Worksheet ws, sheet::Wo
         supplier.closing += lot.closingBalance() * lot.cost;
     }
     std::vector<ReportRow> rows;
-    std::map<int, double> totals;
+    std::map<int, KopeckTotal> totals;
     for (const auto& [key, supplier] : suppliers) {
         const double sums[] = {PrintedMoney(supplier.opening), PrintedMoney(supplier.receipts),
                                PrintedMoney(supplier.issues), PrintedMoney(supplier.closing)};
         if (sums[0] == 0 && sums[1] == 0 && sums[2] == 0 && sums[3] == 0) {
             continue;
         }
-        const double exact[] = {supplier.opening, supplier.receipts, supplier.issues,
-                                supplier.closing};
         ReportRow row{double(rows.size() + 1), supplier.name};
         for (int i = 0; i < 4; ++i) {
-            row.push_back(sums[i]);
-            totals[2 + i] += exact[i];
+            row.push_back(totals[2 + i].Add(sums[i]));
         }
         rows.push_back(std::move(row));
     }
@@ -134,19 +128,18 @@ int FillOkudTurnover(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
     const auto lots = ReadStoreMovements(
         database, {request.start, request.end, request.storeId, request.productId, false});
     std::vector<ReportRow> rows;
-    std::map<int, double> totals;
+    std::map<int, KopeckTotal> totals;
     for (const StockLine& line : SumStockLines(lots, true)) {
         if (!Moves(line)) {
             continue;
         }
-        const double quantities[] = {line.openingQuantity, line.receiptQuantity,
-                                     line.issueQuantity, line.closingQuantity};
+        const double quantities[] = {line.openingQuantity, line.receiptQuantity, line.issueQuantity,
+                                     line.closingQuantity};
         const double exact[] = {line.openingSum, line.receiptSum, line.issueSum, line.closingSum};
         ReportRow row{line.name, line.code, line.unit, PrintedMoney(line.lotPrice)};
         for (int i = 0; i < 4; ++i) {
             row.push_back(PrintedQuantity(quantities[i]));
-            row.push_back(PrintedMoney(exact[i]));
-            totals[5 + 2 * i] += exact[i];
+            row.push_back(totals[5 + 2 * i].Add(exact[i]));
         }
         rows.push_back(std::move(row));
     }
@@ -180,7 +173,7 @@ int FillStockRecord(jet::Database& database, sheet::Worksheet ws, sheet::Workboo
     // Rows by product, unit and price, as the lots come; a row with nothing on any date is
     // left out.
     std::vector<ReportRow> rows;
-    std::vector<double> totals(dates.size());
+    std::vector<KopeckTotal> totals(dates.size());
     for (std::size_t i = 0; i < lots.size();) {
         std::size_t next = i;
         std::vector<double> balances(dates.size());
@@ -200,15 +193,14 @@ int FillStockRecord(jet::Database& database, sheet::Worksheet ws, sheet::Workboo
                       PrintedMoney(lot.cost)};
         for (std::size_t d = 0; d < dates.size(); ++d) {
             row.push_back(PrintedQuantity(balances[d]));
-            row.push_back(PrintedMoney(balances[d] * lot.cost));
-            totals[d] += balances[d] * lot.cost;
+            row.push_back(totals[d].Add(balances[d] * lot.cost));
         }
         rows.push_back(std::move(row));
     }
     if (rows.empty()) {
         return 0;
     }
-    std::map<int, double> totalColumns;
+    std::map<int, KopeckTotal> totalColumns;
     for (std::size_t d = 0; d < dates.size(); ++d) {
         totalColumns[kFirstDate + 2 * static_cast<int>(d)] = totals[d];
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "common/figure_text.h"
 #include "printforms/report_rows.h"
 #include "printforms/store_movement_reader.h"
 
@@ -14,9 +15,9 @@ constexpr int kSupplierHead = 12, kSupplierData = 13, kSupplierLast = 7;
 
 std::vector<ChoiceListItem> SupplierItems(jet::Database& database) {
     std::vector<ChoiceListItem> items;
-    jet::Recordset rs = database.OpenRecordset(
-        QStringLiteral("SELECT id, sname FROM supplier ORDER BY sname, id"),
-        jet::RecordsetType::Snapshot);
+    jet::Recordset rs =
+        database.OpenRecordset(QStringLiteral("SELECT id, sname FROM supplier ORDER BY sname, id"),
+                               jet::RecordsetType::Snapshot);
     for (; !rs.EOF_(); rs.MoveNext()) {
         items.push_back({rs[QStringLiteral("sname")].toString(), rs[QStringLiteral("id")].toInt()});
     }
@@ -48,26 +49,25 @@ int FillSupplierCard(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
         return std::tuple(a.date, a.documentId) < std::tuple(b.date, b.documentId);
     });
     std::vector<ReportRow> rows;
-    double total = 0;
+    KopeckTotal total;
     for (const Received& lot : received) {
         const double sum = lot.quantity * lot.price;
         rows.push_back({lot.date, lot.number, lot.product, lot.unit, PrintedQuantity(lot.quantity),
-                        PrintedMoney(lot.price), PrintedMoney(sum)});
-        total += sum;
+                        PrintedMoney(lot.price), total.Add(sum)});
     }
     ReportRow totalRow(kSupplierLast);
     totalRow[0] = QStringLiteral("Итого");
-    totalRow[6] = PrintedMoney(total);
+    totalRow[6] = total.value();
     rows.push_back(std::move(totalRow));
 
-    jet::Recordset supplier = database.OpenRecordset(
-        QStringLiteral("SELECT * FROM supplier WHERE id = ?"), {jet::Value(supplierId)},
-        jet::RecordsetType::Snapshot);
+    jet::Recordset supplier =
+        database.OpenRecordset(QStringLiteral("SELECT * FROM supplier WHERE id = ?"),
+                               {jet::Value(supplierId)}, jet::RecordsetType::Snapshot);
     if (!supplier.EOF_()) {
         const char* const fields[] = {"sname", "address", "phone", "contact", "director", "notes"};
         for (int i = 0; i < 6; ++i) {
-            ws.Cells(5 + i, 3).setCellValue(sheet::CellValue::Text(
-                supplier[QString::fromLatin1(fields[i])].toString()));
+            ws.Cells(5 + i, 3).setCellValue(
+                sheet::CellValue::Text(supplier[QString::fromLatin1(fields[i])].toString()));
         }
     }
     const int after =

@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "common/figure_text.h"
 #include "printforms/okud_header.h"
 #include "printforms/report_rows.h"
 
@@ -20,11 +21,10 @@ std::vector<ChoiceListItem> ApprovedExpenseDocuments(jet::Database& database) {
                        "ORDER BY ddate DESC, id DESC"),
         jet::RecordsetType::Snapshot);
     for (; !rs.EOF_(); rs.MoveNext()) {
-        items.push_back({QStringLiteral("№") + rs[QStringLiteral("num")].toString() +
-                             QStringLiteral(" от ") +
-                             rs[QStringLiteral("ddate")].toDate().toString(
-                                 QStringLiteral("dd.MM.yyyy")),
-                         rs[QStringLiteral("id")].toInt()});
+        items.push_back(
+            {QStringLiteral("№") + rs[QStringLiteral("num")].toString() + QStringLiteral(" от ") +
+                 rs[QStringLiteral("ddate")].toDate().toString(QStringLiteral("dd.MM.yyyy")),
+             rs[QStringLiteral("id")].toInt()});
     }
     return items;
 }
@@ -66,17 +66,15 @@ int FillTransferNote(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
         return 0;
     }
     std::vector<ReportRow> rows;
-    double total = 0;
+    KopeckTotal total;
     for (const auto& [key, line] : lines) {
         const double sum = line.quantity * line.price;
         rows.push_back({double(rows.size() + 1), line.name, line.code, line.unit,
-                        PrintedQuantity(line.quantity), PrintedMoney(line.price),
-                        PrintedMoney(sum)});
-        total += sum;
+                        PrintedQuantity(line.quantity), PrintedMoney(line.price), total.Add(sum)});
     }
     ReportRow totalRow(kNoteLast);
     totalRow[1] = QStringLiteral("Итого");
-    totalRow[6] = PrintedMoney(total);
+    totalRow[6] = total.value();
     rows.push_back(std::move(totalRow));
 
     jet::Recordset document = database.OpenRecordset(
@@ -84,10 +82,11 @@ int FillTransferNote(jet::Database& database, sheet::Worksheet ws, sheet::Workbo
         {jet::Value(expenseDocumentId)}, jet::RecordsetType::Snapshot);
     const QDate date = document[QStringLiteral("ddate")].toDate();
     FillOkudHead(database, ws, 3, kNoteLast, date);
-    ws.Cells(8, 1).setValue(QStringLiteral("НАКЛАДНАЯ № ") + document[QStringLiteral("num")].toString());
+    ws.Cells(8, 1).setValue(QStringLiteral("НАКЛАДНАЯ № ") +
+                            document[QStringLiteral("num")].toString());
     ws.Cells(9, 3).setValue(date);
-    ws.Cells(10, 1).setValue(QStringLiteral("Отправитель: склад «") + stores.join(QStringLiteral("», «")) +
-                             QStringLiteral("»"));
+    ws.Cells(10, 1).setValue(QStringLiteral("Отправитель: склад «") +
+                             stores.join(QStringLiteral("», «")) + QStringLiteral("»"));
     const int end = WriteReportRows(book, ws, kNoteHead, kNoteData, 1, kNoteLast, rows);
     ws.Range(end - 1, 1, end - 1, kNoteLast).font().setBold(true);
     return end;

@@ -1,3 +1,4 @@
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,24 @@ namespace {
 // The row of "Наименование блюд" over the dish columns once the document's top rows are gone;
 // the groups' names stand in the next.
 constexpr int kDishesCaptionRow = 5;
+
+// "<institution>, <unit>": the organisation card's name on one line and its structural unit,
+// the template's `caption` where the card names no unit; the caption alone without a card.
+QString KitchenCaption(jet::Database& database, const QString& caption) {
+    jet::Recordset inf = database.OpenRecordset(QStringLiteral("select naim, struktur from INF"));
+    if (inf.EOF_()) {
+        return caption;
+    }
+    const QString name =
+        inf.value(0).toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")).trimmed();
+    const QString unit = inf.value(1).toString().trimmed();
+    QStringList parts;
+    if (!name.isEmpty()) {
+        parts << name;
+    }
+    parts << (unit.isEmpty() ? caption : unit);
+    return parts.join(QStringLiteral(", "));
+}
 
 }  // namespace
 
@@ -38,6 +57,9 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
         WrapHeadingWhole(second.Range(heading.top, heading.left, heading.bottom, heading.right));
     }
     second.Rows(1, 10).Delete();
+    // The kitchen's document names its institution, not only the kitchen.
+    sheet::Range kitchen = second.Cells(1, 2);
+    kitchen.setValue(KitchenCaption(run.database, kitchen.text()));
     jet::Recordset dayMenu = run.database.OpenRecordset(
         QStringLiteral("select nom from day_menu where id=?"), {jet::Value(run.target.dayMenuId)});
     const QString number = dayMenu.EOF_() ? QString() : dayMenu.value(0).toString();

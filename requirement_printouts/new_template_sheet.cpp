@@ -34,6 +34,7 @@ public:
         ProductRows();
         Quantities();
         CategoryTotals();
+        SumTotal();
         RemoveWorkingRows();
         FitToPages();
         return at_;
@@ -117,7 +118,7 @@ private:
 
     // A cost per person for all the category's eaters, as the day's total reckons it.
     double OnAll(double perEater, double eaters) const {
-        return jet::RoundHalfEven(perEater * eaters, options_.roundingDigits);
+        return KopeckAmount(perEater * eaters, options_.roundingDigits);
     }
 
     void GroupHeading(int first, int last, const QString& name, bool lastOne) {
@@ -347,16 +348,18 @@ private:
             SetFontSize(Cell(r, P), options_.fontSize);
             SetFontSize(Cell(r, sum), options_.fontSize);
             Area(r, P, r + 1, P).Merge();
+            // A product's sum is in kopecks as it prints, so that their total adds up.
             if (!options_.perPortion()) {
                 Area(r, sum, r + 1, sum).Merge();
                 Cell(r, sum).setNumberFormat(format);
                 Cell(r, sum).setFormulaLocal(
-                    QStringLiteral("=(R%1C%2*R%1C%3)").arg(r).arg(P).arg(I));
+                    QStringLiteral("=ОКРУГЛ(R%1C%2*R%1C%3;2)").arg(r).arg(P).arg(I));
                 continue;
             }
             Cell(r + 1, sum).setNumberFormat(format);
             Cell(r + 1, sum)
-                .setFormulaLocal(QStringLiteral("=R%1C%2*R%3C%4").arg(r).arg(P).arg(r + 1).arg(I));
+                .setFormulaLocal(
+                    QStringLiteral("=ОКРУГЛ(R%1C%2*R%3C%4;2)").arg(r).arg(P).arg(r + 1).arg(I));
             Cell(r, sum).setNumberFormat(format);
             // The per-portion quantity is in the base unit, the price in the product's own.
             if (product.unitFactor && *product.unitFactor != 0) {
@@ -463,6 +466,31 @@ private:
         }
     }
 
+    // "Итого" under the products, the day's sum under the "Сумма" column: the sum of the
+    // products' sums for all portions printed above it.
+    void SumTotal() {
+        if (at_.productCount == 0) {
+            return;
+        }
+        const int row = at_.lastProductRow() + 1;
+        const int column = at_.sumColumn();
+        QString cells;
+        for (int k = 0; k < at_.productCount; ++k) {
+            const int r = at_.productRow(k) + (options_.perPortion() ? 1 : 0);
+            cells += QStringLiteral("R%1C%2;").arg(r).arg(column);
+        }
+        cells.chop(1);
+        sheet::Range label = Sized(row, at_.priceColumn());
+        label.setValue(QStringLiteral("Итого"));
+        label.setHorizontalAlignment(HAlign::Right);
+        label.font().setBold(true);
+        sheet::Range total = Sized(row, column);
+        total.setFormulaLocal(QStringLiteral("=СУММ(") + cells + QLatin1Char(')'));
+        total.setNumberFormat(MoneyFormat(kMoneyDecimals));
+        total.font().setBold(true);
+        DrawTableBorders(book_, ws_, row, column, row, column);
+    }
+
     void RemoveWorkingRows() {
         ws_.Rows(d() + 23, d() + 25).Delete();
         Area(d() + 23, 1, at_.lastProductRow(), 1).ClearContents();
@@ -471,7 +499,7 @@ private:
     // Every figure of the table shows whole, and the sheet prints across as few pages as keep
     // it readable, the table's heading on each page.
     void FitToPages() {
-        WidenColumnsToFigures(Area(d() + 20, 9, at_.lastProductRow() - 3, at_.L));
+        WidenColumnsToFigures(Area(d() + 20, 9, at_.lastProductRow() - 2, at_.L));
         sheet::PageSetup page = ws_.pageSetup();
         page.repeatRows = sheet::CellRect{d() + 12, 1, d() + 20, sheet::kMaxColumns};
         ws_.setPageSetup(page);

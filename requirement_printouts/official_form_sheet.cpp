@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "common/figure_text.h"
 #include "common/sheet_helpers.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
@@ -67,7 +68,11 @@ private:
         Cell(7, 24).setCellValue(CellOf(inf.inn));
         Cell(7, 32).setCellValue(CellOf(inf.okpo));
         Cell(8, 24).setCellValue(CellOf(inf.struktur));
-        Cell(9, 25).setValue(ShortName(inf.fammat, inf.immat, inf.otchmat));
+        // "Материально ответственное лицо": the responsible executor, or where the organisation
+        // card names none, its storekeeper, as every store form's head has it.
+        const bool executor = !inf.fammat.toString().trimmed().isEmpty();
+        Cell(9, 25).setValue(executor ? ShortName(inf.fammat, inf.immat, inf.otchmat)
+                                      : ShortName(inf.famk, inf.imk, inf.otchk));
     }
 
     void Categories() {
@@ -123,19 +128,36 @@ private:
                 sum.font().setBold(true);
             }
             // The actual cost per child over all children: the day's cost over them.
-            const std::optional<double> perChild =
-                DayCostOf(data_.categories, data_.costs.actual, options_.roundingDigits).perEater;
+            const DayCost actual =
+                DayCostOf(data_.categories, data_.costs.actual, options_.roundingDigits);
             sheet::Range cost = Sized(T, 15);
             cost.font().setBold(true);
-            if (perChild) {
-                cost.setValue(*perChild);
+            if (actual.perEater) {
+                cost.setValue(*actual.perEater);
             }
+            DayTotal(actual.total);
         }
         for (int column : {8, 13, 15}) {
             Area(9, column, T, column).setNumberFormat(MoneyFormat(2));
         }
         Sized(T, 17).setValue(data_.staffEaters);
         DrawTableBorders(book_, ws_, 9, 3, T, 18);
+    }
+
+    // The day's actual cost under the costs per child, in the row below the table: what the
+    // day's eaters cost, where every category's cost could be computed.
+    void DayTotal(const std::optional<double>& total) {
+        const int row = B();
+        sheet::Range label = SizedArea(row, 3, row, 14);
+        label.setValue(QStringLiteral("Фактическая стоимость за день"));
+        label.setHorizontalAlignment(HAlign::Right);
+        sheet::Range figure = SizedArea(row, 15, row, 16);
+        figure.setNumberFormat(MoneyFormat(kMoneyDecimals));
+        figure.font().setBold(true);
+        if (total) {
+            figure.setValue(*total);
+        }
+        DrawTableBorders(book_, ws_, row, 15, row, 16);
     }
 
     // The number cell of a dish column continues its left neighbour's.
@@ -527,7 +549,8 @@ int KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom) {
         ws.Range(2, kApproval, 3, kApproval).Insert();
     }
     MoveBlock(ws, ws.Cells(4, kApproval).MergeArea().rect(), 4, first);
-    return MoveHeadTableBelowItsSide(ws, {kTableTop, kApproval, categoryBottom, kTableRight},
+    // The day's total under the table goes with it.
+    return MoveHeadTableBelowItsSide(ws, {kTableTop, kApproval, categoryBottom + 1, kTableRight},
                                      categoryBottom, first);
 }
 

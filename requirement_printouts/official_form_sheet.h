@@ -15,8 +15,9 @@ OfficialFormPositions FillOfficialForm(sheet::Workbook& book, const OfficialForm
 
 // Where each strip of pages repeats the products' columns, the form's head moves right of them,
 // so that nothing of it prints cut at their edge: the approval, its date line and the title
-// after it in the top rows, the category table (its last row `categoryBottom`) below the
-// institution and the code box. Answers the rows inserted above the category table.
+// after it in the top rows, the category table (its last row `categoryBottom`, the day's total
+// under it) below the institution and the code box. Answers the rows inserted above the category
+// table.
 int KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom);
 
 // Keeps the form's head on the first page of a sheet wider than a page: where the code box or the

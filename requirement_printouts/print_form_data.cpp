@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "calc/sql_values.h"
+#include "common/figure_text.h"
 #include "platform/jet/recordset.h"
 #include "requirement/requirement_cost.h"
 
@@ -245,18 +246,18 @@ CategoryCosts ReadCategoryCosts(jet::Database& database,
 
 DayCost DayCostOf(const std::vector<EaterCategory>& categories,
                   const std::vector<std::optional<double>>& perEater, int digits) {
-    double total = 0;
+    KopeckTotal total;
     double eaters = 0;
     for (std::size_t i = 0; i < categories.size(); ++i) {
         if (!perEater[i]) {
             return {};
         }
-        total += jet::RoundHalfEven(*perEater[i] * categories[i].eaters, digits);
+        total.Add(KopeckAmount(*perEater[i] * categories[i].eaters, digits));
         eaters += categories[i].eaters;
     }
-    DayCost cost{jet::RoundHalfEven(total, digits), std::nullopt};
+    DayCost cost{total.value(), std::nullopt};
     if (eaters > 0) {
-        cost.perEater = jet::RoundHalfEven(total / eaters, digits);
+        cost.perEater = jet::RoundHalfEven(total.value() / eaters, digits);
     }
     return cost;
 }

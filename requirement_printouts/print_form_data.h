@@ -70,10 +70,10 @@ CategoryCosts ReadCategoryCosts(jet::Database& database,
                                 std::int32_t dayMenuId, std::int32_t requirementId,
                                 std::int32_t storeId, int digits);
 
-// The day's cost of the categories' eaters (each per-eater cost times its eaters, rounded to
-// `digits`, added up) and that total per eater over all of them: what a "Всего" of per-eater
-// costs shows, never their sum. No total where a category's cost is missing, no per-eater
-// figure without eaters.
+// The day's cost of the categories' eaters (each per-eater cost times its eaters as printed,
+// KopeckAmount, added up) and that total
+// per eater over all of them: what a "Всего" of per-eater costs shows, never their sum. No total
+// where a category's cost is missing, no per-eater figure without eaters.
 struct DayCost {
     std::optional<double> total;
     std::optional<double> perEater;

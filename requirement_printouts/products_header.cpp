@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/figure_text.h"
 #include "common/main_window_port.h"
 #include "common/program_switches.h"
 #include "common/sheet_helpers.h"
@@ -150,8 +151,12 @@ private:
         MainWindowPort& port = CurrentMainWindowPort();
         QString children, plannedTotal;
         double childrenSum = 0;
-        double plannedSum = 0;
-        std::optional<double> actualTotal;
+        // The totals add the costs as printed; the actual one only where every category's
+        // cost could be computed, never a part of the day's as its whole.
+        KopeckTotal plannedSum;
+        KopeckTotal actualTotal;
+        bool allCosted = true;
+        bool anyCategory = false;
         QStringList unpriced;
         int c = kFirstBlockColumn;
         for (const BlockCategory& category :
@@ -169,6 +174,7 @@ private:
             children += QStringLiteral("R8C") + column + QLatin1Char(';');
             plannedTotal += QStringLiteral("R13C") + column + QLatin1Char(';');
             childrenSum += category.children;
+            anyCategory = true;
             const RequirementCost cost =
                 CalcEaterCost(run_.database, run_.target.dayMenuId, category.id, run_.date,
                               run_.target.requirementId, run_.target.storeId);
@@ -178,18 +184,19 @@ private:
             port.SetStatusText(RequirementPrintStage(QStringLiteral("3%")));
             // A cost that cannot be computed leaves its cells empty and adds nothing.
             if (cost.value) {
-                const double total = Rounded(category.children * *cost.value);
-                actualTotal = actualTotal.value_or(0) + total;
+                const double total = actualTotal.Add(
+                    KopeckAmount(category.children * *cost.value, StoredRoundingDigits()));
                 ws_.Cells(14, c).setValue(total);
                 ws_.Cells(11, c).setValue(category.children != 0
                                               ? Rounded(total / category.children)
                                               : Rounded(*cost.value));
+            } else {
+                allCosted = false;
             }
             Sized(14, c);
             Sized(11, c);
-            const double plannedAll = Rounded(category.children * plannedCost);
-            plannedSum += plannedAll;
-            ws_.Cells(13, c).setValue(plannedAll);
+            ws_.Cells(13, c).setValue(plannedSum.Add(
+                KopeckAmount(category.children * plannedCost, StoredRoundingDigits())));
             c += 2;
         }
         unpriced.removeDuplicates();
@@ -202,14 +209,14 @@ private:
         ws_.Cells(8, c).setFormulaLocal(Sum(children));
         // Per person over all eaters: the day's total over them, as the actual cost below.
         if (childrenSum != 0) {
-            ws_.Cells(10, c).setValue(Rounded(plannedSum / childrenSum));
+            ws_.Cells(10, c).setValue(Rounded(plannedSum.value() / childrenSum));
         }
         ws_.Cells(13, c).setFormulaLocal(Sum(plannedTotal));
         ws_.Cells(12, costColumn_).setFormulaLocal(QStringLiteral("=R13C") + QString::number(c));
-        if (actualTotal) {
-            ws_.Cells(14, c).setValue(*actualTotal);
+        if (anyCategory && allCosted) {
+            ws_.Cells(14, c).setValue(actualTotal.value());
             if (childrenSum != 0) {
-                ws_.Cells(11, c).setValue(Rounded(*actualTotal / childrenSum));
+                ws_.Cells(11, c).setValue(Rounded(actualTotal.value() / childrenSum));
             }
         }
         Sized(12, costColumn_);

@@ -148,6 +148,14 @@ int SignaturesBottomRow(int kind) {
     }
 }
 
+// Whether the rows' quantities are all in one unit (its name as written, letter case and
+// blanks round it aside).
+bool OfOneUnit(const std::vector<DocumentPrintedRow>& rows) {
+    return std::all_of(rows.begin(), rows.end(), [&](const DocumentPrintedRow& row) {
+        return row.unit.trimmed().compare(rows.front().unit.trimmed(), Qt::CaseInsensitive) == 0;
+    });
+}
+
 }  // namespace
 
 int TableTopRow(int kind) {
@@ -171,7 +179,7 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     const int top = TableTopRow(kind);
     WriteHeaderCells(ws, kind, header);
 
-    double totalSum = 0;
+    KopeckTotal totalSum;
     double totalQuantity = 0;
     int r = top;
     for (std::size_t n = 0; n < rows.size(); ++n) {
@@ -194,7 +202,7 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
                 }
             }
         }
-        totalSum += row.sum;
+        totalSum.Add(row.sum);
         totalQuantity += row.quantity;
     }
 
@@ -203,18 +211,20 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
         SetExcelBorders(book, false);
     }
     const int last = r;
-    // The sums are kopecks already: the total drops only their binary residue.
-    totalSum = jet::RoundHalfEven(totalSum, kMoneyDecimals);
     totalQuantity = jet::RoundHalfEven(totalQuantity, kMostQuantityDecimals);
+    // Quantities add up only in one unit: kilograms and pieces make no total.
+    const bool oneUnit = OfOneUnit(rows);
     for (int totalRow : {last + 1, last + 2}) {
         sheet::Range sum = ws.Cells(totalRow, kSumColumn);
-        sum.setValue(totalSum);
+        sum.setValue(totalSum.value());
         sum.setNumberFormat(kMoneyFormat);
-        ws.Cells(totalRow, kQuantityColumn).setValue(totalQuantity);
+        if (oneUnit) {
+            ws.Cells(totalRow, kQuantityColumn).setValue(totalQuantity);
+        }
     }
-    const QString words = AmountInWords(jet::RoundHalfEven(totalSum, 4), true, currency);
+    const QString words = AmountInWords(totalSum.value(), true, currency);
     if (writeOff) {
-        SetText(ws.Cells(last + 5, 18), KopeckText(totalSum) + QLatin1Char(' ') + currency);
+        SetText(ws.Cells(last + 5, 18), KopeckText(totalSum.value()) + QLatin1Char(' ') + currency);
         SetText(ws.Cells(last + 5, 29), words);
     } else {
         SetText(ws.Cells(last + 9, 7), words);

@@ -13,7 +13,7 @@ struct FunctionName {
     const char* local;
     const char* file;
 };
-constexpr FunctionName kFunctionNames[] = {{"СУММ", "SUM"}};
+constexpr FunctionName kFunctionNames[] = {{"СУММ", "SUM"}, {"ОКРУГЛ", "ROUND"}};
 
 constexpr int kMaxDepth = 200;
 

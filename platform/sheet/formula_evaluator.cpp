@@ -102,6 +102,9 @@ std::optional<CellValue> FormulaEvaluator::evaluate(const FormulaNode& node) {
             if (node.text == QLatin1String("SUM")) {
                 return sum(node);
             }
+            if (node.text == QLatin1String("ROUND")) {
+                return round(node);
+            }
             return std::nullopt;
     }
     return std::nullopt;
@@ -171,6 +174,28 @@ std::optional<CellValue> FormulaEvaluator::sum(const FormulaNode& node) {
         total += number.number();
     }
     return CellValue::Number(total);
+}
+
+// ROUND(number; digits): halves away from zero, as the spreadsheet program rounds, on the number
+// as its 15 significant digits read (1,005 rounds to 1,01 although its double lies below).
+std::optional<CellValue> FormulaEvaluator::round(const FormulaNode& node) {
+    if (node.children.size() != 2) {
+        return CellValue::Error(kValueError);
+    }
+    CellValue operands[2];
+    for (int i = 0; i < 2; ++i) {
+        std::optional<CellValue> value = evaluate(node.children[static_cast<std::size_t>(i)]);
+        if (!value) {
+            return std::nullopt;
+        }
+        operands[i] = AsNumber(*value);
+        if (operands[i].isError()) {
+            return operands[i];
+        }
+    }
+    const double scale = std::pow(10.0, std::trunc(operands[1].number()));
+    const double scaled = QString::number(operands[0].number() * scale, 'g', 15).toDouble();
+    return CellValue::Number(std::round(scaled) / scale);
 }
 
 }  // namespace sheet

@@ -12,7 +12,7 @@ namespace sheet {
 class SheetData;
 
 // Computes what formulas give: numbers, cell references and areas of the formula's sheet,
-// + - * / and parentheses, and SUM. Each evaluator remembers the cells it has computed, so
+// + - * / and parentheses, SUM and ROUND. Each evaluator remembers the cells it has computed, so
 // use a fresh one after the sheet changes.
 class FormulaEvaluator {
 public:
@@ -26,6 +26,7 @@ public:
 private:
     std::optional<CellValue> evaluate(const FormulaNode& node);
     std::optional<CellValue> sum(const FormulaNode& node);
+    std::optional<CellValue> round(const FormulaNode& node);
     std::optional<CellValue> arithmetic(const FormulaNode& node);
 
     const SheetData& sheet_;

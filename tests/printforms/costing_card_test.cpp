@@ -119,9 +119,11 @@ TEST_F(CostingCardTest, PerHundredGramsTakesNestedCardsApartUnderTheHeadOfTheFor
     EXPECT_EQ(Text(ws, 19, 4), QStringLiteral("100 блюд по 100 г"));
     EXPECT_EQ(Row(ws, 20, 2, 6),
               QStringList({"наименование", "код", "норма, кг", "цена, руб.", "сумма, руб."}));
-    // Milk of the dish and of its sauce on one line; butter without a price adds nothing.
+    // Milk of the dish and of its sauce on one line; butter without a price adds nothing, and
+    // the card says so on its line and under the totals.
     EXPECT_EQ(Row(ws, 21, 1, 6), QStringList({"1", "Гречка", "103", "2,000", "55,00", "110,00"}));
-    EXPECT_EQ(Row(ws, 22, 1, 6), QStringList({"2", "Масло", "104", "0,200", "", ""}));
+    EXPECT_EQ(Row(ws, 22, 1, 6),
+              QStringList({"2", "Масло", "104", "0,200", "нет цены", "нет цены"}));
     EXPECT_EQ(Row(ws, 23, 1, 6), QStringList({"3", "Молоко", "101", "6,200", "85,00", "527,00"}));
     EXPECT_EQ(ws.Cells(23, 6).value(), CellValue::Number(527));
     const struct {
@@ -141,8 +143,15 @@ TEST_F(CostingCardTest, PerHundredGramsTakesNestedCardsApartUnderTheHeadOfTheFor
     EXPECT_EQ(Edge(ws, 28, 6, sheet::CellEdge::Right), sheet::BorderLine::Medium);
     EXPECT_EQ(Edge(ws, 28, 6, sheet::CellEdge::Bottom), sheet::BorderLine::Medium);
     EXPECT_EQ(Edge(ws, 22, 3, sheet::CellEdge::Bottom), sheet::BorderLine::Thin);
-    EXPECT_EQ(Text(ws, 30, 1), QStringLiteral("Заведующий производством ________ Петров И."));
-    EXPECT_EQ(Text(ws, 32, 1), QStringLiteral("Калькуляцию составил ________ Белова А."));
+    const QString note = QStringLiteral(
+        "Общая стоимость сырьевого набора и цена продажи блюда "
+        "не включают продукты без цены: Масло.");
+    EXPECT_EQ(Text(ws, 29, 1), note);
+    EXPECT_EQ(ws.Cells(29, 1).MergeArea().rect(), (sheet::CellRect{29, 1, 29, 6}));
+    EXPECT_TRUE(messages().contains(note));
+    EXPECT_EQ(presenter().messages().front().icon, ui::Icon::Warning);
+    EXPECT_EQ(Text(ws, 31, 1), QStringLiteral("Заведующий производством ________ Петров И."));
+    EXPECT_EQ(Text(ws, 33, 1), QStringLiteral("Калькуляцию составил ________ Белова А."));
     const sheet::PageSetup page = ws.pageSetup();
     EXPECT_EQ(page.paperSize, 9);
     EXPECT_GE(page.marginLeft * 25.4, 20);
@@ -165,7 +174,8 @@ TEST_F(CostingCardTest, ByOutputsACalculationPerActiveTypeWithAnOutputByItsId) {
     EXPECT_EQ(Text(ws, 19, 10), QString());
     EXPECT_EQ(Row(ws, 21, 4, 9),
               QStringList({"4,000", "55,00", "220,00", "3,000", "55,00", "165,00"}));
-    EXPECT_EQ(Row(ws, 22, 4, 9), QStringList({"0,400", "", "", "0,300", "", ""}));
+    EXPECT_EQ(Row(ws, 22, 4, 9),
+              QStringList({"0,400", "нет цены", "нет цены", "0,300", "нет цены", "нет цены"}));
     EXPECT_EQ(Row(ws, 23, 4, 9),
               QStringList({"12,400", "85,00", "1054,00", "9,300", "85,00", "790,50"}));
     const struct {
@@ -207,14 +217,15 @@ TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
         bool onePage;
     };
     const Case cases[] = {{34, true}, {62, false}};
+    Run({"update products set plpris=500 where id=4"});  // every product priced: no note
     QStringList files;
     int added = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.products);
         for (; added < c.products; ++added) {
             const int id = 100 + added;
-            Run({QStringLiteral("insert into products (id, pname, id_ed_izmer) values (%1, "
-                                "'Продукт %1', 1)")
+            Run({QStringLiteral("insert into products (id, pname, id_ed_izmer, plpris) values "
+                                "(%1, 'Продукт %1', 1, 10)")
                      .arg(id)});
             AddLine(30, id, 0, 1, 1);
         }
@@ -278,13 +289,13 @@ TEST_F(CostingCardTest, LotPricesAreTheLatestApprovedLotOnOrBeforeTheDate) {
         {1, QDate(2024, 3, 9), "50,00", "80,00", nullptr},
         {0, QDate(2024, 3, 12), "60,00", "90,00",
          "Цены: по последней поставке на 12.03.2024, все склады"},
-        {2, QDate(2024, 3, 9), "", "", nullptr},
+        {2, QDate(2024, 3, 9), "нет цены", "нет цены", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date.toString().toStdString() + " store " + std::to_string(c.store));
         const sheet::Worksheet ws = Filled({c.date, c.store, true});
         EXPECT_EQ(Text(ws, 21, 5), QString::fromUtf8(c.buckwheat));
-        EXPECT_EQ(Text(ws, 22, 5), QString());
+        EXPECT_EQ(Text(ws, 22, 5), QStringLiteral("нет цены"));
         EXPECT_EQ(Text(ws, 23, 5), QString::fromUtf8(c.milk));
         if (c.parameters != nullptr) {
             EXPECT_EQ(Text(ws, 3, 1), QString::fromUtf8(c.parameters));
@@ -293,6 +304,37 @@ TEST_F(CostingCardTest, LotPricesAreTheLatestApprovedLotOnOrBeforeTheDate) {
     const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 1, true});
     EXPECT_EQ(ws.Cells(23, 6).value(), CellValue::Number(558));  // 6.2 kg × 90
     EXPECT_EQ(ws.Cells(24, 4).value(), CellValue::Number(658));
+}
+
+// The raw set's cost and the sale price count only priced products, and the card names the
+// others under them; a card of priced products alone reads as complete.
+TEST_F(CostingCardTest, TheTotalsNameTheProductsTheyLeaveOut) {
+    const struct {
+        const char* prices;
+        double cost;
+        const char* note;  // under the totals; none when every product has a price
+    } cases[] = {
+        {"update products set plpris=Null where id=1", 110,
+         "Общая стоимость сырьевого набора и цена продажи блюда не включают продукты без цены: "
+         "Масло, Молоко."},
+        {"update products set plpris=IIf(id=4, 500, 85) where id in (1, 4)", 737,
+         nullptr},  // 637 + 0.2 kg × 500
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prices);
+        Run({c.prices});
+        const qsizetype told = messages().size();
+        const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 0, false});
+        EXPECT_EQ(ws.Cells(24, 4).value(), CellValue::Number(c.cost));
+        const QString note = c.note ? QString::fromUtf8(c.note) : QString();
+        EXPECT_EQ(Text(ws, 29, 1), note);
+        EXPECT_EQ(messages().mid(told), c.note ? QStringList{note} : QStringList());
+        EXPECT_EQ(Text(ws, c.note ? 31 : 30, 1),
+                  QStringLiteral("Заведующий производством ________ Петров И."));
+        const QStringList unpriced =
+            c.note ? QStringList{"нет цены", "нет цены"} : QStringList{"500,00", "100,00"};
+        EXPECT_EQ(Row(ws, 22, 5, 6), unpriced);
+    }
 }
 
 TEST_F(CostingCardTest, AnEmptyMarkupCountsAsNone) {

@@ -16,7 +16,8 @@ protected:
         Run({"update INF set famMS='Смирнова', ImMS='Вера', famDir='Директорова', ImDir='Нина'",
              "insert into type_eating (id, ename, shname, status) values (1, 'Ясли', 'Я', -1)",
              "insert into type_eating (id, ename, shname, status) values (2, 'Сад', 'С', -1)",
-             "insert into type_eating (id, ename, shname, status) values (3, 'Сотрудники', 'Сотр', -1)",
+             "insert into type_eating (id, ename, shname, status) values (3, 'Сотрудники', 'Сотр', "
+             "-1)",
              "insert into eating (id, ename) values (1, 'Завтрак')",
              "insert into card_recipes (id, cname) values (10, 'Каша гречневая')",
              "insert into card_recipes (id, cname) values (11, 'Омлет')",
@@ -83,18 +84,17 @@ TEST_F(RequirementSheetsTest, MenuByFormListsEachTypeWithEatersItsMealsDishesAnd
     };
     for (const Case c : {Case{false, "Меню на 05.03.2024 (нетто)", 38, 0.456},
                          Case{true, "Меню на 05.03.2024 (брутто)", 40, 0.48}}) {
-        const sheet::Workbook book = PrintSlotAndRead([&] {
-            RequirementPrintSlots().PrintMenuFormOpit(db(), nullptr, target_, c.brutto);
-        });
+        const sheet::Workbook book = PrintSlotAndRead(
+            [&] { RequirementPrintSlots().PrintMenuFormOpit(db(), nullptr, target_, c.brutto); });
         const sheet::Worksheet ws = book.ActiveSheet();
         EXPECT_EQ(Text(ws, 1, 1), QString::fromUtf8(c.title));
-        const char* const texts[] = {"Ясли: 12 чел.", "Завтрак", "Каша гречневая, выход 150 г",
-                                     "Гречка",        "Омлет",   "Яйцо",
-                                     "Сад: 20 чел.",  "Завтрак", "Каша гречневая, выход 200 г",
-                                     "Гречка"};
+        const char* const texts[] = {
+            "Ясли: 12 чел.", "Завтрак", "Каша гречневая, выход 150 г", "Гречка", "Омлет", "Яйцо",
+            "Сад: 20 чел.",  "Завтрак", "Каша гречневая, выход 200 г", "Гречка"};
         for (int i = 0; i < 10; ++i) {
             EXPECT_EQ(Text(ws, 6 + i, 1).left(QString::fromUtf8(texts[i]).size()),
-                      QString::fromUtf8(texts[i])) << i;
+                      QString::fromUtf8(texts[i]))
+                << i;
         }
         EXPECT_EQ(Text(ws, 16, 1), QString());  // the staff had no eaters
         EXPECT_EQ(Text(ws, 9, 2), QStringLiteral("кг"));
@@ -109,8 +109,9 @@ TEST_F(RequirementSheetsTest, MenuByFormListsEachTypeWithEatersItsMealsDishesAnd
 }
 
 TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheApprovedExpenseIssued) {
-    const sheet::Workbook book = PrintSlotAndRead(
-        [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });
+    const sheet::Workbook book = PrintSlotAndRead([&] {
+        RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false);
+    });
     EXPECT_EQ(PrintoutFitFaults(book).join(u'\n'), QString());
     const sheet::Worksheet ws = book.ActiveSheet();
     EXPECT_EQ(Text(ws, 5, 11), QStringLiteral("0504204"));
@@ -145,11 +146,37 @@ TEST_F(RequirementSheetsTest, IssueRequirementAsksPerProductAndShowsWhatTheAppro
     Run(
         {"update storages set name='Основной склад продуктов питания пищеблока детского сада "
          "на Садовой улице, корпус 2'"});
-    const sheet::Workbook unsaved = PrintSlotAndRead(
-        [&] { RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false); });
+    const sheet::Workbook unsaved = PrintSlotAndRead([&] {
+        RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false);
+    });
     EXPECT_EQ(PrintoutFitFaults(unsaved).join(u'\n'), QString());
     EXPECT_TRUE(unsaved.ActiveSheet().Cells(14, 7).value().isEmpty());
     EXPECT_TRUE(unsaved.ActiveSheet().Cells(16, 9).value().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Buckwheat's 2 kg issued at 50,0625 cost 100,125 and milk's 5 kg at 80,125 cost 400,625: each
+// prints rounded half to even, and the total adds them as printed.
+TEST_F(RequirementSheetsTest, IssueRequirementTotalsItsSumsAsPrinted) {
+    Run({"update storage set cost=50.0625 where id=1",
+         "update storage set cost=80.125 where id=2"});
+    AddLine(2, 11, 1, 10, 0.2, 10, 0.2, 100);
+    const sheet::Workbook book = PrintSlotAndRead([&] {
+        RequirementPrintSlots().PrintIssueRequirement(db(), nullptr, target_, true, false);
+    });
+    const sheet::Worksheet ws = book.ActiveSheet();
+    const struct {
+        int row;
+        const char* name;
+        double sum;
+    } rows[] = {{14, "Гречка", 100.12}, {15, "Молоко", 400.62}, {17, "Итого", 500.74}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(Text(ws, r.row, 2), QString::fromUtf8(r.name));
+        EXPECT_DOUBLE_EQ(Num(ws, r.row, 9), r.sum) << r.name;
+    }
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ TEST_F(StoreStatementsTest, TurnoverByProductWithBalancesReceiptsAndIssues) {
     AnswerStatement(1, true, true);
     const sheet::Workbook book = PrintAndRead(kTurnover);
     const sheet::Worksheet ws = book.ActiveSheet();
-    EXPECT_EQ(lastFile_, QStringLiteral(
-                             "Оборотно-сальдовая ведомость Основной с 05.03.2024 по 31.03.2024.xlsx"));
+    EXPECT_EQ(
+        lastFile_,
+        QStringLiteral("Оборотно-сальдовая ведомость Основной с 05.03.2024 по 31.03.2024.xlsx"));
     EXPECT_EQ(Text(ws, 1, 1), kTurnover);
     EXPECT_EQ(Text(ws, 2, 1), QStringLiteral("Детский сад №5"));
     EXPECT_EQ(Text(ws, 3, 1), QStringLiteral("с 05.03.2024 по 31.03.2024, склад «Основной»"));
@@ -161,6 +162,11 @@ TEST_F(StoreStatementsTest, OkudTurnoverGoesByLotPriceWithTheCodesBox) {
     EXPECT_DOUBLE_EQ(Num(ws, 15, 12), 2710);
     EXPECT_EQ(Text(ws, 17, 1), QStringLiteral("Исполнитель ________ Белова А."));
     EXPECT_TRUE(ws.pageSetup().landscape);
+
+    // Where the organisation card names no responsible executor, its storekeeper answers.
+    Run({"update INF set famMat=Null"});
+    const sheet::Workbook again = PrintAndRead(kOkud);
+    EXPECT_EQ(Text(again.ActiveSheet(), 7, 2), QStringLiteral("Кузнецова О. П."));
 }
 
 TEST_F(StoreStatementsTest, StockRecordHasABalancePerMonthEndAndThePeriodEnd) {

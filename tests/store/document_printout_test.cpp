@@ -304,11 +304,12 @@ TEST_F(DocumentPrintoutTest, ReceiptPrintsHeaderRowsBordersAndTotalsIntoItsTempl
     // One-line names, one height.
     EXPECT_EQ(ws.Rows(35).rowHeight(), ws.Rows(36).rowHeight());
 
-    // The template's totals rows, pushed down by the two rows.
+    // The template's totals rows, pushed down by the two rows; kilograms and pieces make no
+    // quantity total.
     for (int r : {37, 38}) {
         EXPECT_NEAR(ws.Cells(r, 46).value().number(), 468.2, 1e-9) << r;
         EXPECT_EQ(ws.Cells(r, 46).text(), QStringLiteral("468,20")) << r;
-        EXPECT_EQ(ws.Cells(r, 34).value(), sheet::CellValue::Number(33.04)) << r;
+        EXPECT_EQ(ws.Cells(r, 34).text(), QString()) << r;
     }
     EXPECT_EQ(ws.Cells(37, 2).text(), QStringLiteral("Итого"));
     EXPECT_EQ(ws.Cells(38, 2).text(), QStringLiteral("Всего"));
@@ -321,6 +322,44 @@ TEST_F(DocumentPrintoutTest, ReceiptPrintsHeaderRowsBordersAndTotalsIntoItsTempl
               QStringLiteral("Документ Приход №007 от 05.03.2024 (1).xlsx"));
     EXPECT_EQ(QFileInfo(Print(24, 1).path).fileName(),
               QStringLiteral("Документ Приход №007 от 05.03.2024 (2).xlsx"));
+}
+
+// A reader checks the totals against the rows above them: the sum to the kopeck, the quantity
+// only where every row counts in one unit.
+TEST_F(DocumentPrintoutTest, TotalsAddTheRowsAsPrintedAndQuantitiesOnlyInOneUnit) {
+    struct Lot {
+        int product;
+        double quantity, cost;
+    };
+    const struct {
+        const char* what;
+        std::vector<Lot> lots;
+        const char* quantity;  // the total as printed, empty for none
+        const char* sum;
+    } cases[] = {
+        {"kilograms alone", {{1, 1.5, 80.02}, {3, 0.25, 500.4}}, "1,75", "245,13"},
+        {"kilograms and pieces", {{1, 15, 80}, {2, 200, 7.5}}, "", "2700,00"},
+        {"one row", {{2, 3, 7.5}}, "3", "22,50"},
+    };
+    int lot = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const int receipt = static_cast<int>(i) + 1;
+        AddReceipt(receipt, QString::number(receipt));
+        for (const Lot& l : c.lots) {
+            AddLot(++lot, receipt, l.product, l.quantity, l.cost);
+        }
+        const StorePrintResult result = Print(24, receipt);
+        ASSERT_EQ(result.outcome, StorePrintOutcome::Saved);
+        const sheet::Workbook book = Read(result.path);
+        const sheet::Worksheet ws = book.ActiveSheet();
+        const int last = 34 + static_cast<int>(c.lots.size());
+        for (int r : {last + 1, last + 2}) {
+            EXPECT_EQ(ws.Cells(r, 34).text(), QString::fromUtf8(c.quantity)) << r;
+            EXPECT_EQ(ws.Cells(r, 46).text(), QString::fromUtf8(c.sum)) << r;
+        }
+    }
 }
 
 TEST_F(DocumentPrintoutTest, DirectorShowsTheInitialsThereAre) {
@@ -404,7 +443,8 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
     const int last = top + 3;
     EXPECT_EQ(ws.Cells(last, 2).style().border(CellEdge::Bottom), BorderLine::Medium);
     EXPECT_NEAR(ws.Cells(last + 1, 46).value().number(), 189.73, 1e-9);
-    EXPECT_NEAR(ws.Cells(last + 2, 34).value().number(), 3.8234, 1e-9);
+    // Kilograms and pieces: no quantity total.
+    EXPECT_EQ(ws.Cells(last + 2, 34).text(), QString());
     EXPECT_EQ(ws.Cells(last + 5, 2).text(), QStringLiteral("Всего на сумму:"));
     EXPECT_EQ(ws.Cells(last + 5, 18).text(), QStringLiteral("189,73 руб."));
     EXPECT_EQ(ws.Cells(last + 5, 29).text(), QStringLiteral("Сто восемьдесят девять руб. 73 коп."));
@@ -427,8 +467,8 @@ TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
     struct Case {
         int kind;
         int lines;
-        int top;              // the last row above the table
-        int lastSignature;    // its caption's row in the template
+        int top;            // the last row above the table
+        int lastSignature;  // its caption's row in the template
         std::vector<int> breaks;
     };
     const Case cases[] = {

@@ -23,9 +23,10 @@ namespace sheet {
 // Readable failure messages.
 void PrintTo(const CellStyle& style, std::ostream* out) {
     *out << style.fontName.toStdString() << ' ' << style.fontSize << (style.bold ? " bold" : "")
-         << (style.italic ? " italic" : "") << (style.underline ? " underline" : "") << " colour" << style.fontColor << " h"
-         << static_cast<int>(style.horizontal) << " v" << static_cast<int>(style.vertical)
-         << (style.wrapText ? " wrap" : "") << " rot" << style.rotation << " borders";
+         << (style.italic ? " italic" : "") << (style.underline ? " underline" : "") << " colour"
+         << style.fontColor << " h" << static_cast<int>(style.horizontal) << " v"
+         << static_cast<int>(style.vertical) << (style.wrapText ? " wrap" : "") << " rot"
+         << style.rotation << " borders";
     for (BorderLine line : style.borders) {
         *out << ' ' << static_cast<int>(line);
     }
@@ -262,6 +263,38 @@ TEST_F(SheetFilesTest, ErrorValuesAreWrittenAsErrors) {
     EXPECT_EQ(back.Cells(1, 10).text(), QStringLiteral("после"));
 }
 
+// ROUND as the spreadsheet program computes it: halves away from zero, on the figure as its
+// decimal digits read, to negative digits too.
+TEST_F(SheetFilesTest, RoundGivesWhatTheSpreadsheetProgramShows) {
+    const struct {
+        double value;
+        int digits;
+        double rounded;
+    } cases[] = {{400.625, 2, 400.63},
+                 {1.005, 2, 1.01},
+                 {-2.5, 0, -3},
+                 {1234.5678, -2, 1200},
+                 {120.0149999, 2, 120.01}};
+    sheet::Workbook written;
+    sheet::Worksheet ws = written.ActiveSheet();
+    for (int i = 0; i < 5; ++i) {
+        const int r = i + 1;
+        ws.Cells(r, 1).setValue(cases[i].value);
+        ASSERT_TRUE(ws.Cells(r, 2).setFormulaLocal(
+            QStringLiteral("=ОКРУГЛ(R%1C1;%2)").arg(r).arg(cases[i].digits)));
+    }
+    const QString path = scratchPath(QStringLiteral("округление.xlsx"));
+    ASSERT_TRUE(written.SaveAs(path)) << written.lastError().toStdString();
+    sheet::Workbook read;
+    ASSERT_TRUE(read.open(path)) << read.lastError().toStdString();
+    for (int i = 0; i < 5; ++i) {
+        const sheet::Range cell = read.ActiveSheet().Cells(i + 1, 2);
+        EXPECT_DOUBLE_EQ(cell.value().number(), cases[i].rounded) << cases[i].value;
+        EXPECT_EQ(cell.formulaLocal(),
+                  QStringLiteral("=ОКРУГЛ(R%1C1;%2)").arg(i + 1).arg(cases[i].digits));
+    }
+}
+
 // The print area and the rows and columns printed on every page name their sheet quoted,
 // whatever the name: a month's sheet "03.2024" named bare is dropped by the spreadsheet
 // programs, and its heading rows no longer repeat on the pages after the first.
@@ -284,9 +317,9 @@ TEST_F(SheetFilesTest, PrintedRangesNameTheirSheetQuoted) {
     ASSERT_TRUE(read.open(path)) << read.lastError().toStdString();
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        const QString quoted =
-            QLatin1Char('\'') + QString::fromUtf8(name).replace(u'\'', QStringLiteral("''")) +
-            QLatin1Char('\'');
+        const QString quoted = QLatin1Char('\'') +
+                               QString::fromUtf8(name).replace(u'\'', QStringLiteral("''")) +
+                               QLatin1Char('\'');
         EXPECT_TRUE(workbookXml.contains(quoted + QStringLiteral("!$A:$C,") + quoted +
                                          QStringLiteral("!$1:$2")))
             << workbookXml.toStdString();
@@ -365,7 +398,7 @@ TEST_F(SheetFilesTest, MistypedTemplateDescriptionIsRefused) {
         R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A0", "value": 1}]}]})j",
         R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A1", "horizontal": "middle"}]}]})j",
         R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A1", "borders": {"outline": "wide"}}]}]})j",
-        R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A1", "formula": "=ОКРУГЛ(R1C1)"}]}]})j",
+        R"j({"sheets": [{"name": "Лист1", "cells": [{"range": "A1", "formula": "=ЕСЛИ(R1C1)"}]}]})j",
         R"j({"sheets": [{"name": "Лист:1"}]})j",
         R"j({"sheets": []})j",
         R"j({"sheets": [{"name": "Лист1", "page": {"orientation": "sideways"}}]})j",

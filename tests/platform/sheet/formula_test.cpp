@@ -26,6 +26,7 @@ TEST(FormulaTest, LocalR1C1FormulasBecomeFileA1Formulas) {
         {"=(R26C28*R26C22)/1000", 1, 1, "($AB$26*$V$26)/1000", "=(R26C28*R26C22)/1000"},
         {"=R26C28*R27C22", 1, 1, "$AB$26*$V$27", "=R26C28*R27C22"},
         {"=r9c8*r9c10", 1, 1, "$H$9*$J$9", "=R9C8*R9C10"},
+        {"=ОКРУГЛ(R26C28*R26C22;2)", 1, 1, "ROUND($AB$26*$V$26,2)", "=ОКРУГЛ(R26C28*R26C22;2)"},
         {"=R[-1]C[2]", 5, 3, "E4", "=R[-1]C[2]"},
         {"=RC[-1]-R1C", 2, 2, "A2-B$1", "=RC[-1]-R1C"},
         {"=-R1C1*1,5+0.25", 3, 3, "-$A$1*1.5+0.25", "=-R1C1*1,5+0,25"},
@@ -43,11 +44,8 @@ TEST(FormulaTest, LocalR1C1FormulasBecomeFileA1Formulas) {
 }
 
 TEST(FormulaTest, RefusesWhatItCannotRead) {
-    const char* local[] = {"R1C1",        "=",
-                           "=СУММ(R1C1;", "=R0C1",
-                           "=R1C1 R2C1",  "=ОКРУГЛ(R1C1;2)",
-                           "=R[-5]C",     "=СУММ(R1C1,R2C1)",
-                           "=R1C1+",      "=\"abc"};
+    const char* local[] = {"R1C1",          "=",       "=СУММ(R1C1;",      "=R0C1",  "=R1C1 R2C1",
+                           "=ЕСЛИ(R1C1;2)", "=R[-5]C", "=СУММ(R1C1,R2C1)", "=R1C1+", "=\"abc"};
     for (const char* text : local) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(Formula::ParseLocal(QString::fromUtf8(text), 2, 2).has_value());

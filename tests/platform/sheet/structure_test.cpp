@@ -65,7 +65,7 @@ TEST_F(SheetStructureTest, FormulasComputeWhatThePrintoutsReadBack) {
     // "=" alone clears; a plain value needs no "=".
     EXPECT_TRUE(ws.Cells(5, 3).setFormulaLocal(QStringLiteral("0")));
     EXPECT_FALSE(ws.Cells(5, 3).hasFormula());
-    EXPECT_FALSE(ws.Cells(5, 2).setFormulaLocal(QStringLiteral("=ОКРУГЛ(R3C2;1)")));
+    EXPECT_FALSE(ws.Cells(5, 2).setFormulaLocal(QStringLiteral("=ЕСЛИ(R3C2;1)")));
     EXPECT_EQ(ws.Cells(5, 2).formulaLocal(), QStringLiteral("=СУММ(R3C2:R4C2)"));
 }
 

@@ -96,6 +96,30 @@ TEST_F(CookLayoutTest, ByMealsEachDishHasItsTypesAndATotal) {
                            "файле \"Меню-требование для повара на 01.09.2015.xlsx\"."}));
 }
 
+// The kitchen's document names the institution before its unit, the template's "Пищеблок" where
+// the organisation card names no unit.
+TEST_F(CookLayoutTest, TheDocumentNamesTheInstitutionAndItsUnit) {
+    const struct {
+        const char* naim;  // nullptr for Null
+        const char* struktur;
+        const char* caption;
+    } cases[] = {
+        {"Детский сад\r\n№ 5", nullptr, "Детский сад № 5, Пищеблок"},
+        {"Детский сад № 5", "Кухня", "Детский сад № 5, Кухня"},
+        {nullptr, nullptr, "Пищеблок"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const auto value = [](const char* text) {
+            return text ? jet::Value(QString::fromUtf8(text)) : jet::Value();
+        };
+        db().Execute(QStringLiteral("update INF set naim=?, struktur=?"),
+                     {value(c.naim), value(c.struktur)});
+        const sheet::Worksheet ws = Print(false, true);
+        EXPECT_EQ(ws.Cells(1, 2).text(), QString::fromUtf8(c.caption));
+    }
+}
+
 TEST_F(CookLayoutTest, ByDishCategoriesWithOneTypeNoTotalsAndMergedPairs) {
     Run({"update day_menu set id_type_menu=2",
          "update quantity_eating set quantity=0 "

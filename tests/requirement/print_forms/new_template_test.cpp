@@ -113,8 +113,19 @@ TEST_F(NewTemplateTest, PrintsByDishCategoryPerPortion) {
               (QStringList{"60,00", "700,00", "0,00"}));
     EXPECT_EQ(Formulas(ws, 23, 20, 20) + Formulas(ws, 24, 20, 20) + Formulas(ws, 27, 20, 20) +
                   Formulas(ws, 28, 20, 20),
-              (QStringList{"=(R23C19*R23C14)/1000", "=R23C19*R24C14", "", "=R27C19*R28C14"}));
+              (QStringList{"=(R23C19*R23C14)/1000", "=ОКРУГЛ(R23C19*R24C14;2)", "",
+                           "=ОКРУГЛ(R27C19*R28C14;2)"}));
     EXPECT_EQ(ws.Cells(24, 20).numberFormat(), QStringLiteral("#0.00"));
+    // Under the "Сумма" column the total of the products' sums for all portions, in kopecks as
+    // they print.
+    EXPECT_EQ(ws.Cells(29, 19).text(), QStringLiteral("Итого"));
+    EXPECT_EQ(ws.Cells(29, 20).formulaLocal().toUpper(),
+              QStringLiteral("=СУММ(R24C20;R26C20;R28C20)"));
+    EXPECT_DOUBLE_EQ(ws.Cells(29, 20).value().number(), ws.Cells(24, 20).value().number() +
+                                                            ws.Cells(26, 20).value().number() +
+                                                            ws.Cells(28, 20).value().number());
+    EXPECT_GT(ws.Cells(29, 20).value().number(), 0);
+    EXPECT_EQ(ws.Cells(29, 20).numberFormat(), QStringLiteral("#0.00"));
 
     // Quantities per portion over those for all portions, both meals' lines in one column.
     EXPECT_EQ(Texts(ws, 23, 9, 11), (QStringList{"40", "50", ""}));
@@ -152,7 +163,12 @@ TEST_F(NewTemplateTest, PrintsByMealWithMergedTotals) {
     // Plan prices; salt without one keeps the template's empty cell.
     EXPECT_EQ(Texts(ws, 23, 20, 20) + Texts(ws, 25, 20, 20) + Texts(ws, 27, 20, 20),
               (QStringList{"90,00", "800,00", ""}));
-    EXPECT_EQ(ws.Cells(23, 21).formulaLocal(), QStringLiteral("=(R23C20*R23C15)"));
+    EXPECT_EQ(ws.Cells(23, 21).formulaLocal(), QStringLiteral("=ОКРУГЛ(R23C20*R23C15;2)"));
+    EXPECT_EQ(ws.Cells(29, 20).text(), QStringLiteral("Итого"));
+    EXPECT_EQ(ws.Cells(29, 21).formulaLocal().toUpper(),
+              QStringLiteral("=СУММ(R23C21;R25C21;R27C21)"));
+    EXPECT_DOUBLE_EQ(ws.Cells(29, 21).value().number(),
+                     ws.Cells(23, 21).value().number() + ws.Cells(25, 21).value().number());
 }
 
 TEST_F(NewTemplateTest, PricesByLotsOfTheStoreOrByPlan) {

@@ -76,6 +76,13 @@ TEST_F(OfficialFormTest, PrintsByDishCategoryWithStaffColumnsPerPortion) {
                                             children,
                                         2));
     EXPECT_NE(ws.Cells(11, 14).value().number(), jet::RoundHalfEven(yasli + sad, 2));
+    // Under them, the day's actual cost: the categories' costs for all their eaters.
+    EXPECT_EQ(ws.Cells(12, 2).text(), QStringLiteral("Фактическая стоимость за день"));
+    EXPECT_NEAR(ws.Cells(12, 14).value().number(),
+                jet::RoundHalfEven(yasli * 25, 2) + jet::RoundHalfEven(sad * (children - 25), 2),
+                1e-9);
+    EXPECT_GT(ws.Cells(12, 14).value().number(), 0);
+    EXPECT_EQ(ws.Cells(12, 14).numberFormat(), QStringLiteral("#0.00"));
     EXPECT_EQ(ws.Cells(9, 7).text(), QStringLiteral("120,12"));
     EXPECT_EQ(ws.Cells(11, 12).numberFormat(), QStringLiteral("#0.00"));
 
@@ -108,6 +115,16 @@ TEST_F(OfficialFormTest, PrintsByDishCategoryWithStaffColumnsPerPortion) {
     EXPECT_EQ(ws.Cells(20, 12).style().fontSize, 9);
     EXPECT_EQ(ws.Cells(21, 12).style().fontSize, 9);
     EXPECT_TRUE(ws.pageSetup().rowBreaks.empty());
+}
+
+// "Материально ответственное лицо" is the responsible executor, or where the organisation card
+// names none, its storekeeper: never empty while the card names someone for the store.
+TEST_F(OfficialFormTest, TheResponsiblePersonIsTheStorekeeperWhereNoExecutorIsNamed) {
+    Run({"update INF set fammat=Null, famk='Кузнецова', imk='ольга', otchk='петровна'"});
+    const sheet::Workbook book = Print(Request(1), PrintFormOptions());
+    EXPECT_EQ(book.ActiveSheet().Cells(9, 24).text(), QStringLiteral("Кузнецова О.П."));
+    EXPECT_EQ(book.ActiveSheet().Cells(6, 21).text(), QStringLiteral("Детский сад № 5"));
+    EXPECT_EQ(book.ActiveSheet().Cells(7, 23).text(), QStringLiteral("007701"));
 }
 
 TEST_F(OfficialFormTest, RepeatsTheHeaderOnEveryPageAndFillsTheStaffPairWithZeros) {
