@@ -16,6 +16,7 @@
 #include "app/working_days.h"
 #include "common/app_database.h"
 #include "common/choice_lists.h"
+#include "common/date_box.h"
 #include "common/guarded_connect.h"
 #include "common/message_box.h"
 #include "common/named_widget.h"
@@ -28,11 +29,8 @@
 
 namespace {
 
-QDateEdit* DatePicker(const char* name, const QDate& date) {
-    auto* picker = Named(new QDateEdit(date), name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return picker;
+QDateEdit* DatePicker(const char* name, const char* field, const QDate& date) {
+    return Named(new DateBox(QString::fromUtf8(field), date), name);
 }
 
 QGroupBox* NamedGroup(const char* name, const char* caption) {
@@ -65,8 +63,8 @@ void Order(QDate& start, QDate& end) {
 frmInput::frmInput(QWidget* parent)
     : QDialog(parent),
       Frame1(NamedGroup("Frame1", "Выберите период:")),
-      DT1(DatePicker("DT1", QDate(2008, 4, 13))),
-      DT2(DatePicker("DT2", QDate(2008, 5, 25))),
+      DT1(DatePicker("DT1", "Начало периода", QDate(2008, 4, 13))),
+      DT2(DatePicker("DT2", "Конец периода", QDate(2008, 5, 25))),
       Check3(Named(new QCheckBox(QStringLiteral("C учетом цены")), "Check3")),
       Frm3(NamedGroup("Frm3", "Выберите год:")),
       Txt1(Named(new QLineEdit(QStringLiteral("2009")), "Txt1")),
@@ -74,10 +72,10 @@ frmInput::frmInput(QWidget* parent)
       Frame2(NamedGroup("Frame2", "Выберите плановый день:")),
       Cm1(Named(new QComboBox, "Cm1")),
       Frame3(NamedGroup("Frame3", "Выберите день:")),
-      DTPicker2(DatePicker("DTPicker2", QDate(2011, 1, 1))),
+      DTPicker2(DatePicker("DTPicker2", "День", QDate(2011, 1, 1))),
       Frame4(NamedGroup("Frame4", "Параметры печати:")),
-      DTP3(DatePicker("DTP3", QDate(2008, 4, 13))),
-      DTP1(DatePicker("DTP1", QDate(2008, 5, 25))),
+      DTP3(DatePicker("DTP3", "Начало периода", QDate(2008, 4, 13))),
+      DTP1(DatePicker("DTP1", "Конец периода", QDate(2008, 5, 25))),
       Cmb1(Named(new QComboBox, "Cmb1")),
       Combo3(Named(new QComboBox, "Combo3")),
       Label10(Named(Label("Склад:"), "Label10")),
@@ -85,7 +83,7 @@ frmInput::frmInput(QWidget* parent)
       Check1(Named(new QCheckBox(QStringLiteral("Сумму")), "Check1")),
       Check2(Named(new QCheckBox(QStringLiteral("Количество")), "Check2")),
       Frame6(NamedGroup("Frame6", "Параметры печати:")),
-      DTPicker3(DatePicker("DTPicker3", QDate::currentDate())),
+      DTPicker3(DatePicker("DTPicker3", "Дата", QDate::currentDate())),
       Combo4(Named(new QComboBox, "Combo4")),
       Combo5(Named(new QComboBox, "Combo5")),
       Label13(Named(Label("Склад:"), "Label13")),
@@ -324,6 +322,9 @@ bool frmInput::Warn(const QString& text, QWidget* focus) {
 }
 
 void frmInput::bPrint_Click() {
+    if (!RealDatesStand(this)) {
+        return;
+    }
     const int kind = RefKind;
     if (kind == 0 || kind == 3 || kind == 5 || kind == 17) {
         answers_.periodStart = DT1->date();

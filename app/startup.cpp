@@ -29,6 +29,7 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
+#include "common/tempp_extract.h"
 #include "db/clean_close.h"
 #include "db/new_database.h"
 #include "db/open_database.h"
@@ -121,8 +122,8 @@ bool PrepareWorkingDatabase(NewDatabaseFrontEnd& newDatabaseWindows) {
 }
 
 // What a run ended by a crash or power loss left half-written beside the working database, among
-// the archives and in the folders it was copying a database to. Only once the working database is held: a second instance, refused it,
-// must not touch the files of the first.
+// the archives and in the folders it was copying a database to. Only once the working database is
+// held: a second instance, refused it, must not touch the files of the first.
 void RemoveLeftoversOfEarlierRuns(const QDateTime& started) {
     shell::RemoveLeftovers(QFileInfo(DatabasePath).absolutePath(), started);
     shell::RemoveLeftovers(settings::ProgramPath(QStringLiteral("Архив")), started);
@@ -134,11 +135,12 @@ void RemoveLeftoversOfEarlierRuns(const QDateTime& started) {
 
 StartupOutcome Main(NewDatabaseFrontEnd& newDatabaseWindows) {
     const QDateTime started = QDateTime::currentDateTime();
+    // The start-up and a new database look at the examples several times: a fault once.
+    const ExtractionFaultsToldOnce archiveFaultsToldOnce;
     // Says when the examples folder or a suitable package is missing; the answer is not kept.
     FirstPhaseStep([] { ListRecipeCollections(true, false); });
-    FirstPhaseStep([] {
-        AssistantPagePath = settings::ProgramPath(QStringLiteral("Помощник/index.htm"));
-    });
+    FirstPhaseStep(
+        [] { AssistantPagePath = settings::ProgramPath(QStringLiteral("Помощник/index.htm")); });
     FirstPhaseStep([] {
         DatabasePath = settings::ReadSettingText(settings::kUserSection, QStringLiteral("DB"),
                                                  settings::ProgramPath(QStringLiteral("nutk.mdb")));
@@ -170,10 +172,9 @@ StartupOutcome Main(NewDatabaseFrontEnd& newDatabaseWindows) {
     FirstPhaseStep([] { InstallReferencePrintouts(); });
     FirstPhaseStep([] { InstallPrintForms(); });
     FirstPhaseStep([] {
-        ImportSeams().ChooseFile = [](QWidget* owner, const QString& folder,
-                                      const QString& filter, int&) -> std::optional<QString> {
-            const QString path =
-                ChooseFileToOpen(owner, QStringLiteral("Импорт"), folder, filter);
+        ImportSeams().ChooseFile = [](QWidget* owner, const QString& folder, const QString& filter,
+                                      int&) -> std::optional<QString> {
+            const QString path = ChooseFileToOpen(owner, QStringLiteral("Импорт"), folder, filter);
             return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
         };
     });

@@ -15,6 +15,7 @@
 #include "common/guarded_connect.h"
 #include "common/key_press.h"
 #include "common/message_box.h"
+#include "common/text_length.h"
 
 namespace cards {
 
@@ -64,9 +65,7 @@ void FieldForm::Build() {
         switch (formField.kind) {
             case FieldKind::Text: {
                 auto* edit = new QLineEdit(this);
-                if (formField.listKindOrLength > 0) {
-                    edit->setMaxLength(formField.listKindOrLength);
-                }
+                LimitTextLength(edit, formField.listKindOrLength, formField.caption);
                 edit->setReadOnly(formField.locked);
                 ConnectGuarded(edit, &QLineEdit::textChanged, this,
                                [this, field] { emit textChanged(field); });

@@ -1,12 +1,15 @@
 #include "cards/product_fields.h"
 
+#include "common/text_sizes.h"
+
 namespace cards {
 
 std::vector<FormField> ProductFormFields(const QString& currency) {
     using K = FieldKind;
     std::vector<FormField> fields{
         {QStringLiteral("Группа продуктов"), K::List, QStringLiteral("id_product_group"), 2, 1, 0},
-        {QStringLiteral("Наименование"), K::Text, QStringLiteral("pname"), 255, 2, 0},
+        {QStringLiteral("Наименование"), K::Text, QStringLiteral("pname"), kProductNameLength, 2,
+         0},
         {QStringLiteral("Ед.изм."), K::List, QStringLiteral("id_ed_izmer"), 3, 1, 0},
         {QStringLiteral("Шифр продукта"), K::Text, QStringLiteral("schif"), 0, 0, 0},
         {QStringLiteral("Срок хранения"), K::Text, QStringLiteral("time_storage"), 0, 1, 1},

@@ -20,9 +20,10 @@ enum class FigureKind {
 // or price makes no sum the store can keep.
 inline constexpr double kMaxFigure = 922337203685477.0;
 
-// Whether `number` lies within the range of `kind`.
+// Whether `number` lies within the range of `kind`. A quantity or a price that is not zero is
+// never below what the program shows of it (0,001 of a unit, one kopeck): it would show as 0.
 bool FigureWithinBounds(FigureKind kind, double number);
-// The range of `kind` as a refusal names it: "от 0 до 100".
+// The range of `kind` as a refusal names it: "от 0 до 100", "0 или от 0,01 до 10000000".
 QString FigureBoundsText(FigureKind kind);
 
 // Whether a document's or a lot's date lies within the years the program keeps: from 1 January

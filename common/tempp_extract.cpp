@@ -1,7 +1,10 @@
 #include "common/tempp_extract.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <vector>
 
 #include "common/folder_files.h"
 #include "common/message_box.h"
@@ -25,8 +28,8 @@ bool PrepareTempp(const QString& tempp) {
     return true;
 }
 
-QString FailureMessage(archives::ExtractStatus status, const QString& archivePath) {
-    switch (status) {
+QString FailureMessage(const archives::ExtractResult& result, const QString& archivePath) {
+    switch (result.status) {
         case archives::ExtractStatus::Ok:
             break;
         case archives::ExtractStatus::SomeEntriesSkipped:
@@ -36,8 +39,9 @@ QString FailureMessage(archives::ExtractStatus status, const QString& archivePat
                 "архив");
         case archives::ExtractStatus::TooLarge:
             return QStringLiteral(
-                "Архив распаковывается в слишком большой объем данных или содержит слишком много "
-                "файлов и не принят. Операция прервана!");
+                       "Архив %1 не принят: он %2. Справочные пакеты из него не прочитаны. "
+                       "Замените его исправной копией из установочного пакета программы.")
+                .arg(QDir::toNativeSeparators(archivePath), result.error);
         case archives::ExtractStatus::Unreadable:
             return QStringLiteral(
                        "Архив %1 поврежден или не является архивом, и справочные "
@@ -51,7 +55,54 @@ QString FailureMessage(archives::ExtractStatus status, const QString& archivePat
     return {};
 }
 
+// An archive as this run met it: a file put in its place is another archive.
+struct ArchiveIdentity {
+    QString path;
+    qint64 size = 0;
+    QDateTime modified;
+    bool operator==(const ArchiveIdentity&) const = default;
+};
+
+ArchiveIdentity IdentityOf(const QString& archivePath) {
+    const QFileInfo info(archivePath);
+    return {info.absoluteFilePath(), info.size(), info.lastModified()};
+}
+
+struct ToldArchive {
+    ArchiveIdentity archive;
+    archives::ExtractStatus status;
+};
+
+// The archives whose fault was told while an ExtractionFaultsToldOnce lives.
+int toldScopes = 0;
+std::vector<ToldArchive> toldArchives;
+
+const ToldArchive* ToldBefore(const ArchiveIdentity& archive) {
+    for (const ToldArchive& told : toldArchives) {
+        if (told.archive == archive) {
+            return &told;
+        }
+    }
+    return nullptr;
+}
+
+bool Refused(archives::ExtractStatus status) {
+    return status == archives::ExtractStatus::Unreadable ||
+           status == archives::ExtractStatus::TooLarge ||
+           status == archives::ExtractStatus::OutOfMemory;
+}
+
 }  // namespace
+
+ExtractionFaultsToldOnce::ExtractionFaultsToldOnce() {
+    ++toldScopes;
+}
+
+ExtractionFaultsToldOnce::~ExtractionFaultsToldOnce() {
+    if (--toldScopes == 0) {
+        toldArchives.clear();
+    }
+}
 
 QString TemppFolder() {
     return settings::ProgramPath(QStringLiteral("Tempp"));
@@ -62,10 +113,18 @@ bool ExtractToTempp(const QString& archivePath) {
     if (!PrepareTempp(tempp) || !QFile::exists(archivePath)) {
         return true;
     }
-    const archives::ExtractResult result = archives::ExtractFlat(archivePath, tempp);
-    const QString message = FailureMessage(result.status, archivePath);
-    if (!message.isEmpty()) {
-        ui::MsgBox(message, ui::Icon::Critical);
+    const ArchiveIdentity archive = IdentityOf(archivePath);
+    const ToldArchive* told = ToldBefore(archive);
+    if (told != nullptr && Refused(told->status)) {
+        return false;
     }
-    return result.status != archives::ExtractStatus::Unreadable;
+    const archives::ExtractResult result = archives::ExtractFlat(archivePath, tempp);
+    const QString message = FailureMessage(result, archivePath);
+    if (!message.isEmpty() && told == nullptr) {
+        ui::MsgBox(message, ui::Icon::Critical);
+        if (toldScopes > 0) {
+            toldArchives.push_back({archive, result.status});
+        }
+    }
+    return !Refused(result.status);
 }

@@ -2,6 +2,7 @@
 
 #include "common/app_database.h"
 #include "common/message_box.h"
+#include "common/tempp_extract.h"
 #include "db/open_database.h"
 #include "db/questionnaire_answers.h"
 
@@ -70,6 +71,8 @@ int RunNewDatabaseWithoutWindows(const QString& path, QTextStream& out,
                                  const NewDatabaseFill& fill) {
     PrintingPresenter presenter(out);
     ui::ScopedPresenter scoped(presenter);
+    // The questions and the fill look at the examples several times: a fault once.
+    const ExtractionFaultsToldOnce archiveFaultsToldOnce;
     AnswersAsTheyStand answers(fill);
     if (!CreateNewDatabase(path, answers, fill)) {
         return 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/message_box.h"
+#include "common/text_sizes.h"
 #include "packages/package_entities.h"
 #include "packages/package_values.h"
 #include "packages/table_rows.h"
@@ -23,6 +24,7 @@ struct FieldEntry {
     Kind kind;
     bool key;             // a row whose key the table has already is passed over
     bool unique = false;  // one value once in the package (a key always)
+    int length = 0;       // the longest text the field's box edits; 0: any
 };
 
 struct ListMapping {
@@ -43,7 +45,7 @@ const std::vector<ListMapping>& XmlListMapping() {
         {"type_culinarys", "type_culinary", {{"cname", Kind::Value, true}}},
         {"products",
          "products",
-         {{"pname", Kind::Value, true},
+         {{"pname", Kind::Value, true, false, kProductNameLength},
           {"fat", Kind::Value, false},
           {"protein", Kind::Value, false},
           {"carbohyd", Kind::Value, false},
@@ -181,6 +183,9 @@ void LoadXmlTable(jet::Database& database, const pugi::xml_node& root, const QSt
                     if (text.isEmpty() || index < 0) {
                         break;
                     }
+                    if (entry.length > 0) {
+                        PackageText(element, entry.length);
+                    }
                     if (entry.key || entry.unique) {
                         packageKeys[i].Add(element, text);
                     }
@@ -222,7 +227,8 @@ bool ImportProductsPackage(jet::Database& database, const QString& path,
         return false;
     }
     const bool filled = FillInOneTransaction(database, path, [&] {
-        for (const char* list : {"vitamins", "ed_izmers", "eatings", "type_culinarys", "products"}) {
+        for (const char* list :
+             {"vitamins", "ed_izmers", "eatings", "type_culinarys", "products"}) {
             LoadXmlTable(database, root, QString::fromLatin1(list));
         }
     });

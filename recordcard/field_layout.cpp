@@ -4,6 +4,7 @@
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/skipped_error.h"
+#include "common/text_sizes.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ std::vector<FieldRow> TechnologyCardRows(jet::Database& database) {
 std::vector<FieldRow> ProductRows(jet::Database& database) {
     std::vector<FieldRow> rows = {
         R("Группа продуктов", 2, K::List, "id_product_group", 2, 0, 0, 1, FieldRole::ProductGroup),
-        R("Наименование", 2, K::Text, "pname", 255, 0, 0, 2),
+        R("Наименование", 2, K::Text, "pname", kProductNameLength, 0, 0, 2),
         R("Ед.изм.", 2, K::List, "id_ed_izmer", 3, 0, 0, 1, FieldRole::Unit),
         R("Шифр продукта", 2, K::Text, "schif", 0, 0, 2, 0),
         Holding(FigureKind::Grams, R("Белки, г", 2, K::Text, "protein", 0, 0, 2, 0)),

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,9 +15,11 @@
 #include <QVBoxLayout>
 
 #include "common/combo_box_helpers.h"
+#include "common/date_box.h"
 #include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/ref_mode.h"
+#include "common/text_length.h"
 #include "recordcard/card_editing.h"
 
 // The card's rows of controls: their geometry per mode, the control of each field kind and
@@ -149,8 +150,10 @@ void frmSD1::BuildRows() {
     // As large as the rows need, within the screen; beyond it the rows scroll.
     rowsWidget->adjustSize();
     const QSize wanted = rowsWidget->sizeHint() + QSize(40, 80);
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 900);
-    resize(std::min(wanted.width(), screen.width() - 40), std::min(wanted.height(), screen.height() - 80));
+    const QRect screen =
+        this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 900);
+    resize(std::min(wanted.width(), screen.width() - 40),
+           std::min(wanted.height(), screen.height() - 80));
 }
 
 QWidget* frmSD1::BuildControl(int i) {
@@ -161,9 +164,7 @@ QWidget* frmSD1::BuildControl(int i) {
         case ControlKind::Text:
         case ControlKind::Spinner: {
             auto* edit = new QLineEdit;
-            if (field.row.size > 0) {
-                edit->setMaxLength(field.row.size);
-            }
+            LimitTextLength(edit, field.row.size, field.row.caption);
             return edit;
         }
         case ControlKind::List:
@@ -182,12 +183,8 @@ QWidget* frmSD1::BuildControl(int i) {
         }
         case ControlKind::Check:
             return new QCheckBox(printCard ? field.row.caption : QString());
-        case ControlKind::Date: {
-            auto* date = new QDateEdit;
-            date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-            date->setCalendarPopup(true);
-            return date;
-        }
+        case ControlKind::Date:
+            return new DateBox(field.row.caption);
         case ControlKind::Time: {
             auto* time = new QTimeEdit;
             time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -204,7 +201,7 @@ QWidget* frmSD1::BuildControl(int i) {
         case ControlKind::Password: {
             auto* edit = new QLineEdit;
             edit->setEchoMode(QLineEdit::Password);
-            edit->setMaxLength(field.row.size);
+            LimitTextLength(edit, field.row.size, field.row.caption);
             return edit;
         }
         case ControlKind::Heading:

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "common/date_box.h"
 #include "common/key_press.h"
 #include "common/message_box.h"
 #include "common/ref_mode.h"
@@ -59,8 +60,8 @@ bool PassesLockedList(const QKeyEvent* key) {
 void ShowLocked(QWidget* box, bool locked) {
     QPalette palette = box->palette();
     const QPalette normal = QApplication::palette(box);
-    palette.setBrush(QPalette::Base, locked ? normal.brush(QPalette::Window)
-                                            : normal.brush(QPalette::Base));
+    palette.setBrush(QPalette::Base,
+                     locked ? normal.brush(QPalette::Window) : normal.brush(QPalette::Base));
     box->setPalette(palette);
 }
 
@@ -126,7 +127,9 @@ void frmSD1::Refresh(int typedField) {
         } else if (auto* box = qobject_cast<QAbstractButton*>(control)) {
             box->setChecked(field.checked);
         } else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(control)) {
-            if (field.dateTime.isValid()) {
+            // A date typed that is no date stays in its box until the user mends it.
+            const auto* box = qobject_cast<DateBox*>(control);
+            if (field.dateTime.isValid() && (box == nullptr || !box->holdsImpossibleDate())) {
                 dateTime->setDateTime(field.dateTime);
             }
         } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
@@ -157,18 +160,19 @@ bool frmSD1::IsLockedList(int i) const {
 
 QWidget* frmSD1::FieldControl(int i) const {
     return i >= 0 && i < static_cast<int>(controls_.size()) ? controls_[static_cast<std::size_t>(i)]
-                                                             : nullptr;
+                                                            : nullptr;
 }
 
 QLabel* frmSD1::FieldLabel(int i) const {
     return i >= 0 && i < static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(i)]
-                                                           : nullptr;
+                                                          : nullptr;
 }
 
 int frmSD1::FieldOf(QObject* object) const {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         QWidget* control = controls_[i];
-        if (control != nullptr && (object == control || control->isAncestorOf(qobject_cast<QWidget*>(object)))) {
+        if (control != nullptr &&
+            (object == control || control->isAncestorOf(qobject_cast<QWidget*>(object)))) {
             return static_cast<int>(i);
         }
     }
@@ -238,7 +242,7 @@ bool frmSD1::LeaveFocusedRow() {
 }
 
 void frmSD1::Ok_Click() {
-    if (!LeaveFocusedRow()) {
+    if (!RealDatesStand(this) || !LeaveFocusedRow()) {
         return;
     }
     const SaveOutcome outcome = CurrentRecordCardSaver()(database_, state_);
@@ -257,7 +261,8 @@ void frmSD1::Ok_Click() {
                 QWidget* control = FieldControl(outcome.focus->field);
                 if (control != nullptr) {
                     control->setFocus();
-                    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && outcome.focus->selectText) {
+                    if (auto* edit = qobject_cast<QLineEdit*>(control);
+                        edit && outcome.focus->selectText) {
                         edit->selectAll();
                     }
                 }

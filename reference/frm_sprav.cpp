@@ -17,6 +17,7 @@
 #include "common/app_database.h"
 #include "common/child_activation.h"
 #include "common/combo_box_helpers.h"
+#include "common/date_box.h"
 #include "common/guarded_connect.h"
 #include "common/journal_period.h"
 #include "common/list_column_layout.h"
@@ -112,15 +113,12 @@ void frmSprav::BuildControls() {
     filter_->setEditable(true);
     InstallComboCompletion(filter_);
     filter_->installEventFilter(this);
-    periodStart_ = new QDateEdit(filterFrame_);
+    periodStart_ = new DateBox(QStringLiteral("Начало периода"), filterFrame_);
     periodStart_->setObjectName(QStringLiteral("DTPicker2"));
-    periodStart_->setToolTip(QStringLiteral("Начало периода"));
-    periodEnd_ = new QDateEdit(filterFrame_);
+    periodEnd_ = new DateBox(QStringLiteral("Конец периода"), filterFrame_);
     periodEnd_->setObjectName(QStringLiteral("DTPicker3"));
-    periodEnd_->setToolTip(QStringLiteral("Конец периода"));
-    for (QDateEdit* picker : {periodStart_, periodEnd_}) {
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    for (DateBox* picker : {periodStart_, periodEnd_}) {
+        picker->setToolTip(picker->fieldName());
         picker->setVisible(false);
     }
     // The day-menu journal shows its period first and the (hidden) combo right of it.

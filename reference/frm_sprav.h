@@ -11,7 +11,7 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class ChildActivation;
 class QToolBar;
 class QTreeWidget;
@@ -155,8 +155,8 @@ private:
     QToolBar* toolbar_ = nullptr;
     QWidget* filterFrame_ = nullptr;  // "Рамка4"
     QComboBox* filter_ = nullptr;     // "Cm1"
-    QDateEdit* periodStart_ = nullptr;
-    QDateEdit* periodEnd_ = nullptr;
+    DateBox* periodStart_ = nullptr;
+    DateBox* periodEnd_ = nullptr;
     QTreeWidget* master_ = nullptr;  // "Спр"
     QTreeWidget* detail_ = nullptr;  // "Спр2"
     bool masterSortDescending_ = false;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/action_log.h"
+#include "common/date_box.h"
 #include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/program_variables.h"
@@ -26,11 +27,9 @@ QLabel* BoldLabel(const QString& text) {
     return label;
 }
 
-QDateEdit* DatePicker(const QString& name, const QDate& date) {
-    auto* picker = new QDateEdit(date);
+QDateEdit* DatePicker(const QString& name, const QString& field, const QDate& date) {
+    auto* picker = new DateBox(field, date);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     return picker;
 }
 
@@ -42,8 +41,9 @@ Frm1c::Frm1c(bool storeAccounting, QWidget* parent) : QDialog(parent) {
     const services::ExportParameters stored =
         services::StoredExportParameters(QDate::currentDate());
 
-    DTPicker1 = DatePicker(QStringLiteral("DTPicker1"), stored.from);
-    DTPicker2 = DatePicker(QStringLiteral("DTPicker2"), stored.to);
+    DTPicker1 =
+        DatePicker(QStringLiteral("DTPicker1"), QStringLiteral("Начало периода"), stored.from);
+    DTPicker2 = DatePicker(QStringLiteral("DTPicker2"), QStringLiteral("Конец периода"), stored.to);
     auto* period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("С:")));
     period->addWidget(DTPicker1);
@@ -100,6 +100,9 @@ Frm1c::Frm1c(bool storeAccounting, QWidget* parent) : QDialog(parent) {
 }
 
 void Frm1c::Ok_Click() {
+    if (!RealDatesStand(this)) {
+        return;
+    }
     DialogConfirmed = -1;
     services::ExportParameters parameters;
     parameters.from = DTPicker1->date();

@@ -4,7 +4,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,8 +17,10 @@
 #include "common/child_window.h"
 #include "common/choice_lists.h"
 #include "common/combo_box_helpers.h"
+#include "common/date_box.h"
 #include "common/guarded_connect.h"
 #include "common/ref_mode.h"
+#include "common/text_length.h"
 
 // The editor's controls: the toolbar, the header's fields by the kind's layout, the list of
 // lines, the totals, the comment and the buttons, each wired to its reaction.
@@ -115,11 +116,10 @@ void frmPFSch::BuildToolbar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     for (const ToolButton& button : kToolButtons) {
-        QAction* action =
-            button.tip == nullptr
-                ? toolbar_->addSeparator()
-                : toolbar_->addAction(QIcon::fromTheme(QString::fromLatin1(button.icon)),
-                                      QString());
+        QAction* action = button.tip == nullptr
+                              ? toolbar_->addSeparator()
+                              : toolbar_->addAction(
+                                    QIcon::fromTheme(QString::fromLatin1(button.icon)), QString());
         action->setObjectName(QString::fromLatin1(button.key));
         if (button.tip != nullptr) {
             action->setToolTip(QString::fromUtf8(button.tip));
@@ -199,9 +199,7 @@ QWidget* frmPFSch::BuildControl(const HeaderField& field) {
     switch (field.control) {
         case HeaderControl::Text: {
             auto* text = new QLineEdit(frame_);
-            if (field.sizeOrList > 0) {
-                text->setMaxLength(field.sizeOrList);
-            }
+            LimitTextLength(text, field.sizeOrList, field.caption);
             text->setReadOnly(field.locked);
             return text;
         }
@@ -221,12 +219,8 @@ QWidget* frmPFSch::BuildControl(const HeaderField& field) {
         }
         case HeaderControl::Check:
             return new QCheckBox(frame_);
-        case HeaderControl::Date: {
-            auto* date = new QDateEdit(frame_);
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-            return date;
-        }
+        case HeaderControl::Date:
+            return new DateBox(field.caption, frame_);
         case HeaderControl::Time: {
             auto* time = new QTimeEdit(frame_);
             time->setDisplayFormat(QStringLiteral("HH:mm:ss"));

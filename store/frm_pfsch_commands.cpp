@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "common/action_log.h"
+#include "common/date_box.h"
 #include "common/figure_text.h"
 #include "common/journal_period.h"
 #include "common/main_window_port.h"
@@ -34,6 +35,10 @@ const QString kParentsMenu = QStringLiteral("Меню для родителей"
 // --- OK ---
 
 void frmPFSch::OkClicked() {
+    // A date typed but not taken is a change, whether or not anything else changed.
+    if (!RealDatesStand(this)) {
+        return;
+    }
     const bool norm = layout_.kind == ref_mode::Norms;
     const bool modified =
         norm ? NormOkWritesHeader(hasUnsavedChanges_, copy_, normCopyPending_) : hasUnsavedChanges_;
@@ -144,8 +149,8 @@ bool frmPFSch::SaveBeforeContinue() {
     if (headerSaved_ || (documentId_ != 0 && !copy_)) {
         return true;
     }
-    const QString what = layout_.kind == ref_mode::Norms ? QStringLiteral("норму")
-                                                         : QStringLiteral("документ");
+    const QString what =
+        layout_.kind == ref_mode::Norms ? QStringLiteral("норму") : QStringLiteral("документ");
     if (ui::MsgBox(QStringLiteral("Для продолжения необходимо сохранить ") + what +
                        QStringLiteral(". Сохранить?"),
                    ui::Icon::Question, ui::Buttons::OkCancel) != ui::Answer::Ok) {
@@ -253,9 +258,9 @@ void frmPFSch::ShowNormSum(bool rounded) {
     if (text == nullptr) {
         return;
     }
-    const jet::Value sum =
-        LookupValue(database_, QStringLiteral("select sum(kol) as d from norms_point where id_norms=?"),
-                    {jet::Value(documentId_)}, QStringLiteral("d"));
+    const jet::Value sum = LookupValue(
+        database_, QStringLiteral("select sum(kol) as d from norms_point where id_norms=?"),
+        {jet::Value(documentId_)}, QStringLiteral("d"));
     if (sum.isNull()) {
         return;
     }
@@ -270,11 +275,11 @@ void frmPFSch::DeleteSelectedRows() {
             selected << list_->topLevelItem(row);
         }
     }
-    if (ui::MsgBox(QStringLiteral("Удалить выделенн") +
-                       (selected.size() < 2 ? QStringLiteral("ую строку?")
-                                            : QStringLiteral("ые строки?")),
-                   ui::Icon::Warning, ui::Buttons::YesNo, QString(),
-                   ui::DefaultButton::Second) != ui::Answer::Yes) {
+    if (ui::MsgBox(
+            QStringLiteral("Удалить выделенн") +
+                (selected.size() < 2 ? QStringLiteral("ую строку?") : QStringLiteral("ые строки?")),
+            ui::Icon::Warning, ui::Buttons::YesNo, QString(),
+            ui::DefaultButton::Second) != ui::Answer::Yes) {
         list_->setFocus();
         return;
     }

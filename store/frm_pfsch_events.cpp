@@ -1,5 +1,4 @@
 #include <QAction>
-#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,8 +11,10 @@
 #include <QStyle>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "common/combo_box_helpers.h"
+#include "common/date_box.h"
 #include "common/journal_period.h"
 #include "common/list_column_layout.h"
 #include "common/list_view_helpers.h"
@@ -65,9 +66,9 @@ void frmPFSch::ref() {
 void frmPFSch::ListRows(KeepTotal keep) {
     const bool dayMenu = layout_.kind == ref_mode::DayMenus;
     const CostBasis basis = ChosenCostBasis();
-    RowsRequest request{documentId_, basis,
-                        dayMenu && updateSumma_->isChecked() ? DocumentDate()
-                                                             : QDate::currentDate()};
+    RowsRequest request{
+        documentId_, basis,
+        dayMenu && updateSumma_->isChecked() ? DocumentDate() : QDate::currentDate()};
     DocumentRows rows;
     try {
         rows = ListDocumentRows(database_, layout_, request, StoredRoundingDigits());
@@ -176,8 +177,8 @@ void frmPFSch::resizeEvent(QResizeEvent* event) {
         return;
     }
     // The room inside the list's frame, beside its vertical scroll bar.
-    const int room = list_->width() - 2 * list_->frameWidth() -
-                     style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int room =
+        list_->width() - 2 * list_->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     FitListColumnWidths(list_, ColumnLayout(), PixelsToTwips(room, logicalDpiX()));
 }
 
@@ -305,6 +306,9 @@ void frmPFSch::ShowProposedNumber(const HeaderSaveRequest& request) {
 
 bool frmPFSch::SaveHeaderNow() {
     DialogConfirmed = 0;
+    if (!RealDatesStand(this)) {
+        return false;
+    }
     SelectTypedItems();
     HeaderSaveRequest request = CollectHeader();
     const HeaderSaveResult saved = SaveHeader(database_, layout_, request);
@@ -400,13 +404,12 @@ void frmPFSch::Form_Activate() {
     port.SetMenuItemEnabled(QStringLiteral("mnuPoisk"), true);
     port.SetMenuItemEnabled(QStringLiteral("mnuPoiskd"), true);
     if (layout_.kind == ref_mode::DayMenus && !hintShown_) {
-        const QString shown = settings::ReadSettingText(settings::kUserSection,
-                                                        QStringLiteral("vopr"),
-                                                        QStringLiteral("1"));
+        const QString shown = settings::ReadSettingText(
+            settings::kUserSection, QStringLiteral("vopr"), QStringLiteral("1"));
         if (shown == QStringLiteral("1")) {
             hintShown_ = true;
-            const bool again = ui::MsgBox(kDayMenuHint, ui::Icon::Question, ui::Buttons::YesNo) ==
-                               ui::Answer::Yes;
+            const bool again =
+                ui::MsgBox(kDayMenuHint, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
             settings::WriteSetting(settings::kUserSection, QStringLiteral("vopr"),
                                    again ? QStringLiteral("1") : QStringLiteral("0"));
         }

@@ -178,11 +178,12 @@ ExtractResult ExtractFlat(const QString& archivePath, const QString& targetFolde
         return result;
     };
     const auto refuseAsTooLarge = [&] {
-        return refuse(
-            QStringLiteral("архив распаковывается больше чем в %1 байт").arg(budget.limit()));
+        const qint64 megabyte = qint64(1) << 20;
+        return refuse(QStringLiteral("распаковывается больше чем в %1 МБ")
+                          .arg((budget.limit() + megabyte - 1) / megabyte));
     };
     if (HasMoreEntriesThan(nativePath, limits.maxEntries)) {
-        return refuse(QStringLiteral("в архиве больше %1 элементов").arg(limits.maxEntries));
+        return refuse(QStringLiteral("содержит больше %1 файлов").arg(limits.maxEntries));
     }
     const QDir target(targetFolder);
     archive_entry* entry = nullptr;

@@ -28,7 +28,9 @@ struct ExtractResult {
     ExtractStatus status = ExtractStatus::Ok;
     QStringList written;  // full paths of the files written
     QStringList refused;  // entry names refused as unsafe
-    QString error;        // the first failure, for the log of a caller
+    // The first failure, for the log of a caller; for TooLarge what the archive does, to follow
+    // "the archive" in a sentence: "содержит больше 10000 файлов".
+    QString error;
 };
 
 // Writes every file of the archive directly into `targetFolder`, without the folders it lies

@@ -291,6 +291,30 @@ TEST_F(ProductCardTest, APriceChangeLeavesTheVitaminsAndAShareOver100IsRefused) 
     EXPECT_EQ(vitamins(), before);
 }
 
+// A name stored longer than the name box edits shows whole and goes back whole when only the
+// price changes; a longer name pasted over it is refused with a word, not cut.
+TEST_F(ProductCardTest, ALongStoredNameIsKeptThroughASave) {
+    const QString stored = QString(300, u'я');
+    Run({"UPDATE products SET pname='" + stored + "' WHERE id=10"});
+    auto card = Open(10);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->fields()->text(kProductName), stored);
+    auto* name = qobject_cast<QLineEdit*>(card->fields()->control(kProductName));
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    name->insert(QString(100000, u'x'));  // as a paste does
+    QApplication::processEvents();
+    EXPECT_EQ(name->text(), stored);
+    EXPECT_EQ(messages().last(),
+              "Поле \"Наименование\" вмещает не больше 255 символов, а введенный текст "
+              "длиннее: 100000 символов. Текст не принят.");
+
+    card->fields()->setText(kProductPlannedPrice, "80,25");
+    EXPECT_TRUE(card->Ok_Click());
+    EXPECT_EQ(Value("SELECT pname FROM products WHERE id=10", "pname").toString(), stored);
+    EXPECT_DOUBLE_EQ(Number("SELECT plpris FROM products WHERE id=10", "plpris"), 80.25);
+}
+
 TEST_F(ProductCardTest, CtrlEnterSavesAndEscDoesNothing) {
     Run({"INSERT INTO norms (id_type_eating, norm, id_product) VALUES (1, 100, 10)"});
     auto card = Open(10);

@@ -30,7 +30,8 @@ TEST(FigureBoundsTest, EachKindTakesItsEdgesAndNothingPastThem) {
         EXPECT_EQ(FigureWithinBounds(c.kind, c.number), c.within)
             << static_cast<int>(c.kind) << " " << c.number;
     }
-    EXPECT_EQ(FigureBoundsText(FigureKind::Amount), QStringLiteral("больше 0 и не больше 100000"));
+    EXPECT_EQ(FigureBoundsText(FigureKind::Amount), QStringLiteral("от 0,001 до 100000"));
+    EXPECT_EQ(FigureBoundsText(FigureKind::Price), QStringLiteral("0 или от 0,01 до 10000000"));
     EXPECT_EQ(FigureBoundsText(FigureKind::Eaters), QStringLiteral("целое от 0 до 10000"));
 
     EXPECT_TRUE(DateWithinBounds(QDate(1990, 1, 1)));
@@ -39,6 +40,27 @@ TEST(FigureBoundsTest, EachKindTakesItsEdgesAndNothingPastThem) {
     EXPECT_FALSE(DateWithinBounds(QDate(2100, 1, 1)));
     EXPECT_FALSE(DateWithinBounds(QDate()));
     EXPECT_EQ(DateBoundsText(), QStringLiteral("с 01.01.1990 по 31.12.2099"));
+}
+
+// A quantity or a price that is not zero is never less than the program shows of it (0,001 of a
+// unit, one kopeck), whatever its sign; nutrients, vitamins and shares keep their own ranges.
+TEST(FigureBoundsTest, QuantitiesAndMoneyRefuseWhatWouldShowAsZero) {
+    const struct {
+        FigureKind kind;
+        double number;
+        bool within;
+    } cases[] = {
+        {FigureKind::Amount, 1e-20, false},   {FigureKind::Amount, 0.0009, false},
+        {FigureKind::Amount, 0.001, true},    {FigureKind::Amount, 0.0015, true},
+        {FigureKind::Price, 1e-20, false},    {FigureKind::Price, 0.009, false},
+        {FigureKind::Price, -1e-20, false},   {FigureKind::Price, 0.01, true},
+        {FigureKind::Price, 0.1 + 0.2, true}, {FigureKind::Grams, 1e-20, true},
+        {FigureKind::Grams, 0.0001, true},    {FigureKind::Percent, 1e-20, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FigureWithinBounds(c.kind, c.number), c.within)
+            << static_cast<int>(c.kind) << " " << c.number;
+    }
 }
 
 }  // namespace

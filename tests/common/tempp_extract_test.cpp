@@ -82,4 +82,39 @@ TEST_F(TemppExtractTest, ReportsRefusedEntriesAndDamagedArchives) {
                   .arg(QDir::toNativeSeparators(damaged)));
 }
 
+// Within one scope (a start-up, a new database) a refused archive is refused again without a
+// second message or a second unpacking, and an archive past the limits is refused like a damaged
+// one; after the scope a later command tells the fault anew.
+TEST_F(TemppExtractTest, AFaultIsToldOnceWhileAScopeLives) {
+    const QString damaged = scratchPath("damaged.zip");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(500, 'x'));
+    }
+    const QString many = scratchPath("many.zip");
+    {
+        ZipBuilder builder(many, "UTF-8", true);
+        for (int i = 0; i <= 10000; ++i) {
+            builder.File(QStringLiteral("%1.xml").arg(i), QByteArray());
+        }
+    }
+    {
+        const ExtractionFaultsToldOnce scope;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(ExtractToTempp(damaged));
+            EXPECT_FALSE(ExtractToTempp(many));
+        }
+        EXPECT_TRUE(tempp().isEmpty());
+        ASSERT_EQ(presenter_.messages().size(), 2u);
+        EXPECT_EQ(presenter_.messages()[1].text,
+                  QStringLiteral("Архив %1 не принят: он содержит больше 10000 файлов. Справочные "
+                                 "пакеты из него не прочитаны. Замените его исправной копией из "
+                                 "установочного пакета программы.")
+                      .arg(QDir::toNativeSeparators(many)));
+    }
+    EXPECT_FALSE(ExtractToTempp(damaged));
+    EXPECT_EQ(presenter_.messages().size(), 3u);
+}
+
 }  // namespace

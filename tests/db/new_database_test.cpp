@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "db/new_database.h"
@@ -9,6 +10,7 @@
 #include "packages/shipped_fill.h"
 #include "platform/settings/settings.h"
 #include "tests/db/database_fixture.h"
+#include "tests/platform/archive/archive_builder.h"
 #include "tests/support/failing_disk.h"
 
 namespace {
@@ -144,13 +146,15 @@ TEST_F(NewDatabaseTest, ScriptsMakeADatabaseWithoutWindows) {
     EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out, ShippedFill()), 0);
     EXPECT_EQ(printed,
               "В папке \"Примеры\" нет ни одного подходящего файла!\n"
-              "Файл не был найден.\n" + programFolder() + "/Примеры/*.zip\n"
-              "База данных будет создана с параметрами: \n"
-              "Правовой акт: СанПиН 2.3/2.4.3590-20\n"
-              "Рабочая неделя: 5-дневная\n"
-              "Время пребывания: до 5 часов\n"
-              "План-меню будет пуст.\n"
-              "В папке \"Примеры\" нет ни одного подходящего файла!\n");
+              "Файл не был найден.\n" +
+                  programFolder() +
+                  "/Примеры/*.zip\n"
+                  "База данных будет создана с параметрами: \n"
+                  "Правовой акт: СанПиН 2.3/2.4.3590-20\n"
+                  "Рабочая неделя: 5-дневная\n"
+                  "Время пребывания: до 5 часов\n"
+                  "План-меню будет пуст.\n"
+                  "В папке \"Примеры\" нет ни одного подходящего файла!\n");
     EXPECT_FALSE(HasAppDatabase());
     std::unique_ptr<jet::Database> database = Open(path);
     EXPECT_EQ(Lookup(*database, "select * from inf", "appMajor").toInt(), 13);
@@ -160,6 +164,46 @@ TEST_F(NewDatabaseTest, ScriptsMakeADatabaseWithoutWindows) {
     printed.clear();
     EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out, ShippedFill()), 1);
     EXPECT_TRUE(printed.endsWith("Произошла ошибка при создании файла базы данных. Ошибка: 0 .\n"));
+}
+
+// An examples archive past the unpacking limits (a bomb, more files than any package has) is
+// told once, by its name and what it does, through the whole making; it is not then reported
+// missing.
+TEST_F(NewDatabaseTest, AnArchivePastTheLimitsIsToldOnceByItsName) {
+    QDir(programFolder()).mkpath("Примеры");
+    const QString archive = programFolder() + "/Примеры/Сборник блюд.zip";
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        const char* what;
+    } cases[] = {
+        {"bomb", [&] { ZipBuilder(archive).File("Сборник.xml", QByteArray(70 << 20, '\0')); },
+         "распаковывается больше чем в 64 МБ"},
+        {"entries",
+         [&] {
+             ZipBuilder builder(archive, "UTF-8", true);
+             for (int i = 0; i <= 10000; ++i) {
+                 builder.File(QStringLiteral("%1.xml").arg(i), QByteArray());
+             }
+         },
+         "содержит больше 10000 файлов"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        QString printed;
+        QTextStream out(&printed);
+        RunNewDatabaseWithoutWindows(scratchPath(QString::fromLatin1(c.name) + ".mdb"), out,
+                                     ShippedFill());
+        const QString told = QStringLiteral(
+                                 "Архив %1 не принят: он %2. Справочные пакеты из него "
+                                 "не прочитаны. Замените его исправной копией из "
+                                 "установочного пакета программы.")
+                                 .arg(archive, QString::fromUtf8(c.what));
+        EXPECT_EQ(printed.count(told), 1) << printed.toStdString();
+        EXPECT_FALSE(printed.contains("Файл не был найден")) << printed.toStdString();
+        EXPECT_EQ(printed.count("не принят"), 1) << printed.toStdString();
+    }
 }
 
 namespace {

@@ -156,6 +156,9 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
          kRepeatedKey, "shname», значение «c»: повторяется"},
         {"one product twice", Importer::Products, ProductsWith("<p><pname>МОРКОВЬ</pname></p>"),
          kRepeatedKey, "«МОРКОВЬ»"},
+        {"product name longer than the cards edit", Importer::Products,
+         ProductsWith("<p><pname>" + QByteArray(256, 'x') + "</pname></p>"), kRefusedValue,
+         "pname», значение «" + std::string(80, 'x') + "…»: текст длиннее 255 символов"},
         {"one eater type twice", Importer::Norms,
          NormsWith("<type_eating><shname>ясли</shname></type_eating>"
                    "<type_eating><shname>ясли</shname></type_eating>"),

@@ -51,4 +51,35 @@ TEST_F(RecordSaveDialogTest, OkSavesTheRowOrLeavesTheFocusOnTheRefusedRow) {
     EXPECT_EQ(Count("select * from ed_izmer where ename='т' and koef=1"), 1);
 }
 
+// A product name stored longer than the card's name box edits shows whole and is saved back
+// whole when only the price changes.
+TEST_F(RecordSaveDialogTest, ALongStoredProductNameIsKeptThroughASave) {
+    const QString stored = QString(300, u'щ');
+    Run({"insert into ed_izmer (id, ename, koef) values (1, 'кг', 1000)",
+         "insert into product_group (id, pname) values (1, 'Молочные')",
+         "insert into products (id, pname, id_product_group, id_ed_izmer, time_storage, "
+         "time_period, rule_okr, plpris) values (10, '" +
+             stored + "', 1, 1, 3, 2, 3, 75)"});
+    auto card = Open(12, 10);
+    const int nameRow = *card->state().fieldByCaption(QStringLiteral("Наименование"));
+    auto* name = qobject_cast<QLineEdit*>(card->FieldControl(nameRow));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), stored);
+    int priceRow = -1;
+    for (int i = 0; i < card->state().fieldCount(); ++i) {
+        if (card->state().fields[static_cast<std::size_t>(i)].row.caption.startsWith(
+                QStringLiteral("Плановая цена"))) {
+            priceRow = i;
+        }
+    }
+    auto* price = qobject_cast<QLineEdit*>(card->FieldControl(priceRow));
+    ASSERT_NE(price, nullptr);
+    price->setText(QStringLiteral("80,25"));
+    card->okButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(card->result(), QDialog::Accepted) << messages().join('\n').toStdString();
+    EXPECT_EQ(Value("select pname from products where id=10", "pname").toString(), stored);
+    EXPECT_EQ(Count("select * from products where id=10 and plpris=80.25"), 1);
+}
+
 }  // namespace

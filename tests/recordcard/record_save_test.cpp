@@ -1538,8 +1538,11 @@ TEST_F(RecordSaveTest, AbsurdFiguresAreRefusedByTheirFieldsName) {
          "Процент потерь (брутто), %",
          {"-50", "150", "1e20"},
          {"sezon"}},
-        {receiptLine, "Количество", {"100001"}, {"storage"}},
-        {receiptLine, "Цена, руб.", {"1e14", "10000001"}, {"storage"}},
+        {receiptLine, "Количество", {"100001", "0,00000000000000000001", "0,0009"}, {"storage"}},
+        {receiptLine,
+         "Цена, руб.",
+         {"1e14", "10000001", "0,00000000000000000001", "0,009"},
+         {"storage"}},
         {receiptLine, "Дата выработки", {"01.01.1800"}, {"storage"}},
         {receiptLine, "Реализовать до", {"31.12.2200"}, {"storage"}},
     };

@@ -435,9 +435,10 @@ TEST_F(ImportTest, StockValuesTheirFieldsCannotTakeAreNamedAndNothingIsStored) {
               1);
 }
 
-// A figure or a date no lot has (1E+20 kg, a price of 1E+14, nothing at all, a delivery in
-// 1800, a sale-by date before the delivery) is named by row, column, value and what it fails;
-// the check pass drops its row and the import pass stores nothing at all.
+// A figure or a date no lot has (1E+20 kg, a price of 1E+14, nothing at all, less than a gram
+// of a kilogram or a kopeck, a delivery in 1800, a sale-by date before the delivery) is named by
+// row, column, value and what it fails; the check pass drops its row and the import pass stores
+// nothing at all.
 TEST_F(ImportTest, AbsurdStockFiguresAndDatesAreRefusedAndNothingIsStored) {
     Run({"insert into valuta (IDVAL, shnamev, status) values (1, 'руб.', -1)",
          "insert into ed_izmer (id, ename, koef) values (5, 'л', 1000)",
@@ -446,19 +447,27 @@ TEST_F(ImportTest, AbsurdStockFiguresAndDatesAreRefusedAndNothingIsStored) {
     refedit::ImportTarget target = Target(ref_mode::Stock);
     target.storeId = 3;
     const QStringList sensible{"Молоко", "л", "2", "80", "20.12.2026", "01.12.2026"};
-    const QString amount = QStringLiteral("допустимо число больше 0 и не больше 100000");
-    const QString price = QStringLiteral("допустимо число от 0 до 10000000");
+    const QString amount = QStringLiteral("допустимо число от 0,001 до 100000");
+    const QString price = QStringLiteral("допустимо число 0 или от 0,01 до 10000000");
     const QString years = QStringLiteral("допустима дата с 01.01.1990 по 31.12.2099");
     const struct {
         int column;
         const char* value;
         QString why;
     } cases[] = {
-        {2, "1E+20", amount},     {2, "100001", amount},
-        {2, "0", amount},         {2, "-1", amount},
-        {3, "1E+14", price},      {3, "10000001", price},
-        {3, "-3", price},         {5, "01.12.1800", years},
-        {4, "20.12.2100", years}, {4, "30.11.2026", QStringLiteral("раньше даты поставки")},
+        {2, "1E+20", amount},
+        {2, "100001", amount},
+        {2, "0", amount},
+        {2, "-1", amount},
+        {2, "0,00000000000000000001", amount},
+        {3, "1E-20", price},
+        {3, "0,009", price},
+        {3, "1E+14", price},
+        {3, "10000001", price},
+        {3, "-3", price},
+        {5, "01.12.1800", years},
+        {4, "20.12.2100", years},
+        {4, "30.11.2026", QStringLiteral("раньше даты поставки")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
