@@ -198,7 +198,8 @@ double HandCost(sqlite3* h, const HandExpenseRun& run, double day) {
              "u.id = p.id_ed_izmer WHERE m.idm1 = ?1 AND m.id_type_eating IN (" +
                  List(types) + ")), latest AS (SELECT s.id_product AS pid, max(" + kLotDate +
                  ") AS dd FROM (SELECT DISTINCT pid FROM lines) x JOIN storage s ON "
-                 "s.id_product = x.pid LEFT JOIN receipt r ON r.id = s.id_receipt WHERE " +
+                 "s.id_product = x.pid LEFT JOIN receipt r ON r.id = s.id_receipt LEFT JOIN "
+                 "ed_izmer e ON e.id = s.id_ed_izmer WHERE s.cost / e.koef IS NOT NULL AND " +
                  kCounting + " AND " + kLotDate + " < ?2" + store +
                  " GROUP BY s.id_product), price AS (SELECT pid, max(st) AS st FROM (SELECT "
                  "DISTINCT s.id_product AS pid, s.cost * e2.koef / e.koef AS st FROM latest x "

@@ -141,14 +141,15 @@ std::string Serial(const QDate& date) {
     return std::to_string(jet::Value::Date(date).toDateSerial());
 }
 
-// The latest price per gram of every product on today's date.
+// The latest price per gram of every product on today's date, from its priced lots.
 std::string PricesCte() {
     const std::string upTo = Serial(QDate::currentDate().addDays(1));
     return "with lot as (select s.id_product as pid, round(s.cost / e.koef, 3) as st, "
            "case when s.status = -1 then coalesce(s.rddate, 32874) else r.rdate end as dd "
            "from storage s left join receipt r on r.id = s.id_receipt join ed_izmer e on "
            "e.id = s.id_ed_izmer where (case when s.status = -1 then s.status else r.status end) "
-           "= -1 and (case when s.status = -1 then coalesce(s.rddate, 32874) else r.rdate end) < " +
+           "= -1 and s.cost / e.koef is not null and (case when s.status = -1 then "
+           "coalesce(s.rddate, 32874) else r.rdate end) < " +
            upTo +
            "), latest as (select pid, max(dd) as dd from lot group by pid), price as (select "
            "lot.pid, max(lot.st) as st from lot join latest on latest.pid = lot.pid and "
@@ -203,7 +204,8 @@ std::string LotsSql(int product) {
            "ed_izmer e on e.id = s.id_ed_izmer where s.IDSS = 1 and s.id_product = " +
            std::to_string(product) +
            " and s.id_ed_izmer = 1 and (case when s.status = -1 then s.status else r.status end) "
-           "= -1 and (case when s.status = -1 then coalesce(s.rddate, 32874) else r.rdate end) < " +
+           "= -1 and s.cost / e.koef is not null and (case when s.status = -1 then "
+           "coalesce(s.rddate, 32874) else r.rdate end) < " +
            upTo;
 }
 

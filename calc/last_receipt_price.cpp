@@ -17,7 +17,8 @@ QString LatestDatesSql(const LastReceiptPriceRequest& request, const QString& st
                ".[id_product]=s.id_product) LEFT JOIN receipt AS r ON "
                "r.id=s.id_receipt) LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer "
                "Where ") +
-           kCountingLotSql + QStringLiteral(" and ") + kLotDateSql + SqlUpToEndOf(request.onDate) +
+           kCountingLotSql + QStringLiteral(" and ") + kPricedLotSql + QStringLiteral(" and ") +
+           kLotDateSql + SqlUpToEndOf(request.onDate) +
            (request.productsHoldCards ? QStringLiteral(" and iscard<>-1") : QString()) + store +
            QStringLiteral(" GROUP BY ") + products + QStringLiteral(".[id_product], s.id_product;");
 }

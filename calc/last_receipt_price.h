@@ -9,11 +9,12 @@
 #include "platform/jet/database.h"
 
 // The last receipt price of the products of a saved query, as two saved queries: the latest
-// lot date of each product, then its price at that date. A lot counts when it is an opening
-// lot or a lot of an approved receipt, dated (its own date for an opening lot, 1 January 1990
-// when it has none; else its receipt's) up to the end of the asked day, of the asked store or
-// of every store for 0. Among the priced counting lots of the latest date the highest price
-// wins; a product whose lots of that date have no price has none, earlier lots do not stand in.
+// date of a priced lot of each product, then its price at that date. A lot counts when it is an
+// opening lot or a lot of an approved receipt, dated (its own date for an opening lot, 1 January
+// 1990 when it has none; else its receipt's) up to the end of the asked day, of the asked store
+// or of every store for 0, and has a price (kPricedLotSql): a later lot without one does not
+// hide the earlier price. Among the priced counting lots of the latest date the highest price
+// wins.
 
 // The queries of one chain: the query listing the products (a column id_product), and the
 // names of the two queries built over it.

@@ -14,7 +14,7 @@ namespace {
 
 // Prices per gram of every product, found once for a whole computation.
 struct ProductPrices {
-    // The highest price of the product's approved lots of the latest date up to `day`.
+    // The highest price of the product's approved priced lots of the latest date up to `day`.
     std::unordered_map<std::int32_t, double> delivery;
     // The plan price; absent for a product without a unit of measure or not in the list.
     std::unordered_map<std::int32_t, double> planned;
@@ -28,9 +28,11 @@ ProductPrices FindPrices(jet::Database& database, const QDate& day) {
                        "LEFT JOIN receipt AS r ON r.id=s.id_receipt) LEFT JOIN ed_izmer AS e ON "
                        "e.id=s.id_ed_izmer) INNER JOIN (SELECT s.id_product AS lid, max(") +
             kLotDateSql +
-            QStringLiteral(") AS dd FROM storage AS s LEFT JOIN receipt AS r ON "
-                           "r.id=s.id_receipt WHERE ") +
-            approved + QStringLiteral(" AND ") + kLotDateSql + SqlUpToEndOf(day) +
+            QStringLiteral(") AS dd FROM (storage AS s LEFT JOIN receipt AS r ON "
+                           "r.id=s.id_receipt) LEFT JOIN ed_izmer AS e ON e.id=s.id_ed_izmer "
+                           "WHERE ") +
+            approved + QStringLiteral(" AND ") + kPricedLotSql + QStringLiteral(" AND ") +
+            kLotDateSql + SqlUpToEndOf(day) +
             QStringLiteral(" GROUP BY s.id_product) AS latest ON latest.lid=s.id_product WHERE "
                            "NOT (s.cost/e.koef) IS NULL AND ") +
             approved + QStringLiteral(" AND ") + kLotDateSql +

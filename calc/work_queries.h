@@ -16,3 +16,7 @@ void CreateQuery(jet::Database& database, const QString& name, const QString& sq
 // lot (1 January 1990 when it has none), else its receipt's.
 inline const QString kLotDateSql =
     QStringLiteral("iif(s.status=-1,iif(not rddate is null,rddate,#01/01/1990#),rdate)");
+
+// A lot that has a price per gram, in queries over `storage` as s joined to its unit as e. A
+// receipt line without a price is no price: a price by the last delivery is the last priced one.
+inline const QString kPricedLotSql = QStringLiteral("not (s.cost/e.koef) is null");

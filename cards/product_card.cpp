@@ -27,6 +27,7 @@
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/save_error_message.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "common/table_registry.h"
@@ -416,17 +417,12 @@ bool FrmProd::Save() {
     for (int i = 0; i < panel_->count(); ++i) {
         values.nutrients.push_back(panel_->text(i));
     }
-    const QString saveError = QStringLiteral(
-        "Возникла ошибка при сохранении данных. Проверьте, изменились ли данные в справочнике. "
-        "Ошибка: ");
     if (writeRow) {
         std::optional<CardRefusal> refusal;
         try {
             refusal = CheckProductCard(database_, formFields_, entries_, values, productId_, copy_);
         } catch (const jet::Error& error) {
-            ui::MsgBox(saveError + QString::number(error.number()) + QStringLiteral(" ") +
-                           error.description(),
-                       ui::Icon::Warning);
+            ui::MsgBox(SaveErrorMessage(error, QStringLiteral("справочнике")), ui::Icon::Warning);
             return false;
         }
         if (refusal) {
@@ -445,9 +441,7 @@ bool FrmProd::Save() {
     try {
         savedId = SaveProduct(database_, formFields_, entries_, values, productId_, copy_, writeRow);
     } catch (const jet::Error& error) {
-        ui::MsgBox(saveError + QString::number(error.number()) + QStringLiteral(" ") +
-                       error.description(),
-                   ui::Icon::Warning);
+        ui::MsgBox(SaveErrorMessage(error, QStringLiteral("справочнике")), ui::Icon::Warning);
         return false;
     }
     productId_ = savedId;

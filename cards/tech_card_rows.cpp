@@ -3,6 +3,7 @@
 #include "calc/card_recalc_offer.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/save_error_message.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 
@@ -32,7 +33,7 @@ bool DeleteRow(jet::Database& database, const QString& sql, std::int32_t key) {
         database.Execute(sql, {jet::Value(key)});
         return true;
     } catch (const jet::Error& error) {
-        ui::MsgBox(SaveErrorMessage(error.number(), error.description()), ui::Icon::Warning,
+        ui::MsgBox(SaveErrorMessage(error, QStringLiteral("справочнике")), ui::Icon::Warning,
                    ui::Buttons::Ok);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "common/message_box.h"
 #include "common/query_helpers.h"
 #include "common/required_field_messages.h"
+#include "common/save_error_message.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/tabledefs.h"
@@ -266,12 +267,6 @@ double SavedGrams(const QString& text) {
     return jet::Val(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
 }
 
-QString SaveErrorMessage(int number, const QString& description) {
-    return QStringLiteral("Возникла ошибка при сохранении данных. Проверьте, изменились ли данные "
-                          "в справочнике. Ошибка: ") +
-           QString::number(number) + QLatin1Char(' ') + description;
-}
-
 void CopyCardLinesAndOutputs(jet::Database& database, std::int32_t sourceId,
                              std::int32_t targetId) {
     struct SourceLine {
@@ -393,7 +388,7 @@ TechCardSaveResult SaveTechCard(jet::Database& database, const std::vector<FormF
         }
         transaction.Commit();
     } catch (const jet::Error& error) {
-        Warn(SaveErrorMessage(error.number(), error.description()));
+        Warn(SaveErrorMessage(error, QStringLiteral("справочнике")));
         return result;
     }
     state.cardId = cardId;

@@ -67,7 +67,4 @@ void CopyCardLinesAndOutputs(jet::Database& database, std::int32_t sourceId,
 // The grams a save reads: the leading number with "," or "." as the decimal point.
 double SavedGrams(const QString& text);
 
-// The message a failed write shows.
-QString SaveErrorMessage(int number, const QString& description);
-
 }  // namespace cards

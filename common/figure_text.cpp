@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/program_switches.h"
 #include "platform/jet/value.h"
 
 namespace {
@@ -101,10 +100,6 @@ QString FigureText(double value) {
 }
 
 QString MoneyText(double value) {
-    return FigureText(value, StoredRoundingDigits());
-}
-
-QString KopeckText(double value) {
     QString text = FigureText(value, kMoneyDecimals);
     const qsizetype comma = text.indexOf(QLatin1Char(','));
     if (comma < 0) {

@@ -9,19 +9,17 @@
 // Money in documents, journals and forms: kopecks.
 inline constexpr int kMoneyDecimals = 2;
 
-// A figure with a rule of its own, rounded half to even to `decimals` (taken as 0 to 15):
-// money and totals to StoredRoundingDigits, a product's quantity to the decimals of its rule.
+// A figure with a rule of its own, rounded half to even to `decimals` (taken as 0 to 15): a
+// product's quantity to the decimals of its rule, a calculated value to StoredRoundingDigits.
 QString FigureText(double value, int decimals);
 
 // A figure without a rule (a stored value shown as it stands, a quantity RoundByRule already
 // rounded): up to 15 significant digits, as the default number-to-text conversion writes it.
 QString FigureText(double value);
 
-// Money and totals: FigureText to StoredRoundingDigits decimals.
+// Every sum of money shown, in roubles and kopecks: rounded half to even to kMoneyDecimals and
+// written with both ("3,30"), whatever the rounding setting, which governs quantities.
 QString MoneyText(double value);
-
-// Money in kopecks: rounded half to even to kMoneyDecimals and written with both ("3,30").
-QString KopeckText(double value);
 
 // Money a form prints in kopecks where the rounding setting allows `digits` decimals: rounded
 // half to even to `digits`, and to kopecks at most, so the cell holds what it shows.

@@ -24,6 +24,7 @@ namespace {
 // Properties by which a window opened by mode is recognised again.
 constexpr const char* kModeProperty = "tableWindowMode";
 constexpr const char* kReferenceWindowProperty = "referenceWindow";
+constexpr const char* kDocumentProperty = "tableWindowDocument";
 
 struct WindowClasses {
     std::map<int, WindowFactory> byMode;
@@ -357,6 +358,25 @@ QList<QWidget*> LoadedWindows() {
         }
     }
     return windows;
+}
+
+void SetWindowDocument(QWidget* window, std::int32_t documentId) {
+    window->setProperty(kDocumentProperty, documentId);
+}
+
+bool BringDocumentWindowForward(int mode, std::int32_t documentId) {
+    if (documentId == 0) {
+        return false;
+    }
+    for (QWidget* window : LoadedWindows()) {
+        // A window hidden by its closing, whose frame is not yet gone, no longer shows it.
+        if (TableWindowMode(window) == mode &&
+            window->property(kDocumentProperty).toInt() == documentId && !window->isHidden()) {
+            BringForward(window);
+            return true;
+        }
+    }
+    return false;
 }
 
 int TableWindowMode(const QWidget* window) {

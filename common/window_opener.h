@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <cstdint>
 #include <functional>
 
 class QMdiArea;
@@ -40,6 +41,13 @@ void RefreshDishForms();
 void RefreshReferenceWindows();
 // Makes every open window of `mode` reload as its activation does.
 void RefreshTableWindows(int mode);
+
+// A window that shows one stored document names it here (its id, 0: none yet), so that the
+// document opened again brings that window forward instead of a second one.
+void SetWindowDocument(QWidget* window, std::int32_t documentId);
+// Brings forward the open window of `mode` that shows document `documentId`; false when none
+// does (a window already closing counts as none).
+bool BringDocumentWindowForward(int mode, std::int32_t documentId);
 
 // The loaded windows: those of the document area in the order they were opened, then the
 // other windows of the application.

@@ -6,6 +6,7 @@
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/required_field_messages.h"
+#include "common/save_error_message.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"
 #include "platform/jet/error.h"
@@ -184,10 +185,7 @@ SaveCheck WriteRow(SaveRun& run, bool checkAndWriteFields) {
 }
 
 void ShowSaveError(const jet::Error& error) {
-    ui::MsgBox(QStringLiteral("Возникла ошибка при сохранении данных. Проверьте, изменились ли "
-                              "данные в справочнике. Ошибка: ") +
-                   QString::number(error.number()) + QLatin1Char(' ') + error.description(),
-               ui::Icon::Warning);
+    ui::MsgBox(SaveErrorMessage(error, QStringLiteral("справочнике")), ui::Icon::Warning);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ QString CompositionSql(const QString& grams, const QString& productWhere,
 }
 
 // The price per base unit of every product of `lines` on `today`: dateMax (the latest date of
-// a counting lot) and dateCost (the highest price of that date).
+// a priced counting lot) and dateCost (the highest price of that date).
 void CreatePriceQueries(jet::Database& database, const QString& lines, const QString& maxName,
                         const QString& costName, const QDate& today) {
     CreateQuery(database, maxName,
@@ -63,8 +63,8 @@ void CreatePriceQueries(jet::Database& database, const QString& lines, const QSt
                                    "r.id=s.id_receipt) LEFT JOIN ed_izmer AS e ON "
                                    "e.id=s.id_ed_izmer Where IIf(s.Status = -1, s.Status, "
                                    "r.Status) = -1 and iscard<>-1 and ") +
-                    kLotDateSql + SqlUpToEndOf(today) + QStringLiteral(" GROUP BY ") + lines +
-                    QStringLiteral(".pid, s.id_product;"));
+                    kPricedLotSql + QStringLiteral(" and ") + kLotDateSql + SqlUpToEndOf(today) +
+                    QStringLiteral(" GROUP BY ") + lines + QStringLiteral(".pid, s.id_product;"));
     CreateQuery(database, costName,
                 QStringLiteral("select max(st1) as st,pid from (SELECT distinct s.id_product AS "
                                "pid, round(s.cost/koef,") +

@@ -59,6 +59,8 @@ frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
     setWindowTitle(windowMode_ <= kLastMode ? ProgramTables().windowCaption[windowMode_]
                                             : QString());
     BuildControls();
+    FollowRowCounts(master_);
+    FollowRowCounts(detail_);
     // The period: the last week, or the one a journal was left with.
     periodStart_->setDate(QDate::currentDate().addDays(-7));
     periodEnd_->setDate(QDate::currentDate());

@@ -125,6 +125,12 @@ private:
     // List events.
     void UpdateCurrentRow();
     void ShowRowStatus(QTreeWidget* list);
+    // Keeps the row status of `list`, while it is the one shown, to the rows it lists: rows
+    // added or removed by any refresh count once the change is over.
+    void FollowRowCounts(QTreeWidget* list);
+    // Whether the status bar's row status is this window's: it is the active window of the
+    // document area, or shown on its own outside one.
+    bool ShowsItsStatus() const;
     void RestartSearch(bool fromSelectedRow);
     void DetailListClick();
     void ListKeyCommand(int key, Qt::KeyboardModifiers modifiers, bool fromDetail);
@@ -170,4 +176,7 @@ private:
     std::optional<QTime> lastActivationTime_;
     ChildActivation* activation_ = nullptr;
     bool unloaded_ = false;
+    // The list whose row status the status bar shows, and whether its recount is due.
+    QTreeWidget* statusList_ = nullptr;
+    bool rowStatusPending_ = false;
 };

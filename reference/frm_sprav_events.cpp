@@ -3,15 +3,19 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "common/app_database.h"
-#include "common/reference_search.h"
+#include "common/guarded_connect.h"
 #include "common/list_view_helpers.h"
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
 #include "common/message_box.h"
 #include "common/query_helpers.h"
+#include "common/reference_search.h"
 #include "common/reference_state.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"
@@ -88,6 +92,7 @@ bool frmSprav::eventFilter(QObject* watched, QEvent* event) {
 // --- Row status and search restart ---
 
 void frmSprav::ShowRowStatus(QTreeWidget* list) {
+    statusList_ = list;
     QTreeWidgetItem* row = list->currentItem();
     if (list->topLevelItemCount() == 0 || row == nullptr) {
         // No row to count: the count of a list shown before must not stay.
@@ -102,6 +107,35 @@ void frmSprav::ShowRowStatus(QTreeWidget* list) {
                 QString::number(list->selectedItems().size()) + QStringLiteral(".");
     }
     CurrentMainWindowPort().SetStatusText(text);
+}
+
+bool frmSprav::ShowsItsStatus() const {
+    if (!isVisible()) {
+        return false;
+    }
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    return frame == nullptr || frame->mdiArea() == nullptr ||
+           frame->mdiArea()->activeSubWindow() == frame;
+}
+
+void frmSprav::FollowRowCounts(QTreeWidget* list) {
+    // A refresh adds its rows one by one: the count is shown once, when the refresh is over.
+    const auto recount = [this, list] {
+        if (rowStatusPending_ || list != (statusList_ ? statusList_ : master_)) {
+            return;
+        }
+        rowStatusPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            rowStatusPending_ = false;
+            if (!unloaded_ && ShowsItsStatus()) {
+                ShowRowStatus(statusList_ ? statusList_ : master_);
+            }
+        });
+    };
+    QAbstractItemModel* model = list->model();
+    ConnectGuarded(model, &QAbstractItemModel::rowsInserted, this, recount);
+    ConnectGuarded(model, &QAbstractItemModel::rowsRemoved, this, recount);
+    ConnectGuarded(model, &QAbstractItemModel::modelReset, this, recount);
 }
 
 void frmSprav::RestartSearch(bool fromSelectedRow) {

@@ -257,7 +257,7 @@ QString MasterCell(jet::Database& database, const jet::Recordset& rows, const Ma
         return vitamins.Cell(value, column.vitaminName, column.loss);
     }
     if (column.money) {
-        return KopeckText(value.isNull() ? 0.0 : value.toDouble());
+        return MoneyText(value.isNull() ? 0.0 : value.toDouble());
     }
     if (column.documentSum && value.isNull()) {
         return QStringLiteral("0");

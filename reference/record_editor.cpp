@@ -270,8 +270,16 @@ bool OpenDayMenuRequirement(QWidget* parent, std::int32_t dayMenuId, std::int32_
         return seams.CalcMenuRequirement &&
                seams.CalcMenuRequirement(database, RequirementDayMenuId);
     };
+    // A stored requirement already open stands in its one window: it is brought forward, not
+    // loaded into a second working copy beside it.
+    const auto showOpen = [] {
+        return BringDocumentWindowForward(ref_mode::Requirement, CurrentRecordId);
+    };
     bool ready = false;
     if (CurrentRecordId != 0) {
+        if (showOpen()) {
+            return true;
+        }
         ready = load();
     } else {
         const QString sql = QStringLiteral("select * from menutm where id_day_menu=") +
@@ -296,9 +304,15 @@ bool OpenDayMenuRequirement(QWidget* parent, std::int32_t dayMenuId, std::int32_
                 return false;
             }
             CurrentRecordId = choice.id;
+            if (showOpen()) {
+                return true;
+            }
             ready = load();
         } else {
             CurrentRecordId = LookupValue(database, sql, QStringLiteral("idm")).toInt();
+            if (showOpen()) {
+                return true;
+            }
             ready = load();
         }
     }

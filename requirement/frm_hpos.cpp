@@ -263,6 +263,7 @@ void frmHPos::Form_Load() {
     ownDayMenuId_ = RequirementDayMenuId;
     ownCopyId_ = WorkingCopyId;
     storedRequirementId_ = CurrentRecordId;
+    SetWindowDocument(this, storedRequirementId_);
     ownExcludedExpenseId_ = ExcludedExpenseId;
     focusProductId_ = 0;
     listRefilling_ = true;

@@ -226,6 +226,7 @@ bool frmHPos::Commit(bool approve, bool updateDayMenu) {
         return false;
     }
     storedRequirementId_ = commit.requirementId;
+    SetWindowDocument(this, storedRequirementId_);
     NoteSavedRequirement(AppDatabase(), storedRequirementId_);
     return true;
 }
@@ -259,6 +260,7 @@ bool frmHPos::RunExpense() {
         return false;
     }
     storedRequirementId_ = expense.requirementId;
+    SetWindowDocument(this, storedRequirementId_);
     NoteSavedRequirement(database, storedRequirementId_);
     ExpenseFromJournalFlag = true;
     RefKind = ref_mode::Expenses;

@@ -231,6 +231,7 @@ void frmHPos::ShowCellInformation() {
     request.groupingKind = MenuTypeStatus;
     request.copyId = ownCopyId_;
     request.dayMenuId = ownDayMenuId_;
+    request.storeId = OwnStoreId();
     request.row = request.currentRow = hf1_->Row();
     request.col = request.currentCol = hf1_->Col();
     request.listEmpty = list1_->topLevelItemCount() == 0;
@@ -238,7 +239,18 @@ void frmHPos::ShowCellInformation() {
     if (const QTreeWidgetItem* item = list1_->currentItem()) {
         request.listSelection = {item->data(1, Qt::UserRole).toInt(), item->text(1)};
     }
-    const CellPanelTexts panel = CellInformation(AppDatabase(), grid_, ids_, request);
+    CellPanelTexts panel;
+    try {
+        panel = CellInformation(AppDatabase(), grid_, ids_, request);
+    } catch (const jet::Error& error) {
+        // The panel only describes the cell: the window stays usable, and the balance shows
+        // no figure, the status bar saying why.
+        LogSkippedError(error);
+        PanelValue(PanelLine::Balance)->clear();
+        CurrentMainWindowPort().SetStatusText(QStringLiteral("Остатки не рассчитаны: ") +
+                                              error.description());
+        return;
+    }
     const std::pair<PanelLine, const std::optional<QString>*> lines[] = {
         {PanelLine::Product, &panel.product},     {PanelLine::Group, &panel.group},
         {PanelLine::Dish, &panel.dish},           {PanelLine::Output, &panel.output},

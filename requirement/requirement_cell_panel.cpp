@@ -6,6 +6,7 @@
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/rule_rounding.h"
+#include "requirement/requirement_expense.h"
 #include "requirement/requirement_grid_layout.h"
 
 namespace {
@@ -28,7 +29,8 @@ bool NoText(const QString& text) {
 
 struct ShownUnit {
     QString name;
-    double factor = 0;  // grams in one unit
+    double exactFactor = 0;  // grams in one unit
+    double factor = 0;       // the same in whole grams, for the grams shown
 };
 
 ShownUnit UnitOf(jet::Database& database, std::int32_t productId) {
@@ -38,24 +40,27 @@ ShownUnit UnitOf(jet::Database& database, std::int32_t productId) {
         "p.id=?");
     unit.name =
         LookupValue(database, sql, {jet::Value(productId)}, QStringLiteral("ename")).toString();
-    unit.factor = std::lround(
-        LookupValue(database, sql, {jet::Value(productId)}, QStringLiteral("koef")).toDouble());
+    unit.exactFactor =
+        LookupValue(database, sql, {jet::Value(productId)}, QStringLiteral("koef")).toDouble();
+    unit.factor = std::lround(unit.exactFactor);
     return unit;
 }
 
 enum class GramsPart { None, Blank, Grams };
 
-// The product's store balance in the working copy: rounded by its rule, its unit, and for a
-// grams row the same in grams. "-" without store accounting or without the product.
+// What the expense may issue of the product on the day, as the shortage list and question
+// count it (no lot sold by before the day): rounded by its rule, its unit, and for a grams row
+// the same in grams. "-" without store accounting or without the product in the working copy.
 QString StoreBalanceText(jet::Database& database, const CellPanelRequest& request,
                          std::int32_t productId, GramsPart part) {
     if (!InfSwitch(database, QStringLiteral("VestSkl"))) {
         return kDash;
     }
-    const jet::Value balance = LookupValue(
-        database, QStringLiteral("select ost from menutr_point1 where idm1=? and id_product=?"),
-        {jet::Value(request.copyId), jet::Value(productId)}, QStringLiteral("ost"));
-    if (NoRow(balance)) {  // no line of the product
+    const jet::Value line = LookupValue(
+        database,
+        QStringLiteral("select id_product from menutr_point1 where idm1=? and id_product=?"),
+        {jet::Value(request.copyId), jet::Value(productId)}, QStringLiteral("id_product"));
+    if (NoRow(line)) {
         return kDash;
     }
     const int rule =
@@ -64,7 +69,11 @@ QString StoreBalanceText(jet::Database& database, const CellPanelRequest& reques
             .toInt();
     const int decimals = rule >= 1 ? rule - 1 : StoredRoundingDigits();
     const ShownUnit unit = UnitOf(database, productId);
-    const double amount = balance.toDouble();
+    const auto issuable =
+        IssuableGrams(database, request.dayMenuId, request.copyId, request.storeId, productId);
+    const auto grams = issuable.find(productId);
+    // A product with counted lots has a unit with a factor: the count refuses one without.
+    const double amount = grams == issuable.end() ? 0 : grams->second / unit.exactFactor;
     QString text = FigureText(RoundByRule(amount, decimals)) + kBlank + unit.name;
     if (part == GramsPart::Blank) {
         text += kBlank;

@@ -24,6 +24,7 @@ struct CellPanelRequest {
     int groupingKind = 0;          // MenuTypeStatus
     std::int32_t copyId = 0;       // the window's own working copy
     std::int32_t dayMenuId = 0;    // its day menu
+    std::int32_t storeId = 0;      // the store whose lots count (0: every store)
     int row = -1;                  // the cell where the selection ends
     int col = -1;
     int currentRow = -1;  // the current cell, which decides the replacement
@@ -41,13 +42,14 @@ struct CellPanelTexts {
     std::optional<QString> output;  // the dish's output for the type of eaters
     std::optional<QString> eaterType;
     std::optional<QString> eaters;   // number of eaters
-    std::optional<QString> balance;  // store balance
+    std::optional<QString> balance;  // what the expense may issue
     std::optional<QString> needed;   // needed quantity with its unit
     // Whether "Заменить" is enabled; no value: it keeps its state.
     std::optional<bool> replaceEnabled;
 };
 
 // The panel for the cell of `request` in `grid`, with the ids the view left beside it. Reads the
-// database; changes nothing.
+// database; changes nothing. A balance that cannot be counted (a day menu without a date, a
+// unit without a factor, a failing statement) is thrown as jet::Error.
 CellPanelTexts CellInformation(jet::Database& database, const flexgrid::FlexGrid& grid,
                                const RequirementGridIds& ids, const CellPanelRequest& request);

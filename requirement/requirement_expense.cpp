@@ -165,7 +165,8 @@ void WriteWorkBalances(jet::Database& database, const std::vector<ExpenseLot>& l
 
 std::unordered_map<std::int32_t, double> IssuableGrams(jet::Database& database,
                                                        std::int32_t dayMenuId, std::int32_t workId,
-                                                       std::int32_t storeId) {
+                                                       std::int32_t storeId,
+                                                       std::optional<std::int32_t> productId) {
     const QDate date =
         LookupValue(database, QStringLiteral("select ddate from day_menu where id=?"),
                     {jet::Value(dayMenuId)}, QStringLiteral("ddate"))
@@ -173,9 +174,12 @@ std::unordered_map<std::int32_t, double> IssuableGrams(jet::Database& database,
     if (!date.isValid()) {
         throw jet::Error(jet::kInvalidUseOfNull, kDayMenuWithoutDate);
     }
+    // Only which products are needed matters here, not how much.
+    const std::vector<CategoryNeeds> needs =
+        productId ? std::vector<CategoryNeeds>{{.category = 0, .grams = {{*productId, 0.0}}}}
+                  : RequirementNeeds(database, dayMenuId, workId);
     const ExpenseLots lots =
-        CountExpenseLots(database, {date, storeId, NamedDocument(database, workId)},
-                         RequirementNeeds(database, dayMenuId, workId));
+        CountExpenseLots(database, {date, storeId, NamedDocument(database, workId)}, needs);
     if (!lots.failure.isEmpty()) {
         throw jet::Error(jet::kInvalidUseOfNull, lots.failure);
     }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -53,11 +54,12 @@ inline const QString kExpenseFailedPrefix = QStringLiteral("Расход не в
 // What an expense of working copy `workId` on day menu `dayMenuId`'s date can take from the lots
 // of store `storeId` (0: every store), in grams per product the copy needs: the lots the expense
 // walks, so a lot sold by before the date is not counted, without the lines of the copy's own
-// expense document. A product without such lots is absent. A day menu without a date, a unit
-// without a factor or a failing statement is thrown as jet::Error.
-std::unordered_map<std::int32_t, double> IssuableGrams(jet::Database& database,
-                                                       std::int32_t dayMenuId, std::int32_t workId,
-                                                       std::int32_t storeId);
+// expense document. A product without such lots is absent. With `productId`, only that
+// product's lots are read. A day menu without a date, a unit without a factor or a failing
+// statement is thrown as jet::Error.
+std::unordered_map<std::int32_t, double> IssuableGrams(
+    jet::Database& database, std::int32_t dayMenuId, std::int32_t workId, std::int32_t storeId,
+    std::optional<std::int32_t> productId = std::nullopt);
 
 // The shortage question, then one line per short product with its need and its balance, and
 // the products the expense cannot issue at all by name.

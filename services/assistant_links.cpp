@@ -53,7 +53,7 @@ const std::pair<const char*, const char*> kKeywords[] = {
     {"СправочникПланМеню", "mnuPlan"},
     {"АнализПланаМеню", "mnuPM"},
     {"СправочникМенюНаДень", "mnuDayMenu"},
-    {"МенюТребование", "mnuDayMenu"},
+    {"МенюТребование", "mnuM"},
     {"Заказы", "mnuOrder"},
     {"Приходы", "mnuReceip"},
     {"Расходы", "mnuExpense"},

@@ -224,7 +224,7 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     }
     const QString words = AmountInWords(totalSum.value(), true, currency);
     if (writeOff) {
-        SetText(ws.Cells(last + 5, 18), KopeckText(totalSum.value()) + QLatin1Char(' ') + currency);
+        SetText(ws.Cells(last + 5, 18), MoneyText(totalSum.value()) + QLatin1Char(' ') + currency);
         SetText(ws.Cells(last + 5, 29), words);
     } else {
         SetText(ws.Cells(last + 9, 7), words);

@@ -1,5 +1,7 @@
 #include "store/document_rows.h"
 
+#include <algorithm>
+
 #include "calc/requirement_plan_cost.h"
 #include "calc/requirement_receipt_cost.h"
 #include "common/figure_text.h"
@@ -134,9 +136,12 @@ PortionCosts PriceOfPortions(jet::Database& database, const std::vector<Portion>
 }
 
 // Fills the cost and sum cells of the day-menu rows, adding the sums to the total in row order.
+// They are money: rounded to the rounding setting but never finer than a kopeck, so the total
+// is the sum of the figures shown.
 void FillPortionCells(DocumentRows& result, const std::vector<PricedRow>& priced,
                       const std::vector<std::optional<double>>& costs, const QString& failure,
                       int sumColumn, int roundingDigits) {
+    const int digits = std::min(roundingDigits, kMoneyDecimals);
     for (std::size_t i = 0; i < priced.size(); ++i) {
         const PricedRow& row = priced[i];
         const std::optional<double>& portion = costs[i];
@@ -150,14 +155,15 @@ void FillPortionCells(DocumentRows& result, const std::vector<PricedRow>& priced
         }
         QStringList& cells = result.rows[row.row];
         if (row.costCell >= 0) {
-            cells[row.costCell] = FigureText(*portion, roundingDigits);
+            const double cost = jet::RoundHalfEven(*portion, digits);
+            cells[row.costCell] = MoneyText(cost);
             if (row.costCell + 1 == sumColumn) {
-                result.total += jet::RoundHalfEven(*portion, roundingDigits);
+                result.total += cost;
             }
         }
         if (row.sumCell >= 0) {
-            const double sum = jet::RoundHalfEven(row.eaters * *portion, roundingDigits);
-            cells[row.sumCell] = FigureText(sum, roundingDigits);
+            const double sum = jet::RoundHalfEven(row.eaters * *portion, digits);
+            cells[row.sumCell] = MoneyText(sum);
             if (row.sumCell + 1 == sumColumn) {
                 result.total += sum;
             }
@@ -233,7 +239,7 @@ DocumentRows ListDocumentRows(jet::Database& database, const StoreDocumentLayout
                 portion.sumCell = static_cast<int>(cells.size());
             } else if (!dayMenu && IsMoneyField(kind, column.field) && !value.isNull()) {
                 const double money = jet::RoundHalfEven(value.toDouble(), kMoneyDecimals);
-                cell = KopeckText(money);
+                cell = MoneyText(money);
                 if (static_cast<int>(i) == sumColumn) {
                     result.total += money;
                 }

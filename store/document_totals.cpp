@@ -4,10 +4,10 @@
 #include "common/sql_identifier.h"
 #include "platform/jet/database.h"
 
-QString TotalLabel(double total, const QString& currency, bool dayMenu, bool roundedPerDish) {
+QString TotalLabel(double total, const QString& currency, bool roundedPerDish) {
     return (roundedPerDish ? QStringLiteral("Итого (c учетом округлений по каждому блюду): ")
                            : QStringLiteral("Итого: ")) +
-           (dayMenu ? MoneyText(total) : KopeckText(total)) + QLatin1Char(' ') + currency;
+           MoneyText(total) + QLatin1Char(' ') + currency;
 }
 
 void StoreDayMenuTotal(jet::Database& database, std::int32_t dayMenuId, double total,

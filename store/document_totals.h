@@ -9,11 +9,10 @@
 
 // The total under a document's rows and where it is kept.
 
-// "Итого: " + the total + " " + the currency: a store document's in kopecks, a day menu's to
-// the precision of totals; for a day menu priced by the last receipts, whose portions are
-// rounded dish by dish, "Итого (c учетом округлений по каждому блюду): " instead.
-QString TotalLabel(double total, const QString& currency, bool dayMenu,
-                   bool roundedPerDish = false);
+// "Итого: " + the total in roubles and kopecks + " " + the currency; for a day menu priced by
+// the last receipts, whose portions are rounded dish by dish, "Итого (c учетом округлений по
+// каждому блюду): " instead.
+QString TotalLabel(double total, const QString& currency, bool roundedPerDish = false);
 
 // Keeps a day menu's total as listed, unrounded, with the position of its price basis.
 // Errors go to the caller.

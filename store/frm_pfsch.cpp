@@ -98,7 +98,7 @@ bool frmPFSch::LoadDocument(const StoreDocumentRequest& request) {
     }
     LayOutColumns();
     ShowHeader(header.fields, request.documentId > 0);
-    summa_->setText(TotalLabel(documentId_ > 0 ? header.sum : 0, currency_, dayMenu));
+    summa_->setText(TotalLabel(documentId_ > 0 ? header.sum : 0, currency_));
     if (copy_ || documentId_ == 0) {
         FillNextNumber();
     }

@@ -106,7 +106,7 @@ void frmPFSch::ListRows(KeepTotal keep) {
     if (dayMenu && documentId_ > 0) {
         SkipAndLogErrors([&] { keptTotal = ExecutedDayMenuTotal(database_, documentId_); });
     }
-    summa_->setText(TotalLabel(keptTotal.value_or(rows.total), currency_, dayMenu,
+    summa_->setText(TotalLabel(keptTotal.value_or(rows.total), currency_,
                                dayMenu && basis == CostBasis::LastReceipt));
     QStringList notes;
     if (!rows.unpriced.isEmpty()) {

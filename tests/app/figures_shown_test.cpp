@@ -242,6 +242,18 @@ TEST_F(FiguresShownTest, SumsNameTheProductsTheyCannotPrice) {
     EXPECT_EQ(priced.requirement.unpriced, QStringList());
     EXPECT_EQ(priced.printed.unpriced, QStringList());
 
+    // Today's lines of sugar without a price, an opening lot of yesterday with one: a line
+    // without a price is no price, and yesterday's stands.
+    Run({"update storage set cost=null where id_product=4",
+         "insert into storage (id, id_product, quantity, cost, id_ed_izmer, status, IDSS, "
+         "rddate) values (60, 4, 1, 60.1, 1, -1, 1, " +
+             Day(-1) + ")"});
+    const Sums earlier = sums();
+    EXPECT_EQ(earlier.dayMenu.unpriced, QStringList());
+    EXPECT_EQ(earlier.requirement.unpriced, QStringList());
+    EXPECT_EQ(earlier.printed.unpriced, QStringList());
+    EXPECT_GT(earlier.dayMenu.total, 0);
+
     Run({"update storage set cost=null where id_product=4"});
     const Sums gap = sums();
     const QStringList sugar{QStringLiteral("Сахар")};

@@ -529,10 +529,17 @@ TEST_F(MainShellTest, AssistantOpensInTheWorkAreaAndItsLinksRunMenuItems) {
     QDir().mkpath(QFileInfo(AssistantPagePath).path());
     QFile page(AssistantPagePath);
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><body><a href=\"ДокументыХАССП\">ХАССП</a></body></html>");
+    page.write(
+        "<html><body><a href=\"ДокументыХАССП\">ХАССП</a><a "
+        "href=\"МенюТребование\">Меню-требование</a></body></html>");
     page.close();
     QStringList ran;
     RegisterMenuCommand(QStringLiteral("keyHass"), [&ran](int) { ran.append("keyHass"); });
+    QList<int> opened;
+    RegisterDefaultWindowClass([&] {
+        opened.append(RefKind);
+        return new QWidget;
+    });
 
     MainWindow().show();
     const auto assistant = [] {
@@ -548,6 +555,10 @@ TEST_F(MainShellTest, AssistantOpensInTheWorkAreaAndItsLinksRunMenuItems) {
     emit assistant()->findChild<QTextBrowser*>()->anchorClicked(
         QUrl(QStringLiteral("ДокументыХАССП")));
     EXPECT_EQ(ran, QStringList{QStringLiteral("keyHass")});
+    // The requirement's link opens the requirements' journal, none being open.
+    emit assistant()->findChild<QTextBrowser*>()->anchorClicked(
+        QUrl(QStringLiteral("МенюТребование")));
+    EXPECT_EQ(opened, QList<int>{ref_mode::Requirements});
     // Closing the child windows leaves the assistant.
     MainWindow().CloseChildWindowsExceptAssistant();
     EXPECT_NE(assistant(), nullptr);

@@ -63,6 +63,14 @@ TEST_F(PlanMenuCostTest, EveryScopeCostsTheSameSingleDishByDeliveryAndPlanPrices
     EXPECT_NEAR(twice.planned, 24.0, 1e-9);
 }
 
+// A later delivery line without a price is no price: the last priced one stands.
+TEST_F(PlanMenuCostTest, ALaterLotWithoutAPriceKeepsTheLastPrice) {
+    Run({"insert into receipt (id, rdate, status) values (5, " + Day(-1) + ", -1)",
+         "insert into storage (id_product, quantity, id_ed_izmer, id_receipt, status, IDSS) "
+         "values (1, 1, 1, 5, 0, 1)"});
+    EXPECT_NEAR(CalcPlanMenuCost(db(), 1, 1, 1, 0, false, 10).value().actual, 10.8, 1e-5);
+}
+
 TEST_F(PlanMenuCostTest, SeasonalLossRaisesQuantitiesForToday) {
     const int month = QDate::currentDate().month() - 1;
     Run({"update inf set Sezonnost=-1",

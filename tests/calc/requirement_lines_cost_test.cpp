@@ -131,9 +131,9 @@ TEST_F(LinesCostTest, ReceiptCostCountsTheFirstMealReadAndTheLinesWithoutOne) {
     EXPECT_NEAR(CalcRequirementReceiptCost(db(), 0, Lines(false), QDate::currentDate()), 6.6, 1e-5);
 }
 
-// The last receipt price the lines are costed at: the latest counting lot up to the day, of
-// the store asked; a product without one adds nothing, and no earlier lot stands in for an
-// unpriced latest one.
+// The last receipt price the lines are costed at: the latest priced counting lot up to the day,
+// of the store asked; a product without one adds nothing, and a later lot without a price does
+// not hide an earlier price.
 TEST_F(LinesCostTest, LinesAreCostedAtTheLastReceiptPriceUpToTheDay) {
     AddReceipt(1, -10, -1);
     AddReceipt(2, -3, -1);
@@ -153,10 +153,11 @@ TEST_F(LinesCostTest, LinesAreCostedAtTheLastReceiptPriceUpToTheDay) {
         double cost;
     };
     const Case cases[] = {
-        {0, 0, 7.2},  // potato 0.12 per g; butter none; carrot no lot
-        {1, 0, 4.8},  // store 1: potato's older lot; butter's latest lot is unpriced
-        {2, 0, 7.2}, {0, -5, 4.8 + 6},  // before receipt 2: the older lots of both
-        {0, -20, 0},                    // before every lot
+        {0, 0, 7.2 + 6},   // potato 0.12 per g; butter its older 0.8 per g; carrot no lot
+        {1, 0, 4.8 + 6},   // store 1: potato's older lot
+        {2, 0, 7.2},       // store 2 holds no butter
+        {0, -5, 4.8 + 6},  // before receipt 2: the older lots of both
+        {0, -20, 0},       // before every lot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.store << " " << c.days);

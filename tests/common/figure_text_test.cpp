@@ -58,11 +58,14 @@ TEST(FigureTextTest, AFigureWithARuleKeepsOnlyItsDecimals) {
 
 using FigureTextSettingTest = ProgramFolderTest;
 
-TEST_F(FigureTextSettingTest, MoneyFollowsTheRoundingSetting) {
-    StoreRoundingDigits(2);
-    EXPECT_EQ(MoneyText(8055.0620000001), "8055,06");
-    StoreRoundingDigits(3);
-    EXPECT_EQ(MoneyText(8055.0620000001), "8055,062");
+// Money shows roubles and kopecks whatever the rounding setting, which governs quantities.
+TEST_F(FigureTextSettingTest, MoneyShowsKopecksWhateverTheRoundingSetting) {
+    for (const int digits : {0, 2, 3, 5}) {
+        StoreRoundingDigits(digits);
+        EXPECT_EQ(MoneyText(8055.0620000001), "8055,06") << digits;
+        EXPECT_EQ(MoneyText(8461.5), "8461,50") << digits;
+        EXPECT_EQ(MoneyText(8471.516), "8471,52") << digits;
+    }
 }
 
 }  // namespace

@@ -283,6 +283,27 @@ TEST_F(WindowOpenerTest, EveryRequirementOpeningMakesAWindowOfItsOwn) {
     EXPECT_NE(area_->subWindowList().back()->widget(), hidden);
 }
 
+// A window naming its stored document is the one that document comes forward in; a window
+// closing, whose frame is still listed until it is deleted, no longer counts.
+TEST_F(WindowOpenerTest, ADocumentComesForwardInTheWindowThatShowsIt) {
+    Open(50);
+    Open(50);
+    const QList<QMdiSubWindow*> frames = area_->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(frames.size(), 2);
+    SetWindowDocument(frames[0]->widget(), 7);
+    SetWindowDocument(frames[1]->widget(), 8);
+    ASSERT_EQ(area_->activeSubWindow(), frames[1]);
+    EXPECT_TRUE(BringDocumentWindowForward(50, 7));
+    EXPECT_EQ(area_->activeSubWindow(), frames[0]);
+    EXPECT_FALSE(BringDocumentWindowForward(50, 9));
+    EXPECT_FALSE(BringDocumentWindowForward(51, 8));
+    EXPECT_FALSE(BringDocumentWindowForward(50, 0));
+
+    frames[0]->widget()->close();
+    EXPECT_FALSE(BringDocumentWindowForward(50, 7));
+    EXPECT_TRUE(BringDocumentWindowForward(50, 8));
+}
+
 TEST_F(WindowOpenerTest, CardEditorIsModalAndFoundByItsCard) {
     Run({QStringLiteral("CREATE TABLE card_recipes (id COUNTER, cname TEXT(50))"),
          QStringLiteral("INSERT INTO card_recipes (cname) VALUES ('Борщ')")});

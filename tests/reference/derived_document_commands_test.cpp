@@ -43,9 +43,12 @@ protected:
         SetMainWindowPort(&port_);
         RegisterRecordCommands();
         ReferenceRecordSeams() = {};
+        // A requirement window names the stored requirement it shows, as the real one does.
         RegisterWindowClass(50, [this]() -> QWidget* {
             ++requirementWindows_;
-            return new QWidget;
+            auto* window = new QWidget;
+            SetWindowDocument(window, CurrentRecordId);
+            return window;
         });
         RequirementCallerKind = 0;
         DerivedDocumentFlag = false;
@@ -297,6 +300,13 @@ TEST_F(DerivedDocumentCommandsTest, StoredRequirementsLoadedOrChosen) {
                           "меню-требования?"});
     EXPECT_EQ(loaded, std::vector<std::int32_t>{7});
     EXPECT_EQ(CancelledInputDialog::shown, 0);
+    EXPECT_EQ(requirementWindows_, 1);
+    // Opened again while its window stands: that window comes forward, no second copy is
+    // loaded beside it, also when the journal of requirements opens it.
+    SelectId(journal, 2);
+    journal.Toolbar1_ButtonClick(QStringLiteral("keyVvesti"));
+    EXPECT_TRUE(OpenDayMenuRequirement(&journal, 2, 7));
+    EXPECT_EQ(loaded, std::vector<std::int32_t>{7});
     EXPECT_EQ(requirementWindows_, 1);
 
     // Two stored and the choice cancelled: nothing opens and the day menu keeps its state.

@@ -338,6 +338,23 @@ TEST_F(FrmSpravTest, TheRowStatusCountsTheRowsShownAfterARefresh) {
     }
 }
 
+// A new document listed by the journal's refresh is counted, whatever road refreshed it.
+TEST_F(FrmSpravTest, TheRowCountFollowsANewDocument) {
+    for (int i = 1; i <= 3; ++i) {
+        Run({QStringLiteral("insert into orders (id, odate, status) values (%1, ").arg(i) +
+             Day(-i) + ", 0)"});
+    }
+    frmSprav& orders = Open(ref_mode::Orders);
+    Click(orders.MasterList(), 0);
+    EXPECT_EQ(port_.status, QStringLiteral("Строка: 1. Всего строк: 3. Выделено строк: 1."));
+    Run({"insert into orders (id, odate, status) values (4, " + Day(0) + ", 0)"});
+    orders.ref();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(orders.MasterList()->topLevelItemCount(), 4);
+    EXPECT_TRUE(port_.status.contains(QStringLiteral("Всего строк: 4.")))
+        << port_.status.toStdString();
+}
+
 TEST_F(FrmSpravTest, KeysReachTheRegisteredRoutines) {
     QStringList calls;
     ReferenceSeams& seams = ReferenceWindowSeams();

@@ -14,6 +14,12 @@ protected:
     void SetUp() override {
         RequirementGridTest::SetUp();
         db().Execute("update inf set VestSkl=-1");
+        // Opening lots holding what the expense may issue today: 5 kg potatoes, 3 eggs, and
+        // 0,12345 kg butter, which the expense counts to the stored decimals as 0,123.
+        Run({"insert into day_menu (id, ddate) values (1, " + Day(0) + ")"});
+        AddLot(1, 1, 1, 5);
+        AddLot(2, 2, 1, 0.12345);
+        AddLot(3, 4, 2, 3);
         const PanelProduct potatoes{1, "Картофель"};
         RequirementGridRequest grid = Request(kByMeals);
         total_.ids = FillGridTotal(db(), total_.grid, grid).ids;
@@ -43,6 +49,12 @@ protected:
             shown->request.dayMenuId = 1;
             shown->request.listEmpty = false;
         }
+    }
+
+    static void AddLot(int lot, int product, int unit, double quantity) {
+        db().Execute(QStringLiteral("insert into storage (id, id_product, id_ed_izmer, quantity, "
+                                    "status, idss) values (?,?,?,?,-1,1)"),
+                     {lot, product, unit, quantity});
     }
 
     // The panel's lines joined by "|", "~" for a line left as it was, and the replacement
@@ -99,7 +111,7 @@ TEST_F(CellPanelTest, DescribesTheCellInHand) {
         {"an empty cell cannot be replaced", category_, 3, 1,
          "Картофель|Завтрак||-|Ясли|-|5 кг (5000г)|0 г|-"},
         {"by types of eaters: the row's type", perCategory_, 7, 4,
-         "Масло|Обед|Суп|300|Сад|5|0,123 кг (123,45г)|0 г|+"},
+         "Масло|Обед|Суп|300|Сад|5|0,123 кг (123г)|0 г|+"},
         {"by types of eaters: a header sums the all-eaters rows, not the hidden ones", perCategory_,
          2, 2, "Масло|Завтрак|Пюре №5/12||-|0|0,123 кг |0,05|-"},
     };
@@ -120,6 +132,31 @@ TEST_F(CellPanelTest, EmptyListAndStoreAccountingOff) {
     shown.request.listSelection = {};
     EXPECT_EQ(Panel(shown, 6, 2).section('|', 0, 0), "Картофель");
     EXPECT_EQ(Panel(shown, 3, 2).section('|', 0, 0), "~");
+}
+
+// The balance is what the expense may issue, as the shortage question counts it: a lot sold by
+// before the day is not, though the working copy's store balance counts it.
+TEST_F(CellPanelTest, ShowsWhatTheExpenseMayIssue) {
+    AddLot(4, 1, 1, 6);
+    Run({"update storage set date_realization=" + Day(-1) + " where id=4",
+         "update menutr_point1 set ost=11 where id_product=1"});
+    EXPECT_EQ(Panel(total_, 3, 2).section('|', 6, 6), "5 кг (5000г)");
+    // Good until the day itself: issued on it.
+    Run({"update storage set date_realization=" + Day(0) + " where id=4"});
+    EXPECT_EQ(Panel(total_, 3, 2).section('|', 6, 6), "11 кг (11000г)");
+    // A lot of another store counts only for the store it is in.
+    Run({"update storage set idss=2 where id=4"});
+    Shown ownStore = total_;
+    ownStore.request.storeId = 1;
+    EXPECT_EQ(Panel(ownStore, 3, 2).section('|', 6, 6), "5 кг (5000г)");
+    // Nothing left to issue: a balance of 0, not the stored one.
+    Run({"delete from storage"});
+    EXPECT_EQ(Panel(total_, 3, 2).section('|', 6, 6), "0 кг (0г)");
+}
+
+TEST_F(CellPanelTest, ABalanceThatCannotBeCountedIsThrown) {
+    Run({"update day_menu set ddate=null where id=1"});
+    EXPECT_THROW(Panel(total_, 3, 2), jet::Error);
 }
 
 }  // namespace

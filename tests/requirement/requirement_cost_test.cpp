@@ -89,13 +89,13 @@ TEST_F(RequirementCostTest, CategoryCostsAtTheLastReceiptPrices) {
          0,
          17.5,
          250},
-        {"latest potato lot unpriced",
+        {"latest potato lot unpriced: the last priced one stands",
          {"insert into receipt (id, rdate, status) values (2, " + Day(-1) + ", -1)",
           "insert into storage (id, id_product, id_ed_izmer, quantity, id_receipt, status, "
           "IDSS) values (3, 1, 1, 10, 2, 0, 1)"},
          0,
-         10.5,
-         150},
+         17.5,
+         250},
         {"newer potato lot in store 2, all stores",
          {"insert into receipt (id, rdate, status) values (2, " + Day(-1) + ", -1)",
           "insert into storage (id, id_product, id_ed_izmer, cost, quantity, id_receipt, status, "

@@ -35,9 +35,13 @@ TEST(AssistantLinksTest, EachNavigationIsDecidedByTheLastComponent) {
         // Percent-encoded as a browser resolves it.
         {QUrl(QStringLiteral("file:///p/%D0%97%D0%B0%D0%BA%D0%B0%D0%B7%D1%8B")), true,
          AssistantLinkAction::RunMenuItem, "mnuOrder"},
-        // Two keywords share an item; "ВедомостьРациона1" is not taken for its prefix.
-        {Local(QStringLiteral("МенюТребование")), true, AssistantLinkAction::RunMenuItem,
+        // The requirement's link opens the requirements' journal, not the day menus'.
+        {Local(QStringLiteral("МенюТребование")), true, AssistantLinkAction::RunMenuItem, "mnuM"},
+        {Local(QStringLiteral("СправочникМенюНаДень")), true, AssistantLinkAction::RunMenuItem,
          "mnuDayMenu"},
+        // Two keywords share an item; "ВедомостьРациона1" is not taken for its prefix.
+        {Local(QStringLiteral("СправочникРаспределенияКалорийности")), true,
+         AssistantLinkAction::RunMenuItem, "mnuRaspred"},
         {Local(QStringLiteral("ВедомостьРациона1")), true, AssistantLinkAction::RunMenuItem,
          "mnuVedKon1"},
         // Case-sensitive: the lower-case spelling is an ordinary link.

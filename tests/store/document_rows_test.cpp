@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "calc/requirement_plan_cost.h"
 #include "calc/requirement_receipt_cost.h"
+#include "common/figure_text.h"
 #include "common/list_view_helpers.h"
 #include "common/program_switches.h"
 #include "store/document_rows.h"
@@ -32,13 +35,13 @@ TEST_F(DayMenuRowsTest, RowsPerDishAndEaterTypeWithOutputsNutrientsAndCardCost) 
     EXPECT_EQ(Column(rows, 18), (QStringList{"1", "1", "1", "3", "3", "3", "2", "2"}));
     EXPECT_EQ(Column(rows, 3).mid(0, 4), (QStringList{"Завтрак", "Завтрак", "Завтрак", "Завтрак"}));
     EXPECT_EQ(rows.rows[0].mid(0, 7),
-              (QStringList{"Я", "20", "Завтрак", "Суп №7/12", "200/20/10", "100", "2000"}));
-    EXPECT_EQ(rows.rows[1].mid(3, 4), (QStringList{"Суп №7/12", "150 / 20", "75", "750"}));
+              (QStringList{"Я", "20", "Завтрак", "Суп №7/12", "200/20/10", "100,00", "2000,00"}));
+    EXPECT_EQ(rows.rows[1].mid(3, 4), (QStringList{"Суп №7/12", "150 / 20", "75,00", "750,00"}));
     // No eaters still gives a row; the fat of one portion: 2.5 × 150 / 100.
     EXPECT_EQ(rows.rows[2].mid(0, 8),
-              (QStringList{"Ш", "0", "Завтрак", "Суп №7/12", "150", "75", "0", "3,75"}));
+              (QStringList{"Ш", "0", "Завтрак", "Суп №7/12", "150", "75,00", "0,00", "3,75"}));
     // The portion is held in single precision: 10.005 becomes 10.0050001, rounded up.
-    EXPECT_EQ(rows.rows[3].mid(5, 2), (QStringList{"10,01", "200,1"}));
+    EXPECT_EQ(rows.rows[3].mid(5, 2), (QStringList{"10,01", "200,10"}));
     EXPECT_EQ(rows.rows[3][16], "1");  // the type of eaters' id
     // The total adds the rounded cells.
     EXPECT_NEAR(rows.total, 2000 + 750 + 0 + 200.1 + 100.05 + 0 + 600 + 300, 1e-9);
@@ -57,8 +60,8 @@ TEST_F(DayMenuRowsTest, PortionsPricedByProductsAndFailuresLeaveCellsEmpty) {
          "isvariant) values (41, 1, 0, 50, 50, 0, 0)"});
     DocumentRows rows = List(2, CostBasis::PlanProductPrices);
     // Каша for Ясли: 50 g per 100 g of a 100 g portion at 80 per kg.
-    EXPECT_EQ(rows.rows[6].mid(5, 2), (QStringList{"4", "80"}));
-    EXPECT_EQ(rows.rows[0].mid(5, 2), (QStringList{"0", "0"}));  // no products: nothing
+    EXPECT_EQ(rows.rows[6].mid(5, 2), (QStringList{"4,00", "80,00"}));
+    EXPECT_EQ(rows.rows[0].mid(5, 2), (QStringList{"0,00", "0,00"}));  // no products: nothing
     EXPECT_DOUBLE_EQ(rows.total, 80 + 40);
 
     // A card that cannot be expanded: its cells stay empty and the listing says which.
@@ -152,11 +155,11 @@ TEST_F(DayMenuRowsTest, EveryPortionCostsWhatTheSinglePortionRoutinesGive) {
                         ? CalcRequirementReceiptCost(db(), 0, card, output, today)
                         : CalcRequirementPlanCost(db(), card, output, true, today);
                 ASSERT_TRUE(portion.has_value());
-                const double cost = jet::RoundHalfEven(*portion, StoredRoundingDigits());
-                const double sum =
-                    jet::RoundHalfEven(row[1].toDouble() * *portion, StoredRoundingDigits());
-                EXPECT_EQ(row.mid(5, 2), (QStringList{CellText(jet::Value(cost)),
-                                                      CellText(jet::Value(sum))}))
+                // Money: to the rounding setting, never finer than a kopeck.
+                const int digits = std::min(StoredRoundingDigits(), kMoneyDecimals);
+                const double cost = jet::RoundHalfEven(*portion, digits);
+                const double sum = jet::RoundHalfEven(row[1].toDouble() * *portion, digits);
+                EXPECT_EQ(row.mid(5, 2), (QStringList{MoneyText(cost), MoneyText(sum)}))
                     << "dish " << card << ", output " << output;
                 costs << row[5];
                 total += sum;

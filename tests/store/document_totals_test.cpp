@@ -15,13 +15,12 @@ TEST_F(DocumentTotalsTest, StoreTotalIsKeptAndShownInKopecks) {
     StoreDocumentTotal(db(), DocumentLayout(22, {}), 1, 5366.691);
     EXPECT_DOUBLE_EQ(Number("select * from receipt where id=1", "sum"), 10.12);
     EXPECT_DOUBLE_EQ(Number("select * from expence_docum where id=1", "sum"), 5366.69);
-    EXPECT_EQ(TotalLabel(13079.25, "руб.", false), "Итого: 13079,25 руб.");
-    EXPECT_EQ(TotalLabel(0, "", false), "Итого: 0,00 ");
-    EXPECT_EQ(TotalLabel(0.1 + 0.2, "руб.", false), "Итого: 0,30 руб.");
-    EXPECT_EQ(TotalLabel(6744.062000000002, "руб.", false), "Итого: 6744,06 руб.");
-    EXPECT_EQ(TotalLabel(-2.5, "руб.", false), "Итого: -2,50 руб.");
-    // A day menu's to the precision of totals.
-    EXPECT_EQ(TotalLabel(10.125, "руб.", true), "Итого: 10,125 руб.");
+    EXPECT_EQ(TotalLabel(13079.25, "руб."), "Итого: 13079,25 руб.");
+    EXPECT_EQ(TotalLabel(0, ""), "Итого: 0,00 ");
+    EXPECT_EQ(TotalLabel(0.1 + 0.2, "руб."), "Итого: 0,30 руб.");
+    EXPECT_EQ(TotalLabel(6744.062000000002, "руб."), "Итого: 6744,06 руб.");
+    EXPECT_EQ(TotalLabel(-2.5, "руб."), "Итого: -2,50 руб.");
+    EXPECT_EQ(TotalLabel(8461.5, "руб."), "Итого: 8461,50 руб.");
 }
 
 TEST_F(DocumentTotalsTest, DayMenuKeepsItsTotalUnroundedWithItsPriceBasis) {
@@ -29,8 +28,8 @@ TEST_F(DocumentTotalsTest, DayMenuKeepsItsTotalUnroundedWithItsPriceBasis) {
     StoreDayMenuTotal(db(), 1, 12.3456, 2);
     EXPECT_DOUBLE_EQ(Number("select * from day_menu where id=1", "sum"), 12.3456);
     EXPECT_EQ(Number("select * from day_menu where id=1", "filtr"), 2);
-    EXPECT_EQ(TotalLabel(12.3456, "руб.", true, true),
-              "Итого (c учетом округлений по каждому блюду): 12,346 руб.");
+    EXPECT_EQ(TotalLabel(12.3456, "руб.", true),
+              "Итого (c учетом округлений по каждому блюду): 12,35 руб.");
 }
 
 }  // namespace

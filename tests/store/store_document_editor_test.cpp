@@ -90,7 +90,7 @@ TEST_F(StoreDocumentEditorTest, EachKindLoadsItsHeaderRowsAndTotal) {
         EXPECT_FALSE(window.hasUnsavedChanges());
         if (c.kind != 11) {
             EXPECT_EQ(window.TotalLabelControl()->text(),
-                      "Итого: " + KopeckText(c.total) + " " + currency_);
+                      "Итого: " + MoneyText(c.total) + " " + currency_);
             // Opening writes nothing: the header keeps what its last change stored.
             EXPECT_TRUE(Value("select * from " + QString(c.kind == 22 ? "expence_docum" : "receipt") +
                                   " where id=1",
@@ -125,7 +125,7 @@ TEST_F(StoreDocumentEditorTest, ChosenCostBasisRelabelsTheCostColumnAndIsKept) {
               "Стоимость по плановой цене тех.карт, " + currency_);
     EXPECT_EQ(Number("select * from day_menu where id=1", "filtr"), basis->count() - 1);
     // The card cost of 100 g is 50: 20 portions of 200 g of the soup for Ясли.
-    EXPECT_EQ(window.RowsList()->topLevelItem(0)->text(7), "2000");
+    EXPECT_EQ(window.RowsList()->topLevelItem(0)->text(7), "2000,00");
     frmPFSch reopened(db(), Request(11, 1));
     EXPECT_EQ(reopened.CostBasisCombo()->currentIndex(), basis->count() - 1);
 }
