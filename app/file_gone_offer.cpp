@@ -12,7 +12,6 @@
 #include "common/action_log.h"
 #include "common/app_database.h"
 #include "common/message_box.h"
-#include "common/save_changes_question.h"
 #include "common/window_caption.h"
 #include "platform/jet/sqlite_errors.h"
 
@@ -31,32 +30,17 @@ QString WindowOfTheChange() {
                                                              : QString();
 }
 
-// What the copy lacks: the change that failed on the vanished file (`failedIn` the title of
-// its window, empty for the main window's own) and the unsaved changes of the editors the
-// switch closed.
-QString WhatTheCopyLacks(const std::optional<QString>& failedIn, const QStringList& droppedIn) {
-    QStringList windows = droppedIn;
-    if (failedIn && !failedIn->isEmpty()) {
-        windows.removeAll(*failedIn);
-        windows.prepend(*failedIn);
-    }
-    if (windows.isEmpty()) {
-        return failedIn ? QStringLiteral(
-                              " Изменение, которое не удалось записать, в копию не "
-                              "вошло: внесите его снова.")
-                        : QString();
-    }
-    if (windows.size() == 1 && failedIn && windows.front() == *failedIn) {
+// What the copy lacks: the change that failed on the vanished file, `failedIn` the title of
+// its window (empty for the main window's own).
+QString WhatTheCopyLacks(const QString& failedIn) {
+    if (failedIn.isEmpty()) {
         return QStringLiteral(
-                   " Изменение в окне \"%1\", которое не удалось записать, в "
-                   "копию не вошло: внесите его снова.")
-            .arg(windows.front());
+            " Изменение, которое не удалось записать, в копию не вошло: внесите его снова.");
     }
     return QStringLiteral(
-               " Изменения в %1 \"%2\" не записаны и в копию не вошли: внесите их "
-               "снова.")
-        .arg(windows.size() == 1 ? QStringLiteral("окне") : QStringLiteral("окнах"),
-             windows.join(QStringLiteral("\", \"")));
+               " Изменение в окне \"%1\", которое не удалось записать, в копию не вошло: "
+               "внесите его снова.")
+        .arg(failedIn);
 }
 
 }  // namespace
@@ -77,19 +61,18 @@ void SaveRescueCopy(const QString& copy) {
     LogAction(QStringLiteral("Копия базы данных, удаленной или перемещенной во время работы, "
                              "сохранена в файл ") +
               copy);
-    // The editors the switch closes could only fail to save into the vanished file.
-    UnsavableChanges closing;
-    // The switch tells its own failures; the copy stays saved.
-    if (!MainWindow().SwitchDatabase(copy)) {
+    // The copy holds what the open windows show: they stay and save into it. The switch tells
+    // its own failures; the copy stays saved.
+    if (!MainWindow().SwitchDatabase(copy, frmMain::OpenWindows::CarryOn)) {
         return;
     }
-    std::optional<QString> failedIn;
-    if (const auto failed = FailedChanges().constFind(gone); failed != FailedChanges().cend()) {
-        failedIn = *failed;
-    }
+    // A file under the vanished one's name is another file, to be offered a copy of in turn
+    // when it vanishes.
+    const std::optional<QString> failedIn =
+        FailedChanges().contains(gone) ? std::optional(FailedChanges().take(gone)) : std::nullopt;
     ui::MsgBox(QStringLiteral("База данных сохранена в файл %1, и программа работает с ним.")
                        .arg(QDir::toNativeSeparators(copy)) +
-                   WhatTheCopyLacks(failedIn, closing.droppedIn()),
+                   (failedIn ? WhatTheCopyLacks(*failedIn) : QString()),
                ui::Icon::Information);
 }
 

@@ -357,16 +357,18 @@ void frmMain::ВключениеВыключениеСклада(bool viklVkl) {
     tbToolBar_->setVisible(Item(QStringLiteral("mnuViewToolbar"))->isChecked());
 }
 
-void frmMain::CloseChildWindowsExceptAssistant() {
+bool frmMain::CloseChildWindowsExceptAssistant() {
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : OtherLoadedWindows(this)) {
         windows.append(window);
     }
+    bool closed = true;
     for (qsizetype i = windows.size(); i >= 1; --i) {
         if (windows[i - 1] && !windows[i - 1]->inherits("frmBrowser")) {
-            UnloadWindow(windows[i - 1]);
+            closed = UnloadWindow(windows[i - 1]) && closed;
         }
     }
+    return closed;
 }
 
 void frmMain::UnLoadAll(bool all) {

@@ -40,7 +40,9 @@ public:
     // Shows or hides everything of the food store's accounting; switching it off closes the
     // child windows.
     void ВключениеВыключениеСклада(bool viklVkl);
-    void CloseChildWindowsExceptAssistant();
+    // Closes the windows besides the main window and the assistant as their close boxes do;
+    // false when one refused and stays open.
+    bool CloseChildWindowsExceptAssistant();
     // Unloads the loaded windows, the most recent first; a window that refuses stops it.
     // Without `all` the main window stays.
     void UnLoadAll(bool all);
@@ -53,9 +55,17 @@ public:
     QString АрхивироватьБазу(bool not_mes);
     // Hands the database file to the support letter.
     void СоздатьПисьмо();
+    // What becomes of the windows open on the database a switch leaves.
+    enum class OpenWindows {
+        // Another file: they close first, as their close boxes do; one that refuses (an editor
+        // whose user keeps it open) stops the switch.
+        Close,
+        // A copy of the working file: they work on with the copy, which holds what they show.
+        CarryOn,
+    };
     // Makes the database at `path` the working one: checked and brought up to date first; the
     // open one stays when that fails.
-    bool SwitchDatabase(const QString& path);
+    bool SwitchDatabase(const QString& path, OpenWindows windows = OpenWindows::Close);
     // The file to save a copy of the database to, chosen in the save dialog that starts at
     // `start` (a folder or a proposed file); empty when cancelled.
     QString ChooseDatabaseCopyPath(const QString& start);

@@ -231,7 +231,7 @@ QString frmMain::ChooseDatabaseCopyPath(const QString& start) {
                                                   start, kDatabaseFilter));
 }
 
-bool frmMain::SwitchDatabase(const QString& path) {
+bool frmMain::SwitchDatabase(const QString& path, OpenWindows windows) {
     // A copy saved under the name of a file deleted or moved while open is another file.
     if (HasAppDatabase() &&
         QFileInfo(path).absoluteFilePath() == QFileInfo(AppDatabase().path()).absoluteFilePath() &&
@@ -248,11 +248,21 @@ bool frmMain::SwitchDatabase(const QString& path) {
         Tell(QString::fromUtf8(error.what()), ui::Icon::Critical);
         return false;
     }
-    CloseChildWindowsExceptAssistant();
-    SetAppDatabase(std::move(database));
+    if (windows == OpenWindows::Close && !CloseChildWindowsExceptAssistant()) {
+        return false;
+    }
+    // The one working database object goes on with the new file: a window, or a routine
+    // waiting under a modal one, still holding it works with that file, never a closed one.
+    SwitchAppDatabaseFile(std::move(database));
     DatabasePath = path;
     settings::WriteSetting(settings::kUserSection, QStringLiteral("DB"), path);
     DatabaseOpened = true;
+    if (windows == OpenWindows::CarryOn) {
+        // The copy holds the same data and switches; going over them again would close the
+        // windows that work on with it.
+        LogAction(QStringLiteral("Открыта база данных ") + DatabasePath);
+        return true;
+    }
     DatabaseChanged();
     return true;
 }

@@ -75,7 +75,7 @@ bool frmEditTech::HandleKey(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
         if (modified_) {
-            const ui::Answer answer = AskToSaveChanges(*this);
+            const ui::Answer answer = AskToSaveChanges();
             if (answer == ui::Answer::Yes) {
                 Ok_Click();
                 return true;
@@ -113,7 +113,7 @@ void frmEditTech::reject() {
 
 void frmEditTech::closeEvent(QCloseEvent* event) {
     if (modified_ && !closing_) {
-        const ui::Answer answer = AskToSaveChanges(*this);
+        const ui::Answer answer = AskToSaveChanges();
         if (answer == ui::Answer::Cancel) {
             event->ignore();
             return;

@@ -16,10 +16,26 @@ jet::Database& AppDatabase() {
     return *Current();
 }
 
-bool HasAppDatabase() { return Current() != nullptr; }
+bool HasAppDatabase() {
+    return Current() != nullptr;
+}
 
-void SetAppDatabase(std::unique_ptr<jet::Database> database) { Current() = std::move(database); }
+void SetAppDatabase(std::unique_ptr<jet::Database> database) {
+    Current() = std::move(database);
+}
 
-void CloseAppDatabase() { Current().reset(); }
+void SwitchAppDatabaseFile(std::unique_ptr<jet::Database> database) {
+    if (Current()) {
+        Current()->TakeOver(std::move(database));
+    } else {
+        Current() = std::move(database);
+    }
+}
 
-std::unique_ptr<jet::Database> TakeAppDatabase() { return std::move(Current()); }
+void CloseAppDatabase() {
+    Current().reset();
+}
+
+std::unique_ptr<jet::Database> TakeAppDatabase() {
+    return std::move(Current());
+}

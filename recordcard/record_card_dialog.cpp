@@ -277,7 +277,7 @@ void frmSD1::Cancel_Click() {
         QDialog::reject();
         return;
     }
-    switch (AskToSaveChanges(*this)) {
+    switch (AskToSaveChanges()) {
         case ui::Answer::Yes:
             // The card closes only after a save that went through.
             Ok_Click();

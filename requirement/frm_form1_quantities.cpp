@@ -258,7 +258,7 @@ void Form1::Cancel_Click() {
         Close(false);
         return;
     }
-    switch (AskToSaveChanges(*this)) {
+    switch (AskToSaveChanges()) {
         case ui::Answer::Yes:
             Ok_Click();
             break;

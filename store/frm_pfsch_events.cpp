@@ -499,7 +499,7 @@ void frmPFSch::RowsDoubleClicked() {
 
 void frmPFSch::AskSaveChanges() {
     if (hasUnsavedChanges_) {
-        switch (AskToSaveChanges(*this)) {
+        switch (AskToSaveChanges()) {
             case ui::Answer::Yes:
                 // OK closes the window when it goes through.
                 OkClicked();
@@ -522,7 +522,7 @@ void frmPFSch::reject() {
 
 void frmPFSch::closeEvent(QCloseEvent* event) {
     if (!closingAllowed_ && hasUnsavedChanges_) {
-        switch (AskToSaveChanges(*this)) {
+        switch (AskToSaveChanges()) {
             case ui::Answer::Yes:
                 // The window closes only once OK went through.
                 inCloseEvent_ = true;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "platform/jet/database_impl.h"
 #include "platform/jet/error_texts.h"
 #include "platform/jet/recordset_impl.h"
@@ -170,6 +172,13 @@ std::unique_ptr<Database> Database::Open(const QString& path) {
 
 void Database::Close() {
     impl_->connection.reset();
+}
+
+void Database::TakeOver(std::unique_ptr<Database> other) {
+    // The object's table and query views read through it and carry nothing of the file.
+    std::swap(impl_->connection, other->impl_->connection);
+    std::swap(impl_->path, other->impl_->path);
+    other.reset();
 }
 
 void Database::DeferDiskWrites() {

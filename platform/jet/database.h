@@ -41,6 +41,10 @@ public:
 
     void Close();
     bool isOpen() const;
+    // Goes on with the file `other` holds open, closing this object's own: whoever holds this
+    // object works with that file from here on, as with one just opened on it. Recordsets
+    // opened on the closed file fail as after Close.
+    void TakeOver(std::unique_ptr<Database> other);
     // For a file built under a temporary name and moved into place once complete: commits stop
     // waiting for the disk and the rollback journal stays in memory. A failure part-way leaves
     // a file only fit to be removed; the builder flushes the closed file once before the move.

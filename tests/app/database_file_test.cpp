@@ -409,7 +409,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override {
-        switch (AskToSaveChanges(*this)) {
+        switch (AskToSaveChanges()) {
             case ui::Answer::Yes:
                 AppDatabase().Execute("INSERT INTO products (pname) VALUES (\"Из окна\")");
                 break;
@@ -423,10 +423,10 @@ protected:
     }
 };
 
-// Editors still open with unsaved changes when the program goes over to the rescue copy
-// cannot save into the vanished file: they close without asking, and the message names them
-// beside the window whose change failed.
-TEST_F(DatabaseFileCommandsTest, TheRescueNamesTheEditorsWhoseChangesTheCopyLacks) {
+// Editors still open with unsaved changes when the program goes over to the rescue copy work
+// on with it: the message names the window whose change failed, and each editor asks as ever
+// when it closes, its Yes saving into the copy.
+TEST_F(DatabaseFileCommandsTest, EditorsOpenAtTheRescueWorkOnWithTheCopy) {
     MainWindow();
     const QString rescued = scratchPath("спасенная.mdb");
     InstallFileGoneOffer([&](const QString&) { return rescued; });
@@ -445,18 +445,19 @@ TEST_F(DatabaseFileCommandsTest, TheRescueNamesTheEditorsWhoseChangesTheCopyLack
     ASSERT_EQ(messages().size(), 2) << "nothing asks to save into the vanished file";
     EXPECT_EQ(messages()[1],
               QStringLiteral("База данных сохранена в файл %1, и программа работает с ним. "
-                             "Изменения в окнах \"Организация: Сад № 17\", \"Продукты\" не "
-                             "записаны и в копию не вошли: внесите их снова.")
+                             "Изменение в окне \"Организация: Сад № 17\", которое не удалось "
+                             "записать, в копию не вошло: внесите его снова.")
                   .arg(QDir::toNativeSeparators(rescued)));
-    EXPECT_TRUE(failing.isNull() || !failing->isVisible());
-    EXPECT_TRUE(other.isNull() || !other->isVisible());
+    ASSERT_TRUE(failing && failing->isVisible());
+    ASSERT_TRUE(other && other->isVisible());
     EXPECT_EQ(AppDatabase().path(), rescued);
     EXPECT_EQ(Rows(AppDatabase()), products);
-    // Out of the rescue the editors ask again.
-    presenter().QueueAnswer(ui::Answer::Cancel);
-    UnsavedEditor later(QStringLiteral("Блюда"));
-    EXPECT_FALSE(later.close());
+    presenter().QueueAnswer(ui::Answer::Yes);
+    EXPECT_TRUE(failing->close());
+    presenter().QueueAnswer(ui::Answer::No);
+    EXPECT_TRUE(other->close());
     EXPECT_EQ(messages().back(), "Сохранить изменения?");
+    EXPECT_EQ(Rows(AppDatabase()), products + 1);
     jet::SetFileGoneHandler({});
 }
 
@@ -471,10 +472,23 @@ TEST_F(DatabaseFileCommandsTest, OpeningAnotherFileSwitchesOnlyWhenItIsSound) {
     EXPECT_FALSE(window.SwitchDatabase(scratchPath("broken.mdb")));
     EXPECT_EQ(AppDatabase().path(), DatabasePath);
 
+    // An editor kept open stops the switch: it holds the open file's rows.
+    QPointer<UnsavedEditor> editor = new UnsavedEditor(QStringLiteral("Продукты"));
+    presenter().QueueAnswer(ui::Answer::Cancel);
+    EXPECT_FALSE(window.SwitchDatabase(other));
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(AppDatabase().path(), DatabasePath);
+
+    jet::Database& held = AppDatabase();
+    presenter().QueueAnswer(ui::Answer::No);
     ASSERT_TRUE(window.SwitchDatabase(other));
+    EXPECT_TRUE(editor.isNull() || !editor->isVisible());
     EXPECT_EQ(AppDatabase().path(), other);
     EXPECT_EQ(DatabasePath, other);
     EXPECT_EQ(settings::ReadSettingText("User", "DB"), other);
+    // Whoever held the working database works with the new file.
+    EXPECT_EQ(&held, &AppDatabase());
+    EXPECT_EQ(held.path(), other);
 }
 
 TEST_F(DatabaseFileCommandsTest, MovingToANewDatabaseWorksOnWithIt) {
