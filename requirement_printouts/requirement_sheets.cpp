@@ -13,18 +13,18 @@
 namespace {
 
 QDate CopyDate(jet::Database& database, std::int32_t copyId) {
-    jet::Recordset rs = database.OpenRecordset(
-        QStringLiteral("SELECT [date] FROM menutr1 WHERE IDM1 = ?"), {jet::Value(copyId)},
-        jet::RecordsetType::Snapshot);
+    jet::Recordset rs =
+        database.OpenRecordset(QStringLiteral("SELECT [date] FROM menutr1 WHERE IDM1 = ?"),
+                               {jet::Value(copyId)}, jet::RecordsetType::Snapshot);
     return rs.EOF_() ? QDate() : rs[QStringLiteral("date")].toDate();
 }
 
 // Eaters of each type over the copy's day menus.
 std::map<std::int32_t, int> CopyEaters(jet::Database& database, std::int32_t copyId) {
     std::vector<std::int32_t> dayMenus;
-    jet::Recordset rs = database.OpenRecordset(
-        QStringLiteral("SELECT ID_day_menu FROM menutm1 WHERE IDM1 = ?"), {jet::Value(copyId)},
-        jet::RecordsetType::Snapshot);
+    jet::Recordset rs =
+        database.OpenRecordset(QStringLiteral("SELECT ID_day_menu FROM menutm1 WHERE IDM1 = ?"),
+                               {jet::Value(copyId)}, jet::RecordsetType::Snapshot);
     for (; !rs.EOF_(); rs.MoveNext()) {
         dayMenus.push_back(rs[QStringLiteral("ID_day_menu")].toInt());
     }
@@ -87,8 +87,9 @@ int FillMenuByForm(jet::Database& database, sheet::Worksheet ws, sheet::Workbook
         const double portion =
             rs[brutto ? QStringLiteral("kol") : QStringLiteral("kolN")].toDouble();
         const double all = rs[brutto ? QStringLiteral("kolv") : QStringLiteral("kolNv")].toDouble();
-        rows.push_back({rs[QStringLiteral("pname")].toString(), rs[QStringLiteral("unit")].toString(),
-                        jet::RoundHalfEven(portion, 1), PrintedQuantity(all)});
+        rows.push_back({rs[QStringLiteral("pname")].toString(),
+                        rs[QStringLiteral("unit")].toString(), jet::RoundHalfEven(portion, 1),
+                        PrintedQuantity(all)});
         kinds.push_back(MenuRow::Product);
     }
     if (rows.empty()) {
@@ -141,21 +142,19 @@ int FillIssueRequirement(jet::Database& database, sheet::Worksheet ws, sheet::Wo
     }
     // What the stored requirement's approved expense issued, in the product's own unit.
     jet::Recordset issued = database.OpenRecordset(
-        QStringLiteral(
-            "SELECT s.id_product, p.pname, x.quantity * lu.koef / pu.koef AS q, "
-            "x.quantity * s.cost AS s "
-            "FROM (((((menutr AS r INNER JOIN expence_docum AS d ON d.id = r.id_ex) "
-            "INNER JOIN expense AS x ON x.id_expence_docum = d.id) "
-            "INNER JOIN storage AS s ON s.id = x.id_storage) "
-            "LEFT JOIN products AS p ON p.id = s.id_product) "
-            "LEFT JOIN ed_izmer AS lu ON lu.id = s.id_ed_izmer) "
-            "LEFT JOIN ed_izmer AS pu ON pu.id = p.id_ed_izmer "
-            "WHERE r.IDM = ? AND d.status = -1"),
+        QStringLiteral("SELECT s.id_product, p.pname, x.quantity * lu.koef / pu.koef AS q, "
+                       "x.quantity * s.cost AS s "
+                       "FROM (((((menutr AS r INNER JOIN expence_docum AS d ON d.id = r.id_ex) "
+                       "INNER JOIN expense AS x ON x.id_expence_docum = d.id) "
+                       "INNER JOIN storage AS s ON s.id = x.id_storage) "
+                       "LEFT JOIN products AS p ON p.id = s.id_product) "
+                       "LEFT JOIN ed_izmer AS lu ON lu.id = s.id_ed_izmer) "
+                       "LEFT JOIN ed_izmer AS pu ON pu.id = p.id_ed_izmer "
+                       "WHERE r.IDM = ? AND d.status = -1"),
         {jet::Value(target.requirementId)}, jet::RecordsetType::Snapshot);
     for (; !issued.EOF_(); issued.MoveNext()) {
-        const auto found = lines.find(
-            {issued[QStringLiteral("pname")].toString().toLower(),
-             issued[QStringLiteral("id_product")].toInt()});
+        const auto found = lines.find({issued[QStringLiteral("pname")].toString().toLower(),
+                                       issued[QStringLiteral("id_product")].toInt()});
         if (found == lines.end()) {
             continue;  // issued for a line the copy no longer asks for
         }
@@ -198,14 +197,15 @@ int FillIssueRequirement(jet::Database& database, sheet::Worksheet ws, sheet::Wo
 
 void InstallRequirementSheets(RequirementPrintouts& printouts) {
     printouts.PrintMenuFormOpit = [](jet::Database& database, QWidget*,
-                                 const RequirementPrintTarget& target, bool brutto) {
+                                     const RequirementPrintTarget& target, bool brutto) {
         const QString date =
             CopyDate(database, target.workingCopyId).toString(QStringLiteral("dd.MM.yyyy"));
         PrintReport(database,
                     {QStringLiteral("Меню по форме 3-ОПит"),
                      QStringLiteral("Меню на ") + date +
                          (brutto ? QStringLiteral(" (брутто)") : QStringLiteral(" (нетто)")),
-                     QString(), QStringLiteral("Меню по форме 3-ОПит на ") + date,
+                     QString(),
+                     QStringLiteral("Меню по форме 3-ОПит на ") + date,
                      {{QStringLiteral("Повар"), Signatory::Cook},
                       {QStringLiteral("Врач (диетсестра)"), Signatory::Doctor}}},
                     [&](sheet::Workbook& book, sheet::Worksheet ws) {
@@ -213,11 +213,13 @@ void InstallRequirementSheets(RequirementPrintouts& printouts) {
                     });
     };
     printouts.PrintIssueRequirement = [](jet::Database& database, QWidget*,
-                                     const RequirementPrintTarget& target, bool, bool) {
+                                         const RequirementPrintTarget& target, bool, bool) {
         const QString date =
             CopyDate(database, target.workingCopyId).toString(QStringLiteral("dd.MM.yyyy"));
         PrintReport(database,
-                    {QStringLiteral("Требование-накладная"), QString(), QString(),
+                    {QStringLiteral("Требование-накладная"),
+                     QString(),
+                     QString(),
                      QStringLiteral("Требование-накладная на ") + date,
                      {{QStringLiteral("Затребовал"), Signatory::Cook},
                       {QStringLiteral("Разрешил"), Signatory::Head},
