@@ -8,6 +8,7 @@
 #include "common/amount_in_words.h"
 #include "common/figure_text.h"
 #include "common/sheet_helpers.h"
+#include "platform/paper/page_fit.h"
 #include "printforms/month_sheets.h"
 #include "printforms/okud_header.h"
 #include "printforms/report_rows.h"
@@ -162,11 +163,11 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
     // The codes box stands right of a short table and a long one runs past it: the page takes
     // both across at a size that still reads, or spreads a long table over pages across.
     const int widest = std::max(lastColumn, ws.LastCell().column());
-    FitPagesAcrossReadably(ws, widest);
+    paper::FitPagesAcrossReadably(ws, widest);
     // Each strip repeats the columns naming the rows, so it holds fewer products than the count
     // of strips reckoned without them: more strips keep the text readable. The head's place
     // depends on the first strip's width, so it is settled first.
-    KeepStripsReadable(ws, widest);
+    paper::KeepStripsReadable(ws, widest);
     // Over pages across, the head and the lines under the table stand right of the repeated
     // columns, to print once, whole, on the first page.
     const int left = KeepOkudHeadOnFirstPage(ws, codeColumn, widest);
@@ -180,7 +181,7 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
     ws.Cells(footer, left).setWrapText(true);  // its column is narrower than the label
     if (left > 1) {
         // The words wrap within the first page rather than run off it.
-        const int pageEnd = LastColumnOnFirstPage(ws, widest);
+        const int pageEnd = paper::LastColumnOnFirstPage(ws, widest);
         if (pageEnd > left + 2) {
             ws.Range(footer, left + 2, footer, pageEnd).Merge();
         }

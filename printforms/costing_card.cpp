@@ -11,6 +11,7 @@
 #include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/text_width.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
 #include "printforms/form_sheet.h"
@@ -316,8 +317,8 @@ FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::in
                          {QStringLiteral("Калькуляцию составил"), Signatory::Accountant}});
     // The card prints on one page where it stays readable there; else its last product, the
     // totals and the signatures share a page.
-    if (!FitOnOnePageReadably(ws, lastColumn)) {
-        KeepRowsOnOnePage(ws, row - 1, lastSignatureRow);
+    if (!paper::FitOnOnePageReadably(ws, lastColumn)) {
+        paper::KeepRowsOnOnePage(ws, row - 1, lastSignatureRow);
     }
     return FormFill::Saved(kCostingCard + QLatin1Char(' ') + card->name);
 }

@@ -1,7 +1,7 @@
 #include "printforms/dish_chemistry.h"
 
-#include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
 #include "printforms/card_vitamins.h"
@@ -83,8 +83,8 @@ FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
     sheet::PageSetup page = ws.pageSetup();
     page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, kDishNameColumn};
     ws.setPageSetup(page);
-    FitPagesAcrossReadably(ws, lastColumn);
-    KeepStripsReadable(ws, lastColumn);
+    paper::FitPagesAcrossReadably(ws, lastColumn);
+    paper::KeepStripsReadable(ws, lastColumn);
     SpreadHeadingRowsOverFirstPage(ws, lastColumn);
     return FormFill::Saved(QStringLiteral("Химический состав блюд"));
 }

@@ -4,6 +4,7 @@
 #include "common/short_name.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
+#include "platform/paper/page_fit.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void SpreadHeadingRowsOverFirstPage(const sheet::Worksheet& ws, int lastColumn) 
     if (!page.columnBreaks.empty()) {
         right = page.columnBreaks.front() - 1;
     } else if (page.fitToPages && page.fitWidth > 1) {
-        right = LastColumnOnFirstPage(ws, lastColumn);
+        right = paper::LastColumnOnFirstPage(ws, lastColumn);
     }
     // A text in a repeated column would print again, cut at its edge, on every strip.
     const int left = right < lastColumn && page.repeatColumns && page.repeatColumns->right < right

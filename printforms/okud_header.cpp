@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "common/sheet_helpers.h"
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
 #include "printforms/form_sheet.h"
 
 namespace {
@@ -51,18 +52,21 @@ int KeepOkudHeadOnFirstPage(sheet::Worksheet ws, int codeColumn, int lastColumn)
     const int codes = codeColumn + shift;
     // The labels, one column for the values, the codes' labels and the codes.
     const int narrowest = left + 3;
-    const int pull = codes - std::max(LastColumnOnFirstPage(ws, lastColumn), narrowest);
+    const int pull = codes - std::max(paper::LastColumnOnFirstPage(ws, lastColumn), narrowest);
     if (pull <= 0) {
         return left;
     }
     // The codes' labels and the codes box (rows 4 to 7) move left by `pull` over the gap before
-    // them, the values ending right before; the columns they leave take plain empty cells from
-    // past the sheet's last column, which also ends the merged rows there.
+    // them, the values ending right before; the columns they leave in the head's other rows take
+    // plain empty cells from past the sheet's last column, which also ends the merged rows there.
+    // Where the gap is not empty the head stays as written.
     const int labels = codes - 1;
-    ws.Range(4, labels, 7, codes).CopyTo(ws.Cells(4, labels - pull));
+    if (!paper::MoveBlockLeft(ws, {4, labels, 7, codes}, pull)) {
+        return left;
+    }
     // Next to the values, a label no longer runs into the gap: its column takes its width (the
     // slack of the first page's width holds the few pixels more).
-    WidenToContent(ws.Range(5, labels - pull, 7, labels - pull));
+    paper::WidenToContent(ws.Range(5, labels - pull, 7, labels - pull));
     const int blank = std::max(ws.LastCell().column(), codes) + 1;
     ws.Range(1, blank, kHeadBottom, blank + pull - 1).CopyTo(ws.Cells(1, codes - pull + 1));
     for (int row : {kTitleRow, kInstitutionRow, kParametersRow, kHeadBottom}) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/sheet_helpers.h"
 #include "planmenu/tablet_model.h"
 #include "platform/jet/value.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/form_sheet.h"
 #include "printforms/plan_menu_data.h"
@@ -156,18 +156,18 @@ FormFill FillPlanMenuTablet(jet::Database& database, sheet::Workbook& book, std:
     sheet::PageSetup page = ws.pageSetup();
     page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, kPlaceColumn};
     ws.setPageSetup(page);
-    FitPagesAcrossReadably(ws, lastColumn);
+    paper::FitPagesAcrossReadably(ws, lastColumn);
     std::vector<int> dayStarts;
     for (int c = 0; c < model.columnCount; ++c) {
         if (IsCaptionColumn(c) && sheetColumn[c] != 0) {
             dayStarts.push_back(sheetColumn[c]);
         }
     }
-    BreakStripsBetweenBlocks(ws, lastColumn, dayStarts);
+    paper::BreakStripsBetweenBlocks(ws, lastColumn, dayStarts);
     SpreadHeadingRowsOverFirstPage(ws, lastColumn);
     // A meal's totals stay on the page of its dishes.
     for (const auto& [top, bottom] : MealBlocks(model, rows)) {
-        KeepRowsOnOnePage(ws, top, bottom);
+        paper::KeepRowsOnOnePage(ws, top, bottom);
     }
     return FormFill::Saved(kPlanMenuTablet + QLatin1Char(' ') + menuType);
 }

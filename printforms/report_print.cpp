@@ -1,6 +1,6 @@
 #include "printforms/report_print.h"
 
-#include "common/sheet_helpers.h"
+#include "platform/paper/page_fit.h"
 #include "printforms/form_frame.h"
 #include "printforms/form_sheet.h"
 #include "printforms/goods_movement.h"
@@ -23,8 +23,8 @@ void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int tab
         }
         row += 2;
     }
-    if (!FitStripsOnOnePageDown(ws, ws.LastCell().column())) {
-        KeepRowsOnOnePage(ws, tableEnd, row - 2);
+    if (!paper::FitStripsOnOnePageDown(ws, ws.LastCell().column())) {
+        paper::KeepRowsOnOnePage(ws, tableEnd, row - 2);
     }
 }
 

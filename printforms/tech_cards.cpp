@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "common/figure_text.h"
-#include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
 #include "printforms/card_vitamins.h"
@@ -163,7 +163,7 @@ public:
         const int lastColumn = std::max(recipeLast, chemistryLast);
         const double width = kNameWidth + kFigureWidth * (lastColumn - 1);
         AddColumns(portions, chemistryLast, lastColumn);
-        FitPagesAcrossReadably(ws_, lastColumn);
+        paper::FitPagesAcrossReadably(ws_, lastColumn);
 
         // Rows from the bottom up, so the template's rows above stay where they are.
         const bool organoleptic = form_ != TechCardForm::Other;
@@ -233,11 +233,11 @@ public:
         // A card prints on one page where it stays readable there; else the signature stands
         // with the last chemistry table, or where the texts are longer than a page, with the
         // last section or at least its last line.
-        if (!FitOnOnePageReadably(ws_, lastColumn)) {
+        if (!paper::FitOnOnePageReadably(ws_, lastColumn)) {
             const int lastSection =
                 organoleptic ? kOrganolepticRow - 1 + afterTechnology : technologyRow - 1;
             for (int first : {lastTableRow, lastSection, signatureRow - 2}) {
-                KeepRowsOnOnePage(ws_, first, signatureRow);
+                paper::KeepRowsOnOnePage(ws_, first, signatureRow);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/sheet_helpers.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
@@ -154,7 +155,7 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
     sheet::PageSetup page = ws.pageSetup();
     page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
     ws.setPageSetup(page);
-    FitPagesAcrossReadably(ws, lastColumn);
+    paper::FitPagesAcrossReadably(ws, lastColumn);
     const bool strips = ws.pageSetup().fitWidth > 1;
     if (strips && ws.Columns(2).columnWidth() > kStripNameWidth) {
         // Long names wrap rather than take half of every page across.
@@ -162,7 +163,7 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
         page = ws.pageSetup();
         page.fitWidth = 1;
         ws.setPageSetup(page);
-        FitPagesAcrossReadably(ws, lastColumn);
+        paper::FitPagesAcrossReadably(ws, lastColumn);
     }
     ws.Range(1, 1, 1, strips ? 2 : lastColumn).Merge();
     // Printed in strips, a group's name stands within the names' columns that every strip

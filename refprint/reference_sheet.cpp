@@ -7,8 +7,8 @@
 #include "common/ref_mode.h"
 #include "common/sheet_helpers.h"
 #include "common/table_registry.h"
+#include "platform/paper/page_fit.h"
 #include "platform/settings/settings.h"
-#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
@@ -69,28 +69,6 @@ void WriteTitle(sheet::Worksheet& ws, int mode) {
             ws.Rows(1).setVerticalAlignment(sheet::VAlign::Center);
             ws.Rows(1).setHorizontalAlignment(sheet::HAlign::Center);
             break;
-    }
-}
-
-// A short list's columns, fitted to its texts, may leave its title narrower than the title's
-// longest word: the title's last column then widens until that word fits.
-void FitColumnsToTitle(sheet::Worksheet& ws) {
-    const sheet::Range title = ws.Cells(1, 1);
-    const sheet::CellRect area = title.MergeArea().rect();
-    const std::optional<double> word = sheet::LongestWordPixels(title.text(), title.style());
-    if (!word) {
-        return;
-    }
-    const auto room = [&] {
-        double pixels = 0.0;
-        for (int c = area.left; c <= area.right; ++c) {
-            pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
-        }
-        return sheet::TextRoom(pixels);
-    };
-    sheet::Range last = ws.Columns(area.right);
-    while (room() < *word && last.columnWidth() < 255.0) {
-        last.setColumnWidth(last.columnWidth() + 0.5);
     }
 }
 
@@ -226,7 +204,7 @@ int FillReferenceSheet(jet::Database& database, sheet::Workbook& book,
     ws.Cells(1, 1).Select();
     if (!IsDocumentJournal(mode)) {
         WriteTitle(ws, mode);
-        FitColumnsToTitle(ws);
+        paper::WidenToLongestWord(ws.Cells(1, 1).MergeArea());
     }
     if (mode == ref_mode::Expenses || mode == ref_mode::Receipts || mode == ref_mode::WriteOffs ||
         mode == ref_mode::Orders) {

@@ -2,11 +2,11 @@
 #include <memory>
 #include <vector>
 
-#include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
 #include "requirement_printouts/cook_layout.h"
 #include "requirement_printouts/cook_writer.h"
-#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/signatures.h"
 
 namespace {
@@ -51,10 +51,11 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     if (c > 10) {
         second.Columns(10, c - 1).setColumnWidth(5.5);
         // A quantity wider than that widens its column rather than showing "###".
-        WidenToContent(second.Range(23, 10, lastRow, c - 1));
+        paper::WidenToContent(second.Range(23, 10, lastRow, c - 1));
     }
     for (const sheet::CellRect& heading : headings_) {
-        WrapHeadingWhole(second.Range(heading.top, heading.left, heading.bottom, heading.right));
+        paper::WrapHeadingWhole(
+            second.Range(heading.top, heading.left, heading.bottom, heading.right));
     }
     second.Rows(1, 10).Delete();
     // The kitchen's document names its institution, not only the kitchen.
@@ -72,8 +73,8 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     const int signatureTop = lastProductRow_ - 8;
     PutSignatures(run.database, book, signatureTop);
     const int lastColumn = second.LastCell().column();
-    FitPagesAcrossReadably(second, lastColumn);
-    RepeatRowNamesAcross(second, kFirstDishColumn - 1, signatureTop);
+    paper::FitPagesAcrossReadably(second, lastColumn);
+    paper::RepeatRowNamesAcross(second, kFirstDishColumn - 1, signatureTop);
     const bool strips = second.pageSetup().repeatColumns.has_value();
     if (strips) {
         // The signatures stand whole on the first strip, right of the products' names, and a
@@ -84,10 +85,15 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
         starts.push_back(c + 1);
         std::erase_if(
             starts, [](int start) { return start < kFirstDishColumn + kStackedSignatureColumns; });
-        BreakStripsBetweenBlocks(second, lastColumn, starts);
+        paper::BreakStripsBetweenBlocks(second, lastColumn, starts);
         // "Наименование блюд" and the groups' names, written once over all their dishes, are
         // written again on each strip they reach.
-        SplitCaptionsAtColumnBreaks(second, kDishesCaptionRow, kDishesCaptionRow + 1);
+        paper::SplitCaptionsAtColumnBreaks(second, kDishesCaptionRow, kDishesCaptionRow + 1);
+        // The signatures end the document: on the last strip, under the table's last rows there.
+        paper::MoveBlockToLastStrip(
+            second, lastColumn,
+            {signatureTop, kFirstDishColumn, signatureTop + kStackedSignatureRows - 1,
+             kFirstDishColumn + kStackedSignatureColumns - 1});
     }
     // The title centred over the dish area, or where the sheet prints in strips, over the
     // products' names that begin every strip, so that it reads whole on the first page.
@@ -95,8 +101,9 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     titleArea.Merge();
     titleArea.setWrapText(strips);
     // The signatures on the page of the last product, whose two rows end four rows above.
-    KeepRowsOnOnePage(second, signatureTop - 5,
-                      signatureTop + (strips ? kStackedSignatureRows : kSignatureRows) - 1, true);
+    paper::KeepRowsOnOnePage(second, signatureTop - 5,
+                             signatureTop + (strips ? kStackedSignatureRows : kSignatureRows) - 1,
+                             true);
     first.Delete();
     second.Cells(4, 13).Select();
 }

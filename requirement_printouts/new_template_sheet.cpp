@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/figure_text.h"
-#include "common/sheet_helpers.h"
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
-#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/signatures.h"
 
 namespace {
@@ -46,7 +46,7 @@ private:
     void Header() {
         // The template's captions of the category table and the header wrap between words.
         for (const auto& [row, column] : {std::pair{5, 3}, {5, 9}, {5, 17}, {7, 22}}) {
-            WrapHeadingWhole(Cell(row, column).MergeArea());
+            paper::WrapHeadingWhole(Cell(row, column).MergeArea());
         }
         const RequirementHeader& inf = data_.header;
         if (inf.present) {
@@ -59,8 +59,8 @@ private:
             Cell(5, 35).setCellValue(CellOf(inf.okpo));
             Sized(6, 26).setValue(OneLineName(inf.naim));
             Sized(7, 26).setCellValue(CellOf(inf.struktur));
-            WrapHeadingWhole(Cell(6, 26).MergeArea());
-            WrapHeadingWhole(Cell(7, 26).MergeArea());
+            paper::WrapHeadingWhole(Cell(6, 26).MergeArea());
+            paper::WrapHeadingWhole(Cell(7, 26).MergeArea());
             Sized(10, 29).setValue(ShortName(inf.famk, inf.imk, inf.otchk));
             Cell(11, 26).setCellValue(CellOf(inf.inn));
         }
@@ -130,7 +130,7 @@ private:
         }
         heading.setHorizontalAlignment(HAlign::Center);
         heading.setValue(name);
-        WrapHeadingWhole(heading);
+        paper::WrapHeadingWhole(heading);
     }
 
     void DishHeading(int first, int last, const QString& name, bool lastOne) {
@@ -143,7 +143,7 @@ private:
             heading.setOrientation(0);
         }
         heading.setValue(name);
-        WrapHeadingWhole(heading);
+        paper::WrapHeadingWhole(heading);
     }
 
     void DishColumns() {
@@ -217,7 +217,7 @@ private:
         }
         heading.setValue(text);
         heading.font().setBold(true);
-        WrapHeadingWhole(heading);
+        paper::WrapHeadingWhole(heading);
         Number(column);
     }
 
@@ -246,7 +246,7 @@ private:
         }
         sheet::Range outputTitle = Area(d() + 12, S, d() + 16, S + blocks - 1);
         outputTitle.Merge();
-        WrapHeadingWhole(outputTitle);
+        paper::WrapHeadingWhole(outputTitle);
         TallHeading(at_.issueColumn(), QStringLiteral("Отпуск продуктов питания со склада (дети)"),
                     false);
         const int adjustment = at_.adjustmentColumn();
@@ -261,7 +261,7 @@ private:
         sheet::Range adjustmentTitle =
             Area(d() + 12, adjustment, d() + 16, at_.adjustmentTotalColumn());
         adjustmentTitle.Merge();
-        WrapHeadingWhole(adjustmentTitle);
+        paper::WrapHeadingWhole(adjustmentTitle);
         TallHeading(at_.actualIssueColumn(),
                     QStringLiteral("Фактически выдано продуктов питания на детей с учетом снятия "
                                    "и добавления"),
@@ -286,7 +286,7 @@ private:
         if (centred) {
             heading.setHorizontalAlignment(HAlign::Center);
         }
-        WrapHeadingWhole(heading);
+        paper::WrapHeadingWhole(heading);
     }
 
     void StaffBlock() {
@@ -332,7 +332,7 @@ private:
             SetFontSize(name, options_.fontSize);
             name.setValue(product.name);
             name.setHorizontalAlignment(HAlign::Left);
-            WrapHeadingWhole(name);
+            paper::WrapHeadingWhole(name);
             sheet::Range unit = Pair(r, 8);
             unit.setHorizontalAlignment(HAlign::Center);
             unit.setValue(product.unit);
@@ -499,11 +499,11 @@ private:
     // Every figure of the table shows whole, and the sheet prints across as few pages as keep
     // it readable, the table's heading on each page.
     void FitToPages() {
-        WidenColumnsToFigures(Area(d() + 20, 9, at_.lastProductRow() - 2, at_.L));
+        paper::WidenColumnsToFigures(Area(d() + 20, 9, at_.lastProductRow() - 2, at_.L));
         sheet::PageSetup page = ws_.pageSetup();
         page.repeatRows = sheet::CellRect{d() + 12, 1, d() + 20, sheet::kMaxColumns};
         ws_.setPageSetup(page);
-        FitPagesAcrossReadably(ws_, at_.L);
+        paper::FitPagesAcrossReadably(ws_, at_.L);
     }
 
     const NewTemplateData& data_;
@@ -561,14 +561,14 @@ void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableR
     if (lines.empty()) {
         return;
     }
-    right = std::min(
-        right, LastColumnOnFirstPage(ws, lastColumn, kCodes, ws.Columns(kCodes).columnWidth()));
+    right = std::min(right, paper::LastColumnOnFirstPage(ws, lastColumn, kCodes,
+                                                         ws.Columns(kCodes).columnWidth()));
     const int valueLeft = first + kLabelColumns;
     int row = lines.front().row;
     for (const Line& line : lines) {
         const double height = ws.Rows(line.row).rowHeight();
-        MoveBlock(ws, line.label, row, first);
-        MoveBlock(ws, line.value, row, valueLeft);
+        paper::MoveBlock(ws, line.label, row, first);
+        paper::MoveBlock(ws, line.value, row, valueLeft);
         ws.Range(row, first, row, valueLeft - 1).Merge();
         sheet::Range value = ws.Range(row, valueLeft, row, right);
         value.Merge();
@@ -608,16 +608,16 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     constexpr int kTableRight = 20;
     constexpr int kRuledBottom = 10;
     const int first = labels->right + 1;
-    MoveBlock(ws, ws.Cells(1, kApproval).MergeArea().rect(), 1, first);
+    paper::MoveBlock(ws, ws.Cells(1, kApproval).MergeArea().rect(), 1, first);
     for (int c = kApproval; c < first; ++c) {
         ws.Range(2, kApproval, 2, kApproval).Insert();
     }
     // Everything above the products' heading belongs to the head.
     const int bottom = std::max(at.totalRow(), kRuledBottom);
-    const int added = MoveHeadTableBelowItsSide(ws, {kTableTop, kTableLeft, bottom, kTableRight},
-                                                at.d + 11, first);
+    const int added = paper::MoveHeadTableBelowItsSide(
+        ws, {kTableTop, kTableLeft, bottom, kTableRight}, at.d + 11, first);
     // The table's texts may have widened a column of the first strip.
-    FitWrittenStripsToPage(ws, at.L - 1);
+    paper::FitWrittenStripsToPage(ws, at.L - 1);
     LineUpInstitutionLines(ws, kTableTop, kTableTop + added - 1, kTableRight, first, at.L);
     return added;
 }
@@ -629,10 +629,10 @@ void KeepRoomForNewTemplateCodes(sheet::Worksheet ws, int lastColumn) {
     }
     sheet::Range column = ws.Columns(*std::min_element(breaks.begin(), breaks.end()) - 1);
     column.setColumnWidth(std::max(column.columnWidth(), ws.Columns(kCodes).columnWidth()));
-    FitWrittenStripsToPage(ws, lastColumn);
+    paper::FitWrittenStripsToPage(ws, lastColumn);
 }
 
 void KeepNewTemplateCodesOnFirstPage(sheet::Worksheet ws, int lastColumn) {
-    const int codes = CodesColumnOnFirstPage(ws, lastColumn, kCodes);
-    MoveBlockLeft(ws, {3, kBoxLeft, 5, kCodes}, kCodes - codes);
+    const int codes = paper::CodesColumnOnFirstPage(ws, lastColumn, kCodes);
+    paper::MoveBlockLeft(ws, {3, kBoxLeft, 5, kCodes}, kCodes - codes);
 }

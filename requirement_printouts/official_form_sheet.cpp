@@ -4,9 +4,10 @@
 
 #include "common/figure_text.h"
 #include "common/sheet_helpers.h"
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
-#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/signatures.h"
 
 namespace {
@@ -64,7 +65,7 @@ private:
         }
         Sized(2, 10).setValue(ShortName(inf.famdir, inf.imdir, inf.otchdir));
         Sized(6, 22).setValue(OneLineName(inf.naim));
-        WrapHeadingWhole(Cell(6, 22).MergeArea());
+        paper::WrapHeadingWhole(Cell(6, 22).MergeArea());
         Cell(7, 24).setCellValue(CellOf(inf.inn));
         Cell(7, 32).setCellValue(CellOf(inf.okpo));
         Cell(8, 24).setCellValue(CellOf(inf.struktur));
@@ -180,7 +181,7 @@ private:
             heading.setHorizontalAlignment(HAlign::Center);
         }
         heading.setValue(name);
-        WrapHeadingWhole(heading);
+        paper::WrapHeadingWhole(heading);
     }
 
     // The cells of one dish column from the dish's name down to the key rows.
@@ -240,7 +241,7 @@ private:
             }
             sheet::Range staff = Area(B() + 2, F, B() + 3, F + k - 1);
             staff.Merge();
-            WrapHeadingWhole(staff);
+            paper::WrapHeadingWhole(staff);
             Area(B() + 1, 9, B() + 1, F + k - 1).Merge();
         } else if (F > 9) {
             Area(B() + 1, 9, B() + 1, F - 1).Merge();
@@ -257,7 +258,7 @@ private:
             Cell(B() + 9, c).setValue(*key);
         }
         title.font().setBold(true);
-        WrapHeadingWhole(title);
+        paper::WrapHeadingWhole(title);
         sheet::Range cell = SizedArea(B() + 5, c, B() + 5, c + 1);
         cell.setHorizontalAlignment(HAlign::Center);
         cell.setValue(number);
@@ -285,7 +286,7 @@ private:
         Pair(at_.staffPairColumn(), QStringLiteral("на персонал"), data_.staffPairType, ++number);
         for (sheet::Range area : {Area(B() + 1, Q, B() + 2, L), Area(B() + 3, Q, B() + 3, L)}) {
             area.Merge();
-            WrapHeadingWhole(area);
+            paper::WrapHeadingWhole(area);
         }
         DrawTableBorders(book_, ws_, B() + 1, 3, B() + 7, 8);
         DrawTableBorders(book_, ws_, B() + 1, 9, B() + 7, at_.D);
@@ -341,7 +342,7 @@ private:
             name.setValue(product.name);
             name.font().setBold(false);
             name.setHorizontalAlignment(HAlign::Left);
-            WrapHeadingWhole(name);
+            paper::WrapHeadingWhole(name);
             sheet::Range unit = SizedArea(r, 8, r + 1, 8);
             unit.setHorizontalAlignment(HAlign::Center);
             unit.setValue(product.unit);
@@ -500,8 +501,8 @@ private:
         ws_.Columns(8, 9).setWrapText(true);
         // Every figure of the table shows whole, and the sheet prints across as few pages as
         // keep it readable.
-        WidenColumnsToFigures(Area(B() + 5, 8, at_.E - 2, at_.L - 1));
-        FitPagesAcrossReadably(ws_, at_.L - 1);
+        paper::WidenColumnsToFigures(Area(B() + 5, 8, at_.E - 2, at_.L - 1));
+        paper::FitPagesAcrossReadably(ws_, at_.L - 1);
         // Each header copy starts a printed page; the rows below the key rows moved up by two.
         sheet::PageSetup page = ws_.pageSetup();
         page.rowBreaks.clear();
@@ -543,15 +544,15 @@ int KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom) {
     // The title keeps its right end and starts after the approval's word.
     const int titleLeft = first + approved.columnCount();
     ws.Cells(1, kTitle).CopyTo(ws.Cells(1, titleLeft));
-    MoveBlock(ws, approved, 1, first);
+    paper::MoveBlock(ws, approved, 1, first);
     ws.Range(1, titleLeft, 1, title.right).Merge();
     for (int c = kApproval; c < first; ++c) {
         ws.Range(2, kApproval, 3, kApproval).Insert();
     }
-    MoveBlock(ws, ws.Cells(4, kApproval).MergeArea().rect(), 4, first);
+    paper::MoveBlock(ws, ws.Cells(4, kApproval).MergeArea().rect(), 4, first);
     // The day's total under the table goes with it.
-    return MoveHeadTableBelowItsSide(ws, {kTableTop, kApproval, categoryBottom + 1, kTableRight},
-                                     categoryBottom, first);
+    return paper::MoveHeadTableBelowItsSide(
+        ws, {kTableTop, kApproval, categoryBottom + 1, kTableRight}, categoryBottom, first);
 }
 
 void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int lastColumn) {
@@ -560,10 +561,12 @@ void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int lastColumn) {
     constexpr int kNumber = 28;
     constexpr int kBoxLeft = 27;
     constexpr int kCodes = 31;
-    const int codes = CodesColumnOnFirstPage(ws, lastColumn, kCodes);
+    const int codes = paper::CodesColumnOnFirstPage(ws, lastColumn, kCodes);
     if (codes >= kCodes) {
         return;
     }
-    MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - codes);
-    MoveBlockLeft(ws, {4, kBoxLeft, 8, kCodes}, kCodes - codes);
+    // The number follows the box only where the box could move without covering the head.
+    if (paper::MoveBlockLeft(ws, {4, kBoxLeft, 8, kCodes}, kCodes - codes)) {
+        paper::MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - codes);
+    }
 }

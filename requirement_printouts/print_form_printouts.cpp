@@ -5,14 +5,14 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
-#include "common/sheet_helpers.h"
 #include "common/unpriced_note.h"
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
 #include "requirement_printouts/new_template_data.h"
 #include "requirement_printouts/new_template_sheet.h"
 #include "requirement_printouts/official_form_data.h"
 #include "requirement_printouts/official_form_sheet.h"
-#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/print_settings.h"
 #include "requirement_printouts/signatures.h"
 
@@ -85,13 +85,13 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         sheet::Worksheet ws = run.workbook.ActiveSheet();
         // The products' numbers, names and units.
         constexpr int kRowNamesRight = 8;
-        RepeatRowNamesAcross(ws, kRowNamesRight, at.lastProductRow() - 1);
+        paper::RepeatRowNamesAcross(ws, kRowNamesRight, at.lastProductRow() - 1);
         // A strip begins only with a dish or the totals, so that no dish's heading prints cut;
         // a group's heading over dishes of two strips is written on each.
-        BreakStripsBetweenBlocks(ws, at.L - 1, NewTemplateStripStarts(ws, at));
+        paper::BreakStripsBetweenBlocks(ws, at.L - 1, NewTemplateStripStarts(ws, at));
         // As small as reads, the strips hold more of the products on a page.
-        PrintWrittenStripsAtReadableScale(ws, at.L - 1);
-        SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
+        paper::PrintWrittenStripsAtReadableScale(ws, at.L - 1);
+        paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
         KeepRoomForNewTemplateCodes(ws, at.L - 1);
         // The head's rows added right of them push the products down; it is placed on the first
         // page as the breaks end it.
@@ -101,11 +101,11 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         constexpr int kRemovedRows = 3;
         for (int k = 0; k < at.productCount; ++k) {
             const int row = at.productRow(k) - kRemovedRows + added;
-            KeepRowsOnOnePage(ws, row, row + 1);
+            paper::KeepRowsOnOnePage(ws, row, row + 1);
         }
         // The signatures on the page of the last product, whose two rows end two rows above.
         const int last = at.lastProductRow() + added;
-        KeepRowsOnOnePage(ws, last - 4, last + 8);
+        paper::KeepRowsOnOnePage(ws, last - 4, last + 8);
         KeepNewTemplateCodesOnFirstPage(ws, at.L);
         // Last, as the code box may have widened a column of the first strip.
         KeepSignatureGroupsInTheirStrips(ws, last - 1, kRowNamesRight - 1, at.L - 1);
@@ -132,15 +132,15 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         sheet::Worksheet ws = run.workbook.ActiveSheet();
         // The products' names, codes and units, the key column gone.
         constexpr int kRowNamesRight = 7;
-        RepeatRowNamesAcross(ws, kRowNamesRight, at.E - 1);
-        PrintStripsAtReadableScale(ws, at.L - 1);
+        paper::RepeatRowNamesAcross(ws, kRowNamesRight, at.E - 1);
+        paper::PrintStripsAtReadableScale(ws, at.L - 1);
         const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
         // The form's pages are set by its header copies; the signatures end the last one.
-        FitBrokenPagesToHeight(ws, at.L - 1);
+        paper::FitBrokenPagesToHeight(ws, at.L - 1);
         // The captions under the signature lines read at that scale too; their rows grow, so the
         // pages are fitted again.
-        RaiseTextBelowReadable(ws, at.L - 1);
-        FitBrokenPagesToHeight(ws, at.L - 1);
+        paper::RaiseTextBelowReadable(ws, at.L - 1);
+        paper::FitBrokenPagesToHeight(ws, at.L - 1);
         KeepOfficialHeadOnFirstPage(ws, at.L - 1);
         // Last, as the head may have widened a column of the first strip.
         KeepSignatureGroupsInTheirStrips(ws, at.E - 1 + added, kRowNamesRight - 1, at.L - 1);

@@ -10,6 +10,7 @@
 #include "common/sheet_helpers.h"
 #include "common/unpriced_note.h"
 #include "platform/jet/recordset.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
 #include "requirement/requirement_cost.h"
 #include "requirement_printouts/products_layout.h"
@@ -78,7 +79,7 @@ public:
         ws_.Cells(12, costColumn_).setNumberFormat(QStringLiteral("0.00"));
         // The dates, the code and the cost stand in columns as narrow as the table's below.
         for (const auto& [row, column] : figures_) {
-            WidenToContent(ws_.Cells(row, column));
+            paper::WidenToContent(ws_.Cells(row, column));
         }
     }
 

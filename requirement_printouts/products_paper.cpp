@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/sheet_helpers.h"
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
-#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/products_layout.h"
 #include "requirement_printouts/signatures.h"
 
@@ -49,7 +49,7 @@ bool TableSetsWidth(const sheet::Worksheet& ws, int lastColumn) {
 // column to be `limit` at most, and no further than `floor` for its left one.
 void PullLeft(sheet::Worksheet ws, int top, int left, int bottom, int right, int limit, int floor) {
     const int shift = std::min(right - limit, left - floor);
-    MoveBlockLeft(ws, {top, left, bottom, right}, shift);
+    paper::MoveBlockLeft(ws, {top, left, bottom, right}, shift);
 }
 
 // A first page too narrow for the header's right side beside the cost blocks: that side goes
@@ -71,24 +71,24 @@ int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, do
     ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
     ws.Rows(kTitleRow, kTitleRow + kSideRows - 1).Insert();
     const int below = kSideRows;  // what stood in the head's rows from the title on
-    MoveBlock(ws, {kTitleRow + below, codesColumn - 2, kCodesBottom + below, codesColumn},
-              kTitleRow, codes - 2);
+    paper::MoveBlock(ws, {kTitleRow + below, codesColumn - 2, kCodesBottom + below, codesColumn},
+                     kTitleRow, codes - 2);
     if (number != 0) {
-        MoveBlock(ws, {kTitleRow + below, number, kTitleRow + below, number + 1}, kTitleRow,
-                  kSideLeft);
+        paper::MoveBlock(ws, {kTitleRow + below, number, kTitleRow + below, number + 1}, kTitleRow,
+                         kSideLeft);
     }
     if (on != 0) {
-        MoveBlock(ws, {kDateRow + below, on, kDateRow + below, on + kOnToDate}, kTitleRow + 1,
-                  kSideLeft);
+        paper::MoveBlock(ws, {kDateRow + below, on, kDateRow + below, on + kOnToDate},
+                         kTitleRow + 1, kSideLeft);
     }
     if (cost != 0) {
-        MoveBlock(ws, {kCostRow + below, cost, kCostRow + 1 + below, cost + kCostToFigures},
-                  kTitleRow + 2, kSideLeft);
+        paper::MoveBlock(ws, {kCostRow + below, cost, kCostRow + 1 + below, cost + kCostToFigures},
+                         kTitleRow + 2, kSideLeft);
     }
     if (const int director = ColumnOf(ws, kDirectorRow, "Руководитель учреждения")) {
         const int name = ws.Cells(kDirectorRow, director).MergeArea().rect().right + 1;
-        MoveBlock(ws, {kDirectorRow, director, kDirectorRow, name}, kDirectorRow + 1,
-                  std::max(codes - 1 - (name - director), kSideLeft + kCostToFigures));
+        paper::MoveBlock(ws, {kDirectorRow, director, kDirectorRow, name}, kDirectorRow + 1,
+                         std::max(codes - 1 - (name - director), kSideLeft + kCostToFigures));
     }
     return kSideRows;
 }
@@ -112,13 +112,13 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
     }
     // The codes' column: the last that fits the first page at the width the codes need and
     // ends a product's pair of columns, as the first strip will.
-    int codes = LastColumnOnFirstPage(ws, lastColumn, codesColumn, codesWidth);
+    int codes = paper::LastColumnOnFirstPage(ws, lastColumn, codesColumn, codesWidth);
     const sheet::CellRect product = ws.Cells(kHeadRows + 1, codes).MergeArea().rect();
     if (product.right > codes && product.left > kRowNamesRight + 1) {
         codes = product.left - 1;
     }
     if (codes >= codesColumn) {
-        WidenToContent(ws.Range(kTitleRow + 1, codesColumn, kCodesBottom, codesColumn));
+        paper::WidenToContent(ws.Range(kTitleRow + 1, codesColumn, kCodesBottom, codesColumn));
         return 0;
     }
     // The title's merged area ends with the last cost block.
@@ -137,8 +137,8 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
     // the name runs on into the codes' column.
     if (const int director = ColumnOf(ws, kDirectorRow, "Руководитель учреждения")) {
         const int name = ws.Cells(kDirectorRow, director).MergeArea().rect().right + 1;
-        MoveBlock(ws, {kDirectorRow, director, kDirectorRow, name}, kDirectorRow + 1,
-                  std::max(codes - 1 - (name - director), blocksEnd + 1));
+        paper::MoveBlock(ws, {kDirectorRow, director, kDirectorRow, name}, kDirectorRow + 1,
+                         std::max(codes - 1 - (name - director), blocksEnd + 1));
     }
     if (const int number = ColumnOf(ws, kTitleRow, "№")) {
         PullLeft(ws, kTitleRow, number, kTitleRow, number + 1, boxLeft - 2, blocksEnd + 1);
@@ -151,7 +151,8 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
         PullLeft(ws, kCostRow, cost, kCostRow + 1, cost + kCostToFigures, codes, blocksEnd + 1);
     }
     ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
-    MoveBlockLeft(ws, {kTitleRow, codesColumn - 2, kCodesBottom, codesColumn}, codesColumn - codes);
+    paper::MoveBlockLeft(ws, {kTitleRow, codesColumn - 2, kCodesBottom, codesColumn},
+                         codesColumn - codes);
     return 0;
 }
 
@@ -159,7 +160,7 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
 // up to the next text of its row, instead of running on onto the next strip's page.
 void WrapInstitutionOnFirstStrip(sheet::Worksheet ws, int lastColumn) {
     constexpr int kInstitutionRow = 1;
-    const int firstStrip = LastColumnOnFirstPage(ws, lastColumn);
+    const int firstStrip = paper::LastColumnOnFirstPage(ws, lastColumn);
     int left = kRowNamesRight + 1;
     while (left < firstStrip && ws.Cells(kInstitutionRow, left).text().isEmpty()) {
         ++left;
@@ -180,24 +181,24 @@ void WrapInstitutionOnFirstStrip(sheet::Worksheet ws, int lastColumn) {
 
 void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     const int lastColumn = ws.LastCell().column();
-    FitPagesAcrossReadably(ws, lastColumn);
+    paper::FitPagesAcrossReadably(ws, lastColumn);
     const sheet::PageSetup fitted = ws.pageSetup();
     if (!fitted.fitToPages || fitted.fitWidth <= 1) {
         // The signatures on the page of the products' codes and totals.
-        KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kSignatureRows - 1);
+        paper::KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kSignatureRows - 1);
         return;
     }
     // The signature block and the header print once, right of the repeated names; those print
     // on every strip, which then holds less of the rest.
-    RepeatRowNamesAcross(ws, kRowNamesRight, rows.signatureTop);
-    KeepStripsReadable(ws, lastColumn);
+    paper::RepeatRowNamesAcross(ws, kRowNamesRight, rows.signatureTop);
+    paper::KeepStripsReadable(ws, lastColumn);
     StackSignatureGroups(ws, rows.signatureTop, kRowNamesRight - 1);
     for (int c = 2; c <= kRowNamesRight; ++c) {
         ws.Range(1, 2, kHeadRows, 2).Insert();
     }
     const int added = KeepHeaderOnFirstPage(ws, lastColumn, TableSetsWidth(ws, lastColumn));
     // The dates and the cost show whole in the columns they have moved to.
-    WidenColumnsToFigures(
+    paper::WidenColumnsToFigures(
         ws.Range(1, kRowNamesRight + 1, kHeadRows + added, ws.LastCell().column()));
     const int codeRow = rows.codeRow + added;
     const int signatureEnd = rows.signatureTop + added + kStackedSignatureRows - 1;
@@ -205,18 +206,22 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     const int body = heading ? heading->bottom + 1 : codeRow;
     // Rows as short as their text lets them: the strips take fewer pages down.
     if (heading) {
-        ShortenRowsToText(ws, 1, heading->top - 1);
+        paper::ShortenRowsToText(ws, 1, heading->top - 1);
     }
-    ShortenRowsToText(ws, body, signatureEnd);
-    EndStripsBetweenHeadings(ws, lastColumn, kHeadRows + 1 + added);
+    paper::ShortenRowsToText(ws, body, signatureEnd);
+    paper::EndStripsBetweenHeadings(ws, lastColumn, kHeadRows + 1 + added);
     // The captions under the head's lines read at the strips' scale too.
-    RaiseTextBelowReadable(ws, lastColumn);
+    paper::RaiseTextBelowReadable(ws, lastColumn);
     WrapInstitutionOnFirstStrip(ws, lastColumn);
+    // The signatures end the document: on the last strip, under the table's last rows there.
+    paper::MoveBlockToLastStrip(ws, lastColumn,
+                                {rows.signatureTop + added, kRowNamesRight + 1, signatureEnd,
+                                 kRowNamesRight + kStackedSignatureColumns});
     sheet::PageSetup page = ws.pageSetup();
     page.marginTop = std::min(page.marginTop, kStripMargin);
     page.marginBottom = std::min(page.marginBottom, kStripMargin);
     ws.setPageSetup(page);
     // The codes, the totals and the signatures on one page with the last two dishes, whose
     // names tell the page's rows.
-    KeepRowsOnOnePage(ws, std::max(body, codeRow - 2), signatureEnd);
+    paper::KeepRowsOnOnePage(ws, std::max(body, codeRow - 2), signatureEnd);
 }

@@ -3,6 +3,7 @@
 
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
 #include "requirement_printouts/print_data.h"
 #include "requirement_printouts/products_layout.h"
@@ -45,7 +46,7 @@ public:
         port.SetStatusText(RequirementPrintStage(QStringLiteral("95%")));
         WriteOverallTotals();
         // Portions, outputs, quantities and totals show whole in their columns.
-        WidenToContent(ws_.Range(kFirstDishRow, 7, totalRow_, lastProductColumn_));
+        paper::WidenToContent(ws_.Range(kFirstDishRow, 7, totalRow_, lastProductColumn_));
         // The key cells go: dish ids, type ids and product ids.
         for (int r = kFirstDishRow; r < codeRow_; ++r) {
             ws_.Cells(r, 1).setValue(QString());
@@ -164,7 +165,7 @@ private:
         Caption(17, 8, "Выход - вес");
         // Each heading wraps between its words, its column as wide as its longest word.
         for (int c = 4; c <= 8; ++c) {
-            WrapHeadingWhole(ws_.Cells(17, c));
+            paper::WrapHeadingWhole(ws_.Cells(17, c));
         }
         ws_.Range(15, 4, 15, 8).Merge();
         Caption(15, 4, "Наименование продуктов");
@@ -213,7 +214,7 @@ private:
             ws_.Cells(15, c).setValue(product.name);
             ws_.Cells(15, c).setHorizontalAlignment(sheet::HAlign::Center);
             // A long name takes the lines it needs over its pair of columns.
-            WrapHeadingWhole(ws_.Range(15, c, 15, c + 1));
+            paper::WrapHeadingWhole(ws_.Range(15, c, 15, c + 1));
             ws_.Range(16, c, 17, c + 1).Merge();
             ws_.Cells(16, c).setHorizontalAlignment(sheet::HAlign::Center);
             Sized(16, c);

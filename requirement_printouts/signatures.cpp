@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "common/sheet_helpers.h"
 #include "common/short_name.h"
 #include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
-#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/print_settings.h"
 
 namespace {
@@ -151,22 +151,22 @@ void PutSignatures(jet::Database& database, sheet::Workbook& workbook, int first
 void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift) {
     // The right group's rows: two signatories, each with a row of small captions.
     constexpr int kRightRows = 6;
-    MoveBlock(ws, {firstRow, kO + shift, firstRow + kRightRows - 1, kZ + shift},
-              firstRow + kSignatureRows + 1, kB + shift);
+    paper::MoveBlock(ws, {firstRow, kO + shift, firstRow + kRightRows - 1, kZ + shift},
+                     firstRow + kSignatureRows + 1, kB + shift);
 }
 
 void KeepSignatureGroupsInTheirStrips(sheet::Worksheet ws, int firstRow, int shift,
                                       int lastColumn) {
     constexpr int kRightRows = 6;
     const sheet::PageSetup page = ws.pageSetup();
-    const int start = FirstColumnOfLastStrip(ws, lastColumn);
+    const int start = paper::FirstColumnOfLastStrip(ws, lastColumn);
     if (!page.repeatColumns || start <= kB + shift ||
-        LastColumnOnFirstPage(ws, lastColumn) >= kZ + shift) {
+        paper::LastColumnOnFirstPage(ws, lastColumn) >= kZ + shift) {
         return;  // the block stands whole on the first strip or on the last one
     }
     const int width = kZ - kO + 1;
     const int left = std::max(start, lastColumn - width + 1);
-    double room = FirstPagePixelsAcross(ws, lastColumn);
+    double room = paper::FirstPagePixelsAcross(ws, lastColumn);
     for (int c = page.repeatColumns->left; c <= page.repeatColumns->right; ++c) {
         room -= sheet::ColumnPixels(ws.Columns(c).columnWidth());
     }
@@ -177,5 +177,6 @@ void KeepSignatureGroupsInTheirStrips(sheet::Worksheet ws, int firstRow, int shi
         StackSignatureGroups(ws, firstRow, shift);
         return;
     }
-    MoveBlock(ws, {firstRow, kO + shift, firstRow + kRightRows - 1, kZ + shift}, firstRow, left);
+    paper::MoveBlock(ws, {firstRow, kO + shift, firstRow + kRightRows - 1, kZ + shift}, firstRow,
+                     left);
 }

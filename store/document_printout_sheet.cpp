@@ -8,6 +8,7 @@
 #include "common/ref_mode.h"
 #include "common/sheet_helpers.h"
 #include "platform/jet/value.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
@@ -233,7 +234,7 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     // on a page of its own signs nothing. A table of one row takes its heading along rather
     // than leave it alone at the foot of the page.
     const int headingRow = top - 2;
-    KeepRowsOnOnePage(ws, last == top + 1 ? headingRow : last,
-                      last + SignaturesBottomRow(kind) - top);
+    paper::KeepRowsOnOnePage(ws, last == top + 1 ? headingRow : last,
+                             last + SignaturesBottomRow(kind) - top);
     ws.Cells(1, 1).Select();
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/sheet_helpers.h"
+#include "platform/paper/page_fit.h"
 #include "printforms/dish_chemistry.h"
 #include "printforms/equipment_list.h"
 #include "printforms/food_norms.h"
@@ -164,7 +164,7 @@ TEST_F(PrintFormsTest, DishChemistryOfManyVitaminsPrintsInStripsNamingTheDishes)
     EXPECT_EQ(page.repeatColumns, (CellRect{1, 1, sheet::kMaxRows, 2}));
     EXPECT_EQ(ws.Cells(1, 3).text(), QStringLiteral("Химический состав блюд (на 100 г)"));
     EXPECT_EQ(ws.Cells(1, 1).text(), QString());
-    const int right = LastColumnOnFirstPage(ws, 20);
+    const int right = paper::LastColumnOnFirstPage(ws, 20);
     EXPECT_LT(right, 20);
     for (int row = 1; row <= 3; ++row) {
         EXPECT_EQ(ws.Cells(row, 3).MergeArea().rect(), (CellRect{row, 3, row, right}));

@@ -97,6 +97,8 @@ TEST_F(WeekPrintoutsTest, TheRequirementInStripsPrintsItsHeaderAndSignaturesOnce
     const QList<int> totals = pagesWith(QStringLiteral("Шифрпродукта"));
     const QList<int> signatures = pagesWith(QStringLiteral("Бухгалтер"));
     ASSERT_EQ(signatures.size(), 1);
+    // The signatures end the document.
+    EXPECT_EQ(signatures.front(), pages->size());
     EXPECT_TRUE(totals.contains(signatures.front()));
     for (const char* caption : {"Врач(диетсестра)", "Ответственныйисполнитель", "Повар",
                                 "Кладовщик", "(подпись)", "(расшифровкаподписи)"}) {
@@ -528,6 +530,7 @@ TEST_F(WeekPrintoutsTest, TheCookRequirementKeepsItsDishesAndSignaturesWhole) {
     }
     const QList<int> signatures = pagesWith(QStringLiteral("Бухгалтер"));
     ASSERT_EQ(signatures.size(), 1);
+    EXPECT_EQ(signatures.front(), pages->size());
     for (const char* text : {"Повар", "ПетровИ.", "Кладовщик", "КузнецоваО.П.", "Врач(диетсестра)",
                              "(расшифровкаподписи)"}) {
         EXPECT_EQ(pagesWith(QString::fromUtf8(text)), signatures) << text;

@@ -2,7 +2,7 @@
 
 #include "common/program_switches.h"
 #include "common/program_values.h"
-#include "common/sheet_helpers.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/text_width.h"
 #include "requirement/requirement_cost.h"
 #include "requirement_printouts/products_layout.h"
@@ -241,13 +241,17 @@ TEST_F(ProductsLayoutTest, PrintedInStripsTheHeaderAndSignaturesPrintOnce) {
     EXPECT_EQ(Find(ws, QStringLiteral("Повар")), std::pair(signatureTop + 11, accountantColumn));
     EXPECT_EQ(Find(ws, QStringLiteral("Кладовщик")),
               std::pair(signatureTop + 14, accountantColumn));
-    // The block, twelve columns wide, on the first page across.
+    // The block, twelve columns wide, ends the document: from the last strip's first column,
+    // within that strip's page beside the repeated names.
+    EXPECT_EQ(accountantColumn, page.columnBreaks.back());
     double pixels = 0.0;
-    for (int c = 1; c <= accountantColumn + 11; ++c) {
+    for (int c = 1; c <= 7; ++c) {
         pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
     }
-    EXPECT_LE(pixels, FirstPagePixelsAcross(ws, ws.LastCell().column()));
-    EXPECT_LT(accountantColumn + 11, page.columnBreaks.front());
+    for (int c = accountantColumn; c <= accountantColumn + 11; ++c) {
+        pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    }
+    EXPECT_LE(pixels, paper::FirstPagePixelsAcross(ws, ws.LastCell().column()));
 }
 
 // A table of thirty products prints in strips at three quarters of its size or more, though each
@@ -267,7 +271,7 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
     ASSERT_FALSE(page.columnBreaks.empty());
     const int lastColumn = ws.LastCell().column();
     const double pageAcross = (11.69 - page.marginLeft - page.marginRight) * 96.0;
-    EXPECT_GE(pageAcross / FirstPagePixelsAcross(ws, lastColumn), 0.75);
+    EXPECT_GE(pageAcross / paper::FirstPagePixelsAcross(ws, lastColumn), 0.75);
     const auto [heading, headingColumn] = Find(ws, QStringLiteral("Наименование продуктов"));
     ASSERT_GT(heading, 14);
     EXPECT_EQ(page.repeatRows->top, heading);
@@ -276,7 +280,12 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
     EXPECT_GE(page.scale, 75);
     int stripStart = 8;
     std::vector<int> ends = page.columnBreaks;
-    ends.push_back(lastColumn + 1);
+    // The table's last column: the signatures under it may reach further on the last strip.
+    int tableEnd = lastColumn;
+    while (tableEnd > 8 && ws.Cells(heading, tableEnd).MergeArea().text().isEmpty()) {
+        --tableEnd;
+    }
+    ends.push_back(tableEnd + 1);
     for (int end : ends) {
         const CellRect product = ws.Cells(heading, end - 1).MergeArea().rect();
         EXPECT_EQ(product.right, end - 1) << end;
@@ -289,7 +298,7 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
         EXPECT_LE(strip, pageAcross * 100.0 / page.scale) << end;
         stripStart = end;
     }
-    const int firstPage = LastColumnOnFirstPage(ws, lastColumn);
+    const int firstPage = paper::LastColumnOnFirstPage(ws, lastColumn);
     QStringList head;
     for (int r = 1; r < heading; ++r) {
         for (int c = 1; c <= lastColumn; ++c) {
@@ -308,7 +317,9 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
     }
     const auto [signatureTop, accountantColumn] = Find(ws, QStringLiteral("Бухгалтер"));
     ASSERT_GT(signatureTop, heading);
-    EXPECT_LE(accountantColumn + 11, firstPage);
+    // The signatures end the document, on the last strip.
+    ASSERT_FALSE(ws.pageSetup().columnBreaks.empty());
+    EXPECT_EQ(accountantColumn, ws.pageSetup().columnBreaks.back());
     // The institution's name wraps within the first strip rather than run on onto the next.
     const auto [institution, institutionColumn] = Find(ws, QStringLiteral("Детский сад № 5"));
     const sheet::Range name = ws.Cells(institution, institutionColumn).MergeArea();

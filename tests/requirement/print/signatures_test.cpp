@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "common/sheet_helpers.h"
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
-#include "requirement_printouts/paper_layout.h"
 #include "requirement_printouts/signatures.h"
 #include "tests/requirement/print/print_fixture.h"
 
@@ -143,7 +143,7 @@ TEST_F(SignaturesTest, TheRightGroupSignsOnTheLastStrip) {
         page.fitToPages = true;
         page.fitWidth = 3;
         ws.setPageSetup(page);
-        RepeatRowNamesAcross(ws, 7, r);
+        paper::RepeatRowNamesAcross(ws, 7, r);
         page = ws.pageSetup();
         page.fitToPages = false;
         page.scale = 100;
@@ -160,7 +160,7 @@ TEST_F(SignaturesTest, TheRightGroupSignsOnTheLastStrip) {
             EXPECT_EQ(ws.Cells(r + kSignatureRows + 1, 8).text(), QStringLiteral("Повар"));
             continue;
         }
-        const int left = FirstColumnOfLastStrip(ws, c.lastColumn);
+        const int left = paper::FirstColumnOfLastStrip(ws, c.lastColumn);
         EXPECT_GT(left, 32);
         int cook = 0;
         for (int column = left; column <= c.lastColumn; ++column) {

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "common/sheet_helpers.h"
+#include "platform/paper/block_mover.h"
 #include "platform/sheet/workbook.h"
-#include "requirement_printouts/paper_layout.h"
 
 namespace {
 
 // A caption merged over two column breaks is merged on each of the three strips, its text and
 // look on each; one within a strip, or rows outside those asked for, stay as they are.
-TEST(PaperLayoutTest, ACaptionOverAStripBreakReadsOnEachStrip) {
+TEST(BlockMoverTest, ACaptionOverAStripBreakReadsOnEachStrip) {
     sheet::Workbook book;
     sheet::Worksheet ws = book.ActiveSheet();
     ws.Range(1, 2, 1, 9).Merge();
@@ -21,7 +22,7 @@ TEST(PaperLayoutTest, ACaptionOverAStripBreakReadsOnEachStrip) {
     page.columnBreaks = {5, 8};
     ws.setPageSetup(page);
 
-    SplitCaptionsAtColumnBreaks(ws, 1, 3);
+    paper::SplitCaptionsAtColumnBreaks(ws, 1, 3);
 
     for (const char* address : {"B1:D1", "E1:G1", "H1:I1"}) {
         SCOPED_TRACE(address);
@@ -37,7 +38,7 @@ TEST(PaperLayoutTest, ACaptionOverAStripBreakReadsOnEachStrip) {
 
 // A block moved left takes its values, merges and borders along; the merged areas it lands on
 // end before it, and the cells it left are empty and plain, even past a gap wider than it.
-TEST(PaperLayoutTest, ABlockMovedLeftCutsTheAreasItLandsOn) {
+TEST(BlockMoverTest, ABlockMovedLeftCutsTheAreasItLandsOn) {
     sheet::Workbook book;
     sheet::Worksheet ws = book.ActiveSheet();
     ws.Range(1, 2, 1, 6).Merge();
@@ -52,8 +53,8 @@ TEST(PaperLayoutTest, ABlockMovedLeftCutsTheAreasItLandsOn) {
         .Borders(sheet::BorderIndex::EdgeBottom)
         .setLineStyle(sheet::LineStyle::Continuous);
 
-    MoveBlockLeft(ws, {1, 7, 1, 7}, 3);
-    MoveBlockLeft(ws, {2, 6, 3, 8}, 2);
+    paper::MoveBlockLeft(ws, {1, 7, 1, 7}, 3);
+    paper::MoveBlockLeft(ws, {2, 6, 3, 8}, 2);
 
     EXPECT_EQ(ws.Cells(1, 2).MergeArea().address(), QStringLiteral("B1:C1"));
     EXPECT_EQ(ws.Cells(1, 2).text(), QStringLiteral("Заголовок"));
@@ -74,14 +75,14 @@ TEST(PaperLayoutTest, ABlockMovedLeftCutsTheAreasItLandsOn) {
 
 // A block moved down and across takes its values and merges along and leaves its cells empty
 // and plain.
-TEST(PaperLayoutTest, ABlockMovedElsewhereLeavesItsPlaceEmpty) {
+TEST(BlockMoverTest, ABlockMovedElsewhereLeavesItsPlaceEmpty) {
     sheet::Workbook book;
     sheet::Worksheet ws = book.ActiveSheet();
     ws.Range(1, 5, 2, 6).Merge();
     ws.Cells(1, 5).setValue(QStringLiteral("Повар"));
     ws.Cells(2, 7).setValue(QStringLiteral("(подпись)"));
 
-    MoveBlock(ws, {1, 5, 2, 7}, 5, 2);
+    paper::MoveBlock(ws, {1, 5, 2, 7}, 5, 2);
 
     EXPECT_EQ(ws.Cells(5, 2).MergeArea().address(), QStringLiteral("B5:C6"));
     EXPECT_EQ(ws.Cells(5, 2).text(), QStringLiteral("Повар"));
@@ -92,13 +93,13 @@ TEST(PaperLayoutTest, ABlockMovedElsewhereLeavesItsPlaceEmpty) {
 }
 
 // A block moved across part of itself lands whole; the part it left is empty and unmerged.
-TEST(PaperLayoutTest, ABlockMovedOverItselfLeavesItsOldPlaceEmpty) {
+TEST(BlockMoverTest, ABlockMovedOverItselfLeavesItsOldPlaceEmpty) {
     sheet::Workbook book;
     sheet::Worksheet ws = book.ActiveSheet();
     ws.Range(4, 2, 4, 8).Merge();
     ws.Cells(4, 2).setValue(QStringLiteral("«____» ______________ 20___ г."));
 
-    MoveBlock(ws, {4, 2, 4, 8}, 4, 6);
+    paper::MoveBlock(ws, {4, 2, 4, 8}, 4, 6);
 
     EXPECT_EQ(ws.Cells(4, 6).MergeArea().address(), QStringLiteral("F4:L4"));
     EXPECT_EQ(ws.Cells(4, 6).text(), QStringLiteral("«____» ______________ 20___ г."));
@@ -111,7 +112,7 @@ TEST(PaperLayoutTest, ABlockMovedOverItselfLeavesItsOldPlaceEmpty) {
 // A table whose left columns repeat on every strip moves right of them and below the texts and
 // lines beside it, which keep their rows and heights; its sums still add its own cells, and its
 // wrapped heading still breaks between words in the narrower columns it lands on.
-TEST(PaperLayoutTest, AHeadTableMovesBelowWhatStandsBesideIt) {
+TEST(BlockMoverTest, AHeadTableMovesBelowWhatStandsBesideIt) {
     sheet::Workbook book;
     sheet::Worksheet ws = book.ActiveSheet();
     ws.Columns(1, 3).setColumnWidth(12);
@@ -131,7 +132,7 @@ TEST(PaperLayoutTest, AHeadTableMovesBelowWhatStandsBesideIt) {
         .setLineStyle(sheet::LineStyle::Continuous);
     ws.Cells(8, 1).setValue(QStringLiteral("Продукты"));
 
-    EXPECT_EQ(MoveHeadTableBelowItsSide(ws, {2, 1, 5, 3}, 7, 4), 2);
+    EXPECT_EQ(paper::MoveHeadTableBelowItsSide(ws, {2, 1, 5, 3}, 7, 4), 2);
 
     EXPECT_EQ(ws.Cells(2, 5).MergeArea().address(), QStringLiteral("E2:H2"));
     EXPECT_EQ(ws.Cells(2, 5).text(), QStringLiteral("Учреждение"));
@@ -151,6 +152,57 @@ TEST(PaperLayoutTest, AHeadTableMovesBelowWhatStandsBesideIt) {
     }
     for (int r = 4; r <= 5; ++r) {
         EXPECT_EQ(ws.Cells(r, 5).MergeArea().address(), ws.Cells(r, 5).address());
+    }
+}
+
+// A move that would land a block on a cell holding a value or a formula (the head's date line,
+// the institution's name beside a code box) is refused and leaves every cell as it was; landing
+// on the empty part of a merged area, or on the block's own cells, is not refused.
+TEST(BlockMoverTest, ABlockIsNeverMovedOntoWhatACellHolds) {
+    struct Case {
+        const char* name;
+        bool left;  // MoveBlockLeft by `shift`, else MoveBlock to row 4, column `shift`
+        int shift;
+        bool formula;  // the cell in the way holds a formula rather than a text
+        bool moved;
+    };
+    const Case cases[] = {
+        {"left onto the date line", true, 5, false, false},
+        {"left onto a sum", true, 5, true, false},
+        {"left over the merged area's empty cells", true, 4, false, true},
+        {"left over part of itself", true, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        // The head's left side: "на <date>" in C4, merged C4:E4; the code box in H4:I5.
+        ws.Range(4, 3, 4, 5).Merge();
+        if (c.formula) {
+            ws.Cells(4, 3).setFormulaLocal(QStringLiteral("=1+1"));
+        } else {
+            ws.Cells(4, 3).setValue(QStringLiteral("на 15.12.2026"));
+        }
+        ws.Cells(4, 8).setValue(QStringLiteral("Дата"));
+        ws.Cells(4, 9).setValue(QStringLiteral("15.12.2026"));
+        ws.Cells(5, 9).setValue(QStringLiteral("ОКУД 0504202"));
+        const QString before = ws.Cells(4, 3).formulaLocal();
+
+        const sheet::CellRect box{4, 8, 5, 9};
+        const bool moved =
+            c.left ? paper::MoveBlockLeft(ws, box, c.shift) : paper::MoveBlock(ws, box, 4, c.shift);
+
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_EQ(ws.Cells(4, 3).formulaLocal(), before);
+        if (!c.moved) {
+            EXPECT_EQ(ws.Cells(4, 3).MergeArea().address(), QStringLiteral("C4:E4"));
+            EXPECT_EQ(ws.Cells(4, 8).text(), QStringLiteral("Дата"));
+            EXPECT_EQ(ws.Cells(5, 9).text(), QStringLiteral("ОКУД 0504202"));
+        } else {
+            const int left = c.left ? 8 - c.shift : c.shift;
+            EXPECT_EQ(ws.Cells(4, left).text(), QStringLiteral("Дата"));
+            EXPECT_EQ(ws.Cells(5, left + 1).text(), QStringLiteral("ОКУД 0504202"));
+        }
     }
 }
 

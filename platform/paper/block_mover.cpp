@@ -1,11 +1,13 @@
-#include "requirement_printouts/paper_layout.h"
+#include "platform/paper/block_mover.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "common/sheet_helpers.h"
-#include "platform/sheet/text_width.h"
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "platform/sheet/workbook.h"
+
+namespace paper {
 
 void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop) {
     constexpr int kSignatureLeft = 2;
@@ -66,13 +68,37 @@ void Empty(sheet::Worksheet ws, const sheet::CellRect& area) {
         .CopyTo(ws.Cells(area.top, area.left));
 }
 
+// Whether a cell of `target` outside `block` shows a value or a formula: the first cell of a
+// merged area shows the area's, its others none.
+bool LandsOnSomething(const sheet::Worksheet& ws, const sheet::CellRect& block,
+                      const sheet::CellRect& target) {
+    for (int r = target.top; r <= target.bottom; ++r) {
+        for (int c = target.left; c <= target.right; ++c) {
+            const bool inBlock =
+                r >= block.top && r <= block.bottom && c >= block.left && c <= block.right;
+            if (inBlock) {
+                continue;
+            }
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect area = cell.MergeArea().rect();
+            if (area.top == r && area.left == c && HoldsSomething(cell)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift) {
+bool MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift) {
     if (shift <= 0) {
-        return;
+        return shift == 0;
     }
     const int landing = block.left - shift;
+    if (landing < 1 || LandsOnSomething(ws, block, block.translated(0, -shift))) {
+        return false;
+    }
     // The merged areas that cross into the landing place from its left, to be cut before it.
     std::vector<sheet::CellRect> crossing;
     for (int r = block.top; r <= block.bottom; ++r) {
@@ -86,10 +112,14 @@ void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift)
     for (const sheet::CellRect& area : crossing) {
         ws.Range(area.top, area.left, area.bottom, landing - 1).Merge();
     }
+    return true;
 }
 
-void MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column) {
+bool MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column) {
     const sheet::CellRect target = block.translated(row - block.top, column - block.left);
+    if (target.top < 1 || target.left < 1) {
+        return false;
+    }
     ws.Range(block.top, block.left, block.bottom, block.right).CopyTo(ws.Cells(row, column));
     for (int r = block.top; r <= block.bottom; ++r) {
         if (r < target.top || r > target.bottom) {
@@ -103,6 +133,7 @@ void MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int c
             Empty(ws, {r, std::max(block.left, target.right + 1), r, block.right});
         }
     }
+    return true;
 }
 
 int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table, int headBottom,
@@ -144,6 +175,31 @@ int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table,
     return added;
 }
 
+bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block) {
+    if (PrintsOnePageAcross(ws, lastColumn)) {
+        return true;
+    }
+    const sheet::PageSetup page = ws.pageSetup();
+    const int start = FirstColumnOfLastStrip(ws, lastColumn);
+    if (start <= block.left) {
+        return true;
+    }
+    const int right = start + block.right - block.left;
+    // A sheet fitted to pages would shrink for columns added past its own.
+    if (page.fitToPages && right > lastColumn) {
+        return false;
+    }
+    const PrintedColumns widths(ws, std::max(lastColumn, right));
+    const double room = FirstPagePixelsAcross(ws, lastColumn) * kStripSlack - widths.repeated(page);
+    if (widths.sum(start, std::max(right, lastColumn)) > room) {
+        return false;
+    }
+    if (LandsOnSomething(ws, block, block.translated(0, start - block.left))) {
+        return false;
+    }
+    return MoveBlock(ws, block, block.top, start);
+}
+
 int CodesColumnOnFirstPage(sheet::Worksheet ws, int lastColumn, int codes) {
     const double codesWidth = ws.Columns(codes).columnWidth();
     const int fits = LastColumnOnFirstPage(ws, lastColumn, codes, codesWidth);
@@ -152,3 +208,5 @@ int CodesColumnOnFirstPage(sheet::Worksheet ws, int lastColumn, int codes) {
     }
     return fits;
 }
+
+}  // namespace paper

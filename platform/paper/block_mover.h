@@ -6,6 +6,10 @@ namespace sheet {
 class Worksheet;
 }
 
+// Moving the blocks of a printout's sheet (its head's parts, its signatures, its captions) to
+// where they print whole.
+namespace paper {
+
 // On a sheet fitted to more than one page across, every strip of pages begins with columns 1 to
 // `labelRight`, which name the table's rows; the signature block from `signatureTop` (columns 2
 // to 26, ten rows, under the table) moves right of them so that it prints once, whole. A sheet
@@ -19,12 +23,15 @@ void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom);
 
 // Moves `block` left by `shift` columns, with its values, looks and merges; a merged area of the
 // block's rows that reaches into where it lands ends before it, and the columns it leaves are
-// emptied.
-void MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift);
+// emptied. False, the sheet as it was, where a cell it would land on (outside the block) holds a
+// value or a formula.
+bool MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift);
 
 // Moves `block` of the head, with its values, looks and merges, so that its top-left cell lands
-// at `row`, `column`; the cells it leaves are emptied. Its formulas keep what they refer to.
-void MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column);
+// at `row`, `column`; the cells it leaves are emptied. Its formulas keep what they refer to. It
+// takes the place of what stands there (the head's parts rearranged in their own rows); false,
+// nothing moved, for a place before the sheet's first row or column.
+bool MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column);
 
 // Moves the head's table `table` right to begin at `column`, below what stands right of it in
 // the rows from its top to `headBottom` (the institution, the code box): as many rows as that
@@ -33,7 +40,18 @@ void MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int c
 int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table, int headBottom,
                               int column);
 
+// Ends the document with `block`, the rows of a sheet under its table in the first strip of
+// pages across (the signatures): on a sheet printed in strips, it moves to the same rows of the
+// last strip, from that strip's first column, where the strip holds it at the sheet's scale (a
+// sheet fitted to pages only within its columns 1 to `lastColumn`). True where the block then
+// ends the document (or did already: one strip, or the block within the last); false, the
+// sheet as it was, where the last strip cannot hold it or a cell it would land on holds
+// something.
+bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block);
+
 // The column a code box's codes (now in column `codes`) print in on the first page of a sheet
 // whose printed columns end at `lastColumn`: the last that fits the page at the width the codes
 // need, widened to it where it is not `codes`.
 int CodesColumnOnFirstPage(sheet::Worksheet ws, int lastColumn, int codes);
+
+}  // namespace paper

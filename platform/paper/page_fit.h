@@ -1,0 +1,144 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/sheet/workbook.h"
+
+// Fitting a printout's sheet to paper: its scale, its strips of pages across and their written
+// breaks, its pages down and the widths its texts need. Every step reckons by the rules of
+// page_rules.h.
+namespace paper {
+
+// Keeps a wide sheet readable on paper: a sheet fitted to one page across whose columns 1 to
+// `lastColumn` would shrink below three quarters of their size there turns to landscape; it
+// stays one page across while its smallest text prints at about 6 points or more, else it
+// spreads over as few pages across as keep it at three quarters (the template's repeated
+// heading rows print on each of them).
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
+
+// Once the repeated columns of a sheet printed in strips are set (they print again on every
+// strip, so each strip holds less of the rest): adds pages across until columns 1 to
+// `lastColumn` print at three quarters of their size or their smallest text at about 6 points,
+// at most one page per column.
+void KeepStripsReadable(sheet::Worksheet ws, int lastColumn);
+
+// The same for a sheet whose first and last strips must hold blocks of their own (a head, the
+// signatures): where columns 1 to `lastColumn` fitted to its pages across print below three
+// quarters of their size and their smallest text below about 6 points, it prints at the smallest
+// scale that reads so, on the strips a spreadsheet program needs at it, rather than on a page
+// more across, which may print them far larger, on narrower strips and more pages down.
+void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
+
+// Once the repeated columns of a sheet fitted to more than one page across are set: writes
+// column breaks so that a strip begins only with one of `starts`, the first columns of blocks
+// that print whole (a heading over several columns), the strips as even as can be on that many
+// pages across, or more while columns 1 to `lastColumn` would not read (as KeepStripsReadable
+// has it); the sheet then prints at the scale its widest strip fits the page at. A start within
+// the repeated columns or past `lastColumn` is passed over; a sheet on one page across is left.
+void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts);
+
+// Raises the text in columns 1 to `lastColumn` that prints below about 5,5 points at the scale
+// the sheet prints at (a form's small captions under its lines, once the sheet is shrunk to fit)
+// to the size that prints at about 6 points; a merged caption's whole area. Rows grow to their
+// text as the workbook is saved; widths and the scale stay.
+void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn);
+
+// Once a sheet printed in strips is set (its repeated columns, its widths): ends every strip
+// between two of the merged areas of row `headingRow` (a heading merged over a group of columns
+// is never cut at a page's edge), with written column breaks at a fixed scale, since spreadsheet
+// programs ignore written breaks on a sheet fitted to pages. Unlike BreakStripsBetweenBlocks,
+// which makes its strips even, each strip but the last is filled, so the first page holds as
+// much as it can (a head laid out within it): the scale is the largest, down to the readable
+// one, that lays columns 1 to `lastColumn` out in no more strips than the fit did; where none
+// does, the readable scale on as many strips as that takes. A sheet not printed in strips stays
+// as it is.
+void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow);
+
+// Makes rows `first` to `last` no taller than their one-line texts need (a row without one
+// keeps its height), then each as tall as all its text needs: more rows go on a page. False, the
+// heights as they were, without a font to measure.
+bool ShortenRowsToText(sheet::Worksheet ws, int first, int last);
+
+// Once a column of a sheet printed at its own scale in strips set by written column breaks has
+// widened: lowers the scale where the widest strip of columns 1 to `lastColumn` (each after the
+// first beginning with the repeated columns) no longer fits its page, so that none is broken
+// again.
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn);
+
+// A sheet printed at its own scale in strips set by written column breaks prints at the smallest
+// scale at which columns 1 to `lastColumn` still read (as PrintStripsAtReadableScale has it),
+// where it printed larger: each strip keeps its columns and holds more rows on a page.
+void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
+
+// Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
+// than the column (a cell merged across columns does not count), so none shows "###" or is
+// cut; no column is made narrower. False, the widths as they were, without a font to measure.
+bool WidenToContent(sheet::Range area);
+
+// Wraps the heading of `area` (its top-left cell's text) and widens the area's last column
+// where the heading's longest word is wider than the area, so the heading reads whole.
+void WrapHeadingWhole(sheet::Range area);
+
+// Widens the area's last column where the longest word of its text (its top-left cell's) is
+// wider than the area, so that no word of it is cut.
+void WidenToLongestWord(const sheet::Range& area);
+
+// Keeps each page of a sheet whose pages are set by written row breaks on one sheet of paper:
+// where the rows between two breaks (or before the first, or after the last) are taller than
+// the page holds at the scale columns 1 to `lastColumn` print at, the sheet prints at the scale
+// that fits the tallest of them, on as many pages across as that needs, instead of a
+// spreadsheet program breaking them once more.
+void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
+
+// Whether columns 1 to `lastColumn` print on one page across: a sheet fitted to one page across,
+// or one at its own scale without written column breaks whose columns fit the page there with
+// a strip's slack. Such a sheet is left as written: all its columns are on the first page.
+bool PrintsOnePageAcross(const sheet::Worksheet& ws, int lastColumn);
+
+// Pixels of columns at their own size that the first page across holds, at the scale the sheet
+// prints columns 1 to `lastColumn` at (fitted to several pages across that each begin with the
+// repeated columns, the first strip holds at least as much as this).
+double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn);
+
+// The last of columns 1 to `upTo` (to `lastColumn` for 0) that prints whole on the first page
+// across, at the scale the sheet prints columns 1 to `lastColumn` at, when that column is at
+// least `width` characters wide (hidden columns take no room); 1 when none does. The first
+// written column break ends the first page, whose columns then all keep their room. On a sheet
+// printed one page across, `upTo` (or `lastColumn`) itself.
+int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo = 0,
+                          double width = 0.0);
+
+// The first column of the last page across that columns 1 to `lastColumn` print on, at the scale
+// the sheet prints them at, each page after the first beginning with the repeated columns; where a
+// spreadsheet program drawing the columns a few per cent wider would start it later, that later
+// column, so that it is on that page in either (1 for a sheet printed one page across). On a
+// sheet with written column breaks, the last of them up to `lastColumn`.
+int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn);
+
+// Widens the columns of `area` until every number and date in it shows whole at its font and
+// format instead of "###" (one in a merged area widens the area's last column). Never narrows.
+void WidenColumnsToFigures(const sheet::Range& area);
+
+// Keeps the rows `first` to `last` on one printed page: where the page they would start on
+// cannot hold them all, or that they would just start, `first` starts the next page (under the
+// repeated heading rows). A block taller than a page is left as it is. With
+// `withTheRowsBefore`, a block that only rows shorter than their own height would split starts
+// no page of its own: the page it shares with the rows before it at their height starts there
+// for every program, so none prints those rows alone.
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore = false);
+
+// Prints a sheet fitted to one page across whose rows run over one page on a single page where
+// that keeps them at three quarters or more of the scale they print at (their rows as short as
+// another program may make them); true when the sheet prints on one page then (or did already). A
+// sheet printed at its own scale or in strips, or one whose row breaks are written, stays as it is
+// (false).
+bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn);
+
+// The like for a sheet printed in strips of pages across: where its rows run over one page down,
+// each strip prints on one page down where its text still reads there (three quarters of its
+// size or its smallest text at about 6 points, in the rows another program makes); true when the
+// strips print on one page down then (or did already). A sheet on one page across, at its own
+// scale or with written row breaks stays as it is (false).
+bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
+
+}  // namespace paper

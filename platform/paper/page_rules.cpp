@@ -1,0 +1,165 @@
+#include "platform/paper/page_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sheet/text_width.h"
+
+namespace paper {
+
+namespace {
+
+constexpr double kPixelsPerInch = 96.0;
+constexpr double kPointsPerInch = 72.0;
+
+// Inches across a page of `paperSize` (A4 unless Letter), upright or turned.
+double PaperInchesAcross(int paperSize, bool landscape) {
+    constexpr int kLetter = 1;
+    const bool letter = paperSize == kLetter;
+    const double shortSide = letter ? 8.5 : 8.27;
+    const double longSide = letter ? 11.0 : 11.69;
+    return landscape ? longSide : shortSide;
+}
+
+// Pixels at their own size of columns `first` to `last` that a page holds when they are fitted
+// to `page.fitWidth` pages across that each begin with the repeated columns: a spreadsheet
+// program prints at the largest scale that leaves no more strips than asked for, whole columns
+// to a strip, so the page is the narrowest that takes them in that many.
+double StripPixelsAcross(const PrintedColumns& widths, const sheet::PageSetup& page, int first,
+                         int last) {
+    double repeated = 0.0;
+    for (int c = std::max(first, page.repeatColumns->left);
+         c <= std::min(page.repeatColumns->right, last); ++c) {
+        repeated += widths.at(c);
+    }
+    const std::vector<ColumnBlock> columns = SingleColumns(widths, first, last);
+    const auto strips = [&](double across) {
+        return static_cast<int>(LayStrips(columns, across, repeated).breaks.size()) + 1;
+    };
+    const double total = widths.sum(first, last);
+    double low = total / page.fitWidth;
+    double high = total + repeated * page.fitWidth;
+    while (high - low > 1.0) {
+        const double middle = (low + high) / 2.0;
+        (strips(middle) <= page.fitWidth ? high : low) = middle;
+    }
+    return high;
+}
+
+}  // namespace
+
+double PagePixelsAcross(const sheet::PageSetup& page, bool landscape) {
+    return (PaperInchesAcross(page.paperSize, landscape) - page.marginLeft - page.marginRight) *
+           kPixelsPerInch;
+}
+
+double PagePixelsAcross(const sheet::PageSetup& page) {
+    return PagePixelsAcross(page, page.landscape);
+}
+
+double PageHeightPoints(const sheet::PageSetup& page) {
+    return (PaperInchesAcross(page.paperSize, !page.landscape) - page.marginTop -
+            page.marginBottom) *
+           kPointsPerInch;
+}
+
+PrintedColumns::PrintedColumns(const sheet::Worksheet& ws, int last) {
+    pixels_.reserve(std::size_t(std::max(0, last)));
+    for (int c = 1; c <= last; ++c) {
+        const sheet::Range column = ws.Columns(c);
+        pixels_.push_back(column.hidden() ? 0.0 : sheet::ColumnPixels(column.columnWidth()));
+    }
+}
+
+double PrintedColumns::at(int c) const {
+    return c >= 1 && c <= last() ? pixels_[std::size_t(c - 1)] : 0.0;
+}
+
+double PrintedColumns::sum(int left, int right) const {
+    double pixels = 0.0;
+    for (int c = std::max(1, left); c <= std::min(right, last()); ++c) {
+        pixels += pixels_[std::size_t(c - 1)];
+    }
+    return pixels;
+}
+
+double PrintedColumns::repeated(const sheet::PageSetup& page) const {
+    return page.repeatColumns ? sum(page.repeatColumns->left, page.repeatColumns->right) : 0.0;
+}
+
+StripLayout LayStrips(const std::vector<ColumnBlock>& blocks, double across, double repeated) {
+    StripLayout layout;
+    double used = 0.0;
+    for (const ColumnBlock& block : blocks) {
+        if (used > 0.0 && used + block.pixels > across) {
+            layout.breaks.push_back(block.first);
+            used = repeated;
+        }
+        used += block.pixels;
+        layout.fits = layout.fits && used <= across;
+    }
+    return layout;
+}
+
+std::vector<ColumnBlock> SingleColumns(const PrintedColumns& widths, int first, int last) {
+    std::vector<ColumnBlock> blocks;
+    for (int c = first; c <= last; ++c) {
+        blocks.push_back({c, widths.at(c)});
+    }
+    return blocks;
+}
+
+double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int lastColumn) {
+    if (!page.fitToPages) {
+        return page.scale / 100.0;
+    }
+    if (page.fitWidth <= 0) {
+        return 1.0;
+    }
+    const int first = page.printArea ? page.printArea->left : 1;
+    const int last = page.printArea ? page.printArea->right : lastColumn;
+    const PrintedColumns widths(ws, last);
+    const double pixels = page.repeatColumns && page.fitWidth > 1
+                              ? StripPixelsAcross(widths, page, first, last)
+                              : widths.sum(first, last) / page.fitWidth;
+    const double across = PagePixelsAcross(page);
+    return pixels <= across ? 1.0 : across / pixels;
+}
+
+bool HoldsSomething(const sheet::Range& cell) {
+    return cell.hasFormula() || !cell.value().isEmpty();
+}
+
+double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn) {
+    double smallest = 0.0;
+    const int lastRow = ws.LastCell().row();
+    for (int r = 1; r <= lastRow; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            if (HoldsSomething(cell)) {
+                const double size = cell.style().fontSize;
+                smallest = smallest == 0.0 ? size : std::min(smallest, size);
+            }
+        }
+    }
+    return smallest;
+}
+
+bool PrintsReadably(double points, double scale) {
+    // Text already laid out is raised only where it prints clearly below the readable size: a
+    // raise grows its row and may need a wider column.
+    constexpr double kShortOfReadable = 0.5;
+    return points * scale >= kReadablePoints - kShortOfReadable;
+}
+
+bool ReadableAt(double scale, double smallest) {
+    return scale >= kReadableScale || (smallest > 0.0 && smallest * scale >= kReadablePoints);
+}
+
+int SmallestReadablePercent(double smallest) {
+    const double scale =
+        smallest > 0.0 ? std::min(kReadableScale, kReadablePoints / smallest) : kReadableScale;
+    return static_cast<int>(std::ceil(scale * 100.0));
+}
+
+}  // namespace paper

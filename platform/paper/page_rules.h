@@ -1,0 +1,98 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/sheet/workbook.h"
+
+// The rules every page-fitting step of a sheet goes by, each in one place: a page's room, a
+// column's printed width, the scale a sheet prints at, the slack a strip keeps and when printed
+// text reads.
+namespace paper {
+
+// A sheet too wide for a page prints at no less than this share of its size; text that would
+// print below about kReadablePoints there is raised to it...
+inline constexpr double kReadableScale = 0.75;
+// ...or smaller, while its smallest text prints at this size or more.
+inline constexpr double kReadablePoints = 6.0;
+
+// The share of a page's width a strip is laid out on: spreadsheet programs draw a column a few
+// per cent wider or narrower than each other.
+inline constexpr double kStripSlack = 0.95;
+// A strip between written column breaks chosen for a block's columns must hold them as the
+// widest of those programs draws them (the digits of a 10 pt face some 6 per cent wider than the
+// file's widths count): a column it cannot hold would print on a page of its own.
+inline constexpr double kWrittenStripSlack = 0.93;
+
+// Another program gives a row of no height of its own the height its font needs, some points
+// less than the file's default: its pages may hold a few more rows.
+inline constexpr double kShorterRows = 0.92;
+
+// Pixels across a page between its side margins, upright or turned.
+double PagePixelsAcross(const sheet::PageSetup& page, bool landscape);
+double PagePixelsAcross(const sheet::PageSetup& page);
+
+// Points down a page between its top and bottom margins.
+double PageHeightPoints(const sheet::PageSetup& page);
+
+// The printed widths of a sheet's columns 1 to `last`, read once: a hidden column takes none.
+class PrintedColumns {
+public:
+    PrintedColumns(const sheet::Worksheet& ws, int last);
+
+    int last() const { return static_cast<int>(pixels_.size()); }
+    // Column `c`'s pixels at its own size (0 past the last).
+    double at(int c) const;
+    // Columns `left` to `right`, their own size.
+    double sum(int left, int right) const;
+    // The columns repeated on every strip of `page` (none without them).
+    double repeated(const sheet::PageSetup& page) const;
+
+private:
+    std::vector<double> pixels_;
+};
+
+// A run of columns that prints whole on one strip: its first column and its pixels.
+struct ColumnBlock {
+    int first = 1;
+    double pixels = 0.0;
+};
+
+// Strips of pages across as a spreadsheet program lays them: each filled with whole blocks as far
+// as `across` pixels go, each after the first beginning with `repeated` pixels of the columns
+// repeated on it. `breaks`: the first columns of the second and later strips; `fits`: no strip
+// holds more than `across` (no block is wider than a page).
+struct StripLayout {
+    std::vector<int> breaks;
+    bool fits = true;
+};
+StripLayout LayStrips(const std::vector<ColumnBlock>& blocks, double across, double repeated);
+
+// Each of columns `first` to `last` a block of its own.
+std::vector<ColumnBlock> SingleColumns(const PrintedColumns& widths, int first, int last);
+
+// The share of their size a sheet's columns print at: the page's own scale, or what fits the
+// columns of the print area (or 1 to `lastColumn`) onto its pages across, each after the first
+// beginning with the repeated columns again.
+double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int lastColumn);
+
+// Whether the cell shows anything: a value or a formula (cheaper than its text, which reckons a
+// formula's result).
+bool HoldsSomething(const sheet::Range& cell);
+
+// The size in points of the smallest text in columns 1 to `lastColumn`; 0 for none there.
+double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn);
+
+// Whether text of `points` printed at `scale` reads: at about kReadablePoints (half a point
+// less) or more. Text that does not is raised to print at kReadablePoints.
+bool PrintsReadably(double points, double scale);
+
+// Whether a sheet whose smallest text is `smallest` points (0 for none) reads at `scale`: at
+// kReadableScale or more (its smaller captions raised), or with that text printing at
+// kReadablePoints or more.
+bool ReadableAt(double scale, double smallest);
+
+// The smallest scale, in whole per cent, at which a sheet whose smallest text is `smallest`
+// points reads.
+int SmallestReadablePercent(double smallest);
+
+}  // namespace paper

@@ -1,0 +1,190 @@
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
+#include "platform/sheet/text_width.h"
+
+namespace paper {
+
+namespace {
+
+// Points of the rows a sheet prints, at their own height.
+double PrintedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
+    const int top = page.printArea ? page.printArea->top : 1;
+    const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
+    double rows = 0.0;
+    for (int r = top; r <= bottom; ++r) {
+        rows += ws.Rows(r).hidden() ? 0.0 : ws.Rows(r).rowHeight();
+    }
+    return rows;
+}
+
+// Prints the rows of a sheet fitted to one page across (`inStrips`: to several) that run over one
+// page down on one page down, where the scale that takes them there in the rows another program
+// makes still reads by `reads(that scale, the scale it prints at now)`; true when the sheet prints
+// on one page down then (or did already).
+template <typename Reads>
+bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips, Reads reads) {
+    // Heights as the saved file will have them; without a font they stay as they are.
+    ws.FitRowsToText();
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || (page.fitWidth > 1) != inStrips || page.fitWidth < 1 ||
+        !page.rowBreaks.empty()) {
+        return false;
+    }
+    const double rows = PrintedRowsPoints(ws, page);
+    const double scale = PrintScale(ws, page, lastColumn);
+    const double pageHeight = PageHeightPoints(page);
+    if (rows * scale <= pageHeight) {
+        return true;
+    }
+    if (!reads(pageHeight / (rows * kShorterRows), scale)) {
+        return false;
+    }
+    // The office program fits the page itself: its row heights differ a little from ours.
+    page.fitHeight = 1;
+    ws.setPageSetup(page);
+    return true;
+}
+
+}  // namespace
+
+bool ShortenRowsToText(sheet::Worksheet ws, int first, int last) {
+    const int lastColumn = ws.LastCell().column();
+    std::vector<std::pair<int, double>> heights;
+    for (int r = first; r <= last; ++r) {
+        double need = 0.0;
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect area = cell.MergeArea().rect();
+            const sheet::CellStyle style = cell.style();
+            // Wrapped, turned or taller texts make the row grow below, as saving does.
+            if (area.top != r || area.bottom != r || area.left != c || style.wrapText ||
+                style.rotation != 0 || !HoldsSomething(cell)) {
+                continue;
+            }
+            const std::optional<double> height = sheet::RowHeightForLines(style, 1);
+            if (!height) {
+                return false;
+            }
+            need = std::max(need, *height);
+        }
+        if (need > 0.0 && need < ws.Rows(r).rowHeight()) {
+            heights.emplace_back(r, need);
+        }
+    }
+    for (const auto& [row, height] : heights) {
+        ws.Rows(row).setRowHeight(height);
+    }
+    return ws.FitRowsToText();
+}
+
+void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
+    // Heights as the saved file will have them; without a font they stay as they are.
+    ws.FitRowsToText();
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.rowBreaks.empty()) {
+        return;
+    }
+    const int lastRow = ws.LastCell().row();
+    const auto height = [&](int row) {
+        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight();
+    };
+    double repeated = 0.0;
+    if (page.repeatRows) {
+        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
+            repeated += height(r);
+        }
+    }
+    std::vector<int> starts = page.rowBreaks;
+    std::sort(starts.begin(), starts.end());
+    starts.insert(starts.begin(), page.printArea ? page.printArea->top : 1);
+    starts.push_back(lastRow + 1);
+    double tallest = 0.0;
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        double rows = i > 0 ? repeated : 0.0;
+        for (int r = starts[i]; r < starts[i + 1]; ++r) {
+            rows += height(r);
+        }
+        tallest = std::max(tallest, rows);
+    }
+    const double pageHeight = PageHeightPoints(page);
+    const double scale = PrintScale(ws, page, lastColumn);
+    if (tallest * scale <= pageHeight) {
+        return;
+    }
+    page.fitToPages = false;
+    page.scale = std::max(10, static_cast<int>(std::floor(pageHeight / tallest * 100.0)));
+    ws.setPageSetup(page);
+}
+
+bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
+    return FitRowsOnOnePageDown(ws, lastColumn, false, [](double down, double scale) {
+        return down >= scale * kReadableScale;
+    });
+}
+
+bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn) {
+    return FitRowsOnOnePageDown(ws, lastColumn, true, [&](double down, double scale) {
+        return down >= scale || ReadableAt(down, SmallestTextPoints(ws, lastColumn));
+    });
+}
+
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore) {
+    // Heights as the saved file will have them; without a font they stay as they are.
+    ws.FitRowsToText();
+    sheet::PageSetup page = ws.pageSetup();
+    const double scale = PrintScale(ws, page, ws.LastCell().column());
+    const auto height = [&](int row) {
+        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight() * scale;
+    };
+    const double pageHeight = PageHeightPoints(page);
+    double repeated = 0.0;
+    if (page.repeatRows) {
+        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
+            repeated += height(r);
+        }
+    }
+    // Lays the rows out on pages as a spreadsheet program does, up to the block's last row, with
+    // the rows `factor` times their height; the row that starts the page the block ends on.
+    const int top = page.printArea ? page.printArea->top : 1;
+    const auto lastPageStart = [&](double factor) {
+        int pageStart = top;
+        double used = 0.0;
+        for (int r = top; r <= last; ++r) {
+            const bool manual = r > top && std::find(page.rowBreaks.begin(), page.rowBreaks.end(),
+                                                     r) != page.rowBreaks.end();
+            if (manual || (used > 0.0 && used + height(r) * factor > pageHeight)) {
+                pageStart = r;
+                used = page.repeatRows && page.repeatRows->bottom < r ? repeated * factor : 0.0;
+            }
+            used += height(r) * factor;
+        }
+        return pageStart;
+    };
+    double block = repeated;
+    for (int r = first; r <= last; ++r) {
+        block += height(r);
+    }
+    const int pageStart = lastPageStart(1.0);
+    const bool splitWhenShorter = lastPageStart(kShorterRows) > first;
+    const bool split = pageStart > first || splitWhenShorter;
+    // Split only where rows run shorter: the page the block shares at full height may start
+    // with the break instead, so that no page holds the rows before the block alone.
+    const int breakRow =
+        withTheRowsBefore && splitWhenShorter && pageStart < first && pageStart > top ? pageStart
+                                                                                      : first;
+    // A block taller than a page is left to break where it must. A block whose first row starts
+    // a page anyway gets the break written too, for the programs whose rows run shorter.
+    const bool written =
+        std::find(page.rowBreaks.begin(), page.rowBreaks.end(), breakRow) != page.rowBreaks.end();
+    if ((split || pageStart == first) && first > top && !written && block <= pageHeight) {
+        page.rowBreaks.push_back(breakRow);
+        std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
+        ws.setPageSetup(page);
+    }
+}
+
+}  // namespace paper

@@ -1,0 +1,270 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
+#include "platform/sheet/text_width.h"
+
+namespace paper {
+
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth != 1) {
+        return;
+    }
+    const double pixels = PrintedColumns(ws, lastColumn).sum(1, lastColumn);
+    if (pixels * kReadableScale <= PagePixelsAcross(page)) {
+        return;
+    }
+    page.landscape = true;
+    // The whole width stays on one page across while the sheet's smallest text reads there;
+    // else as few strips as keep it at three quarters.
+    const double across = PagePixelsAcross(page, true);
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    if (!ReadableAt(std::min(1.0, across / pixels), smallest)) {
+        page.fitWidth = static_cast<int>(std::ceil(pixels * kReadableScale / across));
+    }
+    ws.setPageSetup(page);
+}
+
+void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1) {
+        return;
+    }
+    int shown = 0;
+    for (int c = 1; c <= lastColumn; ++c) {
+        shown += ws.Columns(c).hidden() ? 0 : 1;
+    }
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    const auto readable = [&] { return ReadableAt(PrintScale(ws, page, lastColumn), smallest); };
+    while (!readable() && page.fitWidth < shown) {
+        ++page.fitWidth;
+    }
+    ws.setPageSetup(page);
+}
+
+void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1) {
+        return;
+    }
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    if (ReadableAt(PrintScale(ws, page, lastColumn), smallest)) {
+        return;
+    }
+    page.fitToPages = false;
+    page.scale = SmallestReadablePercent(smallest);
+    ws.setPageSetup(page);
+}
+
+void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
+        return;
+    }
+    const int labelRight = page.repeatColumns->right;
+    const PrintedColumns widths(ws, lastColumn);
+    // The blocks: the first with the repeated columns, then one from each start on.
+    std::vector<int> lefts{1};
+    for (const int start : starts) {
+        if (start > std::max(labelRight, lefts.back()) && start <= lastColumn) {
+            lefts.push_back(start);
+        }
+    }
+    std::vector<ColumnBlock> blocks;
+    for (std::size_t k = 0; k < lefts.size(); ++k) {
+        const int right = k + 1 < lefts.size() ? lefts[k + 1] - 1 : lastColumn;
+        blocks.push_back({lefts[k], widths.sum(lefts[k], right)});
+    }
+    const double repeated = widths.sum(1, labelRight);
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    const double total = widths.sum(1, lastColumn);
+    StripLayout strips;
+    int scale = 100;
+    for (int count = page.fitWidth;; ++count) {
+        // The narrowest page that takes the blocks in `count` strips or fewer.
+        double low = 0.0;
+        double high = total + repeated * static_cast<double>(blocks.size());
+        while (high - low > 1.0) {
+            const double middle = (low + high) / 2.0;
+            strips = LayStrips(blocks, middle, repeated);
+            const bool fits = strips.fits && static_cast<int>(strips.breaks.size()) < count;
+            (fits ? high : low) = middle;
+        }
+        strips = LayStrips(blocks, high, repeated);
+        scale = std::min(100, static_cast<int>(std::floor(PagePixelsAcross(page) *
+                                                          kWrittenStripSlack / high * 100.0)));
+        if (ReadableAt(scale / 100.0, smallest) || count >= static_cast<int>(blocks.size())) {
+            break;
+        }
+    }
+    // Spreadsheet programs pass over written breaks on a sheet fitted to pages across: it prints
+    // at the scale of its widest strip instead.
+    page.fitToPages = false;
+    page.scale = std::max(10, scale);
+    page.columnBreaks = strips.breaks;
+    ws.setPageSetup(page);
+}
+
+void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
+        return;
+    }
+    const PrintedColumns widths(ws, lastColumn);
+    // The columns a strip may end after: each merged heading's last, or the column itself.
+    std::vector<ColumnBlock> groups;
+    for (int c = 1; c <= lastColumn;) {
+        const int right =
+            std::min(lastColumn, std::max(c, ws.Cells(headingRow, c).MergeArea().rect().right));
+        groups.push_back({c, widths.sum(c, right)});
+        c = right + 1;
+    }
+    const double repeated = widths.repeated(page);
+    // The columns that begin the second strip on at `percent`, groups whole.
+    const auto breaksAt = [&](int percent) {
+        const double across = PagePixelsAcross(page) * 100.0 / percent * kStripSlack;
+        return LayStrips(groups, across, repeated).breaks;
+    };
+    const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
+    const int least = SmallestReadablePercent(SmallestTextPoints(ws, lastColumn));
+    int percent = least;
+    for (int p = fitted; p >= least; --p) {
+        if (static_cast<int>(breaksAt(p).size()) < page.fitWidth) {
+            percent = p;
+            break;
+        }
+    }
+    page.fitToPages = false;
+    page.scale = percent;
+    page.columnBreaks = breaksAt(percent);
+    ws.setPageSetup(page);
+}
+
+void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
+    const double scale = PrintScale(ws, ws.pageSetup(), lastColumn);
+    if (scale >= 1.0) {
+        return;
+    }
+    // Whole or half points, as a spreadsheet program offers them.
+    const double readable = std::ceil(kReadablePoints / scale * 2.0) / 2.0;
+    const int lastRow = ws.LastCell().row();
+    for (int r = 1; r <= lastRow; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect area = cell.MergeArea().rect();
+            if (area.top != r || area.left != c || !HoldsSomething(cell) ||
+                PrintsReadably(cell.style().fontSize, scale)) {
+                continue;
+            }
+            ws.Range(area.top, area.left, area.bottom, area.right).font().setSize(readable);
+        }
+    }
+}
+
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty()) {
+        return;
+    }
+    const PrintedColumns widths(ws, lastColumn);
+    const double repeated = widths.repeated(page);
+    std::vector<int> starts = page.columnBreaks;
+    std::sort(starts.begin(), starts.end());
+    double widest = 0.0;
+    double strip = 0.0;
+    for (int c = 1; c <= lastColumn; ++c) {
+        if (std::binary_search(starts.begin(), starts.end(), c)) {
+            widest = std::max(widest, strip);
+            strip = repeated;
+        }
+        strip += widths.at(c);
+    }
+    widest = std::max(widest, strip);
+    const int fits =
+        static_cast<int>(std::floor(PagePixelsAcross(page) * kStripSlack / widest * 100.0));
+    page.scale = std::max(10, std::min(page.scale, fits));
+    ws.setPageSetup(page);
+}
+
+void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty()) {
+        return;
+    }
+    page.scale = std::min(page.scale, SmallestReadablePercent(SmallestTextPoints(ws, lastColumn)));
+    ws.setPageSetup(page);
+}
+
+bool PrintsOnePageAcross(const sheet::Worksheet& ws, int lastColumn) {
+    const sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages) {
+        return page.fitWidth == 1;
+    }
+    return page.columnBreaks.empty() &&
+           PrintedColumns(ws, lastColumn).sum(1, lastColumn) * page.scale / 100.0 <=
+               PagePixelsAcross(page) * kStripSlack;
+}
+
+double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
+    const sheet::PageSetup page = ws.pageSetup();
+    return PagePixelsAcross(page) / PrintScale(ws, page, lastColumn);
+}
+
+int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, double width) {
+    if (PrintsOnePageAcross(ws, lastColumn)) {
+        return upTo > 0 ? upTo : lastColumn;
+    }
+    const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kStripSlack;
+    const PrintedColumns widths(ws, std::max(lastColumn, upTo));
+    int last = upTo > 0 ? upTo : lastColumn;
+    // A written column break ends the first page: the columns before it all print there, so a
+    // column widened among them pushes none onto the next page but needs room on this one.
+    double rest = 0.0;
+    const std::vector<int>& breaks = ws.pageSetup().columnBreaks;
+    if (!breaks.empty()) {
+        const int firstBreak = *std::min_element(breaks.begin(), breaks.end());
+        last = std::min(last, firstBreak - 1);
+        rest = widths.sum(1, firstBreak - 1);
+    }
+    double used = 0.0;
+    int within = 1;
+    for (int c = 1; c <= last; ++c) {
+        rest = std::max(0.0, rest - widths.at(c));
+        if (used + std::max(widths.at(c), sheet::ColumnPixels(width)) + rest <= pixels) {
+            within = c;
+        }
+        used += widths.at(c);
+    }
+    return within;
+}
+
+int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn) {
+    const sheet::PageSetup page = ws.pageSetup();
+    if (PrintsOnePageAcross(ws, lastColumn)) {
+        return 1;
+    }
+    // Written column breaks set the strips whatever the columns' drawn widths.
+    if (!page.columnBreaks.empty()) {
+        int written = 1;
+        for (const int start : page.columnBreaks) {
+            if (start <= lastColumn) {
+                written = std::max(written, start);
+            }
+        }
+        return written;
+    }
+    const PrintedColumns widths(ws, lastColumn);
+    const std::vector<ColumnBlock> columns = SingleColumns(widths, 1, lastColumn);
+    const double across = FirstPagePixelsAcross(ws, lastColumn);
+    int latest = 1;
+    for (const double slack : {kStripSlack, 1.0}) {
+        const std::vector<int> breaks =
+            LayStrips(columns, across * slack, widths.repeated(page)).breaks;
+        latest = std::max(latest, breaks.empty() ? 1 : breaks.back());
+    }
+    return latest;
+}
+
+}  // namespace paper

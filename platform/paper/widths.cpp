@@ -1,0 +1,108 @@
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/paper/page_fit.h"
+#include "platform/sheet/text_width.h"
+
+namespace paper {
+
+namespace {
+
+// Widens the last of columns `left`..`right` a quarter character at a time, up to the
+// spreadsheet programs' limit, until text of `pixels` fits across them.
+void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, double pixels) {
+    constexpr double kStep = 0.25;         // characters
+    constexpr double kWidestColumn = 255;  // the spreadsheet programs' limit
+    const auto room = [&] {
+        double across = 0.0;
+        for (int c = left; c <= right; ++c) {
+            across += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+        }
+        return sheet::TextRoom(across);
+    };
+    sheet::Range last = ws.Columns(right);
+    while (pixels > room() && last.columnWidth() + kStep <= kWidestColumn) {
+        last.setColumnWidth(last.columnWidth() + kStep);
+    }
+}
+
+}  // namespace
+
+bool WidenToContent(sheet::Range area) {
+    const sheet::Worksheet ws = area.worksheet();
+    const sheet::CellRect rect = area.rect();
+    const sheet::Range last = ws.LastCell();
+    const int bottom = std::min(rect.bottom, last.row());
+    const int right = std::min(rect.right, last.column());
+    std::vector<double> widths;
+    for (int c = rect.left; c <= right; ++c) {
+        double widest = 0.0;
+        for (int r = rect.top; r <= bottom; ++r) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect merged = cell.MergeArea().rect();
+            if (merged.left != merged.right || merged.top != r) {
+                continue;
+            }
+            const QString text = cell.text();
+            const sheet::CellStyle style = cell.style();
+            if (text.isEmpty() || (style.wrapText && !cell.value().isNumber())) {
+                continue;
+            }
+            const std::optional<double> width = sheet::ColumnWidthForText(text, style);
+            if (!width) {
+                return false;
+            }
+            widest = std::max(widest, *width);
+        }
+        widths.push_back(widest);
+    }
+    for (int c = rect.left; c <= right; ++c) {
+        sheet::Range column = ws.Columns(c);
+        const double width = widths[std::size_t(c - rect.left)];
+        if (width > column.columnWidth()) {
+            column.setColumnWidth(std::min(width, 255.0));
+        }
+    }
+    return true;
+}
+
+void WrapHeadingWhole(sheet::Range area) {
+    area.setWrapText(true);
+    WidenToLongestWord(area);
+}
+
+void WidenToLongestWord(const sheet::Range& area) {
+    const sheet::CellRect rect = area.rect();
+    const sheet::Worksheet ws = area.worksheet();
+    const sheet::Range heading = ws.Cells(rect.top, rect.left);
+    const std::optional<double> word = sheet::LongestWordPixels(heading.text(), heading.style());
+    if (!word) {
+        return;  // no font to measure with: the widths stay as laid out
+    }
+    WidenLastColumnUntil(ws, rect.left, rect.right, *word);
+}
+
+void WidenColumnsToFigures(const sheet::Range& area) {
+    const sheet::Worksheet ws = area.worksheet();
+    const sheet::CellRect rect = area.rect();
+    const sheet::Range lastCell = ws.LastCell();
+    const int bottom = std::min(rect.bottom, lastCell.row());
+    const int right = std::min(rect.right, lastCell.column());
+    for (int r = rect.top; r <= bottom; ++r) {
+        for (int c = rect.left; c <= right; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect merged = cell.MergeArea().rect();
+            if (merged.top != r || merged.left != c || !cell.value().isNumber()) {
+                continue;
+            }
+            const std::optional<double> need = sheet::TextPixels(cell.text(), cell.style());
+            if (!need) {
+                return;  // no font to measure with: the widths stay as laid out
+            }
+            WidenLastColumnUntil(ws, merged.left, merged.right, *need);
+        }
+    }
+}
+
+}  // namespace paper

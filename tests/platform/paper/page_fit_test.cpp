@@ -1,0 +1,591 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "platform/paper/page_fit.h"
+#include "platform/sheet/text_width.h"
+#include "platform/sheet/workbook.h"
+#include "tests/support/printout_fit.h"
+
+namespace {
+
+// An upright A4 page holds 36 rows of 20 points between its margins of 0,75": rows 1-36 print on
+// page 1, the next page starts at row 37.
+TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
+    struct Case {
+        const char* name;
+        int first, last;
+        std::vector<int> breaks;  // the page's breaks before and after
+        std::vector<int> kept;
+        bool repeatHeading = false;  // rows 1-2 repeat on every page
+        bool wideColumns = false;    // fitted to a page across at half size
+        // Fitted to two pages across, each beginning with columns 1-10: at two thirds of
+        // their size, where the columns alone would fit at their own.
+        bool repeatedColumns = false;
+        // Where only shorter rows split it, the page it shares with the rows before it starts.
+        bool withTheRowsBefore = false;
+    };
+    const Case cases[] = {
+        {"on one page", 30, 35, {}, {}},
+        {"across the end of page 1", 34, 38, {}, {34}},
+        {"starting page 2 where the rows break", 37, 40, {}, {37}},
+        // Rows of 18.4 points, as another program may make them, put 39 rows on page 1.
+        {"across the end of page 1 in shorter rows", 38, 41, {}, {38}},
+        {"across the end of page 1 in shorter rows only: with the rows before it on page 2",
+         38,
+         41,
+         {},
+         {37},
+         false,
+         false,
+         false,
+         true},
+        {"starting page 2, with the rows before it", 37, 40, {}, {37}, false, false, false, true},
+        {"on page 2 in shorter rows too", 41, 44, {}, {}},
+        {"on page 2 under the repeated heading", 68, 72, {}, {68}, true},
+        {"taller than a page", 10, 60, {}, {}},
+        {"after a manual break", 54, 57, {20}, {20, 54}},
+        {"at a manual break", 54, 57, {54}, {54}},
+        {"rows at half size", 34, 38, {}, {}, false, true},
+        {"rows at two thirds of their size", 34, 38, {}, {}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 200).setRowHeight(20);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.rowBreaks = c.breaks;
+        if (c.repeatHeading) {
+            page.repeatRows = sheet::CellRect{1, 1, 2, sheet::kMaxColumns};
+        }
+        if (c.wideColumns) {
+            page.fitToPages = true;
+            page.fitWidth = 1;
+            page.fitHeight = 0;
+            ws.Cells(1, 20).setValue(1);  // 20 columns of the standard width
+        }
+        if (c.repeatedColumns) {
+            page.fitToPages = true;
+            page.fitWidth = 2;
+            page.fitHeight = 0;
+            page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 10};
+            ws.Cells(1, 20).setValue(1);
+        }
+        ws.setPageSetup(page);
+        paper::KeepRowsOnOnePage(ws, c.first, c.last, c.withTheRowsBefore);
+        EXPECT_EQ(ws.pageSetup().rowBreaks, c.kept);
+    }
+}
+
+// Twelve columns of 20 characters on upright A4, the first two repeated on each page across:
+// the first page holds as many columns as leave no more strips than asked for, the repeated
+// ones starting every other strip (two pages: 7 and 2 + 5; three: 6, 2 + 4 and 2 + 2). Rows
+// print at that scale, and a block of rows that fits there keeps its place.
+TEST(PageFitTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
+    const auto stripped = [](sheet::Workbook& book, int pagesAcross) {
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 12).setColumnWidth(20);
+        ws.Rows(1, 100).setRowHeight(20);
+        ws.Cells(100, 12).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = true;
+        page.fitWidth = pagesAcross;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        ws.setPageSetup(page);
+        return ws;
+    };
+    for (const auto& [pagesAcross, firstStripColumns] : {std::pair{2, 7}, std::pair{3, 6}}) {
+        SCOPED_TRACE(pagesAcross);
+        sheet::Workbook book;
+        EXPECT_NEAR(paper::FirstPagePixelsAcross(stripped(book, pagesAcross), 12),
+                    firstStripColumns * sheet::ColumnPixels(20), 1.0);
+    }
+    // At two pages across the rows print at 0.65 of their size, 56 of them on a page (at the
+    // 0.76 that would leave out the repeated columns, 48): rows 45 to 50 keep their place.
+    sheet::Workbook book;
+    sheet::Worksheet ws = stripped(book, 2);
+    paper::KeepRowsOnOnePage(ws, 45, 50);
+    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{});
+}
+
+// Twelve columns of 40 characters, each headed by a text of `fontSize` points, fitted to
+// `pagesAcross` turned A4 pages, the first two columns repeated on each where `repeated`.
+sheet::Worksheet TwelveWideColumns(sheet::Workbook& book, int pagesAcross, double fontSize,
+                                   bool repeated) {
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 12).setColumnWidth(40);
+    for (int column = 1; column <= 12; ++column) {
+        ws.Cells(1, column).setValue(QStringLiteral("Текст"));
+    }
+    ws.Range(1, 1, 1, 12).font().setSize(fontSize);
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.landscape = true;
+    page.fitToPages = true;
+    page.fitWidth = pagesAcross;
+    page.fitHeight = 0;
+    if (repeated) {
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    }
+    ws.setPageSetup(page);
+    return ws;
+}
+
+// Twelve columns of 40 characters, the first two repeated on every strip: strips are added
+// until the rest print at three quarters of their size, or larger text at 6 points or more.
+TEST(PageFitTest, KeepStripsReadableAddsPagesAcrossForTheRepeatedColumns) {
+    struct Case {
+        const char* name;
+        int pagesAcross;
+        double fontSize;
+        bool repeated;
+        int pagesAfter;
+    };
+    const Case cases[] = {
+        {"8 points, repeated", 2, 8, true, 5},
+        {"8 points, nothing repeated", 2, 8, false, 3},
+        {"12 points, readable at half size", 2, 12, true, 3},
+        {"one page across is left to its own rule", 1, 8, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = TwelveWideColumns(book, c.pagesAcross, c.fontSize, c.repeated);
+        paper::KeepStripsReadable(ws, 12);
+        EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAfter);
+    }
+}
+
+// The same twelve columns, the first two repeated, fitted to two pages across: unreadable there,
+// they print at the smallest scale that reads instead of on more pages across.
+TEST(PageFitTest, PrintStripsAtReadableScaleSetsTheSmallestScaleThatReads) {
+    struct Case {
+        const char* name;
+        int pagesAcross;
+        double fontSize;
+        bool fitted;  // afterwards
+        int scale;    // when not
+    };
+    const Case cases[] = {
+        {"8 points: three quarters", 2, 8, false, 75},
+        {"10 points: 6 points at 60 %", 2, 10, false, 60},
+        {"12 points: 6 points at half size", 2, 12, false, 50},
+        {"readable on five pages across", 5, 8, true, 0},
+        {"one page across is left to its own rule", 1, 8, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = TwelveWideColumns(book, c.pagesAcross, c.fontSize, true);
+        paper::PrintStripsAtReadableScale(ws, 12);
+        EXPECT_EQ(ws.pageSetup().fitToPages, c.fitted);
+        EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAcross);
+        if (!c.fitted) {
+            EXPECT_EQ(ws.pageSetup().scale, c.scale);
+        }
+    }
+}
+
+// Columns 1 and 2 (290 pixels) repeated on every strip, then blocks of three columns from column
+// 3 on, the last of two: strips end only between blocks, as even as they can be, and the sheet
+// prints at the scale of its widest strip (with a twentieth to spare); while its 8-point text
+// would print below three quarters of its size, strips are added.
+TEST(PageFitTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
+    struct Case {
+        const char* name;
+        int pagesAcross;
+        double blockColumnWidth;
+        std::vector<int> breaks;
+        int scale;  // 0: still fitted to its pages across
+    };
+    const Case cases[] = {
+        // 290 + 3 × 225 beside 290 + 3 × 225 + 150: 1115 pixels of a page's 988.
+        {"two strips of narrow columns", 2, 10, {12}, 82},
+        // Two strips of 435-pixel blocks would print at 0.54, three at 0.65.
+        {"wide columns, more strips", 2, 20, {9, 15, 21}, 79},
+        {"one page across is left to its own rule", 1, 10, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 2).setColumnWidth(20);
+        ws.Columns(3, 22).setColumnWidth(c.blockColumnWidth);
+        for (int column = 1; column <= 22; ++column) {
+            ws.Cells(1, column).setValue(QStringLiteral("Текст"));
+        }
+        ws.Range(1, 1, 1, 22).font().setSize(8);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = c.pagesAcross;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        ws.setPageSetup(page);
+        // A start among the repeated columns or past the last is no place for a strip to begin.
+        paper::BreakStripsBetweenBlocks(ws, 22, {2, 3, 6, 9, 12, 15, 18, 21, 30});
+        const sheet::PageSetup after = ws.pageSetup();
+        EXPECT_EQ(after.columnBreaks, c.breaks);
+        EXPECT_EQ(after.fitToPages, c.scale == 0);
+        if (c.scale != 0) {
+            EXPECT_EQ(after.scale, c.scale);
+        }
+    }
+}
+
+// At 75 % a caption of 6 or 7 points prints below 5,5 points: it is raised, a merged one over
+// its whole area, to the 8 points that print at 6; larger text and a sheet at full size stay.
+TEST(PageFitTest, RaiseTextBelowReadableRaisesOnlyTheTextThatPrintsTooSmall) {
+    struct Case {
+        const char* name;
+        int scale;
+        double size;
+        double after;
+    };
+    const Case cases[] = {
+        {"6 points at 75 %", 75, 6, 8},       {"7 points at 75 %", 75, 7, 8},
+        {"7,5 points at 75 %", 75, 7.5, 7.5}, {"8 points at 75 %", 75, 8, 8},
+        {"10 points at 75 %", 75, 10, 10},    {"6 points at 50 %", 50, 6, 12},
+        {"6 points at full size", 100, 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Range(2, 2, 2, 4).Merge();
+        ws.Cells(2, 2).setValue(QStringLiteral("(подпись)"));
+        ws.Range(2, 2, 2, 4).font().setSize(c.size);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = false;
+        page.scale = c.scale;
+        ws.setPageSetup(page);
+        paper::RaiseTextBelowReadable(ws, 4);
+        EXPECT_EQ(ws.Cells(2, 2).style().fontSize, c.after);
+        EXPECT_EQ(ws.Cells(2, 4).style().fontSize, c.after);
+        EXPECT_EQ(ws.Cells(1, 1).style().fontSize, ws.Cells(3, 3).style().fontSize);
+    }
+}
+
+// Two strips set by a written break before column 12 (columns 1 and 2 repeated, 3 to 22 of 75
+// pixels, at 0.84): the first page ends at the break, though its width would hold column 13,
+// and a column there widens only by the room its strip leaves; the last strip begins at the
+// break, where drawing the columns wider would not move it.
+TEST(PageFitTest, AWrittenColumnBreakEndsTheFirstPage) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 2).setColumnWidth(20);
+    ws.Columns(3, 22).setColumnWidth(10);
+    ws.Range(1, 1, 1, 22).setValue(QStringLiteral("Текст"));
+    ws.Range(1, 1, 1, 22).font().setSize(8);
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.landscape = true;
+    page.fitToPages = true;
+    page.fitWidth = 2;
+    page.fitHeight = 0;
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    ws.setPageSetup(page);
+    paper::BreakStripsBetweenBlocks(ws, 22, {3, 6, 9, 12, 15, 18, 21});
+    ASSERT_EQ(ws.pageSetup().columnBreaks, std::vector<int>{12});
+    EXPECT_EQ(paper::LastColumnOnFirstPage(ws, 22), 11);
+    EXPECT_EQ(paper::LastColumnOnFirstPage(ws, 22, 8), 8);
+    EXPECT_EQ(paper::FirstColumnOfLastStrip(ws, 22), 12);
+    // The strip's 965 pixels leave some 140 of the page: a column widened to 20 characters
+    // (145 pixels) still fits, one of 60 (425) nowhere.
+    EXPECT_EQ(paper::LastColumnOnFirstPage(ws, 22, 0, 20), 11);
+    EXPECT_EQ(paper::LastColumnOnFirstPage(ws, 22, 0, 60), 1);
+    // Without the break the same scale's first page runs on to column 13.
+    page = ws.pageSetup();
+    page.columnBreaks.clear();
+    ws.setPageSetup(page);
+    EXPECT_EQ(paper::LastColumnOnFirstPage(ws, 22), 13);
+    // With it, column 11 widened so: the scale falls until the strip fits again.
+    page.columnBreaks = {12};
+    ws.setPageSetup(page);
+    ws.Columns(11).setColumnWidth(60);
+    paper::FitWrittenStripsToPage(ws, 22);
+    EXPECT_LT(ws.pageSetup().scale, 84);
+    EXPECT_EQ(paper::LastColumnOnFirstPage(ws, 22, 0, 60), 11);
+    EXPECT_EQ(paper::FirstColumnOfLastStrip(ws, 22), 12);
+}
+
+// Four narrow columns in two strips at full size, rows of 20 points: 24 rows fit a turned A4
+// page (26 of another program's shorter rows). Strips a little taller than the page print on one
+// page down; ones that would shrink below 6 points for their smallest text do not.
+TEST(PageFitTest, FitStripsOnOnePageDownShrinksOnlyWhatStaysReadable) {
+    struct Case {
+        const char* name;
+        int rows;
+        double fontSize;
+        int pagesAcross;
+        std::vector<int> breaks;
+        bool onePage;
+        int fitHeight;  // after
+    };
+    const Case cases[] = {
+        {"on one page down already", 20, 10, 2, {}, true, 0},
+        {"a little taller than a page", 30, 10, 2, {}, true, 1},
+        {"10 points at 0,59 of their size", 45, 10, 2, {}, false, 0},
+        {"12 points at 0,59 of their size", 45, 12, 2, {}, true, 1},
+        {"on one page across", 30, 10, 1, {}, false, 0},
+        {"with a written break", 30, 10, 2, {20}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 4).setColumnWidth(10);
+        ws.Rows(1, c.rows).setRowHeight(20);
+        ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
+        ws.Cells(c.rows, 4).setValue(1);
+        ws.Range(1, 1, c.rows, 4).font().setSize(c.fontSize);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = c.pagesAcross;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 1};
+        page.rowBreaks = c.breaks;
+        ws.setPageSetup(page);
+        EXPECT_EQ(paper::FitStripsOnOnePageDown(ws, 4), c.onePage);
+        EXPECT_EQ(ws.pageSetup().fitHeight, c.fitHeight);
+        EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAcross);
+    }
+}
+
+// Two repeated columns of 10 characters, then five headings each merged over two columns: the
+// sheet fitted to pages across prints at a fixed scale with written breaks, each strip ending
+// after a heading, at the largest readable scale that keeps the fit's strips, else at the
+// readable one on more.
+TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
+    struct Case {
+        const char* name;
+        double width;  // of each heading's columns
+        double fontSize;
+        int pagesAcross;
+        int scale;  // after
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {"two strips, larger than three quarters", 20, 8, 2, 92, {9}},
+        {"wide headings, one to a strip at three quarters", 40, 8, 2, 75, {5, 7, 9, 11}},
+        {"12 points read at half size", 40, 12, 2, 50, {9}},
+        {"one page across is left as it is", 20, 8, 1, 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 2).setColumnWidth(10);
+        ws.Columns(3, 12).setColumnWidth(c.width);
+        for (int column = 3; column <= 12; column += 2) {
+            ws.Range(1, column, 1, column + 1).Merge();
+            ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
+        }
+        ws.Range(1, 1, 2, 12).font().setSize(c.fontSize);
+        ws.Cells(2, 12).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = c.pagesAcross;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        ws.setPageSetup(page);
+        paper::EndStripsBetweenHeadings(ws, 12, 1);
+        const sheet::PageSetup after = ws.pageSetup();
+        EXPECT_EQ(after.fitToPages, c.pagesAcross == 1);
+        EXPECT_EQ(after.scale, c.scale);
+        EXPECT_EQ(after.columnBreaks, c.breaks);
+    }
+}
+
+// Rows of one line of 8 points shorten to what it needs; a row without text keeps its height, one
+// with wrapped or larger text grows to what that needs.
+TEST(PageFitTest, ShortenRowsToTextLeavesEachRowWhatItsTextNeeds) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no font measuring without a GUI application";
+    }
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 2).setColumnWidth(8);
+    ws.Range(1, 1, 5, 2).font().setSize(8);
+    ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
+    ws.Cells(3, 1).setValue(QStringLiteral("Текст, что переносится на несколько строк"));
+    ws.Cells(3, 1).setWrapText(true);
+    ws.Cells(3, 2).setValue(QStringLiteral("Текст"));
+    ws.Cells(4, 1).setValue(QStringLiteral("Текст"));
+    ws.Cells(4, 2).setValue(QStringLiteral("Текст"));
+    ws.Cells(4, 2).font().setSize(14);
+    ws.Cells(5, 1).setValue(QStringLiteral("Текст"));
+    ASSERT_TRUE(paper::ShortenRowsToText(ws, 1, 4));
+    const double line = *sheet::RowHeightForLines(ws.Cells(1, 1).style(), 1);
+    ASSERT_LT(line, 15.0);
+    EXPECT_DOUBLE_EQ(ws.Rows(1).rowHeight(), line);
+    EXPECT_DOUBLE_EQ(ws.Rows(2).rowHeight(), 15.0);
+    EXPECT_GE(ws.Rows(3).rowHeight(), *sheet::RowHeightForLines(ws.Cells(3, 1).style(), 3));
+    EXPECT_GE(ws.Rows(4).rowHeight(), *sheet::RowHeightForLines(ws.Cells(4, 2).style(), 1));
+    EXPECT_DOUBLE_EQ(ws.Rows(5).rowHeight(), 15.0);  // past the rows asked for
+}
+
+// Rows of 20 points, 36 of which an upright A4 page holds (39 of another program's shorter
+// rows): a sheet a little taller than the page prints on one page, one that would shrink below
+// three quarters of its scale does not.
+TEST(PageFitTest, FitOnOnePageReadablyShrinksOnlyWhatStaysReadable) {
+    struct Case {
+        const char* name;
+        int rows;
+        bool fitToWidth;
+        int pagesAcross;
+        std::vector<int> breaks;
+        int columns;  // of the standard width: 20 print at half size
+        bool onePage;
+        int fitHeight;  // after
+    };
+    const Case cases[] = {
+        {"on one page already", 30, true, 1, {}, 1, true, 0},
+        {"a little taller than a page", 40, true, 1, {}, 1, true, 1},
+        {"taller, but not in the rows another program makes", 52, true, 1, {}, 1, true, 1},
+        {"much taller than a page", 60, true, 1, {}, 1, false, 0},
+        {"at half size, on one page already", 70, true, 1, {}, 20, true, 0},
+        {"at half size, a little taller", 80, true, 1, {}, 20, true, 1},
+        {"at its own scale", 40, false, 1, {}, 1, false, 0},
+        {"in strips", 40, true, 2, {}, 1, false, 0},
+        {"with a written break", 40, true, 1, {20}, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, c.rows).setRowHeight(20);
+        ws.Cells(c.rows, c.columns).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = c.fitToWidth;
+        page.fitWidth = c.pagesAcross;
+        page.fitHeight = 0;
+        page.rowBreaks = c.breaks;
+        ws.setPageSetup(page);
+        EXPECT_EQ(paper::FitOnOnePageReadably(ws, c.columns), c.onePage);
+        EXPECT_EQ(ws.pageSetup().fitHeight, c.fitHeight);
+        EXPECT_EQ(ws.pageSetup().fitWidth, c.pagesAcross);
+    }
+}
+
+// A figure or date wider than its column widens it to what its text needs; text that wraps,
+// a cell merged across columns and a column already wide enough keep their widths.
+TEST(PageFitTest, WidenToContentWidensOnlyWhereAFigureDoesNotFit) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no font measuring without a GUI application";
+    }
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 6).setColumnWidth(3);
+    ws.Columns(2).setColumnWidth(20);
+    ws.Cells(2, 1).setValue(QDate(2024, 12, 2));
+    ws.Cells(2, 1).setNumberFormat(QStringLiteral("dd.mm.yyyy"));
+    ws.Cells(2, 1).font().setBold(true);
+    ws.Cells(3, 2).setValue(1.5);
+    ws.Cells(2, 3).setValue("Наименование продуктов");
+    ws.Cells(2, 3).setWrapText(true);
+    ws.Range(2, 4, 2, 5).Merge();
+    ws.Cells(2, 4).setValue(123456.789);
+    ws.Cells(3, 6).setValue(123456.789);
+    ws.Cells(3, 6).setWrapText(true);
+    ws.Cells(9, 1).setValue(QDate(2024, 12, 2));  // below the area: not measured
+    ws.Cells(9, 1).setNumberFormat(QStringLiteral("dd.mm.yyyy"));
+    ws.Cells(9, 1).font().setSize(20);
+
+    ASSERT_TRUE(paper::WidenToContent(ws.Range(1, 1, 8, 6)));
+
+    const auto fits = [&](int row, int column) {
+        const sheet::Range cell = ws.Cells(row, column);
+        return *sheet::TextPixels(cell.text(), cell.style()) <=
+               sheet::TextRoom(sheet::ColumnPixels(ws.Columns(column).columnWidth()));
+    };
+    EXPECT_TRUE(fits(2, 1));
+    EXPECT_FALSE(fits(9, 1));
+    EXPECT_TRUE(fits(3, 6));
+    EXPECT_EQ(ws.Columns(2).columnWidth(), 20);
+    for (int column : {3, 4, 5}) {
+        EXPECT_EQ(ws.Columns(column).columnWidth(), 3) << column;
+    }
+}
+
+// A figure wider than its column would show "###": its column, or a merged area's last, widens
+// until it shows whole, a formula's result too; text and columns wide enough keep their widths.
+TEST(PageFitTest, WidenColumnsToFiguresShowsEachFigureWhole) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 7).setColumnWidth(3);
+    ws.Columns(5).setColumnWidth(20);
+    ws.Cells(1, 1).setValue(100.008);
+    ws.Cells(1, 2).setValue(QStringLiteral("ультрапастеризованное"));
+    ws.Range(1, 3, 1, 4).Merge();
+    ws.Cells(1, 3).setValue(123456.789);
+    ws.Cells(1, 5).setValue(100.008);
+    ws.Cells(2, 6).setFormulaLocal(QStringLiteral("=R1C1*1000"));
+    ws.Cells(3, 7).setValue(100.008);  // outside the area
+    const QStringList before = PrintoutFitFaults(book).filter(QStringLiteral("###"));
+    ASSERT_EQ(before.size(), 4) << before.join(u'\n').toStdString();
+
+    paper::WidenColumnsToFigures(ws.Range(1, 1, 2, 6));
+    EXPECT_EQ(PrintoutFitFaults(book).filter(QStringLiteral("###")),
+              QStringList{before.filter(QStringLiteral("!G3 ")).value(0)});
+    for (const auto& [column, width] : {std::pair{2, 3.0}, {3, 3.0}, {5, 20.0}}) {
+        EXPECT_EQ(ws.Columns(column).columnWidth(), width) << column;
+    }
+    EXPECT_GT(ws.Columns(4).columnWidth(), 3);
+}
+
+// A landscape A4 page holds 487 points between its margins of 0,75": 24 rows of 20 points.
+TEST(PageFitTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
+    struct Case {
+        const char* name;
+        std::vector<int> breaks;
+        int lastRow;
+        int scale;                   // 0: the page set-up stays as it was
+        bool repeatHeading = false;  // rows 1-2 repeat on every page
+        bool wideColumns = false;    // fitted to a page across at half size
+    };
+    const Case cases[] = {
+        {"pages of 20 rows", {21, 41}, 60, 0},
+        {"a first page of 30 rows", {31}, 40, 81},
+        {"a last page of 36 rows", {5}, 40, 67},
+        {"no written break", {}, 200, 0},
+        {"23 rows under the repeated heading", {24}, 46, 97, true},
+        {"30 rows at half size", {31}, 40, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, c.lastRow).setRowHeight(20);
+        ws.Cells(c.lastRow, 1).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitHeight = 0;
+        page.rowBreaks = c.breaks;
+        if (c.repeatHeading) {
+            page.repeatRows = sheet::CellRect{1, 1, 2, sheet::kMaxColumns};
+        }
+        if (c.wideColumns) {
+            ws.Cells(1, 29).setValue(1);  // 29 columns of the standard width
+        }
+        ws.setPageSetup(page);
+        paper::FitBrokenPagesToHeight(ws, ws.LastCell().column());
+        EXPECT_EQ(ws.pageSetup().fitToPages, c.scale == 0);
+        EXPECT_EQ(ws.pageSetup().scale, c.scale == 0 ? 100 : c.scale);
+    }
+}
+
+}  // namespace
