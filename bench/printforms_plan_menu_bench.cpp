@@ -814,7 +814,8 @@ std::vector<RationLine> RationLines(const HandCommon& c, const HandType& type,
             for (std::size_t d = 0; d < dayCount; ++d) {
                 group.grams[d] += line.grams[d];
             }
-            group.cost += line.cost;
+            // The group's cost adds its products' as they print, in kopecks.
+            group.cost += HalfEven(line.cost, 2);
             if (consumed(id)) {
                 members.push_back(std::move(line));
             }

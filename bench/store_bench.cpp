@@ -287,8 +287,8 @@ std::string DayMenuSql(CostBasis basis) {
     return costs +
            " select te.shname, qe.quantity, ee.ename, c.cname || ' №' || c.number, "
            "o.output1, round(" +
-           portion + ", 3) as portion, round(qe.quantity * round(" + portion +
-           ", 3), 3) as summ, round(c.fat * o.output1 / 100, 2), round(c.protein * "
+           portion + ", 2) as portion, round(qe.quantity * (" + portion +
+           "), 2) as summ, round(c.fat * o.output1 / 100, 2), round(c.protein * "
            "o.output1 / 100, 2), round(c.carbohyd * o.output1 / 100, 2), round(c.calories * "
            "o.output1 / 100, 2), round(c.b1 * o.output1 / 100, 3), round(c.b2 * o.output1 / "
            "100, 3), round(c.c * o.output1 / 100, 3), round(c.ca * o.output1 / 100, 3), "

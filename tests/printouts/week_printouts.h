@@ -248,15 +248,15 @@ inline std::vector<Printout> RequirementPrintouts() {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
                                                           false);
-         },
-         kSignsBeforeTheLastPage},
+         }},
         {"Меню-требование для повара", 12, true,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
          },
-         kSignsBeforeTheLastPage},
+         // The institution's name, in the rows every strip repeats, runs past their edge.
+         "^page \\d+: cut «комбинированного»$"},
         {"Меню-требование на", 9, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
