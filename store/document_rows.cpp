@@ -1,7 +1,5 @@
 #include "store/document_rows.h"
 
-#include <algorithm>
-
 #include "calc/requirement_plan_cost.h"
 #include "calc/requirement_receipt_cost.h"
 #include "common/figure_text.h"
@@ -141,7 +139,6 @@ PortionCosts PriceOfPortions(jet::Database& database, const std::vector<Portion>
 void FillPortionCells(DocumentRows& result, const std::vector<PricedRow>& priced,
                       const std::vector<std::optional<double>>& costs, const QString& failure,
                       int sumColumn, int roundingDigits) {
-    const int digits = std::min(roundingDigits, kMoneyDecimals);
     for (std::size_t i = 0; i < priced.size(); ++i) {
         const PricedRow& row = priced[i];
         const std::optional<double>& portion = costs[i];
@@ -155,14 +152,14 @@ void FillPortionCells(DocumentRows& result, const std::vector<PricedRow>& priced
         }
         QStringList& cells = result.rows[row.row];
         if (row.costCell >= 0) {
-            const double cost = jet::RoundHalfEven(*portion, digits);
+            const double cost = KopeckAmount(*portion, roundingDigits);
             cells[row.costCell] = MoneyText(cost);
             if (row.costCell + 1 == sumColumn) {
                 result.total += cost;
             }
         }
         if (row.sumCell >= 0) {
-            const double sum = jet::RoundHalfEven(row.eaters * *portion, digits);
+            const double sum = KopeckAmount(row.eaters * *portion, roundingDigits);
             cells[row.sumCell] = MoneyText(sum);
             if (row.sumCell + 1 == sumColumn) {
                 result.total += sum;
