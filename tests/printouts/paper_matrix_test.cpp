@@ -97,6 +97,13 @@ MatrixPrintout UnpricedCostingCard() {
             }};
 }
 
+// While a printout is being mended, NUTRICON_PAPER_MATRIX=<part of a name> (say "cook" or "299")
+// checks only the printouts whose names hold it; the suite checks them all.
+bool Selected(const char* printout) {
+    const QString only = qEnvironmentVariable("NUTRICON_PAPER_MATRIX");
+    return only.isEmpty() || QString::fromUtf8(printout).contains(only);
+}
+
 // The faults the paper check tells, each a pattern.
 constexpr const char* kSignatures = "\\(the last\\): no «.*» of the signatures$";
 constexpr const char* kSignaturesApart = ", of which \\{.*\\} hold no table.s last row$";
@@ -230,16 +237,24 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
             }
             SCOPED_TRACE(font.name);
             for (const MatrixPrintout& printout : requirement) {
+                if (!Selected(printout.name)) {
+                    continue;
+                }
                 cells.push_back({kitchen, font.name, &printout, {}});
                 MakeCell(cells.back(), int(cells.size()));
             }
         }
         settings::DeleteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"));
         if (kitchen == Kitchen::Week) {
-            cells.push_back({kitchen, "", &card, {}});
-            MakeCell(cells.back(), int(cells.size()));
+            if (Selected(card.name)) {
+                cells.push_back({kitchen, "", &card, {}});
+                MakeCell(cells.back(), int(cells.size()));
+            }
         } else {
             for (const MatrixPrintout& printout : store) {
+                if (!Selected(printout.name)) {
+                    continue;
+                }
                 cells.push_back({kitchen, "", &printout, {}});
                 MakeCell(cells.back(), int(cells.size()));
             }
@@ -315,6 +330,9 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
     QStringList stale;
     for (std::size_t k = 0; k < seen.size(); ++k) {
         const KnownOpen& open = KnownOpenFaults()[k];
+        if (!Selected(open.printout)) {
+            continue;
+        }
         for (const QString& key : QString::fromUtf8(open.cells).split(u' ')) {
             if (!seen[k].contains(key)) {
                 stale << QStringLiteral("%1 %2: %3")
