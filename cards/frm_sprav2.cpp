@@ -201,15 +201,6 @@ void FrmSprav2::OnFieldChanged(int field, bool typed) {
         return;
     }
     const FormField& formField = formFields_[static_cast<std::size_t>(field)];
-    // The organoleptic text keeps to its column's length.
-    if (formField.kind == FieldKind::LongText && formField.listKindOrLength > 0) {
-        QPlainTextEdit* edit = form_->longTextBox(field);
-        if (edit->toPlainText().size() > formField.listKindOrLength) {
-            edit->setPlainText(edit->toPlainText().left(formField.listKindOrLength));
-            edit->moveCursor(QTextCursor::End);
-            return;
-        }
-    }
     // A list compares its position with the number its tag holds ("" counts as 0).
     const bool changed =
         typed || (formField.kind == FieldKind::List
@@ -223,7 +214,8 @@ void FrmSprav2::OnFieldChanged(int field, bool typed) {
 void FrmSprav2::FocusNextField(int index, int area) {
     int next = index + 1;
     if (area == 0) {
-        if (next < form_->count() && formFields_[static_cast<std::size_t>(next)].kind == FieldKind::Heading) {
+        if (next < form_->count() &&
+            formFields_[static_cast<std::size_t>(next)].kind == FieldKind::Heading) {
             ++next;
         }
         if (next < form_->count()) {
@@ -338,9 +330,8 @@ void FrmSprav2::Recalculate() {
         return;
     }
     std::vector<std::optional<QString>> shown;
-    SkipAndLogErrors([&] {
-        shown = CompositionForGrams(database_, state_.cardId, nutrients_, grams_->text());
-    });
+    SkipAndLogErrors(
+        [&] { shown = CompositionForGrams(database_, state_.cardId, nutrients_, grams_->text()); });
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (shown[i]) {
             composition_->setText(static_cast<int>(i), *shown[i]);

@@ -1,5 +1,6 @@
 #include "cards/frm_sprav2.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,7 +12,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "cards/frm_edit_tech.h"
@@ -54,7 +54,8 @@ class TechWindowTest : public TechCardTest {
 protected:
     void SetUp() override {
         TechCardTest::SetUp();
-        Run({"UPDATE card_recipes SET [number]='4', id_type_meal=2, id_type_culinary=2, "
+        Run(
+            {"UPDATE card_recipes SET [number]='4', id_type_meal=2, id_type_culinary=2, "
              "id_receptur=1, vih=100, protein=1, fat=1, carbohyd=1 WHERE id=10"});
         NewCardFromDishPicker = false;
     }
@@ -166,7 +167,8 @@ TEST_F(TechWindowTest, TheTitleLeavesOutTheNamesStarsAndOnlyAChangeMarksIt) {
     ASSERT_TRUE(editor->saveSucceeded());
     EXPECT_FALSE(editor->isWindowModified());
     EXPECT_EQ(ShownTitle(*editor), "Технологическая карта: Пюре домашнее []");
-    EXPECT_EQ(Value("select cname from card_recipes where id=10", "cname").toString(), "Пюре *домашнее* [*]");
+    EXPECT_EQ(Value("select cname from card_recipes where id=10", "cname").toString(),
+              "Пюре *домашнее* [*]");
 
     // A saved card closes without the question about unsaved changes.
     const qsizetype asked = answers().texts().size();
@@ -180,8 +182,9 @@ TEST_F(TechWindowTest, EnterWalksFieldsCompositionLossesAndSave) {
     // Leaving the processing kind on the walk turns the heat losses on.
     f->selectItemById(kTechProcessing, 1);
     const std::vector<std::pair<int, int>> walk = {
-        {kTechCategory, kTechNumber},  {kTechNumber, kTechRecipeNumber}, {kTechRecipeNumber, kTechName},
-        {kTechName, kTechTechnology}, {kTechProcessing, kTechCollection}, {kTechCollection, kTechCost},
+        {kTechCategory, kTechNumber},       {kTechNumber, kTechRecipeNumber},
+        {kTechRecipeNumber, kTechName},     {kTechName, kTechTechnology},
+        {kTechProcessing, kTechCollection}, {kTechCollection, kTechCost},
         {kTechCost, kTechOrganoleptic}};
     for (const auto& [from, to] : walk) {
         SCOPED_TRACE(from);
@@ -274,7 +277,8 @@ TEST_F(TechWindowTest, ClosingAsksToSaveChanges) {
     answers().QueueAnswer(ui::Answer::Cancel);
     fresh->close();
     EXPECT_TRUE(fresh->isVisible());
-    EXPECT_TRUE(answers().texts().back().startsWith("Были внесены изменения. Сохранить и закрыть?"));
+    EXPECT_TRUE(
+        answers().texts().back().startsWith("Были внесены изменения. Сохранить и закрыть?"));
     // Yes with a card that fails its checks keeps the window.
     answers().QueueAnswer(ui::Answer::Yes);
     fresh->close();
@@ -284,6 +288,25 @@ TEST_F(TechWindowTest, ClosingAsksToSaveChanges) {
     fresh->close();
     EXPECT_FALSE(fresh->isVisible());
     EXPECT_EQ(Count("select * from card_recipes"), 5);
+}
+
+// The organoleptic text is long text: a stored text longer than a short field shows whole,
+// typing into it keeps all of it, and the save writes it as it stands.
+TEST_F(TechWindowTest, ALongOrganolepticTextIsKeptWholeThroughTypingAndSave) {
+    const QString stored = QString(400, QChar(u'ж'));
+    Run({"UPDATE card_recipes SET orgOc='" + stored + "' WHERE id=10"});
+    auto editor = Open(10);
+    QPlainTextEdit* box = editor->fields()->longTextBox(kTechOrganoleptic);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->toPlainText(), stored);
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    TypeKeys(box, "!");
+    EXPECT_EQ(box->toPlainText(), stored + "!");
+    editor->okButton()->click();
+    EXPECT_EQ(Value("select orgOc from card_recipes where id=10", "orgOc").toString(),
+              stored + "!");
+    EXPECT_TRUE(answers().messages().empty());
 }
 
 TEST_F(TechWindowTest, ARowActionOnANewCardSavesItFirst) {
