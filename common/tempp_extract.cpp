@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <vector>
 
 #include "common/folder_files.h"
@@ -73,9 +74,11 @@ struct ToldArchive {
     archives::ExtractStatus status;
 };
 
-// The archives whose fault was told while an ExtractionFaultsToldOnce lives.
+// The archives whose fault, and the other messages, told while an ExtractionFaultsToldOnce
+// lives.
 int toldScopes = 0;
 std::vector<ToldArchive> toldArchives;
+QStringList toldMessages;
 
 const ToldArchive* ToldBefore(const ArchiveIdentity& archive) {
     for (const ToldArchive& told : toldArchives) {
@@ -101,7 +104,19 @@ ExtractionFaultsToldOnce::ExtractionFaultsToldOnce() {
 ExtractionFaultsToldOnce::~ExtractionFaultsToldOnce() {
     if (--toldScopes == 0) {
         toldArchives.clear();
+        toldMessages.clear();
     }
+}
+
+bool FirstTelling(const QString& message) {
+    if (toldScopes == 0) {
+        return true;
+    }
+    if (toldMessages.contains(message)) {
+        return false;
+    }
+    toldMessages << message;
+    return true;
 }
 
 QString TemppFolder() {

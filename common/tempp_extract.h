@@ -24,5 +24,10 @@ public:
     ExtractionFaultsToldOnce& operator=(const ExtractionFaultsToldOnce&) = delete;
 };
 
+// True the first time `message` is asked about while an ExtractionFaultsToldOnce lives, and
+// always outside one: a fault of the examples folder met again in the same start-up or making
+// of a database is not told twice.
+bool FirstTelling(const QString& message);
+
 // The folder archives are unpacked into.
 QString TemppFolder();

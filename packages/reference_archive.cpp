@@ -25,6 +25,19 @@ void WarnFileNotFound(const QString& path) {
                ui::Icon::Warning);
 }
 
+void TellOnce(const QString& message) {
+    if (FirstTelling(message)) {
+        ui::MsgBox(message, ui::Icon::Critical);
+    }
+}
+
+// The examples folder is missing or holds no archive: the listing has told it.
+bool ExamplesHoldNoArchive() {
+    const QString examples = settings::ProgramPath(QStringLiteral("Примеры"));
+    return !QDir(examples).exists() ||
+           ListFolderFiles(examples, QStringLiteral(".zip"), 1).isEmpty();
+}
+
 bool LoadCollection(pugi::xml_document& document, bool reportErrors) {
     packages::XmlError error;
     if (packages::LoadXmlFile(FindXmlPackage(QStringLiteral("Сборник")), document, error)) {
@@ -75,14 +88,13 @@ QString ReadCollectionName(const QString& archivePath, bool second, bool checkId
 QString ListRecipeCollections(bool findMain, bool checkIdealMenu) {
     const QDir examples(settings::ProgramPath(QStringLiteral("Примеры")));
     if (!examples.exists()) {
-        ui::MsgBox(QStringLiteral("Не найдена папка Примеры."), ui::Icon::Critical);
+        TellOnce(QStringLiteral("Не найдена папка Примеры."));
         return {};
     }
     const QStringList archives = ListFolderFiles(examples.path(), QStringLiteral(".zip"), 1);
     if (archives.isEmpty()) {
-        ui::MsgBox(QStringLiteral("В папке \"%1\" нет ни одного подходящего файла!")
-                       .arg(examples.dirName()),
-                   ui::Icon::Critical);
+        TellOnce(QStringLiteral("В папке \"%1\" нет ни одного подходящего файла!")
+                     .arg(examples.dirName()));
         return {};
     }
     QStringList titles;
@@ -146,6 +158,9 @@ QString MissingNormsMessage(const QString& edition, const QString& consequence,
 }
 
 bool HasCollectionPlans(const QString& archivePath) {
+    if (archivePath.isEmpty() && ExamplesHoldNoArchive()) {
+        return false;
+    }
     if (archivePath.isEmpty() || !QFileInfo::exists(archivePath)) {
         WarnFileNotFound(archivePath.isEmpty()
                              ? settings::ProgramPath(QStringLiteral("Примеры/*.zip"))
@@ -182,11 +197,12 @@ bool ImportXmlReferencePackages(const QString& archivePath, const QString& editi
     std::vector<packages::XmlError> unread;
     const QString norms = FindXmlPackage(QStringLiteral("СанПиН"), editionCaption, {}, &unread);
     if (norms.isEmpty()) {
-        ui::MsgBox(MissingNormsMessage(
-                       editionCaption,
-                       QStringLiteral("Типы довольствующихся и их нормы этой редакции не заполнены."),
-                       unread),
-                   ui::Icon::Warning);
+        ui::MsgBox(
+            MissingNormsMessage(
+                editionCaption,
+                QStringLiteral("Типы довольствующихся и их нормы этой редакции не заполнены."),
+                unread),
+            ui::Icon::Warning);
     } else {
         packages::SanPinOptions options;
         options.keepPackageValues = keepPackageValues;

@@ -16,7 +16,8 @@ const QStringList& MainCollectionNames();
 // With `findMain`: the archive whose collection is a main collection, else the first whose
 // collection package cannot be read (so that reading it tells why), or empty text. Without:
 // the collection titles of all archives joined by "***/". Says so with a critical message when
-// the examples folder is missing or holds no ".zip" file. Leaves the last archive examined
+// the examples folder is missing or holds no ".zip" file, once while an
+// ExtractionFaultsToldOnce lives. Leaves the last archive examined
 // unpacked in Tempp.
 QString ListRecipeCollections(bool findMain, bool checkIdealMenu);
 
@@ -31,8 +32,7 @@ QString ReadCollectionName(const QString& archivePath, bool second, bool checkId
 // given, whose "sanpin" element names exactly that edition; empty text when no file passes.
 // `unread`, when given, gains each package with the keyword whose edition could not be read.
 QString FindXmlPackage(const QString& keyword, const QString& edition = {},
-                       const QString& time = {},
-                       std::vector<packages::XmlError>* unread = nullptr);
+                       const QString& time = {}, std::vector<packages::XmlError>* unread = nullptr);
 
 // "Среди справочных пакетов нет санитарных норм «<edition>». <consequence>", naming each
 // package of norms that could not be read and why.
@@ -40,7 +40,8 @@ QString MissingNormsMessage(const QString& edition, const QString& consequence,
                             const std::vector<packages::XmlError>& unread);
 
 // Whether the archive's collection holds ready plan menus. Empty text or a missing file:
-// says "Файл не был найден." and answers false.
+// says "Файл не был найден." and answers false; empty text while the examples folder is
+// missing or holds no archive answers false without a word, the listing having told it.
 bool HasCollectionPlans(const QString& archivePath);
 
 // Fills the working database from the archive: the products package, the sanitary-norm

@@ -22,10 +22,9 @@ TEST_F(QuestionnaireTest, AnswersAsItOpensAndTheirSummary) {
     ui::RecordingPresenter presenter;
     ui::ScopedPresenter scoped(presenter);
     frmSpros questionnaire;
-    // The examination of the main collection says what is missing while the window loads.
-    EXPECT_EQ(presenter.texts(),
-              (QStringList{"Не найдена папка Примеры.",
-                           "Файл не был найден.\n" + programFolder() + "/Примеры/*.zip"}));
+    // The examination of the main collection says what is missing while the window loads,
+    // once: the missing folder leaves no file to look for.
+    EXPECT_EQ(presenter.texts(), (QStringList{"Не найдена папка Примеры."}));
     EXPECT_EQ(questionnaire.windowTitle(), "Параметры:");
     EXPECT_EQ(questionnaire.Cm2()->currentText(), "ЗАВТРАК/ОБЕД");
     EXPECT_TRUE(questionnaire.Cm2()->isEnabled());
@@ -40,7 +39,7 @@ TEST_F(QuestionnaireTest, AnswersAsItOpensAndTheirSummary) {
     EXPECT_EQ(questionnaire.answers().normsEdition, 3);
     EXPECT_EQ(questionnaire.answers().mealScheme, 7);
     EXPECT_FALSE(questionnaire.answers().fillPlanMenu);
-    ASSERT_EQ(presenter.messages().size(), 3u);
+    ASSERT_EQ(presenter.messages().size(), 2u);
     EXPECT_EQ(presenter.messages().back().text,
               "База данных будет создана с параметрами: \r\n"
               "Правовой акт: СанПиН 2.3/2.4.3590-20\r\n"

@@ -84,19 +84,15 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseAndEndsInTheMainWindow) {
     });
     ASSERT_EQ(Main(newDatabaseWindows_), StartupOutcome::Run);
 
-    const QString missingExamples = "Не найдена папка Примеры.";
-    EXPECT_EQ(presenter_.texts(), (QStringList{missingExamples,
+    // The missing examples folder is told once through the start-up and the new database.
+    EXPECT_EQ(presenter_.texts(), (QStringList{"Не найдена папка Примеры.",
                                                "Файл базы данных " + DefaultDatabase() +
                                                    " не найден. Создать новую базу данных?",
-                                               missingExamples,
-                                               "Файл не был найден.\n" + programFolder() +
-                                                   "/Примеры/*.zip",
                                                "База данных будет создана с параметрами: \r\n"
                                                "Правовой акт: СанПиН 2.3/2.4.3590-20\r\n"
                                                "Рабочая неделя: 5-дневная\r\n"
                                                "Время пребывания: до 5 часов\r\n"
-                                               "План-меню будет пуст.",
-                                               missingExamples}));
+                                               "План-меню будет пуст."}));
     EXPECT_EQ(StoredRoundingDigits(), 3);
     EXPECT_EQ(DatabasePath, DefaultDatabase());
     EXPECT_TRUE(DatabaseOpened);

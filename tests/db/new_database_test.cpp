@@ -144,17 +144,14 @@ TEST_F(NewDatabaseTest, ScriptsMakeADatabaseWithoutWindows) {
     QString printed;
     QTextStream out(&printed);
     EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out, ShippedFill()), 0);
+    // The empty examples folder is one fault, told once through the questions and the fill.
     EXPECT_EQ(printed,
               "В папке \"Примеры\" нет ни одного подходящего файла!\n"
-              "Файл не был найден.\n" +
-                  programFolder() +
-                  "/Примеры/*.zip\n"
-                  "База данных будет создана с параметрами: \n"
-                  "Правовой акт: СанПиН 2.3/2.4.3590-20\n"
-                  "Рабочая неделя: 5-дневная\n"
-                  "Время пребывания: до 5 часов\n"
-                  "План-меню будет пуст.\n"
-                  "В папке \"Примеры\" нет ни одного подходящего файла!\n");
+              "База данных будет создана с параметрами: \n"
+              "Правовой акт: СанПиН 2.3/2.4.3590-20\n"
+              "Рабочая неделя: 5-дневная\n"
+              "Время пребывания: до 5 часов\n"
+              "План-меню будет пуст.\n");
     EXPECT_FALSE(HasAppDatabase());
     std::unique_ptr<jet::Database> database = Open(path);
     EXPECT_EQ(Lookup(*database, "select * from inf", "appMajor").toInt(), 13);
