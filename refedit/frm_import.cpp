@@ -196,7 +196,8 @@ void frmImport::BuildColumns() {
         const refedit::ImportColumn& column = target_.layout[k];
         const int index = static_cast<int>(k) + 1;
         list_->setColumnWidth(
-            index, column.divisor > 0 ? static_cast<int>(std::lround(kListWidth / column.divisor)) : 0);
+            index,
+            column.divisor > 0 ? static_cast<int>(std::lround(kListWidth / column.divisor)) : 0);
         const Qt::Alignment alignment = column.alignment == kAlignRight    ? Qt::AlignRight
                                         : column.alignment == kAlignCenter ? Qt::AlignHCenter
                                                                            : Qt::AlignLeft;
@@ -262,8 +263,13 @@ void frmImport::ImportRows(bool checkOnly) {
     try {
         outcome = refedit::AppendImportRows(database, target_, rows);
     } catch (const jet::Error& error) {
-        failure = QStringLiteral("Произошла непредвиденная ошибка: ") +
-                  QString::number(error.number()) + QStringLiteral(" ") + error.description();
+        // A full or failing disk, a file gone or damaged, is told by its own sentence, which
+        // says what the user can do.
+        failure = error.cause() == jet::Error::Cause::Storage
+                      ? error.description()
+                      : QStringLiteral("Произошла непредвиденная ошибка: ") +
+                            QString::number(error.number()) + QStringLiteral(" ") +
+                            error.description();
     }
     if (failure.isEmpty() && !outcome.refusedValues.empty()) {
         // Nothing was stored: the dialog stays open for the check pass to drop those rows.
@@ -296,10 +302,11 @@ void frmImport::SortByColumn(int column) {
     }
     sortColumn_ = column;
     const std::size_t k = static_cast<std::size_t>(column - 2);
-    SortListViewByColumn(list_, sortColumn_, sortDescending_,
-                         SortKind(target_.layout[k],
-                                  k < target_.fields.size() ? target_.fields[k] : refedit::ImportField{}),
-                         0);
+    SortListViewByColumn(
+        list_, sortColumn_, sortDescending_,
+        SortKind(target_.layout[k],
+                 k < target_.fields.size() ? target_.fields[k] : refedit::ImportField{}),
+        0);
 }
 
 void ShowImportWindow(frmSprav& window) {

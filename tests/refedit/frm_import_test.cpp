@@ -12,10 +12,11 @@
 #include "platform/jet/recordset.h"
 #include "platform/settings/settings.h"
 #include "platform/sheet/workbook.h"
-#include "reference/frm_sprav.h"
 #include "refedit/frm_import.h"
 #include "refedit/register_reference_editing.h"
+#include "reference/frm_sprav.h"
 #include "tests/reference/reference_fixture.h"
+#include "tests/support/failing_disk.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ protected:
 
     // The file dialog answers `path` (none: cancelled).
     void Choose(std::optional<QString> path) {
-        ImportSeams().ChooseFile = [this, path](QWidget*, const QString& folder, const QString& filter,
-                                                int&) {
+        ImportSeams().ChooseFile = [this, path](QWidget*, const QString& folder,
+                                                const QString& filter, int&) {
             offeredFolder_ = folder;
             offeredFilter_ = filter;
             return path;
@@ -116,6 +117,29 @@ TEST_F(FrmImportTest, CheckThenImportTheRowsLeft) {
     EXPECT_EQ(settings::ReadSettingText(settings::kUserSection, QStringLiteral("frmImpFile"), {}),
               QFileInfo(path).absolutePath());
     EXPECT_EQ(window.MasterList()->topLevelItemCount(), 3);  // the window shows them
+}
+
+// An import the disk fills up under keeps none of its rows and tells the full disk by its own
+// sentence alone.
+TEST_F(FrmImportTest, AFullDiskKeepsNoRowAndIsToldByItsOwnSentence) {
+    frmSprav& window = Open(ref_mode::ProductGroups);
+    Choose(GroupsWorkbook());
+    const QString path = db().path();
+    FailingDisk disk;
+    CloseAppDatabase();
+    SetAppDatabase(jet::Database::Open(path));
+    const int before = Count("select * from product_group");
+    ImportSeams().RunModal = [&](QDialog& dialog) {
+        auto& import = static_cast<frmImport&>(dialog);
+        import.CheckButton()->click();
+        disk.FailWrites(disk.writes() + 1, INT_MAX, FailingDisk::Failure::DiskFull);
+        import.OkButton()->click();
+        disk.FailWrites(INT_MAX);
+    };
+    window.Toolbar1_ButtonClick(QStringLiteral("keyImp"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("На диске нет места для записи. Освободите "
+                                                     "место на диске и повторите действие.")});
+    EXPECT_EQ(Count("select * from product_group"), before);
 }
 
 TEST_F(FrmImportTest, NothingOpensWithoutAFileOrAStore) {
