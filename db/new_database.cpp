@@ -6,6 +6,7 @@
 
 #include "common/app_database.h"
 #include "common/message_box.h"
+#include "common/tempp_extract.h"
 #include "db/energy_distribution.h"
 #include "db/open_database.h"
 #include "db/pending_database_file.h"
@@ -159,6 +160,8 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
         ShowFillFailed(QStringLiteral("0 "));
         return false;
     }
+    // The questionnaire and the fill both look at the examples: a fault of theirs once.
+    const ExtractionFaultsToldOnce archiveFaultsToldOnce;
     PreviousDatabase previous;
     PendingDatabaseFile file(path);
     std::unique_ptr<jet::Database> built = file.Build();
@@ -194,7 +197,8 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
         CloseAppDatabase();
         QString error;
         if (!file.Place(error)) {
-            ShowFillFailed(QStringLiteral("0 ") + (error.endsWith(u'.') ? error.chopped(1) : error));
+            ShowFillFailed(QStringLiteral("0 ") +
+                           (error.endsWith(u'.') ? error.chopped(1) : error));
             return false;
         }
         SetAppDatabase(jet::Database::Open(path));

@@ -20,6 +20,8 @@ class RecordingFrontEnd : public NewDatabaseFrontEnd {
 public:
     NewDatabaseAnswers AskQuestionnaire() override {
         asked = true;
+        // The questionnaire window examines the main collection as it opens.
+        ShippedCollectionHasPlans();
         // Stands for a menu type that the reference packages bring.
         AppDatabase().Execute("INSERT INTO type_menu (tname, allDays) VALUES (\"Общее\", False)");
         return {.normsEdition = 4, .mealScheme = 7, .fillPlanMenu = true};
