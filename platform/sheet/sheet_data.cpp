@@ -54,8 +54,7 @@ const CellStyle& SheetData::cellStyle(int row, int column) const {
 
 CellValue SheetData::valueOf(int row, int column) const {
     FormulaEvaluator evaluator(*this);
-    return evaluator.cellValue(row, column)
-        .withDateMark(IsDateFormat(cellStyle(row, column).numberFormat));
+    return evaluator.cellValue(row, column).withDateMark(styles_->isDate(styleOf(row, column)));
 }
 
 QString SheetData::textOf(int row, int column) const {
@@ -206,7 +205,9 @@ void SheetData::applyChange(const SheetChange& change) {
     for (const int index : rows.marked()) {
         for (CellLine::Entry& entry : rows.ensure(index).cells) {
             Cell& item = entry.cell;
-            if (item.formula) {
+            // A formula the change leaves as it is keeps its tree: most do, and a copy of each
+            // at every insertion is what a long printout's rows would cost.
+            if (item.formula && item.formula->changedBy(change)) {
                 item.formula = std::make_shared<const Formula>(item.formula->adjusted(change));
             }
         }
