@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "common/amount_in_words.h"
 #include "platform/sheet/text_width.h"
@@ -85,9 +86,52 @@ constexpr double kDateWidth = 12, kNumberWidth = 16, kProductWidth = 12, kCodeLa
 // those columns, and the codes box, where it would pass the first page's right edge (less the 5 %
 // spreadsheet programs differ by), is pulled in to end there, though never over the values.
 struct IssueLayout {
-    int left = 1;   // the head's and the lines' first column
-    int codes = 9;  // the codes box's column
+    int left = 1;        // the head's and the lines' first column
+    int codes = 9;       // the codes box's column
+    int signatures = 1;  // the signatures' column: the last strip's first
 };
+
+// The first column of the last of `strips` strips of the month's columns, as a spreadsheet
+// program fits them to that many turned A4 pages across (the narrowest page, to a pixel, that
+// takes them so, the date and number columns again on each), laid on that page and on one
+// 5 % narrower, the later of the two.
+int LastStripStart(int products, int strips) {
+    const double across = (11.69 - 0.8 - 0.4) * 96;
+    const auto width = [](int c) {
+        return sheet::ColumnPixels(c == 1 ? kDateWidth : c == 2 ? kNumberWidth : kProductWidth);
+    };
+    const int last = 2 + products;
+    const double repeated = width(1) + width(2);
+    const auto lay = [&](double page) {
+        std::vector<int> breaks;
+        double used = 0.0;
+        for (int c = 1; c <= last; ++c) {
+            if (used > 0.0 && used + width(c) > page) {
+                breaks.push_back(c);
+                used = repeated;
+            }
+            used += width(c);
+        }
+        return breaks;
+    };
+    double total = 0.0;
+    for (int c = 1; c <= last; ++c) {
+        total += width(c);
+    }
+    double low = total / strips;
+    double high = total + repeated * strips;
+    while (high - low > 1.0) {
+        const double middle = (low + high) / 2.0;
+        (static_cast<int>(lay(middle).size()) + 1 <= strips ? high : low) = middle;
+    }
+    const double own = across / (high <= across ? 1.0 : across / high);
+    int latest = 1;
+    for (const double slack : {0.95, 1.0}) {
+        const std::vector<int> breaks = lay(own * slack);
+        latest = std::max(latest, breaks.empty() ? 1 : breaks.back());
+    }
+    return latest;
+}
 
 IssueLayout LayOutIssueMonth(int products) {
     constexpr double kReadable = 0.75, kSlack = 0.95;
@@ -109,7 +153,7 @@ IssueLayout LayOutIssueMonth(int products) {
     const double firstPage = kSlack * std::max(strip(strips), across);
     const int onFirstPage =
         std::min(2 + products, 2 + static_cast<int>((firstPage - repeated) / product));
-    IssueLayout layout{3, 11};
+    IssueLayout layout{3, 11, LastStripStart(products, strips)};
     // The labels, one column for the values, the codes' labels and the codes.
     layout.codes = std::min(layout.codes, std::max(onFirstPage, layout.left + 3));
     return layout;
@@ -254,7 +298,7 @@ void WriteIssueMonth(StatementSheet& ws, const QDate& month, const IssueMonth& d
     ws.text(r + 1, left, QStringLiteral("Всего на сумму"), {10, true, ""});
     ws.number(r + 1, left + 1, Money(total), {10, true, "0.00"});
     ws.text(r + 1, left + 2, AmountInWords(Money(total), true), {});
-    ws.signatures(r + 3, who, left);
+    ws.signatures(r + 3, who, place.signatures);
     ws.page(true, 10, 13);
     worksheet_repeat_columns(ws.ws, 0, 1);
 }

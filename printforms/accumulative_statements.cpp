@@ -188,8 +188,11 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
         words.setWrapText(true);
         words.setHorizontalAlignment(sheet::HAlign::Left);
     }
-    // The signatures keep to the page of the sums' last row.
-    return {ws, end + 2, left, end - 1};
+    // The signatures keep to the page of the sums' last row; over pages across they end the
+    // document, under the last strip's part of the table.
+    const int signaturesLeft =
+        paper::PrintsOnePageAcross(ws, widest) ? left : paper::FirstColumnOfLastStrip(ws, widest);
+    return {ws, end + 2, left, end - 1, signaturesLeft};
 }
 
 }  // namespace

@@ -39,9 +39,10 @@ bool PrintReportSheets(jet::Database& database, const ReportFrame& frame,
         }
         for (const SheetEnd& filled : sheets) {
             WriteFormHeading(database, filled.ws, frame.title, frame.parameters, filled.left);
-            WriteReportSignatures(database, filled.ws,
-                                  filled.tableEnd > 0 ? filled.tableEnd : filled.row - 1,
-                                  filled.row + 1, filled.left, frame.signatures);
+            WriteReportSignatures(
+                database, filled.ws, filled.tableEnd > 0 ? filled.tableEnd : filled.row - 1,
+                filled.row + 1, filled.signaturesLeft > 0 ? filled.signaturesLeft : filled.left,
+                frame.signatures);
         }
         sheets.front().ws.Cells(1, 1).Select();
         return FormFill::Saved(frame.fileName);

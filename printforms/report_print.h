@@ -32,12 +32,14 @@ struct ReportFrame {
 using ReportFill = std::function<int(sheet::Workbook& book, sheet::Worksheet ws)>;
 
 // A filled sheet and the row after its table; the heading and the signatures start in column
-// `left`, and the signatures keep to the page of row `tableEnd` (0: the row before `row`).
+// `left` (the signatures in `signaturesLeft` where that is set), and the signatures keep to
+// the page of row `tableEnd` (0: the row before `row`).
 struct SheetEnd {
     sheet::Worksheet ws;
     int row = 0;
     int left = 1;
     int tableEnd = 0;
+    int signaturesLeft = 0;
 };
 // Fills the sheets of a printout of several; none when there is nothing to print.
 using ReportSheetsFill = std::function<std::vector<SheetEnd>(sheet::Workbook& book)>;

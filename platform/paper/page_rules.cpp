@@ -127,21 +127,14 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
 }
 
 bool HoldsSomething(const sheet::Range& cell) {
-    return cell.hasFormula() || !cell.value().isEmpty();
+    return cell.hasContent();
 }
 
 double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn) {
     double smallest = 0.0;
-    const int lastRow = ws.LastCell().row();
-    for (int r = 1; r <= lastRow; ++r) {
-        for (int c = 1; c <= lastColumn; ++c) {
-            const sheet::Range cell = ws.Cells(r, c);
-            if (HoldsSomething(cell)) {
-                const double size = cell.style().fontSize;
-                smallest = smallest == 0.0 ? size : std::min(smallest, size);
-            }
-        }
-    }
+    ws.ForEachFilledCell(lastColumn, [&smallest](int, int, const sheet::CellStyle& style) {
+        smallest = smallest == 0.0 ? style.fontSize : std::min(smallest, style.fontSize);
+    });
     return smallest;
 }
 

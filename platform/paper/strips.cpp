@@ -149,17 +149,19 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
     }
     // Whole or half points, as a spreadsheet program offers them.
     const double readable = std::ceil(kReadablePoints / scale * 2.0) / 2.0;
-    const int lastRow = ws.LastCell().row();
-    for (int r = 1; r <= lastRow; ++r) {
-        for (int c = 1; c <= lastColumn; ++c) {
-            const sheet::Range cell = ws.Cells(r, c);
-            const sheet::CellRect area = cell.MergeArea().rect();
-            if (area.top != r || area.left != c || !HoldsSomething(cell) ||
-                PrintsReadably(cell.style().fontSize, scale)) {
-                continue;
-            }
-            ws.Range(area.top, area.left, area.bottom, area.right).font().setSize(readable);
+    // The areas are found first and raised after: raising restyles the cells being walked.
+    std::vector<sheet::CellRect> small;
+    ws.ForEachFilledCell(lastColumn, [&](int r, int c, const sheet::CellStyle& style) {
+        if (PrintsReadably(style.fontSize, scale)) {
+            return;
         }
+        const sheet::CellRect area = ws.Cells(r, c).MergeArea().rect();
+        if (area.top == r && area.left == c) {
+            small.push_back(area);
+        }
+    });
+    for (const sheet::CellRect& area : small) {
+        ws.Range(area.top, area.left, area.bottom, area.right).font().setSize(readable);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "platform/sheet/number_format.h"
+
 namespace sheet {
 
 BorderLine CombineBorder(LineStyle style, BorderWeight weight) {
@@ -107,6 +109,7 @@ void StyleTable::setDefault(const CellStyle& style) {
     }
     ids_.clear();
     styles_[0] = style;
+    dates_[0] = IsDateFormat(style.numberFormat);
     ids_.emplace(style, 0);
 }
 
@@ -117,6 +120,7 @@ std::uint32_t StyleTable::intern(const CellStyle& style) {
     }
     const auto id = static_cast<std::uint32_t>(styles_.size());
     styles_.push_back(style);
+    dates_.push_back(IsDateFormat(style.numberFormat));
     ids_.emplace(style, id);
     return id;
 }

@@ -118,10 +118,14 @@ public:
     // only before other styles are added.
     void setDefault(const CellStyle& style);
     const CellStyle& at(std::uint32_t id) const { return styles_[id]; }
+    // Whether style `id`'s number format shows a number as a date, reckoned once per style:
+    // every value read asks it.
+    bool isDate(std::uint32_t id) const { return dates_[id]; }
     std::size_t size() const { return styles_.size(); }
 
 private:
     std::vector<CellStyle> styles_;
+    std::vector<bool> dates_;  // by id, as styles_
     std::unordered_map<CellStyle, std::uint32_t, CellStyleHash> ids_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 
 namespace sheet {
 namespace {
@@ -524,6 +525,7 @@ std::optional<Formula> Formula::ParseLocal(const QString& text, int row, int col
     }
     Formula formula;
     formula.root_ = std::move(*root);
+    formula.reckonReach();
     return formula;
 }
 
@@ -535,6 +537,7 @@ std::optional<Formula> Formula::ParseFile(const QString& text) {
     }
     Formula formula;
     formula.root_ = std::move(*root);
+    formula.reckonReach();
     return formula;
 }
 
@@ -551,7 +554,70 @@ Formula Formula::adjusted(const SheetChange& change) const {
     MapReferences(result.root_, [&change](const CellRef& first, const CellRef& last) {
         return change.apply(CellRect::Spanning(first.row, first.column, last.row, last.column));
     });
+    result.reckonReach();
     return result;
+}
+
+void Formula::reckonReach() {
+    reach_.reset();
+    const auto span = [this](const FormulaNode& node, const auto& self) -> void {
+        using Kind = FormulaNode::Kind;
+        if (node.kind == Kind::Reference || node.kind == Kind::Area) {
+            const CellRect rect = CellRect::Spanning(node.first.row, node.first.column,
+                                                     node.last.row, node.last.column);
+            reach_ = reach_ ? CellRect{std::min(reach_->top, rect.top),
+                                       std::min(reach_->left, rect.left),
+                                       std::max(reach_->bottom, rect.bottom),
+                                       std::max(reach_->right, rect.right)}
+                            : rect;
+        }
+        for (const FormulaNode& child : node.children) {
+            self(child, self);
+        }
+    };
+    span(root_, span);
+}
+
+bool Formula::changedBy(const SheetChange& change) const {
+    // A change moves only the rows or columns from its first on (InsertCellsRight: within its
+    // band of rows).
+    if (!reach_) {
+        return false;
+    }
+    using Kind = SheetChange::Kind;
+    switch (change.kind) {
+        case Kind::InsertRows:
+        case Kind::DeleteRows:
+            if (reach_->bottom < change.first) {
+                return false;
+            }
+            break;
+        case Kind::InsertColumns:
+        case Kind::DeleteColumns:
+            if (reach_->right < change.first) {
+                return false;
+            }
+            break;
+        case Kind::InsertCellsRight:
+            if (reach_->right < change.first || reach_->bottom < change.bandTop ||
+                reach_->top > change.bandBottom) {
+                return false;
+            }
+            break;
+    }
+    const auto moves = [&change](const FormulaNode& node, const auto& self) -> bool {
+        using Kind = FormulaNode::Kind;
+        if (node.kind == Kind::Reference || node.kind == Kind::Area) {
+            const CellRect rect = CellRect::Spanning(node.first.row, node.first.column,
+                                                     node.last.row, node.last.column);
+            if (change.apply(rect) != rect) {
+                return true;
+            }
+        }
+        return std::any_of(node.children.begin(), node.children.end(),
+                           [&](const FormulaNode& child) { return self(child, self); });
+    };
+    return moves(root_, moves);
 }
 
 Formula Formula::movedBy(int rows, int columns) const {
@@ -573,6 +639,7 @@ Formula Formula::movedBy(int rows, int columns) const {
         }
     };
     move(result.root_, move);
+    result.reckonReach();
     return result;
 }
 

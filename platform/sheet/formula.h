@@ -65,6 +65,9 @@ public:
     // The formula after a structural change of its sheet; references into deleted cells
     // become #REF!.
     Formula adjusted(const SheetChange& change) const;
+    // Whether `change` moves or deletes any cell the formula refers to (adjusted() would
+    // differ from it).
+    bool changedBy(const SheetChange& change) const;
     // The formula copied `rows` down and `columns` right: relative parts follow, absolute
     // parts stay; a reference pushed off the sheet becomes #REF!.
     Formula movedBy(int rows, int columns) const;
@@ -72,7 +75,14 @@ public:
     const FormulaNode& root() const { return root_; }
 
 private:
+    // Sets reach_ from the tree.
+    void reckonReach();
+
     FormulaNode root_;
+    // The rectangle spanning every cell the formula refers to (none without references): a
+    // change that moves nothing within it leaves the formula as it is, without a walk of its
+    // tree, which for a long total is what every insertion of a printout's rows would cost.
+    std::optional<CellRect> reach_;
 };
 
 }  // namespace sheet

@@ -171,7 +171,8 @@ bool Range::setCellValue(const CellValue& value) {
     // A text longer than a cell holds keeps what fits rather than leaving the cell empty.
     const bool cut = value.isText() && value.text().size() > kMaxCellText;
     const QString address = CellAddress(rect_.top, rect_.left);
-    const CellValue kept = cut ? CellValue::Text(CellTextWithinLimit(value.text(), address)) : value;
+    const CellValue kept =
+        cut ? CellValue::Text(CellTextWithinLimit(value.text(), address)) : value;
     if (cut && sheet->book() != nullptr) {
         sheet->book()->cutCells << sheet->name + u'!' + address;
     }
@@ -296,6 +297,12 @@ bool Range::hasFormula() const {
     const auto sheet = lock();
     const Cell* cell = sheet ? sheet->cell(rect_.top, rect_.left) : nullptr;
     return cell != nullptr && cell->formula != nullptr;
+}
+
+bool Range::hasContent() const {
+    const auto sheet = lock();
+    const Cell* cell = sheet ? sheet->cell(rect_.top, rect_.left) : nullptr;
+    return cell != nullptr && cell->hasContent();
 }
 
 CellStyle Range::style() const {

@@ -1,5 +1,6 @@
 #include "platform/sheet/row_fit.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -16,8 +17,8 @@ constexpr double kPointsPerScreenPixel = 0.75;  // at 96 dots per inch
 double AreaPixels(const SheetData& sheet, const CellRect& area) {
     double pixels = 0.0;
     for (int c = area.left; c <= area.right; ++c) {
-        const bool hidden = c <= static_cast<int>(sheet.columns.size()) &&
-                            sheet.columns[c - 1].hidden;
+        const bool hidden =
+            c <= static_cast<int>(sheet.columns.size()) && sheet.columns[c - 1].hidden;
         if (!hidden) {
             pixels += ColumnPixels(sheet.columnWidth(c));
         }
@@ -45,8 +46,8 @@ std::optional<double> UprightHeight(const QString& text, const CellStyle& style,
         while (low < high) {
             const double middle = std::floor((low + high) / 2.0);
             const std::optional<int> lines = WrappedLineCount(text, style, CellPixelsFor(middle));
-            const std::optional<double> across = lines ? RowHeightForLines(style, *lines)
-                                                       : std::nullopt;
+            const std::optional<double> across =
+                lines ? RowHeightForLines(style, *lines) : std::nullopt;
             if (!across) {
                 return std::nullopt;
             }
@@ -61,15 +62,10 @@ std::optional<double> UprightHeight(const QString& text, const CellStyle& style,
     return CellPixelsFor(length) * kPointsPerScreenPixel;
 }
 
-// Points of height the cell's text needs; nothing when no font can be measured.
-std::optional<double> NeededHeight(const SheetData& sheet, int row, int column,
-                                   const CellRect& area) {
-    const QString text = sheet.textOf(row, column);
-    if (text.isEmpty()) {
-        return 0.0;
-    }
-    const CellStyle& style = sheet.cellStyle(row, column);
-    const double areaPixels = AreaPixels(sheet, area);
+// Points of height `text` needs in `style` across `areaPixels`; nothing when no font can be
+// measured.
+std::optional<double> MeasuredHeight(const QString& text, const CellStyle& style,
+                                     double areaPixels) {
     if (std::abs(style.rotation) == 90) {
         return UprightHeight(text, style, areaPixels);
     }
@@ -87,7 +83,40 @@ std::optional<double> NeededHeight(const SheetData& sheet, int row, int column,
     return RowHeightForLines(style, lines);
 }
 
+// Points of height the cell's text needs; nothing when no font can be measured.
+std::optional<double> NeededHeight(SheetData& sheet, int row, int column, const CellRect& area) {
+    const QString text = sheet.textOf(row, column);
+    if (text.isEmpty()) {
+        return 0.0;
+    }
+    const std::uint32_t styleId = sheet.styleOf(row, column);
+    const double areaPixels = AreaPixels(sheet, area);
+    if (const std::optional<double> known = sheet.textHeights.find(text, styleId, areaPixels)) {
+        return known;
+    }
+    const std::optional<double> need = MeasuredHeight(text, sheet.styles().at(styleId), areaPixels);
+    if (need) {
+        sheet.textHeights.keep(text, styleId, areaPixels, *need);
+    }
+    return need;
+}
+
 }  // namespace
+
+std::optional<double> TextHeights::find(const QString& text, std::uint32_t style,
+                                        double pixels) const {
+    const auto found = heights_.find({text, style, pixels});
+    return found == heights_.end() ? std::nullopt : std::optional<double>(found->second);
+}
+
+void TextHeights::keep(const QString& text, std::uint32_t style, double pixels, double points) {
+    heights_.insert_or_assign({text, style, pixels}, points);
+}
+
+std::size_t TextHeights::KeyHash::operator()(const Key& key) const {
+    return qHash(key.text) ^ (std::hash<std::uint32_t>()(key.style) * 31U) ^
+           (std::hash<double>()(key.pixels) * 131U);
+}
 
 bool FitRowsToText(SheetData& sheet) {
     for (int r = 1; r <= static_cast<int>(sheet.rows.size()); ++r) {
@@ -124,7 +153,8 @@ bool FitRowsToText(SheetData& sheet) {
                 continue;
             }
             const double grown = sheet.rowHeight(last) + need - have;
-            const double height = std::min(kMaxRowHeight, std::ceil(grown / kPointsPerScreenPixel) * kPointsPerScreenPixel);
+            const double height = std::min(
+                kMaxRowHeight, std::ceil(grown / kPointsPerScreenPixel) * kPointsPerScreenPixel);
             if (static_cast<int>(sheet.rows.size()) < last) {
                 sheet.rows.resize(last);
             }

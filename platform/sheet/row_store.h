@@ -77,6 +77,7 @@ public:
     struct Iterator {
         typename Map::iterator it;
         Row& operator*() const { return it->second; }
+        int index() const { return it->first; }
         Iterator& operator++() {
             ++it;
             return *this;
@@ -86,6 +87,7 @@ public:
     struct ConstIterator {
         typename Map::const_iterator it;
         const Row& operator*() const { return it->second; }
+        int index() const { return it->first; }
         ConstIterator& operator++() {
             ++it;
             return *this;

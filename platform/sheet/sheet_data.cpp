@@ -54,8 +54,7 @@ const CellStyle& SheetData::cellStyle(int row, int column) const {
 
 CellValue SheetData::valueOf(int row, int column) const {
     FormulaEvaluator evaluator(*this);
-    return evaluator.cellValue(row, column)
-        .withDateMark(IsDateFormat(cellStyle(row, column).numberFormat));
+    return evaluator.cellValue(row, column).withDateMark(styles_->isDate(styleOf(row, column)));
 }
 
 QString SheetData::textOf(int row, int column) const {
@@ -206,7 +205,9 @@ void SheetData::applyChange(const SheetChange& change) {
     for (const int index : rows.marked()) {
         for (CellLine::Entry& entry : rows.ensure(index).cells) {
             Cell& item = entry.cell;
-            if (item.formula) {
+            // A formula the change leaves as it is keeps its tree: most do, and a copy of each
+            // at every insertion is what a long printout's rows would cost.
+            if (item.formula && item.formula->changedBy(change)) {
                 item.formula = std::make_shared<const Formula>(item.formula->adjusted(change));
             }
         }
@@ -398,6 +399,8 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
     const int lastRow = std::min(source.bottom, std::max(fromLastRow, toLastRow - rowShift));
     const int lastColumn =
         std::min(source.right, std::max(fromLastColumn, toLastColumn - columnShift));
+    cells.reserve(std::size_t(std::max(0, lastRow - source.top + 1)) *
+                  std::size_t(std::max(0, lastColumn - source.left + 1)));
     for (int r = source.top; r <= lastRow; ++r) {
         for (int c = source.left; c <= lastColumn; ++c) {
             Cell copy;
@@ -409,7 +412,7 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
                 }
             }
             copy.style = from.styleOf(r, c);
-            cells.push_back({r + rowShift, c + columnShift, copy});
+            cells.push_back({r + rowShift, c + columnShift, std::move(copy)});
         }
     }
     std::vector<CellRect> areas;
@@ -451,14 +454,15 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
         }
         to.columns[c - 1] = look;
     }
-    for (const Snapshot& item : cells) {
+    for (Snapshot& item : cells) {
         const bool blank =
             !item.cell.hasContent() && item.cell.style == to.styleOf(item.row, item.column);
         if (blank && to.cell(item.row, item.column) == nullptr) {
             continue;
         }
-        to.ensureCell(item.row, item.column) = item.cell;
-        if (item.cell.formula != nullptr) {
+        const bool formula = item.cell.formula != nullptr;
+        to.ensureCell(item.row, item.column) = std::move(item.cell);
+        if (formula) {
             to.rows.mark(item.row - 1);
         }
     }

@@ -17,6 +17,7 @@
 #include "platform/sheet/formula.h"
 #include "platform/sheet/merge_list.h"
 #include "platform/sheet/page_setup.h"
+#include "platform/sheet/row_fit.h"
 #include "platform/sheet/row_store.h"
 #include "platform/sheet/sheet_change.h"
 
@@ -61,6 +62,7 @@ public:
     PageSetup page;
     double defaultRowHeight = 15.0;
     double defaultColumnWidth = 8.43;
+    TextHeights textHeights;  // what fitting the rows to their texts has measured
 
     // Cells.
     const Cell* cell(int row, int column) const;

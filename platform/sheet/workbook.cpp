@@ -88,6 +88,29 @@ sheet::Range Worksheet::LastCell() const {
     return Cells(row, column);
 }
 
+void Worksheet::ForEachFilledCell(
+    int lastColumn,
+    const std::function<void(int row, int column, const CellStyle& style)>& visit) const {
+    const auto sheet = lock();
+    if (!sheet) {
+        return;
+    }
+    for (auto line = sheet->rows.begin(); line != sheet->rows.end(); ++line) {
+        if (line.index() >= sheet->rows.size()) {
+            break;
+        }
+        for (const CellLine::Entry& entry : (*line).cells) {
+            if (entry.column > lastColumn) {
+                break;
+            }
+            if (entry.cell.hasContent()) {
+                visit(line.index() + 1, entry.column,
+                      sheet->styles().at(sheet->styleOf(*line, entry.column)));
+            }
+        }
+    }
+}
+
 PageSetup Worksheet::pageSetup() const {
     const auto sheet = lock();
     return sheet ? sheet->page : PageSetup();
@@ -285,6 +308,10 @@ bool Workbook::setStandardFont(const QString& name, double size) {
     standard.fontName = name.trimmed();
     standard.fontSize = size;
     data_->styles->setDefault(standard);
+    // Heights measured in the old standard font no longer hold.
+    for (const auto& sheet : data_->sheets) {
+        sheet->textHeights.clear();
+    }
     return true;
 }
 

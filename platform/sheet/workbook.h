@@ -94,6 +94,8 @@ public:
     bool setFormulaLocal(const QString& formula);
     QString formulaLocal() const;
     bool hasFormula() const;
+    // Whether the top-left cell holds a value or a formula, without reckoning the formula.
+    bool hasContent() const;
 
     // Formats.
     CellStyle style() const;  // of the top-left cell
@@ -204,6 +206,12 @@ public:
     sheet::Range Columns(int first, int last) const;
     // The lower right corner of the cells that hold values or formats.
     sheet::Range LastCell() const;
+    // Calls `visit` with the row, column and look of each cell of columns 1 to `lastColumn`
+    // that holds a value or a formula, row by row and left to right; the empty cells are
+    // passed over without being looked at. `visit` must not change the sheet.
+    void ForEachFilledCell(
+        int lastColumn,
+        const std::function<void(int row, int column, const CellStyle& style)>& visit) const;
 
     PageSetup pageSetup() const;
     bool setPageSetup(const PageSetup& page);

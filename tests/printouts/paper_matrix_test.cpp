@@ -183,8 +183,6 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"0504202 брутто", "week/14 large/14", kHashes},
         {"0504202 брутто", "small/14 large/6 large/7 large/8", kCut},
         {"0504202 брутто", "small/14", kNameElsewhere},
-        {"0504037", "large", kSignatures},
-        {"0504038", "large", kSignatures},
     };
     return open;
 }

@@ -68,6 +68,43 @@ TEST_F(RowFitTest, RowsGrowToTheLinesTheirWrappedTextTakes) {
     EXPECT_DOUBLE_EQ(ws.Rows(2).rowHeight(), saved.Rows(2).rowHeight());
 }
 
+// A sheet is fitted again as a printout is laid out: each change since the last fit that
+// makes the text need more room grows its row then.
+TEST_F(RowFitTest, ARowFittedAgainGrowsToWhatChangedSinceTheLastFit) {
+    struct Case {
+        const char* name;
+        bool byFormula;  // the cell shows a formula's result, the change is to its source
+        void (*change)(sheet::Worksheet& ws);
+    };
+    const Case cases[] = {
+        {"a longer text", false, [](sheet::Worksheet& ws) { ws.Cells(2, 1).setValue(kLongName); }},
+        {"a narrower column", false, [](sheet::Worksheet& ws) { ws.Columns(1).setColumnWidth(4); }},
+        {"a larger font", false, [](sheet::Worksheet& ws) { ws.Cells(2, 1).font().setSize(16); }},
+        {"a longer result of its formula", true,
+         [](sheet::Worksheet& ws) { ws.Cells(5, 5).setValue(kLongName); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook fitted;
+        sheet::Worksheet sheet = fitted.ActiveSheet();
+        sheet.Columns(1).setColumnWidth(20);
+        sheet.Cells(2, 1).setWrapText(true);
+        sheet.Cells(2, 1).font().setName(QStringLiteral("Arial"));
+        sheet.Cells(2, 1).font().setSize(10);
+        sheet.Cells(5, 5).setValue(QStringLiteral("Соль и перец"));
+        if (c.byFormula) {
+            ASSERT_TRUE(sheet.Cells(2, 1).setFormulaLocal(QStringLiteral("=R5C5")));
+        } else {
+            sheet.Cells(2, 1).setValue(QStringLiteral("Соль и перец"));
+        }
+        ASSERT_TRUE(sheet.FitRowsToText());
+        const double before = sheet.Rows(2).rowHeight();
+        c.change(sheet);
+        ASSERT_TRUE(sheet.FitRowsToText());
+        EXPECT_GT(sheet.Rows(2).rowHeight(), before + 5.0);
+    }
+}
+
 TEST_F(RowFitTest, AMergedAreaOfSeveralRowsGrowsByItsLastShownRow) {
     ws.Cells(2, 1).setValue(kLongName + QLatin1Char(' ') + kLongName);
     ws.Range(2, 1, 4, 1).Merge();

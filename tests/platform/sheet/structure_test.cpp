@@ -185,6 +185,35 @@ TEST_F(SheetStructureTest, CellsInsertedWithinRowsMoveOnlyThoseRowsRight) {
     EXPECT_EQ(merges(), (std::vector<CellRect>{{1, 1, 1, 3}, {3, 6, 4, 7}}));
 }
 
+// An insertion changes only the references it moves: the unmoved part of a formula stays as
+// written beside the part that follows its cells.
+TEST_F(SheetStructureTest, AFormulaFollowsTheCellsAnInsertionMovesAndKeepsTheRest) {
+    ASSERT_TRUE(ws.Cells(6, 2).setFormulaLocal(QStringLiteral("=R1C7+СУММ(R5C3;R3C2:R4C2)")));
+    ASSERT_TRUE(ws.Cells(7, 2).setFormulaLocal(QStringLiteral("=R1C7*2")));
+    ASSERT_TRUE(ws.Rows(2).Insert());
+    EXPECT_EQ(ws.Cells(7, 2).formulaLocal(), QStringLiteral("=R1C7+СУММ(R6C3;R4C2:R5C2)"));
+    EXPECT_EQ(ws.Cells(8, 2).formulaLocal(), QStringLiteral("=R1C7*2"));
+    ASSERT_TRUE(ws.Range(4, 2, 5, 2).Insert());
+    EXPECT_EQ(ws.Cells(7, 2).formulaLocal(), QStringLiteral("=R1C7+СУММ(R6C3;R4C3:R5C3)"));
+    ws.Cells(1, 7).setValue(1);
+    EXPECT_DOUBLE_EQ(ws.Cells(7, 2).value().number(), 1.0 + 60.0 + 30.0);
+}
+
+// The walk over the filled cells sees values and formulas up to its last column, row by row,
+// with their look, and passes over cells that only have a look (the bold row 3).
+TEST_F(SheetStructureTest, TheFilledCellsAreWalkedInOrderUpToTheLastColumn) {
+    std::vector<std::pair<int, int>> seen;
+    std::vector<bool> bold;
+    ws.ForEachFilledCell(2, [&](int row, int column, const sheet::CellStyle& style) {
+        seen.emplace_back(row, column);
+        bold.push_back(style.bold);
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 1}, {3, 2}, {4, 2}, {5, 2}}));
+    EXPECT_EQ(bold, (std::vector<bool>{false, true, false, false}));
+    EXPECT_TRUE(ws.Cells(5, 3).hasContent());
+    EXPECT_FALSE(ws.Cells(3, 3).hasContent());
+}
+
 TEST_F(SheetStructureTest, MergeTakesInTheAreasItTouchesAndKeepsTheTopLeftValue) {
     ws.Cells(7, 1).setValue(QStringLiteral("верх"));
     ws.Cells(8, 2).setValue(QStringLiteral("низ"));
