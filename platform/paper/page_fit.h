@@ -127,6 +127,13 @@ void WidenColumnsToFigures(const sheet::Range& area);
 // for every program, so none prints those rows alone.
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore = false);
 
+// Keeps each block of rows on one printed page: the blocks begin at the rows `starts` (in
+// order), each ending where the next begins, the last at `last`. Laid out down the pages once,
+// a block that would run over a page's foot (or just start a page) in either the rows' own
+// heights or the shorter rows another program makes starts the next page with a written break,
+// so no block's rows print on two pages. A block taller than a page breaks where it must.
+void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, int last);
+
 // Prints a sheet fitted to one page across whose rows run over one page on a single page where
 // that keeps them at three quarters or more of the scale they print at (their rows as short as
 // another program may make them); true when the sheet prints on one page then (or did already). A

@@ -79,6 +79,49 @@ TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
     }
 }
 
+// Blocks of rows of 20 points on upright A4 (36 rows a page; 39 in the shorter rows another
+// program makes): each block that would run over a page's foot in either starts the next page.
+TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
+    const auto pairs = [](int first, int last) {
+        std::vector<int> starts;
+        for (int r = first; r < last; r += 2) {
+            starts.push_back(r);
+        }
+        return starts;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> starts;
+        int last;
+        std::vector<int> breaks;  // written before
+        std::vector<int> kept;
+        bool repeatHeading = false;  // rows 1-2 repeat on every page
+    };
+    const Case cases[] = {
+        {"pairs under a row of their own", pairs(2, 100), 100, {}, {36, 72}},
+        {"pairs after a written break", pairs(20, 100), 100, {20}, {20, 56, 92}},
+        {"pairs under the repeated heading", pairs(3, 100), 100, {}, {37, 71}, true},
+        {"a block split only by the shorter rows", {38}, 40, {}, {38}},
+        {"a block on one page", {10}, 20, {}, {}},
+        {"a block taller than a page", {10}, 60, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 200).setRowHeight(20);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.rowBreaks = c.breaks;
+        if (c.repeatHeading) {
+            page.repeatRows = sheet::CellRect{1, 1, 2, sheet::kMaxColumns};
+        }
+        ws.setPageSetup(page);
+        paper::KeepRowBlocksOnPages(ws, c.starts, c.last);
+        EXPECT_EQ(ws.pageSetup().rowBreaks, c.kept);
+    }
+}
+
 // Twelve columns of 20 characters on upright A4, the first two repeated on each page across:
 // the first page holds as many columns as leave no more strips than asked for, the repeated
 // ones starting every other strip (two pages: 7 and 2 + 5; three: 6, 2 + 4 and 2 + 2). Rows
