@@ -13,8 +13,10 @@ namespace paper {
 // `lastColumn` would shrink below three quarters of their size there turns to landscape; it
 // stays one page across while its smallest text prints at about 6 points or more, else it
 // spreads over as few pages across as keep it at three quarters (the template's repeated
-// heading rows print on each of them).
-void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
+// heading rows print on each of them). With `chosenPoints`, the smallest of the sizes the user
+// chose for the sheet's text, it also prints that text at about 6 points (as PrintsReadably has
+// it), on more pages across rather than smaller, as far as printing at its own size allows.
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
 
 // Once the repeated columns of a sheet printed in strips are set (they print again on every
 // strip, so each strip holds less of the rest): adds pages across until columns 1 to
@@ -35,7 +37,10 @@ void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
 // pages across, or more while columns 1 to `lastColumn` would not read (as KeepStripsReadable
 // has it); the sheet then prints at the scale its widest strip fits the page at. A start within
 // the repeated columns or past `lastColumn` is passed over; a sheet on one page across is left.
-void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts);
+// With `chosenPoints` (as FitPagesAcrossReadably has it), more strips rather than a scale at
+// which that text prints below about 6 points.
+void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts,
+                              double chosenPoints = 0.0);
 
 // Raises the text in columns 1 to `lastColumn` that prints below about 5,5 points at the scale
 // the sheet prints at (a form's small captions under its lines, once the sheet is shrunk to fit)

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "tests/support/printout_fit.h"
@@ -176,6 +177,35 @@ sheet::Worksheet TwelveWideColumns(sheet::Workbook& book, int pagesAcross, doubl
     }
     ws.setPageSetup(page);
     return ws;
+}
+
+// Ten columns of 8-point text a quarter wider than a turned page, fitted to it at 80 % (the text
+// at 6,4 points): where the user chose 6 points for some of it, which would print at 4,8, the
+// sheet takes two pages across instead.
+TEST(PageFitTest, FitPagesAcrossReadablyHonoursTheSizeTheUserChose) {
+    for (const auto& [chosen, pagesAcross] : {std::pair{0.0, 1}, {8.0, 1}, {6.0, 2}}) {
+        SCOPED_TRACE(chosen);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = 1;
+        page.fitHeight = 0;
+        ws.setPageSetup(page);
+        double width = 1.0;
+        while (sheet::ColumnPixels(width) * 10 < paper::PagePixelsAcross(page, true) * 1.25) {
+            width += 0.25;
+        }
+        ws.Columns(1, 10).setColumnWidth(width);
+        for (int column = 1; column <= 10; ++column) {
+            ws.Cells(1, column).setValue(QStringLiteral("Текст"));
+        }
+        ws.Range(1, 1, 1, 10).font().setSize(8.0);
+        paper::FitPagesAcrossReadably(ws, 10, chosen);
+        EXPECT_EQ(ws.pageSetup().fitWidth, pagesAcross);
+    }
 }
 
 // Twelve columns of 40 characters, the first two repeated on every strip: strips are added
