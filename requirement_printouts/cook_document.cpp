@@ -83,7 +83,8 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     const int lastColumn = second.LastCell().column();
     // The text the user sized prints at a readable size: the general size and the one of the
     // quantities for all portions.
-    const double chosen = Smaller(settings_.general.toDouble(), allPortionsPoints_);
+    const double chosen =
+        Smaller(QString(settings_.general).replace(u',', u'.').toDouble(), allPortionsPoints_);
     paper::FitPagesAcrossReadably(second, lastColumn, chosen);
     paper::RepeatRowNamesAcross(second, kFirstDishColumn - 1, signatureTop);
     const bool strips = second.pageSetup().repeatColumns.has_value();
@@ -116,6 +117,11 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     sheet::Range titleArea = second.Range(2, 3, 3, strips ? kFirstDishColumn - 1 : c);
     titleArea.Merge();
     titleArea.setWrapText(strips);
+    // The last product and the signatures under it print on one page (the sheet a little
+    // smaller where they are taller than a page).
+    const int signatureRows = strips ? kStackedSignatureRows : kSignatureRows;
+    paper::ScaleToKeepRowsOnOnePage(second, signatureTop - 5, signatureTop + signatureRows - 1,
+                                    lastColumn, chosen);
     // What would still print too small to read is raised (the template's captions, smaller
     // than the user's sizes, and the signatures moved past the table's columns).
     paper::RaiseTextBelowReadable(second, strips ? second.LastCell().column() : lastColumn);
@@ -126,9 +132,7 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     }
     paper::KeepRowBlocksOnPages(second, pairs, signatureTop - 6);
     // The signatures on the page of the last product, whose two rows end four rows above.
-    paper::KeepRowsOnOnePage(second, signatureTop - 5,
-                             signatureTop + (strips ? kStackedSignatureRows : kSignatureRows) - 1,
-                             true);
+    paper::KeepRowsOnOnePage(second, signatureTop - 5, signatureTop + signatureRows - 1, true);
     first.Delete();
     second.Cells(4, 13).Select();
 }

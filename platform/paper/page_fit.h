@@ -42,6 +42,15 @@ void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
 void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts,
                               double chosenPoints = 0.0);
 
+// For a sheet printed at its own scale in strips set by written column breaks: where rows
+// `first` to `last` (a table's last rows with the block under them), with the heading rows
+// repeated above them, are taller than a page holds at that scale, it prints at the scale that
+// holds them, a little to spare, where columns 1 to `lastColumn` and the text of
+// `chosenPoints` (as FitPagesAcrossReadably has it) still read there. True when the rows then
+// fit a page (or did already).
+bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int lastColumn,
+                              double chosenPoints = 0.0);
+
 // Raises the text in columns 1 to `lastColumn` that prints below about 5,5 points at the scale
 // the sheet prints at (a form's small captions under its lines, once the sheet is shrunk to fit)
 // to the size that prints at about 6 points; a merged caption's whole area. Rows grow to their

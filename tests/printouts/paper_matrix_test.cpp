@@ -141,7 +141,6 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"products брутто", "week/6 large/6", kHashes},
         {"products брутто", "small/14 week/7 week/14 large/14", kCut},
         {"products брутто", "week/7 week/14 large/14", kParted},
-        {"cook", "week/14", kSignaturesApart},
         {"cook", "small/7 small/8", kSmallPrint},
         {"299 нетто", "small/14 week/6 week/7 week/8 week/14 large/6 large/7 large/8 large/14",
          kSignatures},

@@ -179,6 +179,41 @@ sheet::Worksheet TwelveWideColumns(sheet::Workbook& book, int pagesAcross, doubl
     return ws;
 }
 
+// Rows of 20 points on upright A4 (734 points a page) in strips set by written column breaks,
+// at their own size: a block taller than the page prints the sheet at the scale that holds it,
+// with 5 % to spare, while its text reads there; a block that fits changes nothing.
+TEST(PageFitTest, ScaleToKeepRowsOnOnePageShrinksOnlyWhatStaysReadable) {
+    struct Case {
+        const char* name;
+        int rows;
+        bool fitted;  // fitted to pages rather than at its own scale
+        bool fits;
+        int scale;
+    };
+    const Case cases[] = {
+        {"a block that fits", 30, false, true, 100},
+        {"a block of 800 points", 40, false, true, 87},
+        {"a block that would print at 58 %", 60, false, false, 100},
+        {"a sheet fitted to pages", 40, true, false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 100).setRowHeight(20);
+        ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
+        ws.Cells(1, 1).font().setSize(8.0);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.scale = 100;
+        page.fitToPages = c.fitted;
+        page.columnBreaks = {3};
+        ws.setPageSetup(page);
+        EXPECT_EQ(paper::ScaleToKeepRowsOnOnePage(ws, 10, 9 + c.rows, 5), c.fits);
+        EXPECT_EQ(ws.pageSetup().scale, c.scale);
+    }
+}
+
 // Ten columns of 8-point text a quarter wider than a turned page, fitted to it at 80 % (the text
 // at 6,4 points): where the user chose 6 points for some of it, which would print at 4,8, the
 // sheet takes two pages across instead.
