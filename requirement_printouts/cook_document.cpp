@@ -1,4 +1,5 @@
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace {
 // The row of "Наименование блюд" over the dish columns once the document's top rows are gone;
 // the groups' names stand in the next.
 constexpr int kDishesCaptionRow = 5;
+// The first product's row there.
+constexpr int kFirstProductRowOnPaper = 16;
 
 // "<institution>, <unit>": the organisation card's name on one line and its structural unit,
 // the template's `caption` where the card names no unit; the caption alone without a card.
@@ -31,6 +34,11 @@ QString KitchenCaption(jet::Database& database, const QString& caption) {
     }
     parts << (unit.isEmpty() ? caption : unit);
     return parts.join(QStringLiteral(", "));
+}
+
+// The smaller of two sizes the user's settings gave the table's text, either 0 for none.
+double Smaller(double a, double b) {
+    return a > 0.0 && b > 0.0 ? std::min(a, b) : std::max(a, b);
 }
 
 }  // namespace
@@ -73,10 +81,19 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     const int signatureTop = lastProductRow_ - 8;
     PutSignatures(run.database, book, signatureTop);
     const int lastColumn = second.LastCell().column();
-    paper::FitPagesAcrossReadably(second, lastColumn);
+    // The text the user sized prints at a readable size: the general size and the one of the
+    // quantities for all portions.
+    const double chosen =
+        Smaller(QString(settings_.general).replace(u',', u'.').toDouble(), allPortionsPoints_);
+    paper::FitPagesAcrossReadably(second, lastColumn, chosen);
     paper::RepeatRowNamesAcross(second, kFirstDishColumn - 1, signatureTop);
     const bool strips = second.pageSetup().repeatColumns.has_value();
     if (strips) {
+        // Every strip repeats the products' names, the kitchen's caption with them: it wraps
+        // within them rather than running past their edge.
+        sheet::Range caption = second.Range(1, 2, 1, kFirstDishColumn - 1);
+        caption.Merge();
+        caption.setWrapText(true);
         // The signatures stand whole on the first strip, right of the products' names, and a
         // strip begins only with a dish past them, the products' codes or their totals.
         StackSignatureGroups(second, signatureTop, kFirstDishColumn - 2);
@@ -85,7 +102,7 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
         starts.push_back(c + 1);
         std::erase_if(
             starts, [](int start) { return start < kFirstDishColumn + kStackedSignatureColumns; });
-        paper::BreakStripsBetweenBlocks(second, lastColumn, starts);
+        paper::BreakStripsBetweenBlocks(second, lastColumn, starts, chosen);
         // "Наименование блюд" and the groups' names, written once over all their dishes, are
         // written again on each strip they reach.
         paper::SplitCaptionsAtColumnBreaks(second, kDishesCaptionRow, kDishesCaptionRow + 1);
@@ -100,10 +117,22 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     sheet::Range titleArea = second.Range(2, 3, 3, strips ? kFirstDishColumn - 1 : c);
     titleArea.Merge();
     titleArea.setWrapText(strips);
+    // The last product and the signatures under it print on one page (the sheet a little
+    // smaller where they are taller than a page).
+    const int signatureRows = strips ? kStackedSignatureRows : kSignatureRows;
+    paper::ScaleToKeepRowsOnOnePage(second, signatureTop - 5, signatureTop + signatureRows - 1,
+                                    lastColumn, chosen);
+    // What would still print too small to read is raised (the template's captions, smaller
+    // than the user's sizes, and the signatures moved past the table's columns).
+    paper::RaiseTextBelowReadable(second, strips ? second.LastCell().column() : lastColumn);
+    // Each product's two rows on one page, its name beside its figures.
+    std::vector<int> pairs;
+    for (int r = kFirstProductRowOnPaper; r < signatureTop - 5; r += 2) {
+        pairs.push_back(r);
+    }
+    paper::KeepRowBlocksOnPages(second, pairs, signatureTop - 6);
     // The signatures on the page of the last product, whose two rows end four rows above.
-    paper::KeepRowsOnOnePage(second, signatureTop - 5,
-                             signatureTop + (strips ? kStackedSignatureRows : kSignatureRows) - 1,
-                             true);
+    paper::KeepRowsOnOnePage(second, signatureTop - 5, signatureTop + signatureRows - 1, true);
     first.Delete();
     second.Cells(4, 13).Select();
 }

@@ -312,10 +312,12 @@ void CookWriter::WriteQuantities() {
                 bottom.setHorizontalAlignment(sheet::HAlign::Right);
                 bottom.font().setBold(true);
                 Sized(bottom, settings_.totals);
+                NoteAllPortionsSize(bottom);
             } else {
                 top.setValue(quantity->allPortions);
                 top.font().setBold(true);
                 Sized(top, settings_.allPortions);
+                NoteAllPortionsSize(top);
             }
             top.setHorizontalAlignment(sheet::HAlign::Right);
         }

@@ -34,6 +34,11 @@ private:
     void Sized(int row, int column) const { Sized(ws_.Cells(row, column), settings_.general); }
     void Border(int top, int left, int bottom, int right) const;
     int NextNumber() { return ++number_; }
+    void NoteAllPortionsSize(const sheet::Range& cell) {
+        if (allPortionsPoints_ == 0.0) {
+            allPortionsPoints_ = cell.style().fontSize;
+        }
+    }
 
     void WriteDishColumns();
     void WriteTypeColumn(std::size_t row, int c);
@@ -62,4 +67,7 @@ private:
     int codeColumn_ = 0;
     int lastColumn_ = 0;
     int lastProductRow_ = 0;
+    // The size the quantities for all portions print in (their setting, or the template's
+    // where it is empty); 0 before any is written.
+    double allPortionsPoints_ = 0.0;
 };

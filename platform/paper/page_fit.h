@@ -13,8 +13,10 @@ namespace paper {
 // `lastColumn` would shrink below three quarters of their size there turns to landscape; it
 // stays one page across while its smallest text prints at about 6 points or more, else it
 // spreads over as few pages across as keep it at three quarters (the template's repeated
-// heading rows print on each of them).
-void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
+// heading rows print on each of them). With `chosenPoints`, the smallest of the sizes the user
+// chose for the sheet's text, it also prints that text at about 6 points (as PrintsReadably has
+// it), on more pages across rather than smaller, as far as printing at its own size allows.
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
 
 // Once the repeated columns of a sheet printed in strips are set (they print again on every
 // strip, so each strip holds less of the rest): adds pages across until columns 1 to
@@ -35,7 +37,19 @@ void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
 // pages across, or more while columns 1 to `lastColumn` would not read (as KeepStripsReadable
 // has it); the sheet then prints at the scale its widest strip fits the page at. A start within
 // the repeated columns or past `lastColumn` is passed over; a sheet on one page across is left.
-void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts);
+// With `chosenPoints` (as FitPagesAcrossReadably has it), more strips rather than a scale at
+// which that text prints below about 6 points.
+void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts,
+                              double chosenPoints = 0.0);
+
+// For a sheet printed at its own scale in strips set by written column breaks: where rows
+// `first` to `last` (a table's last rows with the block under them), with the heading rows
+// repeated above them, are taller than a page holds at that scale, it prints at the scale that
+// holds them, a little to spare, where columns 1 to `lastColumn` and the text of
+// `chosenPoints` (as FitPagesAcrossReadably has it) still read there. True when the rows then
+// fit a page (or did already).
+bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int lastColumn,
+                              double chosenPoints = 0.0);
 
 // Raises the text in columns 1 to `lastColumn` that prints below about 5,5 points at the scale
 // the sheet prints at (a form's small captions under its lines, once the sheet is shrunk to fit)
@@ -126,6 +140,13 @@ void WidenColumnsToFigures(const sheet::Range& area);
 // no page of its own: the page it shares with the rows before it at their height starts there
 // for every program, so none prints those rows alone.
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore = false);
+
+// Keeps each block of rows on one printed page: the blocks begin at the rows `starts` (in
+// order), each ending where the next begins, the last at `last`. Laid out down the pages once,
+// a block that would run over a page's foot (or just start a page) in either the rows' own
+// heights or the shorter rows another program makes starts the next page with a written break,
+// so no block's rows print on two pages. A block taller than a page breaks where it must.
+void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, int last);
 
 // Prints a sheet fitted to one page across whose rows run over one page on a single page where
 // that keeps them at three quarters or more of the scale they print at (their rows as short as

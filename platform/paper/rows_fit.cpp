@@ -187,4 +187,73 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRow
     }
 }
 
+void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, int last) {
+    if (starts.empty()) {
+        return;
+    }
+    // Heights as the saved file will have them; without a font they stay as they are.
+    ws.FitRowsToText();
+    sheet::PageSetup page = ws.pageSetup();
+    const double scale = PrintScale(ws, page, ws.LastCell().column());
+    const auto height = [&](int row) {
+        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight() * scale;
+    };
+    const double pageHeight = PageHeightPoints(page);
+    double repeated = 0.0;
+    if (page.repeatRows) {
+        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
+            repeated += height(r);
+        }
+    }
+    // The page as filled at the rows' own heights and as another program fills it.
+    constexpr double kFactors[] = {1.0, kShorterRows};
+    double used[] = {0.0, 0.0};
+    const auto pageHead = [&](int row, std::size_t k) {
+        return page.repeatRows && page.repeatRows->bottom < row ? repeated * kFactors[k] : 0.0;
+    };
+    std::vector<int> breaks = page.rowBreaks;
+    std::sort(breaks.begin(), breaks.end());
+    const int top = page.printArea ? page.printArea->top : 1;
+    std::size_t next = 0;
+    bool added = false;
+    for (int r = top; r <= last; ++r) {
+        while (next < starts.size() && starts[next] < r) {
+            ++next;
+        }
+        const bool written = r > top && std::binary_search(breaks.begin(), breaks.end(), r);
+        if (written) {
+            used[0] = pageHead(r, 0);
+            used[1] = pageHead(r, 1);
+        } else if (next < starts.size() && starts[next] == r && r > top) {
+            const int end = next + 1 < starts.size() ? starts[next + 1] - 1 : last;
+            double block = 0.0;
+            for (int b = r; b <= end; ++b) {
+                block += height(b);
+            }
+            bool breaksHere = false;
+            for (std::size_t k = 0; k < 2; ++k) {
+                breaksHere =
+                    breaksHere || (used[k] > 0.0 && used[k] + block * kFactors[k] > pageHeight);
+            }
+            if (breaksHere && repeated + block <= pageHeight) {
+                breaks.insert(std::upper_bound(breaks.begin(), breaks.end(), r), r);
+                added = true;
+                used[0] = pageHead(r, 0);
+                used[1] = pageHead(r, 1);
+            }
+        }
+        for (std::size_t k = 0; k < 2; ++k) {
+            const double row = height(r) * kFactors[k];
+            if (used[k] > 0.0 && used[k] + row > pageHeight) {
+                used[k] = pageHead(r, k);
+            }
+            used[k] += row;
+        }
+    }
+    if (added) {
+        page.rowBreaks = breaks;
+        ws.setPageSetup(page);
+    }
+}
+
 }  // namespace paper

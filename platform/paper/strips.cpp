@@ -7,22 +7,38 @@
 
 namespace paper {
 
-void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
+namespace {
+
+// Whether the text the user sized at `chosenPoints` (none: 0) prints readably at `scale`, or at
+// its own size, which is as large as a sheet fitted to pages prints it.
+bool ChosenReads(double chosenPoints, double scale) {
+    return chosenPoints <= 0.0 || scale >= 1.0 || PrintsReadably(chosenPoints, scale);
+}
+
+}  // namespace
+
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth != 1) {
         return;
     }
     const double pixels = PrintedColumns(ws, lastColumn).sum(1, lastColumn);
-    if (pixels * kReadableScale <= PagePixelsAcross(page)) {
+    if (pixels * kReadableScale <= PagePixelsAcross(page) &&
+        ChosenReads(chosenPoints, PagePixelsAcross(page) / pixels)) {
         return;
     }
     page.landscape = true;
     // The whole width stays on one page across while the sheet's smallest text reads there;
-    // else as few strips as keep it at three quarters.
+    // else as few strips as keep it at three quarters, and the chosen size readable.
     const double across = PagePixelsAcross(page, true);
     const double smallest = SmallestTextPoints(ws, lastColumn);
-    if (!ReadableAt(std::min(1.0, across / pixels), smallest)) {
-        page.fitWidth = static_cast<int>(std::ceil(pixels * kReadableScale / across));
+    const double scale = std::min(1.0, across / pixels);
+    if (!ReadableAt(scale, smallest) || !ChosenReads(chosenPoints, scale)) {
+        double least = kReadableScale;
+        while (least < 1.0 && !ChosenReads(chosenPoints, least)) {
+            least += 0.01;
+        }
+        page.fitWidth = static_cast<int>(std::ceil(pixels * std::min(1.0, least) / across));
     }
     ws.setPageSetup(page);
 }
@@ -58,7 +74,8 @@ void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
     ws.setPageSetup(page);
 }
 
-void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts) {
+void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts,
+                              double chosenPoints) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
         return;
@@ -95,7 +112,8 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
         strips = LayStrips(blocks, high, repeated);
         scale = std::min(100, static_cast<int>(std::floor(PagePixelsAcross(page) *
                                                           kWrittenStripSlack / high * 100.0)));
-        if (ReadableAt(scale / 100.0, smallest) || count >= static_cast<int>(blocks.size())) {
+        if ((ReadableAt(scale / 100.0, smallest) && ChosenReads(chosenPoints, scale / 100.0)) ||
+            count >= static_cast<int>(blocks.size())) {
             break;
         }
     }
@@ -140,6 +158,42 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     page.scale = percent;
     page.columnBreaks = breaksAt(percent);
     ws.setPageSetup(page);
+}
+
+bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int lastColumn,
+                              double chosenPoints) {
+    // Captions raised once the scale is lower may grow their rows a little.
+    constexpr double kRoomToSpare = 0.95;
+    // Heights as the saved file will have them; without a font they stay as they are.
+    ws.FitRowsToText();
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty()) {
+        return false;
+    }
+    const auto height = [&](int row) {
+        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight();
+    };
+    double rows = 0.0;
+    if (page.repeatRows) {
+        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
+            rows += height(r);
+        }
+    }
+    for (int r = first; r <= last; ++r) {
+        rows += height(r);
+    }
+    const double pageHeight = PageHeightPoints(page);
+    if (rows * page.scale / 100.0 <= pageHeight) {
+        return true;
+    }
+    const int fits = static_cast<int>(std::floor(pageHeight * kRoomToSpare / rows * 100.0));
+    if (!ReadableAt(fits / 100.0, SmallestTextPoints(ws, lastColumn)) ||
+        !ChosenReads(chosenPoints, fits / 100.0)) {
+        return false;
+    }
+    page.scale = fits;
+    ws.setPageSetup(page);
+    return true;
 }
 
 void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {

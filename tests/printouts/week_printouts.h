@@ -252,9 +252,7 @@ inline std::vector<Printout> RequirementPrintouts() {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
-         },
-         // The institution's name, in the rows every strip repeats, runs past their edge.
-         "^page \\d+: cut «комбинированного»$"},
+         }},
         {"Меню-требование на", 9, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,

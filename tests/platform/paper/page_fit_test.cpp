@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "tests/support/printout_fit.h"
@@ -79,6 +80,49 @@ TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
     }
 }
 
+// Blocks of rows of 20 points on upright A4 (36 rows a page; 39 in the shorter rows another
+// program makes): each block that would run over a page's foot in either starts the next page.
+TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
+    const auto pairs = [](int first, int last) {
+        std::vector<int> starts;
+        for (int r = first; r < last; r += 2) {
+            starts.push_back(r);
+        }
+        return starts;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> starts;
+        int last;
+        std::vector<int> breaks;  // written before
+        std::vector<int> kept;
+        bool repeatHeading = false;  // rows 1-2 repeat on every page
+    };
+    const Case cases[] = {
+        {"pairs under a row of their own", pairs(2, 100), 100, {}, {36, 72}},
+        {"pairs after a written break", pairs(20, 100), 100, {20}, {20, 56, 92}},
+        {"pairs under the repeated heading", pairs(3, 100), 100, {}, {37, 71}, true},
+        {"a block split only by the shorter rows", {38}, 40, {}, {38}},
+        {"a block on one page", {10}, 20, {}, {}},
+        {"a block taller than a page", {10}, 60, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 200).setRowHeight(20);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.rowBreaks = c.breaks;
+        if (c.repeatHeading) {
+            page.repeatRows = sheet::CellRect{1, 1, 2, sheet::kMaxColumns};
+        }
+        ws.setPageSetup(page);
+        paper::KeepRowBlocksOnPages(ws, c.starts, c.last);
+        EXPECT_EQ(ws.pageSetup().rowBreaks, c.kept);
+    }
+}
+
 // Twelve columns of 20 characters on upright A4, the first two repeated on each page across:
 // the first page holds as many columns as leave no more strips than asked for, the repeated
 // ones starting every other strip (two pages: 7 and 2 + 5; three: 6, 2 + 4 and 2 + 2). Rows
@@ -133,6 +177,70 @@ sheet::Worksheet TwelveWideColumns(sheet::Workbook& book, int pagesAcross, doubl
     }
     ws.setPageSetup(page);
     return ws;
+}
+
+// Rows of 20 points on upright A4 (734 points a page) in strips set by written column breaks,
+// at their own size: a block taller than the page prints the sheet at the scale that holds it,
+// with 5 % to spare, while its text reads there; a block that fits changes nothing.
+TEST(PageFitTest, ScaleToKeepRowsOnOnePageShrinksOnlyWhatStaysReadable) {
+    struct Case {
+        const char* name;
+        int rows;
+        bool fitted;  // fitted to pages rather than at its own scale
+        bool fits;
+        int scale;
+    };
+    const Case cases[] = {
+        {"a block that fits", 30, false, true, 100},
+        {"a block of 800 points", 40, false, true, 87},
+        {"a block that would print at 58 %", 60, false, false, 100},
+        {"a sheet fitted to pages", 40, true, false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 100).setRowHeight(20);
+        ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
+        ws.Cells(1, 1).font().setSize(8.0);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.scale = 100;
+        page.fitToPages = c.fitted;
+        page.columnBreaks = {3};
+        ws.setPageSetup(page);
+        EXPECT_EQ(paper::ScaleToKeepRowsOnOnePage(ws, 10, 9 + c.rows, 5), c.fits);
+        EXPECT_EQ(ws.pageSetup().scale, c.scale);
+    }
+}
+
+// Ten columns of 8-point text a quarter wider than a turned page, fitted to it at 80 % (the text
+// at 6,4 points): where the user chose 6 points for some of it, which would print at 4,8, the
+// sheet takes two pages across instead.
+TEST(PageFitTest, FitPagesAcrossReadablyHonoursTheSizeTheUserChose) {
+    for (const auto& [chosen, pagesAcross] : {std::pair{0.0, 1}, {8.0, 1}, {6.0, 2}}) {
+        SCOPED_TRACE(chosen);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = 1;
+        page.fitHeight = 0;
+        ws.setPageSetup(page);
+        double width = 1.0;
+        while (sheet::ColumnPixels(width) * 10 < paper::PagePixelsAcross(page, true) * 1.25) {
+            width += 0.25;
+        }
+        ws.Columns(1, 10).setColumnWidth(width);
+        for (int column = 1; column <= 10; ++column) {
+            ws.Cells(1, column).setValue(QStringLiteral("Текст"));
+        }
+        ws.Range(1, 1, 1, 10).font().setSize(8.0);
+        paper::FitPagesAcrossReadably(ws, 10, chosen);
+        EXPECT_EQ(ws.pageSetup().fitWidth, pagesAcross);
+    }
 }
 
 // Twelve columns of 40 characters, the first two repeated on every strip: strips are added
