@@ -6,12 +6,12 @@
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/unpriced_note.h"
-#include "platform/paper/block_mover.h"
-#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
 #include "requirement_printouts/new_template_data.h"
+#include "requirement_printouts/new_template_paper.h"
 #include "requirement_printouts/new_template_sheet.h"
 #include "requirement_printouts/official_form_data.h"
+#include "requirement_printouts/official_form_paper.h"
 #include "requirement_printouts/official_form_sheet.h"
 #include "requirement_printouts/print_settings.h"
 #include "requirement_printouts/signatures.h"
@@ -82,33 +82,7 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         TellUnpricedCosts(data.costs.unpriced);
         const NewTemplatePositions at = FillNewTemplate(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.lastProductRow() - 1);
-        sheet::Worksheet ws = run.workbook.ActiveSheet();
-        // The products' numbers, names and units.
-        constexpr int kRowNamesRight = 8;
-        paper::RepeatRowNamesAcross(ws, kRowNamesRight, at.lastProductRow() - 1);
-        // A strip begins only with a dish or the totals, so that no dish's heading prints cut;
-        // a group's heading over dishes of two strips is written on each.
-        paper::BreakStripsBetweenBlocks(ws, at.L - 1, NewTemplateStripStarts(ws, at));
-        // As small as reads, the strips hold more of the products on a page.
-        paper::PrintWrittenStripsAtReadableScale(ws, at.L - 1);
-        paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
-        KeepRoomForNewTemplateCodes(ws, at.L - 1);
-        // The head's rows added right of them push the products down; it is placed on the first
-        // page as the breaks end it.
-        const int added = KeepNewTemplateHeadRightOfRowNames(ws, at);
-        // A product's name stands over its two rows: they share a page. The working rows above
-        // them are gone.
-        constexpr int kRemovedRows = 3;
-        for (int k = 0; k < at.productCount; ++k) {
-            const int row = at.productRow(k) - kRemovedRows + added;
-            paper::KeepRowsOnOnePage(ws, row, row + 1);
-        }
-        // The signatures on the page of the last product, whose two rows end two rows above.
-        const int last = at.lastProductRow() + added;
-        paper::KeepRowsOnOnePage(ws, last - 4, last + 8);
-        KeepNewTemplateCodesOnFirstPage(ws, at.L);
-        // Last, as the code box may have widened a column of the first strip.
-        KeepSignatureGroupsInTheirStrips(ws, last - 1, kRowNamesRight - 1, at.L - 1);
+        LayNewTemplateOnPaper(run.workbook.ActiveSheet(), at);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(3, 17).Select();
@@ -129,21 +103,7 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         TellUnpricedCosts(data.costs.unpriced);
         const OfficialFormPositions at = FillOfficialForm(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.E - 1);
-        sheet::Worksheet ws = run.workbook.ActiveSheet();
-        // The products' names, codes and units, the key column gone.
-        constexpr int kRowNamesRight = 7;
-        paper::RepeatRowNamesAcross(ws, kRowNamesRight, at.E - 1);
-        paper::PrintStripsAtReadableScale(ws, at.L - 1);
-        const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
-        // The form's pages are set by its header copies; the signatures end the last one.
-        paper::FitBrokenPagesToHeight(ws, at.L - 1);
-        // The captions under the signature lines read at that scale too; their rows grow, so the
-        // pages are fitted again.
-        paper::RaiseTextBelowReadable(ws, at.L - 1);
-        paper::FitBrokenPagesToHeight(ws, at.L - 1);
-        KeepOfficialHeadOnFirstPage(ws, at.L - 1);
-        // Last, as the head may have widened a column of the first strip.
-        KeepSignatureGroupsInTheirStrips(ws, at.E - 1 + added, kRowNamesRight - 1, at.L - 1);
+        LayOfficialFormOnPaper(run.workbook.ActiveSheet(), at);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(4, 13).Select();

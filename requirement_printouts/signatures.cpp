@@ -6,8 +6,6 @@
 #include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 #include "platform/paper/block_mover.h"
-#include "platform/paper/page_fit.h"
-#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "requirement_printouts/print_settings.h"
 
@@ -155,28 +153,20 @@ void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift) {
                      firstRow + kSignatureRows + 1, kB + shift);
 }
 
-void KeepSignatureGroupsInTheirStrips(sheet::Worksheet ws, int firstRow, int shift,
-                                      int lastColumn) {
-    constexpr int kRightRows = 6;
-    const sheet::PageSetup page = ws.pageSetup();
-    const int start = paper::FirstColumnOfLastStrip(ws, lastColumn);
-    if (!page.repeatColumns || start <= kB + shift ||
-        paper::LastColumnOnFirstPage(ws, lastColumn) >= kZ + shift) {
-        return;  // the block stands whole on the first strip or on the last one
+std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shift, int lastColumn) {
+    if (!ws.pageSetup().repeatColumns) {
+        return kSignatureRows;
     }
-    const int width = kZ - kO + 1;
-    const int left = std::max(start, lastColumn - width + 1);
-    double room = paper::FirstPagePixelsAcross(ws, lastColumn);
-    for (int c = page.repeatColumns->left; c <= page.repeatColumns->right; ++c) {
-        room -= sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    const int left = kB + shift;
+    if (paper::MoveBlockToLastStrip(ws, lastColumn,
+                                    {firstRow, left, firstRow + kSignatureRows - 1, kZ + shift})) {
+        return kSignatureRows;
     }
-    for (int c = start; c < left + width; ++c) {
-        room -= sheet::ColumnPixels(ws.Columns(c).columnWidth());
+    StackSignatureGroups(ws, firstRow, shift);
+    if (paper::MoveBlockToLastStrip(ws, lastColumn,
+                                    {firstRow, left, firstRow + kStackedSignatureRows - 1,
+                                     left + kStackedSignatureColumns - 1})) {
+        return kStackedSignatureRows;
     }
-    if (room < 0.0) {
-        StackSignatureGroups(ws, firstRow, shift);
-        return;
-    }
-    paper::MoveBlock(ws, {firstRow, kO + shift, firstRow + kRightRows - 1, kZ + shift}, firstRow,
-                     left);
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "platform/jet/database.h"
 #include "platform/jet/value.h"
@@ -26,13 +27,14 @@ void PutSignatures(jet::Database& database, sheet::Workbook& workbook, int first
 // `firstRow` and then moved `shift` columns right takes half its width and seven rows more.
 void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift);
 
-// For a sheet printed in strips whose first strip holds the block's left group (the block written
-// from `firstRow` and then moved `shift` columns right): moves its right group (the cook and the
-// storekeeper) into the last strip, which holds the table's totals, in the same rows, ending with
-// the table's last column `lastColumn` where the strip allows; so neither group is cut at a
-// strip's edge and the block takes no more rows. Where the last strip cannot hold the group, it
-// goes under the left group as StackSignatureGroups places it.
-void KeepSignatureGroupsInTheirStrips(sheet::Worksheet ws, int firstRow, int shift, int lastColumn);
+// Ends a sheet printed in strips with the whole block written from `firstRow` and moved `shift`
+// columns right of the repeated row names on its first strip: the block moves to the same rows
+// of the last strip, its groups side by side where that strip holds them so, else stacked (the
+// right group under the left). Answers the rows the block takes from `firstRow` where it ends the
+// document so (kSignatureRows on a sheet not printed in strips, whose block stands as written
+// under its table); none where the last strip holds neither, the block stacked on the first
+// strip, whole.
+std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shift, int lastColumn);
 
 // The rows the block takes, side by side and stacked.
 constexpr int kSignatureRows = 10;

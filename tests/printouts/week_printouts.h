@@ -253,14 +253,13 @@ inline std::vector<Printout> RequirementPrintouts() {
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
          }},
-        {"Меню-требование на", 9, true,
+        {"Меню-требование на", 12, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
-         },
-         kSignsBeforeTheLastPage},
-        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(false), kSignsBeforeTheLastPage},
-        {"Меню-требование (ОКУД 0504202)", 6, true, officialForm(true), kSignsBeforeTheLastPage},
+         }},
+        {"Меню-требование (ОКУД 0504202)", 8, true, officialForm(false)},
+        {"Меню-требование (ОКУД 0504202)", 8, true, officialForm(true)},
         {"Меню по форме 3-ОПит", 5, true,
          [](H& h) {
              RequirementPrintSlots().PrintMenuFormOpit(AppDatabase(), nullptr, MondayTarget(h),

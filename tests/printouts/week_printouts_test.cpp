@@ -149,8 +149,9 @@ TEST_F(WeekPrintoutsTest, TheRequirementInStripsPrintsItsHeaderAndSignaturesOnce
     }
 }
 
-// The official form's pages end where its header copies start: it prints at the scale its
-// tallest page needs, so no page breaks once more, and at three quarters of its size or more.
+// The official form's pages end where its header copies start, and before its last product,
+// which the whole signature block follows on the last strip: it prints at the scale its tallest
+// page needs, so no page breaks once more, and at three quarters of its size or more.
 // Wider than a page, each of its pages begins with the products' names, codes and units.
 TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsEachOfItsPagesReadably) {
     const std::vector<Printout> printouts = RequirementPrintouts();
@@ -161,7 +162,7 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsEachOfItsPagesReadably) {
     sheet::Workbook book;
     ASSERT_TRUE(book.open(Make(*form)));
     const sheet::PageSetup page = book.Worksheets(QStringLiteral("Лист1")).pageSetup();
-    EXPECT_EQ(page.rowBreaks.size(), 2u);
+    EXPECT_EQ(page.rowBreaks.size(), 3u);
     EXPECT_FALSE(page.fitToPages);
     EXPECT_GE(page.scale, 75);
     EXPECT_EQ(page.repeatColumns, (sheet::CellRect{1, 1, sheet::kMaxRows, 7}));
@@ -201,8 +202,8 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsItsHeadOnTheFirstPage) {
 }
 
 // Printed in strips, the official form, net and gross, and the new-template requirement sign
-// once: the accountant's group on the first strip's last page beside the table's last rows, the
-// cook and the storekeeper on the last strip's, which holds the totals; every caption and line
+// once, at the end: the whole block, the accountant's group with the cook's and the
+// storekeeper's, on the last page, which holds the table's last rows; every caption and line
 // whole, none cut at a strip's edge.
 TEST_F(WeekPrintoutsTest, TheRequirementFormsSignWholeOnThePagesOfTheirLastRows) {
     // The new template, the official form net and gross.
@@ -219,8 +220,7 @@ TEST_F(WeekPrintoutsTest, TheRequirementFormsSignWholeOnThePagesOfTheirLastRows)
     for (qsizetype i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].toStdString());
         const QStringList* pages = &(*printed)[std::size_t(i)];
-        // Pages in the office program's order: down the first strip, then down the next; each
-        // strip three pages down.
+        // Pages in the office program's order: down the first strip, then down the next.
         const auto count = [&](int page, const QString& text) {
             return int(printout_pages::Squeezed(pages->at(page - 1)).count(text));
         };
@@ -235,18 +235,16 @@ TEST_F(WeekPrintoutsTest, TheRequirementFormsSignWholeOnThePagesOfTheirLastRows)
         };
         const int last = int(pages->size());
         ASSERT_GT(last, 3);
-        for (const char* right : {"Повар", "Кладовщик", "ПетровИ.", "КузнецоваО.П."}) {
-            // The new template's head names its storekeeper on page 1 too.
-            QList<int> found = pagesWith(QString::fromUtf8(right));
+        for (const char* name : {"Бухгалтер", "БеловаА.С.", "Врач(диетсестра)", "СмирноваВ.",
+                                 "Ответственныйисполнитель", "МарковаИ.Ю.", "Повар", "ПетровИ.",
+                                 "Кладовщик", "КузнецоваО.П."}) {
+            // The heads name their storekeeper or responsible person on page 1 too.
+            QList<int> found = pagesWith(QString::fromUtf8(name));
             found.removeOne(1);
-            EXPECT_EQ(found, QList<int>{last}) << right;
-        }
-        for (const char* left : {"Бухгалтер", "Врач(диетсестра)", "Ответственныйисполнитель"}) {
-            EXPECT_EQ(pagesWith(QString::fromUtf8(left)), QList<int>{3}) << left;
+            EXPECT_EQ(found, QList<int>{last}) << name;
         }
         for (const char* caption : {"(подпись)", "(расшифровкаподписи)"}) {
-            EXPECT_EQ(count(3, QString::fromUtf8(caption)), 3) << caption;
-            EXPECT_EQ(count(last, QString::fromUtf8(caption)), 2) << caption;
+            EXPECT_EQ(count(last, QString::fromUtf8(caption)), 5) << caption;
         }
     }
 }

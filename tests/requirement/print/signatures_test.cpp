@@ -116,28 +116,29 @@ TEST_F(SignaturesTest, WithoutTheInfRowTheBlockStandsWithEmptyNames) {
     EXPECT_EQ(ws.Cells(1, 22).text(), QString());
 }
 
-// A table of 60 columns printed at its own size in strips that each begin with columns 1 to 7:
-// the block, moved right of them, keeps its left group on the first strip; its right group goes
-// to the last strip in the same rows, ending with the table where the strip allows it, or under
-// the left group where the last strip is too narrow for it; a block whole on the first strip stays.
-TEST_F(SignaturesTest, TheRightGroupSignsOnTheLastStrip) {
+// A table of 60 columns printed at its own size in strips that each begin with columns 1 to 7,
+// the block moved right of them on the first strip: the whole block ends the document on the
+// last strip, in the same rows, side by side where that strip holds it so, else stacked; where
+// the last strip holds neither, it stays whole on the first strip, stacked.
+TEST_F(SignaturesTest, TheWholeBlockSignsOnTheLastStrip) {
     struct Case {
         const char* name;
         double width;  // of the columns right of the repeated ones
         int lastColumn;
-        const char* expected;  // where the cook's caption lands
+        bool onLastStrip;
+        int rows;  // 0: none, the block not on the last strip
     };
     const Case cases[] = {
-        {"narrow columns: the last strip", 5, 63, "last strip"},
-        {"wide columns: stacked under the left group", 14, 60, "stacked"},
-        {"the first strip holds it all", 2, 60, "stays"},
+        {"narrow columns: side by side on the last strip", 2, 63, true, kSignatureRows},
+        {"wider columns: stacked on the last strip", 4, 60, true, kStackedSignatureRows},
+        {"too wide for either: stacked on the first strip", 7, 60, false, 0},
     };
     const int r = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sheet::Worksheet ws = Put(r);
         ws.Columns(1, 7).setColumnWidth(8);
-        ws.Columns(8, 80).setColumnWidth(c.width);
+        ws.Columns(8, 90).setColumnWidth(c.width);
         sheet::PageSetup page = ws.pageSetup();
         page.landscape = true;
         page.fitToPages = true;
@@ -148,30 +149,22 @@ TEST_F(SignaturesTest, TheRightGroupSignsOnTheLastStrip) {
         page.fitToPages = false;
         page.scale = 100;
         ws.setPageSetup(page);
-        KeepSignatureGroupsInTheirStrips(ws, r, 6, c.lastColumn);
-        EXPECT_EQ(ws.Cells(r, 8).text(), QStringLiteral("Бухгалтер"));
-        const QString expected(QString::fromUtf8(c.expected));
-        if (expected == QStringLiteral("stays")) {
-            EXPECT_EQ(ws.Cells(r, 21).text(), QStringLiteral("Повар"));
-            continue;
+        const int start = paper::FirstColumnOfLastStrip(ws, c.lastColumn);
+        ASSERT_GT(start, 20);
+        EXPECT_EQ(EndWithSignatures(ws, r, 6, c.lastColumn).value_or(0), c.rows);
+        const int left = c.onLastStrip ? start : 8;
+        // Once: nothing of it is left where it stood.
+        if (c.onLastStrip) {
+            EXPECT_EQ(ws.Cells(r, 8).text(), QString());
         }
         EXPECT_EQ(ws.Cells(r, 21).text(), QString());
-        if (expected == QStringLiteral("stacked")) {
-            EXPECT_EQ(ws.Cells(r + kSignatureRows + 1, 8).text(), QStringLiteral("Повар"));
-            continue;
-        }
-        const int left = paper::FirstColumnOfLastStrip(ws, c.lastColumn);
-        EXPECT_GT(left, 32);
-        int cook = 0;
-        for (int column = left; column <= c.lastColumn; ++column) {
-            cook = ws.Cells(r, column).text() == QStringLiteral("Повар") ? column : cook;
-        }
-        // Caption, place and name: twelve columns, ending with the table's last where the strip
-        // begins early enough.
-        EXPECT_EQ(cook, std::max(left, c.lastColumn - 11));
-        EXPECT_EQ(ws.Cells(r + 3, cook).text(), QStringLiteral("Кладовщик"));
-        EXPECT_EQ(ws.Cells(r + 1, cook + 7).style().border(sheet::CellEdge::Bottom),
-                  sheet::BorderLine::Thin);
+        EXPECT_EQ(ws.Cells(r, left).text(), QStringLiteral("Бухгалтер"));
+        EXPECT_EQ(ws.Cells(r + 6, left).text(), QStringLiteral("Ответственный исполнитель"));
+        const bool stacked = c.rows != kSignatureRows;
+        const int cookRow = stacked ? r + kSignatureRows + 1 : r;
+        const int cookColumn = stacked ? left : left + 13;
+        EXPECT_EQ(ws.Cells(cookRow, cookColumn).text(), QStringLiteral("Повар"));
+        EXPECT_EQ(ws.Cells(cookRow + 3, cookColumn).text(), QStringLiteral("Кладовщик"));
     }
 }
 

@@ -1,0 +1,38 @@
+#include "requirement_printouts/new_template_paper.h"
+
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
+#include "requirement_printouts/new_template_sheet.h"
+#include "requirement_printouts/signatures.h"
+
+void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at) {
+    const int signatureTop = at.lastProductRow() - 1;
+    // The products' numbers, names and units.
+    constexpr int kRowNamesRight = 8;
+    paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
+    // A strip begins only with a dish or the totals, so that no dish's heading prints cut;
+    // a group's heading over dishes of two strips is written on each.
+    paper::BreakStripsBetweenBlocks(ws, at.L - 1, NewTemplateStripStarts(ws, at));
+    // As small as reads, the strips hold more of the products on a page.
+    paper::PrintWrittenStripsAtReadableScale(ws, at.L - 1);
+    paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
+    KeepRoomForNewTemplateCodes(ws, at.L - 1);
+    // The head's rows added right of them push the products down; it is placed on the first
+    // page as the breaks end it.
+    const int added = KeepNewTemplateHeadRightOfRowNames(ws, at);
+    // A product's name stands over its two rows: they share a page. The working rows above
+    // them are gone.
+    constexpr int kRemovedRows = 3;
+    for (int k = 0; k < at.productCount; ++k) {
+        const int row = at.productRow(k) - kRemovedRows + added;
+        paper::KeepRowsOnOnePage(ws, row, row + 1);
+    }
+    KeepNewTemplateCodesOnFirstPage(ws, at.L);
+    // Last, as the code box may have widened a column of the first strip: the signatures end
+    // the document, under the day's sum on the last strip.
+    const int top = signatureTop + added;
+    const int rows =
+        EndWithSignatures(ws, top, kRowNamesRight - 1, at.L - 1).value_or(kStackedSignatureRows);
+    // The block on the page of the last product, whose two rows end two rows above it.
+    paper::KeepRowsOnOnePage(ws, top - 3, top + rows - 1);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/sheet/workbook.h"
+#include "requirement_printouts/print_form_positions.h"
+
+// Lays the filled new-template menu-requirement (its signature block written from
+// at.lastProductRow() - 1) out on paper: where it is wider than a page, the products' numbers,
+// names and units begin every strip, the head prints right of them on the first page, no dish's
+// heading and no product's two rows are parted, and the whole signature block ends the document,
+// on the last strip beside the totals. A sheet that fits one page across keeps its layout.
+void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/sheet/workbook.h"
+#include "requirement_printouts/print_form_positions.h"
+
+// Lays the filled official form 0504202 (its signature block written from at.E - 1) out on
+// paper: where it is wider than a page, the products' names, codes and units begin every strip,
+// the head prints right of them on the first page, its pages are those its header copies start,
+// and the whole signature block ends the document, on the last strip beside the quantities. A
+// sheet that fits one page across keeps its layout.
+void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at);
