@@ -2,9 +2,12 @@
 #include <QFile>
 
 #include "app/database_file.h"
+#include "calc/plan_days.h"
 #include "common/ref_mode.h"
 #include "packages/products_package.h"
+#include "platform/archive/flat_extract.h"
 #include "refedit/import_rows.h"
+#include "requirement/requirement_commit.h"
 #include "requirement/requirement_expense.h"
 #include "store/document_ok.h"
 #include "tests/calc/calc_fixture.h"
@@ -13,10 +16,12 @@
 namespace {
 
 constexpr int kImportedSuppliers = 300;
+constexpr int kImportedLots = 200;
+constexpr int kImportedDays = 200;
 constexpr int kPackageProducts = 60;
 
 QString FolderListing(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files, QDir::Name).join(QLatin1Char(' '));
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' '));
 }
 
 std::vector<refedit::ImportListRow> SupplierRows() {
@@ -30,6 +35,44 @@ std::vector<refedit::ImportListRow> SupplierRows() {
                         false});
     }
     return rows;
+}
+
+// Lots of the three products of the prepared file, each delivered ten days ago.
+std::vector<refedit::ImportListRow> LotRows() {
+    const QString delivered = QDate::currentDate().addDays(-10).toString(u"dd.MM.yyyy");
+    const QString sellBy = QDate::currentDate().addDays(20).toString(u"dd.MM.yyyy");
+    std::vector<refedit::ImportListRow> rows;
+    for (int i = 0; i < kImportedLots; ++i) {
+        rows.push_back({{},
+                        {QStringLiteral("Продукт %1").arg(i % 3 + 1), QStringLiteral("г"),
+                         QString::number(i + 1), QStringLiteral("%1,25").arg(i), sellBy, delivered},
+                        false});
+    }
+    return rows;
+}
+
+std::vector<refedit::ImportListRow> DayRows() {
+    std::vector<refedit::ImportListRow> rows;
+    for (int i = 1; i <= kImportedDays; ++i) {
+        rows.push_back({{}, {QStringLiteral("День %1").arg(i)}, false});
+    }
+    return rows;
+}
+
+// The sheet import of `mode` over `rows`, every row expected stored.
+std::optional<QString> ImportSheetRows(jet::Database& database, int mode, const QString& table,
+                                       const std::vector<refedit::ImportListRow>& rows) {
+    refedit::ImportTarget target;
+    target.mode = mode;
+    target.table = table;
+    target.storeId = 1;
+    target.menuTypeId = 1;
+    target.layout = refedit::ImportLayoutOf(database, target.mode);
+    target.fields = refedit::ImportFields(database, target.table, target.layout);
+    const refedit::ImportOutcome outcome = refedit::AppendImportRows(database, target, rows);
+    EXPECT_TRUE(outcome.refusedValues.empty());
+    EXPECT_EQ(outcome.stored, static_cast<int>(rows.size()));
+    return std::nullopt;
 }
 
 QByteArray ProductsPackage() {
@@ -120,6 +163,14 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
     const auto suppliers = [](jet::Database& database) {
         return RowsListing(database, "select id, sname, address from supplier order by id");
     };
+    const auto lots = [](jet::Database& database) {
+        return RowsListing(database,
+                           "select id, id_product, quantity, cost, status, idss, Int(rddate), "
+                           "Int(date_realization) from storage order by id");
+    };
+    const auto days = [](jet::Database& database) {
+        return RowsListing(database, "select id, dname, id_type_menu from days order by id");
+    };
     const DiskFaultCase cases[] = {
         {"the suppliers' spreadsheet import",
          [](jet::Database& database) -> std::optional<QString> {
@@ -134,6 +185,27 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
              return std::nullopt;
          },
          suppliers},
+        {"the stock import",
+         [](jet::Database& database) {
+             return ImportSheetRows(database, ref_mode::Stock, QStringLiteral("storage"),
+                                    LotRows());
+         },
+         lots},
+        {"the planned days' import",
+         [](jet::Database& database) {
+             return ImportSheetRows(database, ref_mode::PlanDays, QStringLiteral("days"),
+                                    DayRows());
+         },
+         days},
+        {"the planned days made for a menu type",
+         [&](jet::Database& database) -> std::optional<QString> {
+             const qsizetype told = messages().size();
+             if (!CreatePlanDays(database, 1, kImportedDays)) {
+                 return ToldSince(told);
+             }
+             return std::nullopt;
+         },
+         days},
         {"the products package",
          [&](jet::Database& database) -> std::optional<QString> {
              const qsizetype told = messages().size();
@@ -183,6 +255,23 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
                     RowsListing(database, "select * from menutr_point order by idmp") +
                     RowsListing(database, "select * from menutr1 order by idm1");
          }},
+        {"the menu-requirement's save",
+         [](jet::Database& database) -> std::optional<QString> {
+             RequirementCommit commit{.dayMenuId = 2, .workingCopyId = 7};
+             commit.sum = 1234.5;
+             commit.approve = true;
+             commit.updateDayMenu = true;
+             commit.storeId = 1;
+             const RequirementOutcome outcome = CommitMenuRequirement(database, commit);
+             return outcome.done() ? std::nullopt : std::optional(outcome.failure);
+         },
+         [](jet::Database& database) {
+             return RowsListing(database, "select * from menutr order by idm") +
+                    RowsListing(database, "select * from menutm order by idm") +
+                    RowsListing(database, "select * from menutr_point order by idmp") +
+                    RowsListing(database, "select id, status from expence_docum order by id") +
+                    RowsListing(database, "select id, status from day_menu order by id");
+         }},
         {"the compaction",
          [](jet::Database& database) -> std::optional<QString> {
              QString error;
@@ -202,6 +291,31 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
              QString held = FolderListing(copies);
              if (QFile::exists(copy)) {
                  std::unique_ptr<jet::Database> opened = jet::Database::Open(copy);
+                 held += QLatin1Char(' ') + IntegrityReport(*opened) + QLatin1Char(' ') +
+                         suppliers(*opened);
+             }
+             QDir(copies).removeRecursively();
+             QDir().mkpath(copies);
+             return held;
+         }},
+        {"the archive copy",
+         [&](jet::Database& database) -> std::optional<QString> {
+             QString error;
+             const QDateTime when(QDate(2026, 12, 14), QTime(9, 30));
+             return ArchiveDatabase(database, copies, when, error).isEmpty() ? std::optional(error)
+                                                                             : std::nullopt;
+         },
+         // The archive's file and what it unpacks to, read once after each run.
+         [&](jet::Database&) {
+             QString held = FolderListing(copies);
+             const QString zip = copies + QStringLiteral("/nutk 2026-12-14 09-30-00.zip");
+             const QString unpacked = scratchPath("unpacked");
+             QDir(unpacked).removeRecursively();
+             QDir().mkpath(unpacked);
+             if (QFile::exists(zip) &&
+                 archives::ExtractFlat(zip, unpacked).status == archives::ExtractStatus::Ok) {
+                 std::unique_ptr<jet::Database> opened =
+                     jet::Database::Open(unpacked + QStringLiteral("/nutk.mdb"));
                  held += QLatin1Char(' ') + IntegrityReport(*opened) + QLatin1Char(' ') +
                          suppliers(*opened);
              }
