@@ -5,6 +5,7 @@
 #include "calc/plan_days.h"
 #include "common/ref_mode.h"
 #include "packages/products_package.h"
+#include "packages/recipe_collection.h"
 #include "platform/archive/flat_extract.h"
 #include "refedit/import_rows.h"
 #include "requirement/requirement_commit.h"
@@ -19,6 +20,8 @@ constexpr int kImportedSuppliers = 300;
 constexpr int kImportedLots = 200;
 constexpr int kImportedDays = 200;
 constexpr int kPackageProducts = 60;
+constexpr int kCollectionCards = 30;
+constexpr int kCollectionDays = 10;
 
 QString FolderListing(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' '));
@@ -94,6 +97,39 @@ QByteArray ProductsPackage() {
            "<type_culinarys><t><cname>Тушение</cname></t></type_culinarys></entities>";
 }
 
+// A collection of cards, each of one product, served by its plan menu over ten days.
+QByteArray RecipeCollection() {
+    QByteArray recipes;
+    for (int i = 0; i < kCollectionCards; ++i) {
+        recipes += QStringLiteral(
+                       "<recipe><name>Блюдо %1</name><number>%1</number><type>Вторые блюда</type>"
+                       "<author><namev>Сборник проб</namev><x/><namesh>Проба</namesh></author>"
+                       "<weight><type>сад</type><output1>100</output1></weight>"
+                       "<ingredient><name>Крупа %2</name><isCard>0</isCard><brutto>50</brutto>"
+                       "<netto>40</netto><product><ed_izmer><n>кг</n><k>1000</k></ed_izmer>"
+                       "<product_group>Крупы</product_group></product></ingredient></recipe>")
+                       .arg(i)
+                       .arg(i % 9)
+                       .toUtf8();
+    }
+    QByteArray plans;
+    for (int day = 1; day <= kCollectionDays; ++day) {
+        for (int card = day; card < kCollectionCards; card += kCollectionDays) {
+            plans += QStringLiteral(
+                         "<planStr><type_menu_Name>Сборное</type_menu_Name><day><n>День %1</n>"
+                         "</day><eating><n>Обед</n><t>12:00</t></eating><cards><cname>Блюдо %2"
+                         "</cname><number>%2</number></cards></planStr>")
+                         .arg(day)
+                         .arg(card)
+                         .toUtf8();
+        }
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><entities><name>Проба</name>"
+           "<type_eating><shname>сад</shname><ename>Сад сборника</ename><type_menu><tname>"
+           "Сборное</tname><status>2</status></type_menu></type_eating>" +
+           recipes + "<plans>" + plans + "</plans></entities>";
+}
+
 class DiskFaultsTest : public CalcTest {
 protected:
     // Failures told through the presenter since `from`, joined.
@@ -153,6 +189,12 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
         QFile file(package);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(ProductsPackage());
+    }
+    const QString collection = scratchPath("Сборник.xml");
+    {
+        QFile file(collection);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(RecipeCollection());
     }
     const QString work = scratchPath("work");
     const QString copies = scratchPath("copies");
@@ -221,6 +263,28 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
                     RowsListing(database, "select id_product, quantity from vitamin_quantity") +
                     RowsListing(database, "select vname from vitamin") +
                     RowsListing(database, "select ename from eating");
+         }},
+        {"the recipe collection with its plan menu's days",
+         [&](jet::Database& database) -> std::optional<QString> {
+             const qsizetype told = messages().size();
+             if (!packages::ImportRecipeCollection(database, collection,
+                                                   {.stayRegime = 4, .fillPlans = true})) {
+                 return ToldSince(told);
+             }
+             EXPECT_EQ(messages().size(), told);
+             // Every card of the package, each served on one day of its plan menu.
+             EXPECT_EQ(CountRecords(database, "select * from plan_menu"), kCollectionCards - 1);
+             return std::nullopt;
+         },
+         [](jet::Database& database) {
+             return RowsListing(database, "select id, cname from card_recipes order by id") +
+                    RowsListing(database, "select * from recipes order by 1") +
+                    RowsListing(database, "select * from output order by 1") +
+                    RowsListing(database, "select * from type_eating order by id") +
+                    RowsListing(database, "select * from type_menu order by id") +
+                    RowsListing(database, "select * from days order by id") +
+                    RowsListing(database, "select * from plan_menu order by 1") +
+                    RowsListing(database, "select id, pname from products order by id");
          }},
         {"a store document's OK",
          [&](jet::Database& database) -> std::optional<QString> {
