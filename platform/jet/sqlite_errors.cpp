@@ -143,6 +143,12 @@ Error DescribedError(sqlite3* connection, int resultCode) {
             break;
         case SQLITE_CONSTRAINT_NOTNULL:
             return MakeError(kNullInRequired, message.section(QLatin1Char('.'), -1));
+        case SQLITE_CONSTRAINT_TRIGGER:
+            // A trigger's refusal is told in the words its author gave it.
+            if (raw != nullptr) {
+                return Error(kEngineError, message);
+            }
+            break;
         default:
             break;
     }

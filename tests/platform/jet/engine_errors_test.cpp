@@ -156,7 +156,7 @@ TEST_F(EngineErrorsTest, FailuresOfARealFileAreToldInRussian) {
                            "CREATE TABLE child (id_parent INTEGER REFERENCES parent (id)); "
                            "CREATE TABLE guarded (n INTEGER); "
                            "CREATE TRIGGER guard BEFORE INSERT ON guarded "
-                           "BEGIN SELECT RAISE(ABORT, 'guarded rows are never added'); END;",
+                           "BEGIN SELECT RAISE(ABORT, 'Строки сюда не добавляются.'); END;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     database->ForgetCachedSchema();
@@ -173,7 +173,10 @@ TEST_F(EngineErrorsTest, FailuresOfARealFileAreToldInRussian) {
         QString told;
     } cases[] = {
         {"a check", {}, execute("INSERT INTO limited (n) VALUES (-1)"), kRefused},
-        {"a trigger", {}, execute("INSERT INTO guarded (n) VALUES (1)"), kRefused},
+        {"a trigger, in its own words",
+         {},
+         execute("INSERT INTO guarded (n) VALUES (1)"),
+         QStringLiteral("Строки сюда не добавляются.")},
         {"a foreign key",
          [&] { sqlite3_exec(handle, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr); },
          execute("INSERT INTO child (id_parent) VALUES (7)"), kLinked},
