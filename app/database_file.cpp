@@ -118,6 +118,62 @@ QString FreeArchiveName(const QString& folder, const QString& stem) {
     return path;
 }
 
+// A new file written through the engine's own file layer, so that a full or failing disk fails
+// its writes with the codes the database's writes get, told in the same words.
+class EngineFile {
+public:
+    explicit EngineFile(const QString& path)
+        : vfs_(sqlite3_vfs_find(nullptr)),
+          path_(QFile::encodeName(path)),
+          file_(static_cast<sqlite3_file*>(sqlite3_malloc(vfs_->szOsFile))) {
+        if (file_ == nullptr) {
+            failure_ = SQLITE_NOMEM;
+            return;
+        }
+        file_->pMethods = nullptr;
+        int flags = 0;
+        failure_ = vfs_->xOpen(vfs_, path_.constData(), file_,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE |
+                                   SQLITE_OPEN_MAIN_DB,
+                               &flags);
+    }
+    ~EngineFile() {
+        if (file_ != nullptr && file_->pMethods != nullptr) {
+            file_->pMethods->xClose(file_);
+        }
+        sqlite3_free(file_);
+    }
+    EngineFile(const EngineFile&) = delete;
+    EngineFile& operator=(const EngineFile&) = delete;
+
+    bool Append(const char* data, qint64 size) {
+        for (qint64 done = 0; failure_ == SQLITE_OK && done < size;) {
+            const int piece = int(std::min<qint64>(size - done, 1 << 20));
+            failure_ = file_->pMethods->xWrite(file_, data + done, piece, offset_);
+            offset_ += piece;
+            done += piece;
+        }
+        return failure_ == SQLITE_OK;
+    }
+    bool Flush() {
+        if (failure_ == SQLITE_OK) {
+            failure_ = file_->pMethods->xSync(file_, SQLITE_SYNC_FULL);
+        }
+        return failure_ == SQLITE_OK;
+    }
+    bool opened() const { return file_ != nullptr && file_->pMethods != nullptr; }
+    // The first failure's code; SQLITE_OK while none.
+    int failure() const { return failure_; }
+
+private:
+    sqlite3_vfs* vfs_;
+    // The layer keeps the name's address while the file is open.
+    QByteArray path_;
+    sqlite3_file* file_;
+    int failure_ = SQLITE_OK;
+    sqlite3_int64 offset_ = 0;
+};
+
 }  // namespace
 
 QString FreeDatabaseName(const QString& folder) {
@@ -260,8 +316,30 @@ QString ArchiveDatabase(jet::Database& database, const QString& folder, const QD
     const QString zip =
         FreeArchiveName(folder, QFileInfo(name).completeBaseName() +
                                     when.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss")));
-    if (!archives::WriteZip(zip, name, size, QFileInfo(database.path()).lastModified(), read)) {
-        error = QStringLiteral("Не удалось записать архив %1.").arg(zip);
+    // Written and flushed under a temporary name, then moved into place: a failed write leaves
+    // no archive, and an existing one is never replaced.
+    const QString partial = shell::TemporaryPathBeside(zip);
+    bool ok = false;
+    int failure = SQLITE_OK;
+    {
+        EngineFile out(partial);
+        ok = out.failure() == SQLITE_OK &&
+             archives::WriteZip(
+                 [&](const char* data, qint64 length) { return out.Append(data, length); }, name,
+                 size, QFileInfo(database.path()).lastModified(), read) &&
+             out.Flush();
+        failure = out.opened() ? out.failure() : SQLITE_OK;
+    }
+    if (ok) {
+        ok = shell::MoveIntoPlace(partial, zip, shell::Replace::No, error);
+    } else {
+        // A full or failing disk is told as such; a file that cannot be made, or data that
+        // cannot be read, by the archive's name.
+        error = failure != SQLITE_OK ? jet::FailureText(nullptr, failure)
+                                     : QStringLiteral("Не удалось записать архив %1.").arg(zip);
+    }
+    if (!ok) {
+        QFile::remove(partial);
         return {};
     }
     return zip;
@@ -380,8 +458,9 @@ bool RestoreDatabaseFrom(std::unique_ptr<jet::Database>& database, const QString
     }
     // The check of the tables and the upgrade tell their own findings.
     if (!OpenAndUpgradeDatabase(copy, OpenMode::Open)) {
-        error = QStringLiteral("Файл %1 не является базой данных программы или не прошел "
-                               "проверку.")
+        error = QStringLiteral(
+                    "Файл %1 не является базой данных программы или не прошел "
+                    "проверку.")
                     .arg(source);
         removeCopy();
         return false;

@@ -40,6 +40,7 @@
 #include "packages/reference_archive.h"
 #include "planmenu/frm_day_menu.h"
 #include "planmenu/register_plan_menu_window.h"
+#include "platform/jet/sqlite_errors.h"
 #include "platform/settings/program_folder.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/durable_file.h"
@@ -147,6 +148,8 @@ StartupOutcome Main(NewDatabaseFrontEnd& newDatabaseWindows) {
     });
     FirstPhaseStep([] { InstallMainWindowPort(); });
     FirstPhaseStep([] { InstallFileGoneOffer(); });
+    // The user is told such a failure by its number; the engine's words go to the log.
+    FirstPhaseStep([] { jet::SetEngineTextLog(LogAction); });
     FirstPhaseStep([] { RecordCleanCloses(); });
     FirstPhaseStep([] {
         shell::SetOpenFailureHandler(

@@ -51,21 +51,16 @@ bool CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count)
     if (count <= 0) {
         return false;
     }
-    try {
-        jet::Transaction transaction(database);
-        jet::Recordset days = database.OpenRecordset(QStringLiteral("select * from days;"));
-        for (int i = 1; i <= count; ++i) {
-            days.AddNew();
-            days.setValue(QStringLiteral("dname"), QStringLiteral("День ") + QString::number(i));
-            days.setValue(QStringLiteral("id_type_menu"), menuTypeId);
-            days.Update();
-        }
-        transaction.Commit();
-        return true;
-    } catch (const jet::Error& error) {
-        LogSkippedError(error);
+    jet::Transaction transaction(database);
+    jet::Recordset days = database.OpenRecordset(QStringLiteral("select * from days;"));
+    for (int i = 1; i <= count; ++i) {
+        days.AddNew();
+        days.setValue(QStringLiteral("dname"), QStringLiteral("День ") + QString::number(i));
+        days.setValue(QStringLiteral("id_type_menu"), menuTypeId);
+        days.Update();
     }
-    return false;
+    transaction.Commit();
+    return true;
 }
 
 std::int32_t PlanDayAfter(jet::Database& database, std::int32_t dayId, std::int32_t places,

@@ -8,7 +8,8 @@
 
 // Gives a menu type without days its days "День 1" .. "День N" in one transaction; N = 0 asks
 // the user for N. True when days were made. An answer that is no whole number from 1 to 32767
-// makes no days; 0 gets the warning "Не введено количество дней!".
+// makes no days; 0 gets the warning "Не введено количество дней!". Throws jet::Error when the
+// days cannot be written; none are made then.
 bool CreatePlanDays(jet::Database& database, std::int32_t menuTypeId, int count);
 
 // What counting past the last planned day of a cycle gives.

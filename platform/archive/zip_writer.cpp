@@ -3,24 +3,32 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <QFile>
 #include <memory>
 
 #include "platform/archive/utf8_names.h"
-#include "platform/shell/durable_file.h"
 
 namespace archives {
 namespace {
 
-bool WriteArchive(const QString& path, const QString& entryName, qint64 size,
-                  const QDateTime& modified, const ChunkReader& read) {
+la_ssize_t WriteChunk(struct archive*, void* client, const void* data, size_t size) {
+    const ChunkWriter& write = *static_cast<const ChunkWriter*>(client);
+    return write(static_cast<const char*>(data), qint64(size)) ? la_ssize_t(size) : -1;
+}
+
+}  // namespace
+
+bool WriteZip(const ChunkWriter& write, const QString& entryName, qint64 size,
+              const QDateTime& modified, const ChunkReader& read) {
     const Utf8Names utf8Names;
     std::unique_ptr<struct archive, decltype(&archive_write_free)> zip(archive_write_new(),
                                                                        archive_write_free);
     archive_write_set_format_zip(zip.get());
     archive_write_set_options(zip.get(), "zip:hdrcharset=UTF-8");
-    if (archive_write_open_filename(zip.get(), QFile::encodeName(path).constData()) !=
-        ARCHIVE_OK) {
+    // Handed on as written, the last piece not padded to a block.
+    archive_write_set_bytes_per_block(zip.get(), 0);
+    archive_write_set_bytes_in_last_block(zip.get(), 1);
+    if (archive_write_open2(zip.get(), const_cast<ChunkWriter*>(&write), nullptr, WriteChunk,
+                            nullptr, nullptr) != ARCHIVE_OK) {
         return false;
     }
     std::unique_ptr<struct archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
@@ -38,28 +46,12 @@ bool WriteArchive(const QString& path, const QString& entryName, qint64 size,
         if (!ok || chunk.isEmpty()) {
             break;
         }
-        ok = archive_write_data(zip.get(), chunk.constData(), size_t(chunk.size())) ==
-             chunk.size();
+        ok = archive_write_data(zip.get(), chunk.constData(), size_t(chunk.size())) == chunk.size();
         written += chunk.size();
     }
     // An entry whose data came short or long would not match its header.
     ok = ok && written == size;
     return archive_write_close(zip.get()) == ARCHIVE_OK && ok;
-}
-
-}  // namespace
-
-bool WriteZip(const QString& zipPath, const QString& entryName, qint64 size,
-              const QDateTime& modified, const ChunkReader& read) {
-    const QString partial = shell::TemporaryPathBeside(zipPath);
-    QString error;
-    const bool ok = WriteArchive(partial, entryName, size, modified, read) &&
-                    shell::FlushFile(partial) &&
-                    shell::MoveIntoPlace(partial, zipPath, shell::Replace::No, error);
-    if (!ok) {
-        QFile::remove(partial);
-    }
-    return ok;
 }
 
 }  // namespace archives

@@ -11,11 +11,13 @@ namespace archives {
 // data cannot be read.
 using ChunkReader = std::function<bool(QByteArray& chunk)>;
 
-// Writes a new ZIP archive at `zipPath` holding one entry `entryName` of `size` bytes, read
-// through `read`. The archive is written under a temporary name beside `zipPath`, flushed and
-// renamed when complete: a failed or interrupted write leaves nothing under `zipPath`. An
-// existing file of that name is never replaced. False when it cannot be written.
-bool WriteZip(const QString& zipPath, const QString& entryName, qint64 size,
+// Takes the next piece of the archive's bytes, in order; false when they cannot be written.
+using ChunkWriter = std::function<bool(const char* data, qint64 size)>;
+
+// Writes a ZIP archive holding one entry `entryName` of `size` bytes, read through `read`, to
+// `write`. False when the data cannot be read or written, or comes short or long of `size`;
+// the caller then drops what was written.
+bool WriteZip(const ChunkWriter& write, const QString& entryName, qint64 size,
               const QDateTime& modified, const ChunkReader& read);
 
 }  // namespace archives

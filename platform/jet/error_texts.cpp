@@ -112,6 +112,18 @@ Error MakeError(int number, const QString& name) {
         case kInvalidPath:
             text = QStringLiteral("Путь «%1» недопустим.");
             break;
+        case kInvalidProcedureCall:
+            text = QStringLiteral("Недопустимый вызов процедуры или недопустимый аргумент.");
+            break;
+        case kInvalidUseOfNull:
+            text = QStringLiteral("Недопустимое использование пустого значения (Null).");
+            break;
+        case kSyntaxError:
+            text = QStringLiteral("Синтаксическая ошибка в выражении.");
+            break;
+        case kCriteriaTypeMismatch:
+            text = QStringLiteral("Несоответствие типов данных в выражении условия отбора.");
+            break;
         default:
             text = QStringLiteral("Ошибка базы данных: %1");
             break;

@@ -27,6 +27,11 @@ std::function<void(const QString&)>& FileGoneHandler() {
     return handler;
 }
 
+std::function<void(const QString&)>& EngineTextLog() {
+    static std::function<void(const QString&)> log;
+    return log;
+}
+
 // What a failure of the storage engine means to the user and what they can do; empty for the
 // failures only a fault of the program causes, whose SQLite text is kept for support.
 QString EngineFailureText(int extended) {
@@ -35,6 +40,9 @@ QString EngineFailureText(int extended) {
             "Файл базы данных удален или перемещен, пока программа работала с ним, и изменения в "
             "него не записываются. Сохраните копию базы данных командой \"Сохранить базу данных "
             "как\", чтобы не потерять данные.");
+    }
+    if (extended == SQLITE_IOERR_NOMEM) {
+        extended = SQLITE_NOMEM;
     }
     switch (extended & 0xff) {
         case SQLITE_FULL:
@@ -56,6 +64,7 @@ QString EngineFailureText(int extended) {
                 "папка файла существует и доступна для записи.");
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL:
             return QStringLiteral(
                 "Файл базы данных занят другой программой или другой копией этой программы. "
                 "Закройте ее и повторите действие.");
@@ -65,8 +74,39 @@ QString EngineFailureText(int extended) {
         case SQLITE_PERM:
         case SQLITE_AUTH:
             return QStringLiteral("Нет доступа к файлу базы данных.");
+        case SQLITE_NOLFS:
+            return QStringLiteral(
+                "Файл базы данных стал слишком велик для диска, на котором он лежит. Перенесите "
+                "базу данных на другой диск.");
         case SQLITE_TOOBIG:
             return QStringLiteral("Значение слишком велико для записи в базу данных.");
+        default:
+            return {};
+    }
+}
+
+// What a refused or interrupted request means to the user; empty for the failures only a fault
+// of the program causes.
+QString RequestFailureText(int extended) {
+    switch (extended) {
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            return QStringLiteral(
+                "Изменения не внесены: запись связана с записями другой таблицы.");
+        case SQLITE_CONSTRAINT_DATATYPE:
+            return MakeError(kTypeMismatch).description();
+        default:
+            break;
+    }
+    switch (extended & 0xff) {
+        case SQLITE_CONSTRAINT:
+            return QStringLiteral(
+                "Изменения не внесены: значение не подходит к правилам этой таблицы.");
+        case SQLITE_INTERRUPT:
+        case SQLITE_ABORT:
+            return QStringLiteral("Действие прервано, и его изменения отменены.");
+        case SQLITE_SCHEMA:
+            return QStringLiteral(
+                "Таблицы базы данных изменились во время действия. Повторите действие.");
         default:
             return {};
     }
@@ -103,13 +143,26 @@ Error DescribedError(sqlite3* connection, int resultCode) {
             break;
         case SQLITE_CONSTRAINT_NOTNULL:
             return MakeError(kNullInRequired, message.section(QLatin1Char('.'), -1));
+        case SQLITE_CONSTRAINT_TRIGGER:
+            // A trigger's refusal is told in the words its author gave it.
+            if (raw != nullptr) {
+                return Error(kEngineError, message);
+            }
+            break;
         default:
             break;
     }
     switch (resultCode & 0xff) {
-        case SQLITE_NOTADB:
-            return MakeError(kNotADatabase,
-                             QString::fromUtf8(sqlite3_db_filename(connection, "main")));
+        case SQLITE_NOTADB: {
+            // The file was damaged or replaced under the program.
+            const QString description =
+                connection != nullptr
+                    ? MakeError(kNotADatabase,
+                                QString::fromUtf8(sqlite3_db_filename(connection, "main")))
+                          .description()
+                    : QStringLiteral("Файл не является файлом базы данных или повреждён.");
+            return Error(kNotADatabase, description, Error::Cause::Storage);
+        }
         case SQLITE_MISMATCH:
             return MakeError(kTypeMismatch);
         case SQLITE_ERROR: {
@@ -154,7 +207,21 @@ Error DescribedError(sqlite3* connection, int resultCode) {
             kEngineError, text,
             (code & 0xff) == SQLITE_TOOBIG ? Error::Cause::Request : Error::Cause::Storage);
     }
-    return MakeError(kEngineError, message);
+    if (const QString text = RequestFailureText(code); !text.isEmpty()) {
+        return Error(kEngineError, text);
+    }
+    // A failure no sound run meets: the user gets its number, whoever looks into it the
+    // engine's own words.
+    const QString logged = QStringLiteral("Ошибка SQLite %1: %2").arg(code).arg(message);
+    if (EngineTextLog()) {
+        EngineTextLog()(logged);
+    } else {
+        qWarning("%s", qUtf8Printable(logged));
+    }
+    return Error(kEngineError,
+                 QStringLiteral("Непредвиденная ошибка базы данных (код %1). Сведения о ней "
+                                "записаны в журнал программы.")
+                     .arg(code));
 }
 
 Error ErrorFromSqlite(sqlite3* connection, int resultCode) {
@@ -181,6 +248,10 @@ QString FailureText(sqlite3* connection, int resultCode) {
 
 void SetFileGoneHandler(std::function<void(const QString& path)> handler) {
     detail::FileGoneHandler() = std::move(handler);
+}
+
+void SetEngineTextLog(std::function<void(const QString& text)> log) {
+    detail::EngineTextLog() = std::move(log);
 }
 
 }  // namespace jet

@@ -33,4 +33,8 @@ QString FailureText(sqlite3* connection, int resultCode);
 // the connection can still read it.
 void SetFileGoneHandler(std::function<void(const QString& path)> handler);
 
+// Given the engine's own text of each failure that has no sentence of its own for the user
+// (who is told its number); without one the text goes to the program's warnings.
+void SetEngineTextLog(std::function<void(const QString& text)> log);
+
 }  // namespace jet

@@ -2,9 +2,13 @@
 #include <QFile>
 
 #include "app/database_file.h"
+#include "calc/plan_days.h"
 #include "common/ref_mode.h"
 #include "packages/products_package.h"
+#include "packages/recipe_collection.h"
+#include "platform/archive/flat_extract.h"
 #include "refedit/import_rows.h"
+#include "requirement/requirement_commit.h"
 #include "requirement/requirement_expense.h"
 #include "store/document_ok.h"
 #include "tests/calc/calc_fixture.h"
@@ -13,10 +17,14 @@
 namespace {
 
 constexpr int kImportedSuppliers = 300;
+constexpr int kImportedLots = 200;
+constexpr int kImportedDays = 200;
 constexpr int kPackageProducts = 60;
+constexpr int kCollectionCards = 30;
+constexpr int kCollectionDays = 10;
 
 QString FolderListing(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files, QDir::Name).join(QLatin1Char(' '));
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' '));
 }
 
 std::vector<refedit::ImportListRow> SupplierRows() {
@@ -30,6 +38,44 @@ std::vector<refedit::ImportListRow> SupplierRows() {
                         false});
     }
     return rows;
+}
+
+// Lots of the three products of the prepared file, each delivered ten days ago.
+std::vector<refedit::ImportListRow> LotRows() {
+    const QString delivered = QDate::currentDate().addDays(-10).toString(u"dd.MM.yyyy");
+    const QString sellBy = QDate::currentDate().addDays(20).toString(u"dd.MM.yyyy");
+    std::vector<refedit::ImportListRow> rows;
+    for (int i = 0; i < kImportedLots; ++i) {
+        rows.push_back({{},
+                        {QStringLiteral("Продукт %1").arg(i % 3 + 1), QStringLiteral("г"),
+                         QString::number(i + 1), QStringLiteral("%1,25").arg(i), sellBy, delivered},
+                        false});
+    }
+    return rows;
+}
+
+std::vector<refedit::ImportListRow> DayRows() {
+    std::vector<refedit::ImportListRow> rows;
+    for (int i = 1; i <= kImportedDays; ++i) {
+        rows.push_back({{}, {QStringLiteral("День %1").arg(i)}, false});
+    }
+    return rows;
+}
+
+// The sheet import of `mode` over `rows`, every row expected stored.
+std::optional<QString> ImportSheetRows(jet::Database& database, int mode, const QString& table,
+                                       const std::vector<refedit::ImportListRow>& rows) {
+    refedit::ImportTarget target;
+    target.mode = mode;
+    target.table = table;
+    target.storeId = 1;
+    target.menuTypeId = 1;
+    target.layout = refedit::ImportLayoutOf(database, target.mode);
+    target.fields = refedit::ImportFields(database, target.table, target.layout);
+    const refedit::ImportOutcome outcome = refedit::AppendImportRows(database, target, rows);
+    EXPECT_TRUE(outcome.refusedValues.empty());
+    EXPECT_EQ(outcome.stored, static_cast<int>(rows.size()));
+    return std::nullopt;
 }
 
 QByteArray ProductsPackage() {
@@ -49,6 +95,39 @@ QByteArray ProductsPackage() {
            "</vitamins><ed_izmers><e><ename>кг</ename><koef>1000</koef></e></ed_izmers>"
            "<eatings><e><ename>Полдник</ename><time>15:30</time></e></eatings>"
            "<type_culinarys><t><cname>Тушение</cname></t></type_culinarys></entities>";
+}
+
+// A collection of cards, each of one product, served by its plan menu over ten days.
+QByteArray RecipeCollection() {
+    QByteArray recipes;
+    for (int i = 0; i < kCollectionCards; ++i) {
+        recipes += QStringLiteral(
+                       "<recipe><name>Блюдо %1</name><number>%1</number><type>Вторые блюда</type>"
+                       "<author><namev>Сборник проб</namev><x/><namesh>Проба</namesh></author>"
+                       "<weight><type>сад</type><output1>100</output1></weight>"
+                       "<ingredient><name>Крупа %2</name><isCard>0</isCard><brutto>50</brutto>"
+                       "<netto>40</netto><product><ed_izmer><n>кг</n><k>1000</k></ed_izmer>"
+                       "<product_group>Крупы</product_group></product></ingredient></recipe>")
+                       .arg(i)
+                       .arg(i % 9)
+                       .toUtf8();
+    }
+    QByteArray plans;
+    for (int day = 1; day <= kCollectionDays; ++day) {
+        for (int card = day; card < kCollectionCards; card += kCollectionDays) {
+            plans += QStringLiteral(
+                         "<planStr><type_menu_Name>Сборное</type_menu_Name><day><n>День %1</n>"
+                         "</day><eating><n>Обед</n><t>12:00</t></eating><cards><cname>Блюдо %2"
+                         "</cname><number>%2</number></cards></planStr>")
+                         .arg(day)
+                         .arg(card)
+                         .toUtf8();
+        }
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><entities><name>Проба</name>"
+           "<type_eating><shname>сад</shname><ename>Сад сборника</ename><type_menu><tname>"
+           "Сборное</tname><status>2</status></type_menu></type_eating>" +
+           recipes + "<plans>" + plans + "</plans></entities>";
 }
 
 class DiskFaultsTest : public CalcTest {
@@ -111,6 +190,12 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(ProductsPackage());
     }
+    const QString collection = scratchPath("Сборник.xml");
+    {
+        QFile file(collection);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(RecipeCollection());
+    }
     const QString work = scratchPath("work");
     const QString copies = scratchPath("copies");
     ASSERT_TRUE(QDir().mkpath(work));
@@ -119,6 +204,14 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
 
     const auto suppliers = [](jet::Database& database) {
         return RowsListing(database, "select id, sname, address from supplier order by id");
+    };
+    const auto lots = [](jet::Database& database) {
+        return RowsListing(database,
+                           "select id, id_product, quantity, cost, status, idss, Int(rddate), "
+                           "Int(date_realization) from storage order by id");
+    };
+    const auto days = [](jet::Database& database) {
+        return RowsListing(database, "select id, dname, id_type_menu from days order by id");
     };
     const DiskFaultCase cases[] = {
         {"the suppliers' spreadsheet import",
@@ -134,6 +227,27 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
              return std::nullopt;
          },
          suppliers},
+        {"the stock import",
+         [](jet::Database& database) {
+             return ImportSheetRows(database, ref_mode::Stock, QStringLiteral("storage"),
+                                    LotRows());
+         },
+         lots},
+        {"the planned days' import",
+         [](jet::Database& database) {
+             return ImportSheetRows(database, ref_mode::PlanDays, QStringLiteral("days"),
+                                    DayRows());
+         },
+         days},
+        {"the planned days made for a menu type",
+         [&](jet::Database& database) -> std::optional<QString> {
+             const qsizetype told = messages().size();
+             if (!CreatePlanDays(database, 1, kImportedDays)) {
+                 return ToldSince(told);
+             }
+             return std::nullopt;
+         },
+         days},
         {"the products package",
          [&](jet::Database& database) -> std::optional<QString> {
              const qsizetype told = messages().size();
@@ -149,6 +263,28 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
                     RowsListing(database, "select id_product, quantity from vitamin_quantity") +
                     RowsListing(database, "select vname from vitamin") +
                     RowsListing(database, "select ename from eating");
+         }},
+        {"the recipe collection with its plan menu's days",
+         [&](jet::Database& database) -> std::optional<QString> {
+             const qsizetype told = messages().size();
+             if (!packages::ImportRecipeCollection(database, collection,
+                                                   {.stayRegime = 4, .fillPlans = true})) {
+                 return ToldSince(told);
+             }
+             EXPECT_EQ(messages().size(), told);
+             // Every card of the package, each served on one day of its plan menu.
+             EXPECT_EQ(CountRecords(database, "select * from plan_menu"), kCollectionCards - 1);
+             return std::nullopt;
+         },
+         [](jet::Database& database) {
+             return RowsListing(database, "select id, cname from card_recipes order by id") +
+                    RowsListing(database, "select * from recipes order by 1") +
+                    RowsListing(database, "select * from output order by 1") +
+                    RowsListing(database, "select * from type_eating order by id") +
+                    RowsListing(database, "select * from type_menu order by id") +
+                    RowsListing(database, "select * from days order by id") +
+                    RowsListing(database, "select * from plan_menu order by 1") +
+                    RowsListing(database, "select id, pname from products order by id");
          }},
         {"a store document's OK",
          [&](jet::Database& database) -> std::optional<QString> {
@@ -183,6 +319,23 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
                     RowsListing(database, "select * from menutr_point order by idmp") +
                     RowsListing(database, "select * from menutr1 order by idm1");
          }},
+        {"the menu-requirement's save",
+         [](jet::Database& database) -> std::optional<QString> {
+             RequirementCommit commit{.dayMenuId = 2, .workingCopyId = 7};
+             commit.sum = 1234.5;
+             commit.approve = true;
+             commit.updateDayMenu = true;
+             commit.storeId = 1;
+             const RequirementOutcome outcome = CommitMenuRequirement(database, commit);
+             return outcome.done() ? std::nullopt : std::optional(outcome.failure);
+         },
+         [](jet::Database& database) {
+             return RowsListing(database, "select * from menutr order by idm") +
+                    RowsListing(database, "select * from menutm order by idm") +
+                    RowsListing(database, "select * from menutr_point order by idmp") +
+                    RowsListing(database, "select id, status from expence_docum order by id") +
+                    RowsListing(database, "select id, status from day_menu order by id");
+         }},
         {"the compaction",
          [](jet::Database& database) -> std::optional<QString> {
              QString error;
@@ -202,6 +355,31 @@ TEST_F(DiskFaultsTest, EveryOperationIsAllOrNothingOnAFailingDisk) {
              QString held = FolderListing(copies);
              if (QFile::exists(copy)) {
                  std::unique_ptr<jet::Database> opened = jet::Database::Open(copy);
+                 held += QLatin1Char(' ') + IntegrityReport(*opened) + QLatin1Char(' ') +
+                         suppliers(*opened);
+             }
+             QDir(copies).removeRecursively();
+             QDir().mkpath(copies);
+             return held;
+         }},
+        {"the archive copy",
+         [&](jet::Database& database) -> std::optional<QString> {
+             QString error;
+             const QDateTime when(QDate(2026, 12, 14), QTime(9, 30));
+             return ArchiveDatabase(database, copies, when, error).isEmpty() ? std::optional(error)
+                                                                             : std::nullopt;
+         },
+         // The archive's file and what it unpacks to, read once after each run.
+         [&](jet::Database&) {
+             QString held = FolderListing(copies);
+             const QString zip = copies + QStringLiteral("/nutk 2026-12-14 09-30-00.zip");
+             const QString unpacked = scratchPath("unpacked");
+             QDir(unpacked).removeRecursively();
+             QDir().mkpath(unpacked);
+             if (QFile::exists(zip) &&
+                 archives::ExtractFlat(zip, unpacked).status == archives::ExtractStatus::Ok) {
+                 std::unique_ptr<jet::Database> opened =
+                     jet::Database::Open(unpacked + QStringLiteral("/nutk.mdb"));
                  held += QLatin1Char(' ') + IntegrityReport(*opened) + QLatin1Char(' ') +
                          suppliers(*opened);
              }
