@@ -130,10 +130,10 @@ bool HoldsSomething(const sheet::Range& cell) {
     return cell.hasFormula() || !cell.value().isEmpty();
 }
 
-double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn) {
+double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn, int firstRow, int lastRow) {
     double smallest = 0.0;
-    const int lastRow = ws.LastCell().row();
-    for (int r = 1; r <= lastRow; ++r) {
+    const int bottom = lastRow > 0 ? lastRow : ws.LastCell().row();
+    for (int r = firstRow; r <= bottom; ++r) {
         for (int c = 1; c <= lastColumn; ++c) {
             const sheet::Range cell = ws.Cells(r, c);
             if (HoldsSomething(cell)) {
@@ -145,11 +145,21 @@ double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn) {
     return smallest;
 }
 
+namespace {
+
+// Text prints readably at about kReadablePoints: half a point less still reads, and text already
+// laid out is raised only below that, as a raise grows its row and may need a wider column.
+constexpr double kShortOfReadable = 0.5;
+
+}  // namespace
+
 bool PrintsReadably(double points, double scale) {
-    // Text already laid out is raised only where it prints clearly below the readable size: a
-    // raise grows its row and may need a wider column.
-    constexpr double kShortOfReadable = 0.5;
     return points * scale >= kReadablePoints - kShortOfReadable;
+}
+
+int PercentPrintingReadably(double points) {
+    return std::min(
+        100, static_cast<int>(std::ceil((kReadablePoints - kShortOfReadable) / points * 100.0)));
 }
 
 bool ReadableAt(double scale, double smallest) {

@@ -7,6 +7,40 @@
 
 namespace paper {
 
+namespace {
+
+// Pixels of columns 1 to `lastColumn`, column `column` at least `width` characters wide.
+double PixelsWithColumnAtLeast(const sheet::Worksheet& ws, int lastColumn, int column,
+                               double width) {
+    const PrintedColumns widths(ws, lastColumn);
+    const double wider = std::max(0.0, sheet::ColumnPixels(width) - widths.at(column));
+    return widths.sum(1, lastColumn) + (column >= 1 && column <= lastColumn ? wider : 0.0);
+}
+
+// Whether `pixels` of columns whose smallest text is `smallest` points print on one page across
+// of `page` turned, at a readable size.
+bool ReadableOnOnePageTurned(const sheet::PageSetup& page, double pixels, double smallest) {
+    return ReadableAt(std::min(1.0, PagePixelsAcross(page, true) / pixels), smallest);
+}
+
+}  // namespace
+
+bool PrintsOnePageAcrossReadably(const sheet::Worksheet& ws, int lastColumn, int column,
+                                 double width) {
+    const sheet::PageSetup page = ws.pageSetup();
+    const double pixels = PixelsWithColumnAtLeast(ws, lastColumn, column, width);
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    // The scale as the program drawing columns widest fits them to the page.
+    const auto textReads = [&](bool landscape) {
+        const double across = PagePixelsAcross(page, landscape) * kWrittenStripSlack;
+        return smallest == 0.0 || PrintsReadably(smallest, std::min(1.0, across / pixels));
+    };
+    if (pixels * kReadableScale <= PagePixelsAcross(page)) {
+        return textReads(page.landscape);
+    }
+    return ReadableOnOnePageTurned(page, pixels, smallest) && textReads(true);
+}
+
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth != 1) {
@@ -19,15 +53,14 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
     page.landscape = true;
     // The whole width stays on one page across while the sheet's smallest text reads there;
     // else as few strips as keep it at three quarters.
-    const double across = PagePixelsAcross(page, true);
-    const double smallest = SmallestTextPoints(ws, lastColumn);
-    if (!ReadableAt(std::min(1.0, across / pixels), smallest)) {
+    if (!ReadableOnOnePageTurned(page, pixels, SmallestTextPoints(ws, lastColumn))) {
+        const double across = PagePixelsAcross(page, true);
         page.fitWidth = static_cast<int>(std::ceil(pixels * kReadableScale / across));
     }
     ws.setPageSetup(page);
 }
 
-void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
+void KeepStripsReadable(sheet::Worksheet ws, int lastColumn, int firstTableRow, int lastTableRow) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth <= 1) {
         return;
@@ -37,7 +70,12 @@ void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
         shown += ws.Columns(c).hidden() ? 0 : 1;
     }
     const double smallest = SmallestTextPoints(ws, lastColumn);
-    const auto readable = [&] { return ReadableAt(PrintScale(ws, page, lastColumn), smallest); };
+    const double table =
+        firstTableRow > 0 ? SmallestTextPoints(ws, lastColumn, firstTableRow, lastTableRow) : 0.0;
+    const auto readable = [&] {
+        const double scale = PrintScale(ws, page, lastColumn);
+        return ReadableAt(scale, smallest) && (table == 0.0 || PrintsReadably(table, scale));
+    };
     while (!readable() && page.fitWidth < shown) {
         ++page.fitWidth;
     }
@@ -107,7 +145,8 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
     ws.setPageSetup(page);
 }
 
-void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow) {
+void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow,
+                              int tableBottom) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
         return;
@@ -128,7 +167,9 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
         return LayStrips(groups, across, repeated).breaks;
     };
     const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
-    const int least = SmallestReadablePercent(SmallestTextPoints(ws, lastColumn));
+    const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
+    const int least = std::max(SmallestReadablePercent(SmallestTextPoints(ws, lastColumn)),
+                               table > 0.0 ? PercentPrintingReadably(table) : 0);
     int percent = least;
     for (int p = fitted; p >= least; --p) {
         if (static_cast<int>(breaksAt(p).size()) < page.fitWidth) {
