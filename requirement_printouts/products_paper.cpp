@@ -206,20 +206,30 @@ NarrowTableHeader FitHeaderToNarrowTable(sheet::Worksheet ws, const ProductsTabl
     const int blocksEnd = ws.Cells(kTitleRow, title).MergeArea().rect().right;
     const double codesWidth = CodesWidth(ws, codesColumn);
     const int signaturesRight = kStackedSignatureColumns + 1;
-    const auto fits = [&](int codes) {
-        return codes < codesColumn && paper::PrintsOnePageAcrossReadably(
-                                          ws, std::max(codes, signaturesRight), codes, codesWidth);
+    // Every text reads there, or else the table's, in the sizes the user chose, whose captions
+    // are raised to read.
+    const auto fits = [&](int codes, bool tableOnly) {
+        return codes < codesColumn &&
+               paper::PrintsOnePageAcrossReadably(ws, std::max(codes, signaturesRight), codes,
+                                                  codesWidth, tableOnly ? kHeadRows + 1 : 0,
+                                                  tableOnly ? rows.signatureTop - 1 : 0);
     };
     const int beside = std::max(tableRight, blocksEnd + kSideColumns);
     const int above = std::max({tableRight, blocksEnd, title + kCostToFigures + 3});
     NarrowTableHeader header;
-    if (fits(beside)) {
-        PullHeaderSideLeft(ws, codesColumn, beside, blocksEnd);
-        header.lastColumn = std::max(beside, signaturesRight);
-    } else if (fits(above)) {
-        header.added = StackHeaderSideOverTitle(ws, codesColumn, above, codesWidth, title);
-        header.lastColumn = std::max(above, signaturesRight);
-    } else {
+    for (const bool tableOnly : {false, true}) {
+        if (fits(beside, tableOnly)) {
+            PullHeaderSideLeft(ws, codesColumn, beside, blocksEnd);
+            header.lastColumn = std::max(beside, signaturesRight);
+            break;
+        }
+        if (fits(above, tableOnly)) {
+            header.added = StackHeaderSideOverTitle(ws, codesColumn, above, codesWidth, title);
+            header.lastColumn = std::max(above, signaturesRight);
+            break;
+        }
+    }
+    if (header.lastColumn == 0) {
         return {};
     }
     StackSignatureGroups(ws, rows.signatureTop + header.added, 0);
@@ -252,7 +262,8 @@ void WrapInstitutionOnFirstStrip(sheet::Worksheet ws, int lastColumn) {
 void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     if (const NarrowTableHeader narrow = FitHeaderToNarrowTable(ws, rows, ws.LastCell().column());
         narrow.lastColumn != 0) {
-        paper::FitPagesAcrossReadably(ws, narrow.lastColumn);
+        paper::FitPagesAcrossReadably(ws, narrow.lastColumn, kHeadRows + 1 + narrow.added,
+                                      rows.signatureTop + narrow.added - 1);
         // The date and the cost show whole in the columns they have moved to.
         paper::WidenColumnsToFigures(ws.Range(1, 1, kHeadRows + narrow.added, narrow.lastColumn));
         const int codeRow = rows.codeRow + narrow.added;

@@ -14,13 +14,17 @@ namespace paper {
 // stays one page across while its smallest text prints at about 6 points or more, else it
 // spreads over as few pages across as keep it at three quarters (the template's repeated
 // heading rows print on each of them).
-void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn);
+// Given a table's rows `firstTableRow` to `lastTableRow`, which carry the sizes the user chose,
+// its text alone sets the size that must read (the captions around it are raised after).
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, int firstTableRow = 0,
+                            int lastTableRow = 0);
 
 // Whether FitPagesAcrossReadably keeps columns 1 to `lastColumn` on one page across, upright or
-// turned, with column `column` at least `width` characters wide, and their smallest text prints
-// at about 6 points there: a step that can make a sheet narrower asks before it does.
+// turned, with column `column` at least `width` characters wide (a table's rows given, as that
+// has them), and their smallest text prints at about 6 points there: a step that can make a sheet
+// narrower asks before it does.
 bool PrintsOnePageAcrossReadably(const sheet::Worksheet& ws, int lastColumn, int column = 0,
-                                 double width = 0.0);
+                                 double width = 0.0, int firstTableRow = 0, int lastTableRow = 0);
 
 // Once the repeated columns of a sheet printed in strips are set (they print again on every
 // strip, so each strip holds less of the rest): adds pages across until columns 1 to

@@ -26,10 +26,11 @@ bool ReadableOnOnePageTurned(const sheet::PageSetup& page, double pixels, double
 }  // namespace
 
 bool PrintsOnePageAcrossReadably(const sheet::Worksheet& ws, int lastColumn, int column,
-                                 double width) {
+                                 double width, int firstTableRow, int lastTableRow) {
     const sheet::PageSetup page = ws.pageSetup();
     const double pixels = PixelsWithColumnAtLeast(ws, lastColumn, column, width);
-    const double smallest = SmallestTextPoints(ws, lastColumn);
+    const double smallest =
+        SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
     // The scale as the program drawing columns widest fits them to the page.
     const auto textReads = [&](bool landscape) {
         const double across = PagePixelsAcross(page, landscape) * kWrittenStripSlack;
@@ -41,7 +42,8 @@ bool PrintsOnePageAcrossReadably(const sheet::Worksheet& ws, int lastColumn, int
     return ReadableOnOnePageTurned(page, pixels, smallest) && textReads(true);
 }
 
-void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, int firstTableRow,
+                            int lastTableRow) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth != 1) {
         return;
@@ -53,7 +55,9 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn) {
     page.landscape = true;
     // The whole width stays on one page across while the sheet's smallest text reads there;
     // else as few strips as keep it at three quarters.
-    if (!ReadableOnOnePageTurned(page, pixels, SmallestTextPoints(ws, lastColumn))) {
+    const double smallest =
+        SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
+    if (!ReadableOnOnePageTurned(page, pixels, smallest)) {
         const double across = PagePixelsAcross(page, true);
         page.fitWidth = static_cast<int>(std::ceil(pixels * kReadableScale / across));
     }
