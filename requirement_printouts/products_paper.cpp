@@ -54,18 +54,18 @@ void PullLeft(sheet::Worksheet ws, int top, int left, int bottom, int right, int
 
 // A first page too narrow for the header's right side beside the cost blocks: that side goes
 // above the title, in rows inserted for it, the code box at the page's right edge with its codes
-// in column `codes` (widened to `codesWidth`) and, left of it, the title's number, the date, the
-// costs and the INN under each other; the director's name runs on into the codes' column a row
-// below the institution. Answers the rows inserted: none where even that does not fit, the header
-// as written.
-int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, double codesWidth) {
-    constexpr int kSideLeft = kRowNamesRight + 1;
+// in column `codes` (widened to `codesWidth`) and, from the title's column `sideLeft` on, the
+// title's number, the date, the costs and the INN under each other; the director's name runs on
+// into the codes' column a row below the institution. Answers the rows inserted: none where even
+// that does not fit, the header as written.
+int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, double codesWidth,
+                             int sideLeft) {
     constexpr int kSideRows = kCodesBottom - kTitleRow + 1;  // as many as the code box's
     const int number = ColumnOf(ws, kTitleRow, "№");
     const int on = ColumnOf(ws, kDateRow, "на");
     const int cost = ColumnOf(ws, kCostRow, "Плановая стоимость, всего");
     // The costs are the widest part left of the box, and a column apart from its labels.
-    if (codes - 2 - 1 < kSideLeft + kCostToFigures) {
+    if (codes - 2 - 1 < sideLeft + kCostToFigures) {
         return 0;
     }
     ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
@@ -75,64 +75,46 @@ int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, do
                      kTitleRow, codes - 2);
     if (number != 0) {
         paper::MoveBlock(ws, {kTitleRow + below, number, kTitleRow + below, number + 1}, kTitleRow,
-                         kSideLeft);
+                         sideLeft);
     }
     if (on != 0) {
         paper::MoveBlock(ws, {kDateRow + below, on, kDateRow + below, on + kOnToDate},
-                         kTitleRow + 1, kSideLeft);
+                         kTitleRow + 1, sideLeft);
     }
     if (cost != 0) {
         paper::MoveBlock(ws, {kCostRow + below, cost, kCostRow + 1 + below, cost + kCostToFigures},
-                         kTitleRow + 2, kSideLeft);
+                         kTitleRow + 2, sideLeft);
     }
     if (const int director = ColumnOf(ws, kDirectorRow, "Руководитель учреждения")) {
         const int name = ws.Cells(kDirectorRow, director).MergeArea().rect().right + 1;
         paper::MoveBlock(ws, {kDirectorRow, director, kDirectorRow, name}, kDirectorRow + 1,
-                         std::max(codes - 1 - (name - director), kSideLeft + kCostToFigures));
+                         std::max(codes - 1 - (name - director), sideLeft + kCostToFigures));
     }
     return kSideRows;
 }
 
-// The header's right side, written for a page as wide as the whole table, comes within the
-// first page across: the code box at its right edge, the director's name above it, the
-// title's number and the date and costs left of it, none of them over the cost blocks; on a
-// page too narrow for that, above the title. Answers the rows inserted above the title.
-int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWidth) {
-    const int codesColumn = ColumnOf(ws, kTitleRow, "Коды");
-    if (codesColumn == 0) {
-        return 0;
-    }
-    // The width the codes need: their column's is the table's, not theirs, since the header
-    // moved right.
-    double codesWidth = ws.Columns(codesColumn).columnWidth();
+// The width the codes of the code box in column `codesColumn` need: their column's is the
+// table's, not theirs, once the header moves.
+double CodesWidth(const sheet::Worksheet& ws, int codesColumn) {
+    double width = ws.Columns(codesColumn).columnWidth();
     for (int r = kTitleRow + 1; r <= kCodesBottom; ++r) {
         const sheet::Range cell = ws.Cells(r, codesColumn);
-        codesWidth = std::max(codesWidth,
-                              sheet::ColumnWidthForText(cell.text(), cell.style()).value_or(0.0));
+        width = std::max(width, sheet::ColumnWidthForText(cell.text(), cell.style()).value_or(0.0));
     }
-    // The codes' column: the last that fits the first page at the width the codes need and
-    // ends a product's pair of columns, as the first strip will.
-    int codes = paper::LastColumnOnFirstPage(ws, lastColumn, codesColumn, codesWidth);
-    const sheet::CellRect product = ws.Cells(kHeadRows + 1, codes).MergeArea().rect();
-    if (product.right > codes && product.left > kRowNamesRight + 1) {
-        codes = product.left - 1;
-    }
-    if (codes >= codesColumn) {
-        paper::WidenToContent(ws.Range(kTitleRow + 1, codesColumn, kCodesBottom, codesColumn));
-        return 0;
-    }
-    // The title's merged area ends with the last cost block.
-    const int blocksEnd = ws.Cells(kTitleRow, kRowNamesRight + 1).MergeArea().rect().right;
-    // The box's labels will stand in the two columns left of its codes; what stands in its rows
-    // goes left of it first, as the box empties the columns it leaves. Right of the cost blocks,
-    // "на" and the date need three columns and one apart from the box: a first page too narrow
-    // for that takes them above the title where the table sets the sheet's width, so that
-    // emptying the header's columns leaves the pages as reckoned; else the header stays as
-    // written, whole, if on more pages.
+    return width;
+}
+
+// The fewest columns right of the cost blocks the header's right side takes side by side: the
+// box's labels and codes, "на" and the date a column apart from them.
+constexpr int kSideColumns = 3 + kOnToDate + 1 + 1;
+
+// Pulls the header's right side left for the code box's codes to stand in column `codes`
+// (codes - kSideColumns not left of `blocksEnd`, the cost blocks' last column): the director's
+// caption and name a row lower, ending there, the title's number and "на" with the date left of
+// the box, the costs and the INN passing under it.
+void PullHeaderSideLeft(sheet::Worksheet ws, int codesColumn, int codes, int blocksEnd) {
+    const double codesWidth = CodesWidth(ws, codesColumn);
     const int boxLeft = codes - 2;
-    if (boxLeft - kOnToDate - 2 < blocksEnd) {
-        return tableSetsWidth ? StackHeaderSideOverTitle(ws, codesColumn, codes, codesWidth) : 0;
-    }
     // The director's caption and name a row lower, leaving the institution's name its row;
     // the name runs on into the codes' column.
     if (const int director = ColumnOf(ws, kDirectorRow, "Руководитель учреждения")) {
@@ -153,7 +135,105 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
     ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
     paper::MoveBlockLeft(ws, {kTitleRow, codesColumn - 2, kCodesBottom, codesColumn},
                          codesColumn - codes);
+}
+
+// The header's right side, written for a page as wide as the whole table, comes within the
+// first page across: the code box at its right edge, the director's name above it, the
+// title's number and the date and costs left of it, none of them over the cost blocks; on a
+// page too narrow for that, above the title. Answers the rows inserted above the title.
+int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWidth) {
+    const int codesColumn = ColumnOf(ws, kTitleRow, "Коды");
+    if (codesColumn == 0) {
+        return 0;
+    }
+    const double codesWidth = CodesWidth(ws, codesColumn);
+    // The codes' column: the last that fits the first page at the width the codes need and
+    // ends a product's pair of columns, as the first strip will.
+    int codes = paper::LastColumnOnFirstPage(ws, lastColumn, codesColumn, codesWidth);
+    const sheet::CellRect product = ws.Cells(kHeadRows + 1, codes).MergeArea().rect();
+    if (product.right > codes && product.left > kRowNamesRight + 1) {
+        codes = product.left - 1;
+    }
+    if (codes >= codesColumn) {
+        paper::WidenToContent(ws.Range(kTitleRow + 1, codesColumn, kCodesBottom, codesColumn));
+        return 0;
+    }
+    // The title's merged area ends with the last cost block.
+    const int blocksEnd = ws.Cells(kTitleRow, kRowNamesRight + 1).MergeArea().rect().right;
+    // The box's labels will stand in the two columns left of its codes; what stands in its rows
+    // goes left of it first, as the box empties the columns it leaves. A first page too narrow
+    // for the side beside the cost blocks takes it above the title where the table sets the
+    // sheet's width, so that emptying the header's columns leaves the pages as reckoned; else
+    // the header stays as written, whole, if on more pages.
+    if (codes - kSideColumns < blocksEnd) {
+        return tableSetsWidth ? StackHeaderSideOverTitle(ws, codesColumn, codes, codesWidth,
+                                                         kRowNamesRight + 1)
+                              : 0;
+    }
+    PullHeaderSideLeft(ws, codesColumn, codes, blocksEnd);
     return 0;
+}
+
+// The last column of the table's heading row that holds a heading (a product's, or the row
+// names' own).
+int TableRight(const sheet::Worksheet& ws, int lastColumn) {
+    int right = lastColumn;
+    while (right > 1 && ws.Cells(kHeadRows + 1, right).MergeArea().text().isEmpty()) {
+        --right;
+    }
+    return right;
+}
+
+// Where a header wider than its table has gone: the columns the sheet then takes (0 for the sheet
+// as written) and the rows inserted above the title.
+struct NarrowTableHeader {
+    int lastColumn = 0;
+    int added = 0;
+};
+
+// A table narrower than the header written over it (a day of few products): where the sheet then
+// prints one page across at a readable size, the header's right side comes beside its cost
+// blocks, or else above its title, and the signature groups stand one under the other, so that
+// the sheet need not print in strips.
+NarrowTableHeader FitHeaderToNarrowTable(sheet::Worksheet ws, const ProductsTableRows& rows,
+                                         int lastColumn) {
+    const int codesColumn = ColumnOf(ws, kTitleRow, "Коды");
+    const int title = ColumnOf(ws, kTitleRow, "МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ");
+    const int tableRight = TableRight(ws, lastColumn);
+    if (codesColumn == 0 || title == 0 || tableRight >= codesColumn) {
+        return {};
+    }
+    const int blocksEnd = ws.Cells(kTitleRow, title).MergeArea().rect().right;
+    const double codesWidth = CodesWidth(ws, codesColumn);
+    const int signaturesRight = kStackedSignatureColumns + 1;
+    // Every text reads there, or else the table's, in the sizes the user chose, whose captions
+    // are raised to read.
+    const auto fits = [&](int codes, bool tableOnly) {
+        return codes < codesColumn &&
+               paper::PrintsOnePageAcrossReadably(ws, std::max(codes, signaturesRight), codes,
+                                                  codesWidth, tableOnly ? kHeadRows + 1 : 0,
+                                                  tableOnly ? rows.signatureTop - 1 : 0);
+    };
+    const int beside = std::max(tableRight, blocksEnd + kSideColumns);
+    const int above = std::max({tableRight, blocksEnd, title + kCostToFigures + 3});
+    NarrowTableHeader header;
+    for (const bool tableOnly : {false, true}) {
+        if (fits(beside, tableOnly)) {
+            PullHeaderSideLeft(ws, codesColumn, beside, blocksEnd);
+            header.lastColumn = std::max(beside, signaturesRight);
+            break;
+        }
+        if (fits(above, tableOnly)) {
+            header.added = StackHeaderSideOverTitle(ws, codesColumn, above, codesWidth, title);
+            header.lastColumn = std::max(above, signaturesRight);
+            break;
+        }
+    }
+    if (header.lastColumn == 0) {
+        return {};
+    }
+    StackSignatureGroups(ws, rows.signatureTop + header.added, 0);
+    return header;
 }
 
 // The institution's name, the first text of the head's first row, wraps within the first strip
@@ -180,6 +260,21 @@ void WrapInstitutionOnFirstStrip(sheet::Worksheet ws, int lastColumn) {
 }  // namespace
 
 void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
+    if (const NarrowTableHeader narrow = FitHeaderToNarrowTable(ws, rows, ws.LastCell().column());
+        narrow.lastColumn != 0) {
+        paper::FitPagesAcrossReadably(ws, narrow.lastColumn, 0.0, kHeadRows + 1 + narrow.added,
+                                      rows.signatureTop + narrow.added - 1);
+        // The date and the cost show whole in the columns they have moved to.
+        paper::WidenColumnsToFigures(ws.Range(1, 1, kHeadRows + narrow.added, narrow.lastColumn));
+        const int codeRow = rows.codeRow + narrow.added;
+        const int signatureEnd = rows.signatureTop + narrow.added + kStackedSignatureRows - 1;
+        // Rows as short as their text lets them: the signatures may share the table's page.
+        paper::ShortenRowsToText(ws, codeRow, signatureEnd);
+        // The captions under the head's lines read at the sheet's scale too.
+        paper::RaiseTextBelowReadable(ws, narrow.lastColumn);
+        paper::KeepRowsOnOnePage(ws, codeRow, signatureEnd);
+        return;
+    }
     const int lastColumn = ws.LastCell().column();
     paper::FitPagesAcrossReadably(ws, lastColumn);
     const sheet::PageSetup fitted = ws.pageSetup();
@@ -191,7 +286,8 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     // The signature block and the header print once, right of the repeated names; those print
     // on every strip, which then holds less of the rest.
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, rows.signatureTop);
-    paper::KeepStripsReadable(ws, lastColumn);
+    // The table's text, in the sizes the user chose, prints at about 6 points or more.
+    paper::KeepStripsReadable(ws, lastColumn, kHeadRows + 1, rows.signatureTop - 1);
     StackSignatureGroups(ws, rows.signatureTop, kRowNamesRight - 1);
     for (int c = 2; c <= kRowNamesRight; ++c) {
         ws.Range(1, 2, kHeadRows, 2).Insert();
@@ -209,7 +305,8 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         paper::ShortenRowsToText(ws, 1, heading->top - 1);
     }
     paper::ShortenRowsToText(ws, body, signatureEnd);
-    paper::EndStripsBetweenHeadings(ws, lastColumn, kHeadRows + 1 + added);
+    paper::EndStripsBetweenHeadings(ws, lastColumn, kHeadRows + 1 + added,
+                                    rows.signatureTop + added - 1);
     // The captions under the head's lines read at the strips' scale too.
     paper::RaiseTextBelowReadable(ws, lastColumn);
     WrapInstitutionOnFirstStrip(ws, lastColumn);

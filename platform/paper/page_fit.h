@@ -16,13 +16,25 @@ namespace paper {
 // heading rows print on each of them). With `chosenPoints`, the smallest of the sizes the user
 // chose for the sheet's text, it also prints that text at about 6 points (as PrintsReadably has
 // it), on more pages across rather than smaller, as far as printing at its own size allows.
-void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
+// Given a table's rows `firstTableRow` to `lastTableRow`, which carry the sizes the user chose,
+// its text alone sets the size that must read (the captions around it are raised after).
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0,
+                            int firstTableRow = 0, int lastTableRow = 0);
+
+// Whether FitPagesAcrossReadably keeps columns 1 to `lastColumn` on one page across, upright or
+// turned, with column `column` at least `width` characters wide (a table's rows given, as that
+// has them), and their smallest text prints at about 6 points there: a step that can make a sheet
+// narrower asks before it does.
+bool PrintsOnePageAcrossReadably(const sheet::Worksheet& ws, int lastColumn, int column = 0,
+                                 double width = 0.0, int firstTableRow = 0, int lastTableRow = 0);
 
 // Once the repeated columns of a sheet printed in strips are set (they print again on every
 // strip, so each strip holds less of the rest): adds pages across until columns 1 to
 // `lastColumn` print at three quarters of their size or their smallest text at about 6 points,
-// at most one page per column.
-void KeepStripsReadable(sheet::Worksheet ws, int lastColumn);
+// at most one page per column; with a table's rows `firstTableRow` to `lastTableRow`, which carry
+// the sizes the user chose, also until its smallest text prints at about 6 points.
+void KeepStripsReadable(sheet::Worksheet ws, int lastColumn, int firstTableRow = 0,
+                        int lastTableRow = 0);
 
 // The same for a sheet whose first and last strips must hold blocks of their own (a head, the
 // signatures): where columns 1 to `lastColumn` fitted to its pages across print below three
@@ -64,9 +76,11 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn);
 // which makes its strips even, each strip but the last is filled, so the first page holds as
 // much as it can (a head laid out within it): the scale is the largest, down to the readable
 // one, that lays columns 1 to `lastColumn` out in no more strips than the fit did; where none
-// does, the readable scale on as many strips as that takes. A sheet not printed in strips stays
-// as it is.
-void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow);
+// does, the readable scale on as many strips as that takes. The table's rows from `headingRow`
+// to `tableBottom` carry the sizes the user chose: the scale is never so small that its smallest
+// text prints below about 6 points (more strips rather than a raise). A sheet not printed in
+// strips stays as it is.
+void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow, int tableBottom);
 
 // Makes rows `first` to `last` no taller than their one-line texts need (a row without one
 // keeps its height), then each as tall as all its text needs: more rows go on a page. False, the

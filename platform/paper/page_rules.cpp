@@ -130,19 +130,31 @@ bool HoldsSomething(const sheet::Range& cell) {
     return cell.hasContent();
 }
 
-double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn) {
+double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn, int firstRow, int lastRow) {
     double smallest = 0.0;
-    ws.ForEachFilledCell(lastColumn, [&smallest](int, int, const sheet::CellStyle& style) {
-        smallest = smallest == 0.0 ? style.fontSize : std::min(smallest, style.fontSize);
+    ws.ForEachFilledCell(lastColumn, [&](int row, int, const sheet::CellStyle& style) {
+        if (row >= firstRow && (lastRow <= 0 || row <= lastRow)) {
+            smallest = smallest == 0.0 ? style.fontSize : std::min(smallest, style.fontSize);
+        }
     });
     return smallest;
 }
 
+namespace {
+
+// Text prints readably at about kReadablePoints: half a point less still reads, and text already
+// laid out is raised only below that, as a raise grows its row and may need a wider column.
+constexpr double kShortOfReadable = 0.5;
+
+}  // namespace
+
 bool PrintsReadably(double points, double scale) {
-    // Text already laid out is raised only where it prints clearly below the readable size: a
-    // raise grows its row and may need a wider column.
-    constexpr double kShortOfReadable = 0.5;
     return points * scale >= kReadablePoints - kShortOfReadable;
+}
+
+int PercentPrintingReadably(double points) {
+    return std::min(
+        100, static_cast<int>(std::ceil((kReadablePoints - kShortOfReadable) / points * 100.0)));
 }
 
 bool ReadableAt(double scale, double smallest) {

@@ -79,12 +79,18 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
 // formula's result).
 bool HoldsSomething(const sheet::Range& cell);
 
-// The size in points of the smallest text in columns 1 to `lastColumn`; 0 for none there.
-double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn);
+// The size in points of the smallest text in columns 1 to `lastColumn` (of rows `firstRow` to
+// `lastRow`, to the last for 0); 0 for none there.
+double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn, int firstRow = 1,
+                          int lastRow = 0);
 
 // Whether text of `points` printed at `scale` reads: at about kReadablePoints (half a point
 // less) or more. Text that does not is raised to print at kReadablePoints.
 bool PrintsReadably(double points, double scale);
+
+// The smallest scale, in whole per cent, at which text of `points` prints readably as
+// PrintsReadably has it.
+int PercentPrintingReadably(double points);
 
 // Whether a sheet whose smallest text is `smallest` points (0 for none) reads at `scale`: at
 // kReadableScale or more (its smaller captions raised), or with that text printing at

@@ -15,9 +15,41 @@ bool ChosenReads(double chosenPoints, double scale) {
     return chosenPoints <= 0.0 || scale >= 1.0 || PrintsReadably(chosenPoints, scale);
 }
 
+// Pixels of columns 1 to `lastColumn`, column `column` at least `width` characters wide.
+double PixelsWithColumnAtLeast(const sheet::Worksheet& ws, int lastColumn, int column,
+                               double width) {
+    const PrintedColumns widths(ws, lastColumn);
+    const double wider = std::max(0.0, sheet::ColumnPixels(width) - widths.at(column));
+    return widths.sum(1, lastColumn) + (column >= 1 && column <= lastColumn ? wider : 0.0);
+}
+
+// Whether `pixels` of columns whose smallest text is `smallest` points print on one page across
+// of `page` turned, at a readable size.
+bool ReadableOnOnePageTurned(const sheet::PageSetup& page, double pixels, double smallest) {
+    return ReadableAt(std::min(1.0, PagePixelsAcross(page, true) / pixels), smallest);
+}
+
 }  // namespace
 
-void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
+bool PrintsOnePageAcrossReadably(const sheet::Worksheet& ws, int lastColumn, int column,
+                                 double width, int firstTableRow, int lastTableRow) {
+    const sheet::PageSetup page = ws.pageSetup();
+    const double pixels = PixelsWithColumnAtLeast(ws, lastColumn, column, width);
+    const double smallest =
+        SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
+    // The scale as the program drawing columns widest fits them to the page.
+    const auto textReads = [&](bool landscape) {
+        const double across = PagePixelsAcross(page, landscape) * kWrittenStripSlack;
+        return smallest == 0.0 || PrintsReadably(smallest, std::min(1.0, across / pixels));
+    };
+    if (pixels * kReadableScale <= PagePixelsAcross(page)) {
+        return textReads(page.landscape);
+    }
+    return ReadableOnOnePageTurned(page, pixels, smallest) && textReads(true);
+}
+
+void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPoints,
+                            int firstTableRow, int lastTableRow) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth != 1) {
         return;
@@ -31,7 +63,8 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
     // The whole width stays on one page across while the sheet's smallest text reads there;
     // else as few strips as keep it at three quarters, and the chosen size readable.
     const double across = PagePixelsAcross(page, true);
-    const double smallest = SmallestTextPoints(ws, lastColumn);
+    const double smallest =
+        SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
     const double scale = std::min(1.0, across / pixels);
     if (!ReadableAt(scale, smallest) || !ChosenReads(chosenPoints, scale)) {
         double least = kReadableScale;
@@ -43,7 +76,7 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
     ws.setPageSetup(page);
 }
 
-void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
+void KeepStripsReadable(sheet::Worksheet ws, int lastColumn, int firstTableRow, int lastTableRow) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth <= 1) {
         return;
@@ -53,7 +86,12 @@ void KeepStripsReadable(sheet::Worksheet ws, int lastColumn) {
         shown += ws.Columns(c).hidden() ? 0 : 1;
     }
     const double smallest = SmallestTextPoints(ws, lastColumn);
-    const auto readable = [&] { return ReadableAt(PrintScale(ws, page, lastColumn), smallest); };
+    const double table =
+        firstTableRow > 0 ? SmallestTextPoints(ws, lastColumn, firstTableRow, lastTableRow) : 0.0;
+    const auto readable = [&] {
+        const double scale = PrintScale(ws, page, lastColumn);
+        return ReadableAt(scale, smallest) && (table == 0.0 || PrintsReadably(table, scale));
+    };
     while (!readable() && page.fitWidth < shown) {
         ++page.fitWidth;
     }
@@ -125,7 +163,8 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
     ws.setPageSetup(page);
 }
 
-void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow) {
+void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow,
+                              int tableBottom) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
         return;
@@ -146,7 +185,9 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
         return LayStrips(groups, across, repeated).breaks;
     };
     const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
-    const int least = SmallestReadablePercent(SmallestTextPoints(ws, lastColumn));
+    const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
+    const int least = std::max(SmallestReadablePercent(SmallestTextPoints(ws, lastColumn)),
+                               table > 0.0 ? PercentPrintingReadably(table) : 0);
     int percent = least;
     for (int p = fitted; p >= least; --p) {
         if (static_cast<int>(breaksAt(p).size()) < page.fitWidth) {

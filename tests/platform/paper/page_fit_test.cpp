@@ -485,6 +485,7 @@ TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
         {"two strips, larger than three quarters", 20, 8, 2, 92, {9}},
         {"wide headings, one to a strip at three quarters", 40, 8, 2, 75, {5, 7, 9, 11}},
         {"12 points read at half size", 40, 12, 2, 50, {9}},
+        {"the table's 6 points print at about 6, on more strips", 40, 6, 2, 92, {5, 7, 9, 11}},
         {"one page across is left as it is", 20, 8, 1, 100, {}},
     };
     for (const Case& c : cases) {
@@ -507,7 +508,7 @@ TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
         page.fitHeight = 0;
         page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
         ws.setPageSetup(page);
-        paper::EndStripsBetweenHeadings(ws, 12, 1);
+        paper::EndStripsBetweenHeadings(ws, 12, 1, 2);
         const sheet::PageSetup after = ws.pageSetup();
         EXPECT_EQ(after.fitToPages, c.pagesAcross == 1);
         EXPECT_EQ(after.scale, c.scale);

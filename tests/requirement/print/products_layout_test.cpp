@@ -55,6 +55,16 @@ protected:
         return {0, 0};
     }
 
+    // `count` more products on the day's first line, each a pair of columns more.
+    void AddProducts(int count) {
+        for (int id = 100; id < 100 + count; ++id) {
+            db().Execute(
+                QStringLiteral("insert into products (id, pname, id_ed_izmer) values (?, ?, 1)"),
+                {id, QStringLiteral("Продукт %1").arg(id)});
+            AddLine(10, id, 1, 0.01, 0.01, 0.1, 0.1);
+        }
+    }
+
     RecordingMainWindow window_;
     sheet::Workbook book_;
 };
@@ -220,7 +230,38 @@ TEST_F(ProductsLayoutTest, AThirdTypeOfEatersMakesRoomInTheHeader) {
 // no strip repeats a piece of them, the cook and the storekeeper under the others so that the
 // block fits one strip. A first page too narrow for the header to be gathered on it keeps every
 // part of it.
+// A day of few products, whose table is narrower than the header written over it: the header's
+// right side and the signature groups come within the table's page, which prints one page
+// across rather than in strips that would carry the header's parts past the first page.
+TEST_F(ProductsLayoutTest, ANarrowTablePrintsOnePageAcrossWithTheWholeHeader) {
+    const sheet::Worksheet ws = Print(false, true);
+    const sheet::PageSetup page = ws.pageSetup();
+    EXPECT_TRUE(page.fitToPages && page.fitWidth == 1);
+    EXPECT_TRUE(page.columnBreaks.empty());
+    int lastColumn = 0;
+    const sheet::Range last = ws.LastCell();
+    for (int r = 1; r <= last.row(); ++r) {
+        for (int c = 1; c <= last.column(); ++c) {
+            if (!ws.Cells(r, c).text().isEmpty()) {
+                lastColumn = std::max(lastColumn, c);
+            }
+        }
+    }
+    EXPECT_TRUE(paper::PrintsOnePageAcrossReadably(ws, lastColumn));
+    for (const char* text : {"МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ", "№", "12", "на", "Коды",
+                             "Дата", "ОКПО", "123", "Плановая стоимость, всего", "ИНН", "456",
+                             "Руководитель учреждения", "Иванова М.", "Детский сад № 5"}) {
+        const auto [row, column] = Find(ws, QString::fromUtf8(text));
+        EXPECT_TRUE(row >= 1 && row < Find(ws, QStringLiteral("Наименование продуктов")).first)
+            << text;
+    }
+    // The signature groups one under the other, the cook's under the accountant's.
+    const auto [accountantRow, accountantColumn] = Find(ws, QStringLiteral("Бухгалтер"));
+    EXPECT_EQ(Find(ws, QStringLiteral("Повар")), std::pair(accountantRow + 11, accountantColumn));
+}
+
 TEST_F(ProductsLayoutTest, PrintedInStripsTheHeaderAndSignaturesPrintOnce) {
+    AddProducts(6);
     const sheet::Worksheet ws = Print(false, true);
     const sheet::PageSetup page = ws.pageSetup();
     ASSERT_FALSE(page.columnBreaks.empty());
@@ -259,12 +300,7 @@ TEST_F(ProductsLayoutTest, PrintedInStripsTheHeaderAndSignaturesPrintOnce) {
 // beside the cost blocks, stands above the title there, every text of the header on that page
 // and none in the repeated columns; the signatures fit a strip.
 TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheFirstPage) {
-    for (int id = 100; id < 127; ++id) {
-        db().Execute(
-            QStringLiteral("insert into products (id, pname, id_ed_izmer) values (?, ?, 1)"),
-            {id, QStringLiteral("Продукт %1").arg(id)});
-        AddLine(10, id, 1, 0.01, 0.01, 0.1, 0.1);
-    }
+    AddProducts(27);
     const sheet::Worksheet ws = Print(false, true);
     const sheet::PageSetup page = ws.pageSetup();
     ASSERT_TRUE(page.landscape && page.paperSize == 9);
