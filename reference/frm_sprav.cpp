@@ -89,6 +89,9 @@ frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
 }
 
 frmSprav::~frmSprav() {
+    for (const QMetaObject::Connection& connection : rowCountConnections_) {
+        QObject::disconnect(connection);
+    }
     if (CommandListView == master_ || CommandListView == detail_) {
         CommandListView = nullptr;
     }

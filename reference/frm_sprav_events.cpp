@@ -103,8 +103,8 @@ void frmSprav::ShowRowStatus(QTreeWidget* list) {
                    QStringLiteral(". Всего строк: ") + QString::number(list->topLevelItemCount()) +
                    QStringLiteral(". ");
     if (list->selectionMode() != QAbstractItemView::SingleSelection) {
-        text += QStringLiteral("Выделено строк: ") +
-                QString::number(list->selectedItems().size()) + QStringLiteral(".");
+        text += QStringLiteral("Выделено строк: ") + QString::number(list->selectedItems().size()) +
+                QStringLiteral(".");
     }
     CurrentMainWindowPort().SetStatusText(text);
 }
@@ -133,9 +133,12 @@ void frmSprav::FollowRowCounts(QTreeWidget* list) {
         });
     };
     QAbstractItemModel* model = list->model();
-    ConnectGuarded(model, &QAbstractItemModel::rowsInserted, this, recount);
-    ConnectGuarded(model, &QAbstractItemModel::rowsRemoved, this, recount);
-    ConnectGuarded(model, &QAbstractItemModel::modelReset, this, recount);
+    rowCountConnections_.push_back(
+        ConnectGuarded(model, &QAbstractItemModel::rowsInserted, this, recount));
+    rowCountConnections_.push_back(
+        ConnectGuarded(model, &QAbstractItemModel::rowsRemoved, this, recount));
+    rowCountConnections_.push_back(
+        ConnectGuarded(model, &QAbstractItemModel::modelReset, this, recount));
 }
 
 void frmSprav::RestartSearch(bool fromSelectedRow) {
