@@ -18,6 +18,12 @@ QString WindowTitle(const QObject* object) {
 
 }  // namespace
 
+void CutSignalsOfChildren(QObject* window) {
+    for (QObject* child : window->findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, window, nullptr);
+    }
+}
+
 QString GuardedCommandName(const QObject* sender, const QObject* context) {
     QString name;
     if (const auto* action = qobject_cast<const QAction*>(sender)) {

@@ -45,6 +45,11 @@ void CallWithLeading(const Slot& slot, Arguments& arguments) {
 
 }  // namespace guarded_connect_detail
 
+// Cuts every connection from `window`'s children (lists, their models, boxes) to `window`: its
+// destructor calls it first. The children are destroyed after the window's own part is gone, and
+// what they send then (a model reset, a box losing its focus) must not reach it.
+void CutSignalsOfChildren(QObject* window);
+
 // QObject::connect of `signal` to the function object `slot` living as long as `context`.
 template <typename Sender, typename Signal, typename Slot>
 requires(!std::is_member_function_pointer_v<Slot>) QMetaObject::Connection

@@ -89,9 +89,7 @@ frmSprav::frmSprav(QWidget* parent) : QWidget(parent) {
 }
 
 frmSprav::~frmSprav() {
-    for (const QMetaObject::Connection& connection : rowCountConnections_) {
-        QObject::disconnect(connection);
-    }
+    CutSignalsOfChildren(this);
     if (CommandListView == master_ || CommandListView == detail_) {
         CommandListView = nullptr;
     }

@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "common/child_window.h"
 #include "reference/list_layout.h"
@@ -180,7 +179,4 @@ private:
     // The list whose row status the status bar shows, and whether its recount is due.
     QTreeWidget* statusList_ = nullptr;
     bool rowStatusPending_ = false;
-    // The lists' models outlive this window's own part of its destruction (they go with its
-    // children), and a model reset while they go must not reach it: cut before then.
-    std::vector<QMetaObject::Connection> rowCountConnections_;
 };

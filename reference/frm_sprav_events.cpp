@@ -133,12 +133,9 @@ void frmSprav::FollowRowCounts(QTreeWidget* list) {
         });
     };
     QAbstractItemModel* model = list->model();
-    rowCountConnections_.push_back(
-        ConnectGuarded(model, &QAbstractItemModel::rowsInserted, this, recount));
-    rowCountConnections_.push_back(
-        ConnectGuarded(model, &QAbstractItemModel::rowsRemoved, this, recount));
-    rowCountConnections_.push_back(
-        ConnectGuarded(model, &QAbstractItemModel::modelReset, this, recount));
+    ConnectGuarded(model, &QAbstractItemModel::rowsInserted, this, recount);
+    ConnectGuarded(model, &QAbstractItemModel::rowsRemoved, this, recount);
+    ConnectGuarded(model, &QAbstractItemModel::modelReset, this, recount);
 }
 
 void frmSprav::RestartSearch(bool fromSelectedRow) {

@@ -20,6 +20,7 @@
 #include "common/choice_lists.h"
 #include "common/combo_box_helpers.h"
 #include "common/document_numbering.h"
+#include "common/guarded_connect.h"
 #include "common/list_view_helpers.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
@@ -49,6 +50,10 @@ frmPFSch::frmPFSch(jet::Database& database, const StoreDocumentRequest& request,
       database_(database) {
     setObjectName(QStringLiteral("frmPFSch"));
     loaded_ = LoadDocument(request);
+}
+
+frmPFSch::~frmPFSch() {
+    CutSignalsOfChildren(this);
 }
 
 bool frmPFSch::LoadDocument(const StoreDocumentRequest& request) {

@@ -34,6 +34,7 @@ class frmPFSch : public QDialog, public ChildWindow {
 public:
     frmPFSch(jet::Database& database, const StoreDocumentRequest& request,
              QWidget* parent = nullptr);
+    ~frmPFSch() override;
 
     // The document was found and the window is ready (else the user was told and it is empty).
     bool loaded() const { return loaded_; }
