@@ -23,5 +23,14 @@ packages::PackageCommandHost ShellPackageCommandHost() {
         }
         return path;
     };
+    host.chooseCardFile = [](const QString& folder) -> std::optional<QString> {
+        const QString path =
+            ChooseFileToOpen(nullptr, QStringLiteral("Импорт технологической карты из XML"), folder,
+                             QStringLiteral("Файлы XML (*.xml)"));
+        if (path.isEmpty()) {
+            return std::nullopt;
+        }
+        return path;
+    };
     return host;
 }

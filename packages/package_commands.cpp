@@ -32,8 +32,7 @@ constexpr int kEditionInForce = 4;
 const QString kLineEnd = QStringLiteral("\r\n");
 
 void RecordEdition(jet::Database& database) {
-    database.Execute(QStringLiteral("UPDATE INF SET NewSanpin = ?"),
-                     {kEditionInForce});
+    database.Execute(QStringLiteral("UPDATE INF SET NewSanpin = ?"), {kEditionInForce});
 }
 
 QString ReadLog() {
@@ -126,8 +125,8 @@ bool UpdateReferencesForEdition(jet::Database& database, const PackageCommandHos
         database.OpenRecordset(QStringLiteral("select id, shname from type_eating order by id"),
                                jet::RecordsetType::Snapshot);
     for (; !types.EOF_(); types.MoveNext()) {
-        eaterTypes += types.value(0).toString() + QStringLiteral("||") +
-                      types.value(1).toString() + QStringLiteral("/*/");
+        eaterTypes += types.value(0).toString() + QStringLiteral("||") + types.value(1).toString() +
+                      QStringLiteral("/*/");
     }
     FrmPNewS parameters(database, eaterTypes, packageEaterTypes);
     if (!host.showModal(parameters) || DialogConfirmed != -1) {
@@ -197,11 +196,17 @@ bool ImportIdealMenuArchive(jet::Database& database, const QString& archivePath,
     if (!ImportRecipeCollection(database, FindXmlPackage(QStringLiteral("Сборник")), options)) {
         return false;
     }
-    database.Execute(QStringLiteral("UPDATE INF SET arhividmenu = ?"),
-                     {backup});
+    database.Execute(QStringLiteral("UPDATE INF SET arhividmenu = ?"), {backup});
     LogAction(QStringLiteral("Импорт идеального меню"));
     CurrentMainWindowPort().SetStatusText(QStringLiteral("Импорт идеального меню выполнен"));
     return true;
+}
+
+void ImportRecipeCardCommand(jet::Database& database, const PackageCommandHost& host) {
+    const std::optional<QString> chosen = host.chooseCardFile(settings::ProgramFolder());
+    if (chosen) {
+        ImportRecipeCardFile(database, *chosen);
+    }
 }
 
 void RegisterPackageCommands(PackageCommandHost host) {
@@ -209,6 +214,8 @@ void RegisterPackageCommands(PackageCommandHost host) {
                         [host](int) { SwitchNormsEdition(AppDatabase(), host); });
     RegisterMenuCommand(QStringLiteral("mnuImpSbor"),
                         [host](int) { ImportIdealMenuCommand(AppDatabase(), host); });
+    RegisterMenuCommand(QStringLiteral("ImportRecipeCard"),
+                        [host](int) { ImportRecipeCardCommand(AppDatabase(), host); });
 }
 
 }  // namespace packages

@@ -10,8 +10,8 @@
 class QDialog;
 
 // The commands of the reference packages on an open database: the move to the sanitary-norm
-// edition in force ("Переход на действующий правовой акт") and the ideal-menu import
-// ("Импортировать идеальное меню").
+// edition in force ("Переход на действующий правовой акт"), the ideal-menu import
+// ("Импортировать идеальное меню") and the import of technology cards from an XML file.
 namespace packages {
 
 // What the commands take from the program shell.
@@ -24,6 +24,8 @@ struct PackageCommandHost {
     // The file dialog of the ideal-menu archive, opened in `folder`: the chosen path, or nothing
     // when the user cancelled.
     std::function<std::optional<QString>(const QString& folder)> chooseArchive;
+    // The file dialog of a technology-card XML file, likewise.
+    std::function<std::optional<QString>(const QString& folder)> chooseCardFile;
 };
 
 // The day from which "СанПиН 2.3/2.4.3590-20 (ред. 23г)" applies.
@@ -43,7 +45,12 @@ void ImportIdealMenuCommand(jet::Database& database, const PackageCommandHost& h
 bool ImportIdealMenuArchive(jet::Database& database, const QString& archivePath,
                             const PackageCommandHost& host);
 
-// Registers both commands under their menu items' names, on AppDatabase.
+// Imports the technology cards of the XML file the user chooses (ImportRecipeCardFile);
+// nothing when the user cancels.
+void ImportRecipeCardCommand(jet::Database& database, const PackageCommandHost& host);
+
+// Registers the commands under their menu items' names, the card import as "ImportRecipeCard",
+// on AppDatabase.
 void RegisterPackageCommands(PackageCommandHost host);
 
 }  // namespace packages

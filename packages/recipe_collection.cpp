@@ -86,8 +86,7 @@ int MenuTypeOfEaters(jet::Database& database, const pugi::xml_node& menu, int st
                 !IsFreeColumn(layout, column, {QStringLiteral("id")})) {
                 continue;
             }
-            const jet::Value value =
-                ConvertForField(layout, layout.fieldIndex(column), child);
+            const jet::Value value = ConvertForField(layout, layout.fieldIndex(column), child);
             if (!value.isNull()) {
                 fields.emplace_back(column, value);
             }
@@ -146,9 +145,10 @@ void CreateMissingProduct(jet::Database& database, const pugi::xml_node& ingredi
         int unitId = LookupId(database, QStringLiteral("select * from ed_izmer where ename = ?"),
                               {unitName});
         if (unitId == 0) {
-            unitId = InsertRow(database, QStringLiteral("ed_izmer"),
-                               {{QStringLiteral("ename"), unitName},
-                                {QStringLiteral("koef"), PackageNumber(ChildAt(unit, 1), jet::dbSingle)}});
+            unitId = InsertRow(
+                database, QStringLiteral("ed_izmer"),
+                {{QStringLiteral("ename"), unitName},
+                 {QStringLiteral("koef"), PackageNumber(ChildAt(unit, 1), jet::dbSingle)}});
         }
         fields.emplace_back(QStringLiteral("id_ed_izmer"), unitId);
     }
@@ -158,7 +158,8 @@ void CreateMissingProduct(jet::Database& database, const pugi::xml_node& ingredi
         fields.emplace_back(QStringLiteral("id_product_group"), group);
     }
     for (const char* decimal : {"fat", "protein", "carbohyd", "calories", "plpris", "procNe"}) {
-        fields.emplace_back(QString::fromLatin1(decimal), PackageNumber(part(decimal), jet::dbSingle));
+        fields.emplace_back(QString::fromLatin1(decimal),
+                            PackageNumber(part(decimal), jet::dbSingle));
     }
     for (const char* whole : {"time_storage", "time_period", "rule_okr"}) {
         fields.emplace_back(QString::fromLatin1(whole),
@@ -626,6 +627,19 @@ bool ImportRecipeCollection(jet::Database& database, const QString& path,
         AdvanceFillProgress(progress);
     }
     return true;
+}
+
+bool ImportRecipeCardFile(jet::Database& database, const QString& path) {
+    pugi::xml_document document;
+    const pugi::xml_node root = OpenPackageEntities(
+        path, document, QStringLiteral("Технологические карты не импортированы."));
+    if (!root) {
+        return false;
+    }
+    return FillInOneTransaction(database, path, [&] {
+        RefuseRepeatedOrCircularCards(root);
+        ImportRecipeList(database, root);
+    });
 }
 
 }  // namespace packages

@@ -19,9 +19,17 @@ struct CollectionOptions {
 // The package file in one transaction: types of eaters, cards, plans, each advancing the fill
 // progress. A file that does not parse, whose root is not "entities", that gives a card or a
 // type of eaters twice, makes a card contain itself or holds a value its column cannot hold is
-// told to the user: false, nothing written. A package without recipes says so and keeps its types of eaters.
+// told to the user: false, nothing written. A package without recipes says so and keeps its types
+// of eaters.
 bool ImportRecipeCollection(jet::Database& database, const QString& path,
-                            const CollectionOptions& options, const ProgressListener& progress = {});
+                            const CollectionOptions& options,
+                            const ProgressListener& progress = {});
+
+// The technology cards of the package file at `path` added to the open database in one
+// transaction, as the collection import writes them; the file's types of eaters are not added,
+// its outputs count for the database's types of the same short name. False when the file was
+// refused (told to the user), nothing written.
+bool ImportRecipeCardFile(jet::Database& database, const QString& path);
 
 void ImportEaterTypes(jet::Database& database, const pugi::xml_node& root, int stayRegime);
 // The cards of the package: first those without nested cards, then those with them. A card

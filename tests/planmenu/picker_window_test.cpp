@@ -9,9 +9,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <QFile>
+
 #include "common/menu_commands.h"
 #include "common/program_variables.h"
 #include "common/window_opener.h"
+#include "packages/package_commands.h"
 #include "planmenu/frm_sd1_map_window.h"
 #include "tests/planmenu/tablet_fixture.h"
 
@@ -159,6 +162,47 @@ TEST_F(PickerWindowTest, AnImportedCardIsListedAtOnce) {
     frmSD1Map picker(db(), request_);
     picker.Command1->click();
     EXPECT_EQ(Names(picker.LV), QStringList({"Борщ - 6", "Каша - 1 (12)", "Суп - 2", "Чай - 3"}));
+}
+
+// The button runs what the program registers: the chosen file's card is in the list at once,
+// a cancelled choice or a refused file leaves the cards as they were.
+TEST_F(PickerWindowTest, TheImportButtonBringsInTheCardOfTheChosenFile) {
+    const QString good = scratchPath(QStringLiteral("борщ.xml"));
+    const QString broken = scratchPath(QStringLiteral("битый.xml"));
+    for (const auto& [path, xml] :
+         {std::pair{good, QByteArray("<entities><name>Проба</name><recipe><name>Борщ</name>"
+                                     "<number>6</number><weight><type>1.5-3</type><output1>200"
+                                     "</output1></weight></recipe></entities>")},
+          std::pair{broken, QByteArray("<entities><recipe><name>Щи</name></entities>")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+    }
+    std::optional<QString> chosen;
+    packages::PackageCommandHost host;
+    host.chooseCardFile = [&](const QString&) { return chosen; };
+    packages::RegisterPackageCommands(host);
+    frmSD1Map picker(db(), request_);
+    const QStringList before = {"Каша - 1 (12)", "Суп - 2", "Чай - 3"};
+
+    picker.Command1->click();
+    EXPECT_EQ(Names(picker.LV), before);
+    chosen = broken;
+    picker.Command1->click();
+    EXPECT_EQ(Names(picker.LV), before);
+    EXPECT_EQ(messages().size(), 1);
+
+    chosen = good;
+    picker.Command1->click();
+    EXPECT_EQ(Names(picker.LV), QStringList({"Борщ - 6", "Каша - 1 (12)", "Суп - 2", "Чай - 3"}));
+    EXPECT_EQ(
+        LookupValue(db(),
+                    QStringLiteral("select o.output1 from output o inner join card_recipes c on "
+                                   "c.id = o.id_card_recipe where c.cname = 'Борщ' and "
+                                   "o.id_type_eating = 3"),
+                    {}, QStringLiteral("output1"))
+            .toInt(),
+        200);
 }
 
 TEST_F(PickerWindowTest, ANewCardIsLookedForByItsName) {
