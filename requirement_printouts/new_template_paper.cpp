@@ -1,20 +1,39 @@
 #include "requirement_printouts/new_template_paper.h"
 
+#include <algorithm>
+
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "requirement_printouts/new_template_sheet.h"
 #include "requirement_printouts/signatures.h"
 
-void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at) {
+namespace {
+
+// A size as the print settings store it ("8", "7,5"); 0 for none.
+double Points(const QString& size) {
+    return QString(size).replace(u',', u'.').toDouble();
+}
+
+}  // namespace
+
+double NewTemplateChosenPoints(const PrintFormOptions& options) {
+    const double general = Points(options.fontSize);
+    const double quantities = options.quantityFontSize ? Points(*options.quantityFontSize) : 0.0;
+    return general > 0.0 && quantities > 0.0 ? std::min(general, quantities)
+                                             : std::max(general, quantities);
+}
+
+void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
+                           double chosenPoints) {
     const int signatureTop = at.lastProductRow() - 1;
     // The products' numbers, names and units.
     constexpr int kRowNamesRight = 8;
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
     // A strip begins only with a dish or the totals, so that no dish's heading prints cut;
     // a group's heading over dishes of two strips is written on each.
-    paper::BreakStripsBetweenBlocks(ws, at.L - 1, NewTemplateStripStarts(ws, at));
+    paper::BreakStripsBetweenBlocks(ws, at.L - 1, NewTemplateStripStarts(ws, at), chosenPoints);
     // As small as reads, the strips hold more of the products on a page.
-    paper::PrintWrittenStripsAtReadableScale(ws, at.L - 1);
+    paper::PrintWrittenStripsAtReadableScale(ws, at.L - 1, chosenPoints);
     paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
     KeepRoomForNewTemplateCodes(ws, at.L - 1);
     // The head's rows added right of them push the products down; it is placed on the first

@@ -82,7 +82,7 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         TellUnpricedCosts(data.costs.unpriced);
         const NewTemplatePositions at = FillNewTemplate(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.lastProductRow() - 1);
-        LayNewTemplateOnPaper(run.workbook.ActiveSheet(), at);
+        LayNewTemplateOnPaper(run.workbook.ActiveSheet(), at, NewTemplateChosenPoints(options));
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(3, 17).Select();

@@ -95,8 +95,11 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn);
 
 // A sheet printed at its own scale in strips set by written column breaks prints at the smallest
 // scale at which columns 1 to `lastColumn` still read (as PrintStripsAtReadableScale has it),
-// where it printed larger: each strip keeps its columns and holds more rows on a page.
-void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
+// where it printed larger: each strip keeps its columns and holds more rows on a page. With
+// `chosenPoints` (as FitPagesAcrossReadably has it), never below the scale that prints that text
+// readably.
+void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn,
+                                       double chosenPoints = 0.0);
 
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is

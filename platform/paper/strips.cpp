@@ -285,12 +285,14 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
     ws.setPageSetup(page);
 }
 
-void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
+void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
     sheet::PageSetup page = ws.pageSetup();
     if (page.fitToPages || page.columnBreaks.empty()) {
         return;
     }
-    page.scale = std::min(page.scale, SmallestReadablePercent(SmallestTextPoints(ws, lastColumn)));
+    const int readable = SmallestReadablePercent(SmallestTextPoints(ws, lastColumn));
+    const int chosen = chosenPoints > 0.0 ? PercentPrintingReadably(chosenPoints) : 0;
+    page.scale = std::min(page.scale, std::max(readable, chosen));
     ws.setPageSetup(page);
 }
 

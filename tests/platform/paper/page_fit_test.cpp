@@ -298,6 +298,41 @@ TEST(PageFitTest, PrintStripsAtReadableScaleSetsTheSmallestScaleThatReads) {
     }
 }
 
+// A sheet of 8-point text in strips set by written breaks prints as small as that text reads
+// (three quarters), but never so small that the size the user chose prints below about 6 points;
+// a scale already lower stays.
+TEST(PageFitTest, PrintWrittenStripsAtReadableScaleKeepsTheChosenSizeReadable) {
+    struct Case {
+        const char* name;
+        int scale;
+        double chosenPoints;
+        int expected;
+    };
+    const Case cases[] = {
+        {"no chosen size: three quarters", 100, 0, 75},
+        {"8 points chosen read at three quarters", 100, 8, 75},
+        {"6 points chosen need 92 %", 100, 6, 92},
+        {"a lower scale is not raised", 80, 6, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        for (int column = 1; column <= 8; ++column) {
+            ws.Cells(1, column).setValue(QStringLiteral("Текст"));
+        }
+        ws.Range(1, 1, 1, 8).font().setSize(8);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = false;
+        page.scale = c.scale;
+        page.columnBreaks = {5};
+        ws.setPageSetup(page);
+        paper::PrintWrittenStripsAtReadableScale(ws, 8, c.chosenPoints);
+        EXPECT_EQ(ws.pageSetup().scale, c.expected);
+    }
+}
+
 // Columns 1 and 2 (290 pixels) repeated on every strip, then blocks of three columns from column
 // 3 on, the last of two: strips end only between blocks, as even as they can be, and the sheet
 // prints at the scale of its widest strip (with a twentieth to spare); while its 8-point text
