@@ -10,6 +10,32 @@ namespace paper {
 
 namespace {
 
+// A sheet's pages down as a spreadsheet program lays them out: its page, the printed height of
+// a row and of the heading rows repeated on every page, at the scale the sheet prints at. The rows
+// first take the heights the saved file will have (without a font they stay as they are).
+struct PagesDown {
+    explicit PagesDown(sheet::Worksheet& ws)
+        : ws_(ws),
+          page((ws.FitRowsToText(), ws.pageSetup())),
+          scale(PrintScale(ws, page, ws.LastCell().column())),
+          pageHeight(PageHeightPoints(page)) {
+        if (page.repeatRows) {
+            for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
+                repeated += height(r);
+            }
+        }
+    }
+    double height(int row) const {
+        return ws_.Rows(row).hidden() ? 0.0 : ws_.Rows(row).rowHeight() * scale;
+    }
+
+    sheet::Worksheet& ws_;
+    const sheet::PageSetup page;
+    const double scale;
+    const double pageHeight;
+    double repeated = 0.0;
+};
+
 // Points of the rows a sheet prints, at their own height.
 double PrintedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
     const int top = page.printArea ? page.printArea->top : 1;
@@ -133,20 +159,11 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn) {
 }
 
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore) {
-    // Heights as the saved file will have them; without a font they stay as they are.
-    ws.FitRowsToText();
-    sheet::PageSetup page = ws.pageSetup();
-    const double scale = PrintScale(ws, page, ws.LastCell().column());
-    const auto height = [&](int row) {
-        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight() * scale;
-    };
-    const double pageHeight = PageHeightPoints(page);
-    double repeated = 0.0;
-    if (page.repeatRows) {
-        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
-            repeated += height(r);
-        }
-    }
+    const PagesDown down(ws);
+    sheet::PageSetup page = down.page;
+    const auto height = [&down](int row) { return down.height(row); };
+    const double pageHeight = down.pageHeight;
+    const double repeated = down.repeated;
     // Lays the rows out on pages as a spreadsheet program does, up to the block's last row, with
     // the rows `factor` times their height; the row that starts the page the block ends on.
     const int top = page.printArea ? page.printArea->top : 1;
@@ -191,20 +208,11 @@ void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, i
     if (starts.empty()) {
         return;
     }
-    // Heights as the saved file will have them; without a font they stay as they are.
-    ws.FitRowsToText();
-    sheet::PageSetup page = ws.pageSetup();
-    const double scale = PrintScale(ws, page, ws.LastCell().column());
-    const auto height = [&](int row) {
-        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight() * scale;
-    };
-    const double pageHeight = PageHeightPoints(page);
-    double repeated = 0.0;
-    if (page.repeatRows) {
-        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
-            repeated += height(r);
-        }
-    }
+    const PagesDown down(ws);
+    sheet::PageSetup page = down.page;
+    const auto height = [&down](int row) { return down.height(row); };
+    const double pageHeight = down.pageHeight;
+    const double repeated = down.repeated;
     // The page as filled at the rows' own heights and as another program fills it.
     constexpr double kFactors[] = {1.0, kShorterRows};
     double used[] = {0.0, 0.0};
