@@ -4,7 +4,7 @@
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
-#include "requirement_printouts/new_template_sheet.h"
+#include "requirement_printouts/new_template_head.h"
 #include "requirement_printouts/signatures.h"
 
 namespace {
@@ -26,12 +26,17 @@ double NewTemplateChosenPoints(const PrintFormOptions& options) {
 void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
                            double chosenPoints) {
     const int signatureTop = at.lastProductRow() - 1;
+    // Fitted to one page across, the page is fitted to the table rather than the head.
+    if (paper::PrintsOnePageAcross(ws, at.L)) {
+        KeepNewTemplateHeadWithinTable(ws, at);
+    }
     // The products' numbers, names and units.
     constexpr int kRowNamesRight = 8;
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
     // A strip begins only with a dish or the totals, so that no dish's heading prints cut;
     // a group's heading over dishes of two strips is written on each.
-    paper::BreakStripsBetweenBlocks(ws, at.L - 1, NewTemplateStripStarts(ws, at), chosenPoints);
+    paper::BreakStripsBetweenBlocks(ws, at.L - 1, NewTemplateStripStarts(ws, at, chosenPoints),
+                                    chosenPoints);
     // As small as reads, the strips hold more of the products on a page.
     paper::PrintWrittenStripsAtReadableScale(ws, at.L - 1, chosenPoints);
     paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
