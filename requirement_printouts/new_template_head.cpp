@@ -101,7 +101,7 @@ std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTem
     // readably.
     const sheet::PageSetup page = ws.pageSetup();
     const paper::PrintedColumns widths(ws, at.L);
-    const double smallest = paper::SmallestTextPoints(ws, at.L - 1);
+    const double smallest = paper::SmallestTextPoints(ws, at.L);
     const int percent =
         std::max(smallest > 0.0 ? paper::PercentPrintingReadably(smallest) : 0,
                  chosenPoints > 0.0 ? paper::PercentPrintingReadably(chosenPoints) : 0);
@@ -126,7 +126,7 @@ std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTem
     starts.push_back(at.S);
     // Totals wider than a strip part between the children's issue and what was actually
     // issued, and before the staff's block.
-    if (widths.repeated(page) + widths.sum(at.S, at.L - 1) > strip) {
+    if (widths.repeated(page) + widths.sum(at.S, at.L) > strip) {
         starts.push_back(at.actualIssueColumn());
         starts.push_back(at.staffColumn());
     }
@@ -150,7 +150,7 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     const int added = paper::MoveHeadTableBelowItsSide(
         ws, {kTableTop, kTableLeft, bottom, kTableRight}, at.d + 11, first);
     // The table's texts may have widened a column of the first strip.
-    paper::FitWrittenStripsToPage(ws, at.L - 1);
+    paper::FitWrittenStripsToPage(ws, at.L);
     constexpr int kLabelColumns = 4;
     LineUpInstitutionLines(
         ws, kTableTop, kTableTop + added - 1, kTableRight, first, kLabelColumns,
