@@ -311,9 +311,9 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     paper::RaiseTextBelowReadable(ws, lastColumn);
     WrapInstitutionOnFirstStrip(ws, lastColumn);
     // The signatures end the document: on the last strip, under the table's last rows there.
-    paper::MoveBlockToLastStrip(ws, lastColumn,
-                                {rows.signatureTop + added, kRowNamesRight + 1, signatureEnd,
-                                 kRowNamesRight + kStackedSignatureColumns});
+    paper::EndWithBlockOnLastStrip(ws, lastColumn, kHeadRows + 1 + added,
+                                   {rows.signatureTop + added, kRowNamesRight + 1, signatureEnd,
+                                    kRowNamesRight + kStackedSignatureColumns});
     sheet::PageSetup page = ws.pageSetup();
     page.marginTop = std::min(page.marginTop, kStripMargin);
     page.marginBottom = std::min(page.marginBottom, kStripMargin);

@@ -179,4 +179,16 @@ bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn);
 // scale or with written row breaks stays as it is (false).
 bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
 
+// Ends the document with `block`, rows under a table on its first strip (the signatures), on a
+// sheet printed in strips set by written column breaks: it moves to the same rows of the last
+// strip, from that strip's first column, the columns it takes past the table's `lastColumn`
+// (empty but for it) narrowed as far as its texts let them so that the strip holds it at the
+// sheet's scale. Where the last strip is too full for that, its last groups of columns (as the
+// merged headings of row `headingRow` make them) start a strip of their own beside which the
+// block stands. A sheet fitted to pages goes as MoveBlockToLastStrip has it. True where the
+// block then ends the document (or did already); false, the sheet as it was, where no strip
+// holds it or it would land on something.
+bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow,
+                             const sheet::CellRect& block);
+
 }  // namespace paper
