@@ -191,4 +191,14 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
 bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow,
                              const sheet::CellRect& block);
 
+// A head's table of blocks side by side (captions in rows `table.top` to `table.bottom` from
+// column `table.left`, blocks of `blockWidth` columns from `firstBlock` to `table.right`) that
+// runs past column `lastColumn` (the first page's last) wraps into tiers: the blocks past it
+// move, in rows inserted under the table, beside a copy of its captions, as many to a tier as fit
+// there; formulas that refer to a moved block follow it. Answers the rows inserted: none where the
+// table fits, where not one block fits beside its captions, or where the sheet's rows 1 to
+// `keepWith` (the head and the first rows under it) would no longer print on one page.
+int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
+                        int blockWidth, int lastColumn, int keepWith);
+
 }  // namespace paper
