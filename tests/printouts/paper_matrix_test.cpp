@@ -129,17 +129,17 @@ struct KnownOpen {
 // page-fitting model lands.
 const std::vector<KnownOpen>& KnownOpenFaults() {
     static const std::vector<KnownOpen> open = {
-        {"products нетто", "week/6 week/14 large/6 large/14", kSignatures},
-        {"products нетто", "week/14 large/6 large/7 large/8 large/14", kHead},
+        {"products нетто", "week/14 large/14", kSignatures},
+        {"products нетто", "week/14 large/14", kHead},
         {"products нетто", "week/14", kIdentity},
         {"products нетто", "small/14", kSmallPrint},
-        {"products нетто", "week/14 large/6 large/14", kCut},
+        {"products нетто", "week/14 large/14", kCut},
         {"products нетто", "week/14 large/14", kParted},
-        {"products брутто", "week/6 week/14 large/6 large/14", kSignatures},
-        {"products брутто", "week/14 large/6 large/7 large/8 large/14", kHead},
+        {"products брутто", "week/14 large/14", kSignatures},
+        {"products брутто", "week/14 large/14", kHead},
         {"products брутто", "week/14 large/14", kIdentity},
         {"products брутто", "small/14", kSmallPrint},
-        {"products брутто", "week/14 large/6 large/14", kCut},
+        {"products брутто", "week/14 large/14", kCut},
         {"products брутто", "week/14 large/14", kParted},
         {"cook", "small/7 small/8", kSmallPrint},
         {"299 нетто", "small/14 week/14 large/6 large/14", kSignatures},
