@@ -334,12 +334,20 @@ void CookWriter::WriteTotals() {
     };
     for (int k = 0; k < n; ++k) {
         const int column = codeColumn_ + 1 + k;
+        // The category's columns, each "<column> +", the same on every row.
+        QStringList terms;
+        for (const DishColumn& typeColumn : columns_) {
+            if (!typeColumn.total && rows_[typeColumn.row].typeId == categories_[k].id) {
+                terms.append(QString::number(typeColumn.column) + QStringLiteral(" +"));
+            }
+        }
         for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
+            const QString row = QLatin1Char('R') + QString::number(i) + QLatin1Char('C');
             QString formula = QStringLiteral("=");
-            for (const DishColumn& typeColumn : columns_) {
-                if (!typeColumn.total && rows_[typeColumn.row].typeId == categories_[k].id) {
-                    formula += QStringLiteral("R%1C%2 +").arg(i).arg(typeColumn.column);
-                }
+            formula.reserve(1 + terms.size() * (row.size() + 8));
+            for (const QString& term : terms) {
+                formula += row;
+                formula += term;
             }
             formula.chop(1);
             sized(i, column, settings_.portionQuantity);

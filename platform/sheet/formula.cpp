@@ -105,6 +105,12 @@ private:
         if (!right) {
             return std::nullopt;
         }
+        // A run of additions is one node over all its terms: a printout's long totals would
+        // otherwise nest a node per "+", to be copied and freed whenever the formula is.
+        if (kind == FormulaNode::Kind::Add && left.kind == FormulaNode::Kind::Add) {
+            left.children.push_back(std::move(*right));
+            return left;
+        }
         FormulaNode node;
         node.kind = kind;
         node.children.push_back(std::move(left));
@@ -476,9 +482,12 @@ struct Printer {
     }
 
     void binary(const FormulaNode& node, QChar op, QString& out) const {
-        print(node.children[0], out);
-        out += op;
-        print(node.children[1], out);
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            if (i > 0) {
+                out += op;
+            }
+            print(node.children[i], out);
+        }
     }
 
     QString text(const FormulaNode& node) const {
@@ -560,9 +569,12 @@ Formula Formula::adjusted(const SheetChange& change) const {
 
 void Formula::reckonReach() {
     reach_.reset();
+    relative_ = false;
     const auto span = [this](const FormulaNode& node, const auto& self) -> void {
         using Kind = FormulaNode::Kind;
         if (node.kind == Kind::Reference || node.kind == Kind::Area) {
+            relative_ = relative_ || !node.first.absoluteRow || !node.first.absoluteColumn ||
+                        !node.last.absoluteRow || !node.last.absoluteColumn;
             const CellRect rect = CellRect::Spanning(node.first.row, node.first.column,
                                                      node.last.row, node.last.column);
             reach_ = reach_ ? CellRect{std::min(reach_->top, rect.top),

@@ -27,7 +27,7 @@ struct FormulaNode {
         BadReference,  // a reference whose cells were deleted
         ErrorValue,    // text holds the code, e.g. "#N/A"
         Negate,
-        Add,
+        Add,  // two or more terms, added left to right
         Subtract,
         Multiply,
         Divide,
@@ -71,11 +71,13 @@ public:
     // The formula copied `rows` down and `columns` right: relative parts follow, absolute
     // parts stay; a reference pushed off the sheet becomes #REF!.
     Formula movedBy(int rows, int columns) const;
+    // Whether any reference has a relative part (movedBy() could differ from the formula).
+    bool hasRelativeParts() const { return relative_; }
 
     const FormulaNode& root() const { return root_; }
 
 private:
-    // Sets reach_ from the tree.
+    // Sets reach_ and relative_ from the tree.
     void reckonReach();
 
     FormulaNode root_;
@@ -83,6 +85,7 @@ private:
     // change that moves nothing within it leaves the formula as it is, without a walk of its
     // tree, which for a long total is what every insertion of a printout's rows would cost.
     std::optional<CellRect> reach_;
+    bool relative_ = false;
 };
 
 }  // namespace sheet

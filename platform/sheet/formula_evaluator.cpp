@@ -111,6 +111,9 @@ std::optional<CellValue> FormulaEvaluator::evaluate(const FormulaNode& node) {
 }
 
 std::optional<CellValue> FormulaEvaluator::arithmetic(const FormulaNode& node) {
+    if (node.kind == FormulaNode::Kind::Add) {
+        return addition(node);
+    }
     std::optional<CellValue> left = evaluate(node.children[0]);
     std::optional<CellValue> right = evaluate(node.children[1]);
     if (!left || !right) {
@@ -137,6 +140,30 @@ std::optional<CellValue> FormulaEvaluator::arithmetic(const FormulaNode& node) {
             }
             return CellValue::Number(a.number() / b.number());
     }
+}
+
+// Every term is computed before any error counts, and the first error in order wins, as
+// nested additions of two terms would give; the total runs left to right.
+std::optional<CellValue> FormulaEvaluator::addition(const FormulaNode& node) {
+    std::optional<CellValue> firstError;
+    double total = 0.0;
+    bool first = true;
+    for (const FormulaNode& term : node.children) {
+        std::optional<CellValue> value = evaluate(term);
+        if (!value) {
+            return std::nullopt;
+        }
+        const CellValue number = AsNumber(*value);
+        if (number.isError()) {
+            if (!firstError) {
+                firstError = number;
+            }
+        } else {
+            total = first ? number.number() : total + number.number();
+        }
+        first = false;
+    }
+    return firstError ? *firstError : CellValue::Number(total);
 }
 
 std::optional<CellValue> FormulaEvaluator::sum(const FormulaNode& node) {

@@ -26,6 +26,7 @@ public:
 private:
     std::optional<CellValue> evaluate(const FormulaNode& node);
     std::optional<CellValue> sum(const FormulaNode& node);
+    std::optional<CellValue> addition(const FormulaNode& node);
     std::optional<CellValue> round(const FormulaNode& node);
     std::optional<CellValue> arithmetic(const FormulaNode& node);
 
