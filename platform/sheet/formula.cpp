@@ -415,7 +415,7 @@ struct Printer {
 
     void reference(const CellRef& ref, QString& out) const {
         if (syntax == Syntax::File) {
-            out += CellAddress(ref.row, ref.column, ref.absoluteRow, ref.absoluteColumn);
+            AppendCellAddress(out, ref.row, ref.column, ref.absoluteRow, ref.absoluteColumn);
             return;
         }
         AppendR1C1Part(out, QLatin1Char('R'), ref.row, ref.absoluteRow, row);
@@ -546,6 +546,31 @@ std::optional<Formula> Formula::ParseFile(const QString& text) {
     }
     Formula formula;
     formula.root_ = std::move(*root);
+    formula.reckonReach();
+    return formula;
+}
+
+std::optional<Formula> Formula::SumOf(const std::vector<CellRef>& terms) {
+    if (terms.empty()) {
+        return std::nullopt;
+    }
+    const auto reference = [](const CellRef& ref) {
+        FormulaNode node;
+        node.kind = FormulaNode::Kind::Reference;
+        node.first = ref;
+        node.last = ref;
+        return node;
+    };
+    Formula formula;
+    if (terms.size() == 1) {
+        formula.root_ = reference(terms.front());
+    } else {
+        formula.root_.kind = FormulaNode::Kind::Add;
+        formula.root_.children.reserve(terms.size());
+        for (const CellRef& term : terms) {
+            formula.root_.children.push_back(reference(term));
+        }
+    }
     formula.reckonReach();
     return formula;
 }

@@ -56,6 +56,10 @@ public:
     // A formula as a file keeps it, without "=": "SUM(A1:B2)", "$C$3*2". Nothing for a
     // formula outside what this parser reads (references to other sheets, other operators).
     static std::optional<Formula> ParseFile(const QString& text);
+    // The sum "a+b+…" of the cells `terms` (absolute references), as ParseLocal reads it from
+    // "=R8C7 +R8C9 …", made without a text to read: printouts write thousands of such totals.
+    // Nothing for no terms.
+    static std::optional<Formula> SumOf(const std::vector<CellRef>& terms);
 
     // The file form, without "=".
     QString toFileText() const;

@@ -47,14 +47,14 @@ CellValue FormulaEvaluator::cellValue(int row, int column) {
     if (const auto found = computed_.constFind(key); found != computed_.constEnd()) {
         return *found;
     }
-    if (running_.contains(key)) {
+    if (std::find(running_.begin(), running_.end(), key) != running_.end()) {
         ++cycles_;
         return CellValue::Number(0.0);
     }
-    running_.insert(key);
+    running_.push_back(key);
     const int cyclesBefore = cycles_;
     std::optional<CellValue> result = evaluate(cell->formula->root());
-    running_.remove(key);
+    running_.pop_back();
     CellValue value;
     if (cycles_ != cyclesBefore) {
         value = CellValue::Number(0.0);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <optional>
+#include <vector>
 
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/formula.h"
@@ -32,7 +32,9 @@ private:
 
     const SheetData& sheet_;
     QHash<qint64, CellValue> computed_;
-    QSet<qint64> running_;
+    // The formulas being computed, outermost first: a chain of references is short, and a
+    // stack costs no allocation per formula as a set would.
+    std::vector<qint64> running_;
     int cycles_ = 0;  // self-references met so far
 };
 

@@ -299,16 +299,21 @@ bool Range::setFormulaLocal(const QString& text) {
     }
     // Relative references count from each cell the formula goes into.
     std::optional<Formula> formula = Formula::ParseLocal(text, rect_.top, rect_.left);
-    if (!formula) {
+    return formula && setFormula(std::move(*formula));
+}
+
+bool Range::setFormula(Formula formula) {
+    const auto sheet = lock();
+    if (!sheet || rect_.coversWholeRows() || rect_.coversWholeColumns()) {
         return false;
     }
     if (rect_.isSingleCell()) {
-        sheet->setFormula(rect_.top, rect_.left, std::move(*formula));
+        sheet->setFormula(rect_.top, rect_.left, std::move(formula));
         return true;
     }
     for (int r = rect_.top; r <= rect_.bottom; ++r) {
         for (int c = rect_.left; c <= rect_.right; ++c) {
-            sheet->setFormula(r, c, formula->movedBy(r - rect_.top, c - rect_.left));
+            sheet->setFormula(r, c, formula.movedBy(r - rect_.top, c - rect_.left));
         }
     }
     return true;
