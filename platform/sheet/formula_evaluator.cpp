@@ -38,8 +38,19 @@ CellValue AsNumber(const CellValue& value) {
 
 }  // namespace
 
+const Cell* FormulaEvaluator::cellAt(int row, int column) {
+    if (row < 1 || row > sheet_.rows.size()) {
+        return nullptr;
+    }
+    if (line_ == nullptr || row != lineRow_) {
+        line_ = &sheet_.rows[row - 1];
+        lineRow_ = row;
+    }
+    return line_->cells.find(column);
+}
+
 CellValue FormulaEvaluator::cellValue(int row, int column) {
-    const Cell* cell = sheet_.cell(row, column);
+    const Cell* cell = cellAt(row, column);
     if (cell == nullptr || !cell->formula) {
         return cell == nullptr ? CellValue() : cell->value;
     }

@@ -10,6 +10,8 @@
 namespace sheet {
 
 class SheetData;
+struct RowData;
+struct Cell;
 
 // Computes what formulas give: numbers, cell references and areas of the formula's sheet,
 // + - * / and parentheses, SUM and ROUND. Each evaluator remembers the cells it has computed, so
@@ -29,8 +31,13 @@ private:
     std::optional<CellValue> addition(const FormulaNode& node);
     std::optional<CellValue> round(const FormulaNode& node);
     std::optional<CellValue> arithmetic(const FormulaNode& node);
+    // The sheet's cell, if any; the row last looked up is kept, as a total's references
+    // mostly stand in one row.
+    const Cell* cellAt(int row, int column);
 
     const SheetData& sheet_;
+    int lineRow_ = 0;
+    const RowData* line_ = nullptr;
     QHash<qint64, CellValue> computed_;
     // The formulas being computed, outermost first: a chain of references is short, and a
     // stack costs no allocation per formula as a set would.
