@@ -1,6 +1,8 @@
 #include "requirement_printouts/cook_writer.h"
 
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
@@ -334,17 +336,25 @@ void CookWriter::WriteTotals() {
     };
     for (int k = 0; k < n; ++k) {
         const int column = codeColumn_ + 1 + k;
-        for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
-            QString formula = QStringLiteral("=");
-            for (const DishColumn& typeColumn : columns_) {
-                if (!typeColumn.total && rows_[typeColumn.row].typeId == categories_[k].id) {
-                    formula += QStringLiteral("R%1C%2 +").arg(i).arg(typeColumn.column);
-                }
+        // The sum of the category's columns on each row.
+        std::vector<sheet::CellRef> terms;
+        for (const DishColumn& typeColumn : columns_) {
+            if (!typeColumn.total && rows_[typeColumn.row].typeId == categories_[k].id) {
+                terms.push_back({0, typeColumn.column});
             }
-            formula.chop(1);
+        }
+        for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
+            for (sheet::CellRef& term : terms) {
+                term.row = i;
+            }
             sized(i, column, settings_.portionQuantity);
-            ws_.Cells(i, column).setFormulaLocal(formula);
-            ws_.Cells(i, column).setHorizontalAlignment(sheet::HAlign::Right);
+            sheet::Range cell = ws_.Cells(i, column);
+            if (std::optional<sheet::Formula> sum = sheet::Formula::SumOf(terms)) {
+                cell.setFormula(std::move(*sum));
+            } else {
+                cell.setValue(QString());
+            }
+            cell.setHorizontalAlignment(sheet::HAlign::Right);
         }
     }
     CurrentMainWindowPort().SetStatusText(RequirementPrintStage(QStringLiteral("95%")));

@@ -59,7 +59,7 @@ QString ColumnLetters(int column) {
     return QString::fromLatin1(letters, WriteColumnLetters(column, letters));
 }
 
-QString CellAddress(int row, int column, bool absoluteRow, bool absoluteColumn) {
+void AppendCellAddress(QString& out, int row, int column, bool absoluteRow, bool absoluteColumn) {
     // Built in one buffer: formulas of long printouts print thousands of addresses.
     char text[32];
     int length = 0;
@@ -71,7 +71,13 @@ QString CellAddress(int row, int column, bool absoluteRow, bool absoluteColumn) 
         text[length++] = '$';
     }
     length += std::snprintf(text + length, sizeof(text) - length, "%d", row);
-    return QString::fromLatin1(text, length);
+    out += QLatin1String(text, length);
+}
+
+QString CellAddress(int row, int column, bool absoluteRow, bool absoluteColumn) {
+    QString address;
+    AppendCellAddress(address, row, column, absoluteRow, absoluteColumn);
+    return address;
 }
 
 QString RectAddress(const CellRect& rect) {

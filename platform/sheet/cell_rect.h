@@ -57,6 +57,8 @@ struct CellRect {
 QString ColumnLetters(int column);
 // "B7", or "$B$7" with both parts absolute.
 QString CellAddress(int row, int column, bool absoluteRow = false, bool absoluteColumn = false);
+// The same written at the end of `out`, without a text of its own.
+void AppendCellAddress(QString& out, int row, int column, bool absoluteRow, bool absoluteColumn);
 // "B7" or "B7:D9" (a single cell gives one address).
 QString RectAddress(const CellRect& rect);
 // Reads "B7", "$B$7", "B7:D9" or "$A$1:$C$4"; whole rows "3:5" and columns "B:D" too.

@@ -105,6 +105,12 @@ private:
         if (!right) {
             return std::nullopt;
         }
+        // A run of additions is one node over all its terms: a printout's long totals would
+        // otherwise nest a node per "+", to be copied and freed whenever the formula is.
+        if (kind == FormulaNode::Kind::Add && left.kind == FormulaNode::Kind::Add) {
+            left.children.push_back(std::move(*right));
+            return left;
+        }
         FormulaNode node;
         node.kind = kind;
         node.children.push_back(std::move(left));
@@ -409,7 +415,7 @@ struct Printer {
 
     void reference(const CellRef& ref, QString& out) const {
         if (syntax == Syntax::File) {
-            out += CellAddress(ref.row, ref.column, ref.absoluteRow, ref.absoluteColumn);
+            AppendCellAddress(out, ref.row, ref.column, ref.absoluteRow, ref.absoluteColumn);
             return;
         }
         AppendR1C1Part(out, QLatin1Char('R'), ref.row, ref.absoluteRow, row);
@@ -476,9 +482,12 @@ struct Printer {
     }
 
     void binary(const FormulaNode& node, QChar op, QString& out) const {
-        print(node.children[0], out);
-        out += op;
-        print(node.children[1], out);
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            if (i > 0) {
+                out += op;
+            }
+            print(node.children[i], out);
+        }
     }
 
     QString text(const FormulaNode& node) const {
@@ -541,6 +550,31 @@ std::optional<Formula> Formula::ParseFile(const QString& text) {
     return formula;
 }
 
+std::optional<Formula> Formula::SumOf(const std::vector<CellRef>& terms) {
+    if (terms.empty()) {
+        return std::nullopt;
+    }
+    const auto reference = [](const CellRef& ref) {
+        FormulaNode node;
+        node.kind = FormulaNode::Kind::Reference;
+        node.first = ref;
+        node.last = ref;
+        return node;
+    };
+    Formula formula;
+    if (terms.size() == 1) {
+        formula.root_ = reference(terms.front());
+    } else {
+        formula.root_.kind = FormulaNode::Kind::Add;
+        formula.root_.children.reserve(terms.size());
+        for (const CellRef& term : terms) {
+            formula.root_.children.push_back(reference(term));
+        }
+    }
+    formula.reckonReach();
+    return formula;
+}
+
 QString Formula::toFileText() const {
     return Printer{Syntax::File}.text(root_);
 }
@@ -560,9 +594,12 @@ Formula Formula::adjusted(const SheetChange& change) const {
 
 void Formula::reckonReach() {
     reach_.reset();
+    relative_ = false;
     const auto span = [this](const FormulaNode& node, const auto& self) -> void {
         using Kind = FormulaNode::Kind;
         if (node.kind == Kind::Reference || node.kind == Kind::Area) {
+            relative_ = relative_ || !node.first.absoluteRow || !node.first.absoluteColumn ||
+                        !node.last.absoluteRow || !node.last.absoluteColumn;
             const CellRect rect = CellRect::Spanning(node.first.row, node.first.column,
                                                      node.last.row, node.last.column);
             reach_ = reach_ ? CellRect{std::min(reach_->top, rect.top),

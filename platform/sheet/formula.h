@@ -27,7 +27,7 @@ struct FormulaNode {
         BadReference,  // a reference whose cells were deleted
         ErrorValue,    // text holds the code, e.g. "#N/A"
         Negate,
-        Add,
+        Add,  // two or more terms, added left to right
         Subtract,
         Multiply,
         Divide,
@@ -56,6 +56,10 @@ public:
     // A formula as a file keeps it, without "=": "SUM(A1:B2)", "$C$3*2". Nothing for a
     // formula outside what this parser reads (references to other sheets, other operators).
     static std::optional<Formula> ParseFile(const QString& text);
+    // The sum "a+b+…" of the cells `terms` (absolute references), as ParseLocal reads it from
+    // "=R8C7 +R8C9 …", made without a text to read: printouts write thousands of such totals.
+    // Nothing for no terms.
+    static std::optional<Formula> SumOf(const std::vector<CellRef>& terms);
 
     // The file form, without "=".
     QString toFileText() const;
@@ -71,11 +75,13 @@ public:
     // The formula copied `rows` down and `columns` right: relative parts follow, absolute
     // parts stay; a reference pushed off the sheet becomes #REF!.
     Formula movedBy(int rows, int columns) const;
+    // Whether any reference has a relative part (movedBy() could differ from the formula).
+    bool hasRelativeParts() const { return relative_; }
 
     const FormulaNode& root() const { return root_; }
 
 private:
-    // Sets reach_ from the tree.
+    // Sets reach_ and relative_ from the tree.
     void reckonReach();
 
     FormulaNode root_;
@@ -83,6 +89,7 @@ private:
     // change that moves nothing within it leaves the formula as it is, without a walk of its
     // tree, which for a long total is what every insertion of a printout's rows would cost.
     std::optional<CellRect> reach_;
+    bool relative_ = false;
 };
 
 }  // namespace sheet

@@ -38,8 +38,19 @@ CellValue AsNumber(const CellValue& value) {
 
 }  // namespace
 
+const Cell* FormulaEvaluator::cellAt(int row, int column) {
+    if (row < 1 || row > sheet_.rows.size()) {
+        return nullptr;
+    }
+    if (line_ == nullptr || row != lineRow_) {
+        line_ = &sheet_.rows[row - 1];
+        lineRow_ = row;
+    }
+    return line_->cells.find(column);
+}
+
 CellValue FormulaEvaluator::cellValue(int row, int column) {
-    const Cell* cell = sheet_.cell(row, column);
+    const Cell* cell = cellAt(row, column);
     if (cell == nullptr || !cell->formula) {
         return cell == nullptr ? CellValue() : cell->value;
     }
@@ -47,14 +58,14 @@ CellValue FormulaEvaluator::cellValue(int row, int column) {
     if (const auto found = computed_.constFind(key); found != computed_.constEnd()) {
         return *found;
     }
-    if (running_.contains(key)) {
+    if (std::find(running_.begin(), running_.end(), key) != running_.end()) {
         ++cycles_;
         return CellValue::Number(0.0);
     }
-    running_.insert(key);
+    running_.push_back(key);
     const int cyclesBefore = cycles_;
     std::optional<CellValue> result = evaluate(cell->formula->root());
-    running_.remove(key);
+    running_.pop_back();
     CellValue value;
     if (cycles_ != cyclesBefore) {
         value = CellValue::Number(0.0);
@@ -111,6 +122,9 @@ std::optional<CellValue> FormulaEvaluator::evaluate(const FormulaNode& node) {
 }
 
 std::optional<CellValue> FormulaEvaluator::arithmetic(const FormulaNode& node) {
+    if (node.kind == FormulaNode::Kind::Add) {
+        return addition(node);
+    }
     std::optional<CellValue> left = evaluate(node.children[0]);
     std::optional<CellValue> right = evaluate(node.children[1]);
     if (!left || !right) {
@@ -137,6 +151,30 @@ std::optional<CellValue> FormulaEvaluator::arithmetic(const FormulaNode& node) {
             }
             return CellValue::Number(a.number() / b.number());
     }
+}
+
+// Every term is computed before any error counts, and the first error in order wins, as
+// nested additions of two terms would give; the total runs left to right.
+std::optional<CellValue> FormulaEvaluator::addition(const FormulaNode& node) {
+    std::optional<CellValue> firstError;
+    double total = 0.0;
+    bool first = true;
+    for (const FormulaNode& term : node.children) {
+        std::optional<CellValue> value = evaluate(term);
+        if (!value) {
+            return std::nullopt;
+        }
+        const CellValue number = AsNumber(*value);
+        if (number.isError()) {
+            if (!firstError) {
+                firstError = number;
+            }
+        } else {
+            total = first ? number.number() : total + number.number();
+        }
+        first = false;
+    }
+    return firstError ? *firstError : CellValue::Number(total);
 }
 
 std::optional<CellValue> FormulaEvaluator::sum(const FormulaNode& node) {

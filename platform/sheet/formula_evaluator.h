@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <optional>
+#include <vector>
 
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/formula.h"
@@ -10,6 +10,8 @@
 namespace sheet {
 
 class SheetData;
+struct RowData;
+struct Cell;
 
 // Computes what formulas give: numbers, cell references and areas of the formula's sheet,
 // + - * / and parentheses, SUM and ROUND. Each evaluator remembers the cells it has computed, so
@@ -26,12 +28,20 @@ public:
 private:
     std::optional<CellValue> evaluate(const FormulaNode& node);
     std::optional<CellValue> sum(const FormulaNode& node);
+    std::optional<CellValue> addition(const FormulaNode& node);
     std::optional<CellValue> round(const FormulaNode& node);
     std::optional<CellValue> arithmetic(const FormulaNode& node);
+    // The sheet's cell, if any; the row last looked up is kept, as a total's references
+    // mostly stand in one row.
+    const Cell* cellAt(int row, int column);
 
     const SheetData& sheet_;
+    int lineRow_ = 0;
+    const RowData* line_ = nullptr;
     QHash<qint64, CellValue> computed_;
-    QSet<qint64> running_;
+    // The formulas being computed, outermost first: a chain of references is short, and a
+    // stack costs no allocation per formula as a set would.
+    std::vector<qint64> running_;
     int cycles_ = 0;  // self-references met so far
 };
 

@@ -187,8 +187,8 @@ QString FixedHalfUp(double magnitude, int decimals) {
         return QString::number(magnitude, 'f', decimals);
     }
     char buffer[48];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                       std::chars_format::scientific, 14);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
     const std::string scientific(buffer, written.ptr);  // "d.dddddddddddddde±XX"
     const std::size_t e = scientific.find('e');
     std::string significant = scientific.substr(0, 1) + scientific.substr(2, e - 2);
@@ -360,6 +360,16 @@ QString FormatDate(double serial, const QString& section) {
 }
 
 }  // namespace
+
+bool ShowsEveryNumber(const QString& format) {
+    const QStringList sections = Sections(format);
+    if (sections.size() != 1 || IsDateFormat(format)) {
+        return false;
+    }
+    const QString& section = sections.first();
+    return IsGeneral(section) || section.trimmed() == QLatin1String("@") ||
+           Bare(section).contains(QLatin1Char('0'));
+}
 
 bool IsDateFormat(const QString& format) {
     const QString section = Sections(format).first();

@@ -16,6 +16,11 @@ QString FormatCellValue(const CellValue& value, const QString& format);
 // True when the format shows a number as a date or a time.
 bool IsDateFormat(const QString& format);
 
+// True when every number shows some text under the format: one section, no date, and either
+// the general form or a digit that always prints ("0", "#0,00"). False where that is not
+// certain (a section for zero may show nothing).
+bool ShowsEveryNumber(const QString& format);
+
 // The format a date gets when it is written into a cell that has none.
 inline QString DefaultDateFormat() {
     return QStringLiteral("dd.mm.yyyy");

@@ -14,10 +14,43 @@ namespace {
 
 // A number as a user types it: sign, digits, "," or "." as the decimal point, exponent.
 bool ReadNumber(const QString& text, double* number) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?$)"));
+    // [+-]digits[.,digits][e[+-]digits], digits on at least one side of the point, read by
+    // hand: every value and font size a printout sets as text passes here.
     const QString trimmed = text.trimmed();
-    if (!pattern.match(trimmed).hasMatch()) {
+    const qsizetype length = trimmed.size();
+    qsizetype i = 0;
+    const auto at = [&trimmed, length](qsizetype position, char c) {
+        return position < length && trimmed[position] == QLatin1Char(c);
+    };
+    const auto digits = [&trimmed, length, &i] {
+        const qsizetype start = i;
+        while (i < length && trimmed[i] >= QLatin1Char('0') && trimmed[i] <= QLatin1Char('9')) {
+            ++i;
+        }
+        return i - start;
+    };
+    if (at(i, '+') || at(i, '-')) {
+        ++i;
+    }
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (at(i, '.') || at(i, ',')) {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0) {
+        return false;
+    }
+    if (at(i, 'e') || at(i, 'E')) {
+        ++i;
+        if (at(i, '+') || at(i, '-')) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    if (i != length) {
         return false;
     }
     *number = QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
@@ -266,16 +299,21 @@ bool Range::setFormulaLocal(const QString& text) {
     }
     // Relative references count from each cell the formula goes into.
     std::optional<Formula> formula = Formula::ParseLocal(text, rect_.top, rect_.left);
-    if (!formula) {
+    return formula && setFormula(std::move(*formula));
+}
+
+bool Range::setFormula(Formula formula) {
+    const auto sheet = lock();
+    if (!sheet || rect_.coversWholeRows() || rect_.coversWholeColumns()) {
         return false;
     }
     if (rect_.isSingleCell()) {
-        sheet->setFormula(rect_.top, rect_.left, std::move(*formula));
+        sheet->setFormula(rect_.top, rect_.left, std::move(formula));
         return true;
     }
     for (int r = rect_.top; r <= rect_.bottom; ++r) {
         for (int c = rect_.left; c <= rect_.right; ++c) {
-            sheet->setFormula(r, c, formula->movedBy(r - rect_.top, c - rect_.left));
+            sheet->setFormula(r, c, formula.movedBy(r - rect_.top, c - rect_.left));
         }
     }
     return true;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/sheet/number_format.h"
 #include "platform/sheet/sheet_data.h"
 #include "platform/sheet/text_width.h"
 
@@ -83,13 +84,41 @@ std::optional<double> MeasuredHeight(const QString& text, const CellStyle& style
     return RowHeightForLines(style, lines);
 }
 
+// Whether each style shows every number as some text, found once per style.
+class NumberLooks {
+public:
+    explicit NumberLooks(const StyleTable& styles) : styles_(styles) {}
+    bool showsEveryNumber(std::uint32_t style) {
+        const auto found = known_.find(style);
+        if (found != known_.end()) {
+            return found->second;
+        }
+        return known_[style] = ShowsEveryNumber(styles_.at(style).numberFormat);
+    }
+
+private:
+    const StyleTable& styles_;
+    std::unordered_map<std::uint32_t, bool> known_;
+};
+
 // Points of height the cell's text needs; nothing when no font can be measured.
-std::optional<double> NeededHeight(SheetData& sheet, int row, int column, const CellRect& area) {
+std::optional<double> NeededHeight(SheetData& sheet, int row, int column, const CellRect& area,
+                                   NumberLooks& looks) {
+    // A number on one level line needs its font's height whatever it reads: its text is not
+    // made (most of a printout's cells are such numbers, and it is fitted several times).
+    const std::uint32_t styleId = sheet.styleOf(row, column);
+    const CellStyle& look = sheet.styles().at(styleId);
+    if (!look.wrapText && look.rotation == 0) {
+        const Cell* cell = sheet.cell(row, column);
+        if (cell != nullptr && !cell->formula && cell->value.isNumber() &&
+            looks.showsEveryNumber(styleId)) {
+            return RowHeightForLines(look, 1);
+        }
+    }
     const QString text = sheet.textOf(row, column);
     if (text.isEmpty()) {
         return 0.0;
     }
-    const std::uint32_t styleId = sheet.styleOf(row, column);
     const double areaPixels = AreaPixels(sheet, area);
     if (const std::optional<double> known = sheet.textHeights.find(text, styleId, areaPixels)) {
         return known;
@@ -119,6 +148,7 @@ std::size_t TextHeights::KeyHash::operator()(const Key& key) const {
 }
 
 bool FitRowsToText(SheetData& sheet) {
+    NumberLooks looks(sheet.styles());
     for (int r = 1; r <= static_cast<int>(sheet.rows.size()); ++r) {
         if (sheet.rows[r - 1].cells.empty()) {
             continue;
@@ -134,7 +164,7 @@ bool FitRowsToText(SheetData& sheet) {
             if (area.top != r || area.left != entry.column) {
                 continue;
             }
-            const std::optional<double> need = NeededHeight(sheet, r, entry.column, area);
+            const std::optional<double> need = NeededHeight(sheet, r, entry.column, area, looks);
             if (!need) {
                 return false;
             }

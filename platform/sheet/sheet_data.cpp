@@ -81,9 +81,16 @@ void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellS
     // Many cells share a style: change each distinct style once. A range holds few distinct
     // styles, so a short list searched in order beats a hash table here.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> done;
-    const auto changed = [this, &change, &done](std::uint32_t id) {
+    // Neighbouring cells mostly share their style: the last one changed is tried first.
+    std::pair<std::uint32_t, std::uint32_t> last{kInheritedStyle, kInheritedStyle};
+    bool any = false;
+    const auto changed = [this, &change, &done, &last, &any](std::uint32_t id) {
+        if (any && last.first == id) {
+            return last.second;
+        }
         for (const auto& [from, to] : done) {
             if (from == id) {
+                last = {from, to};
                 return to;
             }
         }
@@ -91,6 +98,8 @@ void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellS
         change(style);
         const std::uint32_t result = styles_->intern(style);
         done.emplace_back(id, result);
+        last = {id, result};
+        any = true;
         return result;
     };
     // Each row is looked up once; its cells are changed through it.
@@ -399,19 +408,50 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
     const int lastRow = std::min(source.bottom, std::max(fromLastRow, toLastRow - rowShift));
     const int lastColumn =
         std::min(source.right, std::max(fromLastColumn, toLastColumn - columnShift));
-    cells.reserve(std::size_t(std::max(0, lastRow - source.top + 1)) *
-                  std::size_t(std::max(0, lastColumn - source.left + 1)));
+    // Where no row or column look comes along, a position that would copy nothing (no content,
+    // the look the target shows already, no cell there) is passed over as it is read: the
+    // copy's cost then follows the cells present rather than the area.
+    const bool looksCome = source.coversWholeRows() || source.coversWholeColumns();
+    if (looksCome) {
+        cells.reserve(std::size_t(std::max(0, lastRow - source.top + 1)) *
+                      std::size_t(std::max(0, lastColumn - source.left + 1)));
+    } else {
+        std::size_t present = 0;
+        for (int r = source.top; r <= lastRow; ++r) {
+            present += from.rows[r - 1].cells.size();
+        }
+        cells.reserve(present);
+    }
     for (int r = source.top; r <= lastRow; ++r) {
+        const RowData& fromLine = from.rows[r - 1];
+        const RowData& toLine = to.rows[r + rowShift - 1];
+        auto next = std::lower_bound(
+            fromLine.cells.begin(), fromLine.cells.end(), source.left,
+            [](const CellLine::Entry& entry, int column) { return entry.column < column; });
         for (int c = source.left; c <= lastColumn; ++c) {
+            const Cell* original = nullptr;
+            if (next != fromLine.cells.end() && next->column == c) {
+                original = &next->cell;
+                ++next;
+            }
             Cell copy;
-            if (const Cell* original = from.cell(r, c)) {
+            if (original != nullptr) {
                 copy = *original;
-                if (copy.formula) {
+                // A formula no copy changes is shared, not copied.
+                if (copy.formula && (rowShift != 0 || columnShift != 0) &&
+                    copy.formula->hasRelativeParts()) {
                     copy.formula = std::make_shared<const Formula>(
                         copy.formula->movedBy(rowShift, columnShift));
                 }
             }
-            copy.style = from.styleOf(r, c);
+            copy.style = original != nullptr && original->style != kInheritedStyle
+                             ? original->style
+                             : from.inheritedStyle(fromLine, c);
+            if (!looksCome && !copy.hasContent() &&
+                copy.style == to.styleOf(toLine, c + columnShift) &&
+                toLine.cells.find(c + columnShift) == nullptr) {
+                continue;
+            }
             cells.push_back({r + rowShift, c + columnShift, std::move(copy)});
         }
     }

@@ -40,6 +40,7 @@
 #include "platform/sheet/cell_rect.h"
 #include "platform/sheet/cell_style.h"
 #include "platform/sheet/cell_value.h"
+#include "platform/sheet/formula.h"
 #include "platform/sheet/page_setup.h"
 
 namespace sheet {
@@ -92,6 +93,9 @@ public:
     // that cannot be read. Reading gives the formula of the top-left cell in that form, or
     // its value's text when it has none.
     bool setFormulaLocal(const QString& formula);
+    // The same for a formula already made (as Formula::SumOf makes one), written as it is
+    // into the top-left cell and moved as a copy into the others.
+    bool setFormula(Formula formula);
     QString formulaLocal() const;
     bool hasFormula() const;
     // Whether the top-left cell holds a value or a formula, without reckoning the formula.

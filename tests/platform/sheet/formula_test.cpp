@@ -56,11 +56,36 @@ TEST(FormulaTest, RefusesWhatItCannotRead) {
     EXPECT_FALSE(Formula::ParseFile(QStringLiteral("A1&B1")).has_value());
 }
 
+// A sum made in code reads and writes as the same sum typed.
+TEST(FormulaTest, SumOfCellsIsTheSumTyped) {
+    struct SumCase {
+        std::vector<sheet::CellRef> terms;
+        const char* typed;
+    };
+    const SumCase cases[] = {
+        {{{28, 10}}, "=R28C10"},
+        {{{28, 10}, {28, 19}}, "=R28C10 +R28C19 "},
+        {{{5, 1}, {6, 2}, {7, 3}, {8, 28}}, "=R5C1 +R6C2 +R7C3 +R8C28"},
+    };
+    for (const SumCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto made = Formula::SumOf(c.terms);
+        const auto typed = Formula::ParseLocal(QString::fromUtf8(c.typed), 1, 1);
+        ASSERT_TRUE(made.has_value());
+        ASSERT_TRUE(typed.has_value());
+        EXPECT_EQ(made->toFileText(), typed->toFileText());
+        EXPECT_EQ(made->toLocalText(3, 3), typed->toLocalText(3, 3));
+        EXPECT_FALSE(made->hasRelativeParts());
+    }
+    EXPECT_FALSE(Formula::SumOf({}).has_value());
+}
+
 TEST(FormulaTest, CopiedFormulaMovesOnlyItsRelativeParts) {
     const auto formula = Formula::ParseFile(QStringLiteral("A1+$B$2+C$3+$D4"));
     ASSERT_TRUE(formula.has_value());
     EXPECT_EQ(formula->movedBy(2, 1).toFileText(), QStringLiteral("B3+$B$2+D$3+$D6"));
     EXPECT_EQ(formula->movedBy(-1, 0).toFileText(), QStringLiteral("#REF!+$B$2+C$3+$D3"));
+    EXPECT_TRUE(formula->hasRelativeParts());
 }
 
 }  // namespace

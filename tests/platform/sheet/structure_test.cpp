@@ -59,6 +59,16 @@ TEST_F(SheetStructureTest, FormulasComputeWhatThePrintoutsReadBack) {
     EXPECT_DOUBLE_EQ(ws.Cells(8, 2).value().number(), 0.0);
     ws.Cells(8, 3).setFormulaLocal(QStringLiteral("=СУММ(R3C2:R7C2)"));
     EXPECT_DOUBLE_EQ(ws.Cells(8, 3).value().number(), 60.0);
+    // A long sum adds its terms left to right; the first error among them shows.
+    ws.Cells(9, 1).setFormulaLocal(QStringLiteral("=R3C2 +R4C2 +R3C2 +R9C9 +R4C2 "));
+    EXPECT_DOUBLE_EQ(ws.Cells(9, 1).value().number(), 60.0);
+    EXPECT_EQ(ws.Cells(9, 1).formulaLocal(), QStringLiteral("=R3C2+R4C2+R3C2+R9C9+R4C2"));
+    ws.Cells(9, 2).setFormulaLocal(QStringLiteral("=R3C2 +R6C4 +R7C2 "));
+    EXPECT_EQ(ws.Cells(9, 2).text(), QStringLiteral("#DIV/0!"));
+    ws.Cells(9, 3).setFormulaLocal(QStringLiteral("=R3C2 -R4C2 +R3C2 +R7C2 "));
+    EXPECT_EQ(ws.Cells(9, 3).text(), QStringLiteral("#VALUE!"));
+    ws.Cells(9, 4).setFormulaLocal(QStringLiteral("=R3C2 -R4C2 +R3C2 +R4C2 "));
+    EXPECT_DOUBLE_EQ(ws.Cells(9, 4).value().number(), 20.0);
     // A later change shows at once.
     ws.Cells(3, 2).setValue(15);
     EXPECT_DOUBLE_EQ(ws.Cells(5, 3).value().number(), 70.0);
@@ -249,6 +259,15 @@ TEST_F(SheetStructureTest, CopyBringsEverythingToTheSameAddressOnAnotherSheet) {
     ASSERT_TRUE(ws.Range(5, 1, 7, 3).CopyTo(second.Cells(10, 1)));
     EXPECT_EQ(second.Cells(12, 1).formulaLocal(), QStringLiteral("=R[-4]C[1]+R3C2"));
     EXPECT_EQ(second.Cells(10, 2).formulaLocal(), QStringLiteral("=СУММ(R3C2:R4C2)"));
+
+    // The empty cells of a block empty what they land on and bring their own look.
+    second.Cells(20, 2).setValue(QStringLiteral("старое"));
+    second.Cells(20, 3).font().setBold(true);
+    ws.Cells(9, 1).setValue(7);
+    ASSERT_TRUE(ws.Range(9, 1, 9, 3).CopyTo(second.Cells(20, 1)));
+    EXPECT_DOUBLE_EQ(second.Cells(20, 1).value().number(), 7.0);
+    EXPECT_TRUE(second.Cells(20, 2).value().isEmpty());
+    EXPECT_FALSE(second.Cells(20, 3).style().bold);
 }
 
 TEST_F(SheetStructureTest, BordersDrawEdgesAndInsideLines) {
