@@ -5,7 +5,59 @@
 #include "requirement_printouts/official_form_sheet.h"
 #include "requirement_printouts/signatures.h"
 
+namespace {
+
+// The signature block's last column, its groups side by side.
+constexpr int kSignaturesRight = 26;
+
+// The sheet whose head stacked over its narrow table: prints on one page across, the signatures'
+// groups side by side where the table's text still reads so, else one under the other; the
+// table's heading with the first product, each product's rows and the last product with the
+// signatures on one page.
+void LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
+                           const StackedHead& head) {
+    // The rows moved down by the head's and up by the two key rows removed.
+    const auto row = [&](int written) { return written - 2 + head.addedRows; };
+    const int signatureTop = at.E - 1 + head.addedRows;
+    const int firstProduct = at.productRows.empty() ? 0 : row(at.productRows.front());
+    int lastColumn = head.lastColumn;
+    int signatureRows = kSignatureRows;
+    if (kSignaturesRight <= lastColumn ||
+        (firstProduct > 0 && paper::PrintsOnePageAcrossReadably(ws, kSignaturesRight, 0, 0.0,
+                                                                firstProduct, signatureTop - 1))) {
+        lastColumn = std::max(lastColumn, kSignaturesRight);
+    } else {
+        StackSignatureGroups(ws, signatureTop, 0);
+        signatureRows = kStackedSignatureRows;
+    }
+    // The signatures' captions show whole at the user's size.
+    for (int r = signatureTop; r < signatureTop + signatureRows; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range area = ws.Cells(r, c).MergeArea();
+            if (area.rect().top == r && area.rect().left == c && !area.text().isEmpty()) {
+                paper::WidenToLongestWord(area);
+            }
+        }
+    }
+    paper::FitPagesAcrossReadably(ws, lastColumn);
+    paper::PrintOnePageAcrossAtOwnScale(ws, lastColumn);
+    // The form's own small captions read at the scale the user's sizes print at.
+    paper::RaiseTextBelowReadable(ws, lastColumn);
+    std::vector<int> starts{at.B + 1 + head.addedRows};
+    for (std::size_t k = 1; k < at.productRows.size(); ++k) {
+        starts.push_back(row(at.productRows[k]));
+    }
+    paper::KeepRowBlocksOnPages(ws, starts, signatureTop + signatureRows - 1);
+}
+
+}  // namespace
+
 void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at) {
+    if (const std::optional<StackedHead> head =
+            StackOfficialHeadOverNarrowTable(ws, at.T, at.L - 1)) {
+        LayNarrowOfficialForm(ws, at, *head);
+        return;
+    }
     const int signatureTop = at.E - 1;
     // The products' names, codes and units, the key column gone.
     constexpr int kRowNamesRight = 7;

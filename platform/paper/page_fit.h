@@ -179,4 +179,10 @@ bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn);
 // scale or with written row breaks stays as it is (false).
 bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
 
+// A sheet fitted to one page across prints instead at its own scale: the largest, in whole per
+// cent and at most 100, at which columns 1 to `lastColumn` fit the page as the program drawing
+// columns widest draws them, so that the size its text prints at is known beforehand (a raise of
+// its small captions reckons by it). A sheet in strips or at its own scale stays as it is.
+void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn);
+
 }  // namespace paper
