@@ -77,6 +77,16 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
         return;
     }
     const int top = signatureTop + added;
+    // The strips as laid out here, none parting a pair's figures: the signatures follow the
+    // last, and the headings over several columns read on each strip they print on.
+    paper::WriteStripsAtOwnScale(ws, at.L - 1, at.B + 5 + added);
+    constexpr int kHeadingRows = 4;
+    paper::SplitCaptionsAtColumnBreaks(ws, at.B + 1 + added, at.B + kHeadingRows + added);
+    for (const int pageEnd : at.pageEnds) {
+        // The header copy after the page, as the sheet stands after the key rows' removal.
+        const int copy = OfficialFormPositions::headerCopyRow(pageEnd) - 2 + added;
+        paper::SplitCaptionsAtColumnBreaks(ws, copy, copy + kHeadingRows - 1);
+    }
     // Stacked, the block may not fit under the last page's products at the scale the pages
     // were fitted at: it takes the last product, whose two rows end a row above it, onto a page
     // of its own rather than shrinking every page.

@@ -19,4 +19,22 @@ void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn) {
     ws.setPageSetup(page);
 }
 
+void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || !page.columnBreaks.empty() || !page.repeatColumns || page.scale <= 0) {
+        return;
+    }
+    const PrintedColumns widths(ws, lastColumn);
+    std::vector<ColumnBlock> groups;
+    for (int c = 1; c <= lastColumn;) {
+        const int right =
+            std::min(lastColumn, std::max(c, ws.Cells(groupRow, c).MergeArea().rect().right));
+        groups.push_back({c, widths.sum(c, right)});
+        c = right + 1;
+    }
+    const double across = PagePixelsAcross(page) * 100.0 / page.scale * kStripSlack;
+    page.columnBreaks = LayStrips(groups, across, widths.repeated(page)).breaks;
+    ws.setPageSetup(page);
+}
+
 }  // namespace paper

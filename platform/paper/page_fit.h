@@ -185,4 +185,11 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
 // its small captions reckons by it). A sheet in strips or at its own scale stays as it is.
 void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn);
 
+// A sheet printed at its own scale in strips that a spreadsheet program would lay out itself (its
+// repeated columns set, no written column breaks): writes the breaks where its strips end at that
+// scale with a strip's slack, each strip ending between two merged areas of row `groupRow` (the
+// columns a figure spans), so that every program prints the same strips and the last one is
+// known. A sheet fitted to pages, or with written breaks, stays as it is.
+void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow);
+
 }  // namespace paper
