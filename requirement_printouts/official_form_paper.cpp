@@ -43,6 +43,7 @@ void LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
     paper::PrintOnePageAcrossAtOwnScale(ws, lastColumn);
     // The form's own small captions read at the scale the user's sizes print at.
     paper::RaiseTextBelowReadable(ws, lastColumn);
+    paper::RaiseHeaderFooterBelowReadable(ws, lastColumn);
     std::vector<int> starts{at.B + 1 + head.addedRows};
     for (std::size_t k = 1; k < at.productRows.size(); ++k) {
         starts.push_back(row(at.productRows[k]));
@@ -69,6 +70,9 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
     // The captions under the signature lines read at that scale too; their rows grow, so the
     // pages are fitted again.
     paper::RaiseTextBelowReadable(ws, at.L - 1);
+    paper::RaiseHeaderFooterBelowReadable(ws, at.L - 1);
+    // The head's figures raised with them (the code box's date) still show whole.
+    paper::WidenColumnsToFigures(ws.Range(1, 1, at.B + added, at.L - 1));
     paper::FitBrokenPagesToHeight(ws, at.L - 1);
     KeepOfficialHeadOnFirstPage(ws, at.L - 1);
     // Last, as the head may have widened a column of the first strip: the signatures end the

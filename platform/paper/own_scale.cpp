@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +35,31 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow) {
     }
     const double across = PagePixelsAcross(page) * 100.0 / page.scale * kStripSlack;
     page.columnBreaks = LayStrips(groups, across, widths.repeated(page)).breaks;
+    ws.setPageSetup(page);
+}
+
+void RaiseHeaderFooterBelowReadable(sheet::Worksheet ws, int lastColumn) {
+    constexpr double kOwnPoints = 10.0;
+    sheet::PageSetup page = ws.pageSetup();
+    const double scale = PrintScale(ws, page, lastColumn);
+    if (PrintsReadably(kOwnPoints, scale)) {
+        return;
+    }
+    const QString size =
+        QStringLiteral("&%1").arg(static_cast<int>(std::ceil(kReadablePoints / scale)));
+    static const QRegularExpression sized(QStringLiteral("&\\d"));
+    // A section whose text begins with a digit would run into the size's digits: it keeps its own.
+    static const QRegularExpression section(QStringLiteral("&([LCR])(?!\\d)"));
+    for (QString* text : {&page.header, &page.footer}) {
+        if (text->isEmpty() || text->contains(sized)) {
+            continue;
+        }
+        if (text->contains(QRegularExpression(QStringLiteral("&[LCR]")))) {
+            text->replace(section, QStringLiteral("&\\1") + size);
+        } else if (!text->front().isDigit()) {
+            text->prepend(size);
+        }
+    }
     ws.setPageSetup(page);
 }
 

@@ -192,4 +192,10 @@ void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn);
 // known. A sheet fitted to pages, or with written breaks, stays as it is.
 void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow);
 
+// A spreadsheet program prints a header or footer without a size of its own at 10 points times
+// the scale the sheet prints at: where that is below the readable size (columns 1 to `lastColumn`
+// at the sheet's scale), each of its sections is given the size that prints at about 6 points.
+// One with a size of its own stays as it is.
+void RaiseHeaderFooterBelowReadable(sheet::Worksheet ws, int lastColumn);
+
 }  // namespace paper

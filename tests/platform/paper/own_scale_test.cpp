@@ -99,4 +99,35 @@ TEST(OwnScaleTest, StripsAtOwnScaleAreWrittenBetweenTheColumnsAFigureSpans) {
     }
 }
 
+// Printed at 46 %, a footer without a size of its own prints at 4,6 points: each section takes
+// the size that prints at about 6.
+TEST(OwnScaleTest, AHeaderOrFooterPrintsReadablyAtTheSheetsScale) {
+    struct Case {
+        const char* footer;
+        int scale;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"&CЛист &P из &N", 46, "&C&14Лист &P из &N"},
+        {"&LНутрикон&RЛист &P", 46, "&L&14Нутрикон&R&14Лист &P"},
+        {"Лист &P", 46, "&14Лист &P"},
+        {"&CЛист &P из &N", 100, "&CЛист &P из &N"},
+        {"&C&8Лист &P", 46, "&C&8Лист &P"},
+        {"&L2024&RЛист &P", 46, "&L2024&R&14Лист &P"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.footer);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        sheet::PageSetup page = Columns(ws, 5);
+        page.scale = c.scale;
+        page.footer = QString::fromUtf8(c.footer);
+        page.header = QString::fromUtf8(c.footer);
+        ws.setPageSetup(page);
+        paper::RaiseHeaderFooterBelowReadable(ws, 5);
+        EXPECT_EQ(ws.pageSetup().footer, QString::fromUtf8(c.printed));
+        EXPECT_EQ(ws.pageSetup().header, QString::fromUtf8(c.printed));
+    }
+}
+
 }  // namespace
