@@ -10,6 +10,18 @@ namespace {
 // The signature block's last column, its groups side by side.
 constexpr int kSignaturesRight = 26;
 
+// The signatures' captions in rows `top` to `top` + `rows` - 1 show whole at the user's size.
+void WidenSignatureCaptions(sheet::Worksheet ws, int top, int rows, int lastColumn) {
+    for (int r = top; r < top + rows; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range area = ws.Cells(r, c).MergeArea();
+            if (area.rect().top == r && area.rect().left == c && !area.text().isEmpty()) {
+                paper::WidenToLongestWord(area);
+            }
+        }
+    }
+}
+
 // The sheet whose head stacked over its narrow table: prints on one page across, the signatures'
 // groups side by side where the table's text still reads so, else one under the other; the
 // table's heading with the first product, each product's rows and the last product with the
@@ -30,15 +42,7 @@ void LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
         StackSignatureGroups(ws, signatureTop, 0);
         signatureRows = kStackedSignatureRows;
     }
-    // The signatures' captions show whole at the user's size.
-    for (int r = signatureTop; r < signatureTop + signatureRows; ++r) {
-        for (int c = 1; c <= lastColumn; ++c) {
-            const sheet::Range area = ws.Cells(r, c).MergeArea();
-            if (area.rect().top == r && area.rect().left == c && !area.text().isEmpty()) {
-                paper::WidenToLongestWord(area);
-            }
-        }
-    }
+    WidenSignatureCaptions(ws, signatureTop, signatureRows, lastColumn);
     paper::FitPagesAcrossReadably(ws, lastColumn);
     paper::PrintOnePageAcrossAtOwnScale(ws, lastColumn);
     // The form's own small captions read at the scale the user's sizes print at.
@@ -95,6 +99,10 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
     // were fitted at: it takes the last product, whose two rows end a row above it, onto a page
     // of its own rather than shrinking every page.
     if (const std::optional<int> rows = EndWithSignatures(ws, top, kRowNamesRight - 1, at.L - 1)) {
+        // On the last strip, which the block may run past the table's last column on.
+        const int lastColumn = std::max(at.L - 1, ws.LastCell().column());
+        WidenSignatureCaptions(ws, top, *rows, lastColumn);
+        paper::FitWrittenStripsToPage(ws, lastColumn);
         paper::KeepRowsOnOnePage(ws, top - 2, top + *rows - 1);
     }
 }

@@ -161,9 +161,7 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"299 брутто", "small/14 week/14", kParted},
         {"299 брутто", "small/14", kUnnamed},
         {"0504202 нетто", "large/6 large/7", kHead},
-        {"0504202 нетто", "week/14", kCut},
         {"0504202 брутто", "week/6", kHead},
-        {"0504202 брутто", "week/14", kCut},
     };
     return open;
 }
