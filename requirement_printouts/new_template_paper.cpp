@@ -4,7 +4,7 @@
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
-#include "requirement_printouts/new_template_sheet.h"
+#include "requirement_printouts/new_template_head.h"
 #include "requirement_printouts/signatures.h"
 
 namespace {
@@ -26,16 +26,21 @@ double NewTemplateChosenPoints(const PrintFormOptions& options) {
 void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
                            double chosenPoints) {
     const int signatureTop = at.lastProductRow() - 1;
+    // Fitted to one page across, the page is fitted to the table rather than the head.
+    if (paper::PrintsOnePageAcross(ws, at.L)) {
+        KeepNewTemplateHeadWithinTable(ws, at);
+    }
     // The products' numbers, names and units.
     constexpr int kRowNamesRight = 8;
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
     // A strip begins only with a dish or the totals, so that no dish's heading prints cut;
     // a group's heading over dishes of two strips is written on each.
-    paper::BreakStripsBetweenBlocks(ws, at.L - 1, NewTemplateStripStarts(ws, at), chosenPoints);
+    paper::BreakStripsBetweenBlocks(ws, at.L, NewTemplateStripStarts(ws, at, chosenPoints),
+                                    chosenPoints);
     // As small as reads, the strips hold more of the products on a page.
-    paper::PrintWrittenStripsAtReadableScale(ws, at.L - 1, chosenPoints);
+    paper::PrintWrittenStripsAtReadableScale(ws, at.L, chosenPoints);
     paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
-    KeepRoomForNewTemplateCodes(ws, at.L - 1);
+    KeepRoomForNewTemplateCodes(ws, at.L);
     // The head's rows added right of them push the products down; it is placed on the first
     // page as the breaks end it.
     const int added = KeepNewTemplateHeadRightOfRowNames(ws, at);
@@ -51,7 +56,7 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
     // the document, under the day's sum on the last strip.
     const int top = signatureTop + added;
     const int rows =
-        EndWithSignatures(ws, top, kRowNamesRight - 1, at.L - 1).value_or(kStackedSignatureRows);
+        EndWithSignatures(ws, top, kRowNamesRight - 1, at.L).value_or(kStackedSignatureRows);
     // The block on the page of the last product, whose two rows end two rows above it.
     paper::KeepRowsOnOnePage(ws, top - 3, top + rows - 1);
 }

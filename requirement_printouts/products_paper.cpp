@@ -236,6 +236,57 @@ NarrowTableHeader FitHeaderToNarrowTable(sheet::Worksheet ws, const ProductsTabl
     return header;
 }
 
+// The cost blocks, one per type of eaters and one for all, beside their captions: rows 6 to 14,
+// the blocks two columns each, a column apart from the captions.
+constexpr int kBlocksTop = 6;
+constexpr int kBlocksBottom = 14;
+constexpr int kBlockColumns = 2;
+constexpr int kCaptionsToBlocks = 2;
+
+// The last column of the cost blocks that start at `firstBlock` in row `top`.
+int BlocksRight(const sheet::Worksheet& ws, int top, int firstBlock) {
+    int right = firstBlock - 1;
+    while (!ws.Cells(top, right + 1).MergeArea().text().isEmpty()) {
+        right = ws.Cells(top, right + 1).MergeArea().rect().right;
+    }
+    return right;
+}
+
+// Cost blocks wider than the first page across (a day of many types of eaters): those past it
+// go in tiers under the others, so that the whole head prints on page 1 (with the sheet's rows to
+// `firstRows`, the table's heading and first rows), and the title over them ends with them.
+// Answers the rows inserted under the blocks.
+int WrapCostBlocksOnFirstPage(sheet::Worksheet ws, int lastColumn, int added, int firstRows) {
+    const int top = kBlocksTop + added;
+    const int captions = ColumnOf(ws, top, "Тип довольствующихся");
+    if (captions == 0) {
+        return 0;
+    }
+    // Only where the rest of the head reads there: its code box ends the first page.
+    const int pageEnd = paper::LastColumnOnFirstPage(ws, lastColumn);
+    const int codes = ColumnOf(ws, kTitleRow, "Коды");
+    if (codes == 0 || ws.Cells(kTitleRow, codes).MergeArea().rect().right > pageEnd) {
+        return 0;
+    }
+    const int firstBlock = ws.Cells(top, captions).MergeArea().rect().right + kCaptionsToBlocks;
+    const int tiers = paper::WrapBlocksIntoTiers(
+        ws, {top, captions, kBlocksBottom + added, BlocksRight(ws, top, firstBlock)}, firstBlock,
+        kBlockColumns, pageEnd, firstRows);
+    const int titleRow = kTitleRow + added;
+    const int titleColumn = ColumnOf(ws, titleRow, "МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ");
+    const int right = BlocksRight(ws, top, firstBlock);
+    const sheet::CellRect title = ws.Cells(titleRow, titleColumn).MergeArea().rect();
+    if (tiers == 0 || titleColumn == 0 || title.right <= right) {
+        return tiers;
+    }
+    // Empty cells copied over the title's part past the blocks end its merged area there.
+    const int blank = ws.LastCell().column() + 1;
+    ws.Range(title.top, blank, title.bottom, blank + title.right - right - 1)
+        .CopyTo(ws.Cells(title.top, right + 1));
+    ws.Range(title.top, title.left, title.bottom, right).Merge();
+    return tiers;
+}
+
 // The institution's name, the first text of the head's first row, wraps within the first strip
 // up to the next text of its row, instead of running on onto the next strip's page.
 void WrapInstitutionOnFirstStrip(sheet::Worksheet ws, int lastColumn) {
@@ -296,28 +347,34 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     // The dates and the cost show whole in the columns they have moved to.
     paper::WidenColumnsToFigures(
         ws.Range(1, kRowNamesRight + 1, kHeadRows + added, ws.LastCell().column()));
-    const int codeRow = rows.codeRow + added;
-    const int signatureEnd = rows.signatureTop + added + kStackedSignatureRows - 1;
     const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;
-    const int body = heading ? heading->bottom + 1 : codeRow;
     // Rows as short as their text lets them: the strips take fewer pages down.
     if (heading) {
         paper::ShortenRowsToText(ws, 1, heading->top - 1);
     }
-    paper::ShortenRowsToText(ws, body, signatureEnd);
+    paper::ShortenRowsToText(ws, heading ? heading->bottom + 1 : rows.codeRow + added,
+                             rows.signatureTop + added + kStackedSignatureRows - 1);
     paper::EndStripsBetweenHeadings(ws, lastColumn, kHeadRows + 1 + added,
                                     rows.signatureTop + added - 1);
-    // The captions under the head's lines read at the strips' scale too.
-    paper::RaiseTextBelowReadable(ws, lastColumn);
-    WrapInstitutionOnFirstStrip(ws, lastColumn);
-    // The signatures end the document: on the last strip, under the table's last rows there.
-    paper::MoveBlockToLastStrip(ws, lastColumn,
-                                {rows.signatureTop + added, kRowNamesRight + 1, signatureEnd,
-                                 kRowNamesRight + kStackedSignatureColumns});
     sheet::PageSetup page = ws.pageSetup();
     page.marginTop = std::min(page.marginTop, kStripMargin);
     page.marginBottom = std::min(page.marginBottom, kStripMargin);
     ws.setPageSetup(page);
+    // The table's first dishes print under the head, their names telling the figures there.
+    constexpr int kFirstDishes = 2;
+    const int shifted =
+        added + WrapCostBlocksOnFirstPage(ws, lastColumn, added,
+                                          heading ? heading->bottom + kFirstDishes : 0);
+    const int codeRow = rows.codeRow + shifted;
+    const int signatureEnd = rows.signatureTop + shifted + kStackedSignatureRows - 1;
+    const int body = heading ? ws.pageSetup().repeatRows->bottom + 1 : codeRow;
+    // The captions under the head's lines read at the strips' scale too.
+    paper::RaiseTextBelowReadable(ws, lastColumn);
+    WrapInstitutionOnFirstStrip(ws, lastColumn);
+    // The signatures end the document: on the last strip, under the table's last rows there.
+    paper::EndWithBlockOnLastStrip(ws, lastColumn, kHeadRows + 1 + shifted,
+                                   {rows.signatureTop + shifted, kRowNamesRight + 1, signatureEnd,
+                                    kRowNamesRight + kStackedSignatureColumns});
     // The codes, the totals and the signatures on one page with the last two dishes, whose
     // names tell the page's rows.
     paper::KeepRowsOnOnePage(ws, std::max(body, codeRow - 2), signatureEnd);

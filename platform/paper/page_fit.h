@@ -179,6 +179,28 @@ bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn);
 // scale or with written row breaks stays as it is (false).
 bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
 
+// Ends the document with `block`, rows under a table on its first strip (the signatures), on a
+// sheet printed in strips set by written column breaks: it moves to the same rows of the last
+// strip, from that strip's first column, the columns it takes past the table's `lastColumn`
+// (empty but for it) narrowed as far as its texts let them so that the strip holds it at the
+// sheet's scale. Where the last strip is too full for that, its last groups of columns (as the
+// merged headings of row `headingRow` make them) start a strip of their own beside which the
+// block stands. A sheet fitted to pages goes as MoveBlockToLastStrip has it. True where the
+// block then ends the document (or did already); false, the sheet as it was, where no strip
+// holds it or it would land on something.
+bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow,
+                             const sheet::CellRect& block);
+
+// A head's table of blocks side by side (captions in rows `table.top` to `table.bottom` from
+// column `table.left`, blocks of `blockWidth` columns from `firstBlock` to `table.right`) that
+// runs past column `lastColumn` (the first page's last) wraps into tiers: the blocks past it
+// move, in rows inserted under the table, beside a copy of its captions, as many to a tier as fit
+// there; formulas that refer to a moved block follow it. Answers the rows inserted: none where the
+// table fits, where not one block fits beside its captions, or where the sheet's rows 1 to
+// `keepWith` (the head and the first rows under it) would no longer print on one page.
+int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
+                        int blockWidth, int lastColumn, int keepWith);
+
 // A sheet fitted to one page across prints instead at its own scale: the largest, in whole per
 // cent and at most 100, at which columns 1 to `lastColumn` fit the page as the program drawing
 // columns widest draws them, so that the size its text prints at is known beforehand (a raise of

@@ -63,6 +63,13 @@ double PageHeightPoints(const sheet::PageSetup& page) {
            kPointsPerInch;
 }
 
+double OfficeColumnPixels(double characters, const sheet::CellStyle& standard) {
+    constexpr double kTwipsPerPixel = 15.0;
+    constexpr int kStoredDigitTwips = 105;  // the 7 pixels the stored widths count in
+    return sheet::StoredColumnWidth(characters) *
+           sheet::DigitTwips(standard).value_or(kStoredDigitTwips) / kTwipsPerPixel;
+}
+
 PrintedColumns::PrintedColumns(const sheet::Worksheet& ws, int last) {
     pixels_.reserve(std::size_t(std::max(0, last)));
     for (int c = 1; c <= last; ++c) {

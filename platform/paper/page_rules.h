@@ -51,6 +51,12 @@ private:
     std::vector<double> pixels_;
 };
 
+// The pixels a column `characters` wide prints at its own size when the office program reads the
+// saved file: its stored width (in digits, the cell padding included) times the widest digit of
+// the workbook's `standard` font in whole twips; without a font to measure, the 7-pixel digit
+// the stored widths count in.
+double OfficeColumnPixels(double characters, const sheet::CellStyle& standard);
+
 // A run of columns that prints whole on one strip: its first column and its pixels.
 struct ColumnBlock {
     int first = 1;

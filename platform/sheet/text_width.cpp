@@ -168,6 +168,42 @@ double ColumnPixels(double characters) {
     return std::round(characters * kDigitPixels) + kColumnPadding;
 }
 
+double StoredColumnWidth(double characters) {
+    constexpr double kStoredFraction = 256.0;
+    return std::floor(ColumnPixels(characters) / kDigitPixels * kStoredFraction) / kStoredFraction;
+}
+
+std::optional<int> DigitTwips(const CellStyle& style) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return std::nullopt;
+    }
+    // Measured at 1440 dots per inch, a pixel a twip: the font's own advances, unhinted.
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(56693);
+        image.setDotsPerMeterY(56693);
+        return image;
+    }();
+    thread_local std::map<std::tuple<QString, double, bool, bool>, int> known;
+    const auto key = std::tuple{style.fontName, style.fontSize, style.bold, style.italic};
+    const auto found = known.find(key);
+    if (found != known.end()) {
+        return found->second;
+    }
+    QFont font(style.fontName);
+    font.setPointSizeF(style.fontSize);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    const QFontMetricsF metrics(font, &device);
+    double widest = 0.0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    }
+    const int twips = static_cast<int>(std::lround(widest));
+    known.emplace(key, twips);
+    return twips;
+}
+
 double TextRoom(double cellPixels) {
     return std::max(1.0, cellPixels - kTextMargin);
 }

@@ -15,6 +15,15 @@ std::optional<double> ColumnWidthForText(const QString& text, const CellStyle& s
 // Pixels across a column `characters` wide, as the spreadsheet program draws it.
 double ColumnPixels(double characters);
 
+// The width a saved file keeps for a column `characters` wide: its pixels (the cell padding
+// included) in digits of 7 pixels, in 256ths of one as it is written.
+double StoredColumnWidth(double characters);
+
+// The widest digit of `style`'s font in whole twips (1/20 point), as an office program measures
+// it when it reads a file: a column prints that many twips times its stored width. Nothing when
+// no font can be measured.
+std::optional<int> DigitTwips(const CellStyle& style);
+
 // Pixels of text a cell `cellPixels` across shows on one line, clear of its edges.
 double TextRoom(double cellPixels);
 // Pixels of a cell that shows `textPixels` of text on one line: TextRoom's inverse.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "requirement_printouts/new_template_data.h"
+#include "requirement_printouts/new_template_paper.h"
 #include "requirement_printouts/new_template_sheet.h"
 #include "tests/requirement/print_forms/print_forms_fixture.h"
 
@@ -17,13 +18,17 @@ protected:
                      {QStringLiteral("Детский сад\r\n№ 5")});
     }
 
-    // The printout on its template, saved and read back; `at` gets the positions used.
+    // The printout on its template, saved and read back; `at` gets the positions used. Laid out
+    // on paper with `onPaper`.
     sheet::Workbook Print(const PrintFormRequest& request, const PrintFormOptions& options,
-                          NewTemplatePositions* at = nullptr) {
+                          NewTemplatePositions* at = nullptr, bool onPaper = false) {
         sheet::Workbook book = Template(QStringLiteral("Меню-требование№299"));
         book.Worksheets(QStringLiteral("Лист1")).Select();
         const NewTemplateData data = ReadNewTemplateData(db(), request, options);
         const NewTemplatePositions used = FillNewTemplate(book, data, options);
+        if (onPaper) {
+            LayNewTemplateOnPaper(book.ActiveSheet(), used, NewTemplateChosenPoints(options));
+        }
         if (at != nullptr) {
             *at = used;
         }
@@ -140,6 +145,35 @@ TEST_F(NewTemplateTest, PrintsByDishCategoryPerPortion) {
     // Odd sheet rows take the totals' size while the sheet is filled (27 then, 24 now).
     EXPECT_EQ(ws.Cells(23, 12).style().fontSize, 8);
     EXPECT_EQ(ws.Cells(24, 12).style().fontSize, 9);
+}
+
+// A day of few dishes prints one page across: the page is fitted to the table, the head
+// within it, so that the head's code box past the table's columns does not shrink the print.
+TEST_F(NewTemplateTest, AFewDishesKeepTheHeadWithinTheTable) {
+    NewTemplatePositions at;
+    const sheet::Workbook book = Print(Request(1), PrintFormOptions(), &at, true);
+    const sheet::Worksheet ws = book.ActiveSheet();
+    ASSERT_EQ(at.L, 26);
+    EXPECT_TRUE(ws.pageSetup().fitToPages);
+    EXPECT_EQ(ws.pageSetup().fitWidth, 1);
+    // The code box ends at the table's last column, its codes whole; nothing is left past it.
+    EXPECT_EQ(ws.Cells(3, at.L).text(), QStringLiteral("Коды"));
+    EXPECT_EQ(ws.Cells(4, at.L).text(),
+              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(ws.Cells(5, at.L).text(), QStringLiteral("123"));
+    EXPECT_GE(ws.Columns(at.L).columnWidth(), ws.Columns(35).columnWidth());
+    for (int r = 1; r <= 11; ++r) {
+        EXPECT_EQ(Texts(ws, r, at.L + 1, 35).join(QString()), QString()) << r;
+    }
+    // The title's date keeps its width beside the box.
+    EXPECT_EQ(ws.Cells(3, 19).MergeArea().address(), QStringLiteral("S3:V3"));
+    // The institution's lines right of the category table, one a row, each value to the
+    // table's last column.
+    EXPECT_EQ(Texts(ws, 6, 22, 24), (QStringList{"Учреждение", "", "Детский сад № 5"}));
+    EXPECT_EQ(ws.Cells(6, 24).MergeArea().address(), QStringLiteral("X6:Z6"));
+    EXPECT_EQ(Texts(ws, 7, 24, 24), QStringList{"Пищеблок"});
+    EXPECT_EQ(Texts(ws, 8, 24, 24), QStringList{"Петров П.И."});
+    EXPECT_EQ(Texts(ws, 9, 22, 24), (QStringList{"ИНН", "", "7701"}));
 }
 
 TEST_F(NewTemplateTest, PrintsByMealWithMergedTotals) {

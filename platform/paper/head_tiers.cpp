@@ -1,0 +1,107 @@
+#include <QRegularExpression>
+#include <vector>
+
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
+#include "platform/sheet/workbook.h"
+
+namespace paper {
+
+namespace {
+
+// A block moved from `from` by `rows` down and `columns` right.
+struct Moved {
+    sheet::CellRect from;
+    int rows = 0;
+    int columns = 0;
+};
+
+// Points the absolute references of every formula of the sheet that name a cell of a moved
+// block at where that cell now stands: the formulas keep adding what they added.
+void FollowMovedBlocks(sheet::Worksheet ws, const std::vector<Moved>& moved) {
+    static const QRegularExpression reference(QStringLiteral("R(\\d+)C(\\d+)"));
+    std::vector<std::pair<int, int>> formulas;
+    ws.ForEachFilledCell(ws.LastCell().column(), [&](int r, int c, const sheet::CellStyle&) {
+        if (ws.Cells(r, c).hasFormula()) {
+            formulas.emplace_back(r, c);
+        }
+    });
+    for (const auto& [r, c] : formulas) {
+        sheet::Range cell = ws.Cells(r, c);
+        const QString formula = cell.formulaLocal();
+        QString followed;
+        qsizetype from = 0;
+        for (QRegularExpressionMatchIterator it = reference.globalMatch(formula); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            int row = match.captured(1).toInt();
+            int column = match.captured(2).toInt();
+            for (const Moved& block : moved) {
+                if (block.from.contains(row, column)) {
+                    row += block.rows;
+                    column += block.columns;
+                    break;
+                }
+            }
+            followed += formula.mid(from, match.capturedStart() - from) +
+                        QStringLiteral("R%1C%2").arg(row).arg(column);
+            from = match.capturedEnd();
+        }
+        followed += formula.mid(from);
+        if (followed != formula) {
+            cell.setFormulaLocal(followed);
+        }
+    }
+}
+
+}  // namespace
+
+int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
+                        int blockWidth, int lastColumn, int keepWith) {
+    if (table.right <= lastColumn || blockWidth < 1) {
+        return 0;
+    }
+    const int perTier = (lastColumn - firstBlock + 1) / blockWidth;
+    const int blocks = (table.right - firstBlock + 1) / blockWidth;
+    if (perTier < 1) {
+        return 0;
+    }
+    const int tiers = (blocks + perTier - 1) / perTier;
+    const int rows = table.bottom - table.top + 1;
+    const int added = (tiers - 1) * rows;
+    // The head with its tiers and the rows to `keepWith` must still share the first page.
+    ws.FitRowsToText();
+    double height = 0.0;
+    for (int r = 1; r <= keepWith; ++r) {
+        height += ws.Rows(r).rowHeight() * ((r >= table.top && r <= table.bottom) ? tiers : 1);
+    }
+    const sheet::PageSetup page = ws.pageSetup();
+    if (height * PrintScale(ws, page, ws.LastCell().column()) > PageHeightPoints(page)) {
+        return 0;
+    }
+    ws.Rows(table.bottom + 1, table.bottom + added).Insert();
+    // The rows inserted take the look of the row above: the tiers start from empty, plain cells.
+    const int blank = ws.LastCell().column() + 1;
+    ws.Range(table.bottom + 1, blank, table.bottom + added, blank + table.right - table.left)
+        .CopyTo(ws.Cells(table.bottom + 1, table.left));
+    std::vector<Moved> moved;
+    for (int tier = 1; tier < tiers; ++tier) {
+        const int top = table.top + tier * rows;
+        for (int r = 0; r < rows; ++r) {
+            ws.Rows(top + r).setRowHeight(ws.Rows(table.top + r).rowHeight());
+        }
+        ws.Range(table.top, table.left, table.bottom, firstBlock - 1)
+            .CopyTo(ws.Cells(top, table.left));
+        for (int k = tier * perTier; k < std::min(blocks, (tier + 1) * perTier); ++k) {
+            const int left = firstBlock + k * blockWidth;
+            const sheet::CellRect block{table.top, left, table.bottom, left + blockWidth - 1};
+            const int column = firstBlock + (k - tier * perTier) * blockWidth;
+            MoveBlock(ws, block, top, column);
+            moved.push_back({block, top - table.top, column - left});
+        }
+    }
+    FollowMovedBlocks(ws, moved);
+    return added;
+}
+
+}  // namespace paper

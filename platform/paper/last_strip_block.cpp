@@ -1,0 +1,179 @@
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
+#include "platform/sheet/text_width.h"
+#include "platform/sheet/workbook.h"
+
+namespace paper {
+
+namespace {
+
+// Whether column `c` holds something outside the rows `top` to `bottom`: a column past the
+// table may narrow only where nothing else stands in it.
+bool ColumnHoldsSomethingElse(const sheet::Worksheet& ws, int c, int top, int bottom) {
+    const int lastRow = ws.LastCell().row();
+    for (int r = 1; r <= lastRow; ++r) {
+        if ((r < top || r > bottom) && HoldsSomething(ws.Cells(r, c))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The widest a column may be, in characters, to take no more than `pixels` across.
+double WidthWithin(double pixels, double widest) {
+    constexpr double kStep = 0.25;
+    double width = widest;
+    while (width > kStep && sheet::ColumnPixels(width) > pixels) {
+        width -= kStep;
+    }
+    return width;
+}
+
+// Whether every text of `block`, moved where its columns take `pixels` (the first its first
+// column's), shows whole: a merged area's across its columns, a lone cell's across
+// the empty cells right of it in the block, a wrapping text's longest word. Nothing without a
+// font to measure.
+std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::CellRect& block,
+                                   const std::vector<double>& pixels) {
+    const auto across = [&](int left, int right) {
+        double sum = 0.0;
+        for (int c = left; c <= right; ++c) {
+            sum += pixels[std::size_t(c - block.left)];
+        }
+        return sum;
+    };
+    for (int r = block.top; r <= block.bottom; ++r) {
+        for (int c = block.left; c <= block.right; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect area = cell.MergeArea().rect();
+            if (area.top != r || area.left != c || !HoldsSomething(cell)) {
+                continue;
+            }
+            const sheet::CellStyle style = cell.style();
+            int right = std::min(area.right, block.right);
+            if (area.left == area.right && !style.wrapText) {
+                while (right < block.right && !HoldsSomething(ws.Cells(r, right + 1)) &&
+                       ws.Cells(r, right + 1).MergeArea().rect() ==
+                           sheet::CellRect::Cell(r, right + 1)) {
+                    ++right;
+                }
+            }
+            const std::optional<double> need = style.wrapText
+                                                   ? sheet::LongestWordPixels(cell.text(), style)
+                                                   : sheet::TextPixels(cell.text(), style);
+            if (!need) {
+                return std::nullopt;
+            }
+            if (*need > sheet::TextRoom(across(c, right))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Moves `block` to start at column `start`, the first of the last strip: within the table's
+// columns (to `lastColumn`) as the strip holds them; past them where the strip holds it in `room`
+// pixels, the columns it takes there (empty but for it) narrowed as far as its texts let them.
+// True when it moved.
+bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block,
+                        int start, double room) {
+    const int shift = start - block.left;
+    const sheet::CellRect target = block.translated(0, shift);
+    for (int r = target.top; r <= target.bottom; ++r) {
+        for (int c = target.left; c <= target.right; ++c) {
+            const bool inBlock = c >= block.left && c <= block.right;
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect area = cell.MergeArea().rect();
+            if (!inBlock && area.top == r && area.left == c && HoldsSomething(cell)) {
+                return false;
+            }
+        }
+    }
+    const int firstFree = std::max(lastColumn + 1, target.left);
+    if (firstFree > target.right) {
+        // Within the table's columns: the strip holds them as laid.
+        return MoveBlock(ws, block, block.top, start);
+    }
+    const PrintedColumns widths(ws, target.right);
+    const double fixed = widths.sum(start, lastColumn);
+    const double each = (room - fixed) / (target.right - firstFree + 1);
+    if (each <= 0.0) {
+        return false;
+    }
+    std::vector<double> pixels;
+    for (int c = target.left; c <= target.right; ++c) {
+        pixels.push_back(widths.at(c));
+    }
+    std::vector<std::pair<int, double>> narrowed;
+    for (int c = firstFree; c <= target.right; ++c) {
+        if (widths.at(c) <= each) {
+            continue;
+        }
+        if (ColumnHoldsSomethingElse(ws, c, block.top, block.bottom)) {
+            return false;
+        }
+        const double width = WidthWithin(each, ws.Columns(c).columnWidth());
+        narrowed.emplace_back(c, width);
+        pixels[std::size_t(c - target.left)] = sheet::ColumnPixels(width);
+    }
+    double used = fixed;
+    for (int c = firstFree; c <= target.right; ++c) {
+        used += pixels[std::size_t(c - target.left)];
+    }
+    if (used > room || !TextsShowWhole(ws, block, pixels).value_or(false)) {
+        return false;
+    }
+    for (const auto& [column, width] : narrowed) {
+        ws.Columns(column).setColumnWidth(width);
+    }
+    return MoveBlock(ws, block, block.top, start);
+}
+
+}  // namespace
+
+bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow,
+                             const sheet::CellRect& block) {
+    if (PrintsOnePageAcross(ws, lastColumn)) {
+        return true;
+    }
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty()) {
+        return MoveBlockToLastStrip(ws, lastColumn, block);
+    }
+    // The block's columns are chosen for it: the strip holds them as the widest program draws.
+    const double room = FirstPagePixelsAcross(ws, lastColumn) * kWrittenStripSlack -
+                        PrintedColumns(ws, lastColumn).repeated(page);
+    const int start = FirstColumnOfLastStrip(ws, lastColumn);
+    if (start <= block.left) {
+        return true;
+    }
+    if (MoveBlockIntoStrip(ws, lastColumn, block, start, room)) {
+        return true;
+    }
+    // The last strip too full for the block: its last headings from a group on start a strip
+    // of their own, as many as leave the block room beside them.
+    const sheet::PageSetup before = page;
+    for (int c = start + 1; c <= lastColumn; ++c) {
+        const sheet::CellRect group = ws.Cells(headingRow, c).MergeArea().rect();
+        if (group.left != c) {
+            continue;
+        }
+        page.columnBreaks = before.columnBreaks;
+        page.columnBreaks.push_back(c);
+        std::sort(page.columnBreaks.begin(), page.columnBreaks.end());
+        ws.setPageSetup(page);
+        if (MoveBlockIntoStrip(ws, lastColumn, block, c, room)) {
+            return true;
+        }
+    }
+    ws.setPageSetup(before);
+    return false;
+}
+
+}  // namespace paper

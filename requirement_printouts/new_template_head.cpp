@@ -1,0 +1,198 @@
+#include "requirement_printouts/new_template_head.h"
+
+#include <algorithm>
+
+#include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
+
+namespace {
+
+// The code box in rows 3 to 5 from its labels (column 31) to its codes (column 35), until it
+// moves left.
+constexpr int kBoxTop = 3;
+constexpr int kBoxBottom = 5;
+constexpr int kBoxLeft = 31;
+constexpr int kCodes = 35;
+// The category table in columns 3 to 20 from row 5 to its total row, its ruled rows to row 10
+// at least; the institution's lines stand right of it.
+constexpr int kTableTop = 5;
+constexpr int kTableLeft = 3;
+constexpr int kTableRight = 20;
+constexpr int kRuledBottom = 10;
+
+// Moves the code box left by `shift` columns: its labels and codes in the rows under "Коды"
+// first, then "Коды" above the codes alone, so that the title's date, whose merged cell ends
+// left of the codes, keeps its width. False where a cell either part would land on holds
+// something (the labels and codes stay then).
+bool MoveCodeBoxLeft(sheet::Worksheet ws, int shift) {
+    return paper::MoveBlockLeft(ws, {kBoxTop + 1, kBoxLeft, kBoxBottom, kCodes}, shift) &&
+           paper::MoveBlockLeft(ws, {kBoxTop, kCodes, kBoxTop, kCodes}, shift);
+}
+
+// Lines the institution's lines of the head ("Учреждение", "Структурное подразделение",
+// "Кладовщик", "ИНН"; a label and its underlined value, in rows `top` to `bottom` right of
+// column `tableRight`) up under the title from column `first`, one a row from the first line's
+// row: each label four columns wide, each value running on to where the widest ended, or to the
+// column `rightmost` (where the code box's codes print on the first page) where that is nearer.
+// So page 1 holds no empty area between the approval and the category table.
+void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableRight, int first,
+                            int labelColumns, int rightmost) {
+    struct Line {
+        int row;
+        sheet::CellRect label;
+        sheet::CellRect value;
+    };
+    std::vector<Line> lines;
+    int right = 0;
+    const int sheetRight = ws.LastCell().column();
+    for (int r = top; r <= bottom; ++r) {
+        int c = tableRight + 1;
+        while (c < kBoxLeft && ws.Cells(r, c).text().isEmpty()) {
+            ++c;
+        }
+        if (c >= kBoxLeft) {
+            continue;
+        }
+        const sheet::CellRect label = ws.Cells(r, c).MergeArea().rect();
+        if (label.right >= sheetRight) {
+            continue;
+        }
+        const sheet::CellRect value = ws.Cells(r, label.right + 1).MergeArea().rect();
+        lines.push_back({r, label, value});
+        right = std::max(right, value.right);
+    }
+    if (lines.empty()) {
+        return;
+    }
+    right = std::min(right, rightmost);
+    const int valueLeft = first + labelColumns;
+    int row = lines.front().row;
+    for (const Line& line : lines) {
+        const double height = ws.Rows(line.row).rowHeight();
+        paper::MoveBlock(ws, line.label, row, first);
+        paper::MoveBlock(ws, line.value, row, valueLeft);
+        const int movedRight = valueLeft + line.value.right - line.value.left;
+        if (movedRight > right) {
+            // What runs past `right` goes, the value's merge with it, from the empty columns
+            // past the sheet's last.
+            const int blank = ws.LastCell().column() + 1;
+            ws.Range(row, blank, row, blank + movedRight - right - 1)
+                .CopyTo(ws.Cells(row, right + 1));
+        }
+        sheet::Range label = ws.Range(row, first, row, valueLeft - 1);
+        label.Merge();
+        paper::WrapHeadingWhole(label);
+        sheet::Range value = ws.Range(row, valueLeft, row, right);
+        value.Merge();
+        sheet::Border underline = value.Borders(sheet::BorderIndex::EdgeBottom);
+        underline.setLineStyle(sheet::LineStyle::Continuous);
+        underline.setWeight(sheet::BorderWeight::Thin);
+        ws.Rows(row).setRowHeight(height);
+        ++row;
+    }
+}
+
+}  // namespace
+
+std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTemplatePositions& at,
+                                        double chosenPoints) {
+    // The pixels of columns a strip holds at the smallest scale at which the text prints
+    // readably.
+    const sheet::PageSetup page = ws.pageSetup();
+    const paper::PrintedColumns widths(ws, at.L);
+    const double smallest = paper::SmallestTextPoints(ws, at.L);
+    const int percent =
+        std::max(smallest > 0.0 ? paper::PercentPrintingReadably(smallest) : 0,
+                 chosenPoints > 0.0 ? paper::PercentPrintingReadably(chosenPoints) : 0);
+    const double strip =
+        paper::PagePixelsAcross(page) * paper::kWrittenStripSlack * 100.0 / percent;
+    // The category table moves right of the repeated columns on the first strip: no strip
+    // begins within it where a strip holds it whole at three quarters of its size (a wider
+    // first strip would print every strip smaller).
+    const int tableEnd =
+        page.repeatColumns ? page.repeatColumns->right + 1 + kTableRight - kTableLeft : 0;
+    const double wholeTable = std::min(
+        strip, paper::PagePixelsAcross(page) * paper::kWrittenStripSlack / paper::kReadableScale);
+    const int firstStart = widths.sum(1, tableEnd) <= wholeTable ? tableEnd + 1 : 0;
+    // Each dish's heading is merged over its columns in the row below its group's.
+    const int headingRow = at.d + 13;
+    std::vector<int> starts;
+    for (int c = 9; c < at.S; c = ws.Cells(headingRow, c).MergeArea().rect().right + 1) {
+        if (c == 9 || c >= firstStart) {
+            starts.push_back(c);
+        }
+    }
+    starts.push_back(at.S);
+    // Totals wider than a strip part between the children's issue and what was actually
+    // issued, and before the staff's block.
+    if (widths.repeated(page) + widths.sum(at.S, at.L) > strip) {
+        starts.push_back(at.actualIssueColumn());
+        starts.push_back(at.staffColumn());
+    }
+    return starts;
+}
+
+int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePositions& at) {
+    const auto labels = ws.pageSetup().repeatColumns;
+    if (!labels) {
+        return 0;
+    }
+    // "УТВЕРЖДАЮ" from column 2 of row 1, the head's signature from column 2 of row 2.
+    constexpr int kApproval = 2;
+    const int first = labels->right + 1;
+    paper::MoveBlock(ws, ws.Cells(1, kApproval).MergeArea().rect(), 1, first);
+    for (int c = kApproval; c < first; ++c) {
+        ws.Range(2, kApproval, 2, kApproval).Insert();
+    }
+    // Everything above the products' heading belongs to the head.
+    const int bottom = std::max(at.totalRow(), kRuledBottom);
+    const int added = paper::MoveHeadTableBelowItsSide(
+        ws, {kTableTop, kTableLeft, bottom, kTableRight}, at.d + 11, first);
+    // The table's texts may have widened a column of the first strip.
+    paper::FitWrittenStripsToPage(ws, at.L);
+    constexpr int kLabelColumns = 4;
+    LineUpInstitutionLines(
+        ws, kTableTop, kTableTop + added - 1, kTableRight, first, kLabelColumns,
+        paper::LastColumnOnFirstPage(ws, at.L, kCodes, ws.Columns(kCodes).columnWidth()));
+    return added;
+}
+
+bool KeepNewTemplateHeadWithinTable(sheet::Worksheet ws, const NewTemplatePositions& at) {
+    // The lines begin a column right of the category table, their labels two columns wide (they
+    // wrap), and their values need two columns at least.
+    const int first = kTableRight + 2;
+    constexpr int kLabelColumns = 2;
+    constexpr int kValueLeft = kTableRight + 2 + kLabelColumns;
+    if (at.L >= kCodes || at.L <= kValueLeft) {
+        return false;
+    }
+    // The box's columns right of the table are empty until the box moves into them.
+    const int shift = kCodes - at.L;
+    for (int r = kBoxTop; r <= kBoxBottom; ++r) {
+        for (int c = kBoxLeft - shift; c < kBoxLeft; ++c) {
+            if (paper::HoldsSomething(ws.Cells(r, c))) {
+                return false;
+            }
+        }
+    }
+    sheet::Range codes = ws.Columns(at.L);
+    codes.setColumnWidth(std::max(codes.columnWidth(), ws.Columns(kCodes).columnWidth()));
+    LineUpInstitutionLines(ws, kTableTop, at.d + 11, kTableRight, first, kLabelColumns, at.L);
+    return MoveCodeBoxLeft(ws, shift);
+}
+
+void KeepRoomForNewTemplateCodes(sheet::Worksheet ws, int lastColumn) {
+    const std::vector<int>& breaks = ws.pageSetup().columnBreaks;
+    if (breaks.empty()) {
+        return;
+    }
+    sheet::Range column = ws.Columns(*std::min_element(breaks.begin(), breaks.end()) - 1);
+    column.setColumnWidth(std::max(column.columnWidth(), ws.Columns(kCodes).columnWidth()));
+    paper::FitWrittenStripsToPage(ws, lastColumn);
+}
+
+void KeepNewTemplateCodesOnFirstPage(sheet::Worksheet ws, int lastColumn) {
+    const int codes = paper::CodesColumnOnFirstPage(ws, lastColumn, kCodes);
+    MoveCodeBoxLeft(ws, kCodes - codes);
+}

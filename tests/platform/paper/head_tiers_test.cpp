@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/paper/page_fit.h"
+#include "platform/sheet/workbook.h"
+
+namespace {
+
+// A head's table of cost blocks: captions in column 1 (rows 1-3), then a block of two columns
+// per type of eaters and one for all, which adds their counts; a cell under the table takes the
+// count of all. Blocks past the first page's last column wrap into tiers under the others, and
+// the sums still add what they added, where the head and the rows under it still share a page.
+TEST(HeadTiersTest, BlocksPastThePageWrapIntoTiersAndTheirSumsFollow) {
+    struct Case {
+        const char* name;
+        int lastColumn;
+        // Rows 4-5, which must share the first page with the head, 670 points high in all.
+        bool tallRowsUnder;
+        int added;
+        // Where each block's name then stands, (row, column), in the order written.
+        std::vector<std::pair<int, int>> places;
+    };
+    const Case cases[] = {
+        {"all on the page", 10, false, 0, {{1, 3}, {1, 5}, {1, 7}, {1, 9}}},
+        {"the total past it", 8, false, 3, {{1, 3}, {1, 5}, {1, 7}, {4, 3}}},
+        {"two to a tier", 6, false, 3, {{1, 3}, {1, 5}, {4, 3}, {4, 5}}},
+        {"one to a tier", 4, false, 9, {{1, 3}, {4, 3}, {7, 3}, {10, 3}}},
+        {"not one beside the captions: as written", 2, false, 0, {{1, 3}, {1, 5}, {1, 7}, {1, 9}}},
+        {"the tiers would push the row under them off the first page: as written",
+         8,
+         true,
+         0,
+         {{1, 3}, {1, 5}, {1, 7}, {1, 9}}},
+    };
+    const char* names[] = {"ясли", "сад", "сотр", "Всего"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Cells(1, 1).setValue(QStringLiteral("Тип довольствующихся"));
+        ws.Cells(2, 1).setValue(QStringLiteral("Количество"));
+        ws.Cells(3, 1).setValue(QStringLiteral("Стоимость"));
+        for (int k = 0; k < 4; ++k) {
+            const int column = 3 + 2 * k;
+            ws.Range(1, column, 1, column + 1).Merge();
+            ws.Cells(1, column).setValue(QString::fromUtf8(names[k]));
+            ws.Range(2, column, 2, column + 1).Merge();
+            ws.Range(3, column, 3, column + 1).Merge();
+            ws.Cells(3, column).setValue(1.5);
+            if (k < 3) {
+                ws.Cells(2, column).setValue(10 * (k + 1));
+            }
+        }
+        ws.Cells(2, 9).setFormulaLocal(QStringLiteral("=СУММ(R2C3;R2C5;R2C7)"));
+        ws.Cells(5, 1).setFormulaLocal(QStringLiteral("=R2C9"));
+        if (c.tallRowsUnder) {
+            ws.Rows(4).setRowHeight(270);
+            ws.Rows(5).setRowHeight(400);
+        }
+
+        EXPECT_EQ(paper::WrapBlocksIntoTiers(ws, {1, 1, 3, 10}, 3, 2, c.lastColumn, 5), c.added);
+
+        for (int k = 0; k < 4; ++k) {
+            const auto [row, column] = c.places[std::size_t(k)];
+            EXPECT_EQ(ws.Cells(row, column).text(), QString::fromUtf8(names[k])) << names[k];
+            EXPECT_EQ(ws.Cells(row, 1).text(), QStringLiteral("Тип довольствующихся"));
+            EXPECT_EQ(ws.Cells(row + 2, column).value().number(), 1.5);
+        }
+        const auto [totalRow, totalColumn] = c.places.back();
+        EXPECT_EQ(ws.Cells(totalRow + 1, totalColumn).value().number(), 60.0);
+        EXPECT_EQ(ws.Cells(5 + c.added, 1).value().number(), 60.0);
+        if (c.added > 0) {
+            EXPECT_EQ(ws.Cells(1, 9).text(), QString());
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
+#include "platform/sheet/text_width.h"
+#include "platform/sheet/workbook.h"
+
+namespace {
+
+// A turned A4 page at its own size, strips of 8 columns (12 narrower ones) beside the repeated
+// columns 1-2: the table's headings pair columns 3-4, 5-6, …; under the table, a signature
+// block in rows 4-5, columns 3-14 (a caption over 3-5, a line to sign over 6-9 with "(подпись)"
+// under it, a name over 10-14). The block moves to the last strip, or stays where it cannot.
+TEST(LastStripBlockTest, TheBlockEndsTheDocumentOnTheLastStrip) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no fonts to measure with";
+    }
+    struct Case {
+        const char* name;
+        double width;  // of the table's columns, in characters
+        int tableRight;
+        std::vector<int> breaks;
+        const char* signatory;
+        bool obstacle;  // a figure in the block's way on the last strip
+        bool moved;
+        int start;  // where the block then begins
+        std::vector<int> breaksAfter;
+        bool narrowed;  // the columns past the table narrow
+    };
+    const Case cases[] = {
+        {"within the last strip's own columns",
+         6,
+         38,
+         {15, 27},
+         "Белова А.С.",
+         false,
+         true,
+         27,
+         {15, 27},
+         false},
+        {"past the table, its empty columns narrow",
+         10,
+         30,
+         {11, 19, 27},
+         "Белова А.С.",
+         false,
+         true,
+         27,
+         {11, 19, 27},
+         true},
+        {"a full last strip: its last headings start a strip of their own",
+         10,
+         34,
+         {11, 19, 27},
+         "Кузнецова Ольга Петровна",
+         false,
+         true,
+         33,
+         {11, 19, 27, 33},
+         true},
+        {"a figure in the way: nothing moves",
+         10,
+         30,
+         {11, 19, 27},
+         "Белова А.С.",
+         true,
+         false,
+         3,
+         {11, 19, 27},
+         false},
+        {"one page across: the block stays under the table",
+         10,
+         10,
+         {},
+         "Белова А.С.",
+         false,
+         true,
+         3,
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 2).setColumnWidth(20);
+        ws.Columns(3, 60).setColumnWidth(c.width);
+        for (int column = 3; column < c.tableRight; column += 2) {
+            ws.Range(1, column, 1, column + 1).Merge();
+            ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
+            ws.Cells(2, column).setValue(1.5);
+        }
+        ws.Cells(2, 1).setValue(QStringLiteral("Каша"));
+        ws.Range(4, 3, 4, 5).Merge();
+        ws.Cells(4, 3).setValue(QStringLiteral("Бухгалтер"));
+        ws.Range(4, 6, 4, 9).Merge();
+        ws.Cells(5, 7).setValue(QStringLiteral("(подпись)"));
+        ws.Range(4, 10, 4, 14).Merge();
+        ws.Cells(4, 10).setValue(QString::fromUtf8(c.signatory));
+        const int shift = c.breaks.empty() ? 0 : c.breaks.back() - 3;
+        if (c.obstacle) {
+            ws.Cells(5, 12 + shift).setValue(7);
+        }
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        page.columnBreaks = c.breaks;
+        ws.setPageSetup(page);
+
+        EXPECT_EQ(paper::EndWithBlockOnLastStrip(ws, c.tableRight, 1, {4, 3, 5, 14}), c.moved);
+
+        EXPECT_EQ(ws.Cells(4, c.start).text(), QStringLiteral("Бухгалтер"));
+        EXPECT_EQ(ws.Cells(4, c.start + 7).text(), QString::fromUtf8(c.signatory));
+        EXPECT_EQ(ws.Cells(5, c.start + 4).text(), QStringLiteral("(подпись)"));
+        if (c.start != 3) {
+            EXPECT_EQ(ws.Cells(4, 3).text(), QString());
+        }
+        EXPECT_EQ(ws.pageSetup().columnBreaks, c.breaksAfter);
+        EXPECT_EQ(ws.Columns(c.tableRight + 1).columnWidth() < c.width, c.narrowed);
+        if (c.moved && !c.breaksAfter.empty()) {
+            // The last strip holds the repeated columns and the block as the widest program
+            // draws them.
+            const paper::PrintedColumns widths(ws, c.start + 11);
+            EXPECT_LE(widths.sum(1, 2) + widths.sum(c.start, std::max(c.tableRight, c.start + 11)),
+                      paper::PagePixelsAcross(ws.pageSetup()) * paper::kWrittenStripSlack);
+        }
+    }
+}
+
+}  // namespace
