@@ -5,7 +5,64 @@
 #include "requirement_printouts/official_form_sheet.h"
 #include "requirement_printouts/signatures.h"
 
+namespace {
+
+// The signature block's last column, its groups side by side.
+constexpr int kSignaturesRight = 26;
+
+// The signatures' captions in rows `top` to `top` + `rows` - 1 show whole at the user's size.
+void WidenSignatureCaptions(sheet::Worksheet ws, int top, int rows, int lastColumn) {
+    for (int r = top; r < top + rows; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range area = ws.Cells(r, c).MergeArea();
+            if (area.rect().top == r && area.rect().left == c && !area.text().isEmpty()) {
+                paper::WidenToLongestWord(area);
+            }
+        }
+    }
+}
+
+// The sheet whose head stacked over its narrow table: prints on one page across, the signatures'
+// groups side by side where the table's text still reads so, else one under the other; the
+// table's heading with the first product, each product's rows and the last product with the
+// signatures on one page.
+void LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
+                           const StackedHead& head) {
+    // The rows moved down by the head's and up by the two key rows removed.
+    const auto row = [&](int written) { return written - 2 + head.addedRows; };
+    const int signatureTop = at.E - 1 + head.addedRows;
+    const int firstProduct = at.productRows.empty() ? 0 : row(at.productRows.front());
+    int lastColumn = head.lastColumn;
+    int signatureRows = kSignatureRows;
+    if (kSignaturesRight <= lastColumn ||
+        (firstProduct > 0 && paper::PrintsOnePageAcrossReadably(ws, kSignaturesRight, 0, 0.0,
+                                                                firstProduct, signatureTop - 1))) {
+        lastColumn = std::max(lastColumn, kSignaturesRight);
+    } else {
+        StackSignatureGroups(ws, signatureTop, 0);
+        signatureRows = kStackedSignatureRows;
+    }
+    WidenSignatureCaptions(ws, signatureTop, signatureRows, lastColumn);
+    paper::FitPagesAcrossReadably(ws, lastColumn);
+    paper::PrintOnePageAcrossAtOwnScale(ws, lastColumn);
+    // The form's own small captions read at the scale the user's sizes print at.
+    paper::RaiseTextBelowReadable(ws, lastColumn);
+    paper::RaiseHeaderFooterBelowReadable(ws, lastColumn);
+    std::vector<int> starts{at.B + 1 + head.addedRows};
+    for (std::size_t k = 1; k < at.productRows.size(); ++k) {
+        starts.push_back(row(at.productRows[k]));
+    }
+    paper::KeepRowBlocksOnPages(ws, starts, signatureTop + signatureRows - 1);
+}
+
+}  // namespace
+
 void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at) {
+    if (const std::optional<StackedHead> head =
+            StackOfficialHeadOverNarrowTable(ws, at.T, at.L - 1)) {
+        LayNarrowOfficialForm(ws, at, *head);
+        return;
+    }
     const int signatureTop = at.E - 1;
     // The products' names, codes and units, the key column gone.
     constexpr int kRowNamesRight = 7;
@@ -17,6 +74,9 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
     // The captions under the signature lines read at that scale too; their rows grow, so the
     // pages are fitted again.
     paper::RaiseTextBelowReadable(ws, at.L - 1);
+    paper::RaiseHeaderFooterBelowReadable(ws, at.L - 1);
+    // The head's figures raised with them (the code box's date) still show whole.
+    paper::WidenColumnsToFigures(ws.Range(1, 1, at.B + added, at.L - 1));
     paper::FitBrokenPagesToHeight(ws, at.L - 1);
     KeepOfficialHeadOnFirstPage(ws, at.L - 1);
     // Last, as the head may have widened a column of the first strip: the signatures end the
@@ -25,10 +85,24 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
         return;
     }
     const int top = signatureTop + added;
+    // The strips as laid out here, none parting a pair's figures: the signatures follow the
+    // last, and the headings over several columns read on each strip they print on.
+    paper::WriteStripsAtOwnScale(ws, at.L - 1, at.B + 5 + added);
+    constexpr int kHeadingRows = 4;
+    paper::SplitCaptionsAtColumnBreaks(ws, at.B + 1 + added, at.B + kHeadingRows + added);
+    for (const int pageEnd : at.pageEnds) {
+        // The header copy after the page, as the sheet stands after the key rows' removal.
+        const int copy = OfficialFormPositions::headerCopyRow(pageEnd) - 2 + added;
+        paper::SplitCaptionsAtColumnBreaks(ws, copy, copy + kHeadingRows - 1);
+    }
     // Stacked, the block may not fit under the last page's products at the scale the pages
     // were fitted at: it takes the last product, whose two rows end a row above it, onto a page
     // of its own rather than shrinking every page.
     if (const std::optional<int> rows = EndWithSignatures(ws, top, kRowNamesRight - 1, at.L - 1)) {
+        // On the last strip, which the block may run past the table's last column on.
+        const int lastColumn = std::max(at.L - 1, ws.LastCell().column());
+        WidenSignatureCaptions(ws, top, *rows, lastColumn);
+        paper::FitWrittenStripsToPage(ws, lastColumn);
         paper::KeepRowsOnOnePage(ws, top - 2, top + *rows - 1);
     }
 }

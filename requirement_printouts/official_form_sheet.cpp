@@ -570,3 +570,35 @@ void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int lastColumn) {
         paper::MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - codes);
     }
 }
+
+std::optional<StackedHead> StackOfficialHeadOverNarrowTable(sheet::Worksheet ws, int categoryBottom,
+                                                            int lastColumn) {
+    // With the key column gone: the head's side from column 18 and the code box to column 31 in
+    // rows 4 to 9, the title's number in column 28; the approval's date line in row 4 ends in
+    // column 8; the category table stands in columns 2 to 17 from row 7.
+    constexpr int kSideLeft = 18;
+    constexpr int kCodes = 31;
+    constexpr int kNumber = 28;
+    constexpr int kSideTop = 4;
+    constexpr int kSideBottom = 9;
+    constexpr int kLanding = 9;
+    constexpr int kTableTop = 7;
+    constexpr int kApproval = 2;
+    constexpr int kTableRight = 17;
+    if (lastColumn >= kCodes || paper::PrintsOnePageAcrossReadably(ws, kCodes)) {
+        return std::nullopt;
+    }
+    const double codesWidth = ws.Columns(kCodes).columnWidth();
+    const int added = paper::MoveHeadTableBelowItsSide(
+        ws, {kTableTop, kApproval, categoryBottom + 1, kTableRight}, categoryBottom, kApproval);
+    const int shift = kSideLeft - kLanding;
+    if (!paper::MoveBlockLeft(ws, {kSideTop, kSideLeft, kSideBottom, kCodes}, shift)) {
+        return StackedHead{added, std::max(lastColumn, kCodes)};
+    }
+    const int codes = kCodes - shift;
+    ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
+    paper::MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - codes);
+    // The title keeps to the columns left of its number, on two lines where one is too long.
+    paper::WrapHeadingWhole(ws.Cells(1, kLanding).MergeArea());
+    return StackedHead{added, std::max(lastColumn, codes)};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/sheet/workbook.h"
 #include "requirement_printouts/official_form_data.h"
 #include "requirement_printouts/print_form_positions.h"
@@ -19,6 +21,22 @@ OfficialFormPositions FillOfficialForm(sheet::Workbook& book, const OfficialForm
 // under it) below the institution and the code box. Answers the rows inserted above the category
 // table.
 int KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom);
+
+// Where the sheet was fitted to one page across by its table (`lastColumn`, its last column)
+// while the form's head reaches further: the head's side (the date line, the institution, ИНН,
+// the subdivision, the responsible person) and the code box.
+struct StackedHead {
+    int addedRows = 0;   // inserted above the category table
+    int lastColumn = 0;  // the sheet's last printed column since
+};
+
+// On a day whose table is narrower than the form's head, where the sheet fitted to one page
+// across with the head would print its text below a readable size: the category table (its last
+// row `categoryBottom`) goes below the head's side, and the side with the code box moves left
+// next to the approval, over the table, the title's number following the codes; the sheet then
+// prints about at its own size. None where the sheet is left as written.
+std::optional<StackedHead> StackOfficialHeadOverNarrowTable(sheet::Worksheet ws, int categoryBottom,
+                                                            int lastColumn);
 
 // Keeps the form's head on the first page of a sheet wider than a page: where the code box or the
 // title's number would print past the first page's edge, they move left to end at it, the texts

@@ -201,4 +201,23 @@ bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow
 int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
                         int blockWidth, int lastColumn, int keepWith);
 
+// A sheet fitted to one page across prints instead at its own scale: the largest, in whole per
+// cent and at most 100, at which columns 1 to `lastColumn` fit the page as the program drawing
+// columns widest draws them, so that the size its text prints at is known beforehand (a raise of
+// its small captions reckons by it). A sheet in strips or at its own scale stays as it is.
+void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn);
+
+// A sheet printed at its own scale in strips that a spreadsheet program would lay out itself (its
+// repeated columns set, no written column breaks): writes the breaks where its strips end at that
+// scale with a strip's slack, each strip ending between two merged areas of row `groupRow` (the
+// columns a figure spans), so that every program prints the same strips and the last one is
+// known. A sheet fitted to pages, or with written breaks, stays as it is.
+void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow);
+
+// A spreadsheet program prints a header or footer without a size of its own at 10 points times
+// the scale the sheet prints at: where that is below the readable size (columns 1 to `lastColumn`
+// at the sheet's scale), each of its sections is given the size that prints at about 6 points.
+// One with a size of its own stays as it is.
+void RaiseHeaderFooterBelowReadable(sheet::Worksheet ws, int lastColumn);
+
 }  // namespace paper

@@ -155,18 +155,8 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"299 брутто", "large/14", kHashes},
         {"299 брутто", "large/6 large/14", kCut},
         {"299 брутто", "small/14 week/14 large/14", kUnnamed},
-        {"0504202 нетто", "large/6 large/7 large/8 large/14", kSignatures},
         {"0504202 нетто", "large/6 large/7", kHead},
-        {"0504202 нетто", "small/6 small/7 small/8 small/14 week/14 large/14", kSmallPrint},
-        {"0504202 нетто", "week/14 large/14", kHashes},
-        {"0504202 нетто", "small/14 week/14 large/6 large/7 large/8 large/14", kCut},
-        {"0504202 нетто", "small/14", kNameElsewhere},
-        {"0504202 брутто", "large/6 large/7 large/8 large/14", kSignatures},
         {"0504202 брутто", "week/6", kHead},
-        {"0504202 брутто", "small/6 small/7 small/8 small/14 week/14 large/14", kSmallPrint},
-        {"0504202 брутто", "week/14 large/14", kHashes},
-        {"0504202 брутто", "small/14 week/14 large/6 large/7 large/8", kCut},
-        {"0504202 брутто", "small/14", kNameElsewhere},
     };
     return open;
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "requirement_printouts/official_form_data.h"
+#include "requirement_printouts/official_form_paper.h"
 #include "requirement_printouts/official_form_sheet.h"
+#include "requirement_printouts/signatures.h"
 #include "tests/requirement/print_forms/print_forms_fixture.h"
 #include "tests/support/printout_fit.h"
 
@@ -181,6 +185,49 @@ TEST_F(OfficialFormTest, StaffOnlyKeepsAnEmptyCategoryRow) {
     EXPECT_EQ(Texts(ws, 16, 7, 9), (QStringList{"3", "4", "5"}));
     EXPECT_EQ(ws.Cells(19, 8).text(), QStringLiteral("50"));
     EXPECT_EQ(ws.Cells(19, 9).formulaLocal(), QStringLiteral("=R19C8"));
+}
+
+// A day whose table is narrower than the form's head: fitted to one page across with the head,
+// the user's size would print too small, so the head's side and the code box stack over the
+// category table and the sheet prints on one page across with that size readable, not raised.
+TEST_F(OfficialFormTest, StacksTheHeadOverANarrowTableSoTheChosenSizeReads) {
+    for (const char* size : {"6", "8", "14"}) {
+        SCOPED_TRACE(size);
+        PrintFormOptions options;
+        options.fontSize = QString::fromLatin1(size);
+        OfficialFormPositions at;
+        sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+        book.Worksheets(QStringLiteral("Лист1")).Select();
+        at = FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
+        PutSignatures(db(), book, at.E - 1);
+        LayOfficialFormOnPaper(book.ActiveSheet(), at);
+        const sheet::Workbook saved = Reopened(book);
+        const sheet::Worksheet ws = saved.ActiveSheet();
+
+        // The side and the box from column 9, the title's number over the codes.
+        EXPECT_EQ(Texts(ws, 6, 9, 12), (QStringList{"Учреждение", "", "", "Детский сад № 5"}));
+        EXPECT_EQ(ws.Cells(7, 9).text(), QStringLiteral("ИНН"));
+        EXPECT_EQ(ws.Cells(7, 14).text(), QStringLiteral("007701"));
+        EXPECT_EQ(ws.Cells(5, 22).text(), QStringLiteral("0504202"));
+        EXPECT_EQ(ws.Cells(1, 22).text(), QStringLiteral("7"));
+        EXPECT_EQ(Texts(ws, 4, 23, 31), QStringList(9, QString()));
+        // The category table below them, its formulas following it.
+        EXPECT_EQ(ws.Cells(at.T + 3, 2).text(), QStringLiteral("Всего"));
+        EXPECT_EQ(ws.Cells(10, 2).text(), QStringLiteral("Категория довольствующихся"));
+
+        const sheet::PageSetup page = ws.pageSetup();
+        EXPECT_FALSE(page.fitToPages);
+        // Every column that shows something prints on the one page across.
+        int shown = 1;
+        for (int r = 1; r <= ws.LastCell().row(); ++r) {
+            for (int c = shown + 1; c <= ws.LastCell().column(); ++c) {
+                shown = ws.Cells(r, c).text().isEmpty() ? shown : c;
+            }
+        }
+        EXPECT_TRUE(paper::PrintsOnePageAcross(ws, shown)) << shown;
+        EXPECT_TRUE(paper::PrintsReadably(options.fontSize.toDouble(), page.scale / 100.0));
+        EXPECT_EQ(ws.Cells(6, 12).style().fontSize, options.fontSize.toDouble());
+    }
 }
 
 }  // namespace

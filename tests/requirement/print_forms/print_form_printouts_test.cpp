@@ -79,8 +79,10 @@ TEST_F(PrintFormPrintoutsTest, OfficialFormSavesUnderItsOwnName) {
     sheet::Workbook book;
     ASSERT_TRUE(book.open(path));
     const sheet::Worksheet ws = book.ActiveSheet();
-    EXPECT_EQ(ws.Cells(24, 2).text(), QStringLiteral("Соль"));
-    EXPECT_EQ(ws.Cells(26, 2).text(), QStringLiteral("Бухгалтер"));
+    // Its table narrower than the head, whose side stands over the category table: three rows
+    // more above the products.
+    EXPECT_EQ(ws.Cells(27, 2).text(), QStringLiteral("Соль"));
+    EXPECT_EQ(ws.Cells(29, 2).text(), QStringLiteral("Бухгалтер"));
 }
 
 // Actual costs at the last receipt prices that leave out a product without a price say which.

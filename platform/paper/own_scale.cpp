@@ -1,0 +1,66 @@
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
+
+namespace paper {
+
+void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth != 1) {
+        return;
+    }
+    const double pixels = PrintedColumns(ws, lastColumn).sum(1, lastColumn);
+    const int fits = static_cast<int>(
+        std::floor(PagePixelsAcross(page) * kWrittenStripSlack / std::max(pixels, 1.0) * 100.0));
+    page.fitToPages = false;
+    page.scale = std::clamp(fits, 10, 100);
+    ws.setPageSetup(page);
+}
+
+void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || !page.columnBreaks.empty() || !page.repeatColumns || page.scale <= 0) {
+        return;
+    }
+    const PrintedColumns widths(ws, lastColumn);
+    std::vector<ColumnBlock> groups;
+    for (int c = 1; c <= lastColumn;) {
+        const int right =
+            std::min(lastColumn, std::max(c, ws.Cells(groupRow, c).MergeArea().rect().right));
+        groups.push_back({c, widths.sum(c, right)});
+        c = right + 1;
+    }
+    const double across = PagePixelsAcross(page) * 100.0 / page.scale * kStripSlack;
+    page.columnBreaks = LayStrips(groups, across, widths.repeated(page)).breaks;
+    ws.setPageSetup(page);
+}
+
+void RaiseHeaderFooterBelowReadable(sheet::Worksheet ws, int lastColumn) {
+    constexpr double kOwnPoints = 10.0;
+    sheet::PageSetup page = ws.pageSetup();
+    const double scale = PrintScale(ws, page, lastColumn);
+    if (PrintsReadably(kOwnPoints, scale)) {
+        return;
+    }
+    const QString size =
+        QStringLiteral("&%1").arg(static_cast<int>(std::ceil(kReadablePoints / scale)));
+    static const QRegularExpression sized(QStringLiteral("&\\d"));
+    // A section whose text begins with a digit would run into the size's digits: it keeps its own.
+    static const QRegularExpression section(QStringLiteral("&([LCR])(?!\\d)"));
+    for (QString* text : {&page.header, &page.footer}) {
+        if (text->isEmpty() || text->contains(sized)) {
+            continue;
+        }
+        if (text->contains(QRegularExpression(QStringLiteral("&[LCR]")))) {
+            text->replace(section, QStringLiteral("&\\1") + size);
+        } else if (!text->front().isDigit()) {
+            text->prepend(size);
+        }
+    }
+    ws.setPageSetup(page);
+}
+
+}  // namespace paper

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
+#include "platform/sheet/text_width.h"
+#include "platform/sheet/workbook.h"
+
+namespace {
+
+constexpr double kWidth = 10.0;  // every column's width, in characters
+
+// A sheet of `columns` columns of kWidth on an upright A4 page.
+sheet::PageSetup Columns(sheet::Worksheet& ws, int columns) {
+    ws.Columns(1, columns).setColumnWidth(kWidth);
+    ws.Cells(1, columns).setValue(1);
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    return page;
+}
+
+TEST(OwnScaleTest, APageAcrossPrintsAtTheLargestScaleItsColumnsFitAt) {
+    struct Case {
+        const char* name;
+        int columns;
+        int fitWidth;  // 0: at its own scale of 100
+        bool ownScale;
+    };
+    const Case cases[] = {
+        {"wider than the page", 30, 1, true},
+        {"narrower than the page", 5, 1, true},
+        {"in strips", 30, 2, false},
+        {"at its own scale already", 30, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        sheet::PageSetup page = Columns(ws, c.columns);
+        page.fitToPages = c.fitWidth > 0;
+        page.fitWidth = c.fitWidth;
+        page.fitHeight = 0;
+        ws.setPageSetup(page);
+        paper::PrintOnePageAcrossAtOwnScale(ws, c.columns);
+        const sheet::PageSetup set = ws.pageSetup();
+        EXPECT_EQ(!set.fitToPages, c.ownScale || c.fitWidth == 0);
+        if (!c.ownScale) {
+            EXPECT_EQ(set.fitWidth, c.fitWidth);
+            EXPECT_EQ(set.scale, page.scale);
+            continue;
+        }
+        // Drawn a few per cent wider, the columns still fit; a per cent more and they would not.
+        const double pixels = c.columns * sheet::ColumnPixels(kWidth);
+        const double room = paper::PagePixelsAcross(set) * paper::kWrittenStripSlack;
+        EXPECT_LE(pixels * set.scale / 100.0, room);
+        EXPECT_TRUE(set.scale == 100 || pixels * (set.scale + 1) / 100.0 > room) << set.scale;
+        EXPECT_TRUE(paper::PrintsOnePageAcross(ws, c.columns));
+    }
+}
+
+// 20 columns at their own size, columns 1-2 repeated on every strip: row 3 merges the columns a
+// figure spans, which no strip parts; strips of single columns would end within both.
+TEST(OwnScaleTest, StripsAtOwnScaleAreWrittenBetweenTheColumnsAFigureSpans) {
+    constexpr int kColumns = 20;
+    constexpr int kGroupRow = 3;
+    for (const bool fitted : {false, true}) {
+        SCOPED_TRACE(fitted ? "fitted to pages" : "at its own scale");
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        sheet::PageSetup page = Columns(ws, kColumns);
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        page.fitToPages = fitted;
+        page.fitWidth = fitted ? 3 : 0;
+        page.fitHeight = 0;
+        ws.setPageSetup(page);
+        for (const int left : {8, 13}) {
+            ws.Range(kGroupRow, left, kGroupRow, left + 1).Merge();
+        }
+        paper::WriteStripsAtOwnScale(ws, kColumns, kGroupRow);
+        const std::vector<int> breaks = ws.pageSetup().columnBreaks;
+        if (fitted) {
+            EXPECT_TRUE(breaks.empty());
+            continue;
+        }
+        ASSERT_FALSE(breaks.empty());
+        // Each strip, its repeated columns with it, fits the page with a strip's slack.
+        const double column = sheet::ColumnPixels(kWidth);
+        const double room = paper::PagePixelsAcross(page) * paper::kStripSlack;
+        int left = 1;
+        for (std::size_t k = 0; k <= breaks.size(); ++k) {
+            const int right = k < breaks.size() ? breaks[k] - 1 : kColumns;
+            const int repeated = k == 0 ? 0 : 2;
+            EXPECT_LE((right - left + 1 + repeated) * column, room) << left;
+            left = right + 1;
+        }
+        for (const int start : breaks) {
+            EXPECT_TRUE(start != 9 && start != 14) << start;
+        }
+        EXPECT_EQ(paper::FirstColumnOfLastStrip(ws, kColumns), breaks.back());
+    }
+}
+
+// Printed at 46 %, a footer without a size of its own prints at 4,6 points: each section takes
+// the size that prints at about 6.
+TEST(OwnScaleTest, AHeaderOrFooterPrintsReadablyAtTheSheetsScale) {
+    struct Case {
+        const char* footer;
+        int scale;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"&CЛист &P из &N", 46, "&C&14Лист &P из &N"},
+        {"&LНутрикон&RЛист &P", 46, "&L&14Нутрикон&R&14Лист &P"},
+        {"Лист &P", 46, "&14Лист &P"},
+        {"&CЛист &P из &N", 100, "&CЛист &P из &N"},
+        {"&C&8Лист &P", 46, "&C&8Лист &P"},
+        {"&L2024&RЛист &P", 46, "&L2024&R&14Лист &P"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.footer);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        sheet::PageSetup page = Columns(ws, 5);
+        page.scale = c.scale;
+        page.footer = QString::fromUtf8(c.footer);
+        page.header = QString::fromUtf8(c.footer);
+        ws.setPageSetup(page);
+        paper::RaiseHeaderFooterBelowReadable(ws, 5);
+        EXPECT_EQ(ws.pageSetup().footer, QString::fromUtf8(c.printed));
+        EXPECT_EQ(ws.pageSetup().header, QString::fromUtf8(c.printed));
+    }
+}
+
+}  // namespace
