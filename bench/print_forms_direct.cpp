@@ -392,7 +392,10 @@ bool NewTemplate(sqlite3* h, const direct::Template& form, const QString& path) 
         sheet.text(10, 29, Utf8(data.storekeeper));
     }
     // The category table.
-    Sum eaters, planned, actual;
+    // Each category's cost per child and for all its children in kopecks; the day's costs are
+    // those added up, and the "Всего" per child is the day's cost over all the children.
+    double eaters = 0, planned = 0, actual = 0;
+    bool actualKnown = true;
     for (int row = 7; row <= total; ++row) {
         for (int c : {3, 7, 9, 11, 13, 15, 17, 19}) {
             sheet.merge({row, c, row, c + 1});
@@ -405,18 +408,32 @@ bool NewTemplate(sqlite3* h, const direct::Template& form, const QString& path) 
         sheet.text(row, 5, Utf8(category.code));
         sheet.number(row, 9, category.eaters);
         sheet.number(row, 13, category.planned);
+        const double plannedOnAll = RoundHalfEven(category.planned * category.eaters, 2);
+        sheet.number(row, 15, plannedOnAll);
+        planned += plannedOnAll;
         if (category.actual) {
+            const double actualOnAll = RoundHalfEven(*category.actual * category.eaters, 2);
             sheet.number(row, 17, *category.actual);
+            sheet.number(row, 19, actualOnAll);
+            actual += actualOnAll;
+        } else {
+            actualKnown = false;
         }
-        eaters.value += category.eaters;
-        planned.value += category.planned;
-        actual.value += category.actual.value_or(0);
+        eaters += category.eaters;
     }
     sheet.text(total, 3, "Всего");
     const std::string last = std::to_string(total - 1);
-    sheet.formula(total, 13, "=SUM($M$7:$N$" + last + ")", planned.value);
-    sheet.formula(total, 17, "=SUM($Q$7:$R$" + last + ")", actual.value);
-    sheet.formula(total, 9, "=SUM($I$7:$J$" + last + ")", eaters.value);
+    sheet.formula(total, 9, "=SUM($I$7:$J$" + last + ")", eaters);
+    const auto dayCost = [&](int perChildColumn, double cost) {
+        sheet.number(total, perChildColumn + 2, RoundHalfEven(cost, 2));
+        if (eaters > 0) {
+            sheet.number(total, perChildColumn, RoundHalfEven(RoundHalfEven(cost, 2) / eaters, 2));
+        }
+    };
+    dayCost(13, planned);
+    if (actualKnown) {
+        dayCost(17, actual);
+    }
     // The dish columns' headings.
     Look bold;
     bold.bold = true;

@@ -213,15 +213,16 @@ std::set<QString> CellValues(const QString& path) {
     return values;
 }
 
-// Says before the timing whether both sides' files show the same values.
-void CompareValues(const char* name, bool (*filled)(const QString&),
+// Says before the timing whether both sides' files show the same values; false where they do not
+// (or a side fails), as the timing of two different sheets compares nothing.
+bool CompareValues(const char* name, bool (*filled)(const QString&),
                    bool (*byHand)(const QString&)) {
     Store();
     const QString a = ScratchPath("check-filled.xlsx");
     const QString b = ScratchPath("check-direct.xlsx");
     if (!filled(a) || !byHand(b)) {
         std::printf("%s: a side failed to save\n", name);
-        return;
+        return false;
     }
     const std::set<QString> left = CellValues(a);
     const std::set<QString> right = CellValues(b);
@@ -239,6 +240,7 @@ void CompareValues(const char* name, bool (*filled)(const QString&),
     for (std::size_t i = 0; i < onlyDirect.size() && i < 10; ++i) {
         std::printf("  only direct: %s\n", qPrintable(onlyDirect[i]));
     }
+    return onlyFilled.empty() && onlyDirect.empty();
 }
 
 template <bool (*Write)(const QString&)>
@@ -306,8 +308,13 @@ BENCHMARK(BM_OfficialFormByHand)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CompareValues("New template", FillNewTemplateFile, WriteNewTemplateByHand);
-    CompareValues("Official form", FillOfficialFormFile, WriteOfficialFormByHand);
+    const bool newTemplateAgrees =
+        CompareValues("New template", FillNewTemplateFile, WriteNewTemplateByHand);
+    const bool officialFormAgrees =
+        CompareValues("Official form", FillOfficialFormFile, WriteOfficialFormByHand);
+    if (!newTemplateAgrees || !officialFormAgrees) {
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
