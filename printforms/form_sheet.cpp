@@ -60,12 +60,7 @@ void SpreadHeadingRows(const sheet::Worksheet& ws, int lastColumn) {
 
 void SpreadHeadingRowsOverFirstPage(const sheet::Worksheet& ws, int lastColumn) {
     const sheet::PageSetup page = ws.pageSetup();
-    int right = lastColumn;
-    if (!page.columnBreaks.empty()) {
-        right = page.columnBreaks.front() - 1;
-    } else if (page.fitToPages && page.fitWidth > 1) {
-        right = paper::LastColumnOnFirstPage(ws, lastColumn);
-    }
+    const int right = paper::LastColumnOnFirstPage(ws, lastColumn);
     // A text in a repeated column would print again, cut at its edge, on every strip.
     const int left = right < lastColumn && page.repeatColumns && page.repeatColumns->right < right
                          ? page.repeatColumns->right + 1

@@ -1,5 +1,8 @@
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
@@ -284,19 +287,25 @@ private:
     void WriteCategoryTotals() {
         for (std::size_t j = 0; j < categories_.size(); ++j) {
             const int r = codeRow_ + 1 + static_cast<int>(j);
-            for (int c = kFirstProductColumn; c <= lastProductColumn_; c += Step()) {
-                TotalCell(r, c);
-                QString formula = QStringLiteral("=");
-                for (std::size_t k = 0; k < rows_.size(); ++k) {
-                    if (rows_[k].typeId == categories_[j].id) {
-                        formula += QStringLiteral("R%1C%2 +")
-                                       .arg(kFirstDishRow + static_cast<int>(k))
-                                       .arg(c);
-                    }
+            // The sum of the category's dish rows in each product's column.
+            std::vector<sheet::CellRef> terms;
+            for (std::size_t k = 0; k < rows_.size(); ++k) {
+                if (rows_[k].typeId == categories_[j].id) {
+                    terms.push_back({kFirstDishRow + static_cast<int>(k), 0});
                 }
-                formula.chop(1);
-                ws_.Cells(r, c).setFormulaLocal(formula);
-                ws_.Cells(r, c).setHorizontalAlignment(sheet::HAlign::Right);
+            }
+            for (int c = kFirstProductColumn; c <= lastProductColumn_; c += Step()) {
+                for (sheet::CellRef& term : terms) {
+                    term.column = c;
+                }
+                TotalCell(r, c);
+                sheet::Range cell = ws_.Cells(r, c);
+                if (std::optional<sheet::Formula> sum = sheet::Formula::SumOf(terms)) {
+                    cell.setFormula(std::move(*sum));
+                } else {
+                    cell.setValue(QString());
+                }
+                cell.setHorizontalAlignment(sheet::HAlign::Right);
             }
         }
     }

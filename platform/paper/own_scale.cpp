@@ -26,15 +26,9 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow) {
         return;
     }
     const PrintedColumns widths(ws, lastColumn);
-    std::vector<ColumnBlock> groups;
-    for (int c = 1; c <= lastColumn;) {
-        const int right =
-            std::min(lastColumn, std::max(c, ws.Cells(groupRow, c).MergeArea().rect().right));
-        groups.push_back({c, widths.sum(c, right)});
-        c = right + 1;
-    }
-    const double across = PagePixelsAcross(page) * 100.0 / page.scale * kStripSlack;
-    page.columnBreaks = LayStrips(groups, across, widths.repeated(page)).breaks;
+    page.columnBreaks =
+        StripBreaksAtPercent(page, MergedAreaBlocks(ws, widths, groupRow, lastColumn),
+                             widths.repeated(page), page.scale);
     ws.setPageSetup(page);
 }
 

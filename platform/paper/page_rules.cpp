@@ -116,6 +116,24 @@ std::vector<ColumnBlock> SingleColumns(const PrintedColumns& widths, int first, 
     return blocks;
 }
 
+std::vector<ColumnBlock> MergedAreaBlocks(const sheet::Worksheet& ws, const PrintedColumns& widths,
+                                          int row, int last) {
+    std::vector<ColumnBlock> blocks;
+    for (int c = 1; c <= last;) {
+        const int right = std::min(last, std::max(c, ws.Cells(row, c).MergeArea().rect().right));
+        blocks.push_back({c, widths.sum(c, right)});
+        c = right + 1;
+    }
+    return blocks;
+}
+
+std::vector<int> StripBreaksAtPercent(const sheet::PageSetup& page,
+                                      const std::vector<ColumnBlock>& blocks, double repeated,
+                                      int percent) {
+    const double across = PagePixelsAcross(page) * 100.0 / percent * kStripSlack;
+    return LayStrips(blocks, across, repeated).breaks;
+}
+
 double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int lastColumn) {
     if (!page.fitToPages) {
         return page.scale / 100.0;

@@ -76,6 +76,17 @@ StripLayout LayStrips(const std::vector<ColumnBlock>& blocks, double across, dou
 // Each of columns `first` to `last` a block of its own.
 std::vector<ColumnBlock> SingleColumns(const PrintedColumns& widths, int first, int last);
 
+// Columns 1 to `last` in the blocks a strip may end after: each merged area of row `row` whole,
+// any other column alone.
+std::vector<ColumnBlock> MergedAreaBlocks(const sheet::Worksheet& ws, const PrintedColumns& widths,
+                                          int row, int last);
+
+// The first columns of the second and later strips of `blocks` on `page` printed at `percent`,
+// each strip laid out on kStripSlack of the page, beginning with `repeated` pixels after the first.
+std::vector<int> StripBreaksAtPercent(const sheet::PageSetup& page,
+                                      const std::vector<ColumnBlock>& blocks, double repeated,
+                                      int percent);
+
 // The share of their size a sheet's columns print at: the page's own scale, or what fits the
 // columns of the print area (or 1 to `lastColumn`) onto its pages across, each after the first
 // beginning with the repeated columns again.

@@ -170,19 +170,11 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
         return;
     }
     const PrintedColumns widths(ws, lastColumn);
-    // The columns a strip may end after: each merged heading's last, or the column itself.
-    std::vector<ColumnBlock> groups;
-    for (int c = 1; c <= lastColumn;) {
-        const int right =
-            std::min(lastColumn, std::max(c, ws.Cells(headingRow, c).MergeArea().rect().right));
-        groups.push_back({c, widths.sum(c, right)});
-        c = right + 1;
-    }
+    // A strip may end after a merged heading's last column, or any column under no heading.
+    const std::vector<ColumnBlock> groups = MergedAreaBlocks(ws, widths, headingRow, lastColumn);
     const double repeated = widths.repeated(page);
-    // The columns that begin the second strip on at `percent`, groups whole.
     const auto breaksAt = [&](int percent) {
-        const double across = PagePixelsAcross(page) * 100.0 / percent * kStripSlack;
-        return LayStrips(groups, across, repeated).breaks;
+        return StripBreaksAtPercent(page, groups, repeated, percent);
     };
     const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
     const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
