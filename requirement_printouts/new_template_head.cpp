@@ -155,23 +155,7 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     LineUpInstitutionLines(
         ws, kTableTop, kTableTop + added - 1, kTableRight, first, kLabelColumns,
         paper::LastColumnOnFirstPage(ws, at.L, kCodes, ws.Columns(kCodes).columnWidth()));
-    // A table wider than the first page keeps its captions (category, code, remark) and the
-    // blocks (eaters, planned and actual costs) that fit there, the others in a tier under them,
-    // so that it prints whole on page 1. Where the page holds a single block beside the
-    // captions, the tiers would take the head so tall as to push the products' heading off it:
-    // the table stays as it is.
-    constexpr int kCaptionColumns = 6;
-    constexpr int kBlockColumns = 4;
-    constexpr int kLeastBlocksInTier = 2;
-    const int firstBlock = first + kCaptionColumns;
-    const int pageEnd = paper::LastColumnOnFirstPage(ws, at.L);
-    if ((pageEnd - firstBlock + 1) / kBlockColumns < kLeastBlocksInTier) {
-        return added;
-    }
-    const int tiers = paper::WrapBlocksIntoTiers(
-        ws, {kTableTop + added, first, bottom + added, first + kTableRight - kTableLeft},
-        firstBlock, kBlockColumns, pageEnd, bottom + added);
-    return added + tiers;
+    return added;
 }
 
 bool KeepNewTemplateHeadWithinTable(sheet::Worksheet ws, const NewTemplatePositions& at) {
