@@ -22,6 +22,9 @@ inline constexpr double kStripSlack = 0.95;
 // widest of those programs draws them (the digits of a 10 pt face some 6 per cent wider than the
 // file's widths count): a column it cannot hold would print on a page of its own.
 inline constexpr double kWrittenStripSlack = 0.93;
+// A strip laid at the widths the office program prints the columns at (OfficeColumnPixels), not
+// at the stored widths, keeps only the slack of that rule's rounding.
+inline constexpr double kOfficeStripSlack = 0.98;
 
 // Another program gives a row of no height of its own the height its font needs, some points
 // less than the file's default: its pages may hold a few more rows.
