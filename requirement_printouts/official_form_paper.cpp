@@ -78,16 +78,20 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
     // The head's figures raised with them (the code box's date) still show whole.
     paper::WidenColumnsToFigures(ws.Range(1, 1, at.B + added, at.L - 1));
     paper::FitBrokenPagesToHeight(ws, at.L - 1);
-    KeepOfficialHeadOnFirstPage(ws, at.L - 1);
-    // Last, as the head may have widened a column of the first strip: the signatures end the
-    // document on the last strip.
     if (!ws.pageSetup().repeatColumns) {
+        KeepOfficialHeadOnFirstPage(
+            ws, paper::CodesColumnOnFirstPage(ws, at.L - 1, kOfficialCodesColumn));
         return;
     }
     const int top = signatureTop + added;
-    // The strips as laid out here, none parting a pair's figures: the signatures follow the
-    // last, and the headings over several columns read on each strip they print on.
+    // The strips as laid out here, none parting a pair's figures, the code box within the first:
+    // the signatures follow the last, and the headings over several columns read on each strip
+    // they print on.
     paper::WriteStripsAtOwnScale(ws, at.L - 1, at.B + 5 + added);
+    KeepOfficialHeadOnFirstPage(ws,
+                                paper::CodesColumnOnFirstPage(ws, at.L - 1, kOfficialCodesColumn));
+    // The codes' column may have widened the first strip.
+    paper::FitWrittenStripsToOfficePage(ws, at.L - 1);
     constexpr int kHeadingRows = 4;
     paper::SplitCaptionsAtColumnBreaks(ws, at.B + 1 + added, at.B + kHeadingRows + added);
     for (const int pageEnd : at.pageEnds) {

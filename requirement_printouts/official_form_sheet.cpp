@@ -555,13 +555,12 @@ int KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom) {
         ws, {kTableTop, kApproval, categoryBottom + 1, kTableRight}, categoryBottom, first);
 }
 
-void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int lastColumn) {
+void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int codes) {
     // With the key column gone: the title's number in column 28, the code box in rows 4 to 8
-    // from its labels (column 27) to its codes (column 31).
+    // from its labels (column 27) to its codes.
     constexpr int kNumber = 28;
     constexpr int kBoxLeft = 27;
-    constexpr int kCodes = 31;
-    const int codes = paper::CodesColumnOnFirstPage(ws, lastColumn, kCodes);
+    constexpr int kCodes = kOfficialCodesColumn;
     if (codes >= kCodes) {
         return;
     }

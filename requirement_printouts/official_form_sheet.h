@@ -38,7 +38,11 @@ struct StackedHead {
 std::optional<StackedHead> StackOfficialHeadOverNarrowTable(sheet::Worksheet ws, int categoryBottom,
                                                             int lastColumn);
 
-// Keeps the form's head on the first page of a sheet wider than a page: where the code box or the
-// title's number would print past the first page's edge, they move left to end at it, the texts
-// beside them ending before them. `lastColumn` is the sheet's last printed column.
-void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int lastColumn);
+// The column the form's code box has its codes in as written (the key column gone).
+inline constexpr int kOfficialCodesColumn = 31;
+
+// Keeps the form's head on the first page of a sheet wider than a page: where the code box's
+// codes print in column `codes` (the last that the first page holds at their width, as
+// paper::CodesColumnOnFirstPage finds it) rather than in their own, the box and the title's
+// number move left to end there, the texts beside them ending before them.
+void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int codes);

@@ -25,10 +25,43 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow) {
     if (page.fitToPages || !page.columnBreaks.empty() || !page.repeatColumns || page.scale <= 0) {
         return;
     }
-    const PrintedColumns widths(ws, lastColumn);
+    // Laid at the stored widths, a strip may come out wider than the page in the office program,
+    // which breaks it once more.
+    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
+    const double across = PagePixelsAcross(page) * 100.0 / page.scale * kOfficeStripSlack;
     page.columnBreaks =
-        StripBreaksAtPercent(page, MergedAreaBlocks(ws, widths, groupRow, lastColumn),
-                             widths.repeated(page), page.scale);
+        LayStrips(MergedAreaBlocks(ws, widths, groupRow, lastColumn), across, widths.repeated(page))
+            .breaks;
+    ws.setPageSetup(page);
+}
+
+void FitWrittenStripsToOfficePage(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty() || page.scale <= 0) {
+        return;
+    }
+    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
+    std::vector<int> starts = page.columnBreaks;
+    std::sort(starts.begin(), starts.end());
+    starts.push_back(lastColumn + 1);
+    double widest = 0.0;
+    int left = 1;
+    for (const int start : starts) {
+        widest = std::max(widest,
+                          (left > 1 ? widths.repeated(page) : 0.0) + widths.sum(left, start - 1));
+        left = start;
+    }
+    const int fits = static_cast<int>(
+        std::floor(PagePixelsAcross(page) * kOfficeStripSlack / std::max(widest, 1.0) * 100.0));
+    // Text that printed at a readable size keeps to it; other text reads as ReadableAt has it.
+    const double smallest = SmallestTextPoints(ws, lastColumn);
+    const bool reads = PrintsReadably(smallest, page.scale / 100.0)
+                           ? PrintsReadably(smallest, fits / 100.0)
+                           : ReadableAt(fits / 100.0, smallest);
+    if (fits >= page.scale || !reads) {
+        return;
+    }
+    page.scale = fits;
     ws.setPageSetup(page);
 }
 

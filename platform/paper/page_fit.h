@@ -214,6 +214,13 @@ void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn);
 // known. A sheet fitted to pages, or with written breaks, stays as it is.
 void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow);
 
+// For a sheet printed at its own scale in strips set by written column breaks, once a column of
+// them has widened: lowers the scale where the widest strip of columns 1 to `lastColumn` (each
+// after the first beginning with the repeated columns), at the widths the office program prints
+// the columns at, no longer fits its page, as far as those columns still read there; so that no
+// strip is broken again.
+void FitWrittenStripsToOfficePage(sheet::Worksheet ws, int lastColumn);
+
 // A spreadsheet program prints a header or footer without a size of its own at 10 points times
 // the scale the sheet prints at: where that is below the readable size (columns 1 to `lastColumn`
 // at the sheet's scale), each of its sections is given the size that prints at about 6 points.

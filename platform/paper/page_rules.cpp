@@ -78,6 +78,19 @@ PrintedColumns::PrintedColumns(const sheet::Worksheet& ws, int last) {
     }
 }
 
+PrintedColumns PrintedColumns::AsTheOfficeProgramPrints(const sheet::Worksheet& ws, int last) {
+    // A cell nothing was written to has the workbook's standard style.
+    const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+    PrintedColumns widths;
+    widths.pixels_.reserve(std::size_t(std::max(0, last)));
+    for (int c = 1; c <= last; ++c) {
+        const sheet::Range column = ws.Columns(c);
+        widths.pixels_.push_back(
+            column.hidden() ? 0.0 : OfficeColumnPixels(column.columnWidth(), standard));
+    }
+    return widths;
+}
+
 double PrintedColumns::at(int c) const {
     return c >= 1 && c <= last() ? pixels_[std::size_t(c - 1)] : 0.0;
 }

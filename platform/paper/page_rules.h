@@ -22,6 +22,9 @@ inline constexpr double kStripSlack = 0.95;
 // widest of those programs draws them (the digits of a 10 pt face some 6 per cent wider than the
 // file's widths count): a column it cannot hold would print on a page of its own.
 inline constexpr double kWrittenStripSlack = 0.93;
+// A strip laid at the widths the office program prints the columns at (OfficeColumnPixels), not
+// at the stored widths, keeps only the slack of that rule's rounding.
+inline constexpr double kOfficeStripSlack = 0.98;
 
 // Another program gives a row of no height of its own the height its font needs, some points
 // less than the file's default: its pages may hold a few more rows.
@@ -38,6 +41,9 @@ double PageHeightPoints(const sheet::PageSetup& page);
 class PrintedColumns {
 public:
     PrintedColumns(const sheet::Worksheet& ws, int last);
+    // Columns 1 to `last` as the office program prints them (OfficeColumnPixels), a few per cent
+    // wider than the stored widths count.
+    static PrintedColumns AsTheOfficeProgramPrints(const sheet::Worksheet& ws, int last);
 
     int last() const { return static_cast<int>(pixels_.size()); }
     // Column `c`'s pixels at its own size (0 past the last).
@@ -48,6 +54,7 @@ public:
     double repeated(const sheet::PageSetup& page) const;
 
 private:
+    PrintedColumns() = default;
     std::vector<double> pixels_;
 };
 

@@ -155,8 +155,6 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"299 брутто", "large/14", kHashes},
         {"299 брутто", "large/6 large/14", kCut},
         {"299 брутто", "small/14 week/14 large/14", kUnnamed},
-        {"0504202 нетто", "large/6 large/7", kHead},
-        {"0504202 брутто", "week/6", kHead},
     };
     return open;
 }

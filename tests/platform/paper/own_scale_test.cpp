@@ -18,6 +18,11 @@ sheet::PageSetup Columns(sheet::Worksheet& ws, int columns) {
     return page;
 }
 
+// The style of a cell nothing was written to: the workbook's standard one.
+sheet::CellStyle Standard(const sheet::Worksheet& ws) {
+    return ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+}
+
 TEST(OwnScaleTest, APageAcrossPrintsAtTheLargestScaleItsColumnsFitAt) {
     struct Case {
         const char* name;
@@ -82,9 +87,10 @@ TEST(OwnScaleTest, StripsAtOwnScaleAreWrittenBetweenTheColumnsAFigureSpans) {
             continue;
         }
         ASSERT_FALSE(breaks.empty());
-        // Each strip, its repeated columns with it, fits the page with a strip's slack.
-        const double column = sheet::ColumnPixels(kWidth);
-        const double room = paper::PagePixelsAcross(page) * paper::kStripSlack;
+        // Each strip, its repeated columns with it, fits the page as the office program prints
+        // the columns.
+        const double column = paper::OfficeColumnPixels(kWidth, Standard(ws));
+        const double room = paper::PagePixelsAcross(page) * paper::kOfficeStripSlack;
         int left = 1;
         for (std::size_t k = 0; k <= breaks.size(); ++k) {
             const int right = k < breaks.size() ? breaks[k] - 1 : kColumns;
@@ -96,6 +102,53 @@ TEST(OwnScaleTest, StripsAtOwnScaleAreWrittenBetweenTheColumnsAFigureSpans) {
             EXPECT_TRUE(start != 9 && start != 14) << start;
         }
         EXPECT_EQ(paper::FirstColumnOfLastStrip(ws, kColumns), breaks.back());
+    }
+}
+
+// Two strips at 90 % (columns 1-2 repeated), each as many columns as fit the page; column 3 of
+// the first widens after by three columns' width: the scale is lowered until that strip fits the
+// page again as the office program prints it, unless the table's text would no longer read there.
+TEST(OwnScaleTest, AStripWidenedAfterItsBreaksShrinksToThePageWhileItReads) {
+    struct Case {
+        const char* name;
+        double widened;  // column 3's width, characters
+        double points;   // the text's size
+        bool lowered;
+    };
+    const Case cases[] = {
+        {"still fits", kWidth, 10.0, false},
+        {"wider than the page", 4 * kWidth, 10.0, true},
+        {"7 pt would print below 5,5", 4 * kWidth, 7.0, false},
+    };
+    constexpr int kScale = 90;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        sheet::PageSetup page = Columns(ws, 1);
+        const double column = paper::OfficeColumnPixels(kWidth, Standard(ws));
+        const double room = paper::PagePixelsAcross(page) * paper::kOfficeStripSlack;
+        const int strip = static_cast<int>(room * 100.0 / kScale / column);
+        const int columns = 2 * strip - 2;
+        page = Columns(ws, columns);
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        page.scale = kScale;
+        page.columnBreaks = {strip + 1};
+        ws.setPageSetup(page);
+        ws.Range(1, 1, 1, columns).font().setSize(c.points);
+        ws.Columns(3).setColumnWidth(c.widened);
+        paper::FitWrittenStripsToOfficePage(ws, columns);
+        const sheet::PageSetup set = ws.pageSetup();
+        EXPECT_EQ(set.columnBreaks, page.columnBreaks);
+        if (!c.lowered) {
+            EXPECT_EQ(set.scale, page.scale);
+            continue;
+        }
+        EXPECT_LT(set.scale, page.scale);
+        const double first =
+            (strip - 1) * column + paper::OfficeColumnPixels(c.widened, Standard(ws));
+        EXPECT_LE(first * set.scale / 100.0, room);
+        EXPECT_GT(first * (set.scale + 1) / 100.0, room) << set.scale;
     }
 }
 
