@@ -349,11 +349,7 @@ void CookWriter::WriteTotals() {
             }
             sized(i, column, settings_.portionQuantity);
             sheet::Range cell = ws_.Cells(i, column);
-            if (std::optional<sheet::Formula> sum = sheet::Formula::SumOf(terms)) {
-                cell.setFormula(std::move(*sum));
-            } else {
-                cell.setValue(QString());
-            }
+            cell.setSumOf(terms);
             cell.setHorizontalAlignment(sheet::HAlign::Right);
         }
     }

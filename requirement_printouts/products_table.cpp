@@ -300,11 +300,7 @@ private:
                 }
                 TotalCell(r, c);
                 sheet::Range cell = ws_.Cells(r, c);
-                if (std::optional<sheet::Formula> sum = sheet::Formula::SumOf(terms)) {
-                    cell.setFormula(std::move(*sum));
-                } else {
-                    cell.setValue(QString());
-                }
+                cell.setSumOf(terms);
                 cell.setHorizontalAlignment(sheet::HAlign::Right);
             }
         }

@@ -319,6 +319,13 @@ bool Range::setFormula(Formula formula) {
     return true;
 }
 
+bool Range::setSumOf(const std::vector<CellRef>& terms) {
+    if (std::optional<Formula> sum = Formula::SumOf(terms)) {
+        return setFormula(std::move(*sum));
+    }
+    return setValue(QString());
+}
+
 QString Range::formulaLocal() const {
     const auto sheet = lock();
     if (!sheet) {

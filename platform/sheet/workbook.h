@@ -96,6 +96,9 @@ public:
     // The same for a formula already made (as Formula::SumOf makes one), written as it is
     // into the top-left cell and moved as a copy into the others.
     bool setFormula(Formula formula);
+    // The sum of the cells `terms` (Formula::SumOf) as the formula of each cell, or an empty
+    // text where there is nothing to add: a total of no terms prints blank.
+    bool setSumOf(const std::vector<CellRef>& terms);
     QString formulaLocal() const;
     bool hasFormula() const;
     // Whether the top-left cell holds a value or a formula, without reckoning the formula.
