@@ -104,6 +104,23 @@ bool Selected(const char* printout) {
     return only.isEmpty() || QString::fromUtf8(printout).contains(only);
 }
 
+// While a printout is being mended, NUTRICON_PAPER_MATRIX_KEEP=<folder> keeps a copy of every
+// cell's workbook and its PDF there, to be looked at after the scratch folder is gone.
+void KeepCellsFor(const QStringList& files, const QString& pdfFolder) {
+    const QString keep = qEnvironmentVariable("NUTRICON_PAPER_MATRIX_KEEP");
+    if (keep.isEmpty()) {
+        return;
+    }
+    QDir().mkpath(keep);
+    for (const QString& file : files) {
+        for (const QString& made : {file, PdfOf(file, pdfFolder)}) {
+            const QString copy = keep + u'/' + QFileInfo(made).fileName();
+            QFile::remove(copy);
+            QFile::copy(made, copy);
+        }
+    }
+}
+
 // The faults the paper check tells, each a pattern.
 constexpr const char* kSignatures = "\\(the last\\): no «.*» of the signatures$";
 constexpr const char* kSignaturesApart = ", of which \\{.*\\} hold no table.s last row$";
@@ -244,6 +261,7 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
                                      scratchPath(QStringLiteral("office")), runs),
               QString());
     const qint64 converting = timer.restart();
+    KeepCellsFor(files, pdfFolder);
 
     QStringList pdfs;
     for (const Cell& cell : cells) {
