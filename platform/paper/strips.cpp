@@ -15,11 +15,11 @@ bool ChosenReads(double chosenPoints, double scale) {
     return chosenPoints <= 0.0 || scale >= 1.0 || PrintsReadably(chosenPoints, scale);
 }
 
-// Pixels of columns 1 to `lastColumn`, column `column` at least `width` characters wide.
-double PixelsWithColumnAtLeast(const sheet::Worksheet& ws, int lastColumn, int column,
+// Pixels of columns 1 to `lastColumn` as `widths` has them, column `column` at least `width`
+// characters wide.
+double PixelsWithColumnAtLeast(const PrintedColumns& widths, int lastColumn, int column,
                                double width) {
-    const PrintedColumns widths(ws, lastColumn);
-    const double wider = std::max(0.0, sheet::ColumnPixels(width) - widths.at(column));
+    const double wider = std::max(0.0, widths.of(width) - widths.at(column));
     return widths.sum(1, lastColumn) + (column >= 1 && column <= lastColumn ? wider : 0.0);
 }
 
@@ -34,13 +34,18 @@ bool ReadableOnOnePageTurned(const sheet::PageSetup& page, double pixels, double
 bool PrintsOnePageAcrossReadably(const sheet::Worksheet& ws, int lastColumn, int column,
                                  double width, int firstTableRow, int lastTableRow) {
     const sheet::PageSetup page = ws.pageSetup();
-    const double pixels = PixelsWithColumnAtLeast(ws, lastColumn, column, width);
+    const double pixels =
+        PixelsWithColumnAtLeast(PrintedColumns(ws, lastColumn), lastColumn, column, width);
+    const double printed = PixelsWithColumnAtLeast(
+        PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn), lastColumn, column, width);
     const double smallest =
         SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
-    // The scale as the program drawing columns widest fits them to the page.
+    // The scale at which the page holds the columns as the office program prints them.
     const auto textReads = [&](bool landscape) {
-        const double across = PagePixelsAcross(page, landscape) * kWrittenStripSlack;
-        return smallest == 0.0 || PrintsReadably(smallest, std::min(1.0, across / pixels));
+        sheet::PageSetup turned = page;
+        turned.landscape = landscape;
+        return smallest == 0.0 ||
+               PrintsReadably(smallest, std::min(1.0, StripRoom(turned, 1.0) / printed));
     };
     if (pixels * kReadableScale <= PagePixelsAcross(page)) {
         return textReads(page.landscape);
@@ -119,6 +124,7 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
         return;
     }
     const int labelRight = page.repeatColumns->right;
+    // At the stored widths, as the starts were chosen.
     const PrintedColumns widths(ws, lastColumn);
     // The blocks: the first with the repeated columns, then one from each start on.
     std::vector<int> lefts{1};
@@ -257,20 +263,7 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
     if (page.fitToPages || page.columnBreaks.empty()) {
         return;
     }
-    const PrintedColumns widths(ws, lastColumn);
-    const double repeated = widths.repeated(page);
-    std::vector<int> starts = page.columnBreaks;
-    std::sort(starts.begin(), starts.end());
-    double widest = 0.0;
-    double strip = 0.0;
-    for (int c = 1; c <= lastColumn; ++c) {
-        if (std::binary_search(starts.begin(), starts.end(), c)) {
-            widest = std::max(widest, strip);
-            strip = repeated;
-        }
-        strip += widths.at(c);
-    }
-    widest = std::max(widest, strip);
+    const double widest = WidestWrittenStrip(PrintedColumns(ws, lastColumn), page);
     const int fits =
         static_cast<int>(std::floor(PagePixelsAcross(page) * kStripSlack / widest * 100.0));
     page.scale = std::max(10, std::min(page.scale, fits));
