@@ -18,13 +18,8 @@ struct PagesDown {
         : ws_(ws),
           page((ws.FitRowsToText(), ws.pageSetup())),
           scale(PrintScale(ws, page, ws.LastCell().column())),
-          pageHeight(PageHeightPoints(page)) {
-        if (page.repeatRows) {
-            for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
-                repeated += height(r);
-            }
-        }
-    }
+          pageHeight(PageHeightPoints(page)),
+          repeated(RepeatedRowsPoints(ws, page) * scale) {}
     double height(int row) const {
         return ws_.Rows(row).hidden() ? 0.0 : ws_.Rows(row).rowHeight() * scale;
     }
@@ -33,7 +28,7 @@ struct PagesDown {
     const sheet::PageSetup page;
     const double scale;
     const double pageHeight;
-    double repeated = 0.0;
+    const double repeated;
 };
 
 // Points of the rows a sheet prints, at their own height.
