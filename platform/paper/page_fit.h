@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/sheet/workbook.h"
@@ -113,6 +114,11 @@ void WrapHeadingWhole(sheet::Range area);
 // Widens the area's last column where the longest word of its text (its top-left cell's) is
 // wider than the area, so that no word of it is cut.
 void WidenToLongestWord(const sheet::Range& area);
+
+// The lines the text of `area`'s top-left cell takes wrapped at its style across the area's
+// columns as they print: a row that must show it whole is as tall as that many lines. Nothing
+// without a font to measure.
+std::optional<int> WrappedLines(const sheet::Range& area);
 
 // Keeps each page of a sheet whose pages are set by written row breaks on one sheet of paper:
 // where the rows between two breaks (or before the first, or after the last) are taller than

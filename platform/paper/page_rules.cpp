@@ -63,6 +63,19 @@ double PageHeightPoints(const sheet::PageSetup& page) {
            kPointsPerInch;
 }
 
+double RowsPoints(const sheet::Worksheet& ws, int first, int last) {
+    double points = 0.0;
+    for (int r = first; r <= last; ++r) {
+        const sheet::Range row = ws.Rows(r);
+        points += row.hidden() ? 0.0 : row.rowHeight();
+    }
+    return points;
+}
+
+double RepeatedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
+    return page.repeatRows ? RowsPoints(ws, page.repeatRows->top, page.repeatRows->bottom) : 0.0;
+}
+
 double OfficeColumnPixels(double characters, const sheet::CellStyle& standard) {
     constexpr double kTwipsPerPixel = 15.0;
     constexpr int kStoredDigitTwips = 105;  // the 7 pixels the stored widths count in

@@ -32,12 +32,21 @@ inline constexpr double kWrittenStripSlack = 0.93;
 // less than the file's default: its pages may hold a few more rows.
 inline constexpr double kShorterRows = 0.92;
 
+// A scale lowered so that a block of rows fits a page fills no more than this share of its
+// height: captions raised at that scale grow their rows a little.
+inline constexpr double kRowsSlack = 0.95;
+
 // Pixels across a page between its side margins, upright or turned.
 double PagePixelsAcross(const sheet::PageSetup& page, bool landscape);
 double PagePixelsAcross(const sheet::PageSetup& page);
 
 // Points down a page between its top and bottom margins.
 double PageHeightPoints(const sheet::PageSetup& page);
+
+// Points of rows `first` to `last` at their own height: a hidden row takes none.
+double RowsPoints(const sheet::Worksheet& ws, int first, int last);
+// Points of the heading rows repeated on every page of `page` (none without them).
+double RepeatedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page);
 
 // The printed widths of a sheet's columns 1 to `last`, read once: a hidden column takes none.
 class PrintedColumns {

@@ -201,31 +201,18 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
 
 bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int lastColumn,
                               double chosenPoints) {
-    // Captions raised once the scale is lower may grow their rows a little.
-    constexpr double kRoomToSpare = 0.95;
     // Heights as the saved file will have them; without a font they stay as they are.
     ws.FitRowsToText();
     sheet::PageSetup page = ws.pageSetup();
     if (page.fitToPages || page.columnBreaks.empty()) {
         return false;
     }
-    const auto height = [&](int row) {
-        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight();
-    };
-    double rows = 0.0;
-    if (page.repeatRows) {
-        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
-            rows += height(r);
-        }
-    }
-    for (int r = first; r <= last; ++r) {
-        rows += height(r);
-    }
+    const double rows = RepeatedRowsPoints(ws, page) + RowsPoints(ws, first, last);
     const double pageHeight = PageHeightPoints(page);
     if (rows * page.scale / 100.0 <= pageHeight) {
         return true;
     }
-    const int fits = static_cast<int>(std::floor(pageHeight * kRoomToSpare / rows * 100.0));
+    const int fits = static_cast<int>(std::floor(pageHeight * kRowsSlack / rows * 100.0));
     if (!ReadableAt(fits / 100.0, SmallestTextPoints(ws, lastColumn)) ||
         !ChosenReads(chosenPoints, fits / 100.0)) {
         return false;
