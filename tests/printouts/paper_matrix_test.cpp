@@ -148,12 +148,9 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
     static const std::vector<KnownOpen> open = {
         {"products нетто", "week/14 large/14", kSignatures},
         {"products нетто", "week/14 large/14", kHead},
-        {"products нетто", "week/14 large/14", kCut},
-        {"products нетто", "week/14 large/14", kParted},
+        {"products нетто", "large/14", kCut},
         {"products брутто", "week/14 large/14", kSignatures},
         {"products брутто", "week/14 large/14", kHead},
-        {"products брутто", "large/14", kCut},
-        {"products брутто", "large/14", kParted},
         {"cook", "small/7 small/8", kSmallPrint},
         {"299 нетто", "small/14 week/14 large/6 large/14", kSignatures},
         {"299 нетто", "small/14 week/14 large/14", kSignaturesApart},
