@@ -179,8 +179,31 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     // A strip may end after a merged heading's last column, or any column under no heading.
     const std::vector<ColumnBlock> groups = MergedAreaBlocks(ws, widths, headingRow, lastColumn);
     const double repeated = widths.repeated(page);
+    // The same groups as the office program prints them, a few per cent wider: a strip filled
+    // at the stored widths may push its last group past the page there.
+    // Empty columns past the last heading print nothing: they neither overflow nor need a strip.
+    int tableRight = lastColumn;
+    while (tableRight > 1 && ws.Cells(headingRow, tableRight).MergeArea().text().isEmpty()) {
+        --tableRight;
+    }
+    const PrintedColumns office = PrintedColumns::AsTheOfficeProgramPrints(ws, tableRight);
+    const std::vector<ColumnBlock> officeGroups =
+        MergedAreaBlocks(ws, office, headingRow, tableRight);
+    const double officeRepeated = office.repeated(page);
     const auto breaksAt = [&](int percent) {
-        return StripBreaksAtPercent(page, groups, repeated, percent);
+        std::vector<int> breaks = StripBreaksAtPercent(page, groups, repeated, percent);
+        const double across = PagePixelsAcross(page) * 100.0 / percent;
+        double used = 0.0;
+        bool fits = true;
+        for (const ColumnBlock& group : officeGroups) {
+            if (std::binary_search(breaks.begin(), breaks.end(), group.first)) {
+                used = officeRepeated;
+            }
+            used += group.pixels;
+            fits = fits && used <= across;
+        }
+        return fits ? breaks
+                    : LayStrips(officeGroups, across * kOfficeStripSlack, officeRepeated).breaks;
     };
     const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
     const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);

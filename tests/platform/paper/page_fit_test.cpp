@@ -505,8 +505,8 @@ TEST(PageFitTest, FitStripsOnOnePageDownShrinksOnlyWhatStaysReadable) {
 
 // Two repeated columns of 10 characters, then five headings each merged over two columns: the
 // sheet fitted to pages across prints at a fixed scale with written breaks, each strip ending
-// after a heading, at the largest readable scale that keeps the fit's strips, else at the
-// readable one on more.
+// after a heading, at the largest readable scale that keeps the fit's strips as the office
+// program prints the columns (a few per cent wider), else at the readable one on more.
 TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
     struct Case {
         const char* name;
@@ -517,9 +517,9 @@ TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
         std::vector<int> breaks;
     };
     const Case cases[] = {
-        {"two strips, larger than three quarters", 20, 8, 2, 92, {9}},
+        {"two strips, larger than three quarters", 18, 8, 2, 79, {9}},
         {"wide headings, one to a strip at three quarters", 40, 8, 2, 75, {5, 7, 9, 11}},
-        {"12 points read at half size", 40, 12, 2, 50, {9}},
+        {"12 points read at half size", 40, 12, 2, 50, {7, 11}},
         {"the table's 6 points print at about 6, on more strips", 40, 6, 2, 92, {5, 7, 9, 11}},
         {"one page across is left as it is", 20, 8, 1, 100, {}},
     };
