@@ -1,6 +1,7 @@
 #include "requirement_printouts/new_template_paper.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
@@ -52,6 +53,12 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
         paper::KeepRowsOnOnePage(ws, row, row + 1);
     }
     KeepNewTemplateCodesOnFirstPage(ws, at.L);
+    // The head's figures (the title's date at a large font) show whole where they now stand,
+    // the strips fitted again to a column that widened.
+    if (const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows) {
+        paper::WidenColumnsToFigures(ws.Range(1, 1, heading->top - 1, at.L));
+        paper::FitWrittenStripsToPage(ws, at.L);
+    }
     // The head and the table's heading before the first product.
     paper::BeginTableRowsUnderTheHead(ws, at.L, chosenPoints);
     // Last, as the code box may have widened a column of the first strip: the signatures end

@@ -167,7 +167,6 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"299 брутто", "small/14", kSignatures},
         {"299 брутто", "small/14 week/6 week/14 large/14", kHead},
         {"299 брутто", "small/6 small/7", kSmallPrint},
-        {"299 брутто", "large/14", kHashes},
         {"299 брутто", "large/6 large/14", kCut},
         {"299 брутто", "small/14 large/14", kUnnamed},
     };
