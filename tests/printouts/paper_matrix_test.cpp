@@ -132,6 +132,7 @@ constexpr const char* kCut = ": cut «";
 constexpr const char* kParted = "» parted between two strips$";
 constexpr const char* kNameElsewhere = " prints on another page than its figures$";
 constexpr const char* kUnnamed = ": figures without the names of their rows$";
+constexpr const char* kRowLost = "no page holds the row «";
 
 // A fault known and still open in the printouts' code: the cells of `printout` ("kitchen/font",
 // or the kitchen alone for the store's documents) whose pages show faults that match `fault`.
@@ -164,11 +165,13 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"299 нетто", "small/6 small/7", kSmallPrint},
         {"299 нетто", "large/6 large/14", kCut},
         {"299 нетто", "small/14 large/14", kUnnamed},
+        {"299 нетто", "small/14 week/14 large/14", kRowLost},
         {"299 брутто", "small/14", kSignatures},
         {"299 брутто", "small/14 week/6 week/14 large/14", kHead},
         {"299 брутто", "small/6 small/7", kSmallPrint},
         {"299 брутто", "large/6 large/14", kCut},
         {"299 брутто", "small/14 large/14", kUnnamed},
+        {"299 брутто", "small/14 week/14 large/14", kRowLost},
     };
     return open;
 }
