@@ -165,13 +165,11 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"299 нетто", "small/6 small/7", kSmallPrint},
         {"299 нетто", "large/6 large/14", kCut},
         {"299 нетто", "small/14 large/14", kUnnamed},
-        {"299 нетто", "small/14 week/14 large/14", kRowLost},
         {"299 брутто", "small/14", kSignatures},
         {"299 брутто", "small/14 week/6 week/14 large/14", kHead},
         {"299 брутто", "small/6 small/7", kSmallPrint},
         {"299 брутто", "large/6 large/14", kCut},
         {"299 брутто", "small/14 large/14", kUnnamed},
-        {"299 брутто", "small/14 week/14 large/14", kRowLost},
     };
     return open;
 }
