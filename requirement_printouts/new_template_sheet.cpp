@@ -316,8 +316,10 @@ private:
     }
 
     void ProductRows() {
+        // Ten characters at least; a heading's longest word has widened its column already.
         for (int column = at_.actualIssueColumn(); column <= at_.sumColumn(); ++column) {
-            ws_.Columns(column).setColumnWidth(10);
+            sheet::Range width = ws_.Columns(column);
+            width.setColumnWidth(std::max(width.columnWidth(), 10.0));
         }
         const int P = at_.priceColumn();
         const int I = at_.issueColumn();

@@ -164,6 +164,18 @@ void WidenColumnsToFigures(const sheet::Range& area);
 // for every program, so none prints those rows alone.
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore = false);
 
+// Whether rows `first` to `last`, with the heading rows repeated above them, print on one page
+// at the scale the sheet prints at (their heights as the saved file will have them): where not,
+// KeepRowsOnOnePage leaves them to break.
+bool RowsFitOnOnePage(sheet::Worksheet ws, int first, int last);
+
+// A sheet printed in strips set by written column breaks whose first rows, its head and the
+// table's repeated heading rows under it, are taller than a page: the office program would print
+// the table's first rows past that page's foot, lost. It prints at the scale that holds them on
+// one page where columns 1 to `lastColumn` and the text of `chosenPoints` (as
+// FitPagesAcrossReadably has it) still read there, else the table's rows begin the next page.
+void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
+
 // Keeps each block of rows on one printed page: the blocks begin at the rows `starts` (in
 // order), each ending where the next begins, the last at `last`. Laid out down the pages once,
 // a block that would run over a page's foot (or just start a page) in either the rows' own

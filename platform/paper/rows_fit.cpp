@@ -184,6 +184,31 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRow
     }
 }
 
+bool RowsFitOnOnePage(sheet::Worksheet ws, int first, int last) {
+    const PagesDown down(ws);
+    double block = down.repeated;
+    for (int r = first; r <= last; ++r) {
+        block += down.height(r);
+    }
+    return block <= down.pageHeight;
+}
+
+void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
+    const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;
+    if (!heading || ws.pageSetup().fitToPages || ws.pageSetup().columnBreaks.empty() ||
+        RowsFitOnOnePage(ws, 1, heading->top - 1) ||
+        ScaleToKeepRowsOnOnePage(ws, 1, heading->top - 1, lastColumn, chosenPoints)) {
+        return;
+    }
+    sheet::PageSetup page = ws.pageSetup();
+    if (std::find(page.rowBreaks.begin(), page.rowBreaks.end(), heading->bottom + 1) ==
+        page.rowBreaks.end()) {
+        page.rowBreaks.push_back(heading->bottom + 1);
+        std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
+        ws.setPageSetup(page);
+    }
+}
+
 void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, int last) {
     if (starts.empty()) {
         return;

@@ -214,6 +214,43 @@ TEST(PageFitTest, ScaleToKeepRowsOnOnePageShrinksOnlyWhatStaysReadable) {
     }
 }
 
+// The same page, a head over the table's five repeated heading rows, the first `rows` rows in
+// all: taller than the page, they print at the scale that holds them while their text reads,
+// else the table's rows begin the next page, so none prints past the first page's foot.
+TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
+    struct Case {
+        const char* name;
+        int rows;
+        bool fitted;
+        int scale;
+        std::vector<int> rowBreaks;
+    };
+    const Case cases[] = {
+        {"a head and heading that fit", 30, false, 100, {}},
+        {"800 points: a smaller scale", 40, false, 87, {}},
+        {"1200 points: the table begins page 2", 60, false, 100, {61}},
+        {"a sheet fitted to pages", 60, true, 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 100).setRowHeight(20);
+        ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
+        ws.Cells(1, 1).font().setSize(8.0);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.scale = 100;
+        page.fitToPages = c.fitted;
+        page.columnBreaks = {3};
+        page.repeatRows = sheet::CellRect{c.rows - 4, 1, c.rows, sheet::kMaxColumns};
+        ws.setPageSetup(page);
+        paper::BeginTableRowsUnderTheHead(ws, 5);
+        EXPECT_EQ(ws.pageSetup().scale, c.scale);
+        EXPECT_EQ(ws.pageSetup().rowBreaks, c.rowBreaks);
+    }
+}
+
 // Ten columns of 8-point text a quarter wider than a turned page, fitted to it at 80 % (the text
 // at 6,4 points): where the user chose 6 points for some of it, which would print at 4,8, the
 // sheet takes two pages across instead.
