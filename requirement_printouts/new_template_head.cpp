@@ -155,7 +155,22 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     LineUpInstitutionLines(
         ws, kTableTop, kTableTop + added - 1, kTableRight, first, kLabelColumns,
         paper::LastColumnOnFirstPage(ws, at.L, kCodes, ws.Columns(kCodes).columnWidth()));
-    return added;
+    // A table wider than the first page keeps its captions (category, code, remark) and the
+    // blocks (eaters, planned and actual costs) that fit there, the others in tiers under them,
+    // so that it prints whole on page 1.
+    constexpr int kCaptionColumns = 6;
+    constexpr int kBlockColumns = 4;
+    const int tiers = paper::WrapBlocksIntoTiers(
+        ws, {kTableTop + added, first, bottom + added, first + kTableRight - kTableLeft},
+        first + kCaptionColumns, kBlockColumns, paper::LastColumnOnFirstPage(ws, at.L),
+        bottom + added);
+    // The products' heading starts a page with the first product (the working rows under the
+    // heading are gone, the first product's rows follow the outputs): where the head leaves
+    // too little room under it, page 1 holds the head alone.
+    const int headingTop = at.d + 12 + added + tiers;
+    paper::KeepRowsOnOnePage(ws, headingTop,
+                             at.d + (at.productCount > 0 ? 24 : 22) + added + tiers);
+    return added + tiers;
 }
 
 bool KeepNewTemplateHeadWithinTable(sheet::Worksheet ws, const NewTemplatePositions& at) {
