@@ -161,7 +161,8 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRow
         }
         return pageStart;
     };
-    double block = repeated;
+    // A block that begins with the repeated rows has them once, where they stand.
+    double block = page.repeatRows && page.repeatRows->bottom < first ? repeated : 0.0;
     for (int r = first; r <= last; ++r) {
         block += height(r);
     }

@@ -267,6 +267,24 @@ TEST_F(PrintoutPagesTest, FindsWhatAReaderMisses) {
              page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 1};
              EXPECT_TRUE(ws.setPageSetup(page));
          }},
+        // Page 1 holds the head alone, its costs beside the names of their own rows; or a
+        // strip of pages holds the products' figures without their names.
+        {"figures without the names of their rows", "^page \\d: figures without the names",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = AddTable(book, QStringLiteral("Лист1"));
+             ws.Rows(2, 3).Insert();
+             ws.Cells(2, 1).setValue(QStringLiteral("Стоимость на всех, руб."));
+             ws.Cells(3, 1).setValue(QStringLiteral("ясли"));
+             ws.Cells(3, 2).setValue(2257.5);
+             ws.Cells(3, 2).setNumberFormat(QStringLiteral("0.00"));
+             sheet::PageSetup page = ws.pageSetup();
+             page.repeatRows = sheet::CellRect{4, 1, 4, sheet::kMaxColumns};
+             page.rowBreaks = {4};
+             if (faulty) {
+                 page.columnBreaks = {2};
+             }
+             EXPECT_TRUE(ws.setPageSetup(page));
+         }},
     };
     QStringList files;
     std::vector<sheet::Workbook> books(cases.size() * 2);

@@ -47,12 +47,23 @@ inline bool HasLetters(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
-// A figure as the office suite shows it: digits with a fraction, under either decimal separator,
-// which no date or heading number has.
-inline bool CarriesFigures(const QString& page) {
+// Whether a page's text carries a figure (as the office suite shows it: digits with a fraction,
+// under either decimal separator, which no date or heading number has) other than `own`, those
+// its head shows beside the names of their own rows (a head's table of costs): a page holding
+// the head alone names no row of the table, and needs not.
+inline bool CarriesFiguresBesides(const QString& page, const QStringList& own) {
     static const QRegularExpression figure(
         QStringLiteral("(?<![\\d.,])\\d+[.,]\\d{1,3}(?![\\d.,])"));
-    return page.contains(figure);
+    for (QRegularExpressionMatchIterator it = figure.globalMatch(page); it.hasNext();) {
+        if (!own.contains(it.next().captured())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool CarriesFigures(const QString& page) {
+    return CarriesFiguresBesides(page, {});
 }
 
 struct Table {
@@ -67,6 +78,8 @@ struct Table {
     QStringList blocks;  // the names over two columns or more in the table's heading
     // What the head carries of the institution, its ИНН and the date, each {what, text}.
     std::vector<std::pair<QString, QString>> identity;
+    // The figures among the texts above the heading.
+    QStringList headFigures;
 };
 
 // The words of `text` a reader looks for: those with a letter or a digit.
@@ -268,6 +281,14 @@ inline Table ReadTable(const sheet::Worksheet& ws) {
         return texts;
     };
     table.head = textsOf(top, table.headingTop - 1);
+    for (int r = top; r < table.headingTop; ++r) {
+        for (int c = left; c <= right; ++c) {
+            const QString text = Squeezed(ws.Cells(r, c).text());
+            if (shown(r, c) && CarriesFigures(text)) {
+                table.headFigures << text;
+            }
+        }
+    }
     table.identity = IdentityOf(ws, top, table.headingTop, left, right, shown);
     const int repeated = page.repeatColumns ? page.repeatColumns->right : left - 1;
     for (int r = table.headingTop; r < figureRows.front(); ++r) {
@@ -344,7 +365,8 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
     for (int p = 0; p < squeezed.size(); ++p) {
         const bool named = std::any_of(table.labels.begin(), table.labels.end(),
                                        [&](const QString& label) { return holdsLabel(p, label); });
-        if (CarriesFigures(pages[std::size_t(first + p)].text) && !named) {
+        if (CarriesFiguresBesides(pages[std::size_t(first + p)].text, table.headFigures) &&
+            !named) {
             *faults << name(p) + QStringLiteral(": figures without the names of their rows");
         }
     }

@@ -80,6 +80,24 @@ TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
     }
 }
 
+// A table's heading of 20 rows (17-36, repeated on every page) under a head, with the first
+// product's two rows: page 1 ends at row 36, so the heading starts the next page, where it
+// prints once, not under a copy of itself.
+TEST(PageFitTest, KeepRowsOnOnePageCountsARepeatedHeadingItBeginsWithOnce) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Rows(1, 200).setRowHeight(20);
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.repeatRows = sheet::CellRect{17, 1, 36, sheet::kMaxColumns};
+    ws.setPageSetup(page);
+    paper::KeepRowsOnOnePage(ws, 17, 38);
+    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{17});
+    // Under the heading, a block of 17 rows is taller than the page holds there.
+    paper::KeepRowsOnOnePage(ws, 45, 61);
+    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{17});
+}
+
 // Blocks of rows of 20 points on upright A4 (36 rows a page; 39 in the shorter rows another
 // program makes): each block that would run over a page's foot in either starts the next page.
 TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
