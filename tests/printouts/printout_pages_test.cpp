@@ -249,6 +249,18 @@ TEST_F(PrintoutPagesTest, FindsWhatAReaderMisses) {
                  faulty ? QStringLiteral("Масло сливочное несоленое высшего сорта 72,5% жирности")
                         : QStringLiteral("Масло сливочное"));
          }},
+        // A product's name over its two columns, longer than they are wide, the next block's
+        // name beside it: the cell's edge clips it.
+        {"a column's name cut short at its cell's edge",
+         "^page 1: cut «Масло сливочное[^»]*» of the column «Масло сливочное несоленое высшего "
+         "сорта 72,5% жирности»$",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = products(book, 5, 2);
+             ws.Cells(1, 2).setHorizontalAlignment(sheet::HAlign::Left);
+             ws.Cells(1, 2).setValue(
+                 faulty ? QStringLiteral("Масло сливочное несоленое высшего сорта 72,5% жирности")
+                        : QStringLiteral("Масло сливочное"));
+         }},
         {"the institution and its ИНН right of page 1",
          "^page 1: no (institution «МБДОУ|ИНН «5401234567)",
          [&](sheet::Workbook& book, bool faulty) {

@@ -13,7 +13,8 @@
 // poppler read them back, each sheet checked against its own pages:
 // - every page that carries figures names its rows: it holds one of the labels of the rows;
 // - every row's name prints on some page, each of its words drawn (a name its cell's edge
-//   cuts short is told as a cut word);
+//   cuts short is told as a cut word); so does every block's name of the heading (a product's
+//   over its columns, where products are the table's columns);
 // - the sheet's first page holds the head (every text above the table's heading: the
 //   institution, the title, the date, a form's code box), each whole;
 // - the texts below the table's last row (the signature block, a sum in words) stand whole on
@@ -67,15 +68,16 @@ inline bool CarriesFigures(const QString& page) {
 }
 
 struct Table {
-    int headTop = 1;     // the first row of the sheet's head
-    int headingTop = 0;  // the first row of the table's heading: the head ends above it
-    int lastRow = 0;     // the table's last row with a figure
-    QStringList labels;  // of the table's rows, in order, squeezed
-    QStringList names;   // the same labels as the sheet writes them, their white space simplified
-    QStringList head;    // the texts above the heading
-    QStringList above;   // the texts above the last row, the head's among them
-    QStringList after;   // the texts below the last row
-    QStringList blocks;  // the names over two columns or more in the table's heading
+    int headTop = 1;       // the first row of the sheet's head
+    int headingTop = 0;    // the first row of the table's heading: the head ends above it
+    int lastRow = 0;       // the table's last row with a figure
+    QStringList labels;    // of the table's rows, in order, squeezed
+    QStringList names;     // the same labels as the sheet writes them, their white space simplified
+    QStringList head;      // the texts above the heading
+    QStringList above;     // the texts above the last row, the head's among them
+    QStringList after;     // the texts below the last row
+    QStringList blocks;    // the names over two columns or more in the table's heading
+    QStringList headings;  // the same names as the sheet writes them, their white space simplified
     // What the head carries of the institution, its ИНН and the date, each {what, text}.
     std::vector<std::pair<QString, QString>> identity;
     // The figures among the texts above the heading.
@@ -298,6 +300,7 @@ inline Table ReadTable(const sheet::Worksheet& ws) {
             if (shown(r, c) && area.right > area.left && HasLetters(text) &&
                 !table.blocks.contains(text)) {
                 table.blocks << text;
+                table.headings << ws.Cells(r, c).text().simplified();
             }
         }
     }
@@ -370,8 +373,9 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
             *faults << name(p) + QStringLiteral(": figures without the names of their rows");
         }
     }
-    // Every named row prints on some page, its name's words drawn there. A name its cell's
-    // edge clips prints its start alone: that is a cut name where the start tells the row.
+    // Every named row and every block of the heading prints on some page, its name's words
+    // drawn there. A name its cell's edge clips prints its start alone: that is a cut name
+    // where the start tells its row or column.
     std::vector<QStringList> shown(squeezed.size());
     for (int p = 0; p < squeezed.size(); ++p) {
         for (const PdfWord& word : pages[std::size_t(first + p)].words) {
@@ -380,37 +384,56 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
             }
         }
     }
-    QStringList missed;
-    for (const QString& label : table.names) {
-        const QStringList words = Words(label);
-        if (missed.contains(label) ||
-            std::any_of(shown.begin(), shown.end(),
-                        [&](const QStringList& page) { return HoldsWords(page, words); })) {
-            continue;
-        }
-        missed << label;
-        int page = 0;
-        PrintedStart start;
-        for (int p = 0; p < int(shown.size()); ++p) {
-            for (qsizetype at = 0; at < shown[std::size_t(p)].size(); ++at) {
-                const PrintedStart here = StartOf(shown[std::size_t(p)], at, words);
-                if (here.letters > start.letters) {
-                    start = here;
-                    page = p;
+    const auto tellLost = [&](const QStringList& names, const QString& kind) {
+        QStringList missed;
+        for (const QString& label : names) {
+            const QStringList words = Words(label);
+            // The pages whose text holds the name's start come first: one of them holds the
+            // name where it prints whole, which spares reading the others word by word.
+            const QString telling = Squeezed(label).left(24);
+            std::vector<std::size_t> order;
+            for (std::size_t p = 0; p < shown.size(); ++p) {
+                if (squeezed[qsizetype(p)].contains(telling)) {
+                    order.push_back(p);
                 }
             }
+            for (std::size_t p = 0; p < shown.size(); ++p) {
+                if (!squeezed[qsizetype(p)].contains(telling)) {
+                    order.push_back(p);
+                }
+            }
+            if (missed.contains(label) ||
+                std::any_of(order.begin(), order.end(),
+                            [&](std::size_t p) { return HoldsWords(shown[p], words); })) {
+                continue;
+            }
+            missed << label;
+            int page = 0;
+            PrintedStart start;
+            for (int p = 0; p < int(shown.size()); ++p) {
+                for (qsizetype at = 0; at < shown[std::size_t(p)].size(); ++at) {
+                    const PrintedStart here = StartOf(shown[std::size_t(p)], at, words);
+                    if (here.letters > start.letters) {
+                        start = here;
+                        page = p;
+                    }
+                }
+            }
+            const QString begins = Squeezed(start.text);
+            if (start.letters >= kTellingLetters &&
+                std::none_of(names.begin(), names.end(), [&](const QString& other) {
+                    return other != label && Squeezed(other).startsWith(begins);
+                })) {
+                *faults << name(page) + QStringLiteral(": cut «%1» of the %2 «%3»")
+                                            .arg(start.text, kind, label.left(60));
+            } else {
+                *faults << where + QStringLiteral("no page holds the %1 «%2»")
+                                       .arg(kind, label.left(60));
+            }
         }
-        const QString begins = Squeezed(start.text);
-        if (start.letters >= kTellingLetters &&
-            std::none_of(table.names.begin(), table.names.end(), [&](const QString& other) {
-                return other != label && Squeezed(other).startsWith(begins);
-            })) {
-            *faults << name(page) + QStringLiteral(": cut «%1» of the row «%2»")
-                                        .arg(start.text, label.left(60));
-        } else {
-            *faults << where + QStringLiteral("no page holds the row «%1»").arg(label.left(60));
-        }
-    }
+    };
+    tellLost(table.names, QStringLiteral("row"));
+    tellLost(table.headings, QStringLiteral("column"));
     for (const QString& text : table.head) {
         if (!squeezed.front().contains(text)) {
             *faults << name(0) + QStringLiteral(": no «%1»").arg(text.left(60));
