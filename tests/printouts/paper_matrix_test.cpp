@@ -153,18 +153,10 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"products брутто", "week/14 large/14", kSignatures},
         {"products брутто", "week/14 large/14", kHead},
         {"cook", "small/7 small/8", kSmallPrint},
-        {"299 нетто", "small/6 small/7 small/14 week/6 week/14 large/6 large/14", kSignatures},
-        {"299 нетто", "small/14 week/14 large/14", kSignaturesApart},
-        {"299 нетто", "small/14 week/6 week/14", kHead},
-        {"299 нетто", "small/6 small/7", kSmallPrint},
-        {"299 нетто", "large/6 large/14", kCut},
-        {"299 нетто", "small/14 week/14 large/14", kUnnamed},
-        {"299 брутто", "small/6 small/7 small/14 week/6 week/14 large/6 large/14", kSignatures},
-        {"299 брутто", "small/14 week/14 large/14", kSignaturesApart},
-        {"299 брутто", "small/14 week/6 week/14 large/14", kHead},
-        {"299 брутто", "small/6 small/7", kSmallPrint},
-        {"299 брутто", "large/6 large/14", kCut},
-        {"299 брутто", "small/14 week/14 large/14", kUnnamed},
+        {"299 нетто", "small/7", kSmallPrint},
+        {"299 брутто", "large/14", kHead},
+        {"299 брутто", "small/7", kSmallPrint},
+        {"299 брутто", "large/14", kCut},
     };
     return open;
 }
