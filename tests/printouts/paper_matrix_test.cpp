@@ -158,7 +158,6 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"products брутто", "small/14", kSmallPrint},
         {"products брутто", "week/14 large/14", kCut},
         {"products брутто", "week/14 large/14", kParted},
-        {"cook", "small/7 small/8", kSmallPrint},
         {"299 нетто", "small/14 week/14 large/6 large/14", kSignatures},
         {"299 нетто", "small/14 week/14 large/14", kSignaturesApart},
         {"299 нетто", "small/14 week/6 week/14", kHead},
