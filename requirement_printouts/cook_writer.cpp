@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/main_window_port.h"
-#include "common/sheet_helpers.h"
 
 namespace {
 
@@ -26,8 +25,9 @@ CookWriter::CookWriter(RequirementPrintRun& run, bool printBrut)
       quantities_(run.database, run.target.requirementId, byCategory_, printBrut) {}
 
 void CookWriter::Border(int top, int left, int bottom, int right) const {
-    ws_.Range(top, left, bottom, right).Select();
-    SetExcelBorders(run_.workbook, false);
+    // Medium lines around the area and thin ones within, as the template's tables have them.
+    ws_.Range(top, left, bottom, right)
+        .setTableLines(sheet::BorderLine::Medium, sheet::BorderLine::Thin);
 }
 
 void CookWriter::FillTable() {

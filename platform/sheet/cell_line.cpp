@@ -26,6 +26,10 @@ Cell* CellLine::find(int column) {
 }
 
 Cell& CellLine::ensure(int column) {
+    // A row is mostly filled left to right: a cell past the last one goes at the end unsought.
+    if (entries_.empty() || entries_.back().column < column) {
+        return entries_.emplace_back(Entry{column, Cell()}).cell;
+    }
     auto found = lowerBound(column);
     if (found == entries_.end() || found->column != column) {
         found = entries_.insert(found, Entry{column, Cell()});

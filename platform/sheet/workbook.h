@@ -115,6 +115,10 @@ public:
     bool setOrientation(int degrees);
     Font font() const;
     Border Borders(BorderIndex index) const;
+    // A table's lines over the range: `around` on its outer edges, `within` between its cells,
+    // no diagonals; each cell restyled once, where setting each line on its own restyles it
+    // once per line.
+    bool setTableLines(BorderLine around, BorderLine within);
 
     // Sizes: row heights in points, column widths in characters of the standard font.
     double rowHeight() const;
