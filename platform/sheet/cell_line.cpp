@@ -61,6 +61,31 @@ std::span<CellLine::Entry> CellLine::ensureSpan(int first, int last) {
     return {entries_.data() + offset, width};
 }
 
+void CellLine::place(std::vector<Entry> cells) {
+    if (cells.empty()) {
+        return;
+    }
+    if (entries_.empty() || entries_.back().column < cells.front().column) {
+        entries_.reserve(entries_.size() + cells.size());
+        std::move(cells.begin(), cells.end(), std::back_inserter(entries_));
+        return;
+    }
+    std::vector<Entry> placed;
+    placed.reserve(entries_.size() + cells.size());
+    auto held = entries_.begin();
+    for (Entry& cell : cells) {
+        while (held != entries_.end() && held->column < cell.column) {
+            placed.push_back(std::move(*held++));
+        }
+        if (held != entries_.end() && held->column == cell.column) {
+            ++held;
+        }
+        placed.push_back(std::move(cell));
+    }
+    std::move(held, entries_.end(), std::back_inserter(placed));
+    entries_ = std::move(placed);
+}
+
 void CellLine::insertColumns(int first, int count) {
     // Right of the last cell held the new cells still take its format.
     if (first > lastColumn() + 1) {
