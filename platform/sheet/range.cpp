@@ -583,8 +583,16 @@ bool Font::setSize(double points) {
 }
 
 bool Font::setSize(const QString& points) {
+    const std::optional<double> size = ReadSize(points);
+    return size && setSize(*size);
+}
+
+std::optional<double> Font::ReadSize(const QString& points) {
     double size = 0.0;
-    return ReadNumber(points, &size) && setSize(size);
+    if (!ReadNumber(points, &size) || size < 1.0 || size > 409.0) {
+        return std::nullopt;
+    }
+    return size;
 }
 
 bool Font::setBold(bool bold) {

@@ -36,6 +36,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/sheet/cell_rect.h"
 #include "platform/sheet/cell_style.h"
@@ -171,6 +172,9 @@ public:
     // empty or non-numeric text, as the spreadsheet program refuses it.
     bool setSize(double points);
     bool setSize(const QString& points);
+    // The size setSize takes from a text; none where it refuses the text. A size given to many
+    // cells is read once.
+    static std::optional<double> ReadSize(const QString& points);
     bool setBold(bool bold);
     bool setItalic(bool italic);
     bool setUnderline(bool underline);
