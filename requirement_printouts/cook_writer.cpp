@@ -267,22 +267,40 @@ void CookWriter::WriteProductRows() {
     }
 }
 
+void CookWriter::Figure(sheet::Range cell, Points size, bool bold) const {
+    cell.restyle([size, bold](sheet::CellStyle& style) {
+        if (size) {
+            style.fontSize = *size;
+        }
+        if (bold) {
+            style.bold = true;
+        }
+        style.horizontal = sheet::HAlign::Right;
+    });
+}
+
 void CookWriter::WriteQuantities() {
     for (const DishColumn& column : columns_) {
         const int i = column.column;
+        // A total's dish columns, found once for all the products.
+        std::vector<const DishColumn*> dish;
+        if (column.total) {
+            for (const DishColumn& typeColumn : columns_) {
+                if (!typeColumn.total && typeColumn.column >= column.firstDishColumn &&
+                    typeColumn.column < i) {
+                    dish.push_back(&typeColumn);
+                }
+            }
+        }
         for (std::size_t p = 0; p < products_.size(); ++p) {
             const int r = kFirstProductRow + 2 * static_cast<int>(p);
             if (column.total) {
                 // The dish's sums over its types' columns; none prints nothing.
                 double upper = 0;
                 double lower = 0;
-                for (const DishColumn& typeColumn : columns_) {
-                    if (typeColumn.total || typeColumn.column < column.firstDishColumn ||
-                        typeColumn.column >= i) {
-                        continue;
-                    }
+                for (const DishColumn* typeColumn : dish) {
                     if (const auto quantity =
-                            quantities_.Find(rows_[typeColumn.row], products_[p].id)) {
+                            quantities_.Find(rows_[typeColumn->row], products_[p].id)) {
                         upper += settings_.portionQuantity ? quantity->perPortion
                                                            : quantity->allPortions;
                         lower += settings_.portionQuantity ? quantity->allPortions : 0;
@@ -293,14 +311,11 @@ void CookWriter::WriteQuantities() {
                 }
                 sheet::Range top = ws_.Cells(r, i);
                 top.setValue(upper);
-                Sized(top, general_);
-                top.setHorizontalAlignment(sheet::HAlign::Right);
+                Figure(top, general_, false);
                 if (settings_.portionQuantity) {
                     sheet::Range bottom = ws_.Cells(r + 1, i);
                     bottom.setValue(lower);
-                    bottom.setHorizontalAlignment(sheet::HAlign::Right);
-                    bottom.font().setBold(true);
-                    Sized(bottom, totals_);
+                    Figure(bottom, totals_, true);
                 }
                 continue;
             }
@@ -309,22 +324,18 @@ void CookWriter::WriteQuantities() {
                 continue;
             }
             sheet::Range top = ws_.Cells(r, i);
-            Sized(top, general_);
             if (settings_.portionQuantity) {
                 top.setValue(quantity->perPortion);
+                Figure(top, general_, false);
                 sheet::Range bottom = ws_.Cells(r + 1, i);
                 bottom.setValue(quantity->allPortions);
-                bottom.setHorizontalAlignment(sheet::HAlign::Right);
-                bottom.font().setBold(true);
-                Sized(bottom, totals_);
+                Figure(bottom, totals_, true);
                 NoteAllPortionsSize(bottom);
             } else {
                 top.setValue(quantity->allPortions);
-                top.font().setBold(true);
-                Sized(top, allPortions_);
+                Figure(top, allPortions_ ? allPortions_ : general_, true);
                 NoteAllPortionsSize(top);
             }
-            top.setHorizontalAlignment(sheet::HAlign::Right);
         }
     }
 }

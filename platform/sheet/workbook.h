@@ -116,6 +116,9 @@ public:
     bool setOrientation(int degrees);
     Font font() const;
     Border Borders(BorderIndex index) const;
+    // Changes the look of every cell of the range: several properties changed at once cost one
+    // pass over its cells, where each setter makes one.
+    bool restyle(const std::function<void(CellStyle&)>& change) const;
     // A table's lines over the range: `around` on its outer edges, `within` between its cells,
     // no diagonals; each cell restyled once, where setting each line on its own restyles it
     // once per line.
@@ -157,8 +160,6 @@ private:
     friend class Font;
     friend class Border;
     std::shared_ptr<SheetData> lock() const;
-    // Changes one property of the look of every cell of the range.
-    bool restyle(const std::function<void(CellStyle&)>& change) const;
 
     std::weak_ptr<SheetData> sheet_;
     CellRect rect_;
