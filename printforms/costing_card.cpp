@@ -10,8 +10,8 @@
 #include "common/message_box.h"
 #include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
-#include "platform/sheet/text_width.h"
 #include "platform/paper/page_fit.h"
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
 #include "printforms/form_sheet.h"
@@ -256,13 +256,9 @@ void WriteNote(const sheet::Worksheet& ws, int row, int lastColumn, const QStrin
     area.setHorizontalAlignment(sheet::HAlign::Left);
     area.font().setBold(true);
     ws.Cells(row, 1).setCellValue(Text(note));
-    double pixels = 0;
-    for (int c = 1; c <= lastColumn; ++c) {
-        pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
-    }
-    const sheet::CellStyle style = ws.Cells(row, 1).style();
-    const int lines = sheet::WrappedLineCount(note, style, pixels).value_or(2);
-    if (const std::optional<double> height = sheet::RowHeightForLines(style, lines)) {
+    const int lines = paper::WrappedLines(area).value_or(2);
+    if (const std::optional<double> height =
+            sheet::RowHeightForLines(ws.Cells(row, 1).style(), lines)) {
         ws.Rows(row).setRowHeight(*height);
     }
 }

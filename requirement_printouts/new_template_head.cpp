@@ -5,6 +5,7 @@
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "platform/sheet/text_width.h"
 
 namespace {
 
@@ -28,6 +29,46 @@ constexpr int kRuledBottom = 10;
 bool MoveCodeBoxLeft(sheet::Worksheet ws, int shift) {
     return paper::MoveBlockLeft(ws, {kBoxTop + 1, kBoxLeft, kBoxBottom, kCodes}, shift) &&
            paper::MoveBlockLeft(ws, {kBoxTop, kCodes, kBoxTop, kCodes}, shift);
+}
+
+// Whether columns `left` to `right` show `cell`'s text on one line.
+bool ShowsOnOneLine(const sheet::Worksheet& ws, const sheet::Range& cell, int left, int right) {
+    const std::optional<double> text = sheet::TextPixels(cell.text(), cell.style());
+    return text && paper::PrintedColumns(ws, right).sum(left, right) >= sheet::CellPixelsFor(*text);
+}
+
+// The title line in the box's top row: "МЕНЮ-ТРЕБОВАНИЕ №" merged from column 9, right-aligned,
+// then the number, "на" and the date from column 17. Where the date reaches column `column`
+// (where the code box's "Коды" is to stand), the number, "на" and the date move left, the
+// title's area ending before them, as far as the title keeps the room its text needs on its
+// line, and the date's area ends before `column` where the date still shows whole in it; else
+// the line stays as it is.
+void EndTitleLineBefore(sheet::Worksheet ws, int column) {
+    constexpr int kTitle = 9;
+    constexpr int kNumber = 17;
+    constexpr int kDate = 19;
+    const int right = ws.Cells(kBoxTop, kDate).MergeArea().rect().right;
+    if (right < column) {
+        return;
+    }
+    const sheet::Range title = ws.Cells(kBoxTop, kTitle);
+    int shift = right - column + 1;
+    while (shift > 0 && !ShowsOnOneLine(ws, title, kTitle, kNumber - shift - 1)) {
+        --shift;
+    }
+    const int date = kDate - shift;
+    if (date >= column || !ShowsOnOneLine(ws, ws.Cells(kBoxTop, kDate), date, column - 1)) {
+        return;
+    }
+    paper::MoveBlockLeft(ws, {kBoxTop, kNumber, kBoxTop, right}, shift);
+    if (right - shift >= column) {
+        // The date's area past it goes, its merge with it, from the empty columns past the
+        // sheet's last.
+        const int blank = ws.LastCell().column() + 1;
+        ws.Range(kBoxTop, blank, kBoxTop, blank + right - shift - column)
+            .CopyTo(ws.Cells(kBoxTop, column));
+        ws.Range(kBoxTop, date, kBoxTop, column - 1).Merge();
+    }
 }
 
 // Lines the institution's lines of the head ("Учреждение", "Структурное подразделение",
@@ -155,7 +196,22 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     LineUpInstitutionLines(
         ws, kTableTop, kTableTop + added - 1, kTableRight, first, kLabelColumns,
         paper::LastColumnOnFirstPage(ws, at.L, kCodes, ws.Columns(kCodes).columnWidth()));
-    return added;
+    // A table wider than the first page keeps its captions (category, code, remark) and the
+    // blocks (eaters, planned and actual costs) that fit there, the others in tiers under them,
+    // so that it prints whole on page 1.
+    constexpr int kCaptionColumns = 6;
+    constexpr int kBlockColumns = 4;
+    const int tiers = paper::WrapBlocksIntoTiers(
+        ws, {kTableTop + added, first, bottom + added, first + kTableRight - kTableLeft},
+        first + kCaptionColumns, kBlockColumns, paper::LastColumnOnFirstPage(ws, at.L),
+        bottom + added);
+    // The products' heading starts a page with the first product (the working rows under the
+    // heading are gone, the first product's rows follow the outputs): where the head leaves
+    // too little room under it, page 1 holds the head alone.
+    const int headingTop = at.d + 12 + added + tiers;
+    paper::KeepRowsOnOnePage(ws, headingTop,
+                             at.d + (at.productCount > 0 ? 24 : 22) + added + tiers);
+    return added + tiers;
 }
 
 bool KeepNewTemplateHeadWithinTable(sheet::Worksheet ws, const NewTemplatePositions& at) {
@@ -194,5 +250,6 @@ void KeepRoomForNewTemplateCodes(sheet::Worksheet ws, int lastColumn) {
 
 void KeepNewTemplateCodesOnFirstPage(sheet::Worksheet ws, int lastColumn) {
     const int codes = paper::CodesColumnOnFirstPage(ws, lastColumn, kCodes);
+    EndTitleLineBefore(ws, codes);
     MoveCodeBoxLeft(ws, kCodes - codes);
 }

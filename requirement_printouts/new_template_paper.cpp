@@ -1,6 +1,7 @@
 #include "requirement_printouts/new_template_paper.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
@@ -52,11 +53,21 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
         paper::KeepRowsOnOnePage(ws, row, row + 1);
     }
     KeepNewTemplateCodesOnFirstPage(ws, at.L);
+    // The head's figures (the title's date at a large font) show whole where they now stand,
+    // the strips fitted again to a column that widened.
+    if (const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows) {
+        paper::WidenColumnsToFigures(ws.Range(1, 1, heading->top - 1, at.L));
+        paper::FitWrittenStripsToPage(ws, at.L);
+    }
+    // The head and the table's heading before the first product.
+    paper::BeginTableRowsUnderTheHead(ws, at.L, chosenPoints);
     // Last, as the code box may have widened a column of the first strip: the signatures end
-    // the document, under the day's sum on the last strip.
+    // the document, under the day's sum on the last strip, on the page of the last product,
+    // whose two rows end two rows above them.
     const int top = signatureTop + added;
+    constexpr int kLastRows = 3;
     const int rows =
-        EndWithSignatures(ws, top, kRowNamesRight - 1, at.L).value_or(kStackedSignatureRows);
-    // The block on the page of the last product, whose two rows end two rows above it.
-    paper::KeepRowsOnOnePage(ws, top - 3, top + rows - 1);
+        EndWithSignatures(ws, top, kRowNamesRight - 1, at.L, at.d + 12 + added, kLastRows)
+            .value_or(kStackedSignatureRows);
+    paper::KeepRowsOnOnePage(ws, top - kLastRows, top + rows - 1);
 }

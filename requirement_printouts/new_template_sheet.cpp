@@ -6,6 +6,7 @@
 #include "platform/paper/page_fit.h"
 #include "requirement_printouts/form_cells.h"
 #include "requirement_printouts/form_sheet_writer.h"
+#include "requirement_printouts/new_template_paper.h"
 #include "requirement_printouts/signatures.h"
 
 namespace {
@@ -316,8 +317,10 @@ private:
     }
 
     void ProductRows() {
+        // Ten characters at least; a heading's longest word has widened its column already.
         for (int column = at_.actualIssueColumn(); column <= at_.sumColumn(); ++column) {
-            ws_.Columns(column).setColumnWidth(10);
+            sheet::Range width = ws_.Columns(column);
+            width.setColumnWidth(std::max(width.columnWidth(), 10.0));
         }
         const int P = at_.priceColumn();
         const int I = at_.issueColumn();
@@ -496,13 +499,13 @@ private:
     }
 
     // Every figure of the table shows whole, and the sheet prints across as few pages as keep
-    // it readable, the table's heading on each page.
+    // it and the sizes the user chose readable, the table's heading on each page.
     void FitToPages() {
         paper::WidenColumnsToFigures(Area(d() + 20, 9, at_.lastProductRow() - 2, at_.L));
         sheet::PageSetup page = ws_.pageSetup();
         page.repeatRows = sheet::CellRect{d() + 12, 1, d() + 20, sheet::kMaxColumns};
         ws_.setPageSetup(page);
-        paper::FitPagesAcrossReadably(ws_, at_.L);
+        paper::FitPagesAcrossReadably(ws_, at_.L, NewTemplateChosenPoints(options_));
     }
 
     const NewTemplateData& data_;

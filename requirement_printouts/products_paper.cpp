@@ -55,24 +55,29 @@ void PullLeft(sheet::Worksheet ws, int top, int left, int bottom, int right, int
 // A first page too narrow for the header's right side beside the cost blocks: that side goes
 // above the title, in rows inserted for it, the code box at the page's right edge with its codes
 // in column `codes` (widened to `codesWidth`) and, from the title's column `sideLeft` on, the
-// title's number, the date, the costs and the INN under each other; the director's name runs on
-// into the codes' column a row below the institution. Answers the rows inserted: none where even
-// that does not fit, the header as written.
+// title's number, the date, the costs and the INN under each other; the costs and the INN under
+// the box where they do not fit left of it. The director's name runs on into the codes' column a
+// row below the institution. Answers the rows inserted: none where even that does not fit, the
+// header as written.
 int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, double codesWidth,
                              int sideLeft) {
-    constexpr int kSideRows = kCodesBottom - kTitleRow + 1;  // as many as the code box's
+    constexpr int kBoxRows = kCodesBottom - kTitleRow + 1;
     const int number = ColumnOf(ws, kTitleRow, "№");
     const int on = ColumnOf(ws, kDateRow, "на");
     const int cost = ColumnOf(ws, kCostRow, "Плановая стоимость, всего");
-    // The costs are the widest part left of the box, and a column apart from its labels.
-    if (codes - 2 - 1 < sideLeft + kCostToFigures) {
+    const int boxLeft = codes - 2;
+    // The costs are the widest part left of the box, and a column apart from its labels; on a
+    // narrower page they pass under the box, "на" and the date still left of it.
+    const bool costsUnder = boxLeft - 1 < sideLeft + kCostToFigures;
+    if (costsUnder && (boxLeft - 1 < sideLeft + kOnToDate || codes < sideLeft + kCostToFigures)) {
         return 0;
     }
+    const int sideRows = kBoxRows + (costsUnder ? 2 : 0);
     ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
-    ws.Rows(kTitleRow, kTitleRow + kSideRows - 1).Insert();
-    const int below = kSideRows;  // what stood in the head's rows from the title on
+    ws.Rows(kTitleRow, kTitleRow + sideRows - 1).Insert();
+    const int below = sideRows;  // what stood in the head's rows from the title on
     paper::MoveBlock(ws, {kTitleRow + below, codesColumn - 2, kCodesBottom + below, codesColumn},
-                     kTitleRow, codes - 2);
+                     kTitleRow, boxLeft);
     if (number != 0) {
         paper::MoveBlock(ws, {kTitleRow + below, number, kTitleRow + below, number + 1}, kTitleRow,
                          sideLeft);
@@ -83,14 +88,21 @@ int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, do
     }
     if (cost != 0) {
         paper::MoveBlock(ws, {kCostRow + below, cost, kCostRow + 1 + below, cost + kCostToFigures},
-                         kTitleRow + 2, sideLeft);
+                         costsUnder ? kTitleRow + kBoxRows : kTitleRow + 2, sideLeft);
     }
+    // The director's caption and name a row lower, ending in the codes' column, clear of the
+    // institution's caption; on a narrower page, in the empty row over the title from its column.
     if (const int director = ColumnOf(ws, kDirectorRow, "Руководитель учреждения")) {
         const int name = ws.Cells(kDirectorRow, director).MergeArea().rect().right + 1;
-        paper::MoveBlock(ws, {kDirectorRow, director, kDirectorRow, name}, kDirectorRow + 1,
-                         std::max(codes - 1 - (name - director), sideLeft + kCostToFigures));
+        const sheet::CellRect block{kDirectorRow, director, kDirectorRow, name};
+        if (costsUnder) {
+            paper::MoveBlock(ws, block, kTitleRow - 1, sideLeft);
+        } else {
+            paper::MoveBlock(ws, block, kDirectorRow + 1,
+                             std::max(codes - 1 - (name - director), sideLeft + kCostToFigures));
+        }
     }
-    return kSideRows;
+    return sideRows;
 }
 
 // The width the codes of the code box in column `codesColumn` need: their column's is the
@@ -269,14 +281,21 @@ int WrapCostBlocksOnFirstPage(sheet::Worksheet ws, int lastColumn, int added, in
         return 0;
     }
     const int firstBlock = ws.Cells(top, captions).MergeArea().rect().right + kCaptionsToBlocks;
-    const int tiers = paper::WrapBlocksIntoTiers(
-        ws, {top, captions, kBlocksBottom + added, BlocksRight(ws, top, firstBlock)}, firstBlock,
-        kBlockColumns, pageEnd, firstRows);
+    const sheet::CellRect blocks{top, captions, kBlocksBottom + added,
+                                 BlocksRight(ws, top, firstBlock)};
+    const int tiers =
+        paper::WrapBlocksIntoTiers(ws, blocks, firstBlock, kBlockColumns, pageEnd, firstRows);
     const int titleRow = kTitleRow + added;
     const int titleColumn = ColumnOf(ws, titleRow, "МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ");
-    const int right = BlocksRight(ws, top, firstBlock);
+    if (titleColumn == 0) {
+        return tiers;
+    }
+    // The title ends with the blocks, or where they could not wrap, with the first page, so
+    // that it is not cut at that page's edge.
+    const int right = tiers == 0 ? std::min(BlocksRight(ws, top, firstBlock), pageEnd)
+                                 : BlocksRight(ws, top, firstBlock);
     const sheet::CellRect title = ws.Cells(titleRow, titleColumn).MergeArea().rect();
-    if (tiers == 0 || titleColumn == 0 || title.right <= right) {
+    if (title.right <= right) {
         return tiers;
     }
     // Empty cells copied over the title's part past the blocks end its merged area there.
@@ -287,17 +306,16 @@ int WrapCostBlocksOnFirstPage(sheet::Worksheet ws, int lastColumn, int added, in
     return tiers;
 }
 
-// The institution's name, the first text of the head's first row, wraps within the first strip
-// up to the next text of its row, instead of running on onto the next strip's page.
-void WrapInstitutionOnFirstStrip(sheet::Worksheet ws, int lastColumn) {
+// The institution's name, the first text of the head's first row from column `left`, wraps
+// within the columns to `last` (the first page's) up to the next text of its row, instead of
+// running on past them, onto the next strip's page or widening what a program fits to the page.
+void WrapInstitutionWithin(sheet::Worksheet ws, int left, int last) {
     constexpr int kInstitutionRow = 1;
-    const int firstStrip = paper::LastColumnOnFirstPage(ws, lastColumn);
-    int left = kRowNamesRight + 1;
-    while (left < firstStrip && ws.Cells(kInstitutionRow, left).text().isEmpty()) {
+    while (left < last && ws.Cells(kInstitutionRow, left).text().isEmpty()) {
         ++left;
     }
     int right = left;
-    while (right < firstStrip && ws.Cells(kInstitutionRow, right + 1).text().isEmpty() &&
+    while (right < last && ws.Cells(kInstitutionRow, right + 1).text().isEmpty() &&
            ws.Cells(kInstitutionRow, right + 1).MergeArea().rect() ==
                sheet::CellRect::Cell(kInstitutionRow, right + 1)) {
         ++right;
@@ -315,8 +333,20 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         narrow.lastColumn != 0) {
         paper::FitPagesAcrossReadably(ws, narrow.lastColumn, 0.0, kHeadRows + 1 + narrow.added,
                                       rows.signatureTop + narrow.added - 1);
-        // The date and the cost show whole in the columns they have moved to.
+        WrapInstitutionWithin(ws, 1, narrow.lastColumn);
+        // The margins of a sheet in strips: at a large size the codes, the totals and the
+        // signature groups under each other still share a page.
+        sheet::PageSetup page = ws.pageSetup();
+        page.marginTop = std::min(page.marginTop, kStripMargin);
+        page.marginBottom = std::min(page.marginBottom, kStripMargin);
+        ws.setPageSetup(page);
+        // The date and the cost show whole in the columns they have moved to, and so does the
+        // director's name: running on past the table it would widen what is fitted to the page.
         paper::WidenColumnsToFigures(ws.Range(1, 1, kHeadRows + narrow.added, narrow.lastColumn));
+        if (const int director = ColumnOf(ws, kDirectorRow + 1, "Руководитель учреждения")) {
+            const int name = ws.Cells(kDirectorRow + 1, director).MergeArea().rect().right + 1;
+            paper::WidenToContent(ws.Range(kDirectorRow + 1, name, kDirectorRow + 1, name));
+        }
         const int codeRow = rows.codeRow + narrow.added;
         const int signatureEnd = rows.signatureTop + narrow.added + kStackedSignatureRows - 1;
         // Rows as short as their text lets them: the signatures may share the table's page.
@@ -370,7 +400,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     const int body = heading ? ws.pageSetup().repeatRows->bottom + 1 : codeRow;
     // The captions under the head's lines read at the strips' scale too.
     paper::RaiseTextBelowReadable(ws, lastColumn);
-    WrapInstitutionOnFirstStrip(ws, lastColumn);
+    WrapInstitutionWithin(ws, kRowNamesRight + 1, paper::LastColumnOnFirstPage(ws, lastColumn));
     // The signatures end the document: on the last strip, under the table's last rows there.
     paper::EndWithBlockOnLastStrip(ws, lastColumn, kHeadRows + 1 + shifted,
                                    {rows.signatureTop + shifted, kRowNamesRight + 1, signatureEnd,

@@ -80,6 +80,8 @@ private:
             const int r = kFirstDishRow + static_cast<int>(k);
             sheet::Range name = ws_.Cells(r, 6);
             Sized(name, settings_.general);
+            // A long name at a large size wraps rather than being cut at its column's edge.
+            name.setWrapText(true);
             if (settings_.dishSubgroups) {
                 name.setNumberFormat(QStringLiteral("@"));
                 name.setValue(row.typeShortName);

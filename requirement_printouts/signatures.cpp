@@ -6,6 +6,7 @@
 #include "common/skipped_error.h"
 #include "platform/jet/recordset.h"
 #include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
 #include "requirement_printouts/print_settings.h"
 
@@ -96,6 +97,16 @@ void SmallCaptions(const sheet::Worksheet& ws, int row, int signLeft, int nameCo
     name.font().setSize(size);
 }
 
+// The right group's rows: two signatories, each with a row of small captions.
+constexpr int kRightRows = 6;
+
+// Puts the right group, stacked under the left one, back beside it as PutSignatures wrote it.
+void UnstackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift) {
+    const int top = firstRow + kSignatureRows + 1;
+    paper::MoveBlock(ws, {top, kB + shift, top + kRightRows - 1, kB + shift + kZ - kO}, firstRow,
+                     kO + shift);
+}
+
 }  // namespace
 
 QString ShortName(const jet::Value& surname, const jet::Value& givenName,
@@ -147,25 +158,44 @@ void PutSignatures(jet::Database& database, sheet::Workbook& workbook, int first
 }
 
 void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift) {
-    // The right group's rows: two signatories, each with a row of small captions.
-    constexpr int kRightRows = 6;
     paper::MoveBlock(ws, {firstRow, kO + shift, firstRow + kRightRows - 1, kZ + shift},
                      firstRow + kSignatureRows + 1, kB + shift);
 }
 
-std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shift, int lastColumn) {
+std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shift, int lastColumn,
+                                     int headingRow, int rowsAbove) {
     if (!ws.pageSetup().repeatColumns) {
         return kSignatureRows;
     }
     const int left = kB + shift;
-    if (paper::MoveBlockToLastStrip(ws, lastColumn,
-                                    {firstRow, left, firstRow + kSignatureRows - 1, kZ + shift})) {
+    const sheet::CellRect sideBySide{firstRow, left, firstRow + kSignatureRows - 1, kZ + shift};
+    const sheet::CellRect stacked{firstRow, left, firstRow + kStackedSignatureRows - 1,
+                                  left + kStackedSignatureColumns - 1};
+    if (paper::MoveBlockToLastStrip(ws, lastColumn, sideBySide)) {
         return kSignatureRows;
     }
     StackSignatureGroups(ws, firstRow, shift);
-    if (paper::MoveBlockToLastStrip(ws, lastColumn,
-                                    {firstRow, left, firstRow + kStackedSignatureRows - 1,
-                                     left + kStackedSignatureColumns - 1})) {
+    if (headingRow == 0) {
+        return paper::MoveBlockToLastStrip(ws, lastColumn, stacked)
+                   ? std::optional<int>(kStackedSignatureRows)
+                   : std::nullopt;
+    }
+    const int start = paper::FirstColumnOfLastStrip(ws, lastColumn);
+    if (paper::MoveBlockToLastStrip(ws, lastColumn, stacked)) {
+        if (paper::RowsFitOnOnePage(ws, firstRow - rowsAbove, stacked.bottom)) {
+            return kStackedSignatureRows;
+        }
+        // Too tall for a page with the table's last rows: the groups go back side by side.
+        if (start > left) {
+            paper::MoveBlock(ws, stacked.translated(0, start - left), firstRow, left);
+        }
+    }
+    UnstackSignatureGroups(ws, firstRow, shift);
+    if (paper::EndWithBlockOnLastStrip(ws, lastColumn, headingRow, sideBySide)) {
+        return kSignatureRows;
+    }
+    StackSignatureGroups(ws, firstRow, shift);
+    if (paper::EndWithBlockOnLastStrip(ws, lastColumn, headingRow, stacked)) {
         return kStackedSignatureRows;
     }
     return std::nullopt;

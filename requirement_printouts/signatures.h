@@ -34,7 +34,13 @@ void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift);
 // document so (kSignatureRows on a sheet not printed in strips, whose block stands as written
 // under its table); none where the last strip holds neither, the block stacked on the first
 // strip, whole.
-std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shift, int lastColumn);
+// With the table's `headingRow` (whose merged headings group its columns): where the last strip
+// holds the stacked block only too tall for one page with the table's `rowsAbove` last rows above
+// it, or holds neither block as it stands, the side-by-side block, else the stacked one, ends the
+// document as paper::EndWithBlockOnLastStrip has it (the empty columns past the table narrowed,
+// or the last headings on a strip of their own beside it).
+std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shift, int lastColumn,
+                                     int headingRow = 0, int rowsAbove = 0);
 
 // The rows the block takes, side by side and stacked.
 constexpr int kSignatureRows = 10;

@@ -61,13 +61,9 @@ void MergeRow(const sheet::Worksheet& ws, int r, bool writeOff) {
 // the same height and a long one all its lines.
 double NameRowHeight(const sheet::Worksheet& ws, int r, const QString& name) {
     const Span span = kLeadSpans[0];
-    double pixels = 0;
-    for (int c = span.first; c <= span.last; ++c) {
-        pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
-    }
     const sheet::CellStyle style = ws.Cells(r, kNameColumn).style();
-    const int lines = std::max(
-        1, sheet::WrappedLineCount(name, style, pixels).value_or(name.size() >= kLongName ? 2 : 1));
+    const int lines = std::max(1, paper::WrappedLines(ws.Range(r, span.first, r, span.last))
+                                      .value_or(name.size() >= kLongName ? 2 : 1));
     return std::max(kOneLine * lines, sheet::RowHeightForLines(style, lines).value_or(0));
 }
 

@@ -108,8 +108,15 @@ bool MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift)
         }
     }
     ws.Range(block.top, block.left, block.bottom, block.right).CopyTo(ws.Cells(block.top, landing));
-    Empty(ws, {block.top, block.right - shift + 1, block.bottom, block.right});
+    const int landingRight = block.right - shift;
+    Empty(ws, {block.top, std::max(block.left, landingRight + 1), block.bottom, block.right});
     for (const sheet::CellRect& area : crossing) {
+        // What the area ran on past the block's new place, where a wide move leaves a gap; the
+        // gap's other cells keep what they hold.
+        if (area.right > landingRight) {
+            Empty(ws,
+                  {area.top, landingRight + 1, area.bottom, std::min(area.right, block.left - 1)});
+        }
         ws.Range(area.top, area.left, area.bottom, landing - 1).Merge();
     }
     return true;

@@ -23,8 +23,9 @@ void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom);
 
 // Moves `block` left by `shift` columns, with its values, looks and merges; a merged area of the
 // block's rows that reaches into where it lands ends before it, and the columns it leaves are
-// emptied. False, the sheet as it was, where a cell it would land on (outside the block) holds a
-// value or a formula.
+// emptied (between its old and new place, past a gap wider than it, only what such an area
+// took: the gap's other cells keep what they hold). False, the sheet as it was, where a cell it
+// would land on (outside the block) holds a value or a formula.
 bool MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift);
 
 // Moves `block` of the head, with its values, looks and merges, so that its top-left cell lands

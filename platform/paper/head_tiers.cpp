@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 #include "platform/paper/block_mover.h"
@@ -71,10 +72,8 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
     const int added = (tiers - 1) * rows;
     // The head with its tiers and the rows to `keepWith` must still share the first page.
     ws.FitRowsToText();
-    double height = 0.0;
-    for (int r = 1; r <= keepWith; ++r) {
-        height += ws.Rows(r).rowHeight() * ((r >= table.top && r <= table.bottom) ? tiers : 1);
-    }
+    const double height = RowsPoints(ws, 1, keepWith) +
+                          (tiers - 1) * RowsPoints(ws, table.top, std::min(table.bottom, keepWith));
     const sheet::PageSetup page = ws.pageSetup();
     if (height * PrintScale(ws, page, ws.LastCell().column()) > PageHeightPoints(page)) {
         return 0;

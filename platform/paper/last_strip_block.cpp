@@ -24,26 +24,27 @@ bool ColumnHoldsSomethingElse(const sheet::Worksheet& ws, int c, int top, int bo
     return false;
 }
 
-// The widest a column may be, in characters, to take no more than `pixels` across.
-double WidthWithin(double pixels, double widest) {
+// The widest a column may be, in characters, to take no more than `pixels` across as `widths`
+// reckons them.
+double WidthWithin(const PrintedColumns& widths, double pixels, double widest) {
     constexpr double kStep = 0.25;
     double width = widest;
-    while (width > kStep && sheet::ColumnPixels(width) > pixels) {
+    while (width > kStep && widths.of(width) > pixels) {
         width -= kStep;
     }
     return width;
 }
 
-// Whether every text of `block`, moved where its columns take `pixels` (the first its first
-// column's), shows whole: a merged area's across its columns, a lone cell's across
+// Whether every text of `block`, moved where its columns are `characters` wide (the first
+// its first column's), shows whole: a merged area's across its columns, a lone cell's across
 // the empty cells right of it in the block, a wrapping text's longest word. Nothing without a
 // font to measure.
 std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::CellRect& block,
-                                   const std::vector<double>& pixels) {
+                                   const std::vector<double>& characters) {
     const auto across = [&](int left, int right) {
         double sum = 0.0;
         for (int c = left; c <= right; ++c) {
-            sum += pixels[std::size_t(c - block.left)];
+            sum += sheet::ColumnPixels(characters[std::size_t(c - block.left)]);
         }
         return sum;
     };
@@ -79,7 +80,8 @@ std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::Cell
 
 // Moves `block` to start at column `start`, the first of the last strip: within the table's
 // columns (to `lastColumn`) as the strip holds them; past them where the strip holds it in `room`
-// pixels, the columns it takes there (empty but for it) narrowed as far as its texts let them.
+// pixels as the office program prints them, the columns it takes there (empty but for it)
+// narrowed as far as its texts let them.
 // True when it moved.
 bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block,
                         int start, double room) {
@@ -100,15 +102,18 @@ bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRe
         // Within the table's columns: the strip holds them as laid.
         return MoveBlock(ws, block, block.top, start);
     }
-    const PrintedColumns widths(ws, target.right);
+    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, target.right);
     const double fixed = widths.sum(start, lastColumn);
     const double each = (room - fixed) / (target.right - firstFree + 1);
     if (each <= 0.0) {
         return false;
     }
     std::vector<double> pixels;
+    // Texts show whole at the stored widths, which spreadsheet programs draw narrowest.
+    std::vector<double> characters;
     for (int c = target.left; c <= target.right; ++c) {
         pixels.push_back(widths.at(c));
+        characters.push_back(ws.Columns(c).hidden() ? 0.0 : ws.Columns(c).columnWidth());
     }
     std::vector<std::pair<int, double>> narrowed;
     for (int c = firstFree; c <= target.right; ++c) {
@@ -118,15 +123,16 @@ bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRe
         if (ColumnHoldsSomethingElse(ws, c, block.top, block.bottom)) {
             return false;
         }
-        const double width = WidthWithin(each, ws.Columns(c).columnWidth());
+        const double width = WidthWithin(widths, each, ws.Columns(c).columnWidth());
         narrowed.emplace_back(c, width);
-        pixels[std::size_t(c - target.left)] = sheet::ColumnPixels(width);
+        pixels[std::size_t(c - target.left)] = widths.of(width);
+        characters[std::size_t(c - target.left)] = width;
     }
     double used = fixed;
     for (int c = firstFree; c <= target.right; ++c) {
         used += pixels[std::size_t(c - target.left)];
     }
-    if (used > room || !TextsShowWhole(ws, block, pixels).value_or(false)) {
+    if (used > room || !TextsShowWhole(ws, block, characters).value_or(false)) {
         return false;
     }
     for (const auto& [column, width] : narrowed) {
@@ -146,9 +152,10 @@ bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow
     if (page.fitToPages || page.columnBreaks.empty()) {
         return MoveBlockToLastStrip(ws, lastColumn, block);
     }
-    // The block's columns are chosen for it: the strip holds them as the widest program draws.
-    const double room = FirstPagePixelsAcross(ws, lastColumn) * kWrittenStripSlack -
-                        PrintedColumns(ws, lastColumn).repeated(page);
+    // The block's columns are chosen for it: the strip holds them as the office program prints
+    // them.
+    const double room = StripRoom(page, PrintScale(ws, page, lastColumn)) -
+                        PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn).repeated(page);
     const int start = FirstColumnOfLastStrip(ws, lastColumn);
     if (start <= block.left) {
         return true;

@@ -12,9 +12,10 @@ void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn) {
     if (!page.fitToPages || page.fitWidth != 1) {
         return;
     }
-    const double pixels = PrintedColumns(ws, lastColumn).sum(1, lastColumn);
-    const int fits = static_cast<int>(
-        std::floor(PagePixelsAcross(page) * kWrittenStripSlack / std::max(pixels, 1.0) * 100.0));
+    const double pixels =
+        PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn).sum(1, lastColumn);
+    const int fits =
+        static_cast<int>(std::floor(StripRoom(page, 1.0) / std::max(pixels, 1.0) * 100.0));
     page.fitToPages = false;
     page.scale = std::clamp(fits, 10, 100);
     ws.setPageSetup(page);
@@ -28,10 +29,9 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow) {
     // Laid at the stored widths, a strip may come out wider than the page in the office program,
     // which breaks it once more.
     const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
-    const double across = PagePixelsAcross(page) * 100.0 / page.scale * kOfficeStripSlack;
-    page.columnBreaks =
-        LayStrips(MergedAreaBlocks(ws, widths, groupRow, lastColumn), across, widths.repeated(page))
-            .breaks;
+    page.columnBreaks = LayStrips(MergedAreaBlocks(ws, widths, groupRow, lastColumn),
+                                  StripRoom(page, page.scale / 100.0), widths.repeated(page))
+                            .breaks;
     ws.setPageSetup(page);
 }
 
@@ -40,19 +40,10 @@ void FitWrittenStripsToOfficePage(sheet::Worksheet ws, int lastColumn) {
     if (page.fitToPages || page.columnBreaks.empty() || page.scale <= 0) {
         return;
     }
-    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
-    std::vector<int> starts = page.columnBreaks;
-    std::sort(starts.begin(), starts.end());
-    starts.push_back(lastColumn + 1);
-    double widest = 0.0;
-    int left = 1;
-    for (const int start : starts) {
-        widest = std::max(widest,
-                          (left > 1 ? widths.repeated(page) : 0.0) + widths.sum(left, start - 1));
-        left = start;
-    }
-    const int fits = static_cast<int>(
-        std::floor(PagePixelsAcross(page) * kOfficeStripSlack / std::max(widest, 1.0) * 100.0));
+    const double widest =
+        WidestWrittenStrip(PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn), page);
+    const int fits =
+        static_cast<int>(std::floor(StripRoom(page, 1.0) / std::max(widest, 1.0) * 100.0));
     // Text that printed at a readable size keeps to it; other text reads as ReadableAt has it.
     const double smallest = SmallestTextPoints(ws, lastColumn);
     const bool reads = PrintsReadably(smallest, page.scale / 100.0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/sheet/workbook.h"
@@ -115,6 +116,11 @@ void WrapHeadingWhole(sheet::Range area);
 // wider than the area, so that no word of it is cut.
 void WidenToLongestWord(const sheet::Range& area);
 
+// The lines the text of `area`'s top-left cell takes wrapped at its style across the area's
+// columns as they print: a row that must show it whole is as tall as that many lines. Nothing
+// without a font to measure.
+std::optional<int> WrappedLines(const sheet::Range& area);
+
 // Keeps each page of a sheet whose pages are set by written row breaks on one sheet of paper:
 // where the rows between two breaks (or before the first, or after the last) are taller than
 // the page holds at the scale columns 1 to `lastColumn` print at, the sheet prints at the scale
@@ -158,6 +164,18 @@ void WidenColumnsToFigures(const sheet::Range& area);
 // no page of its own: the page it shares with the rows before it at their height starts there
 // for every program, so none prints those rows alone.
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore = false);
+
+// Whether rows `first` to `last`, with the heading rows repeated above them, print on one page
+// at the scale the sheet prints at (their heights as the saved file will have them): where not,
+// KeepRowsOnOnePage leaves them to break.
+bool RowsFitOnOnePage(sheet::Worksheet ws, int first, int last);
+
+// A sheet printed in strips set by written column breaks whose first rows, its head and the
+// table's repeated heading rows under it, are taller than a page: the office program would print
+// the table's first rows past that page's foot, lost. It prints at the scale that holds them on
+// one page where columns 1 to `lastColumn` and the text of `chosenPoints` (as
+// FitPagesAcrossReadably has it) still read there, else the table's rows begin the next page.
+void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
 
 // Keeps each block of rows on one printed page: the blocks begin at the rows `starts` (in
 // order), each ending where the next begins, the last at `last`. Laid out down the pages once,

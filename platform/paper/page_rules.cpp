@@ -63,6 +63,19 @@ double PageHeightPoints(const sheet::PageSetup& page) {
            kPointsPerInch;
 }
 
+double RowsPoints(const sheet::Worksheet& ws, int first, int last) {
+    double points = 0.0;
+    for (int r = first; r <= last; ++r) {
+        const sheet::Range row = ws.Rows(r);
+        points += row.hidden() ? 0.0 : row.rowHeight();
+    }
+    return points;
+}
+
+double RepeatedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
+    return page.repeatRows ? RowsPoints(ws, page.repeatRows->top, page.repeatRows->bottom) : 0.0;
+}
+
 double OfficeColumnPixels(double characters, const sheet::CellStyle& standard) {
     constexpr double kTwipsPerPixel = 15.0;
     constexpr int kStoredDigitTwips = 105;  // the 7 pixels the stored widths count in
@@ -82,6 +95,7 @@ PrintedColumns PrintedColumns::AsTheOfficeProgramPrints(const sheet::Worksheet& 
     // A cell nothing was written to has the workbook's standard style.
     const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
     PrintedColumns widths;
+    widths.standard_ = standard;
     widths.pixels_.reserve(std::size_t(std::max(0, last)));
     for (int c = 1; c <= last; ++c) {
         const sheet::Range column = ws.Columns(c);
@@ -103,8 +117,35 @@ double PrintedColumns::sum(int left, int right) const {
     return pixels;
 }
 
+double PrintedColumns::of(double characters) const {
+    return standard_ ? OfficeColumnPixels(characters, *standard_) : sheet::ColumnPixels(characters);
+}
+
 double PrintedColumns::repeated(const sheet::PageSetup& page) const {
     return page.repeatColumns ? sum(page.repeatColumns->left, page.repeatColumns->right) : 0.0;
+}
+
+double StripRoom(const sheet::PageSetup& page, double scale) {
+    return PagePixelsAcross(page) * kOfficeStripSlack / scale;
+}
+
+double WidestWrittenStrip(const PrintedColumns& widths, const sheet::PageSetup& page) {
+    std::vector<int> starts;
+    for (const int start : page.columnBreaks) {
+        if (start > 1 && start <= widths.last()) {
+            starts.push_back(start);
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.push_back(widths.last() + 1);
+    double widest = 0.0;
+    int left = 1;
+    for (const int start : starts) {
+        widest = std::max(widest,
+                          (left > 1 ? widths.repeated(page) : 0.0) + widths.sum(left, start - 1));
+        left = start;
+    }
+    return widest;
 }
 
 StripLayout LayStrips(const std::vector<ColumnBlock>& blocks, double across, double repeated) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/sheet/workbook.h"
@@ -15,20 +16,25 @@ inline constexpr double kReadableScale = 0.75;
 // ...or smaller, while its smallest text prints at this size or more.
 inline constexpr double kReadablePoints = 6.0;
 
-// The share of a page's width a strip is laid out on: spreadsheet programs draw a column a few
-// per cent wider or narrower than each other.
+// The share of a page's width a strip is laid out on, its columns at their stored widths
+// (PrintedColumns): spreadsheet programs draw a column a few per cent wider or narrower than
+// each other.
 inline constexpr double kStripSlack = 0.95;
-// A strip between written column breaks chosen for a block's columns must hold them as the
-// widest of those programs draws them (the digits of a 10 pt face some 6 per cent wider than the
-// file's widths count): a column it cannot hold would print on a page of its own.
-inline constexpr double kWrittenStripSlack = 0.93;
-// A strip laid at the widths the office program prints the columns at (OfficeColumnPixels), not
-// at the stored widths, keeps only the slack of that rule's rounding.
+// The share of a page's width a strip is laid out on, its columns at the widths the office program
+// prints them at (PrintedColumns::AsTheOfficeProgramPrints): what is left is that rule's rounding
+// and the program's own margins. StripRoom reckons by it.
 inline constexpr double kOfficeStripSlack = 0.98;
+// The office slack at the stored widths (the digits of a 10 pt face some 6 per cent wider than
+// they count), for a reckoning of strips not yet at the office program's widths.
+inline constexpr double kWrittenStripSlack = 0.93;
 
 // Another program gives a row of no height of its own the height its font needs, some points
 // less than the file's default: its pages may hold a few more rows.
 inline constexpr double kShorterRows = 0.92;
+
+// A scale lowered so that a block of rows fits a page fills no more than this share of its
+// height: captions raised at that scale grow their rows a little.
+inline constexpr double kRowsSlack = 0.95;
 
 // Pixels across a page between its side margins, upright or turned.
 double PagePixelsAcross(const sheet::PageSetup& page, bool landscape);
@@ -36,6 +42,11 @@ double PagePixelsAcross(const sheet::PageSetup& page);
 
 // Points down a page between its top and bottom margins.
 double PageHeightPoints(const sheet::PageSetup& page);
+
+// Points of rows `first` to `last` at their own height: a hidden row takes none.
+double RowsPoints(const sheet::Worksheet& ws, int first, int last);
+// Points of the heading rows repeated on every page of `page` (none without them).
+double RepeatedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page);
 
 // The printed widths of a sheet's columns 1 to `last`, read once: a hidden column takes none.
 class PrintedColumns {
@@ -52,9 +63,13 @@ public:
     double sum(int left, int right) const;
     // The columns repeated on every strip of `page` (none without them).
     double repeated(const sheet::PageSetup& page) const;
+    // The pixels a column `characters` wide takes by the same rule.
+    double of(double characters) const;
 
 private:
     PrintedColumns() = default;
+    // The workbook's standard style, where the columns are reckoned as the office program prints.
+    std::optional<sheet::CellStyle> standard_;
     std::vector<double> pixels_;
 };
 
@@ -63,6 +78,14 @@ private:
 // the workbook's `standard` font in whole twips; without a font to measure, the 7-pixel digit
 // the stored widths count in.
 double OfficeColumnPixels(double characters, const sheet::CellStyle& standard);
+
+// Pixels of columns a strip of `page` holds printed at `scale`, the columns reckoned as the office
+// program prints them, with its slack.
+double StripRoom(const sheet::PageSetup& page, double scale);
+
+// Pixels of the widest strip the written column breaks of `page` make of the columns `widths`
+// holds, each after the first beginning with the repeated columns.
+double WidestWrittenStrip(const PrintedColumns& widths, const sheet::PageSetup& page);
 
 // A run of columns that prints whole on one strip: its first column and its pixels.
 struct ColumnBlock {

@@ -18,13 +18,8 @@ struct PagesDown {
         : ws_(ws),
           page((ws.FitRowsToText(), ws.pageSetup())),
           scale(PrintScale(ws, page, ws.LastCell().column())),
-          pageHeight(PageHeightPoints(page)) {
-        if (page.repeatRows) {
-            for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
-                repeated += height(r);
-            }
-        }
-    }
+          pageHeight(PageHeightPoints(page)),
+          repeated(RepeatedRowsPoints(ws, page) * scale) {}
     double height(int row) const {
         return ws_.Rows(row).hidden() ? 0.0 : ws_.Rows(row).rowHeight() * scale;
     }
@@ -33,18 +28,14 @@ struct PagesDown {
     const sheet::PageSetup page;
     const double scale;
     const double pageHeight;
-    double repeated = 0.0;
+    const double repeated;
 };
 
 // Points of the rows a sheet prints, at their own height.
 double PrintedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
     const int top = page.printArea ? page.printArea->top : 1;
     const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
-    double rows = 0.0;
-    for (int r = top; r <= bottom; ++r) {
-        rows += ws.Rows(r).hidden() ? 0.0 : ws.Rows(r).rowHeight();
-    }
-    return rows;
+    return RowsPoints(ws, top, bottom);
 }
 
 // Prints the rows of a sheet fitted to one page across (`inStrips`: to several) that run over one
@@ -115,25 +106,14 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
         return;
     }
     const int lastRow = ws.LastCell().row();
-    const auto height = [&](int row) {
-        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight();
-    };
-    double repeated = 0.0;
-    if (page.repeatRows) {
-        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
-            repeated += height(r);
-        }
-    }
+    const double repeated = RepeatedRowsPoints(ws, page);
     std::vector<int> starts = page.rowBreaks;
     std::sort(starts.begin(), starts.end());
     starts.insert(starts.begin(), page.printArea ? page.printArea->top : 1);
     starts.push_back(lastRow + 1);
     double tallest = 0.0;
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-        double rows = i > 0 ? repeated : 0.0;
-        for (int r = starts[i]; r < starts[i + 1]; ++r) {
-            rows += height(r);
-        }
+        const double rows = (i > 0 ? repeated : 0.0) + RowsPoints(ws, starts[i], starts[i + 1] - 1);
         tallest = std::max(tallest, rows);
     }
     const double pageHeight = PageHeightPoints(page);
@@ -181,7 +161,8 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRow
         }
         return pageStart;
     };
-    double block = repeated;
+    // A block that begins with the repeated rows has them once, where they stand.
+    double block = page.repeatRows && page.repeatRows->bottom < first ? repeated : 0.0;
     for (int r = first; r <= last; ++r) {
         block += height(r);
     }
@@ -199,6 +180,31 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRow
         std::find(page.rowBreaks.begin(), page.rowBreaks.end(), breakRow) != page.rowBreaks.end();
     if ((split || pageStart == first) && first > top && !written && block <= pageHeight) {
         page.rowBreaks.push_back(breakRow);
+        std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
+        ws.setPageSetup(page);
+    }
+}
+
+bool RowsFitOnOnePage(sheet::Worksheet ws, int first, int last) {
+    const PagesDown down(ws);
+    double block = down.repeated;
+    for (int r = first; r <= last; ++r) {
+        block += down.height(r);
+    }
+    return block <= down.pageHeight;
+}
+
+void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
+    const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;
+    if (!heading || ws.pageSetup().fitToPages || ws.pageSetup().columnBreaks.empty() ||
+        RowsFitOnOnePage(ws, 1, heading->top - 1) ||
+        ScaleToKeepRowsOnOnePage(ws, 1, heading->top - 1, lastColumn, chosenPoints)) {
+        return;
+    }
+    sheet::PageSetup page = ws.pageSetup();
+    if (std::find(page.rowBreaks.begin(), page.rowBreaks.end(), heading->bottom + 1) ==
+        page.rowBreaks.end()) {
+        page.rowBreaks.push_back(heading->bottom + 1);
         std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
         ws.setPageSetup(page);
     }

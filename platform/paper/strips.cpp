@@ -15,11 +15,11 @@ bool ChosenReads(double chosenPoints, double scale) {
     return chosenPoints <= 0.0 || scale >= 1.0 || PrintsReadably(chosenPoints, scale);
 }
 
-// Pixels of columns 1 to `lastColumn`, column `column` at least `width` characters wide.
-double PixelsWithColumnAtLeast(const sheet::Worksheet& ws, int lastColumn, int column,
+// Pixels of columns 1 to `lastColumn` as `widths` has them, column `column` at least `width`
+// characters wide.
+double PixelsWithColumnAtLeast(const PrintedColumns& widths, int lastColumn, int column,
                                double width) {
-    const PrintedColumns widths(ws, lastColumn);
-    const double wider = std::max(0.0, sheet::ColumnPixels(width) - widths.at(column));
+    const double wider = std::max(0.0, widths.of(width) - widths.at(column));
     return widths.sum(1, lastColumn) + (column >= 1 && column <= lastColumn ? wider : 0.0);
 }
 
@@ -34,13 +34,18 @@ bool ReadableOnOnePageTurned(const sheet::PageSetup& page, double pixels, double
 bool PrintsOnePageAcrossReadably(const sheet::Worksheet& ws, int lastColumn, int column,
                                  double width, int firstTableRow, int lastTableRow) {
     const sheet::PageSetup page = ws.pageSetup();
-    const double pixels = PixelsWithColumnAtLeast(ws, lastColumn, column, width);
+    const double pixels =
+        PixelsWithColumnAtLeast(PrintedColumns(ws, lastColumn), lastColumn, column, width);
+    const double printed = PixelsWithColumnAtLeast(
+        PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn), lastColumn, column, width);
     const double smallest =
         SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
-    // The scale as the program drawing columns widest fits them to the page.
+    // The scale at which the page holds the columns as the office program prints them.
     const auto textReads = [&](bool landscape) {
-        const double across = PagePixelsAcross(page, landscape) * kWrittenStripSlack;
-        return smallest == 0.0 || PrintsReadably(smallest, std::min(1.0, across / pixels));
+        sheet::PageSetup turned = page;
+        turned.landscape = landscape;
+        return smallest == 0.0 ||
+               PrintsReadably(smallest, std::min(1.0, StripRoom(turned, 1.0) / printed));
     };
     if (pixels * kReadableScale <= PagePixelsAcross(page)) {
         return textReads(page.landscape);
@@ -125,6 +130,7 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
         return;
     }
     const int labelRight = page.repeatColumns->right;
+    // At the stored widths, as the starts were chosen.
     const PrintedColumns widths(ws, lastColumn);
     // The blocks: the first with the repeated columns, then one from each start on.
     std::vector<int> lefts{1};
@@ -179,8 +185,31 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     // A strip may end after a merged heading's last column, or any column under no heading.
     const std::vector<ColumnBlock> groups = MergedAreaBlocks(ws, widths, headingRow, lastColumn);
     const double repeated = widths.repeated(page);
+    // The same groups as the office program prints them, a few per cent wider: a strip filled
+    // at the stored widths may push its last group past the page there.
+    // Empty columns past the last heading print nothing: they neither overflow nor need a strip.
+    int tableRight = lastColumn;
+    while (tableRight > 1 && ws.Cells(headingRow, tableRight).MergeArea().text().isEmpty()) {
+        --tableRight;
+    }
+    const PrintedColumns office = PrintedColumns::AsTheOfficeProgramPrints(ws, tableRight);
+    const std::vector<ColumnBlock> officeGroups =
+        MergedAreaBlocks(ws, office, headingRow, tableRight);
+    const double officeRepeated = office.repeated(page);
     const auto breaksAt = [&](int percent) {
-        return StripBreaksAtPercent(page, groups, repeated, percent);
+        std::vector<int> breaks = StripBreaksAtPercent(page, groups, repeated, percent);
+        const double across = PagePixelsAcross(page) * 100.0 / percent;
+        double used = 0.0;
+        bool fits = true;
+        for (const ColumnBlock& group : officeGroups) {
+            if (std::binary_search(breaks.begin(), breaks.end(), group.first)) {
+                used = officeRepeated;
+            }
+            used += group.pixels;
+            fits = fits && used <= across;
+        }
+        return fits ? breaks
+                    : LayStrips(officeGroups, across * kOfficeStripSlack, officeRepeated).breaks;
     };
     const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
     const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
@@ -201,31 +230,18 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
 
 bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int lastColumn,
                               double chosenPoints) {
-    // Captions raised once the scale is lower may grow their rows a little.
-    constexpr double kRoomToSpare = 0.95;
     // Heights as the saved file will have them; without a font they stay as they are.
     ws.FitRowsToText();
     sheet::PageSetup page = ws.pageSetup();
     if (page.fitToPages || page.columnBreaks.empty()) {
         return false;
     }
-    const auto height = [&](int row) {
-        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight();
-    };
-    double rows = 0.0;
-    if (page.repeatRows) {
-        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
-            rows += height(r);
-        }
-    }
-    for (int r = first; r <= last; ++r) {
-        rows += height(r);
-    }
+    const double rows = RepeatedRowsPoints(ws, page) + RowsPoints(ws, first, last);
     const double pageHeight = PageHeightPoints(page);
     if (rows * page.scale / 100.0 <= pageHeight) {
         return true;
     }
-    const int fits = static_cast<int>(std::floor(pageHeight * kRoomToSpare / rows * 100.0));
+    const int fits = static_cast<int>(std::floor(pageHeight * kRowsSlack / rows * 100.0));
     if (!ReadableAt(fits / 100.0, SmallestTextPoints(ws, lastColumn)) ||
         !ChosenReads(chosenPoints, fits / 100.0)) {
         return false;
@@ -263,20 +279,7 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
     if (page.fitToPages || page.columnBreaks.empty()) {
         return;
     }
-    const PrintedColumns widths(ws, lastColumn);
-    const double repeated = widths.repeated(page);
-    std::vector<int> starts = page.columnBreaks;
-    std::sort(starts.begin(), starts.end());
-    double widest = 0.0;
-    double strip = 0.0;
-    for (int c = 1; c <= lastColumn; ++c) {
-        if (std::binary_search(starts.begin(), starts.end(), c)) {
-            widest = std::max(widest, strip);
-            strip = repeated;
-        }
-        strip += widths.at(c);
-    }
-    widest = std::max(widest, strip);
+    const double widest = WidestWrittenStrip(PrintedColumns(ws, lastColumn), page);
     const int fits =
         static_cast<int>(std::floor(PagePixelsAcross(page) * kStripSlack / widest * 100.0));
     page.scale = std::max(10, std::min(page.scale, fits));

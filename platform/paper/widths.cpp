@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "platform/sheet/text_width.h"
 
 namespace paper {
@@ -10,17 +11,11 @@ namespace paper {
 namespace {
 
 // Widens the last of columns `left`..`right` a quarter character at a time, up to the
-// spreadsheet programs' limit, until text of `pixels` fits across them.
+// spreadsheet programs' limit, until text of `pixels` fits across them as they print.
 void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, double pixels) {
     constexpr double kStep = 0.25;         // characters
     constexpr double kWidestColumn = 255;  // the spreadsheet programs' limit
-    const auto room = [&] {
-        double across = 0.0;
-        for (int c = left; c <= right; ++c) {
-            across += sheet::ColumnPixels(ws.Columns(c).columnWidth());
-        }
-        return sheet::TextRoom(across);
-    };
+    const auto room = [&] { return sheet::TextRoom(PrintedColumns(ws, right).sum(left, right)); };
     sheet::Range last = ws.Columns(right);
     while (pixels > room() && last.columnWidth() + kStep <= kWidestColumn) {
         last.setColumnWidth(last.columnWidth() + kStep);
@@ -83,12 +78,22 @@ void WidenToLongestWord(const sheet::Range& area) {
     WidenLastColumnUntil(ws, rect.left, rect.right, *word);
 }
 
+std::optional<int> WrappedLines(const sheet::Range& area) {
+    const sheet::CellRect rect = area.rect();
+    const sheet::Worksheet ws = area.worksheet();
+    const sheet::Range cell = ws.Cells(rect.top, rect.left);
+    return sheet::WrappedLineCount(cell.text(), cell.style(),
+                                   PrintedColumns(ws, rect.right).sum(rect.left, rect.right));
+}
+
 void WidenColumnsToFigures(const sheet::Range& area) {
     const sheet::Worksheet ws = area.worksheet();
     const sheet::CellRect rect = area.rect();
     const sheet::Range lastCell = ws.LastCell();
     const int bottom = std::min(rect.bottom, lastCell.row());
     const int right = std::min(rect.right, lastCell.column());
+    // Read once, and again only after a column widens.
+    PrintedColumns widths(ws, lastCell.column());
     for (int r = rect.top; r <= bottom; ++r) {
         for (int c = rect.left; c <= right; ++c) {
             const sheet::Range cell = ws.Cells(r, c);
@@ -100,7 +105,10 @@ void WidenColumnsToFigures(const sheet::Range& area) {
             if (!need) {
                 return;  // no font to measure with: the widths stay as laid out
             }
-            WidenLastColumnUntil(ws, merged.left, merged.right, *need);
+            if (*need > sheet::TextRoom(widths.sum(merged.left, merged.right))) {
+                WidenLastColumnUntil(ws, merged.left, merged.right, *need);
+                widths = PrintedColumns(ws, lastCell.column());
+            }
         }
     }
 }

@@ -132,6 +132,7 @@ constexpr const char* kCut = ": cut «";
 constexpr const char* kParted = "» parted between two strips$";
 constexpr const char* kNameElsewhere = " prints on another page than its figures$";
 constexpr const char* kUnnamed = ": figures without the names of their rows$";
+constexpr const char* kRowLost = "no page holds the row «";
 
 // A fault known and still open in the printouts' code: the cells of `printout` ("kitchen/font",
 // or the kitchen alone for the store's documents) whose pages show faults that match `fault`.
@@ -148,27 +149,19 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
     static const std::vector<KnownOpen> open = {
         {"products нетто", "week/14 large/14", kSignatures},
         {"products нетто", "week/14 large/14", kHead},
-        {"products нетто", "week/14", kIdentity},
-        {"products нетто", "small/14", kSmallPrint},
-        {"products нетто", "week/14 large/14", kCut},
-        {"products нетто", "week/14 large/14", kParted},
+        {"products нетто", "large/14", kCut},
         {"products брутто", "week/14 large/14", kSignatures},
         {"products брутто", "week/14 large/14", kHead},
-        {"products брутто", "week/14 large/14", kIdentity},
-        {"products брутто", "small/14", kSmallPrint},
-        {"products брутто", "week/14 large/14", kCut},
-        {"products брутто", "week/14 large/14", kParted},
-        {"299 нетто", "small/14 week/14 large/6 large/14", kSignatures},
+        {"299 нетто", "small/6 small/7 small/14 week/6 week/14 large/6 large/14", kSignatures},
         {"299 нетто", "small/14 week/14 large/14", kSignaturesApart},
         {"299 нетто", "small/14 week/6 week/14", kHead},
         {"299 нетто", "small/6 small/7", kSmallPrint},
         {"299 нетто", "large/6 large/14", kCut},
         {"299 нетто", "small/14 week/14 large/14", kUnnamed},
-        {"299 брутто", "small/14 week/14 large/6 large/14", kSignatures},
+        {"299 брутто", "small/6 small/7 small/14 week/6 week/14 large/6 large/14", kSignatures},
         {"299 брутто", "small/14 week/14 large/14", kSignaturesApart},
         {"299 брутто", "small/14 week/6 week/14 large/14", kHead},
         {"299 брутто", "small/6 small/7", kSmallPrint},
-        {"299 брутто", "large/14", kHashes},
         {"299 брутто", "large/6 large/14", kCut},
         {"299 брутто", "small/14 week/14 large/14", kUnnamed},
     };

@@ -54,6 +54,37 @@ protected:
     }
 };
 
+// A name is found among a page's words as poppler reads them: in its order, though a
+// neighbouring name's wrapped lines come between its own, its words broken at a line's end,
+// or read as one word with a number beside it.
+TEST(PrintoutPagesWordsTest, FindsANameAmongAPagesWords) {
+    struct Case {
+        const char* page;
+        const char* name;
+        bool held;
+    };
+    const Case cases[] = {
+        {"1 Каша манная молочная 15 140", "Каша манная молочная", true},
+        {"Масло сливочное Смесь сухофруктов несоленое для компота", "Масло сливочное несоленое",
+         true},
+        {"Молоко пастеризо 1,25 ванное 3,2%", "Молоко пастеризованное 3,2%", true},
+        {"Кура- 0,5 бройлер", "Кура-бройлер", true},
+        {"1 кг 2л 3 шт", "л", true},
+        {"Хлеб ржаной0,60", "Хлеб ржаной", true},
+        {"сливочное Масло", "Масло сливочное", false},
+        {"Масло растительное", "Масло сливочное", false},
+        {"Продукт номер 10", "Продукт номер 1", false},
+        {"Продукт номер 12", "Продукт номер 2", false},
+        {"Продукт номер 3 4,25", "Продукт номер 4", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(printout_pages::HoldsWords(printout_pages::Words(QString::fromUtf8(c.page)),
+                                             printout_pages::Words(QString::fromUtf8(c.name))),
+                  c.held);
+    }
+}
+
 // 8 pt text reads at 8 pt printed whole; printed at 64 % it reads at 5,1 pt, too small.
 TEST_F(PrintoutPagesTest, TellsTheSizeTextPrintsAt) {
     struct Case {
@@ -194,6 +225,42 @@ TEST_F(PrintoutPagesTest, FindsWhatAReaderMisses) {
              breaks(ws, {}, {4, 6, 8});
              ws.Cells(13, faulty ? 2 : 8).setValue(QStringLiteral("Кладовщик"));
          }},
+        // A tall head and a heading of two rows repeated on every page, together taller than
+        // a page: the office suite lays page 1's last rows past the paper's foot, and the next
+        // page starts after them.
+        {"a row printed on no page", "^no page holds the row «Продукт номер 4»$",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = AddTable(book, QStringLiteral("Лист1"));
+             ws.Rows(3).Insert();
+             ws.Rows(1).setRowHeight(300);
+             ws.Rows(2, 3).setRowHeight(faulty ? 220 : 100);
+             sheet::PageSetup page = ws.pageSetup();
+             page.paperSize = 9;
+             page.repeatRows = sheet::CellRect{2, 1, 3, sheet::kMaxColumns};
+             EXPECT_TRUE(ws.setPageSetup(page));
+         }},
+        // A name longer than its cell, the figure beside it: the cell's edge clips it.
+        {"a name cut short at its cell's edge",
+         "^page 1: cut «Масло сливочное [^»]+» of the row «Масло сливочное несоленое высшего "
+         "сорта 72,5% жирности»$",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = AddTable(book, QStringLiteral("Лист1"));
+             ws.Cells(5, 1).setValue(
+                 faulty ? QStringLiteral("Масло сливочное несоленое высшего сорта 72,5% жирности")
+                        : QStringLiteral("Масло сливочное"));
+         }},
+        // A product's name over its two columns, longer than they are wide, the next block's
+        // name beside it: the cell's edge clips it.
+        {"a column's name cut short at its cell's edge",
+         "^page 1: cut «Масло сливочное[^»]*» of the column «Масло сливочное несоленое высшего "
+         "сорта 72,5% жирности»$",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = products(book, 5, 2);
+             ws.Cells(1, 2).setHorizontalAlignment(sheet::HAlign::Left);
+             ws.Cells(1, 2).setValue(
+                 faulty ? QStringLiteral("Масло сливочное несоленое высшего сорта 72,5% жирности")
+                        : QStringLiteral("Масло сливочное"));
+         }},
         {"the institution and its ИНН right of page 1",
          "^page 1: no (institution «МБДОУ|ИНН «5401234567)",
          [&](sheet::Workbook& book, bool faulty) {
@@ -210,6 +277,24 @@ TEST_F(PrintoutPagesTest, FindsWhatAReaderMisses) {
              sheet::PageSetup page = ws.pageSetup();
              page.repeatRows = sheet::CellRect{4, 1, 4, sheet::kMaxColumns};
              page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 1};
+             EXPECT_TRUE(ws.setPageSetup(page));
+         }},
+        // Page 1 holds the head alone, its costs beside the names of their own rows; or a
+        // strip of pages holds the products' figures without their names.
+        {"figures without the names of their rows", "^page \\d: figures without the names",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = AddTable(book, QStringLiteral("Лист1"));
+             ws.Rows(2, 3).Insert();
+             ws.Cells(2, 1).setValue(QStringLiteral("Стоимость на всех, руб."));
+             ws.Cells(3, 1).setValue(QStringLiteral("ясли"));
+             ws.Cells(3, 2).setValue(2257.5);
+             ws.Cells(3, 2).setNumberFormat(QStringLiteral("0.00"));
+             sheet::PageSetup page = ws.pageSetup();
+             page.repeatRows = sheet::CellRect{4, 1, 4, sheet::kMaxColumns};
+             page.rowBreaks = {4};
+             if (faulty) {
+                 page.columnBreaks = {2};
+             }
              EXPECT_TRUE(ws.setPageSetup(page));
          }},
     };

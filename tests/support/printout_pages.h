@@ -12,6 +12,9 @@
 // What a reader of a printed workbook finds on its pages, as the office suite printed them and
 // poppler read them back, each sheet checked against its own pages:
 // - every page that carries figures names its rows: it holds one of the labels of the rows;
+// - every row's name prints on some page, each of its words drawn (a name its cell's edge
+//   cuts short is told as a cut word); so does every block's name of the heading (a product's
+//   over its columns, where products are the table's columns);
 // - the sheet's first page holds the head (every text above the table's heading: the
 //   institution, the title, the date, a form's code box), each whole;
 // - the texts below the table's last row (the signature block, a sum in words) stand whole on
@@ -45,25 +48,40 @@ inline bool HasLetters(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
-// A figure as the office suite shows it: digits with a fraction, under either decimal separator,
-// which no date or heading number has.
-inline bool CarriesFigures(const QString& page) {
+// Whether a page's text carries a figure (as the office suite shows it: digits with a fraction,
+// under either decimal separator, which no date or heading number has) other than `own`, those
+// its head shows beside the names of their own rows (a head's table of costs): a page holding
+// the head alone names no row of the table, and needs not.
+inline bool CarriesFiguresBesides(const QString& page, const QStringList& own) {
     static const QRegularExpression figure(
         QStringLiteral("(?<![\\d.,])\\d+[.,]\\d{1,3}(?![\\d.,])"));
-    return page.contains(figure);
+    for (QRegularExpressionMatchIterator it = figure.globalMatch(page); it.hasNext();) {
+        if (!own.contains(it.next().captured())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool CarriesFigures(const QString& page) {
+    return CarriesFiguresBesides(page, {});
 }
 
 struct Table {
-    int headTop = 1;     // the first row of the sheet's head
-    int headingTop = 0;  // the first row of the table's heading: the head ends above it
-    int lastRow = 0;     // the table's last row with a figure
-    QStringList labels;  // of the table's rows, in order
-    QStringList head;    // the texts above the heading
-    QStringList above;   // the texts above the last row, the head's among them
-    QStringList after;   // the texts below the last row
-    QStringList blocks;  // the names over two columns or more in the table's heading
+    int headTop = 1;       // the first row of the sheet's head
+    int headingTop = 0;    // the first row of the table's heading: the head ends above it
+    int lastRow = 0;       // the table's last row with a figure
+    QStringList labels;    // of the table's rows, in order, squeezed
+    QStringList names;     // the same labels as the sheet writes them, their white space simplified
+    QStringList head;      // the texts above the heading
+    QStringList above;     // the texts above the last row, the head's among them
+    QStringList after;     // the texts below the last row
+    QStringList blocks;    // the names over two columns or more in the table's heading
+    QStringList headings;  // the same names as the sheet writes them, their white space simplified
     // What the head carries of the institution, its ИНН and the date, each {what, text}.
     std::vector<std::pair<QString, QString>> identity;
+    // The figures among the texts above the heading.
+    QStringList headFigures;
 };
 
 // The words of `text` a reader looks for: those with a letter or a digit.
@@ -77,6 +95,80 @@ inline QStringList Words(const QString& text) {
     }
     return words;
 }
+
+// Whether `shown`, the words a page draws in poppler's order, hold the words of a name in
+// its order. The lines of a wrapped name keep their order while a neighbouring row's wrapped
+// name may interleave with them, so the name's words need not stand together; a word the
+// office suite broke at a line's end (inside it, or after a hyphen) reads as its pieces in
+// order. Poppler reads a name that stands close to its neighbour's text, a number before it
+// or after it, as one word with it: its first word may end a word read, its last one start
+// one, where a letter meets a digit there.
+inline bool HoldsWords(const QStringList& shown, const QStringList& name) {
+    if (name.isEmpty()) {
+        return true;
+    }
+    // Where the name's own letter `mine` meets `other` of the word read: a letter and a digit
+    // part two texts, a digit and a comma continue a number.
+    const auto apart = [](QChar mine, QChar other) {
+        return !mine.isLetterOrNumber() || (mine.isLetter() && other.isDigit()) ||
+               (mine.isDigit() && other.isLetter());
+    };
+    // Each state: how much of the name is read, as {words whole, letters of the next one}.
+    std::vector<std::pair<qsizetype, qsizetype>> states{{0, 0}};
+    for (const QString& word : shown) {
+        const std::size_t known = states.size();
+        for (std::size_t s = 0; s < known; ++s) {
+            const auto [whole, part] = states[s];
+            const QStringView rest = QStringView(name[whole]).mid(part);
+            const bool last = whole + 1 == name.size();
+            std::pair<qsizetype, qsizetype> next;
+            if (rest == word ||
+                (whole == 0 && part == 0 && word.size() > rest.size() && word.endsWith(rest) &&
+                 apart(rest.front(), word[word.size() - rest.size() - 1]))) {
+                next = {whole + 1, 0};
+            } else if (rest.startsWith(word)) {
+                next = {whole, part + word.size()};
+            } else if (last && word.size() > rest.size() && word.startsWith(rest) &&
+                       apart(rest.back(), word[rest.size()])) {
+                return true;
+            } else {
+                continue;
+            }
+            if (next.first == name.size()) {
+                return true;
+            }
+            if (std::find(states.begin(), states.end(), next) == states.end()) {
+                states.push_back(next);
+            }
+        }
+    }
+    return false;
+}
+
+// The start of a name that `shown`, a page's words, print one after another from `at`: its
+// words whole, then the start of the next one where the edge of its cell cut it.
+struct PrintedStart {
+    QString text;
+    qsizetype letters = 0;  // of the name, white space aside
+};
+inline PrintedStart StartOf(const QStringList& shown, qsizetype at, const QStringList& name) {
+    PrintedStart start;
+    for (qsizetype w = 0; w < name.size() && at + w < shown.size(); ++w) {
+        const QString& word = shown[at + w];
+        if (word != name[w] && !name[w].startsWith(word)) {
+            break;
+        }
+        start.text += (w > 0 ? QStringLiteral(" ") : QString()) + word;
+        start.letters += word.size();
+        if (word != name[w]) {
+            break;
+        }
+    }
+    return start;
+}
+
+// Letters enough of a name's start to tell its row, where no other row's name starts so.
+constexpr qsizetype kTellingLetters = 8;
 
 // The institution, its ИНН and the date that the rows [top, bottom) of the head carry:
 // the value beside the caption "Учреждение" or a name of one, the number beside "ИНН" (or after
@@ -169,9 +261,10 @@ inline Table ReadTable(const sheet::Worksheet& ws) {
         }
     }
     for (const int r : figureRows) {
-        const QString label = Squeezed(ws.Cells(r, column).text());
-        if (HasLetters(label)) {
-            table.labels << label;
+        const QString name = ws.Cells(r, column).text().simplified();
+        if (HasLetters(name)) {
+            table.labels << Squeezed(name);
+            table.names << name;
         }
     }
     table.headTop = top;
@@ -190,6 +283,14 @@ inline Table ReadTable(const sheet::Worksheet& ws) {
         return texts;
     };
     table.head = textsOf(top, table.headingTop - 1);
+    for (int r = top; r < table.headingTop; ++r) {
+        for (int c = left; c <= right; ++c) {
+            const QString text = Squeezed(ws.Cells(r, c).text());
+            if (shown(r, c) && CarriesFigures(text)) {
+                table.headFigures << text;
+            }
+        }
+    }
     table.identity = IdentityOf(ws, top, table.headingTop, left, right, shown);
     const int repeated = page.repeatColumns ? page.repeatColumns->right : left - 1;
     for (int r = table.headingTop; r < figureRows.front(); ++r) {
@@ -199,6 +300,7 @@ inline Table ReadTable(const sheet::Worksheet& ws) {
             if (shown(r, c) && area.right > area.left && HasLetters(text) &&
                 !table.blocks.contains(text)) {
                 table.blocks << text;
+                table.headings << ws.Cells(r, c).text().simplified();
             }
         }
     }
@@ -266,10 +368,72 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
     for (int p = 0; p < squeezed.size(); ++p) {
         const bool named = std::any_of(table.labels.begin(), table.labels.end(),
                                        [&](const QString& label) { return holdsLabel(p, label); });
-        if (CarriesFigures(pages[std::size_t(first + p)].text) && !named) {
+        if (CarriesFiguresBesides(pages[std::size_t(first + p)].text, table.headFigures) &&
+            !named) {
             *faults << name(p) + QStringLiteral(": figures without the names of their rows");
         }
     }
+    // Every named row and every block of the heading prints on some page, its name's words
+    // drawn there. A name its cell's edge clips prints its start alone: that is a cut name
+    // where the start tells its row or column.
+    std::vector<QStringList> shown(squeezed.size());
+    for (int p = 0; p < squeezed.size(); ++p) {
+        for (const PdfWord& word : pages[std::size_t(first + p)].words) {
+            if (!word.hidden) {
+                shown[std::size_t(p)] << word.text;
+            }
+        }
+    }
+    const auto tellLost = [&](const QStringList& names, const QString& kind) {
+        QStringList missed;
+        for (const QString& label : names) {
+            const QStringList words = Words(label);
+            // The pages whose text holds the name's start come first: one of them holds the
+            // name where it prints whole, which spares reading the others word by word.
+            const QString telling = Squeezed(label).left(24);
+            std::vector<std::size_t> order;
+            for (std::size_t p = 0; p < shown.size(); ++p) {
+                if (squeezed[qsizetype(p)].contains(telling)) {
+                    order.push_back(p);
+                }
+            }
+            for (std::size_t p = 0; p < shown.size(); ++p) {
+                if (!squeezed[qsizetype(p)].contains(telling)) {
+                    order.push_back(p);
+                }
+            }
+            if (missed.contains(label) ||
+                std::any_of(order.begin(), order.end(),
+                            [&](std::size_t p) { return HoldsWords(shown[p], words); })) {
+                continue;
+            }
+            missed << label;
+            int page = 0;
+            PrintedStart start;
+            for (int p = 0; p < int(shown.size()); ++p) {
+                for (qsizetype at = 0; at < shown[std::size_t(p)].size(); ++at) {
+                    const PrintedStart here = StartOf(shown[std::size_t(p)], at, words);
+                    if (here.letters > start.letters) {
+                        start = here;
+                        page = p;
+                    }
+                }
+            }
+            const QString begins = Squeezed(start.text);
+            if (start.letters >= kTellingLetters &&
+                std::none_of(names.begin(), names.end(), [&](const QString& other) {
+                    return other != label && Squeezed(other).startsWith(begins);
+                })) {
+                *faults << name(page) + QStringLiteral(": cut «%1» of the %2 «%3»")
+                                            .arg(start.text, kind, label.left(60));
+            } else {
+                *faults << where + QStringLiteral("no page holds the %1 «%2»")
+                                       .arg(kind, label.left(60));
+            }
+        }
+    };
+    tellLost(table.names, QStringLiteral("row"));
+    tellLost(table.headings, QStringLiteral("column"));
     for (const QString& text : table.head) {
         if (!squeezed.front().contains(text)) {
             *faults << name(0) + QStringLiteral(": no «%1»").arg(text.left(60));

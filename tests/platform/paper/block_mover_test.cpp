@@ -37,7 +37,8 @@ TEST(BlockMoverTest, ACaptionOverAStripBreakReadsOnEachStrip) {
 }
 
 // A block moved left takes its values, merges and borders along; the merged areas it lands on
-// end before it, and the cells it left are empty and plain, even past a gap wider than it.
+// end before it, and the cells it left are empty and plain, even past a gap wider than it; what
+// else the gap holds stays.
 TEST(BlockMoverTest, ABlockMovedLeftCutsTheAreasItLandsOn) {
     sheet::Workbook book;
     sheet::Worksheet ws = book.ActiveSheet();
@@ -53,8 +54,15 @@ TEST(BlockMoverTest, ABlockMovedLeftCutsTheAreasItLandsOn) {
         .Borders(sheet::BorderIndex::EdgeBottom)
         .setLineStyle(sheet::LineStyle::Continuous);
 
+    // A title, its number past the gap, and a box far right of it.
+    ws.Range(4, 1, 4, 2).Merge();
+    ws.Cells(4, 1).setValue(QStringLiteral("Требование"));
+    ws.Cells(4, 4).setValue(QStringLiteral("№ 5"));
+    ws.Cells(4, 7).setValue(QStringLiteral("Коды"));
+
     paper::MoveBlockLeft(ws, {1, 7, 1, 7}, 3);
     paper::MoveBlockLeft(ws, {2, 6, 3, 8}, 2);
+    paper::MoveBlockLeft(ws, {4, 7, 4, 7}, 5);
 
     EXPECT_EQ(ws.Cells(1, 2).MergeArea().address(), QStringLiteral("B1:C1"));
     EXPECT_EQ(ws.Cells(1, 2).text(), QStringLiteral("Заголовок"));
@@ -64,7 +72,11 @@ TEST(BlockMoverTest, ABlockMovedLeftCutsTheAreasItLandsOn) {
     EXPECT_EQ(ws.Cells(2, 4).text(), QStringLiteral("Дата"));
     EXPECT_EQ(ws.Cells(2, 6).text(), QStringLiteral("ОКУД"));
     EXPECT_NE(ws.Cells(2, 6).style().border(sheet::CellEdge::Bottom), sheet::BorderLine{});
-    for (const auto& [row, column] : {std::pair{1, 5}, {1, 6}, {1, 7}, {2, 7}, {2, 8}}) {
+    EXPECT_EQ(ws.Cells(4, 1).MergeArea().address(), QStringLiteral("A4"));
+    EXPECT_EQ(ws.Cells(4, 2).text(), QStringLiteral("Коды"));
+    EXPECT_EQ(ws.Cells(4, 4).text(), QStringLiteral("№ 5"));
+    for (const auto& [row, column] :
+         {std::pair{1, 5}, {1, 6}, {1, 7}, {2, 7}, {2, 8}, {4, 3}, {4, 7}}) {
         SCOPED_TRACE(ws.Cells(row, column).address().toStdString());
         EXPECT_EQ(ws.Cells(row, column).text(), QString());
         EXPECT_EQ(ws.Cells(row, column).MergeArea().address(), ws.Cells(row, column).address());

@@ -9,10 +9,11 @@
 
 namespace {
 
-// A turned A4 page at its own size, strips of 8 columns (12 narrower ones) beside the repeated
-// columns 1-2: the table's headings pair columns 3-4, 5-6, …; under the table, a signature
-// block in rows 4-5, columns 3-14 (a caption over 3-5, a line to sign over 6-9 with "(подпись)"
-// under it, a name over 10-14). The block moves to the last strip, or stays where it cannot.
+// A turned A4 page at its own size, the templates' Arial 10 the standard font, strips of 8 columns
+// (12 narrower ones) beside the repeated columns 1-2: the table's headings pair columns 3-4, 5-6,
+// …; under the table, a signature block in rows 4-5, columns 3-14 (a caption over 3-5, a line to
+// sign over 6-9 with "(подпись)" under it, a name over 10-14). The block moves to the last strip,
+// or stays where it cannot.
 TEST(LastStripBlockTest, TheBlockEndsTheDocumentOnTheLastStrip) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         GTEST_SKIP() << "no fonts to measure with";
@@ -54,7 +55,7 @@ TEST(LastStripBlockTest, TheBlockEndsTheDocumentOnTheLastStrip) {
          10,
          34,
          {11, 19, 27},
-         "Кузнецова Ольга Петровна",
+         "Кузнецова-Белова Ольга Петровна",
          false,
          true,
          33,
@@ -84,6 +85,7 @@ TEST(LastStripBlockTest, TheBlockEndsTheDocumentOnTheLastStrip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
+        ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 2).setColumnWidth(20);
         ws.Columns(3, 60).setColumnWidth(c.width);
@@ -121,11 +123,12 @@ TEST(LastStripBlockTest, TheBlockEndsTheDocumentOnTheLastStrip) {
         EXPECT_EQ(ws.pageSetup().columnBreaks, c.breaksAfter);
         EXPECT_EQ(ws.Columns(c.tableRight + 1).columnWidth() < c.width, c.narrowed);
         if (c.moved && !c.breaksAfter.empty()) {
-            // The last strip holds the repeated columns and the block as the widest program
-            // draws them.
-            const paper::PrintedColumns widths(ws, c.start + 11);
+            // The last strip holds the repeated columns and the block as the office program
+            // prints them.
+            const paper::PrintedColumns widths =
+                paper::PrintedColumns::AsTheOfficeProgramPrints(ws, c.start + 11);
             EXPECT_LE(widths.sum(1, 2) + widths.sum(c.start, std::max(c.tableRight, c.start + 11)),
-                      paper::PagePixelsAcross(ws.pageSetup()) * paper::kWrittenStripSlack);
+                      paper::StripRoom(ws.pageSetup(), 1.0));
         }
     }
 }

@@ -53,9 +53,9 @@ TEST(OwnScaleTest, APageAcrossPrintsAtTheLargestScaleItsColumnsFitAt) {
             EXPECT_EQ(set.scale, page.scale);
             continue;
         }
-        // Drawn a few per cent wider, the columns still fit; a per cent more and they would not.
-        const double pixels = c.columns * sheet::ColumnPixels(kWidth);
-        const double room = paper::PagePixelsAcross(set) * paper::kWrittenStripSlack;
+        // As the office program prints them the columns fit; a per cent more and they would not.
+        const double pixels = c.columns * paper::OfficeColumnPixels(kWidth, Standard(ws));
+        const double room = paper::StripRoom(set, 1.0);
         EXPECT_LE(pixels * set.scale / 100.0, room);
         EXPECT_TRUE(set.scale == 100 || pixels * (set.scale + 1) / 100.0 > room) << set.scale;
         EXPECT_TRUE(paper::PrintsOnePageAcross(ws, c.columns));
@@ -90,7 +90,7 @@ TEST(OwnScaleTest, StripsAtOwnScaleAreWrittenBetweenTheColumnsAFigureSpans) {
         // Each strip, its repeated columns with it, fits the page as the office program prints
         // the columns.
         const double column = paper::OfficeColumnPixels(kWidth, Standard(ws));
-        const double room = paper::PagePixelsAcross(page) * paper::kOfficeStripSlack;
+        const double room = paper::StripRoom(page, 1.0);
         int left = 1;
         for (std::size_t k = 0; k <= breaks.size(); ++k) {
             const int right = k < breaks.size() ? breaks[k] - 1 : kColumns;
@@ -127,7 +127,7 @@ TEST(OwnScaleTest, AStripWidenedAfterItsBreaksShrinksToThePageWhileItReads) {
         sheet::Worksheet ws = book.ActiveSheet();
         sheet::PageSetup page = Columns(ws, 1);
         const double column = paper::OfficeColumnPixels(kWidth, Standard(ws));
-        const double room = paper::PagePixelsAcross(page) * paper::kOfficeStripSlack;
+        const double room = paper::StripRoom(page, 1.0);
         const int strip = static_cast<int>(room * 100.0 / kScale / column);
         const int columns = 2 * strip - 2;
         page = Columns(ws, columns);

@@ -80,6 +80,24 @@ TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
     }
 }
 
+// A table's heading of 20 rows (17-36, repeated on every page) under a head, with the first
+// product's two rows: page 1 ends at row 36, so the heading starts the next page, where it
+// prints once, not under a copy of itself.
+TEST(PageFitTest, KeepRowsOnOnePageCountsARepeatedHeadingItBeginsWithOnce) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Rows(1, 200).setRowHeight(20);
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.repeatRows = sheet::CellRect{17, 1, 36, sheet::kMaxColumns};
+    ws.setPageSetup(page);
+    paper::KeepRowsOnOnePage(ws, 17, 38);
+    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{17});
+    // Under the heading, a block of 17 rows is taller than the page holds there.
+    paper::KeepRowsOnOnePage(ws, 45, 61);
+    EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{17});
+}
+
 // Blocks of rows of 20 points on upright A4 (36 rows a page; 39 in the shorter rows another
 // program makes): each block that would run over a page's foot in either starts the next page.
 TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
@@ -211,6 +229,43 @@ TEST(PageFitTest, ScaleToKeepRowsOnOnePageShrinksOnlyWhatStaysReadable) {
         ws.setPageSetup(page);
         EXPECT_EQ(paper::ScaleToKeepRowsOnOnePage(ws, 10, 9 + c.rows, 5), c.fits);
         EXPECT_EQ(ws.pageSetup().scale, c.scale);
+    }
+}
+
+// The same page, a head over the table's five repeated heading rows, the first `rows` rows in
+// all: taller than the page, they print at the scale that holds them while their text reads,
+// else the table's rows begin the next page, so none prints past the first page's foot.
+TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
+    struct Case {
+        const char* name;
+        int rows;
+        bool fitted;
+        int scale;
+        std::vector<int> rowBreaks;
+    };
+    const Case cases[] = {
+        {"a head and heading that fit", 30, false, 100, {}},
+        {"800 points: a smaller scale", 40, false, 87, {}},
+        {"1200 points: the table begins page 2", 60, false, 100, {61}},
+        {"a sheet fitted to pages", 60, true, 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 100).setRowHeight(20);
+        ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
+        ws.Cells(1, 1).font().setSize(8.0);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.scale = 100;
+        page.fitToPages = c.fitted;
+        page.columnBreaks = {3};
+        page.repeatRows = sheet::CellRect{c.rows - 4, 1, c.rows, sheet::kMaxColumns};
+        ws.setPageSetup(page);
+        paper::BeginTableRowsUnderTheHead(ws, 5);
+        EXPECT_EQ(ws.pageSetup().scale, c.scale);
+        EXPECT_EQ(ws.pageSetup().rowBreaks, c.rowBreaks);
     }
 }
 
@@ -506,8 +561,8 @@ TEST(PageFitTest, FitStripsOnOnePageDownShrinksOnlyWhatStaysReadable) {
 
 // Two repeated columns of 10 characters, then five headings each merged over two columns: the
 // sheet fitted to pages across prints at a fixed scale with written breaks, each strip ending
-// after a heading, at the largest readable scale that keeps the fit's strips, else at the
-// readable one on more.
+// after a heading, at the largest readable scale that keeps the fit's strips as the office
+// program prints the columns (a few per cent wider), else at the readable one on more.
 TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
     struct Case {
         const char* name;
@@ -518,9 +573,9 @@ TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
         std::vector<int> breaks;
     };
     const Case cases[] = {
-        {"two strips, larger than three quarters", 20, 8, 2, 92, {9}},
+        {"two strips, larger than three quarters", 18, 8, 2, 79, {9}},
         {"wide headings, one to a strip at three quarters", 40, 8, 2, 75, {5, 7, 9, 11}},
-        {"12 points read at half size", 40, 12, 2, 50, {9}},
+        {"12 points read at half size", 40, 12, 2, 50, {7, 11}},
         {"the table's 6 points print at about 6, on more strips", 40, 6, 2, 92, {5, 7, 9, 11}},
         {"one page across is left as it is", 20, 8, 1, 100, {}},
     };

@@ -3,6 +3,7 @@
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "platform/paper/page_fit.h"
+#include "platform/settings/settings.h"
 #include "platform/sheet/text_width.h"
 #include "requirement/requirement_cost.h"
 #include "requirement_printouts/products_layout.h"
@@ -361,6 +362,33 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
     const sheet::Range name = ws.Cells(institution, institutionColumn).MergeArea();
     EXPECT_TRUE(name.style().wrapText);
     EXPECT_EQ(name.rect().right, firstPage);
+}
+
+// At a large general font a strip holds a few products only: the header's right side stands
+// above the title within the first page, the costs and the INN under the code box, the
+// director over the title; the dishes' names wrap rather than being cut at their column's edge.
+TEST_F(ProductsLayoutTest, AtALargeFontTheHeaderStacksWithinTheFirstPage) {
+    settings::WriteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"),
+                           QStringLiteral("14"));
+    AddProducts(27);
+    // Long words widen the products' columns: the first page holds few of them.
+    db().Execute(QStringLiteral("update products set pname = 'Дрожжи хлебопекарные ' & id"));
+    const sheet::Worksheet ws = Print(false, true);
+    ASSERT_FALSE(ws.pageSetup().columnBreaks.empty());
+    const int lastColumn = ws.LastCell().column();
+    const int firstPage = paper::LastColumnOnFirstPage(ws, lastColumn);
+    const int heading = Find(ws, QStringLiteral("Наименование продуктов")).first;
+    for (const char* text : {"МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ", "№", "12", "на", "Коды",
+                             "Дата", "ОКПО", "123", "Плановая стоимость, всего", "ИНН", "456",
+                             "Руководитель учреждения", "Иванова М."}) {
+        const auto [row, column] = Find(ws, QString::fromUtf8(text));
+        EXPECT_TRUE(row >= 1 && row < heading && column > 7 &&
+                    ws.Cells(row, column).MergeArea().rect().right <= firstPage)
+            << text << " in " << row << ", " << column << "; the first page ends at " << firstPage;
+    }
+    const auto [dish, dishColumn] = Find(ws, QStringLiteral("Каша"));
+    ASSERT_GT(dish, heading);
+    EXPECT_TRUE(ws.Cells(dish, dishColumn).style().wrapText);
 }
 
 }  // namespace

@@ -168,4 +168,56 @@ TEST_F(SignaturesTest, TheWholeBlockSignsOnTheLastStrip) {
     }
 }
 
+// The same table in strips set by written column breaks, its headings pairing columns in row 1,
+// its last strip holding two of them: given the heading row, a block the last strip does not hold
+// as it stands, or holds only stacked too tall for a page with the table's last three rows, ends
+// the document side by side, the empty columns past the table narrowed for it.
+TEST_F(SignaturesTest, WithTheHeadingRowTheBlockSignsSideBySideWhereStackedIsTooTall) {
+    struct Case {
+        const char* name;
+        double rowHeight;  // of the last rows and the block's, points
+        int rows;
+    };
+    const Case cases[] = {
+        {"short rows: stacked as it stands", 15, kStackedSignatureRows},
+        {"tall rows: side by side, narrowed", 32, kSignatureRows},
+    };
+    const int r = 40;
+    constexpr int kLastColumn = 41;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Worksheet ws = Put(r);
+        ws.Columns(1, 7).setColumnWidth(1);
+        ws.Columns(8, 90).setColumnWidth(6);
+        for (int column = 8; column < kLastColumn; column += 2) {
+            ws.Range(1, column, 1, column + 1).Merge();
+            ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
+            ws.Cells(2, column).setValue(1.5);
+        }
+        sheet::PageSetup page = ws.pageSetup();
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = 3;
+        ws.setPageSetup(page);
+        paper::RepeatRowNamesAcross(ws, 7, r);
+        page = ws.pageSetup();
+        page.fitToPages = false;
+        page.scale = 80;
+        page.columnBreaks = {24, 40};
+        ws.setPageSetup(page);
+        ws.Rows(r - 3, r + kStackedSignatureRows).setRowHeight(c.rowHeight);
+
+        EXPECT_EQ(EndWithSignatures(ws, r, 6, kLastColumn, 1, 3).value_or(0), c.rows);
+
+        EXPECT_EQ(ws.Cells(r, 8).text(), QString());
+        EXPECT_EQ(ws.Cells(r, 40).text(), QStringLiteral("Бухгалтер"));
+        const bool stacked = c.rows == kStackedSignatureRows;
+        EXPECT_EQ(ws.Cells(stacked ? r + kSignatureRows + 1 : r, stacked ? 40 : 53).text(),
+                  QStringLiteral("Повар"));
+        EXPECT_EQ(ws.pageSetup().columnBreaks, (std::vector<int>{24, 40}));
+        EXPECT_EQ(ws.Columns(kLastColumn + 1).columnWidth() < 6, !stacked);
+        EXPECT_TRUE(paper::RowsFitOnOnePage(ws, r - 3, r + c.rows - 1));
+    }
+}
+
 }  // namespace

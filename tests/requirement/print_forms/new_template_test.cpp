@@ -176,6 +176,28 @@ TEST_F(NewTemplateTest, AFewDishesKeepTheHeadWithinTheTable) {
     EXPECT_EQ(Texts(ws, 9, 22, 24), (QStringList{"ИНН", "", "7701"}));
 }
 
+// At a large font the sheet prints in strips, each beginning with the products' names: the
+// head right of them on the first strip, its category table whole there (the blocks the strip
+// cannot hold beside the table's captions in tiers under them), and the products' heading
+// starting a page with the first product.
+// At a large font the sheet prints in strips and its head fills most of the first page: the
+// products' heading starts the next page with the first product, rather than print in part on
+// page 1 and again on page 2. At a smaller one page 1 holds them under the head.
+TEST_F(NewTemplateTest, TheProductsHeadingStartsAPageWithTheFirstProduct) {
+    for (const auto& [size, ownPage] : {std::pair{"12", false}, {"14", true}}) {
+        SCOPED_TRACE(size);
+        PrintFormOptions options;
+        options.fontSize = QString::fromUtf8(size);
+        const sheet::Workbook book = Print(Request(1), options, nullptr, true);
+        const sheet::PageSetup page = book.ActiveSheet().pageSetup();
+        ASSERT_FALSE(page.columnBreaks.empty());
+        ASSERT_TRUE(page.repeatRows);
+        const std::vector<int>& breaks = page.rowBreaks;
+        EXPECT_EQ(std::find(breaks.begin(), breaks.end(), page.repeatRows->top) != breaks.end(),
+                  ownPage);
+    }
+}
+
 TEST_F(NewTemplateTest, PrintsByMealWithMergedTotals) {
     PrintFormOptions options;
     options.portionLayout = 0;
