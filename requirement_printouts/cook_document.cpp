@@ -80,12 +80,15 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     second.Select();
     const int signatureTop = lastProductRow_ - 8;
     PutSignatures(run.database, book, signatureTop);
-    const int lastColumn = second.LastCell().column();
+    int lastColumn = second.LastCell().column();
     // The text the user sized prints at a readable size: the general size and the one of the
     // quantities for all portions.
     const double chosen =
         Smaller(QString(settings_.general).replace(u',', u'.').toDouble(), allPortionsPoints_);
     paper::FitPagesAcrossReadably(second, lastColumn, chosen);
+    // On one page across, at the scale the columns fit at as the office program draws them: the
+    // raise of the template's smaller captions below reckons by the size they print at there.
+    paper::PrintOnePageAcrossAtOwnScale(second, lastColumn);
     paper::RepeatRowNamesAcross(second, kFirstDishColumn - 1, signatureTop);
     const bool strips = second.pageSetup().repeatColumns.has_value();
     if (strips) {
@@ -97,6 +100,9 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
         // The signatures stand whole on the first strip, right of the products' names, and a
         // strip begins only with a dish past them, the products' codes or their totals.
         StackSignatureGroups(second, signatureTop, kFirstDishColumn - 2);
+        // Stacked, they no longer reach the columns their right group stood in: on a small day
+        // the strips are laid over the table and the block alone, and may be one.
+        lastColumn = std::max(lastColumn_, kFirstDishColumn + kStackedSignatureColumns - 1);
         std::vector<int> starts = dishStarts_;
         starts.push_back(c);
         starts.push_back(c + 1);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/main_window_port.h"
-#include "common/sheet_helpers.h"
 
 namespace {
 
@@ -16,6 +15,9 @@ constexpr int kFirstProductRow = 28;
 CookWriter::CookWriter(RequirementPrintRun& run, bool printBrut)
     : run_(run),
       settings_(ReadLayoutSettings(QStringLiteral("11"))),
+      general_(sheet::Font::ReadSize(settings_.general)),
+      totals_(sheet::Font::ReadSize(settings_.totals)),
+      allPortions_(sheet::Font::ReadSize(settings_.allPortions)),
       ws_(run.workbook.ActiveSheet()),
       byCategory_(run.menuTypeStatus == 1),
       rows_(DishRows(run.database, run.target.dayMenuId, run.target.requirementId, byCategory_,
@@ -26,8 +28,9 @@ CookWriter::CookWriter(RequirementPrintRun& run, bool printBrut)
       quantities_(run.database, run.target.requirementId, byCategory_, printBrut) {}
 
 void CookWriter::Border(int top, int left, int bottom, int right) const {
-    ws_.Range(top, left, bottom, right).Select();
-    SetExcelBorders(run_.workbook, false);
+    // Medium lines around the area and thin ones within, as the template's tables have them.
+    ws_.Range(top, left, bottom, right)
+        .setTableLines(sheet::BorderLine::Medium, sheet::BorderLine::Thin);
 }
 
 void CookWriter::FillTable() {
@@ -98,13 +101,13 @@ void CookWriter::WriteTypeColumn(std::size_t k, int c) {
     const PrintDishRow& row = rows_[k];
     ws_.Range(20, c, 22, c).Merge();
     sheet::Range number = ws_.Cells(23, c);
-    Sized(number, settings_.general);
+    Sized(number, general_);
     number.setHorizontalAlignment(sheet::HAlign::Center);
     number.setValue(NextNumber());
     number.font().setBold(true);
     sheet::Range type = ws_.Cells(20, c);
     type.font().setBold(true);
-    Sized(type, settings_.general);
+    Sized(type, general_);
     type.setOrientation(90);
     type.setNumberFormat(QStringLiteral("@"));
     type.setValue(row.typeShortName);
@@ -112,7 +115,7 @@ void CookWriter::WriteTypeColumn(std::size_t k, int c) {
     ws_.Cells(26, c).setValue(row.dishId);
     for (const auto& [r, value] : {std::pair{25, row.output}, std::pair{24, row.portions}}) {
         sheet::Range cell = ws_.Cells(r, c);
-        Sized(cell, settings_.general);
+        Sized(cell, general_);
         if (!value.isNull()) {
             cell.setValue(value.toDouble());
         }
@@ -127,7 +130,7 @@ void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
     const PrintDishRow& row = rows_[lastRow];
     ws_.Range(20, c, 22, c).Merge();
     sheet::Range caption = ws_.Cells(20, c);
-    Sized(caption, settings_.general);
+    Sized(caption, general_);
     caption.setOrientation(90);
     caption.setNumberFormat(QStringLiteral("@"));
     caption.setValue("Итого");
@@ -135,7 +138,7 @@ void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
     caption.setHorizontalAlignment(sheet::HAlign::Center);
     sheet::Range number = ws_.Cells(23, c);
     number.setValue(NextNumber());
-    Sized(number, settings_.general);
+    Sized(number, general_);
     number.setHorizontalAlignment(sheet::HAlign::Center);
     // The total that closes a group keeps its number plain.
     number.font().setBold(bold);
@@ -146,7 +149,7 @@ void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
         cell.setValue(portions.toDouble());
     }
     cell.font().setBold(true);
-    Sized(cell, settings_.general);
+    Sized(cell, general_);
     cell.setHorizontalAlignment(sheet::HAlign::Center);
 }
 
@@ -154,7 +157,7 @@ void CookWriter::WriteGroupName(std::size_t row, int first, int last, bool bold)
     ws_.Range(16, first, 16, last).Merge();
     headings_.push_back(ws_.Range(16, first, 16, last).rect());
     sheet::Range name = ws_.Cells(16, first);
-    Sized(name, settings_.general);
+    Sized(name, general_);
     name.setValue(rows_[row].groupName);
     name.font().setBold(bold);
 }
@@ -165,7 +168,7 @@ void CookWriter::WriteDishName(std::size_t row, int first, int last) {
     dishStarts_.push_back(first);
     sheet::Range name = ws_.Cells(17, first);
     name.font().setBold(true);
-    Sized(name, settings_.general);
+    Sized(name, general_);
     name.setValue(rows_[row].dishName);
 }
 
@@ -174,14 +177,14 @@ void CookWriter::WriteCategoryHeading() {
     const int n = static_cast<int>(categories_.size());
     ws_.Range(15, c, 22, c).Merge();
     sheet::Range code = ws_.Cells(15, c);
-    Sized(code, settings_.general);
+    Sized(code, general_);
     code.setHorizontalAlignment(sheet::HAlign::Center);
     code.setValue("Шифр продукта");
     headings_.push_back(ws_.Range(15, c, 22, c).rect());
     ws_.Range(24, c, 25, c).Merge();
     auto numbered = [&](int column) {
         sheet::Range number = ws_.Cells(23, column);
-        Sized(number, settings_.general);
+        Sized(number, general_);
         number.setHorizontalAlignment(sheet::HAlign::Center);
         number.setValue(NextNumber());
         number.font().setBold(true);
@@ -189,7 +192,7 @@ void CookWriter::WriteCategoryHeading() {
     numbered(c);
     if (n > 1) {
         sheet::Range total = ws_.Cells(15, c + 1);
-        Sized(total, settings_.general);
+        Sized(total, general_);
         total.setHorizontalAlignment(sheet::HAlign::Center);
         total.setValue("Итого");
         headings_.push_back(ws_.Range(15, c + 1, 15, c + n + 1).rect());
@@ -200,7 +203,7 @@ void CookWriter::WriteCategoryHeading() {
         sheet::Range name = ws_.Cells(n > 1 ? 16 : 15, column);
         name.setNumberFormat(QStringLiteral("@"));
         name.setValue(categories_[k].shortName);
-        Sized(name, settings_.general);
+        Sized(name, general_);
         headings_.push_back(ws_.Range(n > 1 ? 16 : 15, column, 22, column).rect());
         numbered(column);
     }
@@ -211,7 +214,7 @@ void CookWriter::WriteCategoryHeading() {
         ws_.Range(16, lastColumn_, 22, lastColumn_).Merge();
         sheet::Range all = ws_.Cells(16, lastColumn_);
         all.setHorizontalAlignment(sheet::HAlign::Center);
-        Sized(all, settings_.general);
+        Sized(all, general_);
         all.setValue("Всего");
         headings_.push_back(ws_.Range(16, lastColumn_, 22, lastColumn_).rect());
         numbered(lastColumn_);
@@ -264,22 +267,40 @@ void CookWriter::WriteProductRows() {
     }
 }
 
+void CookWriter::Figure(sheet::Range cell, Points size, bool bold) const {
+    cell.restyle([size, bold](sheet::CellStyle& style) {
+        if (size) {
+            style.fontSize = *size;
+        }
+        if (bold) {
+            style.bold = true;
+        }
+        style.horizontal = sheet::HAlign::Right;
+    });
+}
+
 void CookWriter::WriteQuantities() {
     for (const DishColumn& column : columns_) {
         const int i = column.column;
+        // A total's dish columns, found once for all the products.
+        std::vector<const DishColumn*> dish;
+        if (column.total) {
+            for (const DishColumn& typeColumn : columns_) {
+                if (!typeColumn.total && typeColumn.column >= column.firstDishColumn &&
+                    typeColumn.column < i) {
+                    dish.push_back(&typeColumn);
+                }
+            }
+        }
         for (std::size_t p = 0; p < products_.size(); ++p) {
             const int r = kFirstProductRow + 2 * static_cast<int>(p);
             if (column.total) {
                 // The dish's sums over its types' columns; none prints nothing.
                 double upper = 0;
                 double lower = 0;
-                for (const DishColumn& typeColumn : columns_) {
-                    if (typeColumn.total || typeColumn.column < column.firstDishColumn ||
-                        typeColumn.column >= i) {
-                        continue;
-                    }
+                for (const DishColumn* typeColumn : dish) {
                     if (const auto quantity =
-                            quantities_.Find(rows_[typeColumn.row], products_[p].id)) {
+                            quantities_.Find(rows_[typeColumn->row], products_[p].id)) {
                         upper += settings_.portionQuantity ? quantity->perPortion
                                                            : quantity->allPortions;
                         lower += settings_.portionQuantity ? quantity->allPortions : 0;
@@ -290,14 +311,11 @@ void CookWriter::WriteQuantities() {
                 }
                 sheet::Range top = ws_.Cells(r, i);
                 top.setValue(upper);
-                Sized(top, settings_.general);
-                top.setHorizontalAlignment(sheet::HAlign::Right);
+                Figure(top, general_, false);
                 if (settings_.portionQuantity) {
                     sheet::Range bottom = ws_.Cells(r + 1, i);
                     bottom.setValue(lower);
-                    bottom.setHorizontalAlignment(sheet::HAlign::Right);
-                    bottom.font().setBold(true);
-                    Sized(bottom, settings_.totals);
+                    Figure(bottom, totals_, true);
                 }
                 continue;
             }
@@ -306,22 +324,18 @@ void CookWriter::WriteQuantities() {
                 continue;
             }
             sheet::Range top = ws_.Cells(r, i);
-            Sized(top, settings_.general);
             if (settings_.portionQuantity) {
                 top.setValue(quantity->perPortion);
+                Figure(top, general_, false);
                 sheet::Range bottom = ws_.Cells(r + 1, i);
                 bottom.setValue(quantity->allPortions);
-                bottom.setHorizontalAlignment(sheet::HAlign::Right);
-                bottom.font().setBold(true);
-                Sized(bottom, settings_.totals);
+                Figure(bottom, totals_, true);
                 NoteAllPortionsSize(bottom);
             } else {
                 top.setValue(quantity->allPortions);
-                top.font().setBold(true);
-                Sized(top, settings_.allPortions);
+                Figure(top, allPortions_ ? allPortions_ : general_, true);
                 NoteAllPortionsSize(top);
             }
-            top.setHorizontalAlignment(sheet::HAlign::Right);
         }
     }
 }
@@ -332,7 +346,7 @@ void CookWriter::WriteTotals() {
     const int step = settings_.portionQuantity ? 1 : 2;
     auto sized = [&](int row, int column, bool lowerSizeToo) {
         const bool lower = (row - kFirstProductRow) % 2 == 1;
-        Sized(ws_.Cells(row, column), lower && lowerSizeToo ? settings_.totals : settings_.general);
+        Sized(ws_.Cells(row, column), lower && lowerSizeToo ? totals_ : general_);
     };
     for (int k = 0; k < n; ++k) {
         const int column = codeColumn_ + 1 + k;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/sheet/workbook.h"
@@ -30,8 +31,18 @@ private:
         int firstDishColumn = 0;  // a total's first column of its dish
     };
 
-    void Sized(sheet::Range cell, const QString& size) const { cell.font().setSize(size); }
-    void Sized(int row, int column) const { Sized(ws_.Cells(row, column), settings_.general); }
+    // A size the settings give, read once for all the cells it sizes: none where it is no size
+    // (the cells keep the template's).
+    using Points = std::optional<double>;
+    void Sized(sheet::Range cell, Points size) const {
+        if (size) {
+            cell.font().setSize(*size);
+        }
+    }
+    void Sized(int row, int column) const { Sized(ws_.Cells(row, column), general_); }
+    // A quantity's look, set in one pass over the cell: its size (where the settings give one),
+    // bold where asked, to the right.
+    void Figure(sheet::Range cell, Points size, bool bold) const;
     void Border(int top, int left, int bottom, int right) const;
     int NextNumber() { return ++number_; }
     void NoteAllPortionsSize(const sheet::Range& cell) {
@@ -52,6 +63,9 @@ private:
 
     RequirementPrintRun& run_;
     LayoutSettings settings_;
+    Points general_;
+    Points totals_;
+    Points allPortions_;
     sheet::Worksheet ws_;
     bool byCategory_;
     std::vector<PrintDishRow> rows_;

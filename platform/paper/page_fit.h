@@ -16,7 +16,8 @@ namespace paper {
 // spreads over as few pages across as keep it at three quarters (the template's repeated
 // heading rows print on each of them). With `chosenPoints`, the smallest of the sizes the user
 // chose for the sheet's text, it also prints that text at about 6 points (as PrintsReadably has
-// it), on more pages across rather than smaller, as far as printing at its own size allows.
+// it, on one page across at the scale the program drawing columns widest fits them at), on more
+// pages across rather than smaller, as far as printing at its own size allows.
 // Given a table's rows `firstTableRow` to `lastTableRow`, which carry the sizes the user chose,
 // its text alone sets the size that must read (the captions around it are raised after).
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0,

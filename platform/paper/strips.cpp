@@ -60,8 +60,13 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
         return;
     }
     const double pixels = PrintedColumns(ws, lastColumn).sum(1, lastColumn);
+    // The chosen size must read as the program drawing the columns widest fits them to the page,
+    // a few per cent smaller than their stored widths have it.
+    const auto chosenReadsOnOnePage = [&](double across) {
+        return ChosenReads(chosenPoints, std::min(1.0, across * kWrittenStripSlack / pixels));
+    };
     if (pixels * kReadableScale <= PagePixelsAcross(page) &&
-        ChosenReads(chosenPoints, PagePixelsAcross(page) / pixels)) {
+        chosenReadsOnOnePage(PagePixelsAcross(page))) {
         return;
     }
     page.landscape = true;
@@ -71,12 +76,13 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
     const double smallest =
         SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
     const double scale = std::min(1.0, across / pixels);
-    if (!ReadableAt(scale, smallest) || !ChosenReads(chosenPoints, scale)) {
+    if (!ReadableAt(scale, smallest) || !chosenReadsOnOnePage(across)) {
         double least = kReadableScale;
         while (least < 1.0 && !ChosenReads(chosenPoints, least)) {
             least += 0.01;
         }
-        page.fitWidth = static_cast<int>(std::ceil(pixels * std::min(1.0, least) / across));
+        page.fitWidth =
+            std::max(2, static_cast<int>(std::ceil(pixels * std::min(1.0, least) / across)));
     }
     ws.setPageSetup(page);
 }

@@ -26,6 +26,10 @@ Cell* CellLine::find(int column) {
 }
 
 Cell& CellLine::ensure(int column) {
+    // A row is mostly filled left to right: a cell past the last one goes at the end unsought.
+    if (entries_.empty() || entries_.back().column < column) {
+        return entries_.emplace_back(Entry{column, Cell()}).cell;
+    }
     auto found = lowerBound(column);
     if (found == entries_.end() || found->column != column) {
         found = entries_.insert(found, Entry{column, Cell()});
@@ -55,6 +59,31 @@ std::span<CellLine::Entry> CellLine::ensureSpan(int first, int last) {
         entries_ = std::move(filled);
     }
     return {entries_.data() + offset, width};
+}
+
+void CellLine::place(std::vector<Entry> cells) {
+    if (cells.empty()) {
+        return;
+    }
+    if (entries_.empty() || entries_.back().column < cells.front().column) {
+        entries_.reserve(entries_.size() + cells.size());
+        std::move(cells.begin(), cells.end(), std::back_inserter(entries_));
+        return;
+    }
+    std::vector<Entry> placed;
+    placed.reserve(entries_.size() + cells.size());
+    auto held = entries_.begin();
+    for (Entry& cell : cells) {
+        while (held != entries_.end() && held->column < cell.column) {
+            placed.push_back(std::move(*held++));
+        }
+        if (held != entries_.end() && held->column == cell.column) {
+            ++held;
+        }
+        placed.push_back(std::move(cell));
+    }
+    std::move(held, entries_.end(), std::back_inserter(placed));
+    entries_ = std::move(placed);
 }
 
 void CellLine::insertColumns(int first, int count) {

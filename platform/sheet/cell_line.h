@@ -38,6 +38,10 @@ public:
     Cell& ensure(int column);
     // The cells of columns first..last, those missing made in one pass.
     std::span<Entry> ensureSpan(int first, int last);
+    // Puts `cells` (in column order) in place of those of their columns, or among the others
+    // where there are none: one pass over the row, where a cell put on its own moves those
+    // right of it each time.
+    void place(std::vector<Entry> cells);
     // The highest column with a cell; 0 for none.
     int lastColumn() const { return entries_.empty() ? 0 : entries_.back().column; }
     bool empty() const { return entries_.empty(); }

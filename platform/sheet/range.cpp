@@ -583,8 +583,16 @@ bool Font::setSize(double points) {
 }
 
 bool Font::setSize(const QString& points) {
+    const std::optional<double> size = ReadSize(points);
+    return size && setSize(*size);
+}
+
+std::optional<double> Font::ReadSize(const QString& points) {
     double size = 0.0;
-    return ReadNumber(points, &size) && setSize(size);
+    if (!ReadNumber(points, &size) || size < 1.0 || size > 409.0) {
+        return std::nullopt;
+    }
+    return size;
 }
 
 bool Font::setBold(bool bold) {
@@ -604,6 +612,41 @@ bool Font::setItalic(bool italic) {
 
 bool Font::setUnderline(bool underline) {
     return range_.restyle([underline](CellStyle& style) { style.underline = underline; });
+}
+
+bool Range::setTableLines(BorderLine around, BorderLine within) {
+    const auto sheet = lock();
+    if (!sheet) {
+        return false;
+    }
+    // The range in bands of rows and of columns: its first, those within, its last.
+    const auto bands = [](int first, int last) {
+        std::vector<std::pair<int, int>> parts{{first, first}};
+        if (last > first + 1) {
+            parts.emplace_back(first + 1, last - 1);
+        }
+        if (last > first) {
+            parts.emplace_back(last, last);
+        }
+        return parts;
+    };
+    const CellRect& r = rect_;
+    for (const auto& [top, bottom] : bands(r.top, r.bottom)) {
+        for (const auto& [left, right] : bands(r.left, r.right)) {
+            const auto line = [&](bool edge) { return edge ? around : within; };
+            const BorderLine lines[] = {line(left == r.left), line(top == r.top),
+                                        line(bottom == r.bottom), line(right == r.right)};
+            sheet->changeStyle({top, left, bottom, right}, [&lines](CellStyle& style) {
+                style.setBorder(CellEdge::Left, lines[0]);
+                style.setBorder(CellEdge::Top, lines[1]);
+                style.setBorder(CellEdge::Bottom, lines[2]);
+                style.setBorder(CellEdge::Right, lines[3]);
+                style.setBorder(CellEdge::DiagonalDown, BorderLine::None);
+                style.setBorder(CellEdge::DiagonalUp, BorderLine::None);
+            });
+        }
+    }
+    return true;
 }
 
 bool Border::setLineStyle(LineStyle style) {

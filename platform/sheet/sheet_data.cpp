@@ -494,16 +494,30 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
         }
         to.columns[c - 1] = look;
     }
-    for (Snapshot& item : cells) {
-        const bool blank =
-            !item.cell.hasContent() && item.cell.style == to.styleOf(item.row, item.column);
-        if (blank && to.cell(item.row, item.column) == nullptr) {
+    // Row by row (the snapshot is in row and column order), each row's cells put in one pass.
+    for (std::size_t k = 0; k < cells.size();) {
+        const int row = cells[k].row;
+        std::vector<CellLine::Entry> placed;
+        bool formulas = false;
+        for (; k < cells.size() && cells[k].row == row; ++k) {
+            Snapshot& item = cells[k];
+            const bool blank =
+                !item.cell.hasContent() && item.cell.style == to.styleOf(item.row, item.column);
+            if (blank && to.cell(item.row, item.column) == nullptr) {
+                continue;
+            }
+            formulas = formulas || item.cell.formula != nullptr;
+            placed.push_back({item.column, std::move(item.cell)});
+        }
+        if (placed.empty()) {
             continue;
         }
-        const bool formula = item.cell.formula != nullptr;
-        to.ensureCell(item.row, item.column) = std::move(item.cell);
-        if (formula) {
-            to.rows.mark(item.row - 1);
+        if (static_cast<int>(to.rows.size()) < row) {
+            to.rows.resize(row);
+        }
+        to.rows.ensure(row - 1).cells.place(std::move(placed));
+        if (formulas) {
+            to.rows.mark(row - 1);
         }
     }
     for (const CellRect& area : areas) {

@@ -36,6 +36,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/sheet/cell_rect.h"
 #include "platform/sheet/cell_style.h"
@@ -115,6 +116,13 @@ public:
     bool setOrientation(int degrees);
     Font font() const;
     Border Borders(BorderIndex index) const;
+    // Changes the look of every cell of the range: several properties changed at once cost one
+    // pass over its cells, where each setter makes one.
+    bool restyle(const std::function<void(CellStyle&)>& change) const;
+    // A table's lines over the range: `around` on its outer edges, `within` between its cells,
+    // no diagonals; each cell restyled once, where setting each line on its own restyles it
+    // once per line.
+    bool setTableLines(BorderLine around, BorderLine within);
 
     // Sizes: row heights in points, column widths in characters of the standard font.
     double rowHeight() const;
@@ -152,8 +160,6 @@ private:
     friend class Font;
     friend class Border;
     std::shared_ptr<SheetData> lock() const;
-    // Changes one property of the look of every cell of the range.
-    bool restyle(const std::function<void(CellStyle&)>& change) const;
 
     std::weak_ptr<SheetData> sheet_;
     CellRect rect_;
@@ -167,6 +173,9 @@ public:
     // empty or non-numeric text, as the spreadsheet program refuses it.
     bool setSize(double points);
     bool setSize(const QString& points);
+    // The size setSize takes from a text; none where it refuses the text. A size given to many
+    // cells is read once.
+    static std::optional<double> ReadSize(const QString& points);
     bool setBold(bool bold);
     bool setItalic(bool italic);
     bool setUnderline(bool underline);

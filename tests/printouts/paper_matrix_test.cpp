@@ -152,7 +152,6 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"products нетто", "large/14", kCut},
         {"products брутто", "week/14 large/14", kSignatures},
         {"products брутто", "week/14 large/14", kHead},
-        {"cook", "small/7 small/8", kSmallPrint},
         {"299 нетто", "small/7", kSmallPrint},
         {"299 брутто", "large/14", kHead},
         {"299 брутто", "small/7", kSmallPrint},

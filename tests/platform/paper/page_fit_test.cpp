@@ -271,9 +271,10 @@ TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
 
 // Ten columns of 8-point text a quarter wider than a turned page, fitted to it at 80 % (the text
 // at 6,4 points): where the user chose 6 points for some of it, which would print at 4,8, the
-// sheet takes two pages across instead.
+// sheet takes two pages across instead. 7 points would print at 5,6 by the stored widths, but at
+// 5,2 where the office program draws the columns a few per cent wider and fits them smaller.
 TEST(PageFitTest, FitPagesAcrossReadablyHonoursTheSizeTheUserChose) {
-    for (const auto& [chosen, pagesAcross] : {std::pair{0.0, 1}, {8.0, 1}, {6.0, 2}}) {
+    for (const auto& [chosen, pagesAcross] : {std::pair{0.0, 1}, {8.0, 1}, {7.0, 2}, {6.0, 2}}) {
         SCOPED_TRACE(chosen);
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();

@@ -270,6 +270,81 @@ TEST_F(SheetStructureTest, CopyBringsEverythingToTheSameAddressOnAnotherSheet) {
     EXPECT_FALSE(second.Cells(20, 3).style().bold);
 }
 
+// A block copied onto rows that hold cells on both sides of it: those stay where they are, the
+// block's replace the ones under it, and every cell is found at its column after.
+TEST_F(SheetStructureTest, CopyOntoFilledRowsKeepsTheCellsBesideTheBlock) {
+    sheet::Worksheet second = book.AddSheet(QStringLiteral("Лист2"));
+    for (const int column : {1, 3, 5, 8}) {
+        second.Cells(30, column).setValue(column);
+    }
+    ws.Cells(30, 4).setValue(QStringLiteral("четыре"));
+    ws.Cells(30, 5).setValue(QStringLiteral("пять"));
+    ws.Cells(30, 6).font().setBold(true);
+    ASSERT_TRUE(ws.Range(30, 4, 30, 6).CopyTo(second.Cells(30, 4)));
+    EXPECT_DOUBLE_EQ(second.Cells(30, 1).value().number(), 1.0);
+    EXPECT_DOUBLE_EQ(second.Cells(30, 3).value().number(), 3.0);
+    EXPECT_EQ(second.Cells(30, 4).text(), QStringLiteral("четыре"));
+    EXPECT_EQ(second.Cells(30, 5).text(), QStringLiteral("пять"));
+    EXPECT_TRUE(second.Cells(30, 6).style().bold);
+    EXPECT_DOUBLE_EQ(second.Cells(30, 8).value().number(), 8.0);
+    EXPECT_EQ(second.LastCell().column(), 8);
+}
+
+// A table's lines drawn at once are the lines drawn one by one: medium around, thin within, no
+// diagonals; the cells around it keep none, and the cells' other looks stay.
+TEST_F(SheetStructureTest, TableLinesAreTheLinesDrawnOneByOne) {
+    using sheet::BorderIndex;
+    struct Case {
+        const char* name;
+        CellRect area;
+    };
+    const Case cases[] = {
+        {"rows and columns within", {3, 2, 7, 6}},
+        {"two by two", {3, 2, 4, 3}},
+        {"one column", {3, 2, 7, 2}},
+        {"one row", {3, 2, 3, 6}},
+        {"one cell", {3, 2, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook drawn;
+        sheet::Worksheet byLine = drawn.ActiveSheet();
+        sheet::Worksheet atOnce = drawn.AddSheet(QStringLiteral("Лист2"));
+        for (sheet::Worksheet sheet : {byLine, atOnce}) {
+            sheet.Range(1, 1, 9, 8).font().setBold(true);
+            sheet.Range(c.area.top, c.area.left, c.area.bottom, c.area.right)
+                .Borders(BorderIndex::DiagonalUp)
+                .setLineStyle(sheet::LineStyle::Continuous);
+        }
+        const sheet::Range lined =
+            byLine.Range(c.area.top, c.area.left, c.area.bottom, c.area.right);
+        for (BorderIndex diagonal : {BorderIndex::DiagonalDown, BorderIndex::DiagonalUp}) {
+            lined.Borders(diagonal).setLineStyle(sheet::LineStyle::None);
+        }
+        for (BorderIndex edge : {BorderIndex::EdgeLeft, BorderIndex::EdgeTop,
+                                 BorderIndex::EdgeBottom, BorderIndex::EdgeRight}) {
+            lined.Borders(edge).setWeight(sheet::BorderWeight::Medium);
+        }
+        for (BorderIndex inside : {BorderIndex::InsideVertical, BorderIndex::InsideHorizontal}) {
+            lined.Borders(inside).setWeight(sheet::BorderWeight::Thin);
+        }
+        ASSERT_TRUE(atOnce.Range(c.area.top, c.area.left, c.area.bottom, c.area.right)
+                        .setTableLines(sheet::BorderLine::Medium, sheet::BorderLine::Thin));
+        for (int r = 1; r <= 9; ++r) {
+            for (int column = 1; column <= 8; ++column) {
+                const sheet::CellStyle expected = byLine.Cells(r, column).style();
+                const sheet::CellStyle got = atOnce.Cells(r, column).style();
+                EXPECT_TRUE(got.bold);
+                for (int edge = 0; edge < sheet::kCellEdgeCount; ++edge) {
+                    const auto side = static_cast<sheet::CellEdge>(edge);
+                    EXPECT_EQ(got.border(side), expected.border(side))
+                        << "row " << r << ", column " << column << ", edge " << edge;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SheetStructureTest, BordersDrawEdgesAndInsideLines) {
     sheet::Range table = ws.Range(3, 2, 5, 4);
     for (auto index : {sheet::BorderIndex::EdgeLeft, sheet::BorderIndex::EdgeTop,

@@ -33,9 +33,11 @@ TEST(ShortNameTest, OnlyNullCountsAsMissing) {
 
 class SignaturesTest : public PrintTest {
 protected:
-    // The block written at `firstRow` into a fresh workbook, saved and read back.
+    // The block written at `firstRow` into a fresh workbook with the templates' standard font,
+    // saved and read back.
     sheet::Worksheet Put(int firstRow) {
         sheet::Workbook book;
+        EXPECT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         PutSignatures(db(), book, firstRow);
         const QString path = scratchPath(QStringLiteral("signatures.xlsx"));
         EXPECT_TRUE(book.SaveAs(path));

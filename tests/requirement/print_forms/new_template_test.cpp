@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/paper/page_rules.h"
 #include "requirement_printouts/new_template_data.h"
 #include "requirement_printouts/new_template_paper.h"
 #include "requirement_printouts/new_template_sheet.h"
@@ -176,13 +177,10 @@ TEST_F(NewTemplateTest, AFewDishesKeepTheHeadWithinTheTable) {
     EXPECT_EQ(Texts(ws, 9, 22, 24), (QStringList{"ИНН", "", "7701"}));
 }
 
-// At a large font the sheet prints in strips, each beginning with the products' names: the
-// head right of them on the first strip, its category table whole there (the blocks the strip
-// cannot hold beside the table's captions in tiers under them), and the products' heading
-// starting a page with the first product.
 // At a large font the sheet prints in strips and its head fills most of the first page: the
-// products' heading starts the next page with the first product, rather than print in part on
-// page 1 and again on page 2. At a smaller one page 1 holds them under the head.
+// products' heading never prints on page 1 without the first product under it. Either the sheet
+// prints small enough for page 1 to hold them all, or the heading starts the next page with the
+// first product. At a smaller font page 1 holds them under the head.
 TEST_F(NewTemplateTest, TheProductsHeadingStartsAPageWithTheFirstProduct) {
     for (const auto& [size, ownPage] : {std::pair{"12", false}, {"14", true}}) {
         SCOPED_TRACE(size);
@@ -193,8 +191,17 @@ TEST_F(NewTemplateTest, TheProductsHeadingStartsAPageWithTheFirstProduct) {
         ASSERT_FALSE(page.columnBreaks.empty());
         ASSERT_TRUE(page.repeatRows);
         const std::vector<int>& breaks = page.rowBreaks;
-        EXPECT_EQ(std::find(breaks.begin(), breaks.end(), page.repeatRows->top) != breaks.end(),
-                  ownPage);
+        const bool headingStartsAPage =
+            std::find(breaks.begin(), breaks.end(), page.repeatRows->top) != breaks.end();
+        if (ownPage) {
+            const sheet::Worksheet ws = book.ActiveSheet();
+            const double firstPage = paper::RowsPoints(ws, 1, page.repeatRows->bottom + 2) *
+                                     paper::PrintScale(ws, page, ws.LastCell().column());
+            EXPECT_TRUE(headingStartsAPage || firstPage <= paper::PageHeightPoints(page))
+                << firstPage;
+        } else {
+            EXPECT_FALSE(headingStartsAPage);
+        }
     }
 }
 
