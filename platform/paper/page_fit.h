@@ -80,9 +80,15 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn);
 // one, that lays columns 1 to `lastColumn` out in no more strips than the fit did; where none
 // does, the readable scale on as many strips as that takes. The table's rows from `headingRow`
 // to `tableBottom` carry the sizes the user chose: the scale is never so small that its smallest
-// text prints below about 6 points (more strips rather than a raise). A sheet not printed in
-// strips stays as it is.
+// text prints below about 6 points (more strips rather than a raise). A smaller scale down to
+// that one is taken where it prints the sheet on fewer pages in all (strips times pages down).
+// A sheet not printed in strips stays as it is.
 void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow, int tableBottom);
+
+// The pages down a sheet's rows print on at `scale`, as a spreadsheet program lays them out:
+// the repeated heading on every page, a page ending where the next row would run past it or at a
+// written break. The rows first take the heights the saved file will have.
+int PagesDownAt(sheet::Worksheet ws, double scale);
 
 // Makes rows `first` to `last` no taller than their one-line texts need (a row without one
 // keeps its height), then each as tall as all its text needs: more rows go on a page. False, the

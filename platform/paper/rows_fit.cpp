@@ -138,6 +138,35 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn) {
     });
 }
 
+int PagesDownAt(sheet::Worksheet ws, double scale) {
+    ws.FitRowsToText();
+    const sheet::PageSetup page = ws.pageSetup();
+    const auto height = [&](int row) {
+        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight() * scale;
+    };
+    double repeated = 0.0;
+    if (page.repeatRows) {
+        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
+            repeated += height(r);
+        }
+    }
+    const double pageHeight = PageHeightPoints(page);
+    const int top = page.printArea ? page.printArea->top : 1;
+    const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
+    int pages = 1;
+    double used = 0.0;
+    for (int r = top; r <= bottom; ++r) {
+        const bool written = r > top && std::find(page.rowBreaks.begin(), page.rowBreaks.end(),
+                                                  r) != page.rowBreaks.end();
+        if (written || (used > 0.0 && used + height(r) > pageHeight)) {
+            ++pages;
+            used = page.repeatRows && page.repeatRows->bottom < r ? repeated : 0.0;
+        }
+        used += height(r);
+    }
+    return pages;
+}
+
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore) {
     const PagesDown down(ws);
     sheet::PageSetup page = down.page;

@@ -222,6 +222,18 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
             break;
         }
     }
+    // A larger scale takes more rows' pages down: a smaller one is taken where the sheet then
+    // prints on fewer pages in all.
+    const auto pagesAt = [&](int p) {
+        return static_cast<int>(breaksAt(p).size() + 1) * PagesDownAt(ws, p / 100.0);
+    };
+    int fewest = pagesAt(percent);
+    for (int p = percent - 1; p >= least; --p) {
+        if (const int pages = pagesAt(p); pages < fewest) {
+            fewest = pages;
+            percent = p;
+        }
+    }
     page.fitToPages = false;
     page.scale = percent;
     page.columnBreaks = breaksAt(percent);

@@ -607,6 +607,45 @@ TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
     }
 }
 
+// Two strips of 8-point text at 92 %: rows that run just past a page down there print on one
+// page at a smaller readable scale, still in two strips; rows that fit stay at the larger scale.
+TEST(PageFitTest, EndStripsBetweenHeadingsTakesASmallerScaleThatSavesPagesDown) {
+    for (const int rows : {20, 37}) {
+        SCOPED_TRACE(rows);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 2).setColumnWidth(10);
+        ws.Columns(3, 12).setColumnWidth(20);
+        for (int column = 3; column <= 12; column += 2) {
+            ws.Range(1, column, 1, column + 1).Merge();
+            ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
+        }
+        ws.Range(1, 1, rows, 12).font().setSize(8);
+        ws.Rows(1, rows).setRowHeight(15);
+        ws.Cells(rows, 12).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = 2;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        ws.setPageSetup(page);
+        ASSERT_EQ(paper::PagesDownAt(ws, 0.92), rows < 30 ? 1 : 2);
+        paper::EndStripsBetweenHeadings(ws, 12, 1, rows);
+        const sheet::PageSetup after = ws.pageSetup();
+        EXPECT_EQ(after.columnBreaks.size(), 1U);
+        EXPECT_EQ(paper::PagesDownAt(ws, after.scale / 100.0), 1);
+        if (rows < 30) {
+            EXPECT_EQ(after.scale, 92);
+        } else {
+            EXPECT_LT(after.scale, 92);
+            EXPECT_GE(after.scale, 75);
+            EXPECT_EQ(paper::PagesDownAt(ws, (after.scale + 1) / 100.0), 2);
+        }
+    }
+}
+
 // Rows of one line of 8 points shorten to what it needs; a row without text keeps its height, one
 // with wrapped or larger text grows to what that needs.
 TEST(PageFitTest, ShortenRowsToTextLeavesEachRowWhatItsTextNeeds) {
