@@ -78,13 +78,74 @@ std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::Cell
     return true;
 }
 
+// The fewest characters a column is wide to take `pixels` across as spreadsheet programs draw it.
+double CharactersFor(double pixels) {
+    constexpr double kStep = 0.25;
+    double width = 0.0;
+    while (sheet::ColumnPixels(width) < pixels) {
+        width += kStep;
+    }
+    return width;
+}
+
+// The pixels each column of `block` from its `firstFree`th on needs, where the block's columns
+// are `characters` wide, for its texts to show whole (as TextsShowWhole measures them): a text's
+// need less its columns before `firstFree`, shared alike by its columns from there. Nothing
+// without a font to measure.
+std::optional<std::vector<double>> FreeColumnNeeds(const sheet::Worksheet& ws,
+                                                   const sheet::CellRect& block,
+                                                   const std::vector<double>& characters,
+                                                   int firstFree) {
+    std::vector<double> needs(characters.size() - std::size_t(firstFree), 0.0);
+    for (int r = block.top; r <= block.bottom; ++r) {
+        for (int c = block.left; c <= block.right; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect area = cell.MergeArea().rect();
+            if (area.top != r || area.left != c || !HoldsSomething(cell)) {
+                continue;
+            }
+            const sheet::CellStyle style = cell.style();
+            int right = std::min(area.right, block.right);
+            if (area.left == area.right && !style.wrapText) {
+                while (right < block.right && !HoldsSomething(ws.Cells(r, right + 1)) &&
+                       ws.Cells(r, right + 1).MergeArea().rect() ==
+                           sheet::CellRect::Cell(r, right + 1)) {
+                    ++right;
+                }
+            }
+            const std::optional<double> text = style.wrapText
+                                                   ? sheet::LongestWordPixels(cell.text(), style)
+                                                   : sheet::TextPixels(cell.text(), style);
+            if (!text) {
+                return std::nullopt;
+            }
+            const int first = c - block.left;
+            const int last = right - block.left;
+            if (last < firstFree) {
+                continue;
+            }
+            double need = sheet::CellPixelsFor(*text);
+            for (int k = first; k < firstFree; ++k) {
+                need -= sheet::ColumnPixels(characters[std::size_t(k)]);
+            }
+            const int from = std::max(first, firstFree);
+            const double share = need / double(last - from + 1);
+            for (int k = from; k <= last; ++k) {
+                double& column = needs[std::size_t(k - firstFree)];
+                column = std::max(column, share);
+            }
+        }
+    }
+    return needs;
+}
+
 // Moves `block` to start at column `start`, the first of the last strip: within the table's
 // columns (to `lastColumn`) as the strip holds them; past them where the strip holds it in `room`
 // pixels as the office program prints them, the columns it takes there (empty but for it)
 // narrowed as far as its texts let them.
 // True when it moved.
 bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block,
-                        int start, double room) {
+                        int start, double room, bool byNeeds) {
     const int shift = start - block.left;
     const sheet::CellRect target = block.translated(0, shift);
     for (int r = target.top; r <= target.bottom; ++r) {
@@ -104,10 +165,6 @@ bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRe
     }
     const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, target.right);
     const double fixed = widths.sum(start, lastColumn);
-    const double each = (room - fixed) / (target.right - firstFree + 1);
-    if (each <= 0.0) {
-        return false;
-    }
     std::vector<double> pixels;
     // Texts show whole at the stored widths, which spreadsheet programs draw narrowest.
     std::vector<double> characters;
@@ -115,15 +172,46 @@ bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRe
         pixels.push_back(widths.at(c));
         characters.push_back(ws.Columns(c).hidden() ? 0.0 : ws.Columns(c).columnWidth());
     }
+    // Each free column's share of the room: alike, or what its texts need and the rest alike.
+    std::vector<double> allowance(std::size_t(target.right - firstFree + 1), 0.0);
+    std::vector<double> least(allowance.size(), 0.0);
+    if (byNeeds) {
+        const std::optional<std::vector<double>> needs =
+            FreeColumnNeeds(ws, block, characters, firstFree - target.left);
+        if (!needs) {
+            return false;
+        }
+        for (std::size_t k = 0; k < allowance.size(); ++k) {
+            least[k] = CharactersFor((*needs)[k]);
+            allowance[k] = widths.of(least[k]);
+        }
+    }
+    double needed = fixed;
+    for (const double share : allowance) {
+        needed += share;
+    }
+    const double spare = (room - needed) / double(allowance.size());
+    if (spare <= 0.0) {
+        return false;
+    }
+    for (double& share : allowance) {
+        share += spare;
+    }
     std::vector<std::pair<int, double>> narrowed;
     for (int c = firstFree; c <= target.right; ++c) {
-        if (widths.at(c) <= each) {
+        const double each = allowance[std::size_t(c - firstFree)];
+        const double stored = ws.Columns(c).columnWidth();
+        const double leastWidth = least[std::size_t(c - firstFree)];
+        if (widths.at(c) <= each && stored >= leastWidth) {
             continue;
         }
         if (ColumnHoldsSomethingElse(ws, c, block.top, block.bottom)) {
             return false;
         }
-        const double width = WidthWithin(widths, each, ws.Columns(c).columnWidth());
+        // Never under what its texts need (a narrow column widens to it): narrowing steps from
+        // the stored width.
+        const double width =
+            std::max(widths.at(c) <= each ? stored : WidthWithin(widths, each, stored), leastWidth);
         narrowed.emplace_back(c, width);
         pixels[std::size_t(c - target.left)] = widths.of(width);
         characters[std::size_t(c - target.left)] = width;
@@ -160,7 +248,8 @@ bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow
     if (start <= block.left) {
         return true;
     }
-    if (MoveBlockIntoStrip(ws, lastColumn, block, start, room)) {
+    if (MoveBlockIntoStrip(ws, lastColumn, block, start, room, false) ||
+        MoveBlockIntoStrip(ws, lastColumn, block, start, room, true)) {
         return true;
     }
     // The last strip too full for the block: its last headings from a group on start a strip
@@ -175,7 +264,8 @@ bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow
         page.columnBreaks.push_back(c);
         std::sort(page.columnBreaks.begin(), page.columnBreaks.end());
         ws.setPageSetup(page);
-        if (MoveBlockIntoStrip(ws, lastColumn, block, c, room)) {
+        if (MoveBlockIntoStrip(ws, lastColumn, block, c, room, false) ||
+            MoveBlockIntoStrip(ws, lastColumn, block, c, room, true)) {
             return true;
         }
     }

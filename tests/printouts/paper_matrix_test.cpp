@@ -147,10 +147,8 @@ struct KnownOpen {
 // page-fitting model lands.
 const std::vector<KnownOpen>& KnownOpenFaults() {
     static const std::vector<KnownOpen> open = {
-        {"products нетто", "week/14 large/14", kSignatures},
         {"products нетто", "week/14 large/14", kHead},
         {"products нетто", "large/14", kCut},
-        {"products брутто", "week/14 large/14", kSignatures},
         {"products брутто", "week/14 large/14", kHead},
         {"299 нетто", "small/7", kSmallPrint},
         {"299 брутто", "large/14", kHead},
