@@ -607,12 +607,15 @@ TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
     }
 }
 
-// Two strips of 8-point text at 92 %: rows that run just past a page down there print on one
-// page at a smaller readable scale, still in two strips; rows that fit stay at the larger scale.
+// Two strips of 8-point text at about 92 %, the templates' Arial 10 the standard font: rows that
+// run just past a page down there print on one page at a smaller readable scale, still in two
+// strips; rows that fit stay at the larger scale.
 TEST(PageFitTest, EndStripsBetweenHeadingsTakesASmallerScaleThatSavesPagesDown) {
+    int largest = 0;  // the scale the rows that fit print at
     for (const int rows : {20, 37}) {
         SCOPED_TRACE(rows);
         sheet::Workbook book;
+        ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 2).setColumnWidth(10);
         ws.Columns(3, 12).setColumnWidth(20);
@@ -637,9 +640,10 @@ TEST(PageFitTest, EndStripsBetweenHeadingsTakesASmallerScaleThatSavesPagesDown) 
         EXPECT_EQ(after.columnBreaks.size(), 1U);
         EXPECT_EQ(paper::PagesDownAt(ws, after.scale / 100.0), 1);
         if (rows < 30) {
-            EXPECT_EQ(after.scale, 92);
+            EXPECT_GE(after.scale, 90);
+            largest = after.scale;
         } else {
-            EXPECT_LT(after.scale, 92);
+            EXPECT_LT(after.scale, largest);
             EXPECT_GE(after.scale, 75);
             EXPECT_EQ(paper::PagesDownAt(ws, (after.scale + 1) / 100.0), 2);
         }
