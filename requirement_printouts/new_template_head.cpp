@@ -21,6 +21,10 @@ constexpr int kTableTop = 5;
 constexpr int kTableLeft = 3;
 constexpr int kTableRight = 20;
 constexpr int kRuledBottom = 10;
+// The table's captions (category, code, remark) and its blocks (eaters, planned and actual
+// costs) right of them.
+constexpr int kCaptionColumns = 6;
+constexpr int kBlockColumns = 4;
 
 // Moves the code box left by `shift` columns: its labels and codes in the rows under "Коды"
 // first, then "Коды" above the codes alone, so that the title's date, whose merged cell ends
@@ -139,38 +143,47 @@ void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableR
 std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTemplatePositions& at,
                                         double chosenPoints) {
     // The pixels of columns a strip holds at the smallest scale at which the text prints
-    // readably.
+    // readably, the columns as the office program prints them.
     const sheet::PageSetup page = ws.pageSetup();
-    const paper::PrintedColumns widths(ws, at.L);
+    const paper::PrintedColumns widths = paper::PrintedColumns::AsTheOfficeProgramPrints(ws, at.L);
     const double smallest = paper::SmallestTextPoints(ws, at.L);
     const int percent =
         std::max(smallest > 0.0 ? paper::PercentPrintingReadably(smallest) : 0,
                  chosenPoints > 0.0 ? paper::PercentPrintingReadably(chosenPoints) : 0);
-    const double strip =
-        paper::PagePixelsAcross(page) * paper::kWrittenStripSlack * 100.0 / percent;
-    // The category table moves right of the repeated columns on the first strip: no strip
-    // begins within it where a strip holds it whole at three quarters of its size (a wider
-    // first strip would print every strip smaller).
-    const int tableEnd =
-        page.repeatColumns ? page.repeatColumns->right + 1 + kTableRight - kTableLeft : 0;
-    const double wholeTable = std::min(
-        strip, paper::PagePixelsAcross(page) * paper::kWrittenStripSlack / paper::kReadableScale);
-    const int firstStart = widths.sum(1, tableEnd) <= wholeTable ? tableEnd + 1 : 0;
-    // Each dish's heading is merged over its columns in the row below its group's.
+    const double strip = paper::StripRoom(page, percent / 100.0);
+    // A strip begins with a dish (each dish's heading is merged over its columns in the row
+    // below its group's) or the totals; totals wider than a strip part between the children's
+    // issue and what was actually issued, and before the staff's block.
     const int headingRow = at.d + 13;
     std::vector<int> starts;
     for (int c = 9; c < at.S; c = ws.Cells(headingRow, c).MergeArea().rect().right + 1) {
-        if (c == 9 || c >= firstStart) {
-            starts.push_back(c);
-        }
+        starts.push_back(c);
     }
     starts.push_back(at.S);
-    // Totals wider than a strip part between the children's issue and what was actually
-    // issued, and before the staff's block.
     if (widths.repeated(page) + widths.sum(at.S, at.L) > strip) {
         starts.push_back(at.actualIssueColumn());
         starts.push_back(at.staffColumn());
     }
+    // The category table moves right of the repeated columns on the first strip: no strip
+    // begins within it where a strip holds it whole at three quarters of its size (a wider
+    // first strip would print every strip smaller); else within its captions and as many of
+    // its blocks as the first strip holds so, the others wrapped in tiers under them.
+    const double wholeTable = std::min(strip, paper::StripRoom(page, paper::kReadableScale));
+    int firstStart = 0;
+    if (page.repeatColumns) {
+        const int tableLeft = page.repeatColumns->right + 1;
+        for (int end = tableLeft + kTableRight - kTableLeft;
+             firstStart == 0 && end >= tableLeft + kCaptionColumns + kBlockColumns - 1;
+             end -= kBlockColumns) {
+            const auto next = std::find_if(starts.begin(), starts.end(),
+                                           [end](int start) { return start > end; });
+            const int stripEnd = next == starts.end() ? at.L : *next - 1;
+            if (widths.sum(1, stripEnd) <= wholeTable) {
+                firstStart = end + 1;
+            }
+        }
+    }
+    std::erase_if(starts, [firstStart](int start) { return start != 9 && start < firstStart; });
     return starts;
 }
 
@@ -199,8 +212,6 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     // A table wider than the first page keeps its captions (category, code, remark) and the
     // blocks (eaters, planned and actual costs) that fit there, the others in tiers under them,
     // so that it prints whole on page 1.
-    constexpr int kCaptionColumns = 6;
-    constexpr int kBlockColumns = 4;
     const int tiers = paper::WrapBlocksIntoTiers(
         ws, {kTableTop + added, first, bottom + added, first + kTableRight - kTableLeft},
         first + kCaptionColumns, kBlockColumns, paper::LastColumnOnFirstPage(ws, at.L),
