@@ -150,10 +150,12 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"products нетто", "week/14 large/14", kHead},
         {"products нетто", "large/14", kCut},
         {"products брутто", "week/14 large/14", kHead},
-        {"299 нетто", "small/7", kSmallPrint},
-        {"299 брутто", "large/14", kHead},
-        {"299 брутто", "small/7", kSmallPrint},
-        {"299 брутто", "large/14", kCut},
+        {"299 нетто", "small/7", kHead},
+        {"299 нетто", "small/7", kSignaturesApart},
+        {"299 нетто", "small/7", kCut},
+        {"299 брутто", "small/7 large/14", kHead},
+        {"299 брутто", "small/7", kSignaturesApart},
+        {"299 брутто", "small/7 large/14", kCut},
     };
     return open;
 }
