@@ -35,19 +35,11 @@ double WidthWithin(const PrintedColumns& widths, double pixels, double widest) {
     return width;
 }
 
-// Whether every text of `block`, moved where its columns are `characters` wide (the first
-// its first column's), shows whole: a merged area's across its columns, a lone cell's across
-// the empty cells right of it in the block, a wrapping text's longest word. Nothing without a
-// font to measure.
-std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::CellRect& block,
-                                   const std::vector<double>& characters) {
-    const auto across = [&](int left, int right) {
-        double sum = 0.0;
-        for (int c = left; c <= right; ++c) {
-            sum += sheet::ColumnPixels(characters[std::size_t(c - block.left)]);
-        }
-        return sum;
-    };
+// Calls `each(left, right, pixels)` for every text of `block`: the columns it may take (a merged
+// area's within the block; a lone cell's with the empty cells right of it in the block) and the
+// pixels it needs there (a wrapping text's longest word). False without a font to measure.
+template <typename Each>
+bool EachBlockText(const sheet::Worksheet& ws, const sheet::CellRect& block, Each each) {
     for (int r = block.top; r <= block.bottom; ++r) {
         for (int c = block.left; c <= block.right; ++c) {
             const sheet::Range cell = ws.Cells(r, c);
@@ -68,14 +60,33 @@ std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::Cell
                                                    ? sheet::LongestWordPixels(cell.text(), style)
                                                    : sheet::TextPixels(cell.text(), style);
             if (!need) {
-                return std::nullopt;
-            }
-            if (*need > sheet::TextRoom(across(c, right))) {
                 return false;
             }
+            each(c, right, *need);
         }
     }
     return true;
+}
+
+// Whether every text of `block`, moved where its columns are `characters` wide (the first
+// its first column's), shows whole as EachBlockText measures it. Nothing without a font to
+// measure.
+std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::CellRect& block,
+                                   const std::vector<double>& characters) {
+    const auto across = [&](int left, int right) {
+        double sum = 0.0;
+        for (int c = left; c <= right; ++c) {
+            sum += sheet::ColumnPixels(characters[std::size_t(c - block.left)]);
+        }
+        return sum;
+    };
+    bool whole = true;
+    if (!EachBlockText(ws, block, [&](int left, int right, double need) {
+            whole = whole && need <= sheet::TextRoom(across(left, right));
+        })) {
+        return std::nullopt;
+    }
+    return whole;
 }
 
 // The fewest characters a column is wide to take `pixels` across as spreadsheet programs draw it.
@@ -97,44 +108,25 @@ std::optional<std::vector<double>> FreeColumnNeeds(const sheet::Worksheet& ws,
                                                    const std::vector<double>& characters,
                                                    int firstFree) {
     std::vector<double> needs(characters.size() - std::size_t(firstFree), 0.0);
-    for (int r = block.top; r <= block.bottom; ++r) {
-        for (int c = block.left; c <= block.right; ++c) {
-            const sheet::Range cell = ws.Cells(r, c);
-            const sheet::CellRect area = cell.MergeArea().rect();
-            if (area.top != r || area.left != c || !HoldsSomething(cell)) {
-                continue;
-            }
-            const sheet::CellStyle style = cell.style();
-            int right = std::min(area.right, block.right);
-            if (area.left == area.right && !style.wrapText) {
-                while (right < block.right && !HoldsSomething(ws.Cells(r, right + 1)) &&
-                       ws.Cells(r, right + 1).MergeArea().rect() ==
-                           sheet::CellRect::Cell(r, right + 1)) {
-                    ++right;
-                }
-            }
-            const std::optional<double> text = style.wrapText
-                                                   ? sheet::LongestWordPixels(cell.text(), style)
-                                                   : sheet::TextPixels(cell.text(), style);
-            if (!text) {
-                return std::nullopt;
-            }
-            const int first = c - block.left;
-            const int last = right - block.left;
-            if (last < firstFree) {
-                continue;
-            }
-            double need = sheet::CellPixelsFor(*text);
-            for (int k = first; k < firstFree; ++k) {
-                need -= sheet::ColumnPixels(characters[std::size_t(k)]);
-            }
-            const int from = std::max(first, firstFree);
-            const double share = need / double(last - from + 1);
-            for (int k = from; k <= last; ++k) {
-                double& column = needs[std::size_t(k - firstFree)];
-                column = std::max(column, share);
-            }
+    const bool measured = EachBlockText(ws, block, [&](int left, int right, double text) {
+        const int first = left - block.left;
+        const int last = right - block.left;
+        if (last < firstFree) {
+            return;
         }
+        double need = sheet::CellPixelsFor(text);
+        for (int k = first; k < firstFree; ++k) {
+            need -= sheet::ColumnPixels(characters[std::size_t(k)]);
+        }
+        const int from = std::max(first, firstFree);
+        const double share = need / double(last - from + 1);
+        for (int k = from; k <= last; ++k) {
+            double& column = needs[std::size_t(k - firstFree)];
+            column = std::max(column, share);
+        }
+    });
+    if (!measured) {
+        return std::nullopt;
     }
     return needs;
 }

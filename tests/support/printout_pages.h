@@ -51,12 +51,14 @@ inline bool HasLetters(const QString& text) {
 // Whether a page's text carries a figure (as the office suite shows it: digits with a fraction,
 // under either decimal separator, which no date or heading number has) other than `own`, those
 // its head shows beside the names of their own rows (a head's table of costs): a page holding
-// the head alone names no row of the table, and needs not.
+// the head alone names no row of the table, and needs not. The office suite writes the decimal
+// separator of its own locale, so figures are compared with either.
 inline bool CarriesFiguresBesides(const QString& page, const QStringList& own) {
     static const QRegularExpression figure(
         QStringLiteral("(?<![\\d.,])\\d+[.,]\\d{1,3}(?![\\d.,])"));
     for (QRegularExpressionMatchIterator it = figure.globalMatch(page); it.hasNext();) {
-        if (!own.contains(it.next().captured())) {
+        const QString printed = it.next().captured();
+        if (!own.contains(printed) && !own.contains(QString(printed).replace(u'.', u','))) {
             return true;
         }
     }
