@@ -13,11 +13,12 @@ namespace {
 // A sheet's pages down as a spreadsheet program lays them out: its page, the printed height of
 // a row and of the heading rows repeated on every page, at the scale the sheet prints at. The rows
 // first take the heights the saved file will have (without a font they stay as they are).
+// With `atScale`, at that scale instead.
 struct PagesDown {
-    explicit PagesDown(sheet::Worksheet& ws)
+    explicit PagesDown(sheet::Worksheet& ws, std::optional<double> atScale = std::nullopt)
         : ws_(ws),
           page((ws.FitRowsToText(), ws.pageSetup())),
-          scale(PrintScale(ws, page, ws.LastCell().column())),
+          scale(atScale ? *atScale : PrintScale(ws, page, ws.LastCell().column())),
           pageHeight(PageHeightPoints(page)),
           repeated(RepeatedRowsPoints(ws, page) * scale) {}
     double height(int row) const {
@@ -139,18 +140,11 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn) {
 }
 
 int PagesDownAt(sheet::Worksheet ws, double scale) {
-    ws.FitRowsToText();
-    const sheet::PageSetup page = ws.pageSetup();
-    const auto height = [&](int row) {
-        return ws.Rows(row).hidden() ? 0.0 : ws.Rows(row).rowHeight() * scale;
-    };
-    double repeated = 0.0;
-    if (page.repeatRows) {
-        for (int r = page.repeatRows->top; r <= page.repeatRows->bottom; ++r) {
-            repeated += height(r);
-        }
-    }
-    const double pageHeight = PageHeightPoints(page);
+    const PagesDown down(ws, scale);
+    const sheet::PageSetup& page = down.page;
+    const auto height = [&down](int row) { return down.height(row); };
+    const double pageHeight = down.pageHeight;
+    const double repeated = down.repeated;
     const int top = page.printArea ? page.printArea->top : 1;
     const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
     int pages = 1;

@@ -197,19 +197,12 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
         MergedAreaBlocks(ws, office, headingRow, tableRight);
     const double officeRepeated = office.repeated(page);
     const auto breaksAt = [&](int percent) {
-        std::vector<int> breaks = StripBreaksAtPercent(page, groups, repeated, percent);
+        sheet::PageSetup strips = page;
+        strips.columnBreaks = StripBreaksAtPercent(page, groups, repeated, percent);
         const double across = PagePixelsAcross(page) * 100.0 / percent;
-        double used = 0.0;
-        bool fits = true;
-        for (const ColumnBlock& group : officeGroups) {
-            if (std::binary_search(breaks.begin(), breaks.end(), group.first)) {
-                used = officeRepeated;
-            }
-            used += group.pixels;
-            fits = fits && used <= across;
-        }
-        return fits ? breaks
-                    : LayStrips(officeGroups, across * kOfficeStripSlack, officeRepeated).breaks;
+        return WidestWrittenStrip(office, strips) <= across
+                   ? strips.columnBreaks
+                   : LayStrips(officeGroups, across * kOfficeStripSlack, officeRepeated).breaks;
     };
     const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
     const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
