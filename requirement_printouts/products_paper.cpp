@@ -280,11 +280,26 @@ int WrapCostBlocksOnFirstPage(sheet::Worksheet ws, int lastColumn, int added, in
     if (codes == 0 || ws.Cells(kTitleRow, codes).MergeArea().rect().right > pageEnd) {
         return 0;
     }
-    const int firstBlock = ws.Cells(top, captions).MergeArea().rect().right + kCaptionsToBlocks;
-    const sheet::CellRect blocks{top, captions, kBlocksBottom + added,
-                                 BlocksRight(ws, top, firstBlock)};
-    const int tiers =
-        paper::WrapBlocksIntoTiers(ws, blocks, firstBlock, kBlockColumns, pageEnd, firstRows);
+    int firstBlock = ws.Cells(top, captions).MergeArea().rect().right + kCaptionsToBlocks;
+    const int bottom = kBlocksBottom + added;
+    int tiers =
+        paper::WrapBlocksIntoTiers(ws, {top, captions, bottom, BlocksRight(ws, top, firstBlock)},
+                                   firstBlock, kBlockColumns, pageEnd, firstRows);
+    // At a large size the first page across is narrow: the captions wrap within a block's width
+    // less, so each tier takes one block more, and where the table's first rows still do not fit
+    // under the tiers the head takes page 1 alone (the table's heading then begins page 2).
+    if (tiers == 0 && BlocksRight(ws, top, firstBlock) > pageEnd &&
+        paper::PullBlocksOverCaptions(ws, {top, captions, bottom, BlocksRight(ws, top, firstBlock)},
+                                      firstBlock, kBlockColumns)) {
+        firstBlock -= kBlockColumns;
+        const sheet::CellRect blocks{top, captions, bottom, BlocksRight(ws, top, firstBlock)};
+        tiers =
+            paper::WrapBlocksIntoTiers(ws, blocks, firstBlock, kBlockColumns, pageEnd, firstRows);
+        if (tiers == 0) {
+            tiers =
+                paper::WrapBlocksIntoTiers(ws, blocks, firstBlock, kBlockColumns, pageEnd, bottom);
+        }
+    }
     const int titleRow = kTitleRow + added;
     const int titleColumn = ColumnOf(ws, titleRow, "МЕНЮ-ТРЕБОВАНИЕ НА ВЫДАЧУ ПРОДУКТОВ ПИТАНИЯ");
     if (titleColumn == 0) {
@@ -401,6 +416,11 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     // The captions under the head's lines read at the strips' scale too.
     paper::RaiseTextBelowReadable(ws, lastColumn);
     WrapInstitutionWithin(ws, kRowNamesRight + 1, paper::LastColumnOnFirstPage(ws, lastColumn));
+    // A head that leaves no room on page 1 for the table's heading and a dish under it leaves
+    // them to page 2, not the heading alone at page 1's foot.
+    if (const std::optional<sheet::CellRect> repeated = ws.pageSetup().repeatRows) {
+        paper::KeepRowsOnOnePage(ws, repeated->top, repeated->bottom + 1);
+    }
     // The signatures end the document: on the last strip, under the table's last rows there.
     paper::EndWithBlockOnLastStrip(ws, lastColumn, kHeadRows + 1 + shifted,
                                    {rows.signatureTop + shifted, kRowNamesRight + 1, signatureEnd,

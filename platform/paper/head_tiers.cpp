@@ -57,6 +57,16 @@ void FollowMovedBlocks(sheet::Worksheet ws, const std::vector<Moved>& moved) {
 
 }  // namespace
 
+bool PullBlocksOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
+                            int shift) {
+    const sheet::CellRect blocks{table.top, firstBlock, table.bottom, table.right};
+    if (shift < 1 || firstBlock - shift <= table.left || !MoveBlockLeft(ws, blocks, shift)) {
+        return false;
+    }
+    FollowMovedBlocks(ws, {{blocks, 0, -shift}});
+    return true;
+}
+
 int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
                         int blockWidth, int lastColumn, int keepWith) {
     if (table.right <= lastColumn || blockWidth < 1) {

@@ -226,6 +226,14 @@ bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow
 int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
                         int blockWidth, int lastColumn, int keepWith);
 
+// The like table's blocks (from `firstBlock` to `table.right`) move `shift` columns left, over
+// the captions' last columns, whose merged areas then end before them and wrap their text: a
+// narrow page takes more blocks beside the captions. Formulas that refer to a block follow it.
+// False, the sheet as it was, where the captions would keep no column or a block would land on
+// something.
+bool PullBlocksOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
+                            int shift);
+
 // A sheet fitted to one page across prints instead at its own scale: the largest, in whole per
 // cent and at most 100, at which columns 1 to `lastColumn` fit the page as the program drawing
 // columns widest draws them, so that the size its text prints at is known beforehand (a raise of

@@ -147,9 +147,9 @@ struct KnownOpen {
 // page-fitting model lands.
 const std::vector<KnownOpen>& KnownOpenFaults() {
     static const std::vector<KnownOpen> open = {
-        {"products нетто", "week/14 large/14", kHead},
+        {"products нетто", "large/14", kHead},
         {"products нетто", "large/14", kCut},
-        {"products брутто", "week/14 large/14", kHead},
+        {"products брутто", "large/14", kHead},
         {"299 нетто", "small/7", kHead},
         {"299 нетто", "small/7", kSignaturesApart},
         {"299 нетто", "small/7", kCut},

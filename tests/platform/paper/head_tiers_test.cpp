@@ -74,4 +74,62 @@ TEST(HeadTiersTest, BlocksPastThePageWrapIntoTiersAndTheirSumsFollow) {
     }
 }
 
+// The captions merged over columns 1-4, blocks of two columns from 5 (the last adds the others'
+// counts, a cell under the table takes it): pulled two columns left over the captions, the blocks
+// stand from 3, the captions end before them and the sums still add what they added; where the
+// captions would keep no column, or a block would land on a caption's text, nothing moves.
+TEST(HeadTiersTest, BlocksPulledOverTheCaptionsKeepTheirSums) {
+    struct Case {
+        const char* name;
+        int shift;
+        bool textInColumn3;
+        bool pulled;
+    };
+    const Case cases[] = {
+        {"pulled", 2, false, true},
+        {"the captions would keep no column", 4, false, false},
+        {"a caption's text where a block lands", 2, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        for (int r = 1; r <= 2; ++r) {
+            ws.Range(r, 1, r, 4).Merge();
+        }
+        ws.Cells(1, 1).setValue(QStringLiteral("Тип довольствующихся"));
+        ws.Cells(2, 1).setValue(QStringLiteral("Количество"));
+        if (c.textInColumn3) {
+            ws.Cells(3, 3).setValue(QStringLiteral("примечание"));
+        }
+        const char* names[] = {"ясли", "сад", "Всего"};
+        for (int k = 0; k < 3; ++k) {
+            const int column = 5 + 2 * k;
+            ws.Range(1, column, 1, column + 1).Merge();
+            ws.Range(2, column, 2, column + 1).Merge();
+            ws.Cells(1, column).setValue(QString::fromUtf8(names[k]));
+            if (k < 2) {
+                ws.Cells(2, column).setValue(10 * (k + 1));
+            }
+        }
+        ws.Cells(2, 9).setFormulaLocal(QStringLiteral("=СУММ(R2C5;R2C7)"));
+        ws.Cells(4, 1).setFormulaLocal(QStringLiteral("=R2C9"));
+        const sheet::CellRect table{1, 1, c.textInColumn3 ? 3 : 2, 10};
+
+        EXPECT_EQ(paper::PullBlocksOverCaptions(ws, table, 5, c.shift), c.pulled);
+
+        const int first = c.pulled ? 5 - c.shift : 5;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(ws.Cells(1, first + 2 * k).text(), QString::fromUtf8(names[k]));
+        }
+        EXPECT_EQ(ws.Cells(2, first + 4).value().number(), 30.0);
+        EXPECT_EQ(ws.Cells(4, 1).value().number(), 30.0);
+        EXPECT_EQ(ws.Cells(1, 1).MergeArea().rect().right, first - 1);
+        EXPECT_EQ(ws.Cells(1, 1).text(), QStringLiteral("Тип довольствующихся"));
+        if (c.pulled) {
+            EXPECT_EQ(ws.Cells(1, 9).text(), QString());
+        }
+    }
+}
+
 }  // namespace
