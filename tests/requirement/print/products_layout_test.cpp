@@ -391,4 +391,31 @@ TEST_F(ProductsLayoutTest, AtALargeFontTheHeaderStacksWithinTheFirstPage) {
     EXPECT_TRUE(ws.Cells(dish, dishColumn).style().wrapText);
 }
 
+// At a large general font the first page holds one cost block beside the captions: the blocks
+// stand within it in tiers, and the sums of the block for all and the planned cost over them
+// still add the blocks they moved from.
+TEST_F(ProductsLayoutTest, AtALargeFontTheCostBlocksWrapWithinTheFirstPageAndKeepTheirSums) {
+    settings::WriteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"),
+                           QStringLiteral("14"));
+    AddProducts(27);
+    db().Execute(QStringLiteral("update products set pname = 'Дрожжи хлебопекарные ' & id"));
+    const sheet::Worksheet ws = Print(false, true);
+    ASSERT_FALSE(ws.pageSetup().columnBreaks.empty());
+    const int firstPage = paper::LastColumnOnFirstPage(ws, ws.LastCell().column());
+    const int heading = Find(ws, QStringLiteral("Наименование продуктов")).first;
+    for (const char* name : {"Ясли", "Сад 3-7", "Всего"}) {
+        const auto [row, column] = Find(ws, QString::fromUtf8(name));
+        EXPECT_TRUE(row >= 1 && row < heading && column > 7 &&
+                    ws.Cells(row, column).MergeArea().rect().right <= firstPage)
+            << name << " in " << row << ", " << column << "; the first page ends at " << firstPage;
+    }
+    // The block for all: its count two rows under its name, its planned cost seven.
+    const auto [all, allColumn] = Find(ws, QStringLiteral("Всего"));
+    EXPECT_EQ(ws.Cells(all + 2, allColumn).value().number(), 30);
+    EXPECT_EQ(ws.Cells(all + 7, allColumn).value().number(), 1000);
+    const auto [cost, costColumn] = Find(ws, QStringLiteral("Плановая стоимость, всего"));
+    ASSERT_GT(cost, 0);
+    EXPECT_EQ(ws.Cells(cost, costColumn + 3).value().number(), 1000);
+}
+
 }  // namespace
