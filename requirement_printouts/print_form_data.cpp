@@ -232,11 +232,11 @@ CategoryCosts ReadCategoryCosts(jet::Database& database,
         CalcEaterCosts(database, dayMenuId, typeIds, onDate, requirementId, storeId);
     for (std::size_t i = 0; i < categories.size(); ++i) {
         costs.planned.push_back(
-            jet::RoundHalfEven(PlannedEaterCost(database, categories[i].id, onDate), digits));
+            KopeckAmount(PlannedEaterCost(database, categories[i].id, onDate), digits));
         const RequirementCost& actual = actuals[i];
-        costs.actual.push_back(
-            actual.value ? std::optional<double>(jet::RoundHalfEven(*actual.value, digits))
-                         : std::nullopt);
+        costs.actual.push_back(actual.value
+                                   ? std::optional<double>(KopeckAmount(*actual.value, digits))
+                                   : std::nullopt);
         costs.unpriced += actual.unpriced;
     }
     costs.unpriced.removeDuplicates();
@@ -257,7 +257,7 @@ DayCost DayCostOf(const std::vector<EaterCategory>& categories,
     }
     DayCost cost{total.value(), std::nullopt};
     if (eaters > 0) {
-        cost.perEater = jet::RoundHalfEven(total.value() / eaters, digits);
+        cost.perEater = KopeckAmount(total.value() / eaters, digits);
     }
     return cost;
 }

@@ -57,7 +57,9 @@ double StaffEaters(jet::Database& database, std::int32_t dayMenuId);
 double PlannedEaterCost(jet::Database& database, std::int32_t typeEatingId, const QDate& onDate);
 
 // Per category the plan cost of one eater (PlannedEaterCost) and the actual cost of one eater's
-// ration in the stored requirement (CalcEaterCost), both rounded to `digits`; an actual cost that
+// ration in the stored requirement (CalcEaterCost), both money as the forms print it
+// (KopeckAmount at `digits`): a cost for all of a category's eaters is the printed cost per
+// eater times their number, as a reader reckons it. An actual cost that
 // cannot be computed stays empty. The products the actual costs leave out for want of a price
 // are named, alphabetically, for the user to be told.
 struct CategoryCosts {

@@ -23,8 +23,9 @@ constexpr int kFirstBlockColumn = 7;
 constexpr int kLastTemplateBlockColumn = 12;
 constexpr int kCostColumn = 19;
 
-double Rounded(double value) {
-    return jet::RoundHalfEven(value, StoredRoundingDigits());
+// Money as the head prints it: in kopecks, or coarser where the rounding setting says so.
+double Money(double value) {
+    return KopeckAmount(value, StoredRoundingDigits());
 }
 
 struct BlockCategory {
@@ -180,24 +181,22 @@ private:
                 CalcEaterCost(run_.database, run_.target.dayMenuId, category.id, run_.date,
                               run_.target.requirementId, run_.target.storeId);
             unpriced += cost.unpriced;
-            const double plannedCost = PlannedCost(run_.database, category.id, run_.date);
-            ws_.Cells(10, c).setValue(Rounded(plannedCost));
+            // Costs per person print in kopecks and the costs for all are those times the
+            // eaters, so that a reader's multiplication gives the printed figure.
+            const double plannedCost = Money(PlannedCost(run_.database, category.id, run_.date));
+            ws_.Cells(10, c).setValue(plannedCost);
             port.SetStatusText(RequirementPrintStage(QStringLiteral("3%")));
             // A cost that cannot be computed leaves its cells empty and adds nothing.
             if (cost.value) {
-                const double total = actualTotal.Add(
-                    KopeckAmount(category.children * *cost.value, StoredRoundingDigits()));
-                ws_.Cells(14, c).setValue(total);
-                ws_.Cells(11, c).setValue(category.children != 0
-                                              ? Rounded(total / category.children)
-                                              : Rounded(*cost.value));
+                const double perEater = Money(*cost.value);
+                ws_.Cells(11, c).setValue(perEater);
+                ws_.Cells(14, c).setValue(actualTotal.Add(Money(category.children * perEater)));
             } else {
                 allCosted = false;
             }
             Sized(14, c);
             Sized(11, c);
-            ws_.Cells(13, c).setValue(plannedSum.Add(
-                KopeckAmount(category.children * plannedCost, StoredRoundingDigits())));
+            ws_.Cells(13, c).setValue(plannedSum.Add(Money(category.children * plannedCost)));
             c += 2;
         }
         unpriced.removeDuplicates();
@@ -210,14 +209,14 @@ private:
         ws_.Cells(8, c).setFormulaLocal(Sum(children));
         // Per person over all eaters: the day's total over them, as the actual cost below.
         if (childrenSum != 0) {
-            ws_.Cells(10, c).setValue(Rounded(plannedSum.value() / childrenSum));
+            ws_.Cells(10, c).setValue(Money(plannedSum.value() / childrenSum));
         }
         ws_.Cells(13, c).setFormulaLocal(Sum(plannedTotal));
         ws_.Cells(12, costColumn_).setFormulaLocal(QStringLiteral("=R13C") + QString::number(c));
         if (anyCategory && allCosted) {
             ws_.Cells(14, c).setValue(actualTotal.value());
             if (childrenSum != 0) {
-                ws_.Cells(11, c).setValue(Rounded(actualTotal.value() / childrenSum));
+                ws_.Cells(11, c).setValue(Money(actualTotal.value() / childrenSum));
             }
         }
         Sized(12, costColumn_);
@@ -245,7 +244,7 @@ private:
             const double sum = dayMenuSum_.toDouble();
             ws_.Cells(14, 7).setValue(sum);
             if (children != 0) {
-                ws_.Cells(11, 7).setValue(Rounded(sum / children));
+                ws_.Cells(11, 7).setValue(Money(sum / children));
             }
         }
         ws_.Cells(12, kCostColumn).setFormulaLocal(QStringLiteral("=R14C7"));

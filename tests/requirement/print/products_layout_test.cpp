@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/figure_text.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "platform/paper/page_fit.h"
@@ -72,12 +73,15 @@ protected:
 
 TEST_F(ProductsLayoutTest, ByMealsEachTypeOfEatersHasItsBlockAndItsRows) {
     Run({"update day_menu set filtr=1", "update products set plpris=id*10000"});
+    // Per eater in kopecks, and for all of a type's eaters that times their number.
     double actualTotal = 0;
+    std::vector<double> perEater;
     std::vector<double> actual;
     for (int type : {1, 2}) {
         const RequirementCost cost = CalcEaterCost(db(), 1, type, QDate(2015, 9, 1), 5, 0);
         ASSERT_TRUE(cost.value.has_value()) << cost.failure.toStdString();
-        actual.push_back(jet::RoundHalfEven(10 * type * *cost.value, StoredRoundingDigits()));
+        perEater.push_back(jet::RoundHalfEven(*cost.value, 2));
+        actual.push_back(jet::RoundHalfEven(10 * type * perEater.back(), 2));
         actualTotal += actual.back();
     }
     ASSERT_GT(actualTotal, 0);
@@ -103,18 +107,20 @@ TEST_F(ProductsLayoutTest, ByMealsEachTypeOfEatersHasItsBlockAndItsRows) {
     EXPECT_EQ(ws.Cells(12, 18).formulaLocal(), QStringLiteral("=R13C10"));
     EXPECT_EQ(ws.Cells(12, 18).value().number(), 1000);
     // Per eater over all of them: the day's 1000 over 30 eaters, not 100 + 0; in kopecks.
-    EXPECT_DOUBLE_EQ(ws.Cells(10, 10).value().number(),
-                     jet::RoundHalfEven(1000.0 / 30, StoredRoundingDigits()));
+    EXPECT_DOUBLE_EQ(ws.Cells(10, 10).value().number(), 33.33);
     EXPECT_EQ(ws.Cells(10, 10).text(), QStringLiteral("33,33"));
     EXPECT_EQ(ws.Cells(10, 6).text(), QStringLiteral("100,00"));
-    // Actual costs by the day menu's method, per eater from the rounded totals.
+    // Actual costs by the day menu's method: each cell holds what it shows, so the printed cost
+    // per eater times the eaters is the printed cost for all of them, to the kopeck.
+    EXPECT_DOUBLE_EQ(ws.Cells(11, 6).value().number(), perEater[0]);
     EXPECT_DOUBLE_EQ(ws.Cells(14, 6).value().number(), actual[0]);
-    EXPECT_DOUBLE_EQ(ws.Cells(11, 6).value().number(),
-                     jet::RoundHalfEven(actual[0] / 10, StoredRoundingDigits()));
+    EXPECT_DOUBLE_EQ(ws.Cells(11, 8).value().number(), perEater[1]);
     EXPECT_DOUBLE_EQ(ws.Cells(14, 8).value().number(), actual[1]);
     EXPECT_DOUBLE_EQ(ws.Cells(14, 10).value().number(), actualTotal);
-    EXPECT_DOUBLE_EQ(ws.Cells(11, 10).value().number(),
-                     jet::RoundHalfEven(actualTotal / 30, StoredRoundingDigits()));
+    EXPECT_DOUBLE_EQ(ws.Cells(11, 10).value().number(), jet::RoundHalfEven(actualTotal / 30, 2));
+    for (int c : {6, 8, 10}) {
+        EXPECT_EQ(ws.Cells(11, c).text(), MoneyText(ws.Cells(11, c).value().number())) << c;
+    }
     EXPECT_EQ(window_.statusTexts.first(),
               QStringLiteral("Идет создание печатной формы меню-требования..."));
     EXPECT_TRUE(window_.statusTexts.contains(

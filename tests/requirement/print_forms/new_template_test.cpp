@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/figure_text.h"
 #include "platform/paper/page_rules.h"
 #include "requirement_printouts/new_template_data.h"
 #include "requirement_printouts/new_template_paper.h"
@@ -148,6 +149,41 @@ TEST_F(NewTemplateTest, PrintsByDishCategoryPerPortion) {
     EXPECT_EQ(ws.Cells(24, 12).style().fontSize, 9);
 }
 
+// The costs per eater print in kopecks and hold what they show, whatever the rounding setting,
+// so each cost for all of a category's eaters is the printed cost per eater times the printed
+// eaters, and "Всего" adds those up: a reader checks the head with a pencil, to the kopeck.
+TEST_F(NewTemplateTest, EachCostForAllIsThePrintedCostPerEaterTimesItsEaters) {
+    // Plan prices past the kopeck (the day menu prices by plan), so that the rations cost
+    // fractions of a kopeck.
+    Run({"update products set plpris=plpris+0.0173"});
+    for (int digits : {3, 2}) {
+        SCOPED_TRACE(digits);
+        PrintFormOptions options;
+        options.roundingDigits = digits;
+        const sheet::Workbook book = Print(Request(1), options);
+        const sheet::Worksheet ws = book.ActiveSheet();
+        ASSERT_EQ(ws.Cells(10, 3).text(), QStringLiteral("Всего"));
+        int costed = 0;
+        double total = 0;
+        for (int row = 7; row <= 9; ++row) {
+            const QString perEater = ws.Cells(row, 17).text();
+            if (perEater.isEmpty()) {
+                continue;
+            }
+            ++costed;
+            const double printed = QString(perEater).replace(u',', u'.').toDouble();
+            EXPECT_DOUBLE_EQ(ws.Cells(row, 17).value().number(), printed) << row;
+            const double forAll =
+                jet::RoundHalfEven(printed * ws.Cells(row, 9).value().number(), 2);
+            EXPECT_DOUBLE_EQ(ws.Cells(row, 19).value().number(), forAll) << row;
+            total += forAll;
+        }
+        EXPECT_GE(costed, 2);
+        EXPECT_DOUBLE_EQ(ws.Cells(10, 19).value().number(), jet::RoundHalfEven(total, 2));
+        EXPECT_EQ(ws.Cells(10, 17).text(), MoneyText(ws.Cells(10, 17).value().number()));
+    }
+}
+
 // A day of few dishes prints one page across: the page is fitted to the table, the head
 // within it, so that the head's code box past the table's columns does not shrink the print.
 TEST_F(NewTemplateTest, AFewDishesKeepTheHeadWithinTheTable) {
@@ -276,10 +312,11 @@ TEST_F(NewTemplateTest, MoreCategoriesMoveTheTableDown) {
     EXPECT_EQ(at.d, 3);
     EXPECT_EQ(ws.Cells(12, 3).text(), QStringLiteral("Т6"));
     EXPECT_EQ(ws.Cells(13, 3).text(), QStringLiteral("Всего"));
-    // The plan cost per eater of all six categories: the day's plan over all their eaters.
+    // The plan cost per eater of all six categories: the day's plan over all their eaters, in
+    // kopecks as it prints.
     EXPECT_DOUBLE_EQ(ws.Cells(13, 13).value().number(),
                      jet::RoundHalfEven(
-                         ws.Cells(13, 15).value().number() / ws.Cells(13, 9).value().number(), 3));
+                         ws.Cells(13, 15).value().number() / ws.Cells(13, 9).value().number(), 2));
     EXPECT_EQ(ws.Cells(14, 26).text(), QStringLiteral("7701"));
     // Categories without eaters have rows but no columns: still two children's columns.
     EXPECT_EQ(at.childCategories, 2);
