@@ -107,7 +107,8 @@ void WriteText(const sheet::Worksheet& ws, int row, const QStringList& pieces, i
     for (const QString& piece : pieces) {
         ws.Range(row, 1, row, lastColumn).Merge();
         ws.Cells(row, 1).setCellValue(sheet::CellValue::Text(piece));
-        const int lines = std::max(1, static_cast<int>(std::ceil(piece.size() / width)));
+        const int lines = std::max(1, paper::WrappedLines(ws.Range(row, 1, row, lastColumn))
+                                          .value_or(std::ceil(piece.size() / width)));
         ws.Rows(row).setRowHeight(lines * kLineHeight);
         ++row;
     }

@@ -8,6 +8,7 @@
 #include "platform/paper/page_fit.h"
 #include "requirement_printouts/cook_layout.h"
 #include "requirement_printouts/cook_writer.h"
+#include "requirement_printouts/print_settings.h"
 #include "requirement_printouts/signatures.h"
 
 namespace {
@@ -34,11 +35,6 @@ QString KitchenCaption(jet::Database& database, const QString& caption) {
     }
     parts << (unit.isEmpty() ? caption : unit);
     return parts.join(QStringLiteral(", "));
-}
-
-// The smaller of two sizes the user's settings gave the table's text, either 0 for none.
-double Smaller(double a, double b) {
-    return a > 0.0 && b > 0.0 ? std::min(a, b) : std::max(a, b);
 }
 
 }  // namespace
@@ -83,8 +79,7 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     int lastColumn = second.LastCell().column();
     // The text the user sized prints at a readable size: the general size and the one of the
     // quantities for all portions.
-    const double chosen =
-        Smaller(QString(settings_.general).replace(u',', u'.').toDouble(), allPortionsPoints_);
+    const double chosen = ChosenTablePoints(FontSizePoints(settings_.general), allPortionsPoints_);
     paper::FitPagesAcrossReadably(second, lastColumn, chosen);
     // On one page across, at the scale the columns fit at as the office program draws them: the
     // raise of the template's smaller captions below reckons by the size they print at there.

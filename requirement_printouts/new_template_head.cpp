@@ -243,8 +243,7 @@ bool KeepNewTemplateHeadWithinTable(sheet::Worksheet ws, const NewTemplatePositi
             }
         }
     }
-    sheet::Range codes = ws.Columns(at.L);
-    codes.setColumnWidth(std::max(codes.columnWidth(), ws.Columns(kCodes).columnWidth()));
+    paper::KeepCodesWidth(ws, at.L, ws.Columns(kCodes).columnWidth());
     LineUpInstitutionLines(ws, kTableTop, at.d + 11, kTableRight, first, kLabelColumns, at.L);
     return MoveCodeBoxLeft(ws, shift);
 }
@@ -254,8 +253,8 @@ void KeepRoomForNewTemplateCodes(sheet::Worksheet ws, int lastColumn) {
     if (breaks.empty()) {
         return;
     }
-    sheet::Range column = ws.Columns(*std::min_element(breaks.begin(), breaks.end()) - 1);
-    column.setColumnWidth(std::max(column.columnWidth(), ws.Columns(kCodes).columnWidth()));
+    paper::KeepCodesWidth(ws, *std::min_element(breaks.begin(), breaks.end()) - 1,
+                          ws.Columns(kCodes).columnWidth());
     paper::FitWrittenStripsToPage(ws, lastColumn);
 }
 

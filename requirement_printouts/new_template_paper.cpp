@@ -1,27 +1,17 @@
 #include "requirement_printouts/new_template_paper.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "requirement_printouts/new_template_head.h"
+#include "requirement_printouts/print_settings.h"
 #include "requirement_printouts/signatures.h"
 
-namespace {
-
-// A size as the print settings store it ("8", "7,5"); 0 for none.
-double Points(const QString& size) {
-    return QString(size).replace(u',', u'.').toDouble();
-}
-
-}  // namespace
-
 double NewTemplateChosenPoints(const PrintFormOptions& options) {
-    const double general = Points(options.fontSize);
-    const double quantities = options.quantityFontSize ? Points(*options.quantityFontSize) : 0.0;
-    return general > 0.0 && quantities > 0.0 ? std::min(general, quantities)
-                                             : std::max(general, quantities);
+    return ChosenTablePoints(
+        FontSizePoints(options.fontSize),
+        options.quantityFontSize ? FontSizePoints(*options.quantityFontSize) : 0.0);
 }
 
 void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,

@@ -595,7 +595,7 @@ std::optional<StackedHead> StackOfficialHeadOverNarrowTable(sheet::Worksheet ws,
         return StackedHead{added, std::max(lastColumn, kCodes)};
     }
     const int codes = kCodes - shift;
-    ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
+    paper::KeepCodesWidth(ws, codes, codesWidth);
     paper::MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - codes);
     // The title keeps to the columns left of its number, on two lines where one is too long.
     paper::WrapHeadingWhole(ws.Cells(1, kLanding).MergeArea());

@@ -1,5 +1,6 @@
 #include "requirement_printouts/print_settings.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/setting_number.h"
@@ -149,6 +150,15 @@ QString StepFontSize(const QString& text, bool up) {
         SettingNumber(QString(current).replace(QLatin1Char(','), QLatin1Char('.'))).value_or(0);
     return QString::number(size + (up ? 0.5 : -0.5), 'g', 15)
         .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+double FontSizePoints(const QString& size) {
+    return QString(size).replace(u',', u'.').toDouble();
+}
+
+double ChosenTablePoints(double general, double quantities) {
+    return general > 0.0 && quantities > 0.0 ? std::min(general, quantities)
+                                             : std::max(general, quantities);
 }
 
 LayoutSettings ReadLayoutSettings(const QString& totalsFallback) {

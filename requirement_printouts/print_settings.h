@@ -31,6 +31,13 @@ QString AllPortionsFontSize();
 // products layout, "11" in the cook's).
 QString TotalsFontSize(const QString& fallback);
 
+// A size as the settings store it ("8", "7,5") in points; 0 for an empty text or one that is
+// no number.
+double FontSizePoints(const QString& size);
+// The size the text the user sized in a table prints at least at: the smaller of the general
+// size and the quantities' size, either 0 for none (then the other).
+double ChosenTablePoints(double general, double quantities);
+
 // What the print parameters dialog shows and stores: check boxes as 0/1, sizes as texts.
 struct PrintParams {
     int dub = 1;

@@ -73,7 +73,7 @@ int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, do
         return 0;
     }
     const int sideRows = kBoxRows + (costsUnder ? 2 : 0);
-    ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
+    paper::KeepCodesWidth(ws, codes, codesWidth);
     ws.Rows(kTitleRow, kTitleRow + sideRows - 1).Insert();
     const int below = sideRows;  // what stood in the head's rows from the title on
     paper::MoveBlock(ws, {kTitleRow + below, codesColumn - 2, kCodesBottom + below, codesColumn},
@@ -144,7 +144,7 @@ void PullHeaderSideLeft(sheet::Worksheet ws, int codesColumn, int codes, int blo
     if (const int cost = ColumnOf(ws, kCostRow, "Плановая стоимость, всего")) {
         PullLeft(ws, kCostRow, cost, kCostRow + 1, cost + kCostToFigures, codes, blocksEnd + 1);
     }
-    ws.Columns(codes).setColumnWidth(std::max(ws.Columns(codes).columnWidth(), codesWidth));
+    paper::KeepCodesWidth(ws, codes, codesWidth);
     paper::MoveBlockLeft(ws, {kTitleRow, codesColumn - 2, kCodesBottom, codesColumn},
                          codesColumn - codes);
 }

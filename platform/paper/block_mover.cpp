@@ -207,11 +207,16 @@ bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::Cell
     return MoveBlock(ws, block, block.top, start);
 }
 
+void KeepCodesWidth(sheet::Worksheet ws, int column, double width) {
+    sheet::Range codes = ws.Columns(column);
+    codes.setColumnWidth(std::max(codes.columnWidth(), width));
+}
+
 int CodesColumnOnFirstPage(sheet::Worksheet ws, int lastColumn, int codes) {
     const double codesWidth = ws.Columns(codes).columnWidth();
     const int fits = LastColumnOnFirstPage(ws, lastColumn, codes, codesWidth);
     if (fits < codes) {
-        ws.Columns(fits).setColumnWidth(std::max(ws.Columns(fits).columnWidth(), codesWidth));
+        KeepCodesWidth(ws, fits, codesWidth);
     }
     return fits;
 }

@@ -50,6 +50,10 @@ int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table,
 // something.
 bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block);
 
+// Column `column`, where a code box's codes stand once moved, at least `width` characters wide:
+// the codes keep their own width rather than take that of the column they land in.
+void KeepCodesWidth(sheet::Worksheet ws, int column, double width);
+
 // The column a code box's codes (now in column `codes`) print in on the first page of a sheet
 // whose printed columns end at `lastColumn`: the last that fits the page at the width the codes
 // need, widened to it where it is not `codes`.

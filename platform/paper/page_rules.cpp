@@ -27,23 +27,11 @@ double PaperInchesAcross(int paperSize, bool landscape) {
 // to a strip, so the page is the narrowest that takes them in that many.
 double StripPixelsAcross(const PrintedColumns& widths, const sheet::PageSetup& page, int first,
                          int last) {
-    double repeated = 0.0;
-    for (int c = std::max(first, page.repeatColumns->left);
-         c <= std::min(page.repeatColumns->right, last); ++c) {
-        repeated += widths.at(c);
-    }
-    const std::vector<ColumnBlock> columns = SingleColumns(widths, first, last);
-    const auto strips = [&](double across) {
-        return static_cast<int>(LayStrips(columns, across, repeated).breaks.size()) + 1;
-    };
+    const double repeated = widths.sum(std::max(first, page.repeatColumns->left),
+                                       std::min(page.repeatColumns->right, last));
     const double total = widths.sum(first, last);
-    double low = total / page.fitWidth;
-    double high = total + repeated * page.fitWidth;
-    while (high - low > 1.0) {
-        const double middle = (low + high) / 2.0;
-        (strips(middle) <= page.fitWidth ? high : low) = middle;
-    }
-    return high;
+    return NarrowestStripAcross(SingleColumns(widths, first, last), repeated, page.fitWidth,
+                                total / page.fitWidth, total + repeated * page.fitWidth);
 }
 
 }  // namespace
@@ -160,6 +148,17 @@ StripLayout LayStrips(const std::vector<ColumnBlock>& blocks, double across, dou
         layout.fits = layout.fits && used <= across;
     }
     return layout;
+}
+
+double NarrowestStripAcross(const std::vector<ColumnBlock>& blocks, double repeated, int strips,
+                            double low, double high) {
+    while (high - low > 1.0) {
+        const double middle = (low + high) / 2.0;
+        const StripLayout layout = LayStrips(blocks, middle, repeated);
+        const bool fits = layout.fits && static_cast<int>(layout.breaks.size()) < strips;
+        (fits ? high : low) = middle;
+    }
+    return high;
 }
 
 std::vector<ColumnBlock> SingleColumns(const PrintedColumns& widths, int first, int last) {

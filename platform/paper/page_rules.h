@@ -103,6 +103,11 @@ struct StripLayout {
 };
 StripLayout LayStrips(const std::vector<ColumnBlock>& blocks, double across, double repeated);
 
+// The narrowest pixels across, to a pixel, searched between `low` and `high`, on which LayStrips
+// lays `blocks` in no more than `strips` strips, none wider than that.
+double NarrowestStripAcross(const std::vector<ColumnBlock>& blocks, double repeated, int strips,
+                            double low, double high);
+
 // Each of columns `first` to `last` a block of its own.
 std::vector<ColumnBlock> SingleColumns(const PrintedColumns& widths, int first, int last);
 

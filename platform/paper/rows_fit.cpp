@@ -24,6 +24,35 @@ struct PagesDown {
     double height(int row) const {
         return ws_.Rows(row).hidden() ? 0.0 : ws_.Rows(row).rowHeight() * scale;
     }
+    // Printed height of rows `first` to `last`.
+    double height(int first, int last) const {
+        double points = 0.0;
+        for (int r = first; r <= last; ++r) {
+            points += height(r);
+        }
+        return points;
+    }
+    // The first row printed.
+    int top() const { return page.printArea ? page.printArea->top : 1; }
+    // The first rows of the pages the rows from top() to `last` take, each `factor` times its
+    // printed height: a written break, or a row the page no longer holds, begins a page, under
+    // the repeated heading rows once they are past.
+    std::vector<int> pageStarts(int last, double factor = 1.0) const {
+        const int first = top();
+        std::vector<int> starts{first};
+        double used = 0.0;
+        for (int r = first; r <= last; ++r) {
+            const bool written =
+                r > first &&
+                std::find(page.rowBreaks.begin(), page.rowBreaks.end(), r) != page.rowBreaks.end();
+            if (written || (used > 0.0 && used + height(r) * factor > pageHeight)) {
+                starts.push_back(r);
+                used = page.repeatRows && page.repeatRows->bottom < r ? repeated * factor : 0.0;
+            }
+            used += height(r) * factor;
+        }
+        return starts;
+    }
 
     sheet::Worksheet& ws_;
     const sheet::PageSetup page;
@@ -142,53 +171,20 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn) {
 int PagesDownAt(sheet::Worksheet ws, double scale) {
     const PagesDown down(ws, scale);
     const sheet::PageSetup& page = down.page;
-    const auto height = [&down](int row) { return down.height(row); };
-    const double pageHeight = down.pageHeight;
-    const double repeated = down.repeated;
-    const int top = page.printArea ? page.printArea->top : 1;
     const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
-    int pages = 1;
-    double used = 0.0;
-    for (int r = top; r <= bottom; ++r) {
-        const bool written = r > top && std::find(page.rowBreaks.begin(), page.rowBreaks.end(),
-                                                  r) != page.rowBreaks.end();
-        if (written || (used > 0.0 && used + height(r) > pageHeight)) {
-            ++pages;
-            used = page.repeatRows && page.repeatRows->bottom < r ? repeated : 0.0;
-        }
-        used += height(r);
-    }
-    return pages;
+    return static_cast<int>(down.pageStarts(bottom).size());
 }
 
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore) {
     const PagesDown down(ws);
     sheet::PageSetup page = down.page;
-    const auto height = [&down](int row) { return down.height(row); };
     const double pageHeight = down.pageHeight;
-    const double repeated = down.repeated;
-    // Lays the rows out on pages as a spreadsheet program does, up to the block's last row, with
-    // the rows `factor` times their height; the row that starts the page the block ends on.
-    const int top = page.printArea ? page.printArea->top : 1;
-    const auto lastPageStart = [&](double factor) {
-        int pageStart = top;
-        double used = 0.0;
-        for (int r = top; r <= last; ++r) {
-            const bool manual = r > top && std::find(page.rowBreaks.begin(), page.rowBreaks.end(),
-                                                     r) != page.rowBreaks.end();
-            if (manual || (used > 0.0 && used + height(r) * factor > pageHeight)) {
-                pageStart = r;
-                used = page.repeatRows && page.repeatRows->bottom < r ? repeated * factor : 0.0;
-            }
-            used += height(r) * factor;
-        }
-        return pageStart;
-    };
+    const int top = down.top();
+    // The row that starts the page the block ends on, the rows `factor` times their height.
+    const auto lastPageStart = [&](double factor) { return down.pageStarts(last, factor).back(); };
     // A block that begins with the repeated rows has them once, where they stand.
-    double block = page.repeatRows && page.repeatRows->bottom < first ? repeated : 0.0;
-    for (int r = first; r <= last; ++r) {
-        block += height(r);
-    }
+    double block = page.repeatRows && page.repeatRows->bottom < first ? down.repeated : 0.0;
+    block += down.height(first, last);
     const int pageStart = lastPageStart(1.0);
     const bool splitWhenShorter = lastPageStart(kShorterRows) > first;
     const bool split = pageStart > first || splitWhenShorter;
@@ -210,11 +206,7 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRow
 
 bool RowsFitOnOnePage(sheet::Worksheet ws, int first, int last) {
     const PagesDown down(ws);
-    double block = down.repeated;
-    for (int r = first; r <= last; ++r) {
-        block += down.height(r);
-    }
-    return block <= down.pageHeight;
+    return down.repeated + down.height(first, last) <= down.pageHeight;
 }
 
 void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
@@ -250,7 +242,7 @@ void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, i
     };
     std::vector<int> breaks = page.rowBreaks;
     std::sort(breaks.begin(), breaks.end());
-    const int top = page.printArea ? page.printArea->top : 1;
+    const int top = down.top();
     std::size_t next = 0;
     bool added = false;
     for (int r = top; r <= last; ++r) {
@@ -263,10 +255,7 @@ void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, i
             used[1] = pageHead(r, 1);
         } else if (next < starts.size() && starts[next] == r && r > top) {
             const int end = next + 1 < starts.size() ? starts[next + 1] - 1 : last;
-            double block = 0.0;
-            for (int b = r; b <= end; ++b) {
-                block += height(b);
-            }
+            const double block = down.height(r, end);
             bool breaksHere = false;
             for (std::size_t k = 0; k < 2; ++k) {
                 breaksHere =

@@ -77,12 +77,11 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
         SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
     const double scale = std::min(1.0, across / pixels);
     if (!ReadableAt(scale, smallest) || !chosenReadsOnOnePage(across)) {
-        double least = kReadableScale;
-        while (least < 1.0 && !ChosenReads(chosenPoints, least)) {
-            least += 0.01;
-        }
-        page.fitWidth =
-            std::max(2, static_cast<int>(std::ceil(pixels * std::min(1.0, least) / across)));
+        const double least =
+            chosenPoints > 0.0
+                ? std::max(kReadableScale, PercentPrintingReadably(chosenPoints) / 100.0)
+                : kReadableScale;
+        page.fitWidth = std::max(2, static_cast<int>(std::ceil(pixels * least / across)));
     }
     ws.setPageSetup(page);
 }
@@ -151,14 +150,8 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
     int scale = 100;
     for (int count = page.fitWidth;; ++count) {
         // The narrowest page that takes the blocks in `count` strips or fewer.
-        double low = 0.0;
-        double high = total + repeated * static_cast<double>(blocks.size());
-        while (high - low > 1.0) {
-            const double middle = (low + high) / 2.0;
-            strips = LayStrips(blocks, middle, repeated);
-            const bool fits = strips.fits && static_cast<int>(strips.breaks.size()) < count;
-            (fits ? high : low) = middle;
-        }
+        const double high = NarrowestStripAcross(
+            blocks, repeated, count, 0.0, total + repeated * static_cast<double>(blocks.size()));
         strips = LayStrips(blocks, high, repeated);
         scale = std::min(100, static_cast<int>(std::floor(PagePixelsAcross(page) *
                                                           kWrittenStripSlack / high * 100.0)));

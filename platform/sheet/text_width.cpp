@@ -105,8 +105,7 @@ QStringList BreakPieces(const QString& paragraph) {
     QStringList pieces;
     QString piece;
     for (const QChar c : paragraph) {
-        if (c != QLatin1Char(' ') && !piece.isEmpty() &&
-            (piece.back() == QLatin1Char(' '))) {
+        if (c != QLatin1Char(' ') && !piece.isEmpty() && (piece.back() == QLatin1Char(' '))) {
             pieces << piece;
             piece.clear();
         }
@@ -171,6 +170,15 @@ double ColumnPixels(double characters) {
 double StoredColumnWidth(double characters) {
     constexpr double kStoredFraction = 256.0;
     return std::floor(ColumnPixels(characters) / kDigitPixels * kStoredFraction) / kStoredFraction;
+}
+
+double ColumnCharactersOfStored(double stored) {
+    const double pixels = std::round(stored * kDigitPixels);
+    // A column narrower than one character has no padding of its own.
+    const double narrowest = kDigitPixels + kColumnPadding;
+    const double characters =
+        pixels > narrowest ? (pixels - kColumnPadding) / kDigitPixels : pixels / narrowest;
+    return std::round(characters * 100.0) / 100.0;
 }
 
 std::optional<int> DigitTwips(const CellStyle& style) {

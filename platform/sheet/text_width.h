@@ -18,6 +18,9 @@ double ColumnPixels(double characters);
 // The width a saved file keeps for a column `characters` wide: its pixels (the cell padding
 // included) in digits of 7 pixels, in 256ths of one as it is written.
 double StoredColumnWidth(double characters);
+// The characters of a column a saved file keeps `stored` digits wide (the cell padding
+// included), to a hundredth: StoredColumnWidth read back.
+double ColumnCharactersOfStored(double stored);
 
 // The widest digit of `style`'s font in whole twips (1/20 point), as an office program measures
 // it when it reads a file: a column prints that many twips times its stored width. Nothing when
@@ -37,8 +40,7 @@ std::optional<double> LongestWordPixels(const QString& text, const CellStyle& st
 // The lines `text` takes when wrapped in a cell `cellPixels` wide, breaking after spaces and
 // hyphens and inside a word only when the word alone is wider than the cell, as the
 // spreadsheet program wraps. Nothing when no font can be measured.
-std::optional<int> WrappedLineCount(const QString& text, const CellStyle& style,
-                                    double cellPixels);
+std::optional<int> WrappedLineCount(const QString& text, const CellStyle& style, double cellPixels);
 
 // Points of row height that show `lines` lines in `style`. Nothing when no font can be
 // measured.

@@ -11,6 +11,7 @@
 
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/sheet_data.h"
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/xlsx_styles.h"
 #include "platform/sheet/xlsx_xml.h"
 #include "platform/sheet/zip_archive.h"
@@ -102,13 +103,6 @@ std::optional<QStringList> SharedStrings(const Entries& entries, const QString& 
         strings << text;
     });
     return strings;
-}
-
-// Stored column width (with the cell padding) to characters of the standard font.
-double ColumnCharacters(double stored) {
-    const double pixels = std::round(stored * 7.0);
-    const double characters = pixels > 12.0 ? (pixels - 5.0) / 7.0 : pixels / 12.0;
-    return std::round(characters * 100.0) / 100.0;
 }
 
 // "A1" to (row, column); a missing reference continues from `fallbackColumn`.
@@ -275,9 +269,9 @@ bool ReadSheet(const Entries& entries, const QString& part, SheetData* sheet,
     if (const pugi::xml_node format = Child(root, "sheetFormatPr")) {
         sheet->defaultRowHeight = format.attribute("defaultRowHeight").as_double(15.0);
         if (const pugi::xml_attribute width = format.attribute("defaultColWidth")) {
-            sheet->defaultColumnWidth = ColumnCharacters(width.as_double());
+            sheet->defaultColumnWidth = ColumnCharactersOfStored(width.as_double());
         } else if (const pugi::xml_attribute base = format.attribute("baseColWidth")) {
-            sheet->defaultColumnWidth = ColumnCharacters(base.as_double() + 5.0 / 7.0);
+            sheet->defaultColumnWidth = ColumnCharactersOfStored(base.as_double() + 5.0 / 7.0);
         }
     }
     ForChildren(Child(root, "cols"), "col", [&](const pugi::xml_node& node) {
@@ -288,7 +282,7 @@ bool ReadSheet(const Entries& entries, const QString& part, SheetData* sheet,
         }
         ColumnData column;
         if (Flag(node, "customWidth") || node.attribute("width")) {
-            column.width = ColumnCharacters(node.attribute("width").as_double());
+            column.width = ColumnCharactersOfStored(node.attribute("width").as_double());
         }
         column.hidden = Flag(node, "hidden");
         column.style = StyleId(styles, node.attribute("style"));

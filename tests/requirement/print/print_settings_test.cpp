@@ -52,6 +52,24 @@ TEST_F(PrintSettingsTest, TheLayoutsReadEachKeyByItsOwnRule) {
     }
 }
 
+// The size the user's table text prints at least at: the smaller of the two stored sizes, a
+// size left empty (or no number) counting as none.
+TEST(ChosenTablePointsTest, TheSmallerOfTheSizesGiven) {
+    struct Case {
+        const char* general;
+        const char* quantities;
+        double points;
+    };
+    const Case cases[] = {{"8", "10", 8}, {"8", "7,5", 7.5}, {"8", "", 8},    {"", "6,5", 6.5},
+                          {"", "", 0},    {"7", "мелко", 7}, {"14", "14", 14}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChosenTablePoints(FontSizePoints(QString::fromUtf8(c.general)),
+                                    FontSizePoints(QString::fromUtf8(c.quantities))),
+                  c.points)
+            << c.general << " / " << c.quantities;
+    }
+}
+
 TEST_F(PrintSettingsTest, TheDialogToldMissingFromEmptyKeys) {
     PrintParams fresh = StoredPrintParams(false);
     EXPECT_EQ(

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "platform/paper/page_rules.h"
+
+namespace {
+
+// The narrowest page across for a number of strips: the widest strip of the best split, whole
+// blocks to a strip, each strip after the first beginning with the repeated columns; never
+// narrower than a block it must hold whole.
+TEST(StripLayoutTest, NarrowestStripAcrossTakesTheBlocksWholeInThatManyStrips) {
+    struct Case {
+        const char* what;
+        std::vector<paper::ColumnBlock> blocks;
+        double repeated;
+        int strips;
+        double narrowest;
+    };
+    const std::vector<paper::ColumnBlock> four{{1, 100}, {2, 100}, {3, 100}, {4, 100}};
+    const std::vector<paper::ColumnBlock> named{{1, 50}, {2, 100}, {3, 100}, {4, 100}};
+    const Case cases[] = {
+        {"one strip", four, 0, 1, 400},
+        {"two strips", four, 0, 2, 200},
+        {"three strips, one of them short", four, 0, 3, 200},
+        {"a strip a block", four, 0, 4, 100},
+        {"the names repeated on the second strip", named, 50, 2, 250},
+        {"a block wider than half", {{1, 100}, {2, 500}}, 0, 2, 500},
+        {"a block wider than half with the names", {{1, 100}, {2, 500}}, 100, 2, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double total = 0.0;
+        for (const paper::ColumnBlock& block : c.blocks) {
+            total += block.pixels;
+        }
+        const double across = paper::NarrowestStripAcross(
+            c.blocks, c.repeated, c.strips, 0.0, total + c.repeated * double(c.blocks.size()));
+        EXPECT_GE(across, c.narrowest);
+        EXPECT_LE(across, c.narrowest + 1.0);
+        const paper::StripLayout layout = paper::LayStrips(c.blocks, across, c.repeated);
+        EXPECT_TRUE(layout.fits);
+        EXPECT_LE(int(layout.breaks.size()) + 1, c.strips);
+    }
+}
+
+}  // namespace
