@@ -279,18 +279,6 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
     }
 }
 
-void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
-    sheet::PageSetup page = ws.pageSetup();
-    if (page.fitToPages || page.columnBreaks.empty()) {
-        return;
-    }
-    const double widest = WidestWrittenStrip(PrintedColumns(ws, lastColumn), page);
-    const int fits =
-        static_cast<int>(std::floor(PagePixelsAcross(page) * kStripSlack / widest * 100.0));
-    page.scale = std::max(10, std::min(page.scale, fits));
-    ws.setPageSetup(page);
-}
-
 void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
     sheet::PageSetup page = ws.pageSetup();
     if (page.fitToPages || page.columnBreaks.empty()) {

@@ -481,7 +481,9 @@ TEST(PageFitTest, AWrittenColumnBreakEndsTheFirstPage) {
     ws.Columns(1, 2).setColumnWidth(20);
     ws.Columns(3, 22).setColumnWidth(10);
     ws.Range(1, 1, 1, 22).setValue(QStringLiteral("Текст"));
-    ws.Range(1, 1, 1, 22).font().setSize(8);
+    // Large enough to read at the scale the widened strip prints at as the office program draws
+    // the columns.
+    ws.Range(1, 1, 1, 22).font().setSize(12);
     sheet::PageSetup page;
     page.paperSize = 9;
     page.landscape = true;
