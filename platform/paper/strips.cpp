@@ -62,11 +62,12 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
     const double pixels = PrintedColumns(ws, lastColumn).sum(1, lastColumn);
     // The chosen size must read as the program drawing the columns widest fits them to the page,
     // a few per cent smaller than their stored widths have it.
-    const auto chosenReadsOnOnePage = [&](double across) {
-        return ChosenReads(chosenPoints, std::min(1.0, across * kWrittenStripSlack / pixels));
+    const double printed =
+        PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn).sum(1, lastColumn);
+    const auto chosenReadsOnOnePage = [&](const sheet::PageSetup& on) {
+        return ChosenReads(chosenPoints, std::min(1.0, StripRoom(on, 1.0) / printed));
     };
-    if (pixels * kReadableScale <= PagePixelsAcross(page) &&
-        chosenReadsOnOnePage(PagePixelsAcross(page))) {
+    if (pixels * kReadableScale <= PagePixelsAcross(page) && chosenReadsOnOnePage(page)) {
         return;
     }
     page.landscape = true;
@@ -76,7 +77,7 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
     const double smallest =
         SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
     const double scale = std::min(1.0, across / pixels);
-    if (!ReadableAt(scale, smallest) || !chosenReadsOnOnePage(across)) {
+    if (!ReadableAt(scale, smallest) || !chosenReadsOnOnePage(page)) {
         double least = kReadableScale;
         while (least < 1.0 && !ChosenReads(chosenPoints, least)) {
             least += 0.01;
