@@ -129,8 +129,9 @@ std::optional<int> WrappedLines(const sheet::Range& area);
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
 
 // Whether columns 1 to `lastColumn` print on one page across: a sheet fitted to one page across,
-// or one at its own scale without written column breaks whose columns fit the page there with
-// a strip's slack. Such a sheet is left as written: all its columns are on the first page.
+// or one at its own scale without written column breaks whose columns, as the office program
+// prints them, fit a strip's room there (StripRoom). Such a sheet is left as written: all its
+// columns are on the first page.
 bool PrintsOnePageAcross(const sheet::Worksheet& ws, int lastColumn);
 
 // Pixels of columns at their own size that the first page across holds, at the scale the sheet

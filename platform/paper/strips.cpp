@@ -297,8 +297,8 @@ bool PrintsOnePageAcross(const sheet::Worksheet& ws, int lastColumn) {
         return page.fitWidth == 1;
     }
     return page.columnBreaks.empty() &&
-           PrintedColumns(ws, lastColumn).sum(1, lastColumn) * page.scale / 100.0 <=
-               PagePixelsAcross(page) * kStripSlack;
+           PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn).sum(1, lastColumn) <=
+               StripRoom(page, page.scale / 100.0);
 }
 
 double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {
