@@ -91,7 +91,7 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
     KeepOfficialHeadOnFirstPage(ws,
                                 paper::CodesColumnOnFirstPage(ws, at.L - 1, kOfficialCodesColumn));
     // The codes' column may have widened the first strip.
-    paper::FitWrittenStripsToOfficePage(ws, at.L - 1);
+    paper::FitWrittenStripsToPage(ws, at.L - 1);
     constexpr int kHeadingRows = 4;
     paper::SplitCaptionsAtColumnBreaks(ws, at.B + 1 + added, at.B + kHeadingRows + added);
     for (const int pageEnd : at.pageEnds) {

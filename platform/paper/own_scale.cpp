@@ -35,7 +35,7 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow) {
     ws.setPageSetup(page);
 }
 
-void FitWrittenStripsToOfficePage(sheet::Worksheet ws, int lastColumn) {
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
     sheet::PageSetup page = ws.pageSetup();
     if (page.fitToPages || page.columnBreaks.empty() || page.scale <= 0) {
         return;

@@ -95,12 +95,6 @@ int PagesDownAt(sheet::Worksheet ws, double scale);
 // heights as they were, without a font to measure.
 bool ShortenRowsToText(sheet::Worksheet ws, int first, int last);
 
-// Once a column of a sheet printed at its own scale in strips set by written column breaks has
-// widened: lowers the scale where the widest strip of columns 1 to `lastColumn` (each after the
-// first beginning with the repeated columns) no longer fits its page, so that none is broken
-// again.
-void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn);
-
 // A sheet printed at its own scale in strips set by written column breaks prints at the smallest
 // scale at which columns 1 to `lastColumn` still read (as PrintStripsAtReadableScale has it),
 // where it printed larger: each strip keeps its columns and holds more rows on a page. With
@@ -135,8 +129,9 @@ std::optional<int> WrappedLines(const sheet::Range& area);
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
 
 // Whether columns 1 to `lastColumn` print on one page across: a sheet fitted to one page across,
-// or one at its own scale without written column breaks whose columns fit the page there with
-// a strip's slack. Such a sheet is left as written: all its columns are on the first page.
+// or one at its own scale without written column breaks whose columns, as the office program
+// prints them, fit a strip's room there (StripRoom). Such a sheet is left as written: all its
+// columns are on the first page.
 bool PrintsOnePageAcross(const sheet::Worksheet& ws, int lastColumn);
 
 // Pixels of columns at their own size that the first page across holds, at the scale the sheet
@@ -252,7 +247,7 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow);
 // after the first beginning with the repeated columns), at the widths the office program prints
 // the columns at, no longer fits its page, as far as those columns still read there; so that no
 // strip is broken again.
-void FitWrittenStripsToOfficePage(sheet::Worksheet ws, int lastColumn);
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn);
 
 // A spreadsheet program prints a header or footer without a size of its own at 10 points times
 // the scale the sheet prints at: where that is below the readable size (columns 1 to `lastColumn`

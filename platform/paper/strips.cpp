@@ -62,11 +62,12 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
     const double pixels = PrintedColumns(ws, lastColumn).sum(1, lastColumn);
     // The chosen size must read as the program drawing the columns widest fits them to the page,
     // a few per cent smaller than their stored widths have it.
-    const auto chosenReadsOnOnePage = [&](double across) {
-        return ChosenReads(chosenPoints, std::min(1.0, across * kWrittenStripSlack / pixels));
+    const double printed =
+        PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn).sum(1, lastColumn);
+    const auto chosenReadsOnOnePage = [&](const sheet::PageSetup& on) {
+        return ChosenReads(chosenPoints, std::min(1.0, StripRoom(on, 1.0) / printed));
     };
-    if (pixels * kReadableScale <= PagePixelsAcross(page) &&
-        chosenReadsOnOnePage(PagePixelsAcross(page))) {
+    if (pixels * kReadableScale <= PagePixelsAcross(page) && chosenReadsOnOnePage(page)) {
         return;
     }
     page.landscape = true;
@@ -76,7 +77,7 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
     const double smallest =
         SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
     const double scale = std::min(1.0, across / pixels);
-    if (!ReadableAt(scale, smallest) || !chosenReadsOnOnePage(across)) {
+    if (!ReadableAt(scale, smallest) || !chosenReadsOnOnePage(page)) {
         const double least =
             chosenPoints > 0.0
                 ? std::max(kReadableScale, PercentPrintingReadably(chosenPoints) / 100.0)
@@ -272,18 +273,6 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
     }
 }
 
-void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
-    sheet::PageSetup page = ws.pageSetup();
-    if (page.fitToPages || page.columnBreaks.empty()) {
-        return;
-    }
-    const double widest = WidestWrittenStrip(PrintedColumns(ws, lastColumn), page);
-    const int fits =
-        static_cast<int>(std::floor(PagePixelsAcross(page) * kStripSlack / widest * 100.0));
-    page.scale = std::max(10, std::min(page.scale, fits));
-    ws.setPageSetup(page);
-}
-
 void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
     sheet::PageSetup page = ws.pageSetup();
     if (page.fitToPages || page.columnBreaks.empty()) {
@@ -301,8 +290,8 @@ bool PrintsOnePageAcross(const sheet::Worksheet& ws, int lastColumn) {
         return page.fitWidth == 1;
     }
     return page.columnBreaks.empty() &&
-           PrintedColumns(ws, lastColumn).sum(1, lastColumn) * page.scale / 100.0 <=
-               PagePixelsAcross(page) * kStripSlack;
+           PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn).sum(1, lastColumn) <=
+               StripRoom(page, page.scale / 100.0);
 }
 
 double FirstPagePixelsAcross(const sheet::Worksheet& ws, int lastColumn) {

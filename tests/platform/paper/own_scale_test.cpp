@@ -137,7 +137,7 @@ TEST(OwnScaleTest, AStripWidenedAfterItsBreaksShrinksToThePageWhileItReads) {
         ws.setPageSetup(page);
         ws.Range(1, 1, 1, columns).font().setSize(c.points);
         ws.Columns(3).setColumnWidth(c.widened);
-        paper::FitWrittenStripsToOfficePage(ws, columns);
+        paper::FitWrittenStripsToPage(ws, columns);
         const sheet::PageSetup set = ws.pageSetup();
         EXPECT_EQ(set.columnBreaks, page.columnBreaks);
         if (!c.lowered) {

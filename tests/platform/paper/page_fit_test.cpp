@@ -269,10 +269,10 @@ TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
     }
 }
 
-// Ten columns of 8-point text a quarter wider than a turned page, fitted to it at 80 % (the text
-// at 6,4 points): where the user chose 6 points for some of it, which would print at 4,8, the
-// sheet takes two pages across instead. 7 points would print at 5,6 by the stored widths, but at
-// 5,2 where the office program draws the columns a few per cent wider and fits them smaller.
+// Ten columns of 8-point text a quarter wider than a turned page as the office program prints
+// them, fitted to it at 78 % with a strip's slack (the text at 6,3 points): where the user chose
+// 6 points for some of it, which would print at 4,7, the sheet takes two pages across instead;
+// 7 points would print at 5,5, just short of reading.
 TEST(PageFitTest, FitPagesAcrossReadablyHonoursTheSizeTheUserChose) {
     for (const auto& [chosen, pagesAcross] : {std::pair{0.0, 1}, {8.0, 1}, {7.0, 2}, {6.0, 2}}) {
         SCOPED_TRACE(chosen);
@@ -286,7 +286,9 @@ TEST(PageFitTest, FitPagesAcrossReadablyHonoursTheSizeTheUserChose) {
         page.fitHeight = 0;
         ws.setPageSetup(page);
         double width = 1.0;
-        while (sheet::ColumnPixels(width) * 10 < paper::PagePixelsAcross(page, true) * 1.25) {
+        const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+        while (paper::OfficeColumnPixels(width, standard) * 10 <
+               paper::PagePixelsAcross(page, true) * 1.25) {
             width += 0.25;
         }
         ws.Columns(1, 10).setColumnWidth(width);
@@ -481,7 +483,9 @@ TEST(PageFitTest, AWrittenColumnBreakEndsTheFirstPage) {
     ws.Columns(1, 2).setColumnWidth(20);
     ws.Columns(3, 22).setColumnWidth(10);
     ws.Range(1, 1, 1, 22).setValue(QStringLiteral("Текст"));
-    ws.Range(1, 1, 1, 22).font().setSize(8);
+    // Large enough to read at the scale the widened strip prints at as the office program draws
+    // the columns.
+    ws.Range(1, 1, 1, 22).font().setSize(12);
     sheet::PageSetup page;
     page.paperSize = 9;
     page.landscape = true;
