@@ -77,6 +77,19 @@ void SheetData::setFormula(int row, int column, Formula formula) {
     rows.mark(row - 1);
 }
 
+void SheetData::followMoves(const std::vector<CellMove>& moves) {
+    for (const int index : rows.marked()) {
+        for (CellLine::Entry& entry : rows.ensure(index).cells) {
+            if (!entry.cell.formula) {
+                continue;
+            }
+            if (std::optional<Formula> followed = entry.cell.formula->followingMoves(moves)) {
+                entry.cell.formula = std::make_shared<const Formula>(std::move(*followed));
+            }
+        }
+    }
+}
+
 void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellStyle&)>& change) {
     // Many cells share a style: change each distinct style once. A range holds few distinct
     // styles, so a short list searched in order beats a hash table here.
