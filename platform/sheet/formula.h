@@ -94,6 +94,8 @@ public:
 private:
     // Sets reach_ and relative_ from the tree.
     void reckonReach();
+    // Takes the reference first:last, spanning `rect`, into reach_ and relative_.
+    void widenReach(const CellRect& rect, const CellRef& first, const CellRef& last);
 
     FormulaNode root_;
     // The rectangle spanning every cell the formula refers to (none without references): a

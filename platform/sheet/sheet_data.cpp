@@ -512,11 +512,13 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
         const int row = cells[k].row;
         std::vector<CellLine::Entry> placed;
         bool formulas = false;
+        // The target row is looked up once for all its cells.
+        const RowData& toLine = to.rows[row - 1];
         for (; k < cells.size() && cells[k].row == row; ++k) {
             Snapshot& item = cells[k];
             const bool blank =
-                !item.cell.hasContent() && item.cell.style == to.styleOf(item.row, item.column);
-            if (blank && to.cell(item.row, item.column) == nullptr) {
+                !item.cell.hasContent() && item.cell.style == to.styleOf(toLine, item.column);
+            if (blank && toLine.cells.find(item.column) == nullptr) {
                 continue;
             }
             formulas = formulas || item.cell.formula != nullptr;
