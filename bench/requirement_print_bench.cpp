@@ -16,6 +16,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <map>
 #include <set>
 #include <string>
@@ -30,6 +33,7 @@
 #include "platform/shell/open_document.h"
 #include "requirement_printouts/cook_layout.h"
 #include "requirement_printouts/products_layout.h"
+#include "xlsx_difference.h"
 
 namespace {
 
@@ -131,6 +135,7 @@ struct DirectRow {
     double output, portions;
 };
 struct DirectData {
+    double date = 0;  // the day's, as the spreadsheet counts days
     std::vector<std::pair<int, std::string>> categories;
     std::vector<DirectRow> rows;
     std::vector<std::tuple<int, std::string, std::string>> products;  // id, name, code
@@ -145,6 +150,11 @@ std::string Text(sqlite3_stmt* statement, int column) {
 DirectData ReadDirectly(sqlite3* h, bool byDishName) {
     DirectData data;
     sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, "select ddate from day_menu where id=1", -1, &s, nullptr);
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        data.date = sqlite3_column_double(s, 0);
+    }
+    sqlite3_finalize(s);
     sqlite3_prepare_v2(h,
                        "select distinct t.id, t.shname from quantity_eating q, day_menu_point dm, "
                        "type_eating t where dm.id=q.id_day_menu_point and dm.id_day_menu=1 and "
@@ -238,6 +248,10 @@ struct Formats {
         format_set_align(turned, LXW_ALIGN_CENTER);
         format_set_num_format(turned, "@");
         format_set_border(turned, LXW_BORDER_THIN);
+        date = workbook_add_format(book);
+        format_set_font_name(date, "Arial");
+        format_set_font_size(date, 8);
+        format_set_num_format(date, "dd.mm.yyyy");
         centred = workbook_add_format(book);
         format_set_font_name(centred, "Arial");
         format_set_font_size(centred, 8);
@@ -248,6 +262,7 @@ struct Formats {
     lxw_format* bold;
     lxw_format* turned;
     lxw_format* centred;
+    lxw_format* date;
 };
 
 std::string A1(int row, int column) {  // 1-based
@@ -284,15 +299,26 @@ bool ProductsDirectly(const QString& path) {
     worksheet_write_string(ws, 0, 1, "Детский сад №5", f.plain);
     worksheet_write_string(ws, 0, 23, "Петрова А.", f.plain);
     const int blocks = static_cast<int>(d.categories.size());
+    worksheet_write_number(ws, 4, 9, d.date, f.date);
+    // The eaters of each type (the most portions of a dish for them) and of all types; the cost
+    // rows stay empty, as no product of the day has a price.
+    double allEaters = 0;
     for (int k = 0; k <= blocks; ++k) {
         const int c = 6 + 2 * k;  // 1-based, after the column delete
         worksheet_merge_range(ws, 5, c - 1, 6, c,
                               k < blocks ? d.categories[k].second.c_str() : "Всего", f.turned);
+        double eaters = 0;
+        for (const DirectRow& row : d.rows) {
+            if (k < blocks && row.type == d.categories[k].first) {
+                eaters = std::max(eaters, row.portions);
+            }
+        }
+        allEaters += eaters;
         for (const auto& [top, bottom] :
              {std::pair{8, 9}, {10, 10}, {11, 12}, {13, 13}, {14, 14}}) {
             worksheet_merge_range(ws, top - 1, c - 1, bottom - 1, c, "", f.plain);
-            worksheet_write_number(ws, top - 1, c - 1, 10.0 + k, f.plain);
         }
+        worksheet_write_number(ws, 7, c - 1, k < blocks ? eaters : allEaters, f.plain);
     }
     const int rows = static_cast<int>(d.rows.size());
     const int codeRow = 18 + rows;
@@ -389,6 +415,13 @@ bool CookDirectly(const QString& path) {
             worksheet_write_number(ws, 14, c, row.output, f.centred);
         }
         worksheet_write_number(ws, 12, c, 3 + i, f.centred);
+    }
+    // The numbers over the name, the unit, the code and the totals' columns.
+    worksheet_write_number(ws, 12, 1, 1, f.centred);
+    worksheet_write_number(ws, 12, 7, 2, f.centred);
+    for (int j = 0; j <= static_cast<int>(d.categories.size()) + 1; ++j) {
+        worksheet_write_number(ws, 12, code - 1 + j, 3 + static_cast<int>(columns.size()) + j,
+                               f.centred);
     }
     const int products = static_cast<int>(d.products.size());
     for (int p = 0; p < products; ++p) {
@@ -512,6 +545,40 @@ void BM_CookDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_CookDirect)->Unit(benchmark::kMillisecond);
 
+// Says before the timing whether the printout shows the numbers and texts its hand-written side
+// shows (their layouts differ: the printout is laid out for paper, and its template adds
+// captions); false where they differ or a side fails, as timing two different sheets compares
+// nothing.
+bool SidesAgree(const char* name, const RequirementPrintout& printout,
+                bool (*direct)(const QString&), const char* directFile) {
+    jet::Database& db = Database();
+    SilentPresenter silent;
+    const ui::ScopedPresenter scoped(silent);
+    const QString printed = PrintRequirement(db, Target(), printout);
+    const QString written = ScratchPath(directFile);
+    if (printed.isEmpty() || !direct(written)) {
+        std::printf("%s: a side failed to save\n", name);
+        return false;
+    }
+    const QString difference = ShownValuesDifference(printed, written, true);
+    QFile::remove(printed);
+    std::printf("%s: %s%s\n", name,
+                difference.isEmpty() ? "both sides show the same values" : "THE SIDES DIFFER",
+                qPrintable(difference));
+    return difference.isEmpty();
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const bool productsAgree =
+        SidesAgree("Products", ProductsPrintout(false), ProductsDirectly, "products.xlsx");
+    const bool cookAgree = SidesAgree("Cook", CookPrintout(true, false), CookDirectly, "cook.xlsx");
+    if (!productsAgree || !cookAgree) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,8 @@
 
 #include <QtMath>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "platform/sheet/workbook.h"
 
@@ -47,9 +49,8 @@ QString PageDifference(const sheet::PageSetup& a, const sheet::PageSetup& b) {
     return QString();
 }
 
-QString CellDifference(const sheet::Range& x, const sheet::Range& y,
-                       const sheet::CellStyle& plainX, const sheet::CellStyle& plainY,
-                       const XlsxCheck& check) {
+QString CellDifference(const sheet::Range& x, const sheet::Range& y, const sheet::CellStyle& plainX,
+                       const sheet::CellStyle& plainY, const XlsxCheck& check) {
     const sheet::CellRect merge = x.MergeArea().rect();
     const bool shown = merge.top == x.row() && merge.left == x.column();
     if ((shown || check.valuesUnderMerges) && !(x.value() == y.value())) {
@@ -128,4 +129,53 @@ QString XlsxDifference(const QString& programPath, const QString& handPath,
         }
     }
     return QString();
+}
+
+std::set<QString> ShownValues(const QString& path) {
+    sheet::Workbook book;
+    if (!book.open(path)) {
+        return {QStringLiteral("unreadable")};
+    }
+    const sheet::Worksheet ws = book.Worksheets(1);
+    std::set<QString> values;
+    ws.ForEachFilledCell(ws.LastCell().column(), [&](int row, int column, const sheet::CellStyle&) {
+        const sheet::CellValue value = ws.Cells(row, column).value();
+        if (value.isNumber()) {
+            values.insert(QStringLiteral("number ") + QString::number(value.number(), 'g', 12));
+        } else if (value.isText() && !value.text().isEmpty()) {
+            values.insert(QStringLiteral("text ") + value.text());
+        }
+    });
+    return values;
+}
+
+QString ShownValuesDifference(const QString& programPath, const QString& handPath,
+                              bool templateCaptions) {
+    const std::set<QString> program = ShownValues(programPath);
+    const std::set<QString> hand = ShownValues(handPath);
+    std::vector<QString> onlyProgram;
+    std::vector<QString> onlyHand;
+    std::set_difference(program.begin(), program.end(), hand.begin(), hand.end(),
+                        std::back_inserter(onlyProgram));
+    if (templateCaptions) {
+        std::erase_if(onlyProgram, [](const QString& value) {
+            return value.startsWith(QStringLiteral("text "));
+        });
+    }
+    std::set_difference(hand.begin(), hand.end(), program.begin(), program.end(),
+                        std::back_inserter(onlyHand));
+    QString difference;
+    const auto list = [&difference](const char* side, const std::vector<QString>& values) {
+        for (std::size_t i = 0; i < values.size() && i < 10; ++i) {
+            difference += QStringLiteral("\n  only %1: %2").arg(QLatin1String(side), values[i]);
+        }
+        if (values.size() > 10) {
+            difference += QStringLiteral("\n  only %1: … %2 in all")
+                              .arg(QLatin1String(side))
+                              .arg(values.size());
+        }
+    };
+    list("the program's", onlyProgram);
+    list("by hand", onlyHand);
+    return difference;
 }

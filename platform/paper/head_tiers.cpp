@@ -1,4 +1,3 @@
-#include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
@@ -9,61 +8,13 @@
 
 namespace paper {
 
-namespace {
-
-// A block moved from `from` by `rows` down and `columns` right.
-struct Moved {
-    sheet::CellRect from;
-    int rows = 0;
-    int columns = 0;
-};
-
-// Points the absolute references of every formula of the sheet that name a cell of a moved
-// block at where that cell now stands: the formulas keep adding what they added.
-void FollowMovedBlocks(sheet::Worksheet ws, const std::vector<Moved>& moved) {
-    static const QRegularExpression reference(QStringLiteral("R(\\d+)C(\\d+)"));
-    std::vector<std::pair<int, int>> formulas;
-    ws.ForEachFilledCell(ws.LastCell().column(), [&](int r, int c, const sheet::CellStyle&) {
-        if (ws.Cells(r, c).hasFormula()) {
-            formulas.emplace_back(r, c);
-        }
-    });
-    for (const auto& [r, c] : formulas) {
-        sheet::Range cell = ws.Cells(r, c);
-        const QString formula = cell.formulaLocal();
-        QString followed;
-        qsizetype from = 0;
-        for (QRegularExpressionMatchIterator it = reference.globalMatch(formula); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            int row = match.captured(1).toInt();
-            int column = match.captured(2).toInt();
-            for (const Moved& block : moved) {
-                if (block.from.contains(row, column)) {
-                    row += block.rows;
-                    column += block.columns;
-                    break;
-                }
-            }
-            followed += formula.mid(from, match.capturedStart() - from) +
-                        QStringLiteral("R%1C%2").arg(row).arg(column);
-            from = match.capturedEnd();
-        }
-        followed += formula.mid(from);
-        if (followed != formula) {
-            cell.setFormulaLocal(followed);
-        }
-    }
-}
-
-}  // namespace
-
 bool PullBlocksOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
                             int shift) {
     const sheet::CellRect blocks{table.top, firstBlock, table.bottom, table.right};
     if (shift < 1 || firstBlock - shift <= table.left || !MoveBlockLeft(ws, blocks, shift)) {
         return false;
     }
-    FollowMovedBlocks(ws, {{blocks, 0, -shift}});
+    ws.FollowMovedCells({{blocks, 0, -shift}});
     return true;
 }
 
@@ -93,7 +44,7 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
     const int blank = ws.LastCell().column() + 1;
     ws.Range(table.bottom + 1, blank, table.bottom + added, blank + table.right - table.left)
         .CopyTo(ws.Cells(table.bottom + 1, table.left));
-    std::vector<Moved> moved;
+    std::vector<sheet::CellMove> moved;
     for (int tier = 1; tier < tiers; ++tier) {
         const int top = table.top + tier * rows;
         for (int r = 0; r < rows; ++r) {
@@ -109,7 +60,7 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
             moved.push_back({block, top - table.top, column - left});
         }
     }
-    FollowMovedBlocks(ws, moved);
+    ws.FollowMovedCells(moved);
     return added;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/sheet/cell_rect.h"
 
 #include <QStringList>
-#include <cstdio>
+#include <charconv>
 
 namespace sheet {
 namespace {
@@ -70,7 +70,8 @@ void AppendCellAddress(QString& out, int row, int column, bool absoluteRow, bool
     if (absoluteRow) {
         text[length++] = '$';
     }
-    length += std::snprintf(text + length, sizeof(text) - length, "%d", row);
+    // to_chars, not a formatted print: its parsing of a format was most of an address's cost.
+    length = static_cast<int>(std::to_chars(text + length, text + sizeof(text), row).ptr - text);
     out += QLatin1String(text, length);
 }
 

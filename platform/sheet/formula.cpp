@@ -584,12 +584,29 @@ QString Formula::toLocalText(int row, int column) const {
 }
 
 Formula Formula::adjusted(const SheetChange& change) const {
+    // The reach is reckoned as the references are mapped: a second walk of the tree was a
+    // good part of what each insertion of a printout's rows cost.
     Formula result = *this;
-    MapReferences(result.root_, [&change](const CellRef& first, const CellRef& last) {
-        return change.apply(CellRect::Spanning(first.row, first.column, last.row, last.column));
+    result.reach_.reset();
+    result.relative_ = false;
+    MapReferences(result.root_, [&change, &result](const CellRef& first, const CellRef& last) {
+        std::optional<CellRect> moved =
+            change.apply(CellRect::Spanning(first.row, first.column, last.row, last.column));
+        if (moved) {
+            result.widenReach(*moved, first, last);
+        }
+        return moved;
     });
-    result.reckonReach();
     return result;
+}
+
+void Formula::widenReach(const CellRect& rect, const CellRef& first, const CellRef& last) {
+    relative_ = relative_ || !first.absoluteRow || !first.absoluteColumn || !last.absoluteRow ||
+                !last.absoluteColumn;
+    reach_ = reach_ ? CellRect{std::min(reach_->top, rect.top), std::min(reach_->left, rect.left),
+                               std::max(reach_->bottom, rect.bottom),
+                               std::max(reach_->right, rect.right)}
+                    : rect;
 }
 
 void Formula::reckonReach() {
@@ -598,15 +615,9 @@ void Formula::reckonReach() {
     const auto span = [this](const FormulaNode& node, const auto& self) -> void {
         using Kind = FormulaNode::Kind;
         if (node.kind == Kind::Reference || node.kind == Kind::Area) {
-            relative_ = relative_ || !node.first.absoluteRow || !node.first.absoluteColumn ||
-                        !node.last.absoluteRow || !node.last.absoluteColumn;
-            const CellRect rect = CellRect::Spanning(node.first.row, node.first.column,
-                                                     node.last.row, node.last.column);
-            reach_ = reach_ ? CellRect{std::min(reach_->top, rect.top),
-                                       std::min(reach_->left, rect.left),
-                                       std::max(reach_->bottom, rect.bottom),
-                                       std::max(reach_->right, rect.right)}
-                            : rect;
+            widenReach(CellRect::Spanning(node.first.row, node.first.column, node.last.row,
+                                          node.last.column),
+                       node.first, node.last);
         }
         for (const FormulaNode& child : node.children) {
             self(child, self);
@@ -655,29 +666,6 @@ bool Formula::changedBy(const SheetChange& change) const {
                            [&](const FormulaNode& child) { return self(child, self); });
     };
     return moves(root_, moves);
-}
-
-Formula Formula::movedBy(int rows, int columns) const {
-    Formula result = *this;
-    const auto move = [rows, columns](FormulaNode& node, const auto& self) -> void {
-        using Kind = FormulaNode::Kind;
-        if (node.kind == Kind::Reference || node.kind == Kind::Area) {
-            for (CellRef* ref : {&node.first, &node.last}) {
-                ref->row += ref->absoluteRow ? 0 : rows;
-                ref->column += ref->absoluteColumn ? 0 : columns;
-                if (ref->row < 1 || ref->row > kMaxRows || ref->column < 1 ||
-                    ref->column > kMaxColumns) {
-                    node.kind = Kind::BadReference;
-                }
-            }
-        }
-        for (FormulaNode& child : node.children) {
-            self(child, self);
-        }
-    };
-    move(result.root_, move);
-    result.reckonReach();
-    return result;
 }
 
 }  // namespace sheet

@@ -18,6 +18,13 @@ struct CellRef {
     bool operator==(const CellRef&) const = default;
 };
 
+// A block of cells moved `rows` down and `columns` right.
+struct CellMove {
+    CellRect from;
+    int rows = 0;
+    int columns = 0;
+};
+
 struct FormulaNode {
     enum class Kind {
         Number,
@@ -75,6 +82,10 @@ public:
     // The formula copied `rows` down and `columns` right: relative parts follow, absolute
     // parts stay; a reference pushed off the sheet becomes #REF!.
     Formula movedBy(int rows, int columns) const;
+    // The formula with each reference to a cell of a moved block, row and column both fixed
+    // ("R8C7"), pointing where that cell now stands; each corner of an area follows on its own.
+    // Nothing when no such reference names a moved cell.
+    std::optional<Formula> followingMoves(const std::vector<CellMove>& moves) const;
     // Whether any reference has a relative part (movedBy() could differ from the formula).
     bool hasRelativeParts() const { return relative_; }
 
@@ -83,6 +94,8 @@ public:
 private:
     // Sets reach_ and relative_ from the tree.
     void reckonReach();
+    // Takes the reference first:last, spanning `rect`, into reach_ and relative_.
+    void widenReach(const CellRect& rect, const CellRef& first, const CellRef& last);
 
     FormulaNode root_;
     // The rectangle spanning every cell the formula refers to (none without references): a

@@ -77,6 +77,19 @@ void SheetData::setFormula(int row, int column, Formula formula) {
     rows.mark(row - 1);
 }
 
+void SheetData::followMoves(const std::vector<CellMove>& moves) {
+    for (const int index : rows.marked()) {
+        for (CellLine::Entry& entry : rows.ensure(index).cells) {
+            if (!entry.cell.formula) {
+                continue;
+            }
+            if (std::optional<Formula> followed = entry.cell.formula->followingMoves(moves)) {
+                entry.cell.formula = std::make_shared<const Formula>(std::move(*followed));
+            }
+        }
+    }
+}
+
 void SheetData::changeStyle(const CellRect& rect, const std::function<void(CellStyle&)>& change) {
     // Many cells share a style: change each distinct style once. A range holds few distinct
     // styles, so a short list searched in order beats a hash table here.
@@ -499,11 +512,13 @@ bool SheetData::copyArea(const SheetData& from, const CellRect& source, SheetDat
         const int row = cells[k].row;
         std::vector<CellLine::Entry> placed;
         bool formulas = false;
+        // The target row is looked up once for all its cells.
+        const RowData& toLine = to.rows[row - 1];
         for (; k < cells.size() && cells[k].row == row; ++k) {
             Snapshot& item = cells[k];
             const bool blank =
-                !item.cell.hasContent() && item.cell.style == to.styleOf(item.row, item.column);
-            if (blank && to.cell(item.row, item.column) == nullptr) {
+                !item.cell.hasContent() && item.cell.style == to.styleOf(toLine, item.column);
+            if (blank && toLine.cells.find(item.column) == nullptr) {
                 continue;
             }
             formulas = formulas || item.cell.formula != nullptr;

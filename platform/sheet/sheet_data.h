@@ -77,6 +77,9 @@ public:
     // Sets the cell's plain value, dropping a formula.
     void setValue(int row, int column, const CellValue& value);
     void setFormula(int row, int column, Formula formula);
+    // Points every formula's references to the cells of `moves` where those cells now stand
+    // (Formula::followingMoves).
+    void followMoves(const std::vector<CellMove>& moves);
     // Changes one property of the style of every cell of `rect` (whole rows and columns
     // change the rows' or columns' own style as well).
     void changeStyle(const CellRect& rect, const std::function<void(CellStyle&)>& change);

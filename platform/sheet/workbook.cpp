@@ -111,6 +111,12 @@ void Worksheet::ForEachFilledCell(
     }
 }
 
+void Worksheet::FollowMovedCells(const std::vector<CellMove>& moves) {
+    if (const auto sheet = lock()) {
+        sheet->followMoves(moves);
+    }
+}
+
 PageSetup Worksheet::pageSetup() const {
     const auto sheet = lock();
     return sheet ? sheet->page : PageSetup();

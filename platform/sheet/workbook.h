@@ -234,6 +234,10 @@ public:
     // Makes every row as tall as its text needs, as saving a workbook does (FitRowsToText), so
     // the heights can be read before then; false when no font can be measured.
     bool FitRowsToText();
+    // After blocks of cells were moved (each `rows` down and `columns` right), points every
+    // formula's references to their cells, row and column both fixed, where those cells now
+    // stand: the formulas keep adding what they added.
+    void FollowMovedCells(const std::vector<CellMove>& moves);
 
     // Makes this the active sheet.
     bool Select();

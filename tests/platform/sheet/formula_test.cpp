@@ -88,4 +88,31 @@ TEST(FormulaTest, CopiedFormulaMovesOnlyItsRelativeParts) {
     EXPECT_TRUE(formula->hasRelativeParts());
 }
 
+// Blocks of a table moved elsewhere: a reference fixed in row and column to a moved cell follows
+// it (each corner of an area on its own), one fixed in only one part or pointing elsewhere stays.
+TEST(FormulaTest, FixedReferencesFollowMovedBlocks) {
+    const std::vector<sheet::CellMove> moves = {{{2, 3, 4, 4}, 3, -2}, {{2, 5, 4, 6}, 6, -4}};
+    struct Case {
+        const char* file;
+        const char* followed;  // nullptr: nothing follows
+    };
+    const Case cases[] = {
+        {"$C$2+$F$4+$A$1", "$A$5+$B$10+$A$1"},
+        {"SUM($C$2:$H$9)", "SUM($A$5:$H$9)"},
+        {"$C2+C$2+C2+$G$2", nullptr},
+        {"$A$1*2", nullptr},
+        {"SUM(A1:B2)", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto formula = Formula::ParseFile(QString::fromLatin1(c.file));
+        ASSERT_TRUE(formula.has_value());
+        const std::optional<Formula> followed = formula->followingMoves(moves);
+        ASSERT_EQ(followed.has_value(), c.followed != nullptr);
+        if (followed) {
+            EXPECT_EQ(followed->toFileText(), QString::fromLatin1(c.followed));
+        }
+    }
+}
+
 }  // namespace
