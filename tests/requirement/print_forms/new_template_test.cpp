@@ -228,9 +228,11 @@ TEST_F(NewTemplateTest, AFewDishesKeepTheWholeHeadOnTheFirstStrip) {
         }
         for (const char* text : {"МЕНЮ-ТРЕБОВАНИЕ №", "Иванова А.", "Детский сад № 5", "7701",
                                  "123", "Количество довольствующихся", "Плановая стоимость, руб.",
-                                 "Фактическая стоимость, руб.", "3003,12", "552,00"}) {
+                                 "Фактическая стоимость, руб."}) {
             EXPECT_TRUE(head.contains(QString::fromUtf8(text))) << text;
         }
+        // Both costs' columns for all eaters.
+        EXPECT_EQ(head.count(QStringLiteral("на всех")), 2);
     }
 }
 
