@@ -1,6 +1,8 @@
 #include "requirement_printouts/new_template_head.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
@@ -41,6 +43,14 @@ bool ShowsOnOneLine(const sheet::Worksheet& ws, const sheet::Range& cell, int le
     return text && paper::PrintedColumns(ws, right).sum(left, right) >= sheet::CellPixelsFor(*text);
 }
 
+// Ends the area of row `row` merged from `left` to `right` before column `column`: what stood
+// from there goes, the merge with it, from the empty columns past the sheet's last.
+void EndAreaBefore(sheet::Worksheet ws, int row, int left, int right, int column) {
+    const int blank = ws.LastCell().column() + 1;
+    ws.Range(row, blank, row, blank + right - column).CopyTo(ws.Cells(row, column));
+    ws.Range(row, left, row, column - 1).Merge();
+}
+
 // The title line in the box's top row: "МЕНЮ-ТРЕБОВАНИЕ №" merged from column 9, right-aligned,
 // then the number, "на" and the date from column 17. Where the date reaches column `column`
 // (where the code box's "Коды" is to stand), the number, "на" and the date move left, the
@@ -66,12 +76,7 @@ void EndTitleLineBefore(sheet::Worksheet ws, int column) {
     }
     paper::MoveBlockLeft(ws, {kBoxTop, kNumber, kBoxTop, right}, shift);
     if (right - shift >= column) {
-        // The date's area past it goes, its merge with it, from the empty columns past the
-        // sheet's last.
-        const int blank = ws.LastCell().column() + 1;
-        ws.Range(kBoxTop, blank, kBoxTop, blank + right - shift - column)
-            .CopyTo(ws.Cells(kBoxTop, column));
-        ws.Range(kBoxTop, date, kBoxTop, column - 1).Merge();
+        EndAreaBefore(ws, kBoxTop, date, right - shift, column);
     }
 }
 
@@ -160,30 +165,53 @@ std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTem
         starts.push_back(c);
     }
     starts.push_back(at.S);
-    if (widths.repeated(page) + widths.sum(at.S, at.L) > strip) {
-        starts.push_back(at.actualIssueColumn());
-        starts.push_back(at.staffColumn());
-    }
+    const std::vector<int> withinTotals{at.actualIssueColumn(), at.staffColumn()};
+    const bool totalsPart = widths.repeated(page) + widths.sum(at.S, at.L) > strip;
+    starts.insert(starts.end(), withinTotals.begin(), withinTotals.end());
     // The category table moves right of the repeated columns on the first strip: no strip
     // begins within it where a strip holds it whole at three quarters of its size (a wider
     // first strip would print every strip smaller); else within its captions and as many of
-    // its blocks as the first strip holds so, the others wrapped in tiers under them.
-    const double wholeTable = std::min(strip, paper::StripRoom(page, paper::kReadableScale));
-    int firstStart = 0;
-    if (page.repeatColumns) {
+    // its blocks as the first strip holds so, the others wrapped in tiers under them. A strip
+    // of `room` pixels (`leavingMore`: one that leaves columns to a second strip): the column
+    // after the part of the table it holds, and the second strip's first column (0s where it
+    // holds no block).
+    const auto firstStrip = [&](double room, bool leavingMore) {
+        std::pair<int, int> part{0, 0};
+        if (!page.repeatColumns) {
+            return part;
+        }
         const int tableLeft = page.repeatColumns->right + 1;
         for (int end = tableLeft + kTableRight - kTableLeft;
-             firstStart == 0 && end >= tableLeft + kCaptionColumns + kBlockColumns - 1;
+             part.first == 0 && end >= tableLeft + kCaptionColumns + kBlockColumns - 1;
              end -= kBlockColumns) {
             const auto next = std::find_if(starts.begin(), starts.end(),
                                            [end](int start) { return start > end; });
             const int stripEnd = next == starts.end() ? at.L : *next - 1;
-            if (widths.sum(1, stripEnd) <= wholeTable) {
-                firstStart = end + 1;
+            if (widths.sum(1, stripEnd) <= room && (!leavingMore || stripEnd < at.L)) {
+                part = {end + 1, stripEnd + 1};
             }
         }
+        return part;
+    };
+    auto [firstStart, secondStrip] =
+        firstStrip(std::min(strip, paper::StripRoom(page, paper::kReadableScale)), false);
+    // Blocks in three tiers make a head at a large size taller than a page: the first strip
+    // holds two where it does at a readable scale (the sheet still in strips, as the head's
+    // layout for them has it).
+    if (page.repeatColumns &&
+        firstStart <= page.repeatColumns->right + kCaptionColumns + 2 * kBlockColumns) {
+        const std::pair<int, int> wider = firstStrip(strip, true);
+        if (wider.first > firstStart) {
+            std::tie(firstStart, secondStrip) = wider;
+        }
     }
-    std::erase_if(starts, [firstStart](int start) { return start != 9 && start < firstStart; });
+    // Totals that a strip holds whole part only where the first strip must end within them.
+    std::erase_if(starts, [&, firstStart = firstStart, secondStrip = secondStrip](int start) {
+        const bool parts = totalsPart || start == secondStrip;
+        return (start != 9 && start < firstStart) ||
+               (!parts &&
+                std::find(withinTotals.begin(), withinTotals.end(), start) != withinTotals.end());
+    });
     return starts;
 }
 
@@ -192,12 +220,21 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     if (!labels) {
         return 0;
     }
-    // "УТВЕРЖДАЮ" from column 2 of row 1, the head's signature from column 2 of row 2.
+    // "УТВЕРЖДАЮ" from column 2 of row 1, the head's signature from column 2 of row 2, the
+    // head's name in it from column 5.
     constexpr int kApproval = 2;
+    constexpr int kApprovalName = 5;
     const int first = labels->right + 1;
     paper::MoveBlock(ws, ws.Cells(1, kApproval).MergeArea().rect(), 1, first);
     for (int c = kApproval; c < first; ++c) {
         ws.Range(2, kApproval, 2, kApproval).Insert();
+    }
+    // The head's name ends on the first page, so that no other page prints a part of it.
+    const sheet::CellRect name = ws.Cells(2, kApprovalName + first - kApproval).MergeArea().rect();
+    const int firstPageRight = paper::LastColumnOnFirstPage(ws, at.L);
+    if (name.left < firstPageRight && name.right > firstPageRight &&
+        ShowsOnOneLine(ws, ws.Cells(2, name.left), name.left, firstPageRight)) {
+        EndAreaBefore(ws, 2, name.left, name.right, firstPageRight + 1);
     }
     // Everything above the products' heading belongs to the head.
     const int bottom = std::max(at.totalRow(), kRuledBottom);

@@ -12,7 +12,9 @@
 // first column, and the first after the dishes (the totals); where the totals with the repeated
 // columns are wider than a page holds at the smallest scale at which the sheet and the text of
 // `chosenPoints` (NewTemplateChosenPoints) read, also what was actually issued and the staff's
-// block.
+// block, and either of them where the first strip ends there to hold the category table's
+// captions and blocks (as many as it holds, two at least where a readable scale allows, so that
+// the head's tiers fit its page).
 std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTemplatePositions& at,
                                         double chosenPoints);
 

@@ -176,6 +176,7 @@ bool RowsFitOnOnePage(sheet::Worksheet ws, int first, int last);
 // the table's first rows past that page's foot, lost. It prints at the scale that holds them on
 // one page where columns 1 to `lastColumn` and the text of `chosenPoints` (as
 // FitPagesAcrossReadably has it) still read there, else the table's rows begin the next page.
+// A head a written break already parts from the heading rows needs only to fit its page alone.
 void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
 
 // Keeps each block of rows on one printed page: the blocks begin at the rows `starts` (in

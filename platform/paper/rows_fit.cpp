@@ -209,10 +209,29 @@ bool RowsFitOnOnePage(sheet::Worksheet ws, int first, int last) {
     return down.repeated + down.height(first, last) <= down.pageHeight;
 }
 
+namespace {
+
+// Whether a written break starts a page with the heading rows from `headingTop` and the head's
+// rows above them fit the page they then have alone.
+bool HeadEndsItsPage(sheet::Worksheet ws, int headingTop) {
+    const PagesDown down(ws);
+    const std::vector<int>& breaks = down.page.rowBreaks;
+    if (std::find(breaks.begin(), breaks.end(), headingTop) == breaks.end()) {
+        return false;
+    }
+    double head = 0.0;
+    for (int r = 1; r < headingTop; ++r) {
+        head += down.height(r);
+    }
+    return head <= down.pageHeight;
+}
+
+}  // namespace
+
 void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
     const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;
     if (!heading || ws.pageSetup().fitToPages || ws.pageSetup().columnBreaks.empty() ||
-        RowsFitOnOnePage(ws, 1, heading->top - 1) ||
+        HeadEndsItsPage(ws, heading->top) || RowsFitOnOnePage(ws, 1, heading->top - 1) ||
         ScaleToKeepRowsOnOnePage(ws, 1, heading->top - 1, lastColumn, chosenPoints)) {
         return;
     }

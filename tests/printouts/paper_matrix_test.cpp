@@ -150,12 +150,6 @@ const std::vector<KnownOpen>& KnownOpenFaults() {
         {"products нетто", "large/14", kHead},
         {"products нетто", "large/14", kCut},
         {"products брутто", "large/14", kHead},
-        {"299 нетто", "small/7", kHead},
-        {"299 нетто", "small/7", kSignaturesApart},
-        {"299 нетто", "small/7", kCut},
-        {"299 брутто", "small/7 large/14", kHead},
-        {"299 брутто", "small/7", kSignaturesApart},
-        {"299 брутто", "small/7 large/14", kCut},
     };
     return open;
 }

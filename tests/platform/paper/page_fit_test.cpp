@@ -234,7 +234,8 @@ TEST(PageFitTest, ScaleToKeepRowsOnOnePageShrinksOnlyWhatStaysReadable) {
 
 // The same page, a head over the table's five repeated heading rows, the first `rows` rows in
 // all: taller than the page, they print at the scale that holds them while their text reads,
-// else the table's rows begin the next page, so none prints past the first page's foot.
+// else the table's rows begin the next page, so none prints past the first page's foot. A head
+// that a written break already parts from the heading needs only to fit its own page.
 TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
     struct Case {
         const char* name;
@@ -242,12 +243,20 @@ TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
         bool fitted;
         int scale;
         std::vector<int> rowBreaks;
+        std::vector<int> written = {};  // row breaks written before
     };
     const Case cases[] = {
         {"a head and heading that fit", 30, false, 100, {}},
         {"800 points: a smaller scale", 40, false, 87, {}},
         {"1200 points: the table begins page 2", 60, false, 100, {61}},
         {"a sheet fitted to pages", 60, true, 100, {}},
+        {"800 points, the heading on page 2: as it is", 40, false, 100, {36}, {36}},
+        {"1200 points, the heading on page 3: the table begins page 4",
+         60,
+         false,
+         100,
+         {56, 61},
+         {56}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,6 +271,7 @@ TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
         page.fitToPages = c.fitted;
         page.columnBreaks = {3};
         page.repeatRows = sheet::CellRect{c.rows - 4, 1, c.rows, sheet::kMaxColumns};
+        page.rowBreaks = c.written;
         ws.setPageSetup(page);
         paper::BeginTableRowsUnderTheHead(ws, 5);
         EXPECT_EQ(ws.pageSetup().scale, c.scale);

@@ -216,9 +216,9 @@ TEST_F(NewTemplateTest, AFewDishesKeepTheHeadWithinTheTable) {
 // At a large font the sheet prints in strips and its head fills most of the first page: the
 // products' heading never prints on page 1 without the first product under it. Either the sheet
 // prints small enough for page 1 to hold them all, or the heading starts the next page with the
-// first product. At a smaller font page 1 holds them under the head.
+// first product.
 TEST_F(NewTemplateTest, TheProductsHeadingStartsAPageWithTheFirstProduct) {
-    for (const auto& [size, ownPage] : {std::pair{"12", false}, {"14", true}}) {
+    for (const char* size : {"12", "14"}) {
         SCOPED_TRACE(size);
         PrintFormOptions options;
         options.fontSize = QString::fromUtf8(size);
@@ -229,15 +229,46 @@ TEST_F(NewTemplateTest, TheProductsHeadingStartsAPageWithTheFirstProduct) {
         const std::vector<int>& breaks = page.rowBreaks;
         const bool headingStartsAPage =
             std::find(breaks.begin(), breaks.end(), page.repeatRows->top) != breaks.end();
-        if (ownPage) {
-            const sheet::Worksheet ws = book.ActiveSheet();
-            const double firstPage = paper::RowsPoints(ws, 1, page.repeatRows->bottom + 2) *
-                                     paper::PrintScale(ws, page, ws.LastCell().column());
-            EXPECT_TRUE(headingStartsAPage || firstPage <= paper::PageHeightPoints(page))
-                << firstPage;
-        } else {
-            EXPECT_FALSE(headingStartsAPage);
+        const sheet::Worksheet ws = book.ActiveSheet();
+        const double firstPage = paper::RowsPoints(ws, 1, page.repeatRows->bottom + 2) *
+                                 paper::PrintScale(ws, page, ws.LastCell().column());
+        EXPECT_TRUE(headingStartsAPage || firstPage <= paper::PageHeightPoints(page)) << firstPage;
+    }
+}
+
+// A day of few dishes printed in two strips, its table not wider than the head: the first strip
+// ends within the totals, after the category table's captions and as many of its blocks as it
+// holds, the others in tiers under them, so that page 1 holds the whole head and nothing of it
+// runs onto the second strip.
+TEST_F(NewTemplateTest, AFewDishesKeepTheWholeHeadOnTheFirstStrip) {
+    // At 6 points the totals are wider than a strip; at 12 a strip would hold them whole.
+    for (const char* size : {"6", "12"}) {
+        SCOPED_TRACE(size);
+        PrintFormOptions options;
+        options.fontSize = QString::fromUtf8(size);
+        NewTemplatePositions at;
+        const sheet::Workbook book = Print(Request(1), options, &at, true);
+        const sheet::Worksheet ws = book.ActiveSheet();
+        const sheet::PageSetup page = ws.pageSetup();
+        ASSERT_EQ(page.columnBreaks.size(), 1u);
+        ASSERT_TRUE(page.repeatRows);
+        const int second = page.columnBreaks.front();
+        EXPECT_TRUE(second == at.actualIssueColumn() || second == at.staffColumn()) << second;
+        QStringList head;
+        for (int r = 1; r < page.repeatRows->top; ++r) {
+            for (int c = 1; c < second; ++c) {
+                EXPECT_LT(ws.Cells(r, c).MergeArea().rect().right, second) << r << ' ' << c;
+            }
+            EXPECT_EQ(Texts(ws, r, second, at.L).join(QString()), QString()) << r;
+            head << Texts(ws, r, 1, second - 1);
         }
+        for (const char* text : {"МЕНЮ-ТРЕБОВАНИЕ №", "Иванова А.", "Детский сад № 5", "7701",
+                                 "123", "Количество довольствующихся", "Плановая стоимость, руб.",
+                                 "Фактическая стоимость, руб."}) {
+            EXPECT_TRUE(head.contains(QString::fromUtf8(text))) << text;
+        }
+        // Both costs' columns for all eaters.
+        EXPECT_EQ(head.count(QStringLiteral("на всех")), 2);
     }
 }
 
