@@ -126,5 +126,10 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
         WidenSignatureCaptions(ws, top, *rows, lastColumn);
         paper::FitWrittenStripsToPage(ws, lastColumn);
         paper::KeepRowsOnOnePage(ws, top - 2, top + *rows - 1);
+        std::vector<int> starts;
+        for (const int first : at.productRows) {
+            starts.push_back(first - 2 + added);
+        }
+        paper::ShareTheLastPage(ws, starts, top + *rows - 1);
     }
 }
