@@ -118,8 +118,8 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
     constexpr int kHeadingRows = 4;
     paper::SplitCaptionsAtColumnBreaks(ws, at.B + 1 + added, at.B + kHeadingRows + added);
     // Stacked, the block may not fit under the last page's products at the scale the pages
-    // were fitted at: it takes the last product, whose two rows end a row above it, onto a page
-    // of its own rather than shrinking every page.
+    // were fitted at: it takes the last product, whose two rows end a row above it, onto the
+    // next page rather than shrinking every page, and that page shares the page before it.
     if (const std::optional<int> rows = EndWithSignatures(ws, top, kRowNamesRight - 1, at.L - 1)) {
         // On the last strip, which the block may run past the table's last column on.
         const int lastColumn = std::max(at.L - 1, ws.LastCell().column());
