@@ -22,6 +22,28 @@ void WidenSignatureCaptions(sheet::Worksheet ws, int top, int rows, int lastColu
     }
 }
 
+// Where the user asked for the table's heading on every page, its rows (the dish and category
+// headings over the products) print atop each page down as the sheet's repeated rows, so a page
+// that the paper's height begins among the products carries them too, and the pages are
+// reckoned with them. The copies written among the products would print them twice: they are
+// hidden, and each page they began begins with the products under them.
+void RepeatHeadingOnEveryPage(sheet::Worksheet ws, const OfficialFormPositions& at) {
+    if (!at.repeatHeader) {
+        return;
+    }
+    // The header rows B + 1 to B + 7, the key rows under them gone.
+    constexpr int kHeadingRows = 7;
+    sheet::PageSetup page = ws.pageSetup();
+    page.repeatRows = sheet::CellRect{at.B + 1, 1, at.B + kHeadingRows, sheet::kMaxColumns};
+    page.rowBreaks.clear();
+    for (const int pageEnd : at.pageEnds) {
+        const int copy = OfficialFormPositions::headerCopyRow(pageEnd) - 2;
+        ws.Rows(copy, copy + kHeadingRows - 1).setHidden(true);
+        page.rowBreaks.push_back(copy + kHeadingRows);
+    }
+    ws.setPageSetup(page);
+}
+
 // The sheet whose head stacked over its narrow table: prints on one page across, the signatures'
 // groups side by side where the table's text still reads so, else one under the other; the
 // table's heading with the first product, each product's rows and the last product with the
@@ -58,6 +80,7 @@ void LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
 }  // namespace
 
 void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at) {
+    RepeatHeadingOnEveryPage(ws, at);
     if (const std::optional<StackedHead> head =
             StackOfficialHeadOverNarrowTable(ws, at.T, at.L - 1)) {
         LayNarrowOfficialForm(ws, at, *head);
@@ -94,19 +117,19 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
     paper::FitWrittenStripsToPage(ws, at.L - 1);
     constexpr int kHeadingRows = 4;
     paper::SplitCaptionsAtColumnBreaks(ws, at.B + 1 + added, at.B + kHeadingRows + added);
-    for (const int pageEnd : at.pageEnds) {
-        // The header copy after the page, as the sheet stands after the key rows' removal.
-        const int copy = OfficialFormPositions::headerCopyRow(pageEnd) - 2 + added;
-        paper::SplitCaptionsAtColumnBreaks(ws, copy, copy + kHeadingRows - 1);
-    }
     // Stacked, the block may not fit under the last page's products at the scale the pages
-    // were fitted at: it takes the last product, whose two rows end a row above it, onto a page
-    // of its own rather than shrinking every page.
+    // were fitted at: it takes the last product, whose two rows end a row above it, onto the
+    // next page rather than shrinking every page, and that page shares the page before it.
     if (const std::optional<int> rows = EndWithSignatures(ws, top, kRowNamesRight - 1, at.L - 1)) {
         // On the last strip, which the block may run past the table's last column on.
         const int lastColumn = std::max(at.L - 1, ws.LastCell().column());
         WidenSignatureCaptions(ws, top, *rows, lastColumn);
         paper::FitWrittenStripsToPage(ws, lastColumn);
         paper::KeepRowsOnOnePage(ws, top - 2, top + *rows - 1);
+        std::vector<int> starts;
+        for (const int first : at.productRows) {
+            starts.push_back(first - 2 + added);
+        }
+        paper::ShareTheLastPage(ws, starts, top + *rows - 1);
     }
 }

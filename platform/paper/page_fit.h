@@ -171,6 +171,12 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRow
 // KeepRowsOnOnePage leaves them to break.
 bool RowsFitOnOnePage(sheet::Worksheet ws, int first, int last);
 
+// Where a written break starts the last page down with the last of the blocks of rows that
+// begin at `starts` (in order, the last ending at `last`) alone, that page begins instead from
+// the middle of the page before it, or as near after it as lets the rows to `last`, under the
+// repeated heading, fit one page: the pages share the rows rather than one holding a lone block.
+void ShareTheLastPage(sheet::Worksheet ws, const std::vector<int>& starts, int last);
+
 // A sheet printed in strips set by written column breaks whose first rows, its head and the
 // table's repeated heading rows under it, are taller than a page: the office program would print
 // the table's first rows past that page's foot, lost. It prints at the scale that holds them on

@@ -219,14 +219,37 @@ bool HeadEndsItsPage(sheet::Worksheet ws, int headingTop) {
     if (std::find(breaks.begin(), breaks.end(), headingTop) == breaks.end()) {
         return false;
     }
-    double head = 0.0;
-    for (int r = 1; r < headingTop; ++r) {
-        head += down.height(r);
-    }
-    return head <= down.pageHeight;
+    return down.height(1, headingTop - 1) <= down.pageHeight;
 }
 
 }  // namespace
+
+void ShareTheLastPage(sheet::Worksheet ws, const std::vector<int>& starts, int last) {
+    sheet::PageSetup page = ws.pageSetup();
+    std::vector<int> breaks = page.rowBreaks;
+    std::sort(breaks.begin(), breaks.end());
+    const auto own = std::find(breaks.begin(), breaks.end(), starts.empty() ? 0 : starts.back());
+    if (starts.size() < 2 || own == breaks.end() || own + 1 != breaks.end()) {
+        return;
+    }
+    const int before =
+        own == breaks.begin() ? (page.printArea ? page.printArea->top : 1) : *(own - 1);
+    std::vector<int> blocks;
+    for (const int start : starts) {
+        if (start > before && start < *own) {
+            blocks.push_back(start);
+        }
+    }
+    // From the middle of the page before, the first block whose rows to the end fit one page.
+    for (std::size_t b = blocks.size() / 2; b < blocks.size(); ++b) {
+        if (RowsFitOnOnePage(ws, blocks[b], last)) {
+            *own = blocks[b];
+            page.rowBreaks = breaks;
+            ws.setPageSetup(page);
+            return;
+        }
+    }
+}
 
 void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
     const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;

@@ -297,6 +297,19 @@ TEST_F(PrintoutPagesTest, FindsWhatAReaderMisses) {
              }
              EXPECT_TRUE(ws.setPageSetup(page));
          }},
+        // Thirty products over two pages, the second's without the heading where the sheet
+        // repeats none.
+        {"figures without their columns' headings",
+         "^page 2: figures without their columns' headings$",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = products(book, 30, 1);
+             breaks(ws, {36}, {});
+             if (faulty) {
+                 sheet::PageSetup page = ws.pageSetup();
+                 page.repeatRows.reset();
+                 EXPECT_TRUE(ws.setPageSetup(page));
+             }
+         }},
     };
     QStringList files;
     std::vector<sheet::Workbook> books(cases.size() * 2);

@@ -12,6 +12,9 @@
 // What a reader of a printed workbook finds on its pages, as the office suite printed them and
 // poppler read them back, each sheet checked against its own pages:
 // - every page that carries figures names its rows: it holds one of the labels of the rows;
+// - every page that carries figures or names rows heads their columns: it holds one of the
+//   texts of the table's heading (the rows the sheet repeats on every page, else those over the
+//   run of figure rows that ends the table);
 // - every row's name prints on some page, each of its words drawn (a name its cell's edge
 //   cuts short is told as a cut word); so does every block's name of the heading (a product's
 //   over its columns, where products are the table's columns);
@@ -84,6 +87,10 @@ struct Table {
     std::vector<std::pair<QString, QString>> identity;
     // The figures among the texts above the heading.
     QStringList headFigures;
+    // The texts of the table's column headings, squeezed: those of the rows the sheet repeats
+    // on every page, or where it repeats none, of the rows of texts right above the run of
+    // figure rows that ends the table.
+    QStringList columnHeads;
 };
 
 // The words of `text` a reader looks for: those with a letter or a digit.
@@ -306,6 +313,23 @@ inline Table ReadTable(const sheet::Worksheet& ws) {
             }
         }
     }
+    if (page.repeatRows) {
+        table.columnHeads = textsOf(page.repeatRows->top, page.repeatRows->bottom);
+    } else {
+        // The rows of texts over the run of figure rows that ends the table (those over its
+        // last page where the sheet copies its heading onto each page itself).
+        int r = table.lastRow;
+        for (auto at = figureRows.rbegin(); at != figureRows.rend() && *at == r; ++at) {
+            --r;
+        }
+        for (; r >= top; --r) {
+            const QStringList texts = textsOf(r, r);
+            if (texts.isEmpty()) {
+                break;
+            }
+            table.columnHeads << texts;
+        }
+    }
     table.above = textsOf(top, table.lastRow);
     table.after = textsOf(table.lastRow + 1, bottom);
     return table;
@@ -370,9 +394,16 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
     for (int p = 0; p < squeezed.size(); ++p) {
         const bool named = std::any_of(table.labels.begin(), table.labels.end(),
                                        [&](const QString& label) { return holdsLabel(p, label); });
-        if (CarriesFiguresBesides(pages[std::size_t(first + p)].text, table.headFigures) &&
-            !named) {
+        const bool figures =
+            CarriesFiguresBesides(pages[std::size_t(first + p)].text, table.headFigures);
+        if (figures && !named) {
             *faults << name(p) + QStringLiteral(": figures without the names of their rows");
+        }
+        // A page of the table's rows, their figures whole numbers perhaps (eggs in pieces).
+        if ((figures || named) && !table.columnHeads.isEmpty() &&
+            std::none_of(table.columnHeads.begin(), table.columnHeads.end(),
+                         [&](const QString& text) { return squeezed[p].contains(text); })) {
+            *faults << name(p) + QStringLiteral(": figures without their columns' headings");
         }
     }
     // Every named row and every block of the heading prints on some page, its name's words

@@ -141,6 +141,41 @@ TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
     }
 }
 
+// Pairs of rows of 20 points under a repeated heading of two on upright A4 (34 rows a page under
+// it): a page down that a written break gives the last block alone shares the page before it
+// from its middle, or as near after it as the rows to the end fit one page.
+TEST(PageFitTest, ShareTheLastPageTakesTheRowsBeforeALoneBlock) {
+    struct Case {
+        const char* name;
+        int last;
+        std::vector<int> breaks;  // written before
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        {"a lone pair", 72, {37, 71}, {37, 55}},
+        {"a tall last block", 100, {37, 71}, {37, 67}},
+        {"a last page of several blocks", 72, {37, 69}, {37, 69}},
+        {"a last block taller than a page", 120, {37, 71}, {37, 71}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 200).setRowHeight(20);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.repeatRows = sheet::CellRect{1, 1, 2, sheet::kMaxColumns};
+        page.rowBreaks = c.breaks;
+        ws.setPageSetup(page);
+        std::vector<int> starts;
+        for (int r = 3; r <= 71; r += 2) {
+            starts.push_back(r);
+        }
+        paper::ShareTheLastPage(ws, starts, c.last);
+        EXPECT_EQ(ws.pageSetup().rowBreaks, c.kept);
+    }
+}
+
 // Twelve columns of 20 characters on upright A4, the first two repeated on each page across:
 // the first page holds as many columns as leave no more strips than asked for, the repeated
 // ones starting every other strip (two pages: 7 and 2 + 5; three: 6, 2 + 4 and 2 + 2). Rows

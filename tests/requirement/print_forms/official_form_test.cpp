@@ -230,4 +230,70 @@ TEST_F(OfficialFormTest, StacksTheHeadOverANarrowTableSoTheChosenSizeReads) {
     }
 }
 
+// A day of thirty products over four pages down. Where the user asked for the heading on
+// every page, the table's heading rows are the sheet's repeated rows, so a page that the paper's
+// height begins among the products carries them too; the copies the form writes among the
+// products are hidden (else they print twice), and each page begins with a product's first row.
+// Without that setting the list runs on as written.
+TEST_F(OfficialFormTest, EveryPageDownCarriesTheTableHeadingWhereAsked) {
+    for (int k = 0; k < 27; ++k) {
+        const int id = 100 + k;
+        Run({QStringLiteral("insert into products (id, pname, id_ed_izmer) values (%1, "
+                            "'Продукт %2', 1)")
+                 .arg(id)
+                 .arg(k + 10)});
+        AddLine(13, 1, 2, id, 100, 10, 9, 0.25, 0.225);
+    }
+    for (const bool repeat : {true, false}) {
+        SCOPED_TRACE(repeat);
+        PrintFormOptions options;
+        options.repeatHeader = repeat;
+        sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+        book.Worksheets(QStringLiteral("Лист1")).Select();
+        const OfficialFormPositions at =
+            FillOfficialForm(book, ReadOfficialFormData(db(), Request(2), options), options);
+        ASSERT_EQ(at.pageEnds.size(), repeat ? 3U : 0U);
+        PutSignatures(db(), book, at.E - 1);
+        LayOfficialFormOnPaper(book.ActiveSheet(), at);
+        const sheet::Workbook saved = Reopened(book);
+        const sheet::Worksheet ws = saved.ActiveSheet();
+        const sheet::PageSetup page = ws.pageSetup();
+        int hidden = 0;
+        for (int r = 1; r <= ws.LastCell().row(); ++r) {
+            hidden += ws.Rows(r).hidden() ? 1 : 0;
+        }
+        // No page begins among a product's rows or with a hidden one.
+        for (const int row : page.rowBreaks) {
+            EXPECT_FALSE(ws.Rows(row).hidden()) << row;
+            EXPECT_FALSE(ws.Cells(row, 2).text().isEmpty()) << row;
+            EXPECT_EQ(ws.Cells(row, 2).MergeArea().row(), row);
+        }
+        if (!repeat) {
+            EXPECT_FALSE(page.repeatRows);
+            EXPECT_EQ(hidden, 0);
+            continue;
+        }
+        ASSERT_TRUE(page.repeatRows);
+        const int heading = page.repeatRows->top;
+        EXPECT_EQ(page.repeatRows->bottom, heading + 6);
+        EXPECT_TRUE(Texts(ws, heading, 2, 20)
+                        .contains(QStringLiteral("Расход продуктов питания "
+                                                 "(количество)")));
+        EXPECT_EQ(hidden, 7 * 3);
+        // Each copy, hidden, holds the heading; the products under it begin a page.
+        for (int r = heading + 7; r <= ws.LastCell().row(); ++r) {
+            if (ws.Rows(r).hidden() && !ws.Rows(r - 1).hidden()) {
+                for (int row = r; row < r + 7; ++row) {
+                    EXPECT_TRUE(ws.Rows(row).hidden()) << row;
+                    EXPECT_EQ(Texts(ws, row, 2, 20), Texts(ws, heading + row - r, 2, 20)) << row;
+                }
+                EXPECT_NE(std::find(page.rowBreaks.begin(), page.rowBreaks.end(), r + 7),
+                          page.rowBreaks.end())
+                    << r;
+            }
+        }
+        EXPECT_FALSE(ws.Rows(heading).hidden());
+    }
+}
+
 }  // namespace
