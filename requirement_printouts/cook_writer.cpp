@@ -122,8 +122,6 @@ void CookWriter::WriteTypeColumn(std::size_t k, int c) {
         style.numberFormat = QStringLiteral("@");
     });
     type.setValue(row.typeShortName);
-    Sized(26, c);
-    ws_.Cells(26, c).setValue(row.dishId);
     for (const auto& [r, value] : {std::pair{25, row.output}, std::pair{24, row.portions}}) {
         sheet::Range cell = ws_.Cells(r, c);
         if (!value.isNull()) {
@@ -131,8 +129,6 @@ void CookWriter::WriteTypeColumn(std::size_t k, int c) {
         }
         cell.restyle(boldCentred);
     }
-    Sized(27, c);
-    ws_.Cells(27, c).setValue(row.typeId);
 }
 
 void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
