@@ -230,6 +230,14 @@ void CookWriter::WriteCategoryHeading() {
 
 void CookWriter::WriteProductRows() {
     const int c = codeColumn_;
+    // Each cell's look in one pass over it.
+    const Points size = general_;
+    const auto centred = [size](sheet::CellStyle& style) {
+        if (size) {
+            style.fontSize = *size;
+        }
+        style.horizontal = sheet::HAlign::Center;
+    };
     for (std::size_t p = 0; p < products_.size(); ++p) {
         const PrintProduct& product = products_[p];
         const int r = kFirstProductRow + 2 * static_cast<int>(p);
@@ -237,18 +245,20 @@ void CookWriter::WriteProductRows() {
         Sized(r, 1);
         ws_.Cells(r, 1).setValue(product.id);
         ws_.Range(r, 2, r + 1, 7).Merge();
-        Sized(r, 2);
-        ws_.Cells(r, 2).setValue(product.name);
-        ws_.Cells(r, 2).setHorizontalAlignment(sheet::HAlign::Left);
         // A long name takes both rows of its pair.
-        ws_.Cells(r, 2).setWrapText(true);
+        ws_.Cells(r, 2).restyle([size](sheet::CellStyle& style) {
+            if (size) {
+                style.fontSize = *size;
+            }
+            style.horizontal = sheet::HAlign::Left;
+            style.wrapText = true;
+        });
+        ws_.Cells(r, 2).setValue(product.name);
         ws_.Range(r, 8, r + 1, 9).Merge();
-        ws_.Cells(r, 8).setHorizontalAlignment(sheet::HAlign::Center);
-        Sized(r, 8);
+        ws_.Cells(r, 8).restyle(centred);
         ws_.Cells(r, 8).setCellValue(sheet::CellValue::Text(product.unit));
         ws_.Range(r, c, r + 1, c).Merge();
-        Sized(r, c);
-        ws_.Cells(r, c).setHorizontalAlignment(sheet::HAlign::Center);
+        ws_.Cells(r, c).restyle(centred);
         ws_.Cells(r, c).setValue(QLatin1Char('\'') + product.code);
         if (!settings_.portionQuantity) {
             for (int j = kFirstDishColumn; j <= lastColumn_; ++j) {
