@@ -100,30 +100,35 @@ void CookWriter::WriteDishColumns() {
 void CookWriter::WriteTypeColumn(std::size_t k, int c) {
     const PrintDishRow& row = rows_[k];
     ws_.Range(20, c, 22, c).Merge();
+    // Each cell's look is set in one pass over it: a column per dish type makes these many.
+    const Points size = general_;
+    const auto boldCentred = [size](sheet::CellStyle& style) {
+        if (size) {
+            style.fontSize = *size;
+        }
+        style.bold = true;
+        style.horizontal = sheet::HAlign::Center;
+    };
     sheet::Range number = ws_.Cells(23, c);
-    Sized(number, general_);
-    number.setHorizontalAlignment(sheet::HAlign::Center);
+    number.restyle(boldCentred);
     number.setValue(NextNumber());
-    number.font().setBold(true);
     sheet::Range type = ws_.Cells(20, c);
-    type.font().setBold(true);
-    Sized(type, general_);
-    type.setOrientation(90);
-    type.setNumberFormat(QStringLiteral("@"));
+    type.restyle([size](sheet::CellStyle& style) {
+        style.bold = true;
+        if (size) {
+            style.fontSize = *size;
+        }
+        style.rotation = 90;
+        style.numberFormat = QStringLiteral("@");
+    });
     type.setValue(row.typeShortName);
-    Sized(26, c);
-    ws_.Cells(26, c).setValue(row.dishId);
     for (const auto& [r, value] : {std::pair{25, row.output}, std::pair{24, row.portions}}) {
         sheet::Range cell = ws_.Cells(r, c);
-        Sized(cell, general_);
         if (!value.isNull()) {
             cell.setValue(value.toDouble());
         }
-        cell.font().setBold(true);
-        cell.setHorizontalAlignment(sheet::HAlign::Center);
+        cell.restyle(boldCentred);
     }
-    Sized(27, c);
-    ws_.Cells(27, c).setValue(row.typeId);
 }
 
 void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
@@ -225,6 +230,14 @@ void CookWriter::WriteCategoryHeading() {
 
 void CookWriter::WriteProductRows() {
     const int c = codeColumn_;
+    // Each cell's look in one pass over it.
+    const Points size = general_;
+    const auto centred = [size](sheet::CellStyle& style) {
+        if (size) {
+            style.fontSize = *size;
+        }
+        style.horizontal = sheet::HAlign::Center;
+    };
     for (std::size_t p = 0; p < products_.size(); ++p) {
         const PrintProduct& product = products_[p];
         const int r = kFirstProductRow + 2 * static_cast<int>(p);
@@ -232,18 +245,20 @@ void CookWriter::WriteProductRows() {
         Sized(r, 1);
         ws_.Cells(r, 1).setValue(product.id);
         ws_.Range(r, 2, r + 1, 7).Merge();
-        Sized(r, 2);
-        ws_.Cells(r, 2).setValue(product.name);
-        ws_.Cells(r, 2).setHorizontalAlignment(sheet::HAlign::Left);
         // A long name takes both rows of its pair.
-        ws_.Cells(r, 2).setWrapText(true);
+        ws_.Cells(r, 2).restyle([size](sheet::CellStyle& style) {
+            if (size) {
+                style.fontSize = *size;
+            }
+            style.horizontal = sheet::HAlign::Left;
+            style.wrapText = true;
+        });
+        ws_.Cells(r, 2).setValue(product.name);
         ws_.Range(r, 8, r + 1, 9).Merge();
-        ws_.Cells(r, 8).setHorizontalAlignment(sheet::HAlign::Center);
-        Sized(r, 8);
+        ws_.Cells(r, 8).restyle(centred);
         ws_.Cells(r, 8).setCellValue(sheet::CellValue::Text(product.unit));
         ws_.Range(r, c, r + 1, c).Merge();
-        Sized(r, c);
-        ws_.Cells(r, c).setHorizontalAlignment(sheet::HAlign::Center);
+        ws_.Cells(r, c).restyle(centred);
         ws_.Cells(r, c).setValue(QLatin1Char('\'') + product.code);
         if (!settings_.portionQuantity) {
             for (int j = kFirstDishColumn; j <= lastColumn_; ++j) {
@@ -344,9 +359,10 @@ void CookWriter::WriteTotals() {
     const int n = static_cast<int>(categories_.size());
     // A merged pair holds its total in its upper row only.
     const int step = settings_.portionQuantity ? 1 : 2;
-    auto sized = [&](int row, int column, bool lowerSizeToo) {
+    // A total's size and its alignment, set in one pass over the cell.
+    auto styled = [&](const sheet::Range& cell, int row, bool lowerSizeToo) {
         const bool lower = (row - kFirstProductRow) % 2 == 1;
-        Sized(ws_.Cells(row, column), lower && lowerSizeToo ? totals_ : general_);
+        Figure(cell, lower && lowerSizeToo ? totals_ : general_, false);
     };
     for (int k = 0; k < n; ++k) {
         const int column = codeColumn_ + 1 + k;
@@ -361,10 +377,9 @@ void CookWriter::WriteTotals() {
             for (sheet::CellRef& term : terms) {
                 term.row = i;
             }
-            sized(i, column, settings_.portionQuantity);
             sheet::Range cell = ws_.Cells(i, column);
             cell.setSumOf(terms);
-            cell.setHorizontalAlignment(sheet::HAlign::Right);
+            styled(cell, i, settings_.portionQuantity);
         }
     }
     CurrentMainWindowPort().SetStatusText(RequirementPrintStage(QStringLiteral("95%")));
@@ -376,10 +391,9 @@ void CookWriter::WriteTotals() {
         for (int k = 0; k < n; ++k) {
             terms.append(QStringLiteral("R%1C%2").arg(i).arg(codeColumn_ + 1 + k));
         }
-        sized(i, lastColumn_, true);
-        ws_.Cells(i, lastColumn_)
-            .setFormulaLocal(QStringLiteral("=СУММ(") + terms.join(QLatin1Char('+')) +
+        sheet::Range cell = ws_.Cells(i, lastColumn_);
+        cell.setFormulaLocal(QStringLiteral("=СУММ(") + terms.join(QLatin1Char('+')) +
                              QLatin1Char(')'));
-        ws_.Cells(i, lastColumn_).setHorizontalAlignment(sheet::HAlign::Right);
+        styled(cell, i, true);
     }
 }
