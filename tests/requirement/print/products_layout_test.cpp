@@ -36,6 +36,16 @@ protected:
         return book_.ActiveSheet();
     }
 
+    // 27 products of long names at general font 14, on paper: long words widen the products'
+    // columns, so the first page holds few of them.
+    sheet::Worksheet PrintLongNamesAtALargeFont() {
+        settings::WriteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"),
+                               QStringLiteral("14"));
+        AddProducts(27);
+        db().Execute(QStringLiteral("update products set pname = 'Дрожжи хлебопекарные ' & id"));
+        return Print(false, true);
+    }
+
     static QStringList Texts(const sheet::Worksheet& ws, int row, int first, int last) {
         QStringList texts;
         for (int c = first; c <= last; ++c) {
@@ -374,12 +384,7 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
 // above the title within the first page, the costs and the INN under the code box, the
 // director over the title; the dishes' names wrap rather than being cut at their column's edge.
 TEST_F(ProductsLayoutTest, AtALargeFontTheHeaderStacksWithinTheFirstPage) {
-    settings::WriteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"),
-                           QStringLiteral("14"));
-    AddProducts(27);
-    // Long words widen the products' columns: the first page holds few of them.
-    db().Execute(QStringLiteral("update products set pname = 'Дрожжи хлебопекарные ' & id"));
-    const sheet::Worksheet ws = Print(false, true);
+    const sheet::Worksheet ws = PrintLongNamesAtALargeFont();
     ASSERT_FALSE(ws.pageSetup().columnBreaks.empty());
     const int lastColumn = ws.LastCell().column();
     const int firstPage = paper::LastColumnOnFirstPage(ws, lastColumn);
@@ -401,11 +406,7 @@ TEST_F(ProductsLayoutTest, AtALargeFontTheHeaderStacksWithinTheFirstPage) {
 // stand within it in tiers, and the sums of the block for all and the planned cost over them
 // still add the blocks they moved from.
 TEST_F(ProductsLayoutTest, AtALargeFontTheCostBlocksWrapWithinTheFirstPageAndKeepTheirSums) {
-    settings::WriteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"),
-                           QStringLiteral("14"));
-    AddProducts(27);
-    db().Execute(QStringLiteral("update products set pname = 'Дрожжи хлебопекарные ' & id"));
-    const sheet::Worksheet ws = Print(false, true);
+    const sheet::Worksheet ws = PrintLongNamesAtALargeFont();
     ASSERT_FALSE(ws.pageSetup().columnBreaks.empty());
     const int firstPage = paper::LastColumnOnFirstPage(ws, ws.LastCell().column());
     const int heading = Find(ws, QStringLiteral("Наименование продуктов")).first;
