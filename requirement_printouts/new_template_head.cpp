@@ -152,9 +152,8 @@ std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTem
     const sheet::PageSetup page = ws.pageSetup();
     const paper::PrintedColumns widths = paper::PrintedColumns::AsTheOfficeProgramPrints(ws, at.L);
     const double smallest = paper::SmallestTextPoints(ws, at.L);
-    const int percent =
-        std::max(smallest > 0.0 ? paper::PercentPrintingReadably(smallest) : 0,
-                 chosenPoints > 0.0 ? paper::PercentPrintingReadably(chosenPoints) : 0);
+    const int percent = std::max(paper::PercentPrintingReadably(smallest),
+                                 paper::PercentPrintingReadably(chosenPoints));
     const double strip = paper::StripRoom(page, percent / 100.0);
     // A strip begins with a dish (each dish's heading is merged over its columns in the row
     // below its group's) or the totals; totals wider than a strip part between the children's

@@ -231,6 +231,9 @@ bool PrintsReadably(double points, double scale) {
 }
 
 int PercentPrintingReadably(double points) {
+    if (points <= 0.0) {
+        return 0;
+    }
     return std::min(
         100, static_cast<int>(std::ceil((kReadablePoints - kShortOfReadable) / points * 100.0)));
 }

@@ -141,7 +141,7 @@ double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn, int firstR
 bool PrintsReadably(double points, double scale);
 
 // The smallest scale, in whole per cent, at which text of `points` prints readably as
-// PrintsReadably has it.
+// PrintsReadably has it; 0 where there is no text (`points` 0), which any scale prints.
 int PercentPrintingReadably(double points);
 
 // Whether a sheet whose smallest text is `smallest` points (0 for none) reads at `scale`: at

@@ -79,9 +79,7 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
     const double scale = std::min(1.0, across / pixels);
     if (!ReadableAt(scale, smallest) || !chosenReadsOnOnePage(page)) {
         const double least =
-            chosenPoints > 0.0
-                ? std::max(kReadableScale, PercentPrintingReadably(chosenPoints) / 100.0)
-                : kReadableScale;
+            std::max(kReadableScale, PercentPrintingReadably(chosenPoints) / 100.0);
         page.fitWidth = std::max(2, static_cast<int>(std::ceil(pixels * least / across)));
     }
     ws.setPageSetup(page);
@@ -201,7 +199,7 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
     const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
     const int least = std::max(SmallestReadablePercent(SmallestTextPoints(ws, lastColumn)),
-                               table > 0.0 ? PercentPrintingReadably(table) : 0);
+                               PercentPrintingReadably(table));
     int percent = least;
     for (int p = fitted; p >= least; --p) {
         if (static_cast<int>(breaksAt(p).size()) < page.fitWidth) {
@@ -279,7 +277,7 @@ void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn, doub
         return;
     }
     const int readable = SmallestReadablePercent(SmallestTextPoints(ws, lastColumn));
-    const int chosen = chosenPoints > 0.0 ? PercentPrintingReadably(chosenPoints) : 0;
+    const int chosen = PercentPrintingReadably(chosenPoints);
     page.scale = std::min(page.scale, std::max(readable, chosen));
     ws.setPageSetup(page);
 }

@@ -42,4 +42,16 @@ TEST(StripLayoutTest, NarrowestStripAcrossTakesTheBlocksWholeInThatManyStrips) {
     }
 }
 
+// The least whole percent at which a size prints readably: readable there, not a percent
+// lower; never above full size; a sheet without text (size 0) reads at any scale.
+TEST(StripLayoutTest, PercentPrintingReadablyIsTheLeastReadablePercent) {
+    for (const double points : {5.5, 6.0, 7.0, 8.0, 9.5, 14.0, 25.0}) {
+        const int percent = paper::PercentPrintingReadably(points);
+        EXPECT_TRUE(paper::PrintsReadably(points, percent / 100.0)) << points;
+        EXPECT_FALSE(paper::PrintsReadably(points, (percent - 1) / 100.0)) << points;
+    }
+    EXPECT_EQ(paper::PercentPrintingReadably(3.0), 100);
+    EXPECT_EQ(paper::PercentPrintingReadably(0.0), 0);
+}
+
 }  // namespace
