@@ -124,11 +124,7 @@ void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableR
         paper::MoveBlock(ws, line.value, row, valueLeft);
         const int movedRight = valueLeft + line.value.right - line.value.left;
         if (movedRight > right) {
-            // What runs past `right` goes, the value's merge with it, from the empty columns
-            // past the sheet's last.
-            const int blank = ws.LastCell().column() + 1;
-            ws.Range(row, blank, row, blank + movedRight - right - 1)
-                .CopyTo(ws.Cells(row, right + 1));
+            EndAreaBefore(ws, row, valueLeft, movedRight, right + 1);
         }
         sheet::Range label = ws.Range(row, first, row, valueLeft - 1);
         label.Merge();

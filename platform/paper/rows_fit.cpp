@@ -10,6 +10,11 @@ namespace paper {
 
 namespace {
 
+// The first row a page setup prints.
+int FirstPrintedRow(const sheet::PageSetup& page) {
+    return page.printArea ? page.printArea->top : 1;
+}
+
 // A sheet's pages down as a spreadsheet program lays them out: its page, the printed height of
 // a row and of the heading rows repeated on every page, at the scale the sheet prints at. The rows
 // first take the heights the saved file will have (without a font they stay as they are).
@@ -33,7 +38,7 @@ struct PagesDown {
         return points;
     }
     // The first row printed.
-    int top() const { return page.printArea ? page.printArea->top : 1; }
+    int top() const { return FirstPrintedRow(page); }
     // The first rows of the pages the rows from top() to `last` take, each `factor` times its
     // printed height: a written break, or a row the page no longer holds, begins a page, under
     // the repeated heading rows once they are past.
@@ -63,7 +68,7 @@ struct PagesDown {
 
 // Points of the rows a sheet prints, at their own height.
 double PrintedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
-    const int top = page.printArea ? page.printArea->top : 1;
+    const int top = FirstPrintedRow(page);
     const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
     return RowsPoints(ws, top, bottom);
 }
@@ -139,7 +144,7 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
     const double repeated = RepeatedRowsPoints(ws, page);
     std::vector<int> starts = page.rowBreaks;
     std::sort(starts.begin(), starts.end());
-    starts.insert(starts.begin(), page.printArea ? page.printArea->top : 1);
+    starts.insert(starts.begin(), FirstPrintedRow(page));
     starts.push_back(lastRow + 1);
     double tallest = 0.0;
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
@@ -232,8 +237,7 @@ void ShareTheLastPage(sheet::Worksheet ws, const std::vector<int>& starts, int l
     if (starts.size() < 2 || own == breaks.end() || own + 1 != breaks.end()) {
         return;
     }
-    const int before =
-        own == breaks.begin() ? (page.printArea ? page.printArea->top : 1) : *(own - 1);
+    const int before = own == breaks.begin() ? FirstPrintedRow(page) : *(own - 1);
     std::vector<int> blocks;
     for (const int start : starts) {
         if (start > before && start < *own) {
