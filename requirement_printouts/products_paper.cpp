@@ -105,6 +105,28 @@ int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, do
     return sideRows;
 }
 
+// Widens the columns the date and the planned cost take once StackHeaderSideOverTitle moves them
+// (from the title's column `sideLeft` on) to the width those figures need. True where one widened.
+bool WidenForFiguresAboveTitle(sheet::Worksheet ws, int sideLeft) {
+    bool widened = false;
+    const auto widen = [&](int row, const char* caption, int toFigure) {
+        const int column = ColumnOf(ws, row, caption);
+        if (column == 0) {
+            return;
+        }
+        const sheet::Range figure = ws.Cells(row, column + toFigure);
+        const std::optional<double> need = sheet::ColumnWidthForText(figure.text(), figure.style());
+        sheet::Range target = ws.Columns(sideLeft + toFigure);
+        if (need && *need > target.columnWidth()) {
+            target.setColumnWidth(*need);
+            widened = true;
+        }
+    };
+    widen(kDateRow, "на", kOnToDate);
+    widen(kCostRow, "Плановая стоимость, всего", kCostToFigures);
+    return widened;
+}
+
 // The width the codes of the code box in column `codesColumn` need: their column's is the
 // table's, not theirs, once the header moves.
 double CodesWidth(const sheet::Worksheet& ws, int codesColumn) {
@@ -161,11 +183,12 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
     const double codesWidth = CodesWidth(ws, codesColumn);
     // The codes' column: the last that fits the first page at the width the codes need and
     // ends a product's pair of columns, as the first strip will.
-    int codes = paper::LastColumnOnFirstPage(ws, lastColumn, codesColumn, codesWidth);
-    const sheet::CellRect product = ws.Cells(kHeadRows + 1, codes).MergeArea().rect();
-    if (product.right > codes && product.left > kRowNamesRight + 1) {
-        codes = product.left - 1;
-    }
+    const auto codesOnFirstPage = [&] {
+        const int last = paper::LastColumnOnFirstPage(ws, lastColumn, codesColumn, codesWidth);
+        const sheet::CellRect product = ws.Cells(kHeadRows + 1, last).MergeArea().rect();
+        return product.right > last && product.left > kRowNamesRight + 1 ? product.left - 1 : last;
+    };
+    int codes = codesOnFirstPage();
     if (codes >= codesColumn) {
         paper::WidenToContent(ws.Range(kTitleRow + 1, codesColumn, kCodesBottom, codesColumn));
         return 0;
@@ -178,9 +201,15 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
     // sheet's width, so that emptying the header's columns leaves the pages as reckoned; else
     // the header stays as written, whole, if on more pages.
     if (codes - kSideColumns < blocksEnd) {
-        return tableSetsWidth ? StackHeaderSideOverTitle(ws, codesColumn, codes, codesWidth,
-                                                         kRowNamesRight + 1)
-                              : 0;
+        if (!tableSetsWidth) {
+            return 0;
+        }
+        // The date and the cost widen the columns they take above the title: they do first, so
+        // that the codes are reckoned beside them and still print on the first page.
+        if (WidenForFiguresAboveTitle(ws, kRowNamesRight + 1)) {
+            codes = codesOnFirstPage();
+        }
+        return StackHeaderSideOverTitle(ws, codesColumn, codes, codesWidth, kRowNamesRight + 1);
     }
     PullHeaderSideLeft(ws, codesColumn, codes, blocksEnd);
     return 0;
@@ -293,11 +322,18 @@ int WrapCostBlocksOnFirstPage(sheet::Worksheet ws, int lastColumn, int added, in
                                       firstBlock, kBlockColumns)) {
         firstBlock -= kBlockColumns;
         const sheet::CellRect blocks{top, captions, bottom, BlocksRight(ws, top, firstBlock)};
-        tiers =
-            paper::WrapBlocksIntoTiers(ws, blocks, firstBlock, kBlockColumns, pageEnd, firstRows);
-        if (tiers == 0) {
-            tiers =
-                paper::WrapBlocksIntoTiers(ws, blocks, firstBlock, kBlockColumns, pageEnd, bottom);
+        const auto wrap = [&] {
+            const int wrapped = paper::WrapBlocksIntoTiers(ws, blocks, firstBlock, kBlockColumns,
+                                                           pageEnd, firstRows);
+            return wrapped != 0 ? wrapped
+                                : paper::WrapBlocksIntoTiers(ws, blocks, firstBlock, kBlockColumns,
+                                                             pageEnd, bottom);
+        };
+        tiers = wrap();
+        // Still too tall at the largest sizes: the blocks' rows merged in pairs take a line's
+        // height rather than two rows' each.
+        if (tiers == 0 && paper::ShortenMergedRowsToText(ws, top, bottom)) {
+            tiers = wrap();
         }
     }
     const int titleRow = kTitleRow + added;

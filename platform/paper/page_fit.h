@@ -95,6 +95,12 @@ int PagesDownAt(sheet::Worksheet ws, double scale);
 // heights as they were, without a font to measure.
 bool ShortenRowsToText(sheet::Worksheet ws, int first, int last);
 
+// The like for rows `first` to `last` that hold no text of their own, only parts of areas merged
+// over several of them (a caption or a figure written over two rows): each is made no taller than
+// its share of what the tallest such area over it needs, then the areas grow to their text.
+// False, the heights as they were, without a font to measure.
+bool ShortenMergedRowsToText(sheet::Worksheet ws, int first, int last);
+
 // A sheet printed at its own scale in strips set by written column breaks prints at the smallest
 // scale at which columns 1 to `lastColumn` still read (as PrintStripsAtReadableScale has it),
 // where it printed larger: each strip keeps its columns and holds more rows on a page. With

@@ -133,6 +133,46 @@ bool ShortenRowsToText(sheet::Worksheet ws, int first, int last) {
     return ws.FitRowsToText();
 }
 
+bool ShortenMergedRowsToText(sheet::Worksheet ws, int first, int last) {
+    const int lastColumn = ws.LastCell().column();
+    std::vector<bool> ownText(std::size_t(std::max(0, last - first + 1)), false);
+    std::vector<double> share(ownText.size(), 0.0);
+    for (int r = first; r <= last; ++r) {
+        for (int c = 1; c <= lastColumn; ++c) {
+            const sheet::Range cell = ws.Cells(r, c);
+            const sheet::CellRect area = cell.MergeArea().rect();
+            if (area.top != r || area.left != c || !HoldsSomething(cell)) {
+                continue;
+            }
+            const sheet::CellStyle style = cell.style();
+            if (area.bottom == r || area.bottom > last || style.rotation != 0) {
+                for (int row = r; row <= std::min(area.bottom, last); ++row) {
+                    ownText[std::size_t(row - first)] = true;
+                }
+                continue;
+            }
+            const std::optional<int> lines =
+                style.wrapText ? WrappedLines(cell.MergeArea()) : std::optional<int>(1);
+            const std::optional<double> height =
+                lines ? sheet::RowHeightForLines(style, *lines) : std::nullopt;
+            if (!height) {
+                return false;
+            }
+            for (int row = r; row <= area.bottom; ++row) {
+                double& rowShare = share[std::size_t(row - first)];
+                rowShare = std::max(rowShare, *height / (area.bottom - area.top + 1));
+            }
+        }
+    }
+    for (int r = first; r <= last; ++r) {
+        const double height = share[std::size_t(r - first)];
+        if (!ownText[std::size_t(r - first)] && height > 0.0 && height < ws.Rows(r).rowHeight()) {
+            ws.Rows(r).setRowHeight(height);
+        }
+    }
+    return ws.FitRowsToText();
+}
+
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
     // Heights as the saved file will have them; without a font they stay as they are.
     ws.FitRowsToText();

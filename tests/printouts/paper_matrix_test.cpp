@@ -146,11 +146,7 @@ struct KnownOpen {
 // The page fitting, the signatures' place and the head's lay out before the printouts' single
 // page-fitting model lands.
 const std::vector<KnownOpen>& KnownOpenFaults() {
-    static const std::vector<KnownOpen> open = {
-        {"products нетто", "large/14", kHead},
-        {"products нетто", "large/14", kCut},
-        {"products брутто", "large/14", kHead},
-    };
+    static const std::vector<KnownOpen> open = {};
     return open;
 }
 

@@ -727,6 +727,45 @@ TEST(PageFitTest, ShortenRowsToTextLeavesEachRowWhatItsTextNeeds) {
     EXPECT_DOUBLE_EQ(ws.Rows(5).rowHeight(), 15.0);  // past the rows asked for
 }
 
+// Rows of 15 points that hold only areas merged over two of them: a pair with one line of 14
+// points takes that line's height, a pair whose wrapped caption takes more lines than its figure
+// what the caption needs; a row with a text of its own, and rows past those asked for, keep theirs.
+TEST(PageFitTest, ShortenMergedRowsToTextGivesEachPairWhatItsTallestTextNeeds) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no font measuring without a GUI application";
+    }
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 2).setColumnWidth(10);
+    ws.Range(1, 1, 8, 2).font().setSize(14);
+    ws.Range(1, 1, 2, 2).Merge();
+    ws.Cells(1, 1).setValue(QStringLiteral("ясли"));
+    ws.Range(3, 1, 4, 1).Merge();
+    ws.Cells(3, 1).setValue(QStringLiteral("Количество довольствующихся"));
+    ws.Cells(3, 1).setWrapText(true);
+    ws.Cells(3, 1).font().setSize(8);
+    ws.Range(3, 2, 4, 2).Merge();
+    ws.Cells(3, 2).setValue(15);
+    ws.Range(5, 1, 6, 1).Merge();
+    ws.Cells(5, 1).setValue(QStringLiteral("сад"));
+    ws.Cells(5, 2).setValue(QStringLiteral("15"));
+    ws.Cells(5, 2).font().setSize(8);
+    ws.Range(7, 1, 8, 1).Merge();
+    ws.Cells(7, 1).setValue(QStringLiteral("ГКП"));
+    ASSERT_TRUE(paper::ShortenMergedRowsToText(ws, 1, 7));
+    const double line = *sheet::RowHeightForLines(ws.Cells(1, 1).style(), 1);
+    ASSERT_LT(line, 30.0);
+    EXPECT_NEAR(ws.Rows(1).rowHeight() + ws.Rows(2).rowHeight(), line, 0.5);
+    const int captionLines = *paper::WrappedLines(ws.Cells(3, 1).MergeArea());
+    ASSERT_GT(captionLines, 1);
+    const double caption = *sheet::RowHeightForLines(ws.Cells(3, 1).style(), captionLines);
+    EXPECT_NEAR(ws.Rows(3).rowHeight() + ws.Rows(4).rowHeight(), std::max(caption, line), 0.5);
+    EXPECT_DOUBLE_EQ(ws.Rows(5).rowHeight(), 15.0);
+    EXPECT_LE(ws.Rows(6).rowHeight(), 15.0);
+    EXPECT_DOUBLE_EQ(ws.Rows(7).rowHeight(), 15.0);
+    EXPECT_DOUBLE_EQ(ws.Rows(8).rowHeight(), 15.0);
+}
+
 // Rows of 20 points, 36 of which an upright A4 page holds (39 of another program's shorter
 // rows): a sheet a little taller than the page prints on one page, one that would shrink below
 // three quarters of its scale does not.
