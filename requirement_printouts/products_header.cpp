@@ -132,6 +132,10 @@ private:
         for (int k = 0; k < 2; ++k) {
             ws_.Range(1, column, 14, column).Insert();
         }
+        // The new block looks as the one before it (centred, in its sizes), empty.
+        sheet::Range block = ws_.Range(6, column, 14, column + 1);
+        ws_.Range(6, column - 2, 14, column - 1).CopyTo(block);
+        block.ClearContents();
         costColumn_ += 2;
         for (auto& figure : figures_) {
             if (figure.second >= column) {

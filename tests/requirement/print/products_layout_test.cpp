@@ -232,6 +232,11 @@ TEST_F(ProductsLayoutTest, AThirdTypeOfEatersMakesRoomInTheHeader) {
     EXPECT_EQ(ws.Cells(12, 20).formulaLocal(), QStringLiteral("=R13C12"));
     EXPECT_EQ(ws.Cells(13, 20).text(), QStringLiteral("456"));
     EXPECT_EQ(ws.Cells(4, 22).text(), QStringLiteral("12"));
+    // The block for all, in the room made for it, looks as the template's blocks.
+    for (int r : {6, 8, 10, 11, 13, 14}) {
+        EXPECT_EQ(ws.Cells(r, 12).style().horizontal, ws.Cells(r, 8).style().horizontal) << r;
+        EXPECT_NE(ws.Cells(r, 12).style().horizontal, sheet::HAlign::General) << r;
+    }
     // Without a cost method no actual cost is printed, not even a total of 0.
     for (int c : {6, 8, 10, 12}) {
         EXPECT_EQ(ws.Cells(14, c).text(), QString()) << c;
