@@ -26,17 +26,9 @@ struct PagesDown {
           scale(atScale ? *atScale : PrintScale(ws, page, ws.LastCell().column())),
           pageHeight(PageHeightPoints(page)),
           repeated(RepeatedRowsPoints(ws, page) * scale) {}
-    double height(int row) const {
-        return ws_.Rows(row).hidden() ? 0.0 : ws_.Rows(row).rowHeight() * scale;
-    }
-    // Printed height of rows `first` to `last`.
-    double height(int first, int last) const {
-        double points = 0.0;
-        for (int r = first; r <= last; ++r) {
-            points += height(r);
-        }
-        return points;
-    }
+    // Printed height of rows `first` to `last` (of row `first` alone).
+    double height(int first, int last) const { return RowsPoints(ws_, first, last) * scale; }
+    double height(int row) const { return height(row, row); }
     // The first row printed.
     int top() const { return FirstPrintedRow(page); }
     // The first rows of the pages the rows from top() to `last` take, each `factor` times its
