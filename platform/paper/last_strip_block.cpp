@@ -27,12 +27,8 @@ bool ColumnHoldsSomethingElse(const sheet::Worksheet& ws, int c, int top, int bo
 // The widest a column may be, in characters, to take no more than `pixels` across as `widths`
 // reckons them.
 double WidthWithin(const PrintedColumns& widths, double pixels, double widest) {
-    constexpr double kStep = 0.25;
-    double width = widest;
-    while (width > kStep && widths.of(width) > pixels) {
-        width -= kStep;
-    }
-    return width;
+    return StepColumnWidth(widest, false,
+                           [&](double characters) { return widths.of(characters) > pixels; });
 }
 
 // Calls `each(left, right, pixels)` for every text of `block`: the columns it may take (a merged
@@ -91,12 +87,9 @@ std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::Cell
 
 // The fewest characters a column is wide to take `pixels` across as spreadsheet programs draw it.
 double CharactersFor(double pixels) {
-    constexpr double kStep = 0.25;
-    double width = 0.0;
-    while (sheet::ColumnPixels(width) < pixels) {
-        width += kStep;
-    }
-    return width;
+    return StepColumnWidth(0.0, true, [pixels](double characters) {
+        return sheet::ColumnPixels(characters) < pixels;
+    });
 }
 
 // The pixels each column of `block` from its `firstFree`th on needs, where the block's columns

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -102,6 +103,14 @@ bool ShortenRowsToText(sheet::Worksheet ws, int first, int last);
 // readably.
 void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn,
                                        double chosenPoints = 0.0);
+
+// The widest a column may be, in characters, as the spreadsheet programs have it.
+inline constexpr double kWidestColumn = 255.0;
+
+// Column widths are set a quarter character at a time: from `width`, steps of a quarter character
+// wider (`wider`) or narrower while `more(width)` holds, as far as the widest a column may be or
+// a quarter character; the width reached.
+double StepColumnWidth(double width, bool wider, const std::function<bool(double)>& more);
 
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is
