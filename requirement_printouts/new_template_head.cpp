@@ -1,8 +1,6 @@
 #include "requirement_printouts/new_template_head.h"
 
 #include <algorithm>
-#include <tuple>
-#include <utility>
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
@@ -143,71 +141,20 @@ void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableR
 
 std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTemplatePositions& at,
                                         double chosenPoints) {
-    // The pixels of columns a strip holds at the smallest scale at which the text prints
-    // readably, the columns as the office program prints them.
-    const sheet::PageSetup page = ws.pageSetup();
-    const paper::PrintedColumns widths = paper::PrintedColumns::AsTheOfficeProgramPrints(ws, at.L);
-    const double smallest = paper::SmallestTextPoints(ws, at.L);
-    const int percent = std::max(paper::PercentPrintingReadably(smallest),
-                                 paper::PercentPrintingReadably(chosenPoints));
-    const double strip = paper::StripRoom(page, percent / 100.0);
     // A strip begins with a dish (each dish's heading is merged over its columns in the row
     // below its group's) or the totals; totals wider than a strip part between the children's
     // issue and what was actually issued, and before the staff's block.
+    paper::StripParts parts;
     const int headingRow = at.d + 13;
-    std::vector<int> starts;
     for (int c = 9; c < at.S; c = ws.Cells(headingRow, c).MergeArea().rect().right + 1) {
-        starts.push_back(c);
+        parts.starts.push_back(c);
     }
-    starts.push_back(at.S);
-    const std::vector<int> withinTotals{at.actualIssueColumn(), at.staffColumn()};
-    const bool totalsPart = widths.repeated(page) + widths.sum(at.S, at.L) > strip;
-    starts.insert(starts.end(), withinTotals.begin(), withinTotals.end());
-    // The category table moves right of the repeated columns on the first strip: no strip
-    // begins within it where a strip holds it whole at three quarters of its size (a wider
-    // first strip would print every strip smaller); else within its captions and as many of
-    // its blocks as the first strip holds so, the others wrapped in tiers under them. A strip
-    // of `room` pixels (`leavingMore`: one that leaves columns to a second strip): the column
-    // after the part of the table it holds, and the second strip's first column (0s where it
-    // holds no block).
-    const auto firstStrip = [&](double room, bool leavingMore) {
-        std::pair<int, int> part{0, 0};
-        if (!page.repeatColumns) {
-            return part;
-        }
-        const int tableLeft = page.repeatColumns->right + 1;
-        for (int end = tableLeft + kTableRight - kTableLeft;
-             part.first == 0 && end >= tableLeft + kCaptionColumns + kBlockColumns - 1;
-             end -= kBlockColumns) {
-            const auto next = std::find_if(starts.begin(), starts.end(),
-                                           [end](int start) { return start > end; });
-            const int stripEnd = next == starts.end() ? at.L : *next - 1;
-            if (widths.sum(1, stripEnd) <= room && (!leavingMore || stripEnd < at.L)) {
-                part = {end + 1, stripEnd + 1};
-            }
-        }
-        return part;
-    };
-    auto [firstStart, secondStrip] =
-        firstStrip(std::min(strip, paper::StripRoom(page, paper::kReadableScale)), false);
-    // Blocks in three tiers make a head at a large size taller than a page: the first strip
-    // holds two where it does at a readable scale (the sheet still in strips, as the head's
-    // layout for them has it).
-    if (page.repeatColumns &&
-        firstStart <= page.repeatColumns->right + kCaptionColumns + 2 * kBlockColumns) {
-        const std::pair<int, int> wider = firstStrip(strip, true);
-        if (wider.first > firstStart) {
-            std::tie(firstStart, secondStrip) = wider;
-        }
-    }
-    // Totals that a strip holds whole part only where the first strip must end within them.
-    std::erase_if(starts, [&, firstStart = firstStart, secondStrip = secondStrip](int start) {
-        const bool parts = totalsPart || start == secondStrip;
-        return (start != 9 && start < firstStart) ||
-               (!parts &&
-                std::find(withinTotals.begin(), withinTotals.end(), start) != withinTotals.end());
-    });
-    return starts;
+    parts.starts.push_back(at.S);
+    parts.withinLast = {at.actualIssueColumn(), at.staffColumn()};
+    // The category table moves right of the repeated columns on the first strip, its captions
+    // and blocks wrapped in tiers where the strip holds only some.
+    parts.head = {kTableRight - kTableLeft + 1, kCaptionColumns, kBlockColumns};
+    return paper::StripStarts(ws, at.L, parts, chosenPoints);
 }
 
 int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePositions& at) {

@@ -27,12 +27,8 @@ bool ColumnHoldsSomethingElse(const sheet::Worksheet& ws, int c, int top, int bo
 // The widest a column may be, in characters, to take no more than `pixels` across as `widths`
 // reckons them.
 double WidthWithin(const PrintedColumns& widths, double pixels, double widest) {
-    constexpr double kStep = 0.25;
-    double width = widest;
-    while (width > kStep && widths.of(width) > pixels) {
-        width -= kStep;
-    }
-    return width;
+    return StepColumnWidth(widest, false,
+                           [&](double characters) { return widths.of(characters) > pixels; });
 }
 
 // Calls `each(left, right, pixels)` for every text of `block`: the columns it may take (a merged
@@ -68,21 +64,25 @@ bool EachBlockText(const sheet::Worksheet& ws, const sheet::CellRect& block, Eac
     return true;
 }
 
+// Pixels of columns `first` to `last` of a block (counted from its first, from 0) where they are
+// `characters` wide, as spreadsheet programs draw the stored widths.
+double PixelsAcross(const std::vector<double>& characters, int first, int last) {
+    double pixels = 0.0;
+    for (int k = first; k <= last; ++k) {
+        pixels += sheet::ColumnPixels(characters[std::size_t(k)]);
+    }
+    return pixels;
+}
+
 // Whether every text of `block`, moved where its columns are `characters` wide (the first
 // its first column's), shows whole as EachBlockText measures it. Nothing without a font to
 // measure.
 std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::CellRect& block,
                                    const std::vector<double>& characters) {
-    const auto across = [&](int left, int right) {
-        double sum = 0.0;
-        for (int c = left; c <= right; ++c) {
-            sum += sheet::ColumnPixels(characters[std::size_t(c - block.left)]);
-        }
-        return sum;
-    };
     bool whole = true;
     if (!EachBlockText(ws, block, [&](int left, int right, double need) {
-            whole = whole && need <= sheet::TextRoom(across(left, right));
+            whole = whole && need <= sheet::TextRoom(PixelsAcross(characters, left - block.left,
+                                                                  right - block.left));
         })) {
         return std::nullopt;
     }
@@ -91,12 +91,9 @@ std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::Cell
 
 // The fewest characters a column is wide to take `pixels` across as spreadsheet programs draw it.
 double CharactersFor(double pixels) {
-    constexpr double kStep = 0.25;
-    double width = 0.0;
-    while (sheet::ColumnPixels(width) < pixels) {
-        width += kStep;
-    }
-    return width;
+    return StepColumnWidth(0.0, true, [pixels](double characters) {
+        return sheet::ColumnPixels(characters) < pixels;
+    });
 }
 
 // The pixels each column of `block` from its `firstFree`th on needs, where the block's columns
@@ -114,10 +111,8 @@ std::optional<std::vector<double>> FreeColumnNeeds(const sheet::Worksheet& ws,
         if (last < firstFree) {
             return;
         }
-        double need = sheet::CellPixelsFor(text);
-        for (int k = first; k < firstFree; ++k) {
-            need -= sheet::ColumnPixels(characters[std::size_t(k)]);
-        }
+        const double need =
+            sheet::CellPixelsFor(text) - PixelsAcross(characters, first, firstFree - 1);
         const int from = std::max(first, firstFree);
         const double share = need / double(last - from + 1);
         for (int k = from; k <= last; ++k) {

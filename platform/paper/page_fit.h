@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -108,6 +109,14 @@ bool ShortenMergedRowsToText(sheet::Worksheet ws, int first, int last);
 // readably.
 void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn,
                                        double chosenPoints = 0.0);
+
+// The widest a column may be, in characters, as the spreadsheet programs have it.
+inline constexpr double kWidestColumn = 255.0;
+
+// Column widths are set a quarter character at a time: from `width`, steps of a quarter character
+// wider (`wider`) or narrower while `more(width)` holds, as far as the widest a column may be or
+// a quarter character; the width reached.
+double StepColumnWidth(double width, bool wider, const std::function<bool(double)>& more);
 
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is
@@ -261,6 +270,36 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow);
 // the columns at, no longer fits its page, as far as those columns still read there; so that no
 // strip is broken again.
 void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn);
+
+// A sheet's parts across, as a printout declares them for its strips.
+struct StripParts {
+    // The first columns of the blocks a strip may begin with, in order, from the first after the
+    // repeated columns to the last block's, which runs to the sheet's last column.
+    std::vector<int> starts;
+    // Columns within the last block a strip may also begin with (in order): where that block
+    // with the repeated columns is wider than a strip holds, or where the first strip ends there.
+    std::vector<int> withinLast;
+    // A head's table that moves right of the repeated columns on the first strip (as
+    // WrapBlocksIntoTiers takes it): `columns` wide, `captionColumns` of captions, then blocks
+    // `blockColumns` wide; none where `columns` is 0.
+    struct HeadTable {
+        int columns = 0;
+        int captionColumns = 0;
+        int blockColumns = 0;
+    } head;
+};
+
+// The columns the strips of a sheet of columns 1 to `lastColumn` may begin with, from its
+// declared `parts` (for BreakStripsBetweenBlocks), reckoned at the room a strip holds at the
+// smallest scale at which their text and the text of `chosenPoints` (as FitPagesAcrossReadably
+// has it) print readably: each block's first column; the last block's own starts where that
+// block is wider, with the repeated columns, than that room. No strip begins within the head's
+// table where the first strip holds it whole at three quarters of its size (a wider first strip
+// would print every strip smaller); else the first strip ends after its captions and as many of
+// its blocks as it holds so, two at least where that readable room allows (the rest wrap in tiers
+// under them), and a start within the last block stays where the first strip ends there.
+std::vector<int> StripStarts(const sheet::Worksheet& ws, int lastColumn, const StripParts& parts,
+                             double chosenPoints);
 
 // A spreadsheet program prints a header or footer without a size of its own at 10 points times
 // the scale the sheet prints at: where that is below the readable size (columns 1 to `lastColumn`

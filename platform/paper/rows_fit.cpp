@@ -26,38 +26,14 @@ struct PagesDown {
           scale(atScale ? *atScale : PrintScale(ws, page, ws.LastCell().column())),
           pageHeight(PageHeightPoints(page)),
           repeated(RepeatedRowsPoints(ws, page) * scale) {}
-    double height(int row) const {
-        return ws_.Rows(row).hidden() ? 0.0 : ws_.Rows(row).rowHeight() * scale;
-    }
-    // Printed height of rows `first` to `last`.
-    double height(int first, int last) const {
-        double points = 0.0;
-        for (int r = first; r <= last; ++r) {
-            points += height(r);
-        }
-        return points;
-    }
+    // Printed height of rows `first` to `last` (of row `first` alone).
+    double height(int first, int last) const { return RowsPoints(ws_, first, last) * scale; }
+    double height(int row) const { return height(row, row); }
     // The first row printed.
     int top() const { return FirstPrintedRow(page); }
     // The first rows of the pages the rows from top() to `last` take, each `factor` times its
-    // printed height: a written break, or a row the page no longer holds, begins a page, under
-    // the repeated heading rows once they are past.
-    std::vector<int> pageStarts(int last, double factor = 1.0) const {
-        const int first = top();
-        std::vector<int> starts{first};
-        double used = 0.0;
-        for (int r = first; r <= last; ++r) {
-            const bool written =
-                r > first &&
-                std::find(page.rowBreaks.begin(), page.rowBreaks.end(), r) != page.rowBreaks.end();
-            if (written || (used > 0.0 && used + height(r) * factor > pageHeight)) {
-                starts.push_back(r);
-                used = page.repeatRows && page.repeatRows->bottom < r ? repeated * factor : 0.0;
-            }
-            used += height(r) * factor;
-        }
-        return starts;
-    }
+    // printed height (as PageFill lays them).
+    std::vector<int> pageStarts(int last, double factor = 1.0) const;
 
     sheet::Worksheet& ws_;
     const sheet::PageSetup page;
@@ -65,6 +41,47 @@ struct PagesDown {
     const double pageHeight;
     const double repeated;
 };
+
+// The page being filled down a sheet, its rows `factor` times their printed height: a written
+// break, or a row the page no longer holds, begins a page, under the repeated heading rows once
+// they are past.
+struct PageFill {
+    PageFill(const PagesDown& down, double factor) : down(down), factor(factor) {}
+    // Whether `points` of rows at their printed height run past the page's foot.
+    bool runsOver(double points) const {
+        return used > 0.0 && used + points * factor > down.pageHeight;
+    }
+    // Adds row `row`, the first of a page where `written` or where the page does not hold it:
+    // true when it begins one.
+    bool add(int row, bool written) {
+        const double height = down.height(row) * factor;
+        const bool begins = written || (used > 0.0 && used + height > down.pageHeight);
+        if (begins) {
+            const sheet::PageSetup& page = down.page;
+            used = page.repeatRows && page.repeatRows->bottom < row ? down.repeated * factor : 0.0;
+        }
+        used += height;
+        return begins;
+    }
+
+    const PagesDown& down;
+    const double factor;
+    double used = 0.0;
+};
+
+std::vector<int> PagesDown::pageStarts(int last, double factor) const {
+    const int first = top();
+    std::vector<int> starts{first};
+    PageFill fill(*this, factor);
+    for (int r = first; r <= last; ++r) {
+        const bool written = r > first && std::find(page.rowBreaks.begin(), page.rowBreaks.end(),
+                                                    r) != page.rowBreaks.end();
+        if (fill.add(r, written)) {
+            starts.push_back(r);
+        }
+    }
+    return starts;
+}
 
 // Points of the rows a sheet prints, at their own height.
 double PrintedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
@@ -317,15 +334,8 @@ void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, i
     }
     const PagesDown down(ws);
     sheet::PageSetup page = down.page;
-    const auto height = [&down](int row) { return down.height(row); };
-    const double pageHeight = down.pageHeight;
-    const double repeated = down.repeated;
     // The page as filled at the rows' own heights and as another program fills it.
-    constexpr double kFactors[] = {1.0, kShorterRows};
-    double used[] = {0.0, 0.0};
-    const auto pageHead = [&](int row, std::size_t k) {
-        return page.repeatRows && page.repeatRows->bottom < row ? repeated * kFactors[k] : 0.0;
-    };
+    PageFill fills[] = {{down, 1.0}, {down, kShorterRows}};
     std::vector<int> breaks = page.rowBreaks;
     std::sort(breaks.begin(), breaks.end());
     const int top = down.top();
@@ -335,31 +345,19 @@ void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, i
         while (next < starts.size() && starts[next] < r) {
             ++next;
         }
-        const bool written = r > top && std::binary_search(breaks.begin(), breaks.end(), r);
-        if (written) {
-            used[0] = pageHead(r, 0);
-            used[1] = pageHead(r, 1);
-        } else if (next < starts.size() && starts[next] == r && r > top) {
+        bool written = r > top && std::binary_search(breaks.begin(), breaks.end(), r);
+        if (!written && next < starts.size() && starts[next] == r && r > top) {
             const int end = next + 1 < starts.size() ? starts[next + 1] - 1 : last;
             const double block = down.height(r, end);
-            bool breaksHere = false;
-            for (std::size_t k = 0; k < 2; ++k) {
-                breaksHere =
-                    breaksHere || (used[k] > 0.0 && used[k] + block * kFactors[k] > pageHeight);
-            }
-            if (breaksHere && repeated + block <= pageHeight) {
+            const bool runsOver = fills[0].runsOver(block) || fills[1].runsOver(block);
+            if (runsOver && down.repeated + block <= down.pageHeight) {
                 breaks.insert(std::upper_bound(breaks.begin(), breaks.end(), r), r);
                 added = true;
-                used[0] = pageHead(r, 0);
-                used[1] = pageHead(r, 1);
+                written = true;
             }
         }
-        for (std::size_t k = 0; k < 2; ++k) {
-            const double row = height(r) * kFactors[k];
-            if (used[k] > 0.0 && used[k] + row > pageHeight) {
-                used[k] = pageHead(r, k);
-            }
-            used[k] += row;
+        for (PageFill& fill : fills) {
+            fill.add(r, written);
         }
     }
     if (added) {

@@ -10,19 +10,34 @@ namespace paper {
 
 namespace {
 
-// Widens the last of columns `left`..`right` a quarter character at a time, up to the
-// spreadsheet programs' limit, until text of `pixels` fits across them as they print.
+// Widens the last of columns `left`..`right` until text of `pixels` fits across them as they
+// print.
 void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, double pixels) {
-    constexpr double kStep = 0.25;         // characters
-    constexpr double kWidestColumn = 255;  // the spreadsheet programs' limit
-    const auto room = [&] { return sheet::TextRoom(PrintedColumns(ws, right).sum(left, right)); };
+    const PrintedColumns widths(ws, right);
+    const double others = widths.sum(left, right - 1);
     sheet::Range last = ws.Columns(right);
-    while (pixels > room() && last.columnWidth() + kStep <= kWidestColumn) {
-        last.setColumnWidth(last.columnWidth() + kStep);
+    const bool shown = !last.hidden();
+    const double width = StepColumnWidth(last.columnWidth(), true, [&](double characters) {
+        return pixels > sheet::TextRoom(others + (shown ? widths.of(characters) : 0.0));
+    });
+    if (width != last.columnWidth()) {
+        last.setColumnWidth(width);
     }
 }
 
 }  // namespace
+
+double StepColumnWidth(double width, bool wider, const std::function<bool(double)>& more) {
+    constexpr double kStep = 0.25;
+    while (more(width)) {
+        const double next = wider ? width + kStep : width - kStep;
+        if (next > kWidestColumn || next <= 0.0) {
+            break;
+        }
+        width = next;
+    }
+    return width;
+}
 
 bool WidenToContent(sheet::Range area) {
     const sheet::Worksheet ws = area.worksheet();
@@ -56,7 +71,7 @@ bool WidenToContent(sheet::Range area) {
         sheet::Range column = ws.Columns(c);
         const double width = widths[std::size_t(c - rect.left)];
         if (width > column.columnWidth()) {
-            column.setColumnWidth(std::min(width, 255.0));
+            column.setColumnWidth(std::min(width, kWidestColumn));
         }
     }
     return true;
