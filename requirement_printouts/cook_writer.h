@@ -9,19 +9,31 @@
 #include "requirement_printouts/print_frame.h"
 #include "requirement_printouts/print_settings.h"
 
-// The cook's layout in its two stages: the table on "Лист1" (filled before the frame's
-// "100%"), then the document on "Лист2".
+// The cook's layout in its two stages, both on "Лист2", the document's sheet: the table under
+// the heading "Лист1" holds (filled before the frame's "100%"), then the document around it.
 class CookWriter {
 public:
     CookWriter(RequirementPrintRun& run, bool printBrut);
 
-    // Dish columns, product rows, quantities and totals on "Лист1".
+    // Dish columns, product rows, quantities and totals.
     void FillTable();
-    // The finished document on "Лист2"; "Лист1" goes.
+    // The title, the signatures and the paper; "Лист1" goes.
     void FinishDocument(RequirementPrintRun& run);
 
 private:
     static constexpr int kFirstDishColumn = 10;  // columns 1 to 9 name the products
+    // The table's rows where it prints: its heading (the dishes' caption, the groups', the
+    // dishes' and the types' names), the columns' numbers, the portions and the outputs, then a
+    // pair of rows per product.
+    static constexpr int kCaptionRow = 5;
+    static constexpr int kGroupRow = 6;
+    static constexpr int kDishRow = 7;   // to 9
+    static constexpr int kTypeRow = 10;  // to 12
+    static constexpr int kLastHeadingRow = 12;
+    static constexpr int kNumberRow = 13;
+    static constexpr int kPortionsRow = 14;
+    static constexpr int kOutputRow = 15;
+    static constexpr int kFirstProductRow = 16;
 
     // A column of the dish area: a dish for one type of eaters, or a dish's total.
     struct DishColumn {
@@ -66,7 +78,7 @@ private:
     Points general_;
     Points totals_;
     Points allPortions_;
-    sheet::Worksheet ws_;
+    sheet::Worksheet ws_;  // the document's sheet
     bool byCategory_;
     std::vector<PrintDishRow> rows_;
     std::vector<PrintCategory> categories_;
