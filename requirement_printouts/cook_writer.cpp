@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/main_window_port.h"
@@ -69,7 +70,7 @@ void CookWriter::WriteDishColumns() {
             // A new group always closes the dish too, even when it goes on in the next group.
             if (groupChange || rows_[k].dishId != previous.dishId) {
                 if (totals) {
-                    columns_.push_back({c, true, k - 1, dishStart});
+                    columns_.push_back({c, true, k - 1});
                     WriteTotalColumn(k - 1, c, !groupChange);
                     ++c;
                 }
@@ -81,13 +82,13 @@ void CookWriter::WriteDishColumns() {
                 dishStart = c;
             }
         }
-        columns_.push_back({c, false, k, 0});
+        columns_.push_back({c, false, k});
         WriteTypeColumn(k, c);
         ++c;
     }
     if (!rows_.empty()) {
         if (totals) {
-            columns_.push_back({c, true, rows_.size() - 1, dishStart});
+            columns_.push_back({c, true, rows_.size() - 1});
             WriteTotalColumn(rows_.size() - 1, c, true);
             ++c;
         }
@@ -301,32 +302,16 @@ void CookWriter::Figure(sheet::Range cell, Points size, bool bold) const {
 }
 
 void CookWriter::WriteQuantities() {
+    // Each product's sums over the types' columns of the dish so far, which its total column
+    // writes and starts again from: each quantity is looked up once.
+    std::vector<std::pair<double, double>> sums(products_.size());
     for (const DishColumn& column : columns_) {
         const int i = column.column;
-        // A total's dish columns, found once for all the products.
-        std::vector<const DishColumn*> dish;
-        if (column.total) {
-            for (const DishColumn& typeColumn : columns_) {
-                if (!typeColumn.total && typeColumn.column >= column.firstDishColumn &&
-                    typeColumn.column < i) {
-                    dish.push_back(&typeColumn);
-                }
-            }
-        }
         for (std::size_t p = 0; p < products_.size(); ++p) {
             const int r = kFirstProductRow + 2 * static_cast<int>(p);
             if (column.total) {
-                // The dish's sums over its types' columns; none prints nothing.
-                double upper = 0;
-                double lower = 0;
-                for (const DishColumn* typeColumn : dish) {
-                    if (const auto quantity =
-                            quantities_.Find(rows_[typeColumn->row], products_[p].id)) {
-                        upper += settings_.portionQuantity ? quantity->perPortion
-                                                           : quantity->allPortions;
-                        lower += settings_.portionQuantity ? quantity->allPortions : 0;
-                    }
-                }
+                // None prints nothing.
+                const auto [upper, lower] = std::exchange(sums[p], {0.0, 0.0});
                 if (upper == 0 && lower == 0) {
                     continue;
                 }
@@ -344,6 +329,9 @@ void CookWriter::WriteQuantities() {
             if (!quantity) {
                 continue;
             }
+            sums[p].first +=
+                settings_.portionQuantity ? quantity->perPortion : quantity->allPortions;
+            sums[p].second += settings_.portionQuantity ? quantity->allPortions : 0;
             sheet::Range top = ws_.Cells(r, i);
             if (settings_.portionQuantity) {
                 top.setValue(quantity->perPortion);

@@ -39,8 +39,7 @@ private:
     struct DishColumn {
         int column = 0;
         bool total = false;
-        std::size_t row = 0;      // the dish row of a type's column
-        int firstDishColumn = 0;  // a total's first column of its dish
+        std::size_t row = 0;  // the dish row of a type's column
     };
 
     // A size the settings give, read once for all the cells it sizes: none where it is no size
