@@ -353,11 +353,6 @@ void CookWriter::WriteTotals() {
     const int n = static_cast<int>(categories_.size());
     // A merged pair holds its total in its upper row only.
     const int step = settings_.portionQuantity ? 1 : 2;
-    // A total's size and its alignment, set in one pass over the cell.
-    auto styled = [&](const sheet::Range& cell, int row, bool lowerSizeToo) {
-        const bool lower = (row - kFirstProductRow) % 2 == 1;
-        Figure(cell, lower && lowerSizeToo ? totals_ : general_, false);
-    };
     for (int k = 0; k < n; ++k) {
         const int column = codeColumn_ + 1 + k;
         // The sum of the category's columns on each row.
@@ -371,23 +366,28 @@ void CookWriter::WriteTotals() {
             for (sheet::CellRef& term : terms) {
                 term.row = i;
             }
-            sheet::Range cell = ws_.Cells(i, column);
-            cell.setSumOf(terms);
-            styled(cell, i, settings_.portionQuantity);
+            ws_.Cells(i, column).setSumOf(terms);
         }
     }
     CurrentMainWindowPort().SetStatusText(RequirementPrintStage(QStringLiteral("95%")));
-    if (n <= 1) {
+    if (n > 1) {
+        for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
+            QStringList terms;
+            for (int k = 0; k < n; ++k) {
+                terms.append(QStringLiteral("R%1C%2").arg(i).arg(codeColumn_ + 1 + k));
+            }
+            ws_.Cells(i, lastColumn_)
+                .setFormulaLocal(QStringLiteral("=СУММ(") + terms.join(QLatin1Char('+')) +
+                                 QLatin1Char(')'));
+        }
+    }
+    if (n == 0) {
         return;
     }
+    // The totals of a row share their look, set in one pass over them: the lower row of a pair
+    // in the totals' size.
     for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
-        QStringList terms;
-        for (int k = 0; k < n; ++k) {
-            terms.append(QStringLiteral("R%1C%2").arg(i).arg(codeColumn_ + 1 + k));
-        }
-        sheet::Range cell = ws_.Cells(i, lastColumn_);
-        cell.setFormulaLocal(QStringLiteral("=СУММ(") + terms.join(QLatin1Char('+')) +
-                             QLatin1Char(')'));
-        styled(cell, i, true);
+        const bool lower = (i - kFirstProductRow) % 2 == 1;
+        Figure(ws_.Range(i, codeColumn_ + 1, i, lastColumn_), lower ? totals_ : general_, false);
     }
 }
