@@ -289,8 +289,8 @@ void CookWriter::WriteProductRows() {
     }
 }
 
-void CookWriter::Figure(sheet::Range cell, Points size, bool bold) const {
-    cell.restyle([size, bold](sheet::CellStyle& style) {
+void CookWriter::Figure(sheet::Range cells, Points size, bool bold) const {
+    cells.restyle([size, bold](sheet::CellStyle& style) {
         if (size) {
             style.fontSize = *size;
         }

@@ -51,9 +51,9 @@ private:
         }
     }
     void Sized(int row, int column) const { Sized(ws_.Cells(row, column), general_); }
-    // A quantity's look, set in one pass over the cell: its size (where the settings give one),
-    // bold where asked, to the right.
-    void Figure(sheet::Range cell, Points size, bool bold) const;
+    // The look of quantities and totals, set in one pass over the cells: their size (where the
+    // settings give one), bold where asked, to the right.
+    void Figure(sheet::Range cells, Points size, bool bold) const;
     void Border(int top, int left, int bottom, int right) const;
     int NextNumber() { return ++number_; }
     void NoteAllPortionsSize(const sheet::Range& cell) {
