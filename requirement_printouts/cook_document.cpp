@@ -13,12 +13,6 @@
 
 namespace {
 
-// The row of "Наименование блюд" over the dish columns once the document's top rows are gone;
-// the groups' names stand in the next.
-constexpr int kDishesCaptionRow = 5;
-// The first product's row there.
-constexpr int kFirstProductRowOnPaper = 16;
-
 // "<institution>, <unit>": the organisation card's name on one line and its structural unit,
 // the template's `caption` where the card names no unit; the caption alone without a card.
 QString KitchenCaption(jet::Database& database, const QString& caption) {
@@ -41,60 +35,56 @@ QString KitchenCaption(jet::Database& database, const QString& caption) {
 
 void CookWriter::FinishDocument(RequirementPrintRun& run) {
     sheet::Workbook& book = run.workbook;
-    sheet::Worksheet first = book.Worksheets(QStringLiteral("Лист1"));
-    sheet::Worksheet second = book.Worksheets(QStringLiteral("Лист2"));
     const int c = codeColumn_;
     const int n = static_cast<int>(categories_.size());
-    const int lastRow = lastProductRow_ - 2;
-    first.Columns(8, 9).setWrapText(true);
-    // The numbers, portions, outputs and pairs, fitted before the names and the heading come.
-    first.Range(23, 10, lastRow, c + n + 1).CopyTo(second.Cells(23, 10));
-    second.Columns(1, c + n).AutoFit();
-    first.Range(23, 1, lastRow, 9).CopyTo(second.Cells(23, 1));
-    first.Rows(15, 22).CopyTo(second.Rows(15));
-    if (c > 10) {
-        second.Columns(10, c - 1).setColumnWidth(5.5);
+    // The units wrap within their two columns.
+    ws_.Range(kCaptionRow, 8, lastProductRow_, 9).setWrapText(true);
+    // The columns fit the captions above the table and the numbers, portions, outputs and
+    // pairs of the dish area; the names and the heading, which wrap, do not widen them.
+    ws_.Range(1, 1, kCaptionRow - 1, c + n).AutoFit();
+    ws_.Range(kNumberRow, kFirstDishColumn, lastProductRow_, c + n).AutoFit();
+    if (c > kFirstDishColumn) {
+        ws_.Columns(kFirstDishColumn, c - 1).setColumnWidth(5.5);
         // A quantity wider than that widens its column rather than showing "###".
-        paper::WidenToContent(second.Range(23, 10, lastRow, c - 1));
+        paper::WidenToContent(ws_.Range(kNumberRow, kFirstDishColumn, lastProductRow_, c - 1));
     }
     for (const sheet::CellRect& heading : headings_) {
         paper::WrapHeadingWhole(
-            second.Range(heading.top, heading.left, heading.bottom, heading.right));
+            ws_.Range(heading.top, heading.left, heading.bottom, heading.right));
     }
-    second.Rows(1, 10).Delete();
     // The kitchen's document names its institution, not only the kitchen.
-    sheet::Range kitchen = second.Cells(1, 2);
+    sheet::Range kitchen = ws_.Cells(1, 2);
     kitchen.setValue(KitchenCaption(run.database, kitchen.text()));
     jet::Recordset dayMenu = run.database.OpenRecordset(
         QStringLiteral("select nom from day_menu where id=?"), {jet::Value(run.target.dayMenuId)});
     const QString number = dayMenu.EOF_() ? QString() : dayMenu.value(0).toString();
-    sheet::Range title = second.Cells(2, 3);
+    sheet::Range title = ws_.Cells(2, 3);
     title.setValue(QStringLiteral("МЕНЮ-ТРЕБОВАНИЕ №") + number + QStringLiteral(" на ") +
                    run.date.toString(QStringLiteral("dd.MM.yyyy")));
     title.setHorizontalAlignment(sheet::HAlign::Center);
     title.font().setBold(true);
-    second.Select();
-    const int signatureTop = lastProductRow_ - 8;
+    ws_.Select();
+    const int signatureTop = lastProductRow_ + 4;
     PutSignatures(run.database, book, signatureTop);
-    int lastColumn = second.LastCell().column();
+    int lastColumn = ws_.LastCell().column();
     // The text the user sized prints at a readable size: the general size and the one of the
     // quantities for all portions.
     const double chosen = ChosenTablePoints(FontSizePoints(settings_.general), allPortionsPoints_);
-    paper::FitPagesAcrossReadably(second, lastColumn, chosen);
+    paper::FitPagesAcrossReadably(ws_, lastColumn, chosen);
     // On one page across, at the scale the columns fit at as the office program draws them: the
     // raise of the template's smaller captions below reckons by the size they print at there.
-    paper::PrintOnePageAcrossAtOwnScale(second, lastColumn);
-    paper::RepeatRowNamesAcross(second, kFirstDishColumn - 1, signatureTop);
-    const bool strips = second.pageSetup().repeatColumns.has_value();
+    paper::PrintOnePageAcrossAtOwnScale(ws_, lastColumn);
+    paper::RepeatRowNamesAcross(ws_, kFirstDishColumn - 1, signatureTop);
+    const bool strips = ws_.pageSetup().repeatColumns.has_value();
     if (strips) {
         // Every strip repeats the products' names, the kitchen's caption with them: it wraps
         // within them rather than running past their edge.
-        sheet::Range caption = second.Range(1, 2, 1, kFirstDishColumn - 1);
+        sheet::Range caption = ws_.Range(1, 2, 1, kFirstDishColumn - 1);
         caption.Merge();
         caption.setWrapText(true);
         // The signatures stand whole on the first strip, right of the products' names, and a
         // strip begins only with a dish past them, the products' codes or their totals.
-        StackSignatureGroups(second, signatureTop, kFirstDishColumn - 2);
+        StackSignatureGroups(ws_, signatureTop, kFirstDishColumn - 2);
         // Stacked, they no longer reach the columns their right group stood in: on a small day
         // the strips are laid over the table and the block alone, and may be one.
         lastColumn = std::max(lastColumn_, kFirstDishColumn + kStackedSignatureColumns - 1);
@@ -103,39 +93,39 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
         starts.push_back(c + 1);
         std::erase_if(
             starts, [](int start) { return start < kFirstDishColumn + kStackedSignatureColumns; });
-        paper::BreakStripsBetweenBlocks(second, lastColumn, starts, chosen);
+        paper::BreakStripsBetweenBlocks(ws_, lastColumn, starts, chosen);
         // "Наименование блюд" and the groups' names, written once over all their dishes, are
         // written again on each strip they reach.
-        paper::SplitCaptionsAtColumnBreaks(second, kDishesCaptionRow, kDishesCaptionRow + 1);
+        paper::SplitCaptionsAtColumnBreaks(ws_, kCaptionRow, kGroupRow);
         // The signatures end the document: on the last strip, under the table's last rows there.
         paper::MoveBlockToLastStrip(
-            second, lastColumn,
+            ws_, lastColumn,
             {signatureTop, kFirstDishColumn, signatureTop + kStackedSignatureRows - 1,
              kFirstDishColumn + kStackedSignatureColumns - 1});
     }
     // The title centred over the dish area, or where the sheet prints in strips, over the
     // products' names that begin every strip, so that it reads whole on the first page.
-    sheet::Range titleArea = second.Range(2, 3, 3, strips ? kFirstDishColumn - 1 : c);
+    sheet::Range titleArea = ws_.Range(2, 3, 3, strips ? kFirstDishColumn - 1 : c);
     titleArea.Merge();
     titleArea.setWrapText(strips);
     // The last product and the signatures under it print on one page (the sheet a little
     // smaller where they are taller than a page).
     const int signatureRows = strips ? kStackedSignatureRows : kSignatureRows;
-    paper::ScaleToKeepRowsOnOnePage(second, signatureTop - 5, signatureTop + signatureRows - 1,
+    paper::ScaleToKeepRowsOnOnePage(ws_, signatureTop - 5, signatureTop + signatureRows - 1,
                                     lastColumn, chosen);
     // What would still print too small to read is raised (the template's captions, smaller
     // than the user's sizes, and the signatures moved past the table's columns).
-    paper::RaiseTextBelowReadable(second, strips ? second.LastCell().column() : lastColumn);
+    paper::RaiseTextBelowReadable(ws_, strips ? ws_.LastCell().column() : lastColumn);
     // Each product's two rows on one page, its name beside its figures.
     std::vector<int> pairs;
-    for (int r = kFirstProductRowOnPaper; r < signatureTop - 5; r += 2) {
+    for (int r = kFirstProductRow; r < signatureTop - 5; r += 2) {
         pairs.push_back(r);
     }
-    paper::KeepRowBlocksOnPages(second, pairs, signatureTop - 6);
+    paper::KeepRowBlocksOnPages(ws_, pairs, signatureTop - 6);
     // The signatures on the page of the last product, whose two rows end four rows above.
-    paper::KeepRowsOnOnePage(second, signatureTop - 5, signatureTop + signatureRows - 1, true);
-    first.Delete();
-    second.Cells(4, 13).Select();
+    paper::KeepRowsOnOnePage(ws_, signatureTop - 5, signatureTop + signatureRows - 1, true);
+    book.Worksheets(QStringLiteral("Лист1")).Delete();
+    ws_.Cells(4, 13).Select();
 }
 
 RequirementPrintout CookPrintout(bool notMsg, bool printBrut) {

@@ -2,13 +2,16 @@
 
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/main_window_port.h"
 
 namespace {
 
-constexpr int kFirstProductRow = 28;
+// Where the template's table heading begins on "Лист1", and where the document's sheet would
+// hold it under its own captions.
+constexpr int kTemplateCaptionRow = 15;
 
 }  // namespace
 
@@ -18,7 +21,7 @@ CookWriter::CookWriter(RequirementPrintRun& run, bool printBrut)
       general_(sheet::Font::ReadSize(settings_.general)),
       totals_(sheet::Font::ReadSize(settings_.totals)),
       allPortions_(sheet::Font::ReadSize(settings_.allPortions)),
-      ws_(run.workbook.ActiveSheet()),
+      ws_(run.workbook.Worksheets(QStringLiteral("Лист2"))),
       byCategory_(run.menuTypeStatus == 1),
       rows_(DishRows(run.database, run.target.dayMenuId, run.target.requirementId, byCategory_,
                      byCategory_ ? DishOrder::DishThenType : DishOrder::DishNameThenType)),
@@ -36,8 +39,14 @@ void CookWriter::Border(int top, int left, int bottom, int right) const {
 void CookWriter::FillTable() {
     MainWindowPort& port = CurrentMainWindowPort();
     port.SetStatusText(RequirementPrintStage(QStringLiteral("1%")));
-    // The numbers of row 23 go on from the template's last caption column.
-    const sheet::CellValue before = ws_.Cells(23, kFirstDishColumn - 1).value();
+    // The table is built where it prints: the document's sheet loses the empty rows over its
+    // captions while they are all it holds, and takes the template's heading from "Лист1".
+    ws_.Rows(1, kTemplateCaptionRow - kCaptionRow).Delete();
+    run_.workbook.Worksheets(QStringLiteral("Лист1"))
+        .Rows(kTemplateCaptionRow, kTemplateCaptionRow + kOutputRow - kCaptionRow)
+        .CopyTo(ws_.Rows(kCaptionRow));
+    // The columns' numbers go on from the template's last caption column.
+    const sheet::CellValue before = ws_.Cells(kNumberRow, kFirstDishColumn - 1).value();
     number_ = before.type() == sheet::CellValue::Type::Number ? int(before.number()) : 2;
     port.SetStatusText(RequirementPrintStage(QStringLiteral("10%")));
     WriteDishColumns();
@@ -47,11 +56,6 @@ void CookWriter::FillTable() {
     port.SetStatusText(RequirementPrintStage(QStringLiteral("80%")));
     WriteQuantities();
     WriteTotals();
-    // The key rows and the product ids go.
-    ws_.Rows(26, 27).Delete();
-    for (int r = 26; r <= lastProductRow_ - 2; ++r) {
-        ws_.Cells(r, 1).setValue(QString());
-    }
 }
 
 void CookWriter::WriteDishColumns() {
@@ -66,7 +70,7 @@ void CookWriter::WriteDishColumns() {
             // A new group always closes the dish too, even when it goes on in the next group.
             if (groupChange || rows_[k].dishId != previous.dishId) {
                 if (totals) {
-                    columns_.push_back({c, true, k - 1, dishStart});
+                    columns_.push_back({c, true, k - 1});
                     WriteTotalColumn(k - 1, c, !groupChange);
                     ++c;
                 }
@@ -78,13 +82,13 @@ void CookWriter::WriteDishColumns() {
                 dishStart = c;
             }
         }
-        columns_.push_back({c, false, k, 0});
+        columns_.push_back({c, false, k});
         WriteTypeColumn(k, c);
         ++c;
     }
     if (!rows_.empty()) {
         if (totals) {
-            columns_.push_back({c, true, rows_.size() - 1, dishStart});
+            columns_.push_back({c, true, rows_.size() - 1});
             WriteTotalColumn(rows_.size() - 1, c, true);
             ++c;
         }
@@ -92,14 +96,14 @@ void CookWriter::WriteDishColumns() {
         WriteDishName(rows_.size() - 1, dishStart, c - 1);
     }
     codeColumn_ = c;
-    Border(15, kFirstDishColumn, 23, codeColumn_ - 1);
-    Border(24, kFirstDishColumn, 25, codeColumn_ - 1);
-    ws_.Range(15, kFirstDishColumn, 15, codeColumn_ - 1).Merge();
+    Border(kCaptionRow, kFirstDishColumn, kNumberRow, codeColumn_ - 1);
+    Border(kPortionsRow, kFirstDishColumn, kOutputRow, codeColumn_ - 1);
+    ws_.Range(kCaptionRow, kFirstDishColumn, kCaptionRow, codeColumn_ - 1).Merge();
 }
 
 void CookWriter::WriteTypeColumn(std::size_t k, int c) {
     const PrintDishRow& row = rows_[k];
-    ws_.Range(20, c, 22, c).Merge();
+    ws_.Range(kTypeRow, c, kLastHeadingRow, c).Merge();
     // Each cell's look is set in one pass over it: a column per dish type makes these many.
     const Points size = general_;
     const auto boldCentred = [size](sheet::CellStyle& style) {
@@ -109,10 +113,10 @@ void CookWriter::WriteTypeColumn(std::size_t k, int c) {
         style.bold = true;
         style.horizontal = sheet::HAlign::Center;
     };
-    sheet::Range number = ws_.Cells(23, c);
+    sheet::Range number = ws_.Cells(kNumberRow, c);
     number.restyle(boldCentred);
     number.setValue(NextNumber());
-    sheet::Range type = ws_.Cells(20, c);
+    sheet::Range type = ws_.Cells(kTypeRow, c);
     type.restyle([size](sheet::CellStyle& style) {
         style.bold = true;
         if (size) {
@@ -122,7 +126,8 @@ void CookWriter::WriteTypeColumn(std::size_t k, int c) {
         style.numberFormat = QStringLiteral("@");
     });
     type.setValue(row.typeShortName);
-    for (const auto& [r, value] : {std::pair{25, row.output}, std::pair{24, row.portions}}) {
+    for (const auto& [r, value] :
+         {std::pair{kOutputRow, row.output}, std::pair{kPortionsRow, row.portions}}) {
         sheet::Range cell = ws_.Cells(r, c);
         if (!value.isNull()) {
             cell.setValue(value.toDouble());
@@ -133,15 +138,15 @@ void CookWriter::WriteTypeColumn(std::size_t k, int c) {
 
 void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
     const PrintDishRow& row = rows_[lastRow];
-    ws_.Range(20, c, 22, c).Merge();
-    sheet::Range caption = ws_.Cells(20, c);
+    ws_.Range(kTypeRow, c, kLastHeadingRow, c).Merge();
+    sheet::Range caption = ws_.Cells(kTypeRow, c);
     Sized(caption, general_);
     caption.setOrientation(90);
     caption.setNumberFormat(QStringLiteral("@"));
     caption.setValue("Итого");
     caption.font().setBold(true);
     caption.setHorizontalAlignment(sheet::HAlign::Center);
-    sheet::Range number = ws_.Cells(23, c);
+    sheet::Range number = ws_.Cells(kNumberRow, c);
     number.setValue(NextNumber());
     Sized(number, general_);
     number.setHorizontalAlignment(sheet::HAlign::Center);
@@ -149,7 +154,7 @@ void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
     number.font().setBold(bold);
     const jet::Value portions =
         DishPortions(run_.database, run_.target.dayMenuId, row.dishId, row.groupId, byCategory_);
-    sheet::Range cell = ws_.Cells(24, c);
+    sheet::Range cell = ws_.Cells(kPortionsRow, c);
     if (!portions.isNull()) {
         cell.setValue(portions.toDouble());
     }
@@ -159,19 +164,19 @@ void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
 }
 
 void CookWriter::WriteGroupName(std::size_t row, int first, int last, bool bold) {
-    ws_.Range(16, first, 16, last).Merge();
-    headings_.push_back(ws_.Range(16, first, 16, last).rect());
-    sheet::Range name = ws_.Cells(16, first);
+    ws_.Range(kGroupRow, first, kGroupRow, last).Merge();
+    headings_.push_back(ws_.Range(kGroupRow, first, kGroupRow, last).rect());
+    sheet::Range name = ws_.Cells(kGroupRow, first);
     Sized(name, general_);
     name.setValue(rows_[row].groupName);
     name.font().setBold(bold);
 }
 
 void CookWriter::WriteDishName(std::size_t row, int first, int last) {
-    ws_.Range(17, first, 19, last).Merge();
-    headings_.push_back(ws_.Range(17, first, 19, last).rect());
+    ws_.Range(kDishRow, first, kTypeRow - 1, last).Merge();
+    headings_.push_back(ws_.Range(kDishRow, first, kTypeRow - 1, last).rect());
     dishStarts_.push_back(first);
-    sheet::Range name = ws_.Cells(17, first);
+    sheet::Range name = ws_.Cells(kDishRow, first);
     name.font().setBold(true);
     Sized(name, general_);
     name.setValue(rows_[row].dishName);
@@ -180,15 +185,15 @@ void CookWriter::WriteDishName(std::size_t row, int first, int last) {
 void CookWriter::WriteCategoryHeading() {
     const int c = codeColumn_;
     const int n = static_cast<int>(categories_.size());
-    ws_.Range(15, c, 22, c).Merge();
-    sheet::Range code = ws_.Cells(15, c);
+    ws_.Range(kCaptionRow, c, kLastHeadingRow, c).Merge();
+    sheet::Range code = ws_.Cells(kCaptionRow, c);
     Sized(code, general_);
     code.setHorizontalAlignment(sheet::HAlign::Center);
     code.setValue("Шифр продукта");
-    headings_.push_back(ws_.Range(15, c, 22, c).rect());
-    ws_.Range(24, c, 25, c).Merge();
+    headings_.push_back(ws_.Range(kCaptionRow, c, kLastHeadingRow, c).rect());
+    ws_.Range(kPortionsRow, c, kOutputRow, c).Merge();
     auto numbered = [&](int column) {
-        sheet::Range number = ws_.Cells(23, column);
+        sheet::Range number = ws_.Cells(kNumberRow, column);
         Sized(number, general_);
         number.setHorizontalAlignment(sheet::HAlign::Center);
         number.setValue(NextNumber());
@@ -196,36 +201,38 @@ void CookWriter::WriteCategoryHeading() {
     };
     numbered(c);
     if (n > 1) {
-        sheet::Range total = ws_.Cells(15, c + 1);
+        sheet::Range total = ws_.Cells(kCaptionRow, c + 1);
         Sized(total, general_);
         total.setHorizontalAlignment(sheet::HAlign::Center);
         total.setValue("Итого");
-        headings_.push_back(ws_.Range(15, c + 1, 15, c + n + 1).rect());
+        headings_.push_back(ws_.Range(kCaptionRow, c + 1, kCaptionRow, c + n + 1).rect());
     }
+    // Under a total over several categories their names begin a row lower.
+    const int top = n > 1 ? kGroupRow : kCaptionRow;
     for (int k = 0; k < n; ++k) {
         const int column = c + 1 + k;
-        ws_.Range(n > 1 ? 16 : 15, column, 22, column).Merge();
-        sheet::Range name = ws_.Cells(n > 1 ? 16 : 15, column);
+        ws_.Range(top, column, kLastHeadingRow, column).Merge();
+        sheet::Range name = ws_.Cells(top, column);
         name.setNumberFormat(QStringLiteral("@"));
         name.setValue(categories_[k].shortName);
         Sized(name, general_);
-        headings_.push_back(ws_.Range(n > 1 ? 16 : 15, column, 22, column).rect());
+        headings_.push_back(ws_.Range(top, column, kLastHeadingRow, column).rect());
         numbered(column);
     }
     lastColumn_ = c + n;
     if (n > 1) {
-        ws_.Range(15, c + 1, 15, c + n + 1).Merge();
+        ws_.Range(kCaptionRow, c + 1, kCaptionRow, c + n + 1).Merge();
         lastColumn_ = c + n + 1;
-        ws_.Range(16, lastColumn_, 22, lastColumn_).Merge();
-        sheet::Range all = ws_.Cells(16, lastColumn_);
+        ws_.Range(kGroupRow, lastColumn_, kLastHeadingRow, lastColumn_).Merge();
+        sheet::Range all = ws_.Cells(kGroupRow, lastColumn_);
         all.setHorizontalAlignment(sheet::HAlign::Center);
         Sized(all, general_);
         all.setValue("Всего");
-        headings_.push_back(ws_.Range(16, lastColumn_, 22, lastColumn_).rect());
+        headings_.push_back(ws_.Range(kGroupRow, lastColumn_, kLastHeadingRow, lastColumn_).rect());
         numbered(lastColumn_);
     }
-    Border(15, c, 23, lastColumn_);
-    Border(24, c, 25, lastColumn_);
+    Border(kCaptionRow, c, kNumberRow, lastColumn_);
+    Border(kPortionsRow, c, kOutputRow, lastColumn_);
 }
 
 void CookWriter::WriteProductRows() {
@@ -241,9 +248,9 @@ void CookWriter::WriteProductRows() {
     for (std::size_t p = 0; p < products_.size(); ++p) {
         const PrintProduct& product = products_[p];
         const int r = kFirstProductRow + 2 * static_cast<int>(p);
+        // The first column stays empty, a pair sized as the rest.
         ws_.Range(r, 1, r + 1, 1).Merge();
         Sized(r, 1);
-        ws_.Cells(r, 1).setValue(product.id);
         ws_.Range(r, 2, r + 1, 7).Merge();
         // A long name takes both rows of its pair.
         ws_.Cells(r, 2).restyle([size](sheet::CellStyle& style) {
@@ -282,8 +289,8 @@ void CookWriter::WriteProductRows() {
     }
 }
 
-void CookWriter::Figure(sheet::Range cell, Points size, bool bold) const {
-    cell.restyle([size, bold](sheet::CellStyle& style) {
+void CookWriter::Figure(sheet::Range cells, Points size, bool bold) const {
+    cells.restyle([size, bold](sheet::CellStyle& style) {
         if (size) {
             style.fontSize = *size;
         }
@@ -295,32 +302,16 @@ void CookWriter::Figure(sheet::Range cell, Points size, bool bold) const {
 }
 
 void CookWriter::WriteQuantities() {
+    // Each product's sums over the types' columns of the dish so far, which its total column
+    // writes and starts again from: each quantity is looked up once.
+    std::vector<std::pair<double, double>> sums(products_.size());
     for (const DishColumn& column : columns_) {
         const int i = column.column;
-        // A total's dish columns, found once for all the products.
-        std::vector<const DishColumn*> dish;
-        if (column.total) {
-            for (const DishColumn& typeColumn : columns_) {
-                if (!typeColumn.total && typeColumn.column >= column.firstDishColumn &&
-                    typeColumn.column < i) {
-                    dish.push_back(&typeColumn);
-                }
-            }
-        }
         for (std::size_t p = 0; p < products_.size(); ++p) {
             const int r = kFirstProductRow + 2 * static_cast<int>(p);
             if (column.total) {
-                // The dish's sums over its types' columns; none prints nothing.
-                double upper = 0;
-                double lower = 0;
-                for (const DishColumn* typeColumn : dish) {
-                    if (const auto quantity =
-                            quantities_.Find(rows_[typeColumn->row], products_[p].id)) {
-                        upper += settings_.portionQuantity ? quantity->perPortion
-                                                           : quantity->allPortions;
-                        lower += settings_.portionQuantity ? quantity->allPortions : 0;
-                    }
-                }
+                // None prints nothing.
+                const auto [upper, lower] = std::exchange(sums[p], {0.0, 0.0});
                 if (upper == 0 && lower == 0) {
                     continue;
                 }
@@ -338,6 +329,9 @@ void CookWriter::WriteQuantities() {
             if (!quantity) {
                 continue;
             }
+            sums[p].first +=
+                settings_.portionQuantity ? quantity->perPortion : quantity->allPortions;
+            sums[p].second += settings_.portionQuantity ? quantity->allPortions : 0;
             sheet::Range top = ws_.Cells(r, i);
             if (settings_.portionQuantity) {
                 top.setValue(quantity->perPortion);
@@ -359,11 +353,6 @@ void CookWriter::WriteTotals() {
     const int n = static_cast<int>(categories_.size());
     // A merged pair holds its total in its upper row only.
     const int step = settings_.portionQuantity ? 1 : 2;
-    // A total's size and its alignment, set in one pass over the cell.
-    auto styled = [&](const sheet::Range& cell, int row, bool lowerSizeToo) {
-        const bool lower = (row - kFirstProductRow) % 2 == 1;
-        Figure(cell, lower && lowerSizeToo ? totals_ : general_, false);
-    };
     for (int k = 0; k < n; ++k) {
         const int column = codeColumn_ + 1 + k;
         // The sum of the category's columns on each row.
@@ -377,23 +366,28 @@ void CookWriter::WriteTotals() {
             for (sheet::CellRef& term : terms) {
                 term.row = i;
             }
-            sheet::Range cell = ws_.Cells(i, column);
-            cell.setSumOf(terms);
-            styled(cell, i, settings_.portionQuantity);
+            ws_.Cells(i, column).setSumOf(terms);
         }
     }
     CurrentMainWindowPort().SetStatusText(RequirementPrintStage(QStringLiteral("95%")));
-    if (n <= 1) {
+    if (n > 1) {
+        for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
+            QStringList terms;
+            for (int k = 0; k < n; ++k) {
+                terms.append(QStringLiteral("R%1C%2").arg(i).arg(codeColumn_ + 1 + k));
+            }
+            ws_.Cells(i, lastColumn_)
+                .setFormulaLocal(QStringLiteral("=СУММ(") + terms.join(QLatin1Char('+')) +
+                                 QLatin1Char(')'));
+        }
+    }
+    if (n == 0) {
         return;
     }
+    // The totals of a row share their look, set in one pass over them: the lower row of a pair
+    // in the totals' size.
     for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
-        QStringList terms;
-        for (int k = 0; k < n; ++k) {
-            terms.append(QStringLiteral("R%1C%2").arg(i).arg(codeColumn_ + 1 + k));
-        }
-        sheet::Range cell = ws_.Cells(i, lastColumn_);
-        cell.setFormulaLocal(QStringLiteral("=СУММ(") + terms.join(QLatin1Char('+')) +
-                             QLatin1Char(')'));
-        styled(cell, i, true);
+        const bool lower = (i - kFirstProductRow) % 2 == 1;
+        Figure(ws_.Range(i, codeColumn_ + 1, i, lastColumn_), lower ? totals_ : general_, false);
     }
 }

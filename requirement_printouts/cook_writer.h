@@ -9,26 +9,37 @@
 #include "requirement_printouts/print_frame.h"
 #include "requirement_printouts/print_settings.h"
 
-// The cook's layout in its two stages: the table on "Лист1" (filled before the frame's
-// "100%"), then the document on "Лист2".
+// The cook's layout in its two stages, both on "Лист2", the document's sheet: the table under
+// the heading "Лист1" holds (filled before the frame's "100%"), then the document around it.
 class CookWriter {
 public:
     CookWriter(RequirementPrintRun& run, bool printBrut);
 
-    // Dish columns, product rows, quantities and totals on "Лист1".
+    // Dish columns, product rows, quantities and totals.
     void FillTable();
-    // The finished document on "Лист2"; "Лист1" goes.
+    // The title, the signatures and the paper; "Лист1" goes.
     void FinishDocument(RequirementPrintRun& run);
 
 private:
     static constexpr int kFirstDishColumn = 10;  // columns 1 to 9 name the products
+    // The table's rows where it prints: its heading (the dishes' caption, the groups', the
+    // dishes' and the types' names), the columns' numbers, the portions and the outputs, then a
+    // pair of rows per product.
+    static constexpr int kCaptionRow = 5;
+    static constexpr int kGroupRow = 6;
+    static constexpr int kDishRow = 7;   // to 9
+    static constexpr int kTypeRow = 10;  // to 12
+    static constexpr int kLastHeadingRow = 12;
+    static constexpr int kNumberRow = 13;
+    static constexpr int kPortionsRow = 14;
+    static constexpr int kOutputRow = 15;
+    static constexpr int kFirstProductRow = 16;
 
     // A column of the dish area: a dish for one type of eaters, or a dish's total.
     struct DishColumn {
         int column = 0;
         bool total = false;
-        std::size_t row = 0;      // the dish row of a type's column
-        int firstDishColumn = 0;  // a total's first column of its dish
+        std::size_t row = 0;  // the dish row of a type's column
     };
 
     // A size the settings give, read once for all the cells it sizes: none where it is no size
@@ -40,9 +51,9 @@ private:
         }
     }
     void Sized(int row, int column) const { Sized(ws_.Cells(row, column), general_); }
-    // A quantity's look, set in one pass over the cell: its size (where the settings give one),
-    // bold where asked, to the right.
-    void Figure(sheet::Range cell, Points size, bool bold) const;
+    // The look of quantities and totals, set in one pass over the cells: their size (where the
+    // settings give one), bold where asked, to the right.
+    void Figure(sheet::Range cells, Points size, bool bold) const;
     void Border(int top, int left, int bottom, int right) const;
     int NextNumber() { return ++number_; }
     void NoteAllPortionsSize(const sheet::Range& cell) {
@@ -66,7 +77,7 @@ private:
     Points general_;
     Points totals_;
     Points allPortions_;
-    sheet::Worksheet ws_;
+    sheet::Worksheet ws_;  // the document's sheet
     bool byCategory_;
     std::vector<PrintDishRow> rows_;
     std::vector<PrintCategory> categories_;

@@ -38,6 +38,15 @@ Cell& CellLine::ensure(int column) {
 }
 
 std::span<CellLine::Entry> CellLine::ensureSpan(int first, int last) {
+    // Cells past the last one go at the end, as ensure() puts them: a row restyled cell by cell
+    // left to right would otherwise be rebuilt for each.
+    if (entries_.empty() || entries_.back().column < first) {
+        const auto offset = entries_.size();
+        for (int c = first; c <= last; ++c) {
+            entries_.push_back(Entry{c, Cell()});
+        }
+        return {entries_.data() + offset, static_cast<std::size_t>(last - first + 1)};
+    }
     const auto from = lowerBound(first);
     const auto to = lowerBound(last + 1);
     const auto offset = from - entries_.begin();

@@ -631,6 +631,15 @@ bool Range::setTableLines(BorderLine around, BorderLine within) {
         return parts;
     };
     const CellRect& r = rect_;
+    if (!r.coversWholeRows() && !r.coversWholeColumns()) {
+        // Each row's cells across the range are made at once: each band would rebuild the row.
+        if (static_cast<int>(sheet->rows.size()) < r.bottom) {
+            sheet->rows.resize(r.bottom);
+        }
+        for (int row = r.top; row <= r.bottom; ++row) {
+            sheet->rows.ensure(row - 1).cells.ensureSpan(r.left, r.right);
+        }
+    }
     for (const auto& [top, bottom] : bands(r.top, r.bottom)) {
         for (const auto& [left, right] : bands(r.left, r.right)) {
             const auto line = [&](bool edge) { return edge ? around : within; };

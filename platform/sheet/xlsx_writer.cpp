@@ -324,7 +324,9 @@ lxw_error WriteCells(lxw_worksheet* worksheet, const SheetData& sheet, Formats& 
             if (inner && !cell.hasContent()) {
                 continue;
             }
-            lxw_format* format = formats.get(sheet.styleOf(line, c));
+            // A cell with a look of its own gives it without a second search of its row.
+            lxw_format* format =
+                formats.get(cell.style != kInheritedStyle ? cell.style : sheet.styleOf(line, c));
             if (format == nullptr && cell.style == 0) {
                 // The writer would give a cell without a format its row's or column's look.
                 format = formats.plain();
@@ -486,8 +488,7 @@ QByteArray FileSheetName(const QString& name) {
 // "03.2024", bare, and the spreadsheet programs then drop the reference. A quoted name is
 // read by all of them, whatever it holds.
 void QuoteSheetNameInReferences(lxw_worksheet* worksheet) {
-    const QByteArray quoted =
-        '\'' + QByteArray(worksheet->name).replace('\'', "''") + '\'';
+    const QByteArray quoted = '\'' + QByteArray(worksheet->name).replace('\'', "''") + '\'';
     free(worksheet->quoted_name);
     worksheet->quoted_name = lxw_strdup(quoted.constData());
 }
