@@ -24,9 +24,6 @@ inline constexpr double kStripSlack = 0.95;
 // prints them at (PrintedColumns::AsTheOfficeProgramPrints): what is left is that rule's rounding
 // and the program's own margins. StripRoom reckons by it.
 inline constexpr double kOfficeStripSlack = 0.98;
-// The office slack at the stored widths (the digits of a 10 pt face some 6 per cent wider than
-// they count), for a reckoning of strips not yet at the office program's widths.
-inline constexpr double kWrittenStripSlack = 0.93;
 
 // Another program gives a row of no height of its own the height its font needs, some points
 // less than the file's default: its pages may hold a few more rows.

@@ -148,7 +148,6 @@ struct KnownOpen {
 const std::vector<KnownOpen>& KnownOpenFaults() {
     static const std::vector<KnownOpen> open = {
         {"products нетто", "large/14", kHead},
-        {"products нетто", "large/14", kCut},
         {"products брутто", "large/14", kHead},
     };
     return open;
