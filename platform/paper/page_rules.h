@@ -80,6 +80,14 @@ double OfficeColumnPixels(double characters, const sheet::CellStyle& standard);
 // program prints them, with its slack.
 double StripRoom(const sheet::PageSetup& page, double scale);
 
+// The largest scale, in whole per cent from 10 to 100, at which `size` at its own size (pixels
+// of columns across, points of rows down) fits `room` of a page.
+int LargestFittingPercent(double room, double size);
+
+// The like for a strip of `page` `pixels` wide as the office program prints its columns: the
+// largest scale whose columns fit the strip's room.
+int PercentFittingStrip(const sheet::PageSetup& page, double pixels);
+
 // Pixels of the widest strip the written column breaks of `page` make of the columns `widths`
 // holds, each after the first beginning with the repeated columns.
 double WidestWrittenStrip(const PrintedColumns& widths, const sheet::PageSetup& page);

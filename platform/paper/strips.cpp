@@ -151,7 +151,7 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
         const double high = NarrowestStripAcross(
             blocks, repeated, count, 0.0, total + repeated * static_cast<double>(blocks.size()));
         strips = LayStrips(blocks, high, repeated);
-        scale = std::min(100, static_cast<int>(std::floor(StripRoom(page, 1.0) / high * 100.0)));
+        scale = PercentFittingStrip(page, high);
         if ((ReadableAt(scale / 100.0, smallest) && ChosenReads(chosenPoints, scale / 100.0)) ||
             count >= static_cast<int>(blocks.size())) {
             break;
@@ -160,7 +160,7 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
     // Spreadsheet programs pass over written breaks on a sheet fitted to pages across: it prints
     // at the scale of its widest strip instead.
     page.fitToPages = false;
-    page.scale = std::max(10, scale);
+    page.scale = scale;
     page.columnBreaks = strips.breaks;
     ws.setPageSetup(page);
 }
