@@ -227,14 +227,12 @@ bool KeepNewTemplateHeadWithinTable(sheet::Worksheet ws, const NewTemplatePositi
     return MoveCodeBoxLeft(ws, shift);
 }
 
-void KeepRoomForNewTemplateCodes(sheet::Worksheet ws, int lastColumn) {
-    const std::vector<int>& breaks = ws.pageSetup().columnBreaks;
-    if (breaks.empty()) {
-        return;
-    }
-    paper::KeepCodesWidth(ws, *std::min_element(breaks.begin(), breaks.end()) - 1,
-                          ws.Columns(kCodes).columnWidth());
-    paper::FitWrittenStripsToPage(ws, lastColumn);
+void BreakNewTemplateStripsWithRoomForCodes(sheet::Worksheet ws, const NewTemplatePositions& at,
+                                            const std::vector<int>& starts, double chosenPoints) {
+    paper::LayStripsWithRoomForCodes(
+        ws, kCodes, [&] { paper::BreakStripsBetweenBlocks(ws, at.L, starts, chosenPoints); });
+    // A column the strips could not make room for may have widened the first strip.
+    paper::FitWrittenStripsToPage(ws, at.L);
 }
 
 void KeepNewTemplateCodesOnFirstPage(sheet::Worksheet ws, int lastColumn) {

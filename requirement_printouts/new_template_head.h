@@ -30,10 +30,11 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
 // cell the box would land on holds something.
 bool KeepNewTemplateHeadWithinTable(sheet::Worksheet ws, const NewTemplatePositions& at);
 
-// On a sheet whose strips are set by written column breaks, the first strip's last column widens
-// to the code box's codes, the scale falling as far as the strips then need, so that the box
-// finds its place on the first page.
-void KeepRoomForNewTemplateCodes(sheet::Worksheet ws, int lastColumn);
+// Breaks the sheet's strips between the blocks that begin at `starts` (as BreakStripsBetweenBlocks
+// has it) with the first strip's last column as wide as the code box's codes, so that the box
+// finds its place on the first page without widening a strip laid already.
+void BreakNewTemplateStripsWithRoomForCodes(sheet::Worksheet ws, const NewTemplatePositions& at,
+                                            const std::vector<int>& starts, double chosenPoints);
 
 // Keeps the code box on the first page of a sheet wider than a page: where its codes would print
 // past the first page's edge, it moves left to end at it. `lastColumn` is the sheet's last

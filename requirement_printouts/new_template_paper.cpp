@@ -26,12 +26,11 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
     // A strip begins only with a dish or the totals, so that no dish's heading prints cut;
     // a group's heading over dishes of two strips is written on each.
-    paper::BreakStripsBetweenBlocks(ws, at.L, NewTemplateStripStarts(ws, at, chosenPoints),
-                                    chosenPoints);
+    BreakNewTemplateStripsWithRoomForCodes(ws, at, NewTemplateStripStarts(ws, at, chosenPoints),
+                                           chosenPoints);
     // As small as reads, the strips hold more of the products on a page.
     paper::PrintWrittenStripsAtReadableScale(ws, at.L, chosenPoints);
     paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
-    KeepRoomForNewTemplateCodes(ws, at.L);
     // The head's rows added right of them push the products down; it is placed on the first
     // page as the breaks end it.
     const int added = KeepNewTemplateHeadRightOfRowNames(ws, at);

@@ -110,10 +110,11 @@ void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at
     // The strips as laid out here, none parting a pair's figures, the code box within the first:
     // the signatures follow the last, and the headings over several columns read on each strip
     // they print on.
-    paper::WriteStripsAtOwnScale(ws, at.L - 1, at.B + 5 + added);
-    KeepOfficialHeadOnFirstPage(ws,
-                                paper::CodesColumnOnFirstPage(ws, at.L - 1, kOfficialCodesColumn));
-    // The codes' column may have widened the first strip.
+    const int codes = paper::LayStripsWithRoomForCodes(ws, kOfficialCodesColumn, [&] {
+        paper::WriteStripsAtOwnScale(ws, at.L - 1, at.B + 5 + added);
+    });
+    KeepOfficialHeadOnFirstPage(ws, codes);
+    // A column the strips could not make room for may have widened the first strip.
     paper::FitWrittenStripsToPage(ws, at.L - 1);
     constexpr int kHeadingRows = 4;
     paper::SplitCaptionsAtColumnBreaks(ws, at.B + 1 + added, at.B + kHeadingRows + added);

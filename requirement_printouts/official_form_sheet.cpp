@@ -565,8 +565,20 @@ void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int codes) {
         return;
     }
     // The number follows the box only where the box could move without covering the head.
-    if (paper::MoveBlockLeft(ws, {4, kBoxLeft, 8, kCodes}, kCodes - codes)) {
-        paper::MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - codes);
+    constexpr int kBoxTop = 4;
+    constexpr int kBoxBottom = 8;
+    const int shift = kCodes - codes;
+    if (!paper::MoveBlockLeft(ws, {kBoxTop, kBoxLeft, kBoxBottom, kCodes}, shift)) {
+        return;
+    }
+    paper::MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - codes);
+    // The head's values the box now ends ("Пищеблок" after "Структурное подразделение") keep
+    // room for their words.
+    for (int r = kBoxTop; r <= kBoxBottom; ++r) {
+        const sheet::Range value = ws.Cells(r, kBoxLeft - shift - 1).MergeArea();
+        if (!value.text().isEmpty()) {
+            paper::WidenToLongestWord(value);
+        }
     }
 }
 

@@ -221,4 +221,46 @@ int CodesColumnOnFirstPage(sheet::Worksheet ws, int lastColumn, int codes) {
     return fits;
 }
 
+namespace {
+
+// The last of columns 1 to `codes` on the first strip of `page`'s written breaks.
+int FirstStripEnd(const sheet::PageSetup& page, int codes) {
+    const std::vector<int>& breaks = page.columnBreaks;
+    return breaks.empty() ? codes
+                          : std::min(codes, *std::min_element(breaks.begin(), breaks.end()) - 1);
+}
+
+}  // namespace
+
+int LayStripsWithRoomForCodes(sheet::Worksheet ws, int codes,
+                              const std::function<void()>& layStrips) {
+    const sheet::PageSetup unlaid = ws.pageSetup();
+    const double codesWidth = ws.Columns(codes).columnWidth();
+    layStrips();
+    int end = FirstStripEnd(ws.pageSetup(), codes);
+    // The widened column may push itself onto the next strip: the one ending the first strip then
+    // is widened instead, a few times at most; past them it keeps the width the strips are fitted
+    // to the page with afterwards, as a column widened later would.
+    constexpr int kTries = 3;
+    for (int tries = 1;; ++tries) {
+        sheet::Range column = ws.Columns(end);
+        const double own = column.columnWidth();
+        if (own >= codesWidth) {
+            return end;
+        }
+        column.setColumnWidth(codesWidth);
+        if (tries == kTries) {
+            return end;
+        }
+        ws.setPageSetup(unlaid);
+        layStrips();
+        const int laid = FirstStripEnd(ws.pageSetup(), codes);
+        if (laid == end) {
+            return end;
+        }
+        column.setColumnWidth(own);
+        end = laid;
+    }
+}
+
 }  // namespace paper

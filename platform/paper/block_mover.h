@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/sheet/cell_rect.h"
 
 namespace sheet {
@@ -58,5 +60,13 @@ void KeepCodesWidth(sheet::Worksheet ws, int column, double width);
 // whose printed columns end at `lastColumn`: the last that fits the page at the width the codes
 // need, widened to it where it is not `codes`.
 int CodesColumnOnFirstPage(sheet::Worksheet ws, int lastColumn, int codes);
+
+// Lays a sheet's strips by `layStrips` (a step writing its column breaks) with room on the first
+// strip for the code box now in column `codes`: the column that ends the first strip (no later
+// than `codes`) is widened to the codes' width before the strips are settled, laid again with
+// it, so that the box moved there widens no strip after they are fitted to the page. Answers
+// that column (`codes` where the first strip reaches it or the sheet prints one strip).
+int LayStripsWithRoomForCodes(sheet::Worksheet ws, int codes,
+                              const std::function<void()>& layStrips);
 
 }  // namespace paper

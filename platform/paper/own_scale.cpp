@@ -14,10 +14,8 @@ void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn) {
     }
     const double pixels =
         PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn).sum(1, lastColumn);
-    const int fits =
-        static_cast<int>(std::floor(StripRoom(page, 1.0) / std::max(pixels, 1.0) * 100.0));
     page.fitToPages = false;
-    page.scale = std::clamp(fits, 10, 100);
+    page.scale = PercentFittingStrip(page, pixels);
     ws.setPageSetup(page);
 }
 
@@ -42,8 +40,7 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
     }
     const double widest =
         WidestWrittenStrip(PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn), page);
-    const int fits =
-        static_cast<int>(std::floor(StripRoom(page, 1.0) / std::max(widest, 1.0) * 100.0));
+    const int fits = PercentFittingStrip(page, widest);
     // Text that printed at a readable size keeps to it; other text reads as ReadableAt has it.
     const double smallest = SmallestTextPoints(ws, lastColumn);
     const bool reads = PrintsReadably(smallest, page.scale / 100.0)

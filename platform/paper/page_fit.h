@@ -163,10 +163,10 @@ int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo =
                           double width = 0.0);
 
 // The first column of the last page across that columns 1 to `lastColumn` print on, at the scale
-// the sheet prints them at, each page after the first beginning with the repeated columns; where a
-// spreadsheet program drawing the columns a few per cent wider would start it later, that later
-// column, so that it is on that page in either (1 for a sheet printed one page across). On a
-// sheet with written column breaks, the last of them up to `lastColumn`.
+// the sheet prints them at, each page after the first beginning with the repeated columns, the
+// columns as the office program prints them in a strip's room; where the whole page would start
+// it later, that later column, so that it is on that page in either (1 for a sheet printed one
+// page across). On a sheet with written column breaks, the last of them up to `lastColumn`.
 int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn);
 
 // Widens the columns of `area` until every number and date in it shows whole at its font and

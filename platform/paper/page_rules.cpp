@@ -117,6 +117,16 @@ double StripRoom(const sheet::PageSetup& page, double scale) {
     return PagePixelsAcross(page) * kOfficeStripSlack / scale;
 }
 
+int LargestFittingPercent(double room, double size) {
+    constexpr int kLeast = 10;  // the least scale spreadsheet programs print at
+    return std::clamp(static_cast<int>(std::floor(room / std::max(size, 1.0) * 100.0)), kLeast,
+                      100);
+}
+
+int PercentFittingStrip(const sheet::PageSetup& page, double pixels) {
+    return LargestFittingPercent(StripRoom(page, 1.0), pixels);
+}
+
 double WidestWrittenStrip(const PrintedColumns& widths, const sheet::PageSetup& page) {
     std::vector<int> starts;
     for (const int start : page.columnBreaks) {

@@ -24,9 +24,6 @@ inline constexpr double kStripSlack = 0.95;
 // prints them at (PrintedColumns::AsTheOfficeProgramPrints): what is left is that rule's rounding
 // and the program's own margins. StripRoom reckons by it.
 inline constexpr double kOfficeStripSlack = 0.98;
-// The office slack at the stored widths (the digits of a 10 pt face some 6 per cent wider than
-// they count), for a reckoning of strips not yet at the office program's widths.
-inline constexpr double kWrittenStripSlack = 0.93;
 
 // Another program gives a row of no height of its own the height its font needs, some points
 // less than the file's default: its pages may hold a few more rows.
@@ -82,6 +79,14 @@ double OfficeColumnPixels(double characters, const sheet::CellStyle& standard);
 // Pixels of columns a strip of `page` holds printed at `scale`, the columns reckoned as the office
 // program prints them, with its slack.
 double StripRoom(const sheet::PageSetup& page, double scale);
+
+// The largest scale, in whole per cent from 10 to 100, at which `size` at its own size (pixels
+// of columns across, points of rows down) fits `room` of a page.
+int LargestFittingPercent(double room, double size);
+
+// The like for a strip of `page` `pixels` wide as the office program prints its columns: the
+// largest scale whose columns fit the strip's room.
+int PercentFittingStrip(const sheet::PageSetup& page, double pixels);
 
 // Pixels of the widest strip the written column breaks of `page` make of the columns `widths`
 // holds, each after the first beginning with the repeated columns.

@@ -214,7 +214,7 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
         return;
     }
     page.fitToPages = false;
-    page.scale = std::max(10, static_cast<int>(std::floor(pageHeight / tallest * 100.0)));
+    page.scale = LargestFittingPercent(pageHeight, tallest);
     ws.setPageSetup(page);
 }
 

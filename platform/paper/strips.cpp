@@ -128,8 +128,7 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
         return;
     }
     const int labelRight = page.repeatColumns->right;
-    // At the stored widths, as the starts were chosen.
-    const PrintedColumns widths(ws, lastColumn);
+    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
     // The blocks: the first with the repeated columns, then one from each start on.
     std::vector<int> lefts{1};
     for (const int start : starts) {
@@ -152,8 +151,7 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
         const double high = NarrowestStripAcross(
             blocks, repeated, count, 0.0, total + repeated * static_cast<double>(blocks.size()));
         strips = LayStrips(blocks, high, repeated);
-        scale = std::min(100, static_cast<int>(std::floor(PagePixelsAcross(page) *
-                                                          kWrittenStripSlack / high * 100.0)));
+        scale = PercentFittingStrip(page, high);
         if ((ReadableAt(scale / 100.0, smallest) && ChosenReads(chosenPoints, scale / 100.0)) ||
             count >= static_cast<int>(blocks.size())) {
             break;
@@ -162,7 +160,7 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
     // Spreadsheet programs pass over written breaks on a sheet fitted to pages across: it prints
     // at the scale of its widest strip instead.
     page.fitToPages = false;
-    page.scale = std::max(10, scale);
+    page.scale = scale;
     page.columnBreaks = strips.breaks;
     ws.setPageSetup(page);
 }
@@ -301,8 +299,9 @@ int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, 
     if (PrintsOnePageAcross(ws, lastColumn)) {
         return upTo > 0 ? upTo : lastColumn;
     }
-    const double pixels = FirstPagePixelsAcross(ws, lastColumn) * kStripSlack;
-    const PrintedColumns widths(ws, std::max(lastColumn, upTo));
+    double pixels = FirstPagePixelsAcross(ws, lastColumn) * kOfficeStripSlack;
+    const PrintedColumns widths =
+        PrintedColumns::AsTheOfficeProgramPrints(ws, std::max(lastColumn, upTo));
     int last = upTo > 0 ? upTo : lastColumn;
     // A written column break ends the first page: the columns before it all print there, so a
     // column widened among them pushes none onto the next page but needs room on this one.
@@ -312,12 +311,15 @@ int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, 
         const int firstBreak = *std::min_element(breaks.begin(), breaks.end());
         last = std::min(last, firstBreak - 1);
         rest = widths.sum(1, firstBreak - 1);
+        // A written strip the scale could not fit into its room (its text would no longer read)
+        // prints as it is: a column may take its width, not more.
+        pixels = std::max(pixels, rest);
     }
     double used = 0.0;
     int within = 1;
     for (int c = 1; c <= last; ++c) {
         rest = std::max(0.0, rest - widths.at(c));
-        if (used + std::max(widths.at(c), sheet::ColumnPixels(width)) + rest <= pixels) {
+        if (used + std::max(widths.at(c), widths.of(width)) + rest <= pixels) {
             within = c;
         }
         used += widths.at(c);
@@ -340,11 +342,11 @@ int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn) {
         }
         return written;
     }
-    const PrintedColumns widths(ws, lastColumn);
+    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
     const std::vector<ColumnBlock> columns = SingleColumns(widths, 1, lastColumn);
     const double across = FirstPagePixelsAcross(ws, lastColumn);
     int latest = 1;
-    for (const double slack : {kStripSlack, 1.0}) {
+    for (const double slack : {kOfficeStripSlack, 1.0}) {
         const std::vector<int> breaks =
             LayStrips(columns, across * slack, widths.repeated(page)).breaks;
         latest = std::max(latest, breaks.empty() ? 1 : breaks.back());

@@ -2,6 +2,8 @@
 
 #include "common/sheet_helpers.h"
 #include "platform/paper/block_mover.h"
+#include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
@@ -215,6 +217,55 @@ TEST(BlockMoverTest, ABlockIsNeverMovedOntoWhatACellHolds) {
             EXPECT_EQ(ws.Cells(4, left).text(), QStringLiteral("Дата"));
             EXPECT_EQ(ws.Cells(5, left + 1).text(), QStringLiteral("ОКУД 0504202"));
         }
+    }
+}
+
+// 30 columns of 10 characters at their own size on an upright page, columns 1-2 repeated on
+// every strip, the code box's codes in a wider column: the strips are laid with the column that
+// ends the first strip as wide as the codes, so that strip still fits the page; no other column
+// widens. Where the first strip reaches the codes, nothing widens.
+TEST(BlockMoverTest, StripsAreLaidWithRoomForTheCodesOnTheFirst) {
+    constexpr int kColumns = 30;
+    constexpr double kWidth = 10.0;
+    struct Case {
+        const char* name;
+        int codes;
+        double codesWidth;
+    };
+    const Case cases[] = {
+        {"a little wider", 25, 12.0},
+        {"half as wide again", 25, 15.0},
+        {"two and a half columns", 25, 25.0},
+        {"within the first strip", 4, 25.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, kColumns).setColumnWidth(kWidth);
+        ws.Columns(c.codes).setColumnWidth(c.codesWidth);
+        ws.Cells(1, kColumns).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        ws.setPageSetup(page);
+
+        const int codes = paper::LayStripsWithRoomForCodes(
+            ws, c.codes, [&] { paper::WriteStripsAtOwnScale(ws, kColumns, 1); });
+
+        const std::vector<int> breaks = ws.pageSetup().columnBreaks;
+        ASSERT_FALSE(breaks.empty());
+        EXPECT_EQ(codes, std::min(c.codes, breaks.front() - 1));
+        EXPECT_GE(ws.Columns(codes).columnWidth(), c.codesWidth);
+        for (int col = 1; col <= kColumns; ++col) {
+            if (col != codes && col != c.codes) {
+                EXPECT_EQ(ws.Columns(col).columnWidth(), kWidth) << col;
+            }
+        }
+        const paper::PrintedColumns widths =
+            paper::PrintedColumns::AsTheOfficeProgramPrints(ws, kColumns);
+        EXPECT_LE(paper::WidestWrittenStrip(widths, ws.pageSetup()),
+                  paper::StripRoom(ws.pageSetup(), 1.0));
     }
 }
 

@@ -449,10 +449,13 @@ TEST(PageFitTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
         int scale;  // 0: still fitted to its pages across
     };
     const Case cases[] = {
-        // 290 + 3 × 225 beside 290 + 3 × 225 + 150: 1115 pixels of a page's 988.
-        {"two strips of narrow columns", 2, 10, {12}, 82},
-        // Two strips of 435-pixel blocks would print at 0.54, three at 0.65.
-        {"wide columns, more strips", 2, 20, {9, 15, 21}, 79},
+        // As the office program prints the columns (the standard font's digit wider than the 7
+        // pixels the stored widths count), two strips would print too small to read: three
+        // print at 81 %.
+        {"two strips of narrow columns", 2, 10, {9, 15}, 81},
+        // Two blocks of these to a strip print below three quarters however many strips they
+        // take: one to a strip prints at full size.
+        {"wide columns, more strips", 2, 20, {6, 9, 12, 15, 18, 21}, 100},
         {"one page across is left to its own rule", 1, 10, {}, 0},
     };
     for (const Case& c : cases) {
