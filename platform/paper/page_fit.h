@@ -118,6 +118,11 @@ inline constexpr double kWidestColumn = 255.0;
 // a quarter character; the width reached.
 double StepColumnWidth(double width, bool wider, const std::function<bool(double)>& more);
 
+// The width in characters each column of `area` needs for its widest figure, date or unwrapped
+// text in the area's rows (a cell merged across columns does not count; 0 for a column with none),
+// up to the sheet's last column; nothing without a font to measure.
+std::optional<std::vector<double>> ContentWidths(const sheet::Range& area);
+
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is
 // cut; no column is made narrower. False, the widths as they were, without a font to measure.
