@@ -88,12 +88,13 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
         // Stacked, they no longer reach the columns their right group stood in: on a small day
         // the strips are laid over the table and the block alone, and may be one.
         lastColumn = std::max(lastColumn_, kFirstDishColumn + kStackedSignatureColumns - 1);
-        std::vector<int> starts = dishStarts_;
-        starts.push_back(c);
-        starts.push_back(c + 1);
-        std::erase_if(
-            starts, [](int start) { return start < kFirstDishColumn + kStackedSignatureColumns; });
-        paper::BreakStripsBetweenBlocks(ws_, lastColumn, starts, chosen);
+        paper::StripParts parts;
+        parts.starts = dishStarts_;
+        parts.starts.push_back(c);
+        parts.starts.push_back(c + 1);
+        parts.firstWhole = kStackedSignatureColumns;
+        paper::BreakStripsBetweenBlocks(ws_, lastColumn,
+                                        paper::StripStarts(ws_, lastColumn, parts, chosen), chosen);
         // "Наименование блюд" and the groups' names, written once over all their dishes, are
         // written again on each strip they reach.
         paper::SplitCaptionsAtColumnBreaks(ws_, kCaptionRow, kGroupRow);

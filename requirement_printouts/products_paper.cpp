@@ -1,6 +1,7 @@
 #include <QString>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
@@ -26,6 +27,14 @@ constexpr int kCostToFigures = 3;
 // Top and bottom margins of a sheet printed in strips, in inches: still clear of the page's
 // header and footer, they leave each page down room for a few more rows.
 constexpr double kStripMargin = 0.6;
+
+// Gives the sheet the top and bottom margins of a sheet in strips where its own are wider.
+void NarrowToStripMargins(sheet::Worksheet ws) {
+    sheet::PageSetup page = ws.pageSetup();
+    page.marginTop = std::min(page.marginTop, kStripMargin);
+    page.marginBottom = std::min(page.marginBottom, kStripMargin);
+    ws.setPageSetup(page);
+}
 
 // The column of the first cell of `row` that reads `text`; 0 when none does.
 int ColumnOf(const sheet::Worksheet& ws, int row, const char* text) {
@@ -130,12 +139,10 @@ bool WidenForFiguresAboveTitle(sheet::Worksheet ws, int sideLeft) {
 // The width the codes of the code box in column `codesColumn` need: their column's is the
 // table's, not theirs, once the header moves.
 double CodesWidth(const sheet::Worksheet& ws, int codesColumn) {
-    double width = ws.Columns(codesColumn).columnWidth();
-    for (int r = kTitleRow + 1; r <= kCodesBottom; ++r) {
-        const sheet::Range cell = ws.Cells(r, codesColumn);
-        width = std::max(width, sheet::ColumnWidthForText(cell.text(), cell.style()).value_or(0.0));
-    }
-    return width;
+    const double width = ws.Columns(codesColumn).columnWidth();
+    const std::optional<std::vector<double>> need =
+        paper::ContentWidths(ws.Range(kTitleRow + 1, codesColumn, kCodesBottom, codesColumn));
+    return need && !need->empty() ? std::max(width, need->front()) : width;
 }
 
 // The fewest columns right of the cost blocks the header's right side takes side by side: the
@@ -385,12 +392,9 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         paper::FitPagesAcrossReadably(ws, narrow.lastColumn, 0.0, kHeadRows + 1 + narrow.added,
                                       rows.signatureTop + narrow.added - 1);
         WrapInstitutionWithin(ws, 1, narrow.lastColumn);
-        // The margins of a sheet in strips: at a large size the codes, the totals and the
-        // signature groups under each other still share a page.
-        sheet::PageSetup page = ws.pageSetup();
-        page.marginTop = std::min(page.marginTop, kStripMargin);
-        page.marginBottom = std::min(page.marginBottom, kStripMargin);
-        ws.setPageSetup(page);
+        // At a large size the codes, the totals and the signature groups under each other still
+        // share a page.
+        NarrowToStripMargins(ws);
         // The date and the cost show whole in the columns they have moved to, and so does the
         // director's name: running on past the table it would widen what is fitted to the page.
         paper::WidenColumnsToFigures(ws.Range(1, 1, kHeadRows + narrow.added, narrow.lastColumn));
@@ -437,10 +441,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
                              rows.signatureTop + added + kStackedSignatureRows - 1);
     paper::EndStripsBetweenHeadings(ws, lastColumn, kHeadRows + 1 + added,
                                     rows.signatureTop + added - 1);
-    sheet::PageSetup page = ws.pageSetup();
-    page.marginTop = std::min(page.marginTop, kStripMargin);
-    page.marginBottom = std::min(page.marginBottom, kStripMargin);
-    ws.setPageSetup(page);
+    NarrowToStripMargins(ws);
     // The table's first dishes print under the head, their names telling the figures there.
     constexpr int kFirstDishes = 2;
     const int shifted =

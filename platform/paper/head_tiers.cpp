@@ -4,6 +4,7 @@
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "platform/paper/pages_down.h"
 #include "platform/sheet/workbook.h"
 
 namespace paper {
@@ -32,11 +33,10 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
     const int rows = table.bottom - table.top + 1;
     const int added = (tiers - 1) * rows;
     // The head with its tiers and the rows to `keepWith` must still share the first page.
-    ws.FitRowsToText();
+    const PagesDown down(ws);
     const double height = RowsPoints(ws, 1, keepWith) +
                           (tiers - 1) * RowsPoints(ws, table.top, std::min(table.bottom, keepWith));
-    const sheet::PageSetup page = ws.pageSetup();
-    if (height * PrintScale(ws, page, ws.LastCell().column()) > PageHeightPoints(page)) {
+    if (height * down.scale > down.pageHeight) {
         return 0;
     }
     ws.Rows(table.bottom + 1, table.bottom + added).Insert();

@@ -118,6 +118,11 @@ inline constexpr double kWidestColumn = 255.0;
 // a quarter character; the width reached.
 double StepColumnWidth(double width, bool wider, const std::function<bool(double)>& more);
 
+// The width in characters each column of `area` needs for its widest figure, date or unwrapped
+// text in the area's rows (a cell merged across columns does not count; 0 for a column with none),
+// up to the sheet's last column; nothing without a font to measure.
+std::optional<std::vector<double>> ContentWidths(const sheet::Range& area);
+
 // Widens each column of `area` whose figure, date or unwrapped text in the area's rows is wider
 // than the column (a cell merged across columns does not count), so none shows "###" or is
 // cut; no column is made narrower. False, the widths as they were, without a font to measure.
@@ -279,6 +284,9 @@ struct StripParts {
     // Columns within the last block a strip may also begin with (in order): where that block
     // with the repeated columns is wider than a strip holds, or where the first strip ends there.
     std::vector<int> withinLast;
+    // Columns from the first start that the first strip holds whole (a block standing there
+    // alone, as the signatures stacked right of the repeated columns): no strip begins within.
+    int firstWhole = 0;
     // A head's table that moves right of the repeated columns on the first strip (as
     // WrapBlocksIntoTiers takes it): `columns` wide, `captionColumns` of captions, then blocks
     // `blockColumns` wide; none where `columns` is 0.
@@ -297,7 +305,8 @@ struct StripParts {
 // table where the first strip holds it whole at three quarters of its size (a wider first strip
 // would print every strip smaller); else the first strip ends after its captions and as many of
 // its blocks as it holds so, two at least where that readable room allows (the rest wrap in tiers
-// under them), and a start within the last block stays where the first strip ends there.
+// under them), and a start within the last block stays where the first strip ends there. No strip
+// begins within the first strip's whole columns.
 std::vector<int> StripStarts(const sheet::Worksheet& ws, int lastColumn, const StripParts& parts,
                              double chosenPoints);
 

@@ -4,6 +4,7 @@
 
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "platform/paper/pages_down.h"
 #include "platform/sheet/text_width.h"
 
 namespace paper {
@@ -14,33 +15,6 @@ namespace {
 int FirstPrintedRow(const sheet::PageSetup& page) {
     return page.printArea ? page.printArea->top : 1;
 }
-
-// A sheet's pages down as a spreadsheet program lays them out: its page, the printed height of
-// a row and of the heading rows repeated on every page, at the scale the sheet prints at. The rows
-// first take the heights the saved file will have (without a font they stay as they are).
-// With `atScale`, at that scale instead.
-struct PagesDown {
-    explicit PagesDown(sheet::Worksheet& ws, std::optional<double> atScale = std::nullopt)
-        : ws_(ws),
-          page((ws.FitRowsToText(), ws.pageSetup())),
-          scale(atScale ? *atScale : PrintScale(ws, page, ws.LastCell().column())),
-          pageHeight(PageHeightPoints(page)),
-          repeated(RepeatedRowsPoints(ws, page) * scale) {}
-    // Printed height of rows `first` to `last` (of row `first` alone).
-    double height(int first, int last) const { return RowsPoints(ws_, first, last) * scale; }
-    double height(int row) const { return height(row, row); }
-    // The first row printed.
-    int top() const { return FirstPrintedRow(page); }
-    // The first rows of the pages the rows from top() to `last` take, each `factor` times its
-    // printed height (as PageFill lays them).
-    std::vector<int> pageStarts(int last, double factor = 1.0) const;
-
-    sheet::Worksheet& ws_;
-    const sheet::PageSetup page;
-    const double scale;
-    const double pageHeight;
-    const double repeated;
-};
 
 // The page being filled down a sheet, its rows `factor` times their printed height: a written
 // break, or a row the page no longer holds, begins a page, under the repeated heading rows once
@@ -69,6 +43,23 @@ struct PageFill {
     double used = 0.0;
 };
 
+}  // namespace
+
+PagesDown::PagesDown(sheet::Worksheet& ws, std::optional<double> atScale)
+    : ws_(ws),
+      page((ws.FitRowsToText(), ws.pageSetup())),
+      scale(atScale ? *atScale : PrintScale(ws, page, ws.LastCell().column())),
+      pageHeight(PageHeightPoints(page)),
+      repeated(RepeatedRowsPoints(ws, page) * scale) {}
+
+double PagesDown::height(int first, int last) const {
+    return RowsPoints(ws_, first, last) * scale;
+}
+
+int PagesDown::top() const {
+    return FirstPrintedRow(page);
+}
+
 std::vector<int> PagesDown::pageStarts(int last, double factor) const {
     const int first = top();
     std::vector<int> starts{first};
@@ -82,6 +73,8 @@ std::vector<int> PagesDown::pageStarts(int last, double factor) const {
     }
     return starts;
 }
+
+namespace {
 
 // Points of the rows a sheet prints, at their own height.
 double PrintedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
@@ -118,42 +111,24 @@ bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips, Re
     return true;
 }
 
-}  // namespace
+// What an area of text asks of the rows from its top down to `bottom`: each at most `height`
+// points, or (`keep`) left as tall as they are. The default asks nothing.
+struct RowsAsk {
+    int bottom = 0;
+    bool keep = false;
+    double height = 0.0;
+};
 
-bool ShortenRowsToText(sheet::Worksheet ws, int first, int last) {
+// Shortens rows `first` to `last` to what the areas of text that begin in them ask by
+// `ask(cell, area, style)` (nothing without a font to measure): a row no taller than the most
+// any area asks of it, unless one keeps it; then each row grows to all its text. False, the
+// heights as they were, without a font to measure.
+template <typename Ask>
+bool ShortenRowsAsTextAsks(sheet::Worksheet ws, int first, int last, Ask ask) {
     const int lastColumn = ws.LastCell().column();
-    std::vector<std::pair<int, double>> heights;
-    for (int r = first; r <= last; ++r) {
-        double need = 0.0;
-        for (int c = 1; c <= lastColumn; ++c) {
-            const sheet::Range cell = ws.Cells(r, c);
-            const sheet::CellRect area = cell.MergeArea().rect();
-            const sheet::CellStyle style = cell.style();
-            // Wrapped, turned or taller texts make the row grow below, as saving does.
-            if (area.top != r || area.bottom != r || area.left != c || style.wrapText ||
-                style.rotation != 0 || !HoldsSomething(cell)) {
-                continue;
-            }
-            const std::optional<double> height = sheet::RowHeightForLines(style, 1);
-            if (!height) {
-                return false;
-            }
-            need = std::max(need, *height);
-        }
-        if (need > 0.0 && need < ws.Rows(r).rowHeight()) {
-            heights.emplace_back(r, need);
-        }
-    }
-    for (const auto& [row, height] : heights) {
-        ws.Rows(row).setRowHeight(height);
-    }
-    return ws.FitRowsToText();
-}
-
-bool ShortenMergedRowsToText(sheet::Worksheet ws, int first, int last) {
-    const int lastColumn = ws.LastCell().column();
-    std::vector<bool> ownText(std::size_t(std::max(0, last - first + 1)), false);
-    std::vector<double> share(ownText.size(), 0.0);
+    const std::size_t rows = std::size_t(std::max(0, last - first + 1));
+    std::vector<bool> kept(rows, false);
+    std::vector<double> heights(rows, 0.0);
     for (int r = first; r <= last; ++r) {
         for (int c = 1; c <= lastColumn; ++c) {
             const sheet::Range cell = ws.Cells(r, c);
@@ -161,33 +136,64 @@ bool ShortenMergedRowsToText(sheet::Worksheet ws, int first, int last) {
             if (area.top != r || area.left != c || !HoldsSomething(cell)) {
                 continue;
             }
-            const sheet::CellStyle style = cell.style();
-            if (area.bottom == r || area.bottom > last || style.rotation != 0) {
-                for (int row = r; row <= std::min(area.bottom, last); ++row) {
-                    ownText[std::size_t(row - first)] = true;
-                }
-                continue;
+            const std::optional<RowsAsk> asked = ask(cell, area, cell.style());
+            if (!asked) {
+                return false;
+            }
+            const RowsAsk& rowsAsk = *asked;
+            for (int row = r; row <= std::min(rowsAsk.bottom, last); ++row) {
+                const std::size_t i = std::size_t(row - first);
+                kept[i] = kept[i] || rowsAsk.keep;
+                heights[i] = std::max(heights[i], rowsAsk.height);
+            }
+        }
+    }
+    for (int r = first; r <= last; ++r) {
+        const std::size_t i = std::size_t(r - first);
+        if (!kept[i] && heights[i] > 0.0 && heights[i] < ws.Rows(r).rowHeight()) {
+            ws.Rows(r).setRowHeight(heights[i]);
+        }
+    }
+    return ws.FitRowsToText();
+}
+
+}  // namespace
+
+bool ShortenRowsToText(sheet::Worksheet ws, int first, int last) {
+    return ShortenRowsAsTextAsks(
+        ws, first, last,
+        [](const sheet::Range&, const sheet::CellRect& area,
+           const sheet::CellStyle& style) -> std::optional<RowsAsk> {
+            // Wrapped, turned or taller texts make the row grow below, as saving does.
+            if (area.bottom != area.top || style.wrapText || style.rotation != 0) {
+                return RowsAsk{};
+            }
+            const std::optional<double> height = sheet::RowHeightForLines(style, 1);
+            if (!height) {
+                return std::nullopt;
+            }
+            return RowsAsk{area.bottom, false, *height};
+        });
+}
+
+bool ShortenMergedRowsToText(sheet::Worksheet ws, int first, int last) {
+    return ShortenRowsAsTextAsks(
+        ws, first, last,
+        [last](const sheet::Range& cell, const sheet::CellRect& area,
+               const sheet::CellStyle& style) -> std::optional<RowsAsk> {
+            // A row's own text, or one past the rows, keeps the rows it stands in.
+            if (area.bottom == area.top || area.bottom > last || style.rotation != 0) {
+                return RowsAsk{area.bottom, true, 0.0};
             }
             const std::optional<int> lines =
                 style.wrapText ? WrappedLines(cell.MergeArea()) : std::optional<int>(1);
             const std::optional<double> height =
                 lines ? sheet::RowHeightForLines(style, *lines) : std::nullopt;
             if (!height) {
-                return false;
+                return std::nullopt;
             }
-            for (int row = r; row <= area.bottom; ++row) {
-                double& rowShare = share[std::size_t(row - first)];
-                rowShare = std::max(rowShare, *height / (area.bottom - area.top + 1));
-            }
-        }
-    }
-    for (int r = first; r <= last; ++r) {
-        const double height = share[std::size_t(r - first)];
-        if (!ownText[std::size_t(r - first)] && height > 0.0 && height < ws.Rows(r).rowHeight()) {
-            ws.Rows(r).setRowHeight(height);
-        }
-    }
-    return ws.FitRowsToText();
+            return RowsAsk{area.bottom, false, *height / (area.bottom - area.top + 1)};
+        });
 }
 
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {

@@ -62,7 +62,7 @@ std::vector<int> StripStarts(const sheet::Worksheet& ws, int lastColumn, const S
     const std::vector<int>& within = parts.withinLast;
     std::erase_if(starts, [&, firstStart = firstStart, secondStrip = secondStrip](int start) {
         const bool parted = lastParts || start == secondStrip;
-        return (start != first && start < firstStart) ||
+        return (start != first && start < std::max(firstStart, first + parts.firstWhole)) ||
                (!parted && std::find(within.begin(), within.end(), start) != within.end());
     });
     return starts;

@@ -39,7 +39,7 @@ double StepColumnWidth(double width, bool wider, const std::function<bool(double
     return width;
 }
 
-bool WidenToContent(sheet::Range area) {
+std::optional<std::vector<double>> ContentWidths(const sheet::Range& area) {
     const sheet::Worksheet ws = area.worksheet();
     const sheet::CellRect rect = area.rect();
     const sheet::Range last = ws.LastCell();
@@ -61,17 +61,26 @@ bool WidenToContent(sheet::Range area) {
             }
             const std::optional<double> width = sheet::ColumnWidthForText(text, style);
             if (!width) {
-                return false;
+                return std::nullopt;
             }
             widest = std::max(widest, *width);
         }
         widths.push_back(widest);
     }
-    for (int c = rect.left; c <= right; ++c) {
-        sheet::Range column = ws.Columns(c);
-        const double width = widths[std::size_t(c - rect.left)];
-        if (width > column.columnWidth()) {
-            column.setColumnWidth(std::min(width, kWidestColumn));
+    return widths;
+}
+
+bool WidenToContent(sheet::Range area) {
+    const std::optional<std::vector<double>> widths = ContentWidths(area);
+    if (!widths) {
+        return false;
+    }
+    const sheet::Worksheet ws = area.worksheet();
+    const int left = area.rect().left;
+    for (std::size_t i = 0; i < widths->size(); ++i) {
+        sheet::Range column = ws.Columns(left + static_cast<int>(i));
+        if ((*widths)[i] > column.columnWidth()) {
+            column.setColumnWidth(std::min((*widths)[i], kWidestColumn));
         }
     }
     return true;

@@ -53,4 +53,21 @@ TEST(StripStartsTest, StripsBeginWithTheDeclaredBlocksAroundTheHeadsTable) {
     }
 }
 
+// A block standing alone on the first strip right of the repeated columns (the signatures, six
+// columns from column 3): no strip begins within it, the blocks past it as declared.
+TEST(StripStartsTest, NoStripBeginsWithinTheFirstStripsWholeColumns) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 20).setColumnWidth(6);
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    ws.setPageSetup(page);
+    paper::StripParts parts;
+    parts.starts = {3, 5, 7, 9, 11, 13};
+    EXPECT_EQ(paper::StripStarts(ws, 20, parts, 0.0), parts.starts);
+    parts.firstWhole = 6;
+    EXPECT_EQ(paper::StripStarts(ws, 20, parts, 0.0), (std::vector<int>{3, 9, 11, 13}));
+}
+
 }  // namespace
