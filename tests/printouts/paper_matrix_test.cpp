@@ -121,35 +121,6 @@ void KeepCellsFor(const QStringList& files, const QString& pdfFolder) {
     }
 }
 
-// The faults the paper check tells, each a pattern.
-constexpr const char* kSignatures = "\\(the last\\): no «.*» of the signatures$";
-constexpr const char* kSignaturesApart = ", of which \\{.*\\} hold no table.s last row$";
-constexpr const char* kHead = "^(«[^»]*» )?page \\d+: no «";
-constexpr const char* kIdentity = ": no (institution|ИНН|date) «";
-constexpr const char* kSmallPrint = ": «.*» printed at [\\d.]+ pt$";
-constexpr const char* kHashes = ": «###» for a figure";
-constexpr const char* kCut = ": cut «";
-constexpr const char* kParted = "» parted between two strips$";
-constexpr const char* kNameElsewhere = " prints on another page than its figures$";
-constexpr const char* kUnnamed = ": figures without the names of their rows$";
-constexpr const char* kRowLost = "no page holds the row «";
-
-// A fault known and still open in the printouts' code: the cells of `printout` ("kitchen/font",
-// or the kitchen alone for the store's documents) whose pages show faults that match `fault`.
-// Each cell listed must still show one: a cell that reads whole is dropped from its mark.
-struct KnownOpen {
-    const char* printout;
-    const char* cells;
-    const char* fault;
-};
-
-// The page fitting, the signatures' place and the head's lay out before the printouts' single
-// page-fitting model lands.
-const std::vector<KnownOpen>& KnownOpenFaults() {
-    static const std::vector<KnownOpen> open = {};
-    return open;
-}
-
 struct Cell {
     Kitchen kitchen;
     const char* font;  // "" for the store's documents and the card
@@ -246,8 +217,6 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
         ReadPrintedPdfs(pdfs, std::max(1, QThread::idealThreadCount() / 3), &errors);
 
     QStringList unexpected;
-    // The cells of each mark that showed its fault.
-    std::vector<QStringList> seen(KnownOpenFaults().size());
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const Cell& cell = cells[c];
         if (cell.file.isEmpty()) {
@@ -259,8 +228,10 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
         const QString where = key + u' ' + QString::fromUtf8(cell.printout->name);
         std::optional<PrintedPdf>& pdf = printed[c];
         if (!pdf) {
-            std::cout << "[ SKIPPED  ] " << where.toStdString() << ": "
+            // A cell whose pages cannot be read is not known to read whole.
+            std::cout << "[ UNREAD   ] " << where.toStdString() << ": "
                       << errors[qsizetype(c)].toStdString() << std::endl;
+            unexpected << where + QStringLiteral(": ") + errors[qsizetype(c)];
             continue;
         }
         sheet::Workbook book;
@@ -269,46 +240,15 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
         std::cout << "[ CELL     ] " << where.toStdString() << ": " << pdf->pages.size()
                   << " pages, " << faults.size() << " faults" << std::endl;
         for (const QString& fault : faults) {
-            bool known = false;
-            for (std::size_t k = 0; k < KnownOpenFaults().size(); ++k) {
-                const KnownOpen& open = KnownOpenFaults()[k];
-                if (QString::fromUtf8(open.printout) == QString::fromUtf8(cell.printout->name) &&
-                    QString::fromUtf8(open.cells).split(u' ').contains(key) &&
-                    fault.contains(QRegularExpression(QString::fromUtf8(open.fault)))) {
-                    known = true;
-                    if (!seen[k].contains(key)) {
-                        seen[k] << key;
-                    }
-                }
-            }
-            std::cout << (known ? "[ OPEN     ]   " : "[ FAULT    ]   ") << fault.toStdString()
-                      << std::endl;
-            if (!known) {
-                unexpected << where + QStringLiteral(": ") + fault;
-            }
+            std::cout << "[ FAULT    ]   " << fault.toStdString() << std::endl;
+            unexpected << where + QStringLiteral(": ") + fault;
         }
         pdf.reset();
-    }
-    QStringList stale;
-    for (std::size_t k = 0; k < seen.size(); ++k) {
-        const KnownOpen& open = KnownOpenFaults()[k];
-        if (!Selected(open.printout)) {
-            continue;
-        }
-        for (const QString& key : QString::fromUtf8(open.cells).split(u' ')) {
-            if (!seen[k].contains(key)) {
-                stale << QStringLiteral("%1 %2: %3")
-                             .arg(key, QString::fromUtf8(open.printout),
-                                  QString::fromUtf8(open.fault));
-            }
-        }
     }
     std::cout << "[ TIME     ] " << cells.size() << " cells: made in " << making
               << " ms, printed by " << runs << " office runs side by side in " << converting
               << " ms, read in " << timer.elapsed() << " ms" << std::endl;
     EXPECT_EQ(unexpected.join(u'\n'), QString());
-    EXPECT_EQ(stale.join(u'\n'), QString())
-        << "these cells read whole now: drop them from their marks";
 }
 
 }  // namespace
