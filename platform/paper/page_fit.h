@@ -82,8 +82,8 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn);
 // does, the readable scale on as many strips as that takes. The table's rows from `headingRow`
 // to `tableBottom` carry the sizes the user chose: the scale is never so small that its smallest
 // text prints below about 6 points (more strips rather than a raise). A smaller scale down to
-// that one is taken where it prints the sheet on fewer pages in all (strips times pages down).
-// A sheet not printed in strips stays as it is.
+// that one is taken where it prints the sheet on fewer pages in all (strips times pages down), or
+// on as many where its rows run past a page down. A sheet not printed in strips stays as it is.
 void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow, int tableBottom);
 
 // The pages down a sheet's rows print on at `scale`, as a spreadsheet program lays them out:

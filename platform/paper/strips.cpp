@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
@@ -206,13 +207,16 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
         }
     }
     // A larger scale takes more rows' pages down: a smaller one is taken where the sheet then
-    // prints on fewer pages in all.
+    // prints on fewer pages in all, or on as many of rows that run past a page down, as its pages
+    // hold more of them where a program gives them shorter heights than the file's.
     const auto pagesAt = [&](int p) {
-        return static_cast<int>(breaksAt(p).size() + 1) * PagesDownAt(ws, p / 100.0);
+        const int down = PagesDownAt(ws, p / 100.0);
+        return std::pair{static_cast<int>(breaksAt(p).size() + 1) * down, down};
     };
-    int fewest = pagesAt(percent);
+    int fewest = pagesAt(percent).first;
     for (int p = percent - 1; p >= least; --p) {
-        if (const int pages = pagesAt(p); pages < fewest) {
+        if (const auto [pages, down] = pagesAt(p);
+            pages < fewest || (pages == fewest && down > 1)) {
             fewest = pages;
             percent = p;
         }

@@ -661,10 +661,11 @@ TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
 
 // Two strips of 8-point text at about 92 %, the templates' Arial 10 the standard font: rows that
 // run just past a page down there print on one page at a smaller readable scale, still in two
-// strips; rows that fit stay at the larger scale.
+// strips; rows that fit stay at the larger scale; rows on two pages down at every readable scale
+// print at the smallest, whose pages hold the most where rows run shorter.
 TEST(PageFitTest, EndStripsBetweenHeadingsTakesASmallerScaleThatSavesPagesDown) {
     int largest = 0;  // the scale the rows that fit print at
-    for (const int rows : {20, 37}) {
+    for (const int rows : {20, 37, 60}) {
         SCOPED_TRACE(rows);
         sheet::Workbook book;
         ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
@@ -690,6 +691,11 @@ TEST(PageFitTest, EndStripsBetweenHeadingsTakesASmallerScaleThatSavesPagesDown) 
         paper::EndStripsBetweenHeadings(ws, 12, 1, rows);
         const sheet::PageSetup after = ws.pageSetup();
         EXPECT_EQ(after.columnBreaks.size(), 1U);
+        if (rows > 40) {
+            ASSERT_EQ(paper::PagesDownAt(ws, 0.75), 2);
+            EXPECT_EQ(after.scale, 75);
+            continue;
+        }
         EXPECT_EQ(paper::PagesDownAt(ws, after.scale / 100.0), 1);
         if (rows < 30) {
             EXPECT_GE(after.scale, 90);
