@@ -38,7 +38,6 @@ struct Printout {
     int pages;
     bool readsWhole;
     std::function<void(PrintoutHarness&)> make;
-    const char* openPageFaults = nullptr;
 };
 
 // The week with every template installed as the build makes them, the printouts' commands and
@@ -220,23 +219,13 @@ protected:
             QString error;
             const std::optional<PrintedPdf> printed = ReadPrintedPdf(pdf, &error);
             if (!printed) {
-                std::cout << "[ SKIPPED  ] the pages' text: " << error.toStdString() << std::endl;
+                // Pages that cannot be read are not known to read whole.
+                ADD_FAILURE() << "the pages' text cannot be read: " << error.toStdString();
                 continue;
             }
             sheet::Workbook book;
             ASSERT_TRUE(book.open(file));
-            QStringList faults = PrintoutPageFaults(book, *printed);
-            if (const char* open = printouts[i].openPageFaults) {
-                const QStringList known =
-                    faults.filter(QRegularExpression(QString::fromUtf8(open)));
-                if (known.isEmpty()) {
-                    ADD_FAILURE() << "its pages read whole now: drop its mark of open faults";
-                }
-                for (const QString& fault : known) {
-                    std::cout << "[ OPEN     ]   " << fault.toStdString() << std::endl;
-                    faults.removeOne(fault);
-                }
-            }
+            const QStringList faults = PrintoutPageFaults(book, *printed);
             EXPECT_EQ(faults.join(u'\n'), QString());
         }
     }
