@@ -133,7 +133,7 @@ protected:
     // Makes the printout and moves its file into the matrix's folder under a name of its own.
     void MakeCell(Cell& cell, int number) {
         SCOPED_TRACE(cell.printout->name);
-        const QString made = Make({cell.printout->caption, 0, true, cell.printout->make});
+        const QString made = Make({cell.printout->caption, 0, cell.printout->make});
         if (made.isEmpty()) {
             return;
         }

@@ -30,13 +30,10 @@
 class PrintoutHarness;
 
 // A printout of the program: its caption (a file name's start, to tell it in a failure), the
-// pages it takes on the week, whether it reads whole there (false: its faults are known and
-// still open) and how the menus or a window make it; where its pages have faults known and still
-// open, a pattern that each of them matches.
+// pages it takes on the week and how the menus or a window make it.
 struct Printout {
     const char* caption;
     int pages;
-    bool readsWhole;
     std::function<void(PrintoutHarness&)> make;
 };
 
@@ -167,8 +164,7 @@ protected:
         return programFolder() + QStringLiteral("/Документы/") + added.front();
     }
 
-    // Each printout of `printouts` reads whole: no text cut, no "###". One whose faults are
-    // still open is shown with them, and marked once it reads whole.
+    // Each printout of `printouts` reads whole: no text cut, no "###".
     void ExpectEachFits(const std::vector<Printout>& printouts) {
         for (const Printout& printout : printouts) {
             SCOPED_TRACE(printout.caption);
@@ -181,15 +177,7 @@ protected:
             const QStringList faults = PrintoutFitFaults(book);
             std::cout << "[ FIT      ] " << faults.size() << " | "
                       << QFileInfo(file).fileName().toStdString() << std::endl;
-            if (printout.readsWhole) {
-                EXPECT_EQ(faults.join(u'\n'), QString()) << file.toStdString();
-            } else if (faults.isEmpty()) {
-                ADD_FAILURE() << "it reads whole now: mark it so in its table";
-            } else {
-                std::cout << "[ OPEN     ] " << QFileInfo(file).fileName().toStdString() << ": "
-                          << faults.size() << " cells cut or showing ###, the first "
-                          << faults.front().toStdString() << std::endl;
-            }
+            EXPECT_EQ(faults.join(u'\n'), QString()) << file.toStdString();
         }
     }
 

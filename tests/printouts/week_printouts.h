@@ -80,50 +80,47 @@ inline std::vector<Printout> MainMenuReports() {
     using namespace menu_argument;
     using week_printouts::Menu;
     return {
-        {"Бракераж готовой продукции", 3, true, Menu(QStringLiteral("Бракераж готовой продукции"))},
-        {"Бракераж пищевых продуктов", 7, true, Menu(QStringLiteral("Бракераж пищевых продуктов"))},
-        {"Бракераж пищевых продуктов", 8, true,
+        {"Бракераж готовой продукции", 3, Menu(QStringLiteral("Бракераж готовой продукции"))},
+        {"Бракераж пищевых продуктов", 7, Menu(QStringLiteral("Бракераж пищевых продуктов"))},
+        {"Бракераж пищевых продуктов", 8,
          Menu(QStringLiteral("Бракераж пищевых продуктов"), kRecentNorms)},
-        {"Накопительная ведомость расхода продуктов нарастающим итогом", 3, true,
+        {"Накопительная ведомость расхода продуктов нарастающим итогом", 3,
          Menu(QStringLiteral("Накопительная ведомость нарастающим итогом"), kExpense)},
-        {"Накопительная ведомость прихода продуктов нарастающим итогом", 3, true,
+        {"Накопительная ведомость прихода продуктов нарастающим итогом", 3,
          Menu(QStringLiteral("Накопительная ведомость нарастающим итогом"))},
-        {"Накопительная ведомость расхода", 3, true,
+        {"Накопительная ведомость расхода", 3,
          Menu(QStringLiteral("Накопительная ведомость"), kExpense)},
-        {"Накопительная ведомость прихода", 3, true,
-         Menu(QStringLiteral("Накопительная ведомость"))},
-        {"Накопительная ведомость расхода (ОКУД 0504038)", 5, true,
+        {"Накопительная ведомость прихода", 3, Menu(QStringLiteral("Накопительная ведомость"))},
+        {"Накопительная ведомость расхода (ОКУД 0504038)", 5,
          Menu(QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)"))},
-        {"Накопительная ведомость прихода (ОКУД 0504037)", 6, true,
+        {"Накопительная ведомость прихода (ОКУД 0504037)", 6,
          Menu(QStringLiteral("Накопительная ведомость прихода (ОКУД 0504037)"))},
-        {"Книга учета материальных ценностей", 51, true,
+        {"Книга учета материальных ценностей", 51,
          Menu(QStringLiteral("Книга учета материальных ценностей"))},
-        {"Ведомость учета остатков продуктов и товаров на складе", 3, true,
+        {"Ведомость учета остатков продуктов и товаров на складе", 3,
          Menu(QStringLiteral("Ведомость учета остатков продуктов и товаров на складе"))},
-        {"Оборотно-сальдовая ведомость по поставщикам", 1, true,
+        {"Оборотно-сальдовая ведомость по поставщикам", 1,
          Menu(QStringLiteral("Оборотно-сальдовая ведомость по поставщикам"))},
-        {"Оборотно-сальдовая ведомость (ОКУД 0504035)", 3, true,
+        {"Оборотно-сальдовая ведомость (ОКУД 0504035)", 3,
          Menu(QStringLiteral("Оборотно-сальдовая ведомость (ОКУД 0504035)"))},
-        {"Оборотно-сальдовая ведомость", 2, true,
-         Menu(QStringLiteral("Оборотно-сальдовая ведомость"))},
-        {"Накладная на внутреннее перемещение, передачу товаров", 2, true,
+        {"Оборотно-сальдовая ведомость", 2, Menu(QStringLiteral("Оборотно-сальдовая ведомость"))},
+        {"Накладная на внутреннее перемещение, передачу товаров", 2,
          Menu(QStringLiteral("Накладная на внутреннее перемещение, передачу товаров"))},
-        {"Сличительная ведомость", 2, true, Menu(QStringLiteral("Сличительная ведомость"))},
-        {"Инвентаризационная ведомость", 2, true,
-         Menu(QStringLiteral("Инвентаризационная ведомость"))},
-        {"Карточка поставщика", 2, true, Menu(QStringLiteral("Карточка поставщика"))},
-        {"Анализ отклонения фактической себестоимости детодня от плана", 1, true,
+        {"Сличительная ведомость", 2, Menu(QStringLiteral("Сличительная ведомость"))},
+        {"Инвентаризационная ведомость", 2, Menu(QStringLiteral("Инвентаризационная ведомость"))},
+        {"Карточка поставщика", 2, Menu(QStringLiteral("Карточка поставщика"))},
+        {"Анализ отклонения фактической себестоимости детодня от плана", 1,
          Menu(QStringLiteral("Анализ отклонения фактической себестоимости детодня от плана"))},
-        {"Ведомость контроля за рационом питания (брутто)", 14, true,
+        {"Ведомость контроля за рационом питания (брутто)", 14,
          Menu(QStringLiteral("Ведомость контроля за рационом питания"), kBrutto)},
-        {"Ведомость контроля за рационом питания (нетто)", 14, true,
+        {"Ведомость контроля за рационом питания (нетто)", 14,
          Menu(QStringLiteral("Ведомость контроля за рационом питания"))},
-        {"Ведомость контроля за рационом питания (нетто)", 8, true,
+        {"Ведомость контроля за рационом питания (нетто)", 8,
          Menu(QStringLiteral("Ведомость контроля за рационом питания"), kRecentNorms)},
-        {"Отчет по детодням", 1, true, Menu(QStringLiteral("Отчет по детодням"))},
-        {"Отчет о химическом составе (нетто)", 2, true,
+        {"Отчет по детодням", 1, Menu(QStringLiteral("Отчет по детодням"))},
+        {"Отчет о химическом составе (нетто)", 2,
          Menu(QStringLiteral("Отчет о химическом составе"))},
-        {"Отчет о химическом составе (брутто)", 2, true,
+        {"Отчет о химическом составе (брутто)", 2,
          Menu(QStringLiteral("Отчет о химическом составе"), kBrutto)},
     };
 }
@@ -154,56 +151,55 @@ inline std::vector<Printout> CardAndPlanMenuPrintouts() {
         };
     };
     return {
-        {"Журнал учета движения товаров Склад", 51, true, storeList(kGoodsMovementJournal)},
-        {"Остатки продуктов Склад", 2, true, storeList(kStoreBalances)},
-        {"Калькуляционная карточка", 1, true, costingCard(plan_print::kPer100g)},
-        {"Калькуляционная карточка", 1, true, costingCard(plan_print::kByEaterOutputs)},
-        {"Журнал витаминизации", 1, true,
+        {"Журнал учета движения товаров Склад", 51, storeList(kGoodsMovementJournal)},
+        {"Остатки продуктов Склад", 2, storeList(kStoreBalances)},
+        {"Калькуляционная карточка", 1, costingCard(plan_print::kPer100g)},
+        {"Калькуляционная карточка", 1, costingCard(plan_print::kByEaterOutputs)},
+        {"Журнал витаминизации", 1,
          [](H&) {
              PeriodStart = H::Monday();
              PeriodEnd = H::Friday();
              RunMenuCommand(kVitaminJournal);
          }},
-        {"Химический состав блюд", 2, true,
+        {"Химический состав блюд", 2,
          [](H&) {
              PrintRowIds = MondayCards();
              RunMenuCommand(kDishChemistry);
          }},
-        {"Технологическая карта", 1, true,
+        {"Технологическая карта", 1,
          [](H&) {
              PrintRowIds = {MondayCards().front()};
              CurrentRecordId = 0;
              RunMenuCommand(kTechCards, 1);
          }},
-        {"Технологические карты", 16, true,
+        {"Технологические карты", 16,
          [](H&) {
              PrintRowIds = MondayCards();
              CurrentRecordId = 0;
              RunMenuCommand(kTechCards, 1);
          }},
-        {"Нормы питания", 2, true, [](H& h) { RunMenuCommand(kFoodNorms, h.eaterType_); }},
-        {"Меню на 02", 2, true, [](H& h) { RunMenuCommand(kDayMenu, h.dayMenu_); }},
-        {"Меню на 02", 2, true,
+        {"Нормы питания", 2, [](H& h) { RunMenuCommand(kFoodNorms, h.eaterType_); }},
+        {"Меню на 02", 2, [](H& h) { RunMenuCommand(kDayMenu, h.dayMenu_); }},
+        {"Меню на 02", 2,
          [](H& h) {
              CurrentDocumentId = h.dayMenu_;
              MenuPrintWithoutCalculation = 0;
              RunMenuCommand(kParentsMenu);
          }},
-        {"План-меню по блюдам (по СанПиН)", 18, true, planMenu(kPlanMenuDishes)},
-        {"План-меню по блюдам (по СанПиН)", 18, true,
+        {"План-меню по блюдам (по СанПиН)", 18, planMenu(kPlanMenuDishes)},
+        {"План-меню по блюдам (по СанПиН)", 18,
          planMenu(kPlanMenuDishes, plan_print::kWithCalculation)},
-        {"План-меню по продуктам (по СанПиН)", 6, true, planMenu(kPlanMenuRation)},
-        {"План-меню по продуктам (по СанПиН)", 6, true,
+        {"План-меню по продуктам (по СанПиН)", 6, planMenu(kPlanMenuRation)},
+        {"План-меню по продуктам (по СанПиН)", 6,
          planMenu(kPlanMenuRation, plan_print::kWithCalculation)},
-        {"План-меню по блюдам", 4, true, planMenu(kPlanMenuDishList)},
-        {"План-меню по блюдам (с калькуляцией)", 3, true, planMenu(kPlanMenuDishListWithCost)},
-        {"План-меню по категориям блюд", 4, true, planMenu(kPlanMenuByCategories)},
-        {"План-меню по категориям блюд", 4, true,
+        {"План-меню по блюдам", 4, planMenu(kPlanMenuDishList)},
+        {"План-меню по блюдам (с калькуляцией)", 3, planMenu(kPlanMenuDishListWithCost)},
+        {"План-меню по категориям блюд", 4, planMenu(kPlanMenuByCategories)},
+        {"План-меню по категориям блюд", 4,
          planMenu(kPlanMenuByCategories, plan_print::kByProducts)},
-        {"План-меню по продуктам", 4, true, planMenu(kPlanMenuProductList)},
-        {"План-меню по продуктам (с калькуляцией)", 4, true,
-         planMenu(kPlanMenuProductListWithCost)},
-        {"План-меню (планшет)", 6, true, planMenu(kPlanMenuTablet)},
+        {"План-меню по продуктам", 4, planMenu(kPlanMenuProductList)},
+        {"План-меню по продуктам (с калькуляцией)", 4, planMenu(kPlanMenuProductListWithCost)},
+        {"План-меню (планшет)", 6, planMenu(kPlanMenuTablet)},
     };
 }
 
@@ -241,36 +237,36 @@ inline std::vector<Printout> RequirementPrintouts() {
         };
     };
     return {
-        {"Меню-требование на", 10, true,
+        {"Меню-требование на", 10,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqProducts(AppDatabase(), nullptr, MondayTarget(h),
                                                           false);
          }},
-        {"Меню-требование для повара", 12, true,
+        {"Меню-требование для повара", 12,
          [](H& h) {
              ConfirmParameters();
              RequirementPrintSlots().PrintMenuReqCook(AppDatabase(), nullptr, MondayTarget(h), true,
                                                       false);
          }},
-        {"Меню-требование на", 12, true,
+        {"Меню-требование на", 12,
          [](H& h) {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
          }},
-        {"Меню-требование (ОКУД 0504202)", 8, true, officialForm(false)},
-        {"Меню-требование (ОКУД 0504202)", 8, true, officialForm(true)},
-        {"Меню по форме 3-ОПит", 5, true,
+        {"Меню-требование (ОКУД 0504202)", 8, officialForm(false)},
+        {"Меню-требование (ОКУД 0504202)", 8, officialForm(true)},
+        {"Меню по форме 3-ОПит", 5,
          [](H& h) {
              RequirementPrintSlots().PrintMenuFormOpit(AppDatabase(), nullptr, MondayTarget(h),
                                                        true);
          }},
-        {"Требование-накладная", 3, true,
+        {"Требование-накладная", 3,
          [](H& h) {
              RequirementPrintSlots().PrintIssueRequirement(AppDatabase(), nullptr, MondayTarget(h),
                                                            true, false);
          }},
-        {"Меню на 02", 2, true,
+        {"Меню на 02", 2,
          [](H& h) {
              RequirementPrintSlots().PrintDayMenuSheet(AppDatabase(), nullptr, MondayTarget(h),
                                                        true, false);
@@ -290,10 +286,10 @@ inline std::vector<Printout> StoreDocuments() {
         };
     };
     return {
-        {"Документ Расход", 2, true, document(22, "expence_docum")},
-        {"Документ Приход", 2, true, document(24, "receipt")},
-        {"Документ Списание", 1, true, document(25, "spisanie")},
-        {"Документ Заказ", 2, true, document(28, "orders")},
+        {"Документ Расход", 2, document(22, "expence_docum")},
+        {"Документ Приход", 2, document(24, "receipt")},
+        {"Документ Списание", 1, document(25, "spisanie")},
+        {"Документ Заказ", 2, document(28, "orders")},
     };
 }
 
@@ -347,46 +343,44 @@ inline std::vector<Printout> ReferencePrintouts() {
     using week_printouts::Window;
     namespace rm = ref_mode;
     return {
-        {"Справочник Категории блюд", 1, true, Window(rm::DishCategories)},
-        {"Справочник Виды кулинарной обработки", 1, true, Window(rm::CulinaryKinds)},
-        {"Справочник Типы довольствующихся", 1, true, Window(rm::EaterTypes)},
-        {"Справочник Приемы пищи", 1, true, Window(rm::Meals)},
-        {"Справочник Группы продуктов", 1, true, Window(rm::ProductGroups)},
-        {"Журнал документов Меню на день", 1, true, Window(rm::DayMenus)},
-        {"Справочник Продукты все", 16, true, Window(rm::Products, {ui::Answer::Yes})},
-        {"Справочник Продукты по группе", 2, true, Window(rm::Products, {ui::Answer::No})},
-        {"Справочник Витамины", 1, true, Window(rm::Vitamins)},
-        {"Справочник Содержание витаминов и минералов", 1, true,
+        {"Справочник Категории блюд", 1, Window(rm::DishCategories)},
+        {"Справочник Виды кулинарной обработки", 1, Window(rm::CulinaryKinds)},
+        {"Справочник Типы довольствующихся", 1, Window(rm::EaterTypes)},
+        {"Справочник Приемы пищи", 1, Window(rm::Meals)},
+        {"Справочник Группы продуктов", 1, Window(rm::ProductGroups)},
+        {"Журнал документов Меню на день", 1, Window(rm::DayMenus)},
+        {"Справочник Продукты все", 16, Window(rm::Products, {ui::Answer::Yes})},
+        {"Справочник Продукты по группе", 2, Window(rm::Products, {ui::Answer::No})},
+        {"Справочник Витамины", 1, Window(rm::Vitamins)},
+        {"Справочник Содержание витаминов и минералов", 1,
          Window(rm::VitaminContents, {}, "select id_product from vitamin_quantity")},
-        {"Справочник Замена", 1, true,
-         Window(rm::Replacements, {}, "select id_product from replace")},
-        {"Журнал документов Расход", 1, true, Window(rm::Expenses)},
-        {"Журнал документов Приход", 1, true, Window(rm::Receipts)},
-        {"Журнал документов Списание", 1, true, Window(rm::WriteOffs)},
-        {"Журнал документов Заказы", 1, true, Window(rm::Orders)},
-        {"Справочник Поставщики", 1, true, Window(rm::Suppliers)},
-        {"Справочник Единицы измерения", 1, true, Window(rm::Units)},
-        {"Справочник Плановые дни", 1, true, Window(rm::PlanDays)},
-        {"Справочник Типы меню", 1, true, Window(rm::MenuTypes)},
-        {"Справочник Пользователи", 1, true, Window(rm::Users)},
-        {"Справочник Склады", 1, true, Window(rm::Stores)},
-        {"Справочник Физиологические нормы", 1, true, Window(rm::PhysiologicalNorms)},
-        {"Справочник Валюты", 1, true, Window(rm::Currencies)},
-        {"Справочник Сборники рецептур", 1, true, Window(rm::RecipeCollections)},
-        {"Справочник Фиксированная плановая стоимость", 1, true, Window(rm::PlanCosts)},
-        {"Справочник Суммарный объем блюд по приемам пищи", 1, true, Window(rm::DishVolumes)},
-        {"Справочник Распределение пищевых веществ и энергии", 1, true,
-         Window(rm::EnergyDistribution)},
-        {"Справочник Помещения", 1, true, Window(rm::Rooms)},
-        {"Справочник Оборудование", 1, true, Window(rm::Equipment)},
-        {"Справочник  Сезонные проценты потерь  все", 1, true, Window(rm::SeasonLosses)},
-        {"Калькуляционная карточка", 1, true, Window(rm::TechCards, {ui::Answer::Yes})},
-        {"Журнал витаминизации", 1, true, Window(rm::VitaminJournal)},
-        {"Технологическая карта", 1, true, Window(rm::Dishes)},
-        {"Нормы питания", 2, true, Window(rm::Norms)},
-        {"Журнал учета движения товаров Склад", 1, true, Window(rm::Stock, {ui::Answer::Yes})},
-        {"Остатки продуктов Склад", 2, true, Window(rm::Stock, {ui::Answer::No})},
-        {"Перечень технологического оборудования", 1, true, Window(rm::RoomEquipment)},
+        {"Справочник Замена", 1, Window(rm::Replacements, {}, "select id_product from replace")},
+        {"Журнал документов Расход", 1, Window(rm::Expenses)},
+        {"Журнал документов Приход", 1, Window(rm::Receipts)},
+        {"Журнал документов Списание", 1, Window(rm::WriteOffs)},
+        {"Журнал документов Заказы", 1, Window(rm::Orders)},
+        {"Справочник Поставщики", 1, Window(rm::Suppliers)},
+        {"Справочник Единицы измерения", 1, Window(rm::Units)},
+        {"Справочник Плановые дни", 1, Window(rm::PlanDays)},
+        {"Справочник Типы меню", 1, Window(rm::MenuTypes)},
+        {"Справочник Пользователи", 1, Window(rm::Users)},
+        {"Справочник Склады", 1, Window(rm::Stores)},
+        {"Справочник Физиологические нормы", 1, Window(rm::PhysiologicalNorms)},
+        {"Справочник Валюты", 1, Window(rm::Currencies)},
+        {"Справочник Сборники рецептур", 1, Window(rm::RecipeCollections)},
+        {"Справочник Фиксированная плановая стоимость", 1, Window(rm::PlanCosts)},
+        {"Справочник Суммарный объем блюд по приемам пищи", 1, Window(rm::DishVolumes)},
+        {"Справочник Распределение пищевых веществ и энергии", 1, Window(rm::EnergyDistribution)},
+        {"Справочник Помещения", 1, Window(rm::Rooms)},
+        {"Справочник Оборудование", 1, Window(rm::Equipment)},
+        {"Справочник  Сезонные проценты потерь  все", 1, Window(rm::SeasonLosses)},
+        {"Калькуляционная карточка", 1, Window(rm::TechCards, {ui::Answer::Yes})},
+        {"Журнал витаминизации", 1, Window(rm::VitaminJournal)},
+        {"Технологическая карта", 1, Window(rm::Dishes)},
+        {"Нормы питания", 2, Window(rm::Norms)},
+        {"Журнал учета движения товаров Склад", 1, Window(rm::Stock, {ui::Answer::Yes})},
+        {"Остатки продуктов Склад", 2, Window(rm::Stock, {ui::Answer::No})},
+        {"Перечень технологического оборудования", 1, Window(rm::RoomEquipment)},
     };
 }
 
@@ -406,7 +400,7 @@ inline std::vector<Printout> AnalysisPrintouts() {
         };
     };
     return {
-        {"Анализ", 6, true, analysis(kNormsAnalysisMode)},
-        {"Анализ", 4, true, analysis(kEnergyAnalysisMode)},
+        {"Анализ", 6, analysis(kNormsAnalysisMode)},
+        {"Анализ", 4, analysis(kEnergyAnalysisMode)},
     };
 }
