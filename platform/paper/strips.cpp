@@ -256,7 +256,8 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
         return;
     }
     // Whole or half points, as a spreadsheet program offers them.
-    const double readable = std::ceil(kReadablePoints / scale * 2.0) / 2.0;
+    constexpr double kHalfPoints = 0.5;
+    const double readable = PointsPrintingReadably(scale, kHalfPoints);
     // The areas are found first and raised after: raising restyles the cells being walked.
     std::vector<sheet::CellRect> small;
     ws.ForEachFilledCell(lastColumn, [&](int r, int c, const sheet::CellStyle& style) {
