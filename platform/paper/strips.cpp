@@ -4,6 +4,7 @@
 
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "platform/paper/pages_down.h"
 #include "platform/sheet/text_width.h"
 
 namespace paper {
@@ -229,18 +230,15 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
 
 bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int lastColumn,
                               double chosenPoints) {
-    // Heights as the saved file will have them; without a font they stay as they are.
-    ws.FitRowsToText();
-    sheet::PageSetup page = ws.pageSetup();
+    const PagesDown down(ws);
+    sheet::PageSetup page = down.page;
     if (page.fitToPages || page.columnBreaks.empty()) {
         return false;
     }
-    const double rows = RepeatedRowsPoints(ws, page) + RowsPoints(ws, first, last);
-    const double pageHeight = PageHeightPoints(page);
-    if (rows * page.scale / 100.0 <= pageHeight) {
+    if (down.fitOnePage(first, last)) {
         return true;
     }
-    const int fits = static_cast<int>(std::floor(pageHeight * kRowsSlack / rows * 100.0));
+    const int fits = down.percentHolding(down.underHeading(first, last), kRowsSlack);
     if (!ReadableAt(fits / 100.0, SmallestTextPoints(ws, lastColumn)) ||
         !ChosenReads(chosenPoints, fits / 100.0)) {
         return false;
