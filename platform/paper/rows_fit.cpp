@@ -228,6 +228,10 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
 }
 
 bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
+    // Relative where ReadableAt is absolute, and kept so: the sheet already prints at the scale
+    // that fits it across, and one page down may take no more than a quarter off that, whatever
+    // size its text prints at. ReadableAt would shrink large text further, and refuse a sheet
+    // fitted across below three quarters unless its text printed at about 6 points.
     return FitRowsOnOnePageDown(ws, lastColumn, false, [](double down, double scale) {
         return down >= scale * kReadableScale;
     });
@@ -308,9 +312,13 @@ void ShareTheLastPage(sheet::Worksheet ws, const std::vector<int>& starts, int l
             blocks.push_back(start);
         }
     }
+    if (blocks.empty()) {
+        return;
+    }
     // From the middle of the page before, the first block whose rows to the end fit one page.
+    const PagesDown down(ws);
     for (std::size_t b = blocks.size() / 2; b < blocks.size(); ++b) {
-        if (RowsFitOnOnePage(ws, blocks[b], last)) {
+        if (down.fitOnePage(blocks[b], last)) {
             *own = blocks[b];
             page.rowBreaks = breaks;
             ws.setPageSetup(page);
@@ -322,7 +330,7 @@ void ShareTheLastPage(sheet::Worksheet ws, const std::vector<int>& starts, int l
 void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
     const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;
     if (!heading || ws.pageSetup().fitToPages || ws.pageSetup().columnBreaks.empty() ||
-        HeadEndsItsPage(ws, heading->top) || RowsFitOnOnePage(ws, 1, heading->top - 1) ||
+        HeadEndsItsPage(ws, heading->top) ||
         ScaleToKeepRowsOnOnePage(ws, 1, heading->top - 1, lastColumn, chosenPoints)) {
         return;
     }
