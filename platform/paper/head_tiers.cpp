@@ -34,9 +34,9 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
     const int added = (tiers - 1) * rows;
     // The head with its tiers and the rows to `keepWith` must still share the first page.
     const PagesDown down(ws);
-    const double height = RowsPoints(ws, 1, keepWith) +
-                          (tiers - 1) * RowsPoints(ws, table.top, std::min(table.bottom, keepWith));
-    if (height * down.scale > down.pageHeight) {
+    const double height = down.height(1, keepWith) +
+                          (tiers - 1) * down.height(table.top, std::min(table.bottom, keepWith));
+    if (height > down.pageHeight) {
         return 0;
     }
     ws.Rows(table.bottom + 1, table.bottom + added).Insert();

@@ -60,8 +60,9 @@ void RaiseHeaderFooterBelowReadable(sheet::Worksheet ws, int lastColumn) {
     if (PrintsReadably(kOwnPoints, scale)) {
         return;
     }
+    // A header's size code takes whole points.
     const QString size =
-        QStringLiteral("&%1").arg(static_cast<int>(std::ceil(kReadablePoints / scale)));
+        QStringLiteral("&%1").arg(static_cast<int>(PointsPrintingReadably(scale, 1.0)));
     static const QRegularExpression sized(QStringLiteral("&\\d"));
     // A section whose text begins with a digit would run into the size's digits: it keeps its own.
     static const QRegularExpression section(QStringLiteral("&([LCR])(?!\\d)"));

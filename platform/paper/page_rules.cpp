@@ -248,6 +248,10 @@ int PercentPrintingReadably(double points) {
         100, static_cast<int>(std::ceil((kReadablePoints - kShortOfReadable) / points * 100.0)));
 }
 
+double PointsPrintingReadably(double scale, double step) {
+    return std::ceil(kReadablePoints / scale / step) * step;
+}
+
 bool ReadableAt(double scale, double smallest) {
     return scale >= kReadableScale || (smallest > 0.0 && smallest * scale >= kReadablePoints);
 }

@@ -149,6 +149,10 @@ bool PrintsReadably(double points, double scale);
 // PrintsReadably has it; 0 where there is no text (`points` 0), which any scale prints.
 int PercentPrintingReadably(double points);
 
+// The size in points that prints at about kReadablePoints at `scale`: the least whole number of
+// `step`s of a point (the sizes the text can take) that does.
+double PointsPrintingReadably(double scale, double step);
+
 // Whether a sheet whose smallest text is `smallest` points (0 for none) reads at `scale`: at
 // kReadableScale or more (its smaller captions raised), or with that text printing at
 // kReadablePoints or more.

@@ -45,10 +45,18 @@ struct PageFill {
 
 }  // namespace
 
-PagesDown::PagesDown(sheet::Worksheet& ws, std::optional<double> atScale)
+PagesDown::PagesDown(sheet::Worksheet& ws, int lastColumn)
+    : PagesDown(ws, std::nullopt, lastColumn) {}
+
+PagesDown PagesDown::At(sheet::Worksheet& ws, double scale) {
+    return PagesDown(ws, scale, 0);
+}
+
+PagesDown::PagesDown(sheet::Worksheet& ws, std::optional<double> atScale, int lastColumn)
     : ws_(ws),
       page((ws.FitRowsToText(), ws.pageSetup())),
-      scale(atScale ? *atScale : PrintScale(ws, page, ws.LastCell().column())),
+      scale(atScale ? *atScale
+                    : PrintScale(ws, page, lastColumn > 0 ? lastColumn : ws.LastCell().column())),
       pageHeight(PageHeightPoints(page)),
       repeated(RepeatedRowsPoints(ws, page) * scale) {}
 
@@ -58,6 +66,14 @@ double PagesDown::height(int first, int last) const {
 
 int PagesDown::top() const {
     return FirstPrintedRow(page);
+}
+
+int PagesDown::bottom() const {
+    return page.printArea ? page.printArea->bottom : ws_.LastCell().row();
+}
+
+int PagesDown::percentHolding(double printed, double share) const {
+    return LargestFittingPercent(pageHeight * share, printed / scale);
 }
 
 std::vector<int> PagesDown::pageStarts(int last, double factor) const {
@@ -76,33 +92,23 @@ std::vector<int> PagesDown::pageStarts(int last, double factor) const {
 
 namespace {
 
-// Points of the rows a sheet prints, at their own height.
-double PrintedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page) {
-    const int top = FirstPrintedRow(page);
-    const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
-    return RowsPoints(ws, top, bottom);
-}
-
 // Prints the rows of a sheet fitted to one page across (`inStrips`: to several) that run over one
 // page down on one page down, where the scale that takes them there in the rows another program
 // makes still reads by `reads(that scale, the scale it prints at now)`; true when the sheet prints
 // on one page down then (or did already).
 template <typename Reads>
 bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips, Reads reads) {
-    // Heights as the saved file will have them; without a font they stay as they are.
-    ws.FitRowsToText();
-    sheet::PageSetup page = ws.pageSetup();
+    const PagesDown down(ws, lastColumn);
+    sheet::PageSetup page = down.page;
     if (!page.fitToPages || (page.fitWidth > 1) != inStrips || page.fitWidth < 1 ||
         !page.rowBreaks.empty()) {
         return false;
     }
-    const double rows = PrintedRowsPoints(ws, page);
-    const double scale = PrintScale(ws, page, lastColumn);
-    const double pageHeight = PageHeightPoints(page);
-    if (rows * scale <= pageHeight) {
+    const double rows = down.height(down.top(), down.bottom());
+    if (rows <= down.pageHeight) {
         return true;
     }
-    if (!reads(pageHeight / (rows * kShorterRows), scale)) {
+    if (!reads(down.pageHeight * down.scale / (rows * kShorterRows), down.scale)) {
         return false;
     }
     // The office program fits the page itself: its row heights differ a little from ours.
@@ -197,34 +203,35 @@ bool ShortenMergedRowsToText(sheet::Worksheet ws, int first, int last) {
 }
 
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
-    // Heights as the saved file will have them; without a font they stay as they are.
-    ws.FitRowsToText();
-    sheet::PageSetup page = ws.pageSetup();
+    const PagesDown down(ws, lastColumn);
+    sheet::PageSetup page = down.page;
     if (page.rowBreaks.empty()) {
         return;
     }
-    const int lastRow = ws.LastCell().row();
-    const double repeated = RepeatedRowsPoints(ws, page);
     std::vector<int> starts = page.rowBreaks;
     std::sort(starts.begin(), starts.end());
-    starts.insert(starts.begin(), FirstPrintedRow(page));
-    starts.push_back(lastRow + 1);
+    starts.insert(starts.begin(), down.top());
+    starts.push_back(ws.LastCell().row() + 1);
     double tallest = 0.0;
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-        const double rows = (i > 0 ? repeated : 0.0) + RowsPoints(ws, starts[i], starts[i + 1] - 1);
-        tallest = std::max(tallest, rows);
+        const int first = starts[i];
+        const int last = starts[i + 1] - 1;
+        tallest =
+            std::max(tallest, i > 0 ? down.underHeading(first, last) : down.height(first, last));
     }
-    const double pageHeight = PageHeightPoints(page);
-    const double scale = PrintScale(ws, page, lastColumn);
-    if (tallest * scale <= pageHeight) {
+    if (tallest <= down.pageHeight) {
         return;
     }
     page.fitToPages = false;
-    page.scale = LargestFittingPercent(pageHeight, tallest);
+    page.scale = down.percentHolding(tallest);
     ws.setPageSetup(page);
 }
 
 bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
+    // Relative where ReadableAt is absolute, and kept so: the sheet already prints at the scale
+    // that fits it across, and one page down may take no more than a quarter off that, whatever
+    // size its text prints at. ReadableAt would shrink large text further, and refuse a sheet
+    // fitted across below three quarters unless its text printed at about 6 points.
     return FitRowsOnOnePageDown(ws, lastColumn, false, [](double down, double scale) {
         return down >= scale * kReadableScale;
     });
@@ -237,10 +244,8 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn) {
 }
 
 int PagesDownAt(sheet::Worksheet ws, double scale) {
-    const PagesDown down(ws, scale);
-    const sheet::PageSetup& page = down.page;
-    const int bottom = page.printArea ? page.printArea->bottom : ws.LastCell().row();
-    return static_cast<int>(down.pageStarts(bottom).size());
+    const PagesDown down = PagesDown::At(ws, scale);
+    return static_cast<int>(down.pageStarts(down.bottom()).size());
 }
 
 void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore) {
@@ -274,7 +279,7 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRow
 
 bool RowsFitOnOnePage(sheet::Worksheet ws, int first, int last) {
     const PagesDown down(ws);
-    return down.repeated + down.height(first, last) <= down.pageHeight;
+    return down.fitOnePage(first, last);
 }
 
 namespace {
@@ -307,9 +312,13 @@ void ShareTheLastPage(sheet::Worksheet ws, const std::vector<int>& starts, int l
             blocks.push_back(start);
         }
     }
+    if (blocks.empty()) {
+        return;
+    }
     // From the middle of the page before, the first block whose rows to the end fit one page.
+    const PagesDown down(ws);
     for (std::size_t b = blocks.size() / 2; b < blocks.size(); ++b) {
-        if (RowsFitOnOnePage(ws, blocks[b], last)) {
+        if (down.fitOnePage(blocks[b], last)) {
             *own = blocks[b];
             page.rowBreaks = breaks;
             ws.setPageSetup(page);
@@ -321,7 +330,7 @@ void ShareTheLastPage(sheet::Worksheet ws, const std::vector<int>& starts, int l
 void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
     const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;
     if (!heading || ws.pageSetup().fitToPages || ws.pageSetup().columnBreaks.empty() ||
-        HeadEndsItsPage(ws, heading->top) || RowsFitOnOnePage(ws, 1, heading->top - 1) ||
+        HeadEndsItsPage(ws, heading->top) ||
         ScaleToKeepRowsOnOnePage(ws, 1, heading->top - 1, lastColumn, chosenPoints)) {
         return;
     }
@@ -356,7 +365,7 @@ void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, i
             const int end = next + 1 < starts.size() ? starts[next + 1] - 1 : last;
             const double block = down.height(r, end);
             const bool runsOver = fills[0].runsOver(block) || fills[1].runsOver(block);
-            if (runsOver && down.repeated + block <= down.pageHeight) {
+            if (runsOver && down.fitOnePage(r, end)) {
                 breaks.insert(std::upper_bound(breaks.begin(), breaks.end(), r), r);
                 added = true;
                 written = true;

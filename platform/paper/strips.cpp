@@ -4,6 +4,7 @@
 
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "platform/paper/pages_down.h"
 #include "platform/sheet/text_width.h"
 
 namespace paper {
@@ -229,18 +230,15 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
 
 bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int lastColumn,
                               double chosenPoints) {
-    // Heights as the saved file will have them; without a font they stay as they are.
-    ws.FitRowsToText();
-    sheet::PageSetup page = ws.pageSetup();
+    const PagesDown down(ws);
+    sheet::PageSetup page = down.page;
     if (page.fitToPages || page.columnBreaks.empty()) {
         return false;
     }
-    const double rows = RepeatedRowsPoints(ws, page) + RowsPoints(ws, first, last);
-    const double pageHeight = PageHeightPoints(page);
-    if (rows * page.scale / 100.0 <= pageHeight) {
+    if (down.fitOnePage(first, last)) {
         return true;
     }
-    const int fits = static_cast<int>(std::floor(pageHeight * kRowsSlack / rows * 100.0));
+    const int fits = down.percentHolding(down.underHeading(first, last), kRowsSlack);
     if (!ReadableAt(fits / 100.0, SmallestTextPoints(ws, lastColumn)) ||
         !ChosenReads(chosenPoints, fits / 100.0)) {
         return false;
@@ -256,7 +254,8 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
         return;
     }
     // Whole or half points, as a spreadsheet program offers them.
-    const double readable = std::ceil(kReadablePoints / scale * 2.0) / 2.0;
+    constexpr double kHalfPoints = 0.5;
+    const double readable = PointsPrintingReadably(scale, kHalfPoints);
     // The areas are found first and raised after: raising restyles the cells being walked.
     std::vector<sheet::CellRect> small;
     ws.ForEachFilledCell(lastColumn, [&](int r, int c, const sheet::CellStyle& style) {
@@ -303,30 +302,26 @@ int LastColumnOnFirstPage(const sheet::Worksheet& ws, int lastColumn, int upTo, 
     if (PrintsOnePageAcross(ws, lastColumn)) {
         return upTo > 0 ? upTo : lastColumn;
     }
-    double pixels = FirstPagePixelsAcross(ws, lastColumn) * kOfficeStripSlack;
+    const sheet::PageSetup page = ws.pageSetup();
+    double room = StripRoom(page, PrintScale(ws, page, lastColumn));
     const PrintedColumns widths =
         PrintedColumns::AsTheOfficeProgramPrints(ws, std::max(lastColumn, upTo));
     int last = upTo > 0 ? upTo : lastColumn;
     // A written column break ends the first page: the columns before it all print there, so a
     // column widened among them pushes none onto the next page but needs room on this one.
-    double rest = 0.0;
-    const std::vector<int>& breaks = ws.pageSetup().columnBreaks;
-    if (!breaks.empty()) {
-        const int firstBreak = *std::min_element(breaks.begin(), breaks.end());
-        last = std::min(last, firstBreak - 1);
-        rest = widths.sum(1, firstBreak - 1);
+    int pageEnd = 0;
+    if (!page.columnBreaks.empty()) {
+        pageEnd = *std::min_element(page.columnBreaks.begin(), page.columnBreaks.end()) - 1;
+        last = std::min(last, pageEnd);
         // A written strip the scale could not fit into its room (its text would no longer read)
         // prints as it is: a column may take its width, not more.
-        pixels = std::max(pixels, rest);
+        room = std::max(room, widths.sum(1, pageEnd));
     }
-    double used = 0.0;
     int within = 1;
     for (int c = 1; c <= last; ++c) {
-        rest = std::max(0.0, rest - widths.at(c));
-        if (used + std::max(widths.at(c), widths.of(width)) + rest <= pixels) {
+        if (PixelsWithColumnAtLeast(widths, std::max(c, pageEnd), c, width) <= room) {
             within = c;
         }
-        used += widths.at(c);
     }
     return within;
 }
@@ -348,11 +343,10 @@ int FirstColumnOfLastStrip(const sheet::Worksheet& ws, int lastColumn) {
     }
     const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
     const std::vector<ColumnBlock> columns = SingleColumns(widths, 1, lastColumn);
-    const double across = FirstPagePixelsAcross(ws, lastColumn);
+    const double room = StripRoom(page, PrintScale(ws, page, lastColumn));
     int latest = 1;
-    for (const double slack : {kOfficeStripSlack, 1.0}) {
-        const std::vector<int> breaks =
-            LayStrips(columns, across * slack, widths.repeated(page)).breaks;
+    for (const double across : {room, FirstPagePixelsAcross(ws, lastColumn)}) {
+        const std::vector<int> breaks = LayStrips(columns, across, widths.repeated(page)).breaks;
         latest = std::max(latest, breaks.empty() ? 1 : breaks.back());
     }
     return latest;

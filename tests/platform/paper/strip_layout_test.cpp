@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/paper/page_rules.h"
 
 namespace {
@@ -52,6 +54,24 @@ TEST(StripLayoutTest, PercentPrintingReadablyIsTheLeastReadablePercent) {
     }
     EXPECT_EQ(paper::PercentPrintingReadably(3.0), 100);
     EXPECT_EQ(paper::PercentPrintingReadably(0.0), 0);
+}
+
+// The size a raise gives text at a scale: the least of the sizes its step allows (half points in
+// a cell, whole ones in a header's size code) that prints at 6 points, so at 80 % a cell takes
+// 7,5 and a header 8.
+TEST(StripLayoutTest, PointsPrintingReadablyIsTheLeastSizeOfItsStep) {
+    for (const double step : {0.5, 1.0}) {
+        for (int percent = 10; percent <= 100; ++percent) {
+            const double scale = percent / 100.0;
+            const double points = paper::PointsPrintingReadably(scale, step);
+            SCOPED_TRACE(testing::Message() << step << " at " << percent << " %");
+            EXPECT_DOUBLE_EQ(points / step, std::round(points / step));
+            EXPECT_GE(points * scale, paper::kReadablePoints - 1e-9);
+            EXPECT_LT((points - step) * scale, paper::kReadablePoints);
+        }
+    }
+    EXPECT_EQ(paper::PointsPrintingReadably(0.8, 0.5), 7.5);
+    EXPECT_EQ(paper::PointsPrintingReadably(0.8, 1.0), 8.0);
 }
 
 }  // namespace
