@@ -213,19 +213,21 @@ TEST_F(CostingCardTest, ByOutputsACalculationPerActiveTypeWithAnOutputByItsId) {
 // A card a little taller than a page prints on one page; a longer one signs on the page of its
 // last product and totals, never on a page of its own. One by the outputs of "Сад" and "Ясли"
 // prints across at about 82 %: on one page down its 8-point text would print at about 5 points,
-// so it takes two pages instead.
+// so it takes two pages instead. Four calculations, at about half size upright, turn the page.
 TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
     struct Case {
         int products;
-        bool byOutputs;
+        int calculations;  // 1: per 100 g; else by the outputs of as many eater types
         bool onePage;
     };
-    const Case cases[] = {{34, false, true}, {46, true, false}, {62, false, false}};
+    const Case cases[] = {{34, 1, true}, {46, 2, false}, {62, 1, false}, {62, 4, false}};
     Run({"update products set plpris=500 where id=4"});  // every product priced: no note
     QStringList files;
     int added = 0;
+    int types = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.products);
+        SCOPED_TRACE(c.calculations);
         for (; added < c.products; ++added) {
             const int id = 100 + added;
             Run({QStringLiteral("insert into products (id, pname, id_ed_izmer, plpris) values "
@@ -233,9 +235,19 @@ TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
                      .arg(id)});
             AddLine(30, id, 0, 1, 1);
         }
-        const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 0, false}, c.byOutputs);
+        for (; types < c.calculations; ++types) {
+            const int id = 3 + types;
+            Run({QStringLiteral("insert into type_eating (id, ename, shname, status) values (%1, "
+                                "'Группа %1', 'Гр%1', -1)")
+                     .arg(id),
+                 QStringLiteral("insert into output (id_card_recipe, id_type_eating, output1) "
+                                "values (30, %1, 180)")
+                     .arg(id)});
+        }
+        const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 0, false}, c.calculations > 1);
         EXPECT_EQ(ws.pageSetup().fitHeight, c.onePage ? 1 : 0);
-        files << scratchPath(QStringLiteral("card%1.xlsx").arg(c.products));
+        EXPECT_EQ(ws.pageSetup().landscape, c.calculations > 2);
+        files << scratchPath(QStringLiteral("card%1-%2.xlsx").arg(c.products).arg(c.calculations));
         ASSERT_TRUE(book_.SaveAs(files.back()));
     }
     const QString office = OfficeProgram();
@@ -246,7 +258,7 @@ TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
     ASSERT_EQ(ConvertToPdf(office, files, paper, scratchPath(QStringLiteral("office"))), QString());
     for (qsizetype i = 0; i < files.size(); ++i) {
         const Case& c = cases[i];
-        SCOPED_TRACE(c.products);
+        SCOPED_TRACE(files[i].toStdString());
         QString error;
         const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(files[i], paper), &error);
         if (!pdf) {
