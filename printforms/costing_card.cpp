@@ -311,6 +311,11 @@ FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::in
         WriteSignatures(database, ws, signatureRow,
                         {{QStringLiteral("Заведующий производством"), Signatory::Cook},
                          {QStringLiteral("Калькуляцию составил"), Signatory::Accountant}});
+    // Calculations for several eater types widen the card past an upright page at a readable
+    // size: it turns, where that keeps it on one page across (it has no strips to print in).
+    if (paper::PrintsOnePageAcrossReadably(ws, lastColumn)) {
+        paper::FitPagesAcrossReadably(ws, lastColumn);
+    }
     // The card prints on one page where it stays readable there; else its last product, the
     // totals and the signatures share a page.
     if (!paper::FitOnOnePageReadably(ws, lastColumn)) {

@@ -213,10 +213,10 @@ void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chos
 void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, int last);
 
 // Prints a sheet fitted to one page across whose rows run over one page on a single page where
-// that keeps them at three quarters or more of the scale they print at (their rows as short as
-// another program may make them); true when the sheet prints on one page then (or did already). A
-// sheet printed at its own scale or in strips, or one whose row breaks are written, stays as it is
-// (false).
+// its text still reads there (ReadableAt: three quarters of its size or its smallest text at
+// about 6 points, in the rows another program makes); true when the sheet prints on one page then
+// (or did already). A sheet printed at its own scale or in strips, or one whose row breaks are
+// written, stays as it is (false).
 bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn);
 
 // The like for a sheet printed in strips of pages across: where its rows run over one page down,

@@ -94,10 +94,9 @@ namespace {
 
 // Prints the rows of a sheet fitted to one page across (`inStrips`: to several) that run over one
 // page down on one page down, where the scale that takes them there in the rows another program
-// makes still reads by `reads(that scale, the scale it prints at now)`; true when the sheet prints
-// on one page down then (or did already).
-template <typename Reads>
-bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips, Reads reads) {
+// makes shrinks them no further than the scale they print at now, or still reads (ReadableAt its
+// smallest text); true when the sheet prints on one page down then (or did already).
+bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips) {
     const PagesDown down(ws, lastColumn);
     sheet::PageSetup page = down.page;
     if (!page.fitToPages || (page.fitWidth > 1) != inStrips || page.fitWidth < 1 ||
@@ -108,7 +107,8 @@ bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips, Re
     if (rows <= down.pageHeight) {
         return true;
     }
-    if (!reads(down.pageHeight * down.scale / (rows * kShorterRows), down.scale)) {
+    const double onePage = down.pageHeight * down.scale / (rows * kShorterRows);
+    if (onePage < down.scale && !ReadableAt(onePage, SmallestTextPoints(ws, lastColumn))) {
         return false;
     }
     // The office program fits the page itself: its row heights differ a little from ours.
@@ -228,19 +228,11 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
 }
 
 bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {
-    // Relative where ReadableAt is absolute, and kept so: the sheet already prints at the scale
-    // that fits it across, and one page down may take no more than a quarter off that, whatever
-    // size its text prints at. ReadableAt would shrink large text further, and refuse a sheet
-    // fitted across below three quarters unless its text printed at about 6 points.
-    return FitRowsOnOnePageDown(ws, lastColumn, false, [](double down, double scale) {
-        return down >= scale * kReadableScale;
-    });
+    return FitRowsOnOnePageDown(ws, lastColumn, false);
 }
 
 bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn) {
-    return FitRowsOnOnePageDown(ws, lastColumn, true, [&](double down, double scale) {
-        return down >= scale || ReadableAt(down, SmallestTextPoints(ws, lastColumn));
-    });
+    return FitRowsOnOnePageDown(ws, lastColumn, true);
 }
 
 int PagesDownAt(sheet::Worksheet ws, double scale) {

@@ -4,6 +4,7 @@
 #include "tests/printforms/report_fixture.h"
 #include "tests/support/office_pdf.h"
 #include "tests/support/printout_fit.h"
+#include "tests/support/printout_pages.h"
 
 namespace {
 
@@ -61,10 +62,10 @@ protected:
     }
 
     // The card filled into its template with the prices of `answer`.
-    sheet::Worksheet Filled(const CostingCardAnswer& answer) {
+    sheet::Worksheet Filled(const CostingCardAnswer& answer, bool byOutputs = false) {
         book_ = sheet::Workbook();
         EXPECT_TRUE(book_.open(TemplatePath(FormTemplateName(kCostingCard))));
-        const FormFill fill = FillCostingCard(db(), book_, 30, false, answer);
+        const FormFill fill = FillCostingCard(db(), book_, 30, byOutputs, answer);
         EXPECT_EQ(fill.refusal, QString());
         return book_.ActiveSheet();
     }
@@ -210,18 +211,23 @@ TEST_F(CostingCardTest, ByOutputsACalculationPerActiveTypeWithAnOutputByItsId) {
 }
 
 // A card a little taller than a page prints on one page; a longer one signs on the page of its
-// last product and totals, never on a page of its own.
+// last product and totals, never on a page of its own. One by the outputs of "Сад" and "Ясли"
+// prints across at about 82 %: on one page down its 8-point text would print at about 5 points,
+// so it takes two pages instead. Four calculations, at about half size upright, turn the page.
 TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
     struct Case {
         int products;
+        int calculations;  // 1: per 100 g; else by the outputs of as many eater types
         bool onePage;
     };
-    const Case cases[] = {{34, true}, {62, false}};
+    const Case cases[] = {{34, 1, true}, {46, 2, false}, {62, 1, false}, {62, 4, false}};
     Run({"update products set plpris=500 where id=4"});  // every product priced: no note
     QStringList files;
     int added = 0;
+    int types = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.products);
+        SCOPED_TRACE(c.calculations);
         for (; added < c.products; ++added) {
             const int id = 100 + added;
             Run({QStringLiteral("insert into products (id, pname, id_ed_izmer, plpris) values "
@@ -229,28 +235,47 @@ TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
                      .arg(id)});
             AddLine(30, id, 0, 1, 1);
         }
-        const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 0, false});
+        for (; types < c.calculations; ++types) {
+            const int id = 3 + types;
+            Run({QStringLiteral("insert into type_eating (id, ename, shname, status) values (%1, "
+                                "'Группа %1', 'Гр%1', -1)")
+                     .arg(id),
+                 QStringLiteral("insert into output (id_card_recipe, id_type_eating, output1) "
+                                "values (30, %1, 180)")
+                     .arg(id)});
+        }
+        const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 0, false}, c.calculations > 1);
         EXPECT_EQ(ws.pageSetup().fitHeight, c.onePage ? 1 : 0);
-        files << scratchPath(QStringLiteral("card%1.xlsx").arg(c.products));
+        EXPECT_EQ(ws.pageSetup().landscape, c.calculations > 2);
+        files << scratchPath(QStringLiteral("card%1-%2.xlsx").arg(c.products).arg(c.calculations));
         ASSERT_TRUE(book_.SaveAs(files.back()));
     }
-    QString error;
-    bool missing = false;
-    const auto printed =
-        OfficePageTexts(files, scratchPath(QStringLiteral("paper")), &error, &missing);
-    if (missing) {
-        GTEST_SKIP() << error.toStdString();
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
     }
-    ASSERT_TRUE(printed) << error.toStdString();
-    for (std::size_t i = 0; i < printed->size(); ++i) {
-        SCOPED_TRACE(cases[i].products);
-        const QStringList& pages = (*printed)[i];
-        EXPECT_EQ(pages.size() == 1, cases[i].onePage);
+    const QString paper = scratchPath(QStringLiteral("paper"));
+    ASSERT_EQ(ConvertToPdf(office, files, paper, scratchPath(QStringLiteral("office"))), QString());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(files[i].toStdString());
+        QString error;
+        const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(files[i], paper), &error);
+        if (!pdf) {
+            GTEST_SKIP() << error.toStdString();
+        }
+        sheet::Workbook book;
+        ASSERT_TRUE(book.open(files[i]));
+        EXPECT_EQ(PrintoutPageFaults(book, *pdf), QStringList());
+        QStringList pages;
+        for (const PrintedPage& page : pdf->pages) {
+            pages << page.text;
+        }
+        EXPECT_EQ(pages.size() == 1, c.onePage);
         const int signing = PageHolding(pages, QStringLiteral("Калькуляцию составил"));
         ASSERT_GE(signing, 0);
         EXPECT_EQ(signing, PageHolding(pages, QStringLiteral("Заведующий производством")));
-        EXPECT_EQ(signing,
-                  PageHolding(pages, QStringLiteral("Продукт %1").arg(99 + cases[i].products)))
+        EXPECT_EQ(signing, PageHolding(pages, QStringLiteral("Продукт %1").arg(99 + c.products)))
             << pages[signing].toStdString();
     }
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "printforms/tech_cards.h"
 #include "tests/printforms/printforms_fixture.h"
 #include "tests/support/office_pdf.h"
 #include "tests/support/printout_fit.h"
+#include "tests/support/printout_pages.h"
 
 namespace {
 
@@ -225,15 +228,16 @@ TEST_F(TechCardsTest, ManyNutrientsContinueInATableUnderTheFirst) {
     EXPECT_EQ(ws.pageSetup().fitWidth, 1);
 }
 
-// A card a little taller than a page prints on one page; a longer one prints its signature
-// on the page of its technology's last lines (here, without the organoleptic section, the card's
-// last text), never on a page of its own.
+// A card a little taller than a page prints on one page, down to where its 10-point text prints
+// at about 6 points; a longer one prints its signature on the page of its technology's last
+// lines (here, without the organoleptic section, the card's last text), never on a page of its
+// own.
 TEST_F(TechCardsTest, ACardPrintsOnOnePageOrSignsBesideItsLastLines) {
     struct Case {
         int paragraphs;
         bool onePage;
     };
-    const Case cases[] = {{12, true}, {41, false}};
+    const Case cases[] = {{12, true}, {32, true}, {41, false}};
     QStringList files;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paragraphs);
@@ -250,22 +254,36 @@ TEST_F(TechCardsTest, ACardPrintsOnOnePageOrSignsBesideItsLastLines) {
         files << saved.chopped(5) + QString::number(c.paragraphs) + QStringLiteral(".xlsx");
         ASSERT_TRUE(QFile::rename(saved, files.back()));
     }
-    QString error;
-    bool missing = false;
-    const auto printed =
-        OfficePageTexts(files, scratchPath(QStringLiteral("paper")), &error, &missing);
-    if (missing) {
-        GTEST_SKIP() << error.toStdString();
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
     }
-    ASSERT_TRUE(printed) << error.toStdString();
-    for (std::size_t i = 0; i < printed->size(); ++i) {
-        SCOPED_TRACE(cases[i].paragraphs);
-        const QStringList& pages = (*printed)[i];
-        EXPECT_EQ(pages.size() == 1, cases[i].onePage);
+    const QString paper = scratchPath(QStringLiteral("paper"));
+    ASSERT_EQ(ConvertToPdf(office, files, paper, scratchPath(QStringLiteral("office"))), QString());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.paragraphs);
+        QString error;
+        const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(files[i], paper), &error);
+        if (!pdf) {
+            GTEST_SKIP() << error.toStdString();
+        }
+        sheet::Workbook book;
+        ASSERT_TRUE(book.open(files[i]));
+        // Each page's own faults: the technology's text under the tables runs over pages, which
+        // a signature block may not.
+        EXPECT_EQ(PrintoutPageFaults(book, *pdf)
+                      .filter(QRegularExpression(
+                          QStringLiteral("^page \\d+: (.* printed at |cut |«###»)"))),
+                  QStringList());
+        QStringList pages;
+        for (const PrintedPage& page : pdf->pages) {
+            pages << page.text;
+        }
+        EXPECT_EQ(pages.size() == 1, c.onePage);
         const int signing = PageHolding(pages, QStringLiteral("Ответственный за оформление"));
         ASSERT_GE(signing, 0);
-        EXPECT_EQ(signing,
-                  PageHolding(pages, QStringLiteral("Шаг %1 из %1.").arg(cases[i].paragraphs)))
+        EXPECT_EQ(signing, PageHolding(pages, QStringLiteral("Шаг %1 из %1.").arg(c.paragraphs)))
             << pages[signing].toStdString();
     }
 }

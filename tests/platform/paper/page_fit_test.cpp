@@ -776,29 +776,34 @@ TEST(PageFitTest, ShortenMergedRowsToTextGivesEachPairWhatItsTallestTextNeeds) {
 }
 
 // Rows of 20 points, 36 of which an upright A4 page holds (39 of another program's shorter
-// rows): a sheet a little taller than the page prints on one page, one that would shrink below
-// three quarters of its scale does not.
+// rows): a sheet a little taller than the page prints on one page, one whose text would print
+// below about 6 points there (three quarters of its size or less) does not, whatever scale the
+// sheet is fitted across at.
 TEST(PageFitTest, FitOnOnePageReadablyShrinksOnlyWhatStaysReadable) {
     struct Case {
         const char* name;
         int rows;
+        double fontSize;
         bool fitToWidth;
         int pagesAcross;
         std::vector<int> breaks;
-        int columns;  // of the standard width: 20 print at half size
+        int columns;  // of the standard width: 13 print at about 77 %, 20 at half size
         bool onePage;
         int fitHeight;  // after
     };
     const Case cases[] = {
-        {"on one page already", 30, true, 1, {}, 1, true, 0},
-        {"a little taller than a page", 40, true, 1, {}, 1, true, 1},
-        {"taller, but not in the rows another program makes", 52, true, 1, {}, 1, true, 1},
-        {"much taller than a page", 60, true, 1, {}, 1, false, 0},
-        {"at half size, on one page already", 70, true, 1, {}, 20, true, 0},
-        {"at half size, a little taller", 80, true, 1, {}, 20, true, 1},
-        {"at its own scale", 40, false, 1, {}, 1, false, 0},
-        {"in strips", 40, true, 2, {}, 1, false, 0},
-        {"with a written break", 40, true, 1, {20}, 1, false, 0},
+        {"on one page already", 30, 10, true, 1, {}, 1, true, 0},
+        {"a little taller than a page", 40, 10, true, 1, {}, 1, true, 1},
+        {"taller, but not in the rows another program makes", 52, 10, true, 1, {}, 1, true, 1},
+        {"much taller than a page", 80, 10, true, 1, {}, 1, false, 0},
+        {"12 points at two thirds of their size", 60, 12, true, 1, {}, 1, true, 1},
+        {"at 77 % across, 8 points at 0,6 of their size", 66, 8, true, 1, {}, 13, false, 0},
+        {"at half size, on one page already", 70, 10, true, 1, {}, 20, true, 0},
+        {"at half size, a little taller, 14 points", 80, 14, true, 1, {}, 20, true, 1},
+        {"at half size, a little taller, 10 points", 80, 10, true, 1, {}, 20, false, 0},
+        {"at its own scale", 40, 10, false, 1, {}, 1, false, 0},
+        {"in strips", 40, 10, true, 2, {}, 1, false, 0},
+        {"with a written break", 40, 10, true, 1, {20}, 1, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -806,6 +811,7 @@ TEST(PageFitTest, FitOnOnePageReadablyShrinksOnlyWhatStaysReadable) {
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Rows(1, c.rows).setRowHeight(20);
         ws.Cells(c.rows, c.columns).setValue(1);
+        ws.Cells(c.rows, c.columns).font().setSize(c.fontSize);
         sheet::PageSetup page;
         page.paperSize = 9;
         page.fitToPages = c.fitToWidth;
