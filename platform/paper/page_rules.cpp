@@ -206,7 +206,7 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
     }
     const int first = page.printArea ? page.printArea->left : 1;
     const int last = page.printArea ? page.printArea->right : lastColumn;
-    const PrintedColumns widths(ws, last);
+    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, last);
     const double pixels = page.repeatColumns && page.fitWidth > 1
                               ? StripPixelsAcross(widths, page, first, last)
                               : widths.sum(first, last) / page.fitWidth;

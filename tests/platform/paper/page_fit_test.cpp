@@ -176,12 +176,14 @@ TEST(PageFitTest, ShareTheLastPageTakesTheRowsBeforeALoneBlock) {
     }
 }
 
-// Twelve columns of 20 characters on upright A4, the first two repeated on each page across:
-// the first page holds as many columns as leave no more strips than asked for, the repeated
-// ones starting every other strip (two pages: 7 and 2 + 5; three: 6, 2 + 4 and 2 + 2). Rows
-// print at that scale, and a block of rows that fits there keeps its place.
+// Twelve columns of 20 characters on upright A4, the templates' Arial 10 the standard font, the
+// first two repeated on each page across: the first page holds as many columns, as the office
+// program prints them, as leave no more strips than asked for, the repeated ones starting every
+// other strip (two pages: 7 and 2 + 5; three: 6, 2 + 4 and 2 + 2). Rows print at that scale, and
+// a block of rows that fits there keeps its place.
 TEST(PageFitTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
     const auto stripped = [](sheet::Workbook& book, int pagesAcross) {
+        EXPECT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 12).setColumnWidth(20);
         ws.Rows(1, 100).setRowHeight(20);
@@ -198,14 +200,16 @@ TEST(PageFitTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
     for (const auto& [pagesAcross, firstStripColumns] : {std::pair{2, 7}, std::pair{3, 6}}) {
         SCOPED_TRACE(pagesAcross);
         sheet::Workbook book;
-        EXPECT_NEAR(paper::FirstPagePixelsAcross(stripped(book, pagesAcross), 12),
-                    firstStripColumns * sheet::ColumnPixels(20), 1.0);
+        const sheet::Worksheet ws = stripped(book, pagesAcross);
+        const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+        EXPECT_NEAR(paper::FirstPagePixelsAcross(ws, 12),
+                    firstStripColumns * paper::OfficeColumnPixels(20, standard), 1.0);
     }
-    // At two pages across the rows print at 0.65 of their size, 56 of them on a page (at the
-    // 0.76 that would leave out the repeated columns, 48): rows 45 to 50 keep their place.
+    // At two pages across the rows print at 0.61 of their size, 59 of them on a page (at the
+    // 0.72 that would leave out the repeated columns, 51): rows 49 to 54 keep their place.
     sheet::Workbook book;
     sheet::Worksheet ws = stripped(book, 2);
-    paper::KeepRowsOnOnePage(ws, 45, 50);
+    paper::KeepRowsOnOnePage(ws, 49, 54);
     EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{});
 }
 
@@ -213,6 +217,7 @@ TEST(PageFitTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
 // `pagesAcross` turned A4 pages, the first two columns repeated on each where `repeated`.
 sheet::Worksheet TwelveWideColumns(sheet::Workbook& book, int pagesAcross, double fontSize,
                                    bool repeated) {
+    EXPECT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
     sheet::Worksheet ws = book.ActiveSheet();
     ws.Columns(1, 12).setColumnWidth(40);
     for (int column = 1; column <= 12; ++column) {
@@ -803,6 +808,7 @@ TEST(PageFitTest, FitOnOnePageReadablyShrinksOnlyWhatStaysReadable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
+        ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Rows(1, c.rows).setRowHeight(20);
         ws.Cells(c.rows, c.columns).setValue(1);
