@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
@@ -173,6 +174,39 @@ TEST(PageFitTest, ShareTheLastPageTakesTheRowsBeforeALoneBlock) {
         }
         paper::ShareTheLastPage(ws, starts, c.last);
         EXPECT_EQ(ws.pageSetup().rowBreaks, c.kept);
+    }
+}
+
+// A sheet fitted to one page across prints at the scale that fits its columns as the office
+// program prints them (the templates' Arial 10 digit is wider than the 7 pixels the stored widths
+// count in), a narrow one at its own size, one at its own scale at that scale.
+TEST(PageFitTest, PrintScaleFitsTheColumnsAsTheOfficeProgramPrintsThem) {
+    struct Case {
+        const char* name;
+        int columns;  // of 10 characters
+        bool fitted;
+    };
+    const Case cases[] = {
+        {"wider than the page", 12, true},
+        {"narrower than the page", 4, true},
+        {"at its own scale of 80", 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, c.columns).setColumnWidth(10);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = c.fitted;
+        page.scale = 80;
+        const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+        const double printed = c.columns * paper::OfficeColumnPixels(10, standard);
+        ASSERT_GT(printed, c.columns * sheet::ColumnPixels(10) * 1.05);
+        const double expected =
+            !c.fitted ? 0.8 : std::min(1.0, paper::PagePixelsAcross(page) / printed);
+        EXPECT_NEAR(paper::PrintScale(ws, page, c.columns), expected, 1e-9);
     }
 }
 
