@@ -41,12 +41,10 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
     const double widest =
         WidestWrittenStrip(PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn), page);
     const int fits = PercentFittingStrip(page, widest);
-    // Text that printed at a readable size keeps to it; other text reads as ReadableAt has it.
+    // Text that printed at a readable size keeps to it, as if the user had chosen it: no raise.
     const double smallest = SmallestTextPoints(ws, lastColumn);
-    const bool reads = PrintsReadably(smallest, page.scale / 100.0)
-                           ? PrintsReadably(smallest, fits / 100.0)
-                           : ReadableAt(fits / 100.0, smallest);
-    if (fits >= page.scale || !reads) {
+    const double kept = PrintsReadably(smallest, page.scale / 100.0) ? smallest : 0.0;
+    if (fits >= page.scale || !ReadableAt(fits / 100.0, smallest, kept)) {
         return;
     }
     page.scale = fits;

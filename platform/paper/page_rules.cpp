@@ -206,7 +206,7 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
     }
     const int first = page.printArea ? page.printArea->left : 1;
     const int last = page.printArea ? page.printArea->right : lastColumn;
-    const PrintedColumns widths(ws, last);
+    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, last);
     const double pixels = page.repeatColumns && page.fitWidth > 1
                               ? StripPixelsAcross(widths, page, first, last)
                               : widths.sum(first, last) / page.fitWidth;
@@ -234,6 +234,18 @@ namespace {
 // laid out is raised only below that, as a raise grows its row and may need a wider column.
 constexpr double kShortOfReadable = 0.5;
 
+// The least whole per cent from 1 to 100 at which `reads` holds (100 where none does): each
+// percent form is read off its rule, so the two never differ by a rounding.
+template <typename Reads>
+int LeastPercent(Reads reads) {
+    for (int percent = 1; percent < 100; ++percent) {
+        if (reads(percent / 100.0)) {
+            return percent;
+        }
+    }
+    return 100;
+}
+
 }  // namespace
 
 bool PrintsReadably(double points, double scale) {
@@ -244,22 +256,25 @@ int PercentPrintingReadably(double points) {
     if (points <= 0.0) {
         return 0;
     }
-    return std::min(
-        100, static_cast<int>(std::ceil((kReadablePoints - kShortOfReadable) / points * 100.0)));
+    return LeastPercent([points](double scale) { return PrintsReadably(points, scale); });
 }
 
 double PointsPrintingReadably(double scale, double step) {
     return std::ceil(kReadablePoints / scale / step) * step;
 }
 
-bool ReadableAt(double scale, double smallest) {
-    return scale >= kReadableScale || (smallest > 0.0 && smallest * scale >= kReadablePoints);
+bool ReadableAt(double scale, double smallest, double chosen) {
+    const bool chosenReads = chosen <= 0.0 || scale >= 1.0 || PrintsReadably(chosen, scale);
+    // A sheet's own text is planned at the readable size itself, not half a point short of it:
+    // a later step (a column widened, a strip fitted to its page) may still lower the scale a
+    // little without that text falling below what reads.
+    return chosenReads &&
+           (scale >= kReadableScale || (smallest > 0.0 && smallest * scale >= kReadablePoints));
 }
 
-int SmallestReadablePercent(double smallest) {
-    const double scale =
-        smallest > 0.0 ? std::min(kReadableScale, kReadablePoints / smallest) : kReadableScale;
-    return static_cast<int>(std::ceil(scale * 100.0));
+int SmallestReadablePercent(double smallest, double chosen) {
+    return LeastPercent(
+        [smallest, chosen](double scale) { return ReadableAt(scale, smallest, chosen); });
 }
 
 }  // namespace paper

@@ -10,11 +10,11 @@
 // text reads.
 namespace paper {
 
-// A sheet too wide for a page prints at no less than this share of its size; text that would
-// print below about kReadablePoints there is raised to it...
-inline constexpr double kReadableScale = 0.75;
-// ...or smaller, while its smallest text prints at this size or more.
+// Printed text reads at about this size or more (PrintsReadably)...
 inline constexpr double kReadablePoints = 6.0;
+// ...and a sheet too wide for a page prints at no less than this share of its size where its own
+// smaller text would have to be raised to that size (ReadableAt).
+inline constexpr double kReadableScale = 0.75;
 
 // The share of a page's width a strip is laid out on, its columns at their stored widths
 // (PrintedColumns): spreadsheet programs draw a column a few per cent wider or narrower than
@@ -141,25 +141,29 @@ bool HoldsSomething(const sheet::Range& cell);
 double SmallestTextPoints(const sheet::Worksheet& ws, int lastColumn, int firstRow = 1,
                           int lastRow = 0);
 
-// Whether text of `points` printed at `scale` reads: at about kReadablePoints (half a point
-// less) or more. Text that does not is raised to print at kReadablePoints.
+// The rule by which printed text reads, which every step reckons by: text of `points` printed at
+// `scale` reads at about kReadablePoints (half a point less) or more. The sizes the user chose
+// are held to it; a sheet's own text that falls short is raised to print at kReadablePoints
+// (RaiseTextBelowReadable).
 bool PrintsReadably(double points, double scale);
 
 // The smallest scale, in whole per cent, at which text of `points` prints readably as
-// PrintsReadably has it; 0 where there is no text (`points` 0), which any scale prints.
+// PrintsReadably has it, at most 100 (its own size, the largest a sheet fitted to pages prints
+// it); 0 where there is no text (`points` 0), which any scale prints.
 int PercentPrintingReadably(double points);
 
 // The size in points that prints at about kReadablePoints at `scale`: the least whole number of
 // `step`s of a point (the sizes the text can take) that does.
 double PointsPrintingReadably(double scale, double step);
 
-// Whether a sheet whose smallest text is `smallest` points (0 for none) reads at `scale`: at
-// kReadableScale or more (its smaller captions raised), or with that text printing at
-// kReadablePoints or more.
-bool ReadableAt(double scale, double smallest);
+// Whether a sheet reads at `scale` by that rule: the text of the sizes the user chose (`chosen`
+// points, 0 for none) prints readably, or at its own size; and the sheet prints at
+// kReadableScale or more, where its own smaller text is raised, or smaller only while that text
+// (its smallest `smallest` points, 0 for none) still prints at kReadablePoints, the half point
+// kept for the steps after the scale is chosen.
+bool ReadableAt(double scale, double smallest, double chosen = 0.0);
 
-// The smallest scale, in whole per cent, at which a sheet whose smallest text is `smallest`
-// points reads.
-int SmallestReadablePercent(double smallest);
+// The smallest scale, in whole per cent, at which ReadableAt has a sheet read.
+int SmallestReadablePercent(double smallest, double chosen = 0.0);
 
 }  // namespace paper

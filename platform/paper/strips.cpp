@@ -80,8 +80,7 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
         SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
     const double scale = std::min(1.0, across / pixels);
     if (!ReadableAt(scale, smallest) || !chosenReadsOnOnePage(page)) {
-        const double least =
-            std::max(kReadableScale, PercentPrintingReadably(chosenPoints) / 100.0);
+        const double least = SmallestReadablePercent(0.0, chosenPoints) / 100.0;
         page.fitWidth = std::max(2, static_cast<int>(std::ceil(pixels * least / across)));
     }
     ws.setPageSetup(page);
@@ -100,8 +99,7 @@ void KeepStripsReadable(sheet::Worksheet ws, int lastColumn, int firstTableRow, 
     const double table =
         firstTableRow > 0 ? SmallestTextPoints(ws, lastColumn, firstTableRow, lastTableRow) : 0.0;
     const auto readable = [&] {
-        const double scale = PrintScale(ws, page, lastColumn);
-        return ReadableAt(scale, smallest) && (table == 0.0 || PrintsReadably(table, scale));
+        return ReadableAt(PrintScale(ws, page, lastColumn), smallest, table);
     };
     while (!readable() && page.fitWidth < shown) {
         ++page.fitWidth;
@@ -154,7 +152,7 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
             blocks, repeated, count, 0.0, total + repeated * static_cast<double>(blocks.size()));
         strips = LayStrips(blocks, high, repeated);
         scale = PercentFittingStrip(page, high);
-        if ((ReadableAt(scale / 100.0, smallest) && ChosenReads(chosenPoints, scale / 100.0)) ||
+        if (ReadableAt(scale / 100.0, smallest, chosenPoints) ||
             count >= static_cast<int>(blocks.size())) {
             break;
         }
@@ -277,9 +275,8 @@ void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn, doub
     if (page.fitToPages || page.columnBreaks.empty()) {
         return;
     }
-    const int readable = SmallestReadablePercent(SmallestTextPoints(ws, lastColumn));
-    const int chosen = PercentPrintingReadably(chosenPoints);
-    page.scale = std::min(page.scale, std::max(readable, chosen));
+    page.scale = std::min(
+        page.scale, SmallestReadablePercent(SmallestTextPoints(ws, lastColumn), chosenPoints));
     ws.setPageSetup(page);
 }
 

@@ -103,7 +103,7 @@ inline std::vector<Printout> MainMenuReports() {
          Menu(QStringLiteral("Оборотно-сальдовая ведомость по поставщикам"))},
         {"Оборотно-сальдовая ведомость (ОКУД 0504035)", 3,
          Menu(QStringLiteral("Оборотно-сальдовая ведомость (ОКУД 0504035)"))},
-        {"Оборотно-сальдовая ведомость", 2, Menu(QStringLiteral("Оборотно-сальдовая ведомость"))},
+        {"Оборотно-сальдовая ведомость", 1, Menu(QStringLiteral("Оборотно-сальдовая ведомость"))},
         {"Накладная на внутреннее перемещение, передачу товаров", 2,
          Menu(QStringLiteral("Накладная на внутреннее перемещение, передачу товаров"))},
         {"Сличительная ведомость", 2, Menu(QStringLiteral("Сличительная ведомость"))},
@@ -261,7 +261,7 @@ inline std::vector<Printout> RequirementPrintouts() {
              RequirementPrintSlots().PrintMenuFormOpit(AppDatabase(), nullptr, MondayTarget(h),
                                                        true);
          }},
-        {"Требование-накладная", 3,
+        {"Требование-накладная", 2,
          [](H& h) {
              RequirementPrintSlots().PrintIssueRequirement(AppDatabase(), nullptr, MondayTarget(h),
                                                            true, false);

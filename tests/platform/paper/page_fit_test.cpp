@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
@@ -176,12 +177,47 @@ TEST(PageFitTest, ShareTheLastPageTakesTheRowsBeforeALoneBlock) {
     }
 }
 
-// Twelve columns of 20 characters on upright A4, the first two repeated on each page across:
-// the first page holds as many columns as leave no more strips than asked for, the repeated
-// ones starting every other strip (two pages: 7 and 2 + 5; three: 6, 2 + 4 and 2 + 2). Rows
-// print at that scale, and a block of rows that fits there keeps its place.
+// A sheet fitted to one page across prints at the scale that fits its columns as the office
+// program prints them (the templates' Arial 10 digit is wider than the 7 pixels the stored widths
+// count in), a narrow one at its own size, one at its own scale at that scale.
+TEST(PageFitTest, PrintScaleFitsTheColumnsAsTheOfficeProgramPrintsThem) {
+    struct Case {
+        const char* name;
+        int columns;  // of 10 characters
+        bool fitted;
+    };
+    const Case cases[] = {
+        {"wider than the page", 12, true},
+        {"narrower than the page", 4, true},
+        {"at its own scale of 80", 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, c.columns).setColumnWidth(10);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = c.fitted;
+        page.scale = 80;
+        const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+        const double printed = c.columns * paper::OfficeColumnPixels(10, standard);
+        ASSERT_GT(printed, c.columns * sheet::ColumnPixels(10) * 1.05);
+        const double expected =
+            !c.fitted ? 0.8 : std::min(1.0, paper::PagePixelsAcross(page) / printed);
+        EXPECT_NEAR(paper::PrintScale(ws, page, c.columns), expected, 1e-9);
+    }
+}
+
+// Twelve columns of 20 characters on upright A4, the templates' Arial 10 the standard font, the
+// first two repeated on each page across: the first page holds as many columns, as the office
+// program prints them, as leave no more strips than asked for, the repeated ones starting every
+// other strip (two pages: 7 and 2 + 5; three: 6, 2 + 4 and 2 + 2). Rows print at that scale, and
+// a block of rows that fits there keeps its place.
 TEST(PageFitTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
     const auto stripped = [](sheet::Workbook& book, int pagesAcross) {
+        EXPECT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 12).setColumnWidth(20);
         ws.Rows(1, 100).setRowHeight(20);
@@ -198,14 +234,16 @@ TEST(PageFitTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
     for (const auto& [pagesAcross, firstStripColumns] : {std::pair{2, 7}, std::pair{3, 6}}) {
         SCOPED_TRACE(pagesAcross);
         sheet::Workbook book;
-        EXPECT_NEAR(paper::FirstPagePixelsAcross(stripped(book, pagesAcross), 12),
-                    firstStripColumns * sheet::ColumnPixels(20), 1.0);
+        const sheet::Worksheet ws = stripped(book, pagesAcross);
+        const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+        EXPECT_NEAR(paper::FirstPagePixelsAcross(ws, 12),
+                    firstStripColumns * paper::OfficeColumnPixels(20, standard), 1.0);
     }
-    // At two pages across the rows print at 0.65 of their size, 56 of them on a page (at the
-    // 0.76 that would leave out the repeated columns, 48): rows 45 to 50 keep their place.
+    // At two pages across the rows print at 0.61 of their size, 59 of them on a page (at the
+    // 0.72 that would leave out the repeated columns, 51): rows 49 to 54 keep their place.
     sheet::Workbook book;
     sheet::Worksheet ws = stripped(book, 2);
-    paper::KeepRowsOnOnePage(ws, 45, 50);
+    paper::KeepRowsOnOnePage(ws, 49, 54);
     EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{});
 }
 
@@ -213,6 +251,7 @@ TEST(PageFitTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
 // `pagesAcross` turned A4 pages, the first two columns repeated on each where `repeated`.
 sheet::Worksheet TwelveWideColumns(sheet::Workbook& book, int pagesAcross, double fontSize,
                                    bool repeated) {
+    EXPECT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
     sheet::Worksheet ws = book.ActiveSheet();
     ws.Columns(1, 12).setColumnWidth(40);
     for (int column = 1; column <= 12; ++column) {
@@ -808,6 +847,7 @@ TEST(PageFitTest, FitOnOnePageReadablyShrinksOnlyWhatStaysReadable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
+        ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Rows(1, c.rows).setRowHeight(20);
         ws.Cells(c.rows, c.columns).setValue(1);

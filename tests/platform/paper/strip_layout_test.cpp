@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/paper/page_rules.h"
 
@@ -44,10 +45,15 @@ TEST(StripLayoutTest, NarrowestStripAcrossTakesTheBlocksWholeInThatManyStrips) {
     }
 }
 
-// The least whole percent at which a size prints readably: readable there, not a percent
-// lower; never above full size; a sheet without text (size 0) reads at any scale.
+// The least whole percent at which a size prints readably, for every size the print settings
+// offer and one between: readable there, not a percent lower; never above full size; a sheet
+// without text (size 0) reads at any scale.
 TEST(StripLayoutTest, PercentPrintingReadablyIsTheLeastReadablePercent) {
-    for (const double points : {5.5, 6.0, 7.0, 8.0, 9.5, 14.0, 25.0}) {
+    std::vector<double> sizes{5.5, 9.5};
+    for (int points = 6; points <= 25; ++points) {
+        sizes.push_back(points);
+    }
+    for (const double points : sizes) {
         const int percent = paper::PercentPrintingReadably(points);
         EXPECT_TRUE(paper::PrintsReadably(points, percent / 100.0)) << points;
         EXPECT_FALSE(paper::PrintsReadably(points, (percent - 1) / 100.0)) << points;
@@ -72,6 +78,34 @@ TEST(StripLayoutTest, PointsPrintingReadablyIsTheLeastSizeOfItsStep) {
     }
     EXPECT_EQ(paper::PointsPrintingReadably(0.8, 0.5), 7.5);
     EXPECT_EQ(paper::PointsPrintingReadably(0.8, 1.0), 8.0);
+}
+
+// A sheet reads at three quarters of its size (its own small text raised there), or smaller while
+// that text prints at 6 points; never with the size the user chose below about 6 points, unless
+// at its own size. The percent is the least at which the sheet reads.
+TEST(StripLayoutTest, ASheetReadsAtItsSmallestReadablePercent) {
+    struct Case {
+        double smallest;
+        double chosen;
+        int percent;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, 75},    // no text: three quarters
+        {6.0, 0.0, 75},    // small captions raised at three quarters
+        {8.0, 0.0, 75},    // 6 points at three quarters
+        {10.0, 0.0, 60},   // 6 points at 60 %
+        {12.0, 0.0, 50},   // 6 points at half size
+        {8.0, 7.0, 79},    // the chosen 7 points at about 6 points
+        {14.0, 6.0, 92},   // the chosen 6 points at about 6 points
+        {10.0, 3.0, 100},  // the chosen 3 points at their own size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.smallest << " / " << c.chosen);
+        const int percent = paper::SmallestReadablePercent(c.smallest, c.chosen);
+        EXPECT_EQ(percent, c.percent);
+        EXPECT_TRUE(paper::ReadableAt(percent / 100.0, c.smallest, c.chosen));
+        EXPECT_FALSE(paper::ReadableAt((percent - 1) / 100.0, c.smallest, c.chosen));
+    }
 }
 
 }  // namespace
