@@ -14,6 +14,7 @@
 #include "tests/calc/calc_fixture.h"
 #include "tests/support/office_pdf.h"
 #include "tests/support/printout_fit.h"
+#include "tests/support/printout_pages.h"
 
 namespace {
 
@@ -460,7 +461,8 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
 }
 
 // A document whose table ends near the foot of a page starts the next page with its last row,
-// so the totals and every signature print under it.
+// or with its last rows where the page they then share begins at full height, so the totals and
+// every signature print under it; on paper too.
 TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
     AddReceipt(1, QStringLiteral("1"));
     Run({"insert into spisanie (id, wdate, [№docum], status) values (1, #12/01/2023#, 'С-1', 0)"});
@@ -472,12 +474,13 @@ TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
         std::vector<int> breaks;
     };
     const Case cases[] = {
-        {25, 13, 41, 59, {}},  // the last that fits on the first page with everything under it
-        {25, 14, 41, 59, {55}}, {25, 42, 41, 59, {83}},
-        {25, 43, 41, 59, {}},  // the table goes on to the next page with the signatures after it
-        {24, 15, 34, 50, {}},   {24, 16, 34, 50, {50}},
+        {25, 16, 41, 59, {}},  // the last that fits on the first page with everything under it
+        {25, 17, 41, 59, {58}}, {25, 45, 41, 59, {82}},
+        {25, 46, 41, 59, {}},  // the table goes on to the next page with the signatures after it
+        {24, 18, 34, 50, {}},   {24, 19, 34, 50, {53}},
     };
     int lot = 0;
+    QStringList files;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " of " << c.lines);
         Run({"delete from spisanie_point", "delete from storage"});
@@ -487,13 +490,32 @@ TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
                                         "quantity, why) values (1, ?, 1, 'Истек срок')"),
                          {lot});
         }
-        const sheet::Workbook book = Read(Print(c.kind, 1).path);
+        const QString printed = Print(c.kind, 1).path;
+        const sheet::Workbook book = Read(printed);
         const sheet::Worksheet ws = book.ActiveSheet();
         const int last = c.top + c.lines;
         EXPECT_EQ(ws.Cells(last, 2).text(), QStringLiteral("Сыр сливочный"));
         EXPECT_EQ(ws.Cells(c.lastSignature + c.lines, 38).text(),
                   QStringLiteral("(расшифровка подписи)"));
         EXPECT_EQ(ws.pageSetup().rowBreaks, c.breaks);
+        files << scratchPath(QStringLiteral("%1-%2.xlsx").arg(c.kind).arg(c.lines));
+        ASSERT_TRUE(QFile::copy(printed, files.back()));
+    }
+    // On paper: the boundaries above hold at the scale the office program prints at.
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        return;
+    }
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, files, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        QString error;
+        const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(files[i], pdfFolder), &error);
+        ASSERT_TRUE(pdf) << error.toStdString();
+        EXPECT_EQ(PrintoutPageFaults(Read(files[i]), *pdf), QStringList());
+        EXPECT_EQ(pdf->pages.size(), cases[i].lines < 20 ? 1U + cases[i].breaks.size() : 2U);
     }
 }
 
