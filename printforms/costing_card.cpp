@@ -10,6 +10,7 @@
 #include "common/message_box.h"
 #include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
+#include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
@@ -23,7 +24,8 @@ namespace {
 
 // The template's cells. Its one calculation stands in columns D to F; more calculations are
 // inserted before it, so the codes box, the approval and the box of the document's number and
-// date stay over the last one.
+// date stay over the last one (on a card printed in strips, over the first strip's last).
+constexpr int kTitleRows = 3;  // the card's name, the institution, the prices
 constexpr int kCostingInstitutionRow = 5;
 constexpr int kUnitRow = 6;
 constexpr int kHeadValueColumn = 3;
@@ -248,19 +250,71 @@ QString UnpricedCostingNote(const std::vector<CostingLine>& lines) {
            products.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
-// The note under the table, across it, as tall as its lines.
-void WriteNote(const sheet::Worksheet& ws, int row, int lastColumn, const QString& note) {
-    sheet::Range area = ws.Range(row, 1, row, lastColumn);
+// The note under the table, across its columns from `firstColumn`, as tall as its lines.
+void WriteNote(const sheet::Worksheet& ws, int row, int firstColumn, int lastColumn,
+               const QString& note) {
+    sheet::Range area = ws.Range(row, firstColumn, row, lastColumn);
     area.Merge();
     area.setWrapText(true);
     area.setHorizontalAlignment(sheet::HAlign::Left);
     area.font().setBold(true);
-    ws.Cells(row, 1).setCellValue(Text(note));
+    ws.Cells(row, firstColumn).setCellValue(Text(note));
     const int lines = paper::WrappedLines(area).value_or(2);
     if (const std::optional<double> height =
-            sheet::RowHeightForLines(ws.Cells(row, 1).style(), lines)) {
+            sheet::RowHeightForLines(ws.Cells(row, firstColumn).style(), lines)) {
         ws.Rows(row).setRowHeight(*height);
     }
+}
+
+// A line of the head whose caption stands in columns 1 to 2 and its value from the codes' column
+// to `valueRight`: the caption takes the codes' column and the value begins after it, so that
+// each strip's repeated columns print the caption whole and no part of the value. Copied on, a
+// merged area's cell parts it.
+void MoveValuePastRepeatedColumns(const sheet::Worksheet& ws, int row, int valueRight) {
+    ws.Cells(row, kHeadValueColumn).CopyTo(ws.Cells(row, kHeadValueColumn + 1));
+    ws.Cells(row, kHeadValueColumn - 1).CopyTo(ws.Cells(row, kHeadValueColumn));
+    ws.Range(row, 1, row, kHeadValueColumn).Merge();
+    ws.Range(row, kHeadValueColumn + 1, row, valueRight).Merge();
+}
+
+// A card whose calculations are too wide for one page across at a readable size, even turned,
+// prints in strips of whole calculations, each beginning with the products' names and codes.
+// The head prints whole on the first strip: its parts over the last calculation (the codes, the
+// approval, the number and date) move over that strip's last, the dish's name ends there. What
+// of it stands in the repeated columns prints on every strip: the title lines wrap within them
+// and the lines' values begin past them, none cut at their edge. Answers the first column of the
+// last strip, where the note and the signatures end the document.
+int LayCalculationsInStrips(sheet::Worksheet ws, int lastCalculation, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, kFirstCalculationColumn - 1};
+    ws.setPageSetup(page);
+    paper::FitPagesAcrossReadably(ws, lastColumn);
+    std::vector<int> starts;
+    for (int c = kFirstCalculationColumn; c <= lastCalculation; c += kCalculationWidth) {
+        starts.push_back(c);
+    }
+    paper::BreakStripsBetweenBlocks(ws, lastColumn, starts);
+    const int firstStripEnd = paper::LastColumnOnFirstPage(ws, lastColumn);
+    const int firstStripCalculation = firstStripEnd - kCalculationWidth + 1;
+    paper::MoveBlockLeft(ws, {1, lastCalculation, kNumberRow, lastColumn},
+                         lastCalculation - firstStripCalculation);
+    for (int row = 1; row <= kTitleRows; ++row) {
+        ws.Cells(row, kFirstCalculationColumn).CopyTo(ws.Cells(row, kFirstCalculationColumn));
+        sheet::Range title = ws.Range(row, 1, row, kFirstCalculationColumn - 1);
+        title.Merge();
+        title.setWrapText(true);
+    }
+    for (const int row : {kCostingInstitutionRow, kUnitRow}) {
+        MoveValuePastRepeatedColumns(ws, row, firstStripCalculation);
+    }
+    for (const int row : {kCostingDishRow, kCostingRecipeNumberRow}) {
+        MoveValuePastRepeatedColumns(ws, row, firstStripEnd);
+        // The value's line ends with the first strip: the cells past it take the look of the
+        // empty ones past the table.
+        ws.Range(row, lastColumn + 1, row, lastColumn + (lastColumn - firstStripEnd))
+            .CopyTo(ws.Cells(row, firstStripEnd + 1));
+    }
+    return paper::FirstColumnOfLastStrip(ws, lastColumn);
 }
 
 }  // namespace
@@ -299,23 +353,28 @@ FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::in
     }
     const int lastTableRow = row + kTotalRows - 1;
     FrameTable(book, ws, kCostingHeadingRow, 1, lastTableRow, lastColumn);
+    // Calculations for several eater types widen the card past an upright page at a readable
+    // size: it turns, where that keeps it on one page across; else it prints in strips, and what
+    // stands under the table goes on the last.
+    int underTable = 1;
+    if (paper::PrintsOnePageAcrossReadably(ws, lastColumn)) {
+        paper::FitPagesAcrossReadably(ws, lastColumn);
+    } else {
+        underTable = LayCalculationsInStrips(ws, lastCalculation, lastColumn);
+    }
     // A total that leaves out a product says so under it, and the user hears the same.
     const QString note = UnpricedCostingNote(lines);
     int signatureRow = lastTableRow + 2;
     if (!note.isEmpty()) {
-        WriteNote(ws, lastTableRow + 1, lastColumn, note);
+        WriteNote(ws, lastTableRow + 1, underTable, lastColumn, note);
         ui::MsgBox(note, ui::Icon::Warning);
         ++signatureRow;
     }
     const int lastSignatureRow =
         WriteSignatures(database, ws, signatureRow,
                         {{QStringLiteral("Заведующий производством"), Signatory::Cook},
-                         {QStringLiteral("Калькуляцию составил"), Signatory::Accountant}});
-    // Calculations for several eater types widen the card past an upright page at a readable
-    // size: it turns, where that keeps it on one page across (it has no strips to print in).
-    if (paper::PrintsOnePageAcrossReadably(ws, lastColumn)) {
-        paper::FitPagesAcrossReadably(ws, lastColumn);
-    }
+                         {QStringLiteral("Калькуляцию составил"), Signatory::Accountant}},
+                        underTable);
     // The card prints on one page where it stays readable there; else its last product, the
     // totals and the signatures share a page.
     if (!paper::FitOnOnePageReadably(ws, lastColumn)) {

@@ -213,21 +213,26 @@ TEST_F(CostingCardTest, ByOutputsACalculationPerActiveTypeWithAnOutputByItsId) {
 // A card a little taller than a page prints on one page; a longer one signs on the page of its
 // last product and totals, never on a page of its own. One by the outputs of "Сад" and "Ясли"
 // prints across at about 82 %: on one page down its 8-point text would print at about 5 points,
-// so it takes two pages instead. Four calculations, at about half size upright, turn the page.
+// so it takes two pages instead. Four calculations, at about half size upright, turn the page;
+// five or more, too wide for it even turned, print in strips of whole calculations, each
+// beginning with the products' names, the head on the first and the signatures ending the last.
 TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
     struct Case {
         int products;
         int calculations;  // 1: per 100 g; else by the outputs of as many eater types
         bool onePage;
+        bool unpriced = false;  // butter without a price: a note under the totals
     };
-    const Case cases[] = {{34, 1, true}, {46, 2, false}, {62, 1, false}, {62, 4, false}};
-    Run({"update products set plpris=500 where id=4"});  // every product priced: no note
+    const Case cases[] = {{34, 1, true},  {46, 2, false}, {62, 1, false},      {62, 4, false},
+                          {62, 5, false}, {62, 6, false}, {62, 8, false, true}};
     QStringList files;
     int added = 0;
     int types = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.products);
         SCOPED_TRACE(c.calculations);
+        Run({c.unpriced ? "update products set plpris=Null where id=4"
+                        : "update products set plpris=500 where id=4"});
         for (; added < c.products; ++added) {
             const int id = 100 + added;
             Run({QStringLiteral("insert into products (id, pname, id_ed_izmer, plpris) values "
@@ -247,6 +252,12 @@ TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
         const sheet::Worksheet ws = Filled({QDate(2024, 3, 12), 0, false}, c.calculations > 1);
         EXPECT_EQ(ws.pageSetup().fitHeight, c.onePage ? 1 : 0);
         EXPECT_EQ(ws.pageSetup().landscape, c.calculations > 2);
+        // A strip never parts a calculation: each begins with one's norm.
+        const std::vector<int> breaks = ws.pageSetup().columnBreaks;
+        EXPECT_EQ(breaks.empty(), c.calculations < 5);
+        for (const int column : breaks) {
+            EXPECT_EQ(Text(ws, 20, column), QStringLiteral("норма, кг")) << column;
+        }
         files << scratchPath(QStringLiteral("card%1-%2.xlsx").arg(c.products).arg(c.calculations));
         ASSERT_TRUE(book_.SaveAs(files.back()));
     }
@@ -275,7 +286,11 @@ TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
         const int signing = PageHolding(pages, QStringLiteral("Калькуляцию составил"));
         ASSERT_GE(signing, 0);
         EXPECT_EQ(signing, PageHolding(pages, QStringLiteral("Заведующий производством")));
-        EXPECT_EQ(signing, PageHolding(pages, QStringLiteral("Продукт %1").arg(99 + c.products)))
+        EXPECT_EQ(printout_pages::Squeezed(pages[signing]).contains(QStringLiteral("безцены")),
+                  c.unpriced);
+        // In strips every strip's last page holds the last product: the signatures end the last.
+        EXPECT_EQ(signing, pages.size() - 1);
+        EXPECT_TRUE(pages[signing].contains(QStringLiteral("Продукт %1").arg(99 + c.products)))
             << pages[signing].toStdString();
     }
 }
