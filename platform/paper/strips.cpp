@@ -196,8 +196,7 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     };
     const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
     const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
-    const int least = std::max(SmallestReadablePercent(SmallestTextPoints(ws, lastColumn)),
-                               PercentPrintingReadably(table));
+    const int least = SmallestReadablePercent(SmallestTextPoints(ws, lastColumn), table);
     int percent = least;
     for (int p = fitted; p >= least; --p) {
         if (static_cast<int>(breaksAt(p).size()) < page.fitWidth) {
@@ -237,8 +236,7 @@ bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int last
         return true;
     }
     const int fits = down.percentHolding(down.underHeading(first, last), kRowsSlack);
-    if (!ReadableAt(fits / 100.0, SmallestTextPoints(ws, lastColumn)) ||
-        !ChosenReads(chosenPoints, fits / 100.0)) {
+    if (!ReadableAt(fits / 100.0, SmallestTextPoints(ws, lastColumn), chosenPoints)) {
         return false;
     }
     page.scale = fits;
