@@ -21,8 +21,11 @@ bool ChosenReads(double chosenPoints, double scale) {
 // characters wide.
 double PixelsWithColumnAtLeast(const PrintedColumns& widths, int lastColumn, int column,
                                double width) {
-    const double wider = std::max(0.0, widths.of(width) - widths.at(column));
-    return widths.sum(1, lastColumn) + (column >= 1 && column <= lastColumn ? wider : 0.0);
+    PrintedColumns wider = widths;
+    if (widths.of(width) > widths.at(column)) {
+        wider.setWidth(column, width);
+    }
+    return wider.sum(1, lastColumn);
 }
 
 // Whether `pixels` of columns whose smallest text is `smallest` points print on one page across
