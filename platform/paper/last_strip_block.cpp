@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/paper/block_mover.h"
@@ -29,6 +30,12 @@ bool ColumnHoldsSomethingElse(const sheet::Worksheet& ws, int c, int top, int bo
 double WidthWithin(const PrintedColumns& widths, double pixels, double widest) {
     return StepColumnWidth(widest, false,
                            [&](double characters) { return widths.of(characters) > pixels; });
+}
+
+// The fewest characters a column is wide to take `pixels` across as `widths` reckons them.
+double WidthFor(const PrintedColumns& widths, double pixels) {
+    return StepColumnWidth(0.0, true,
+                           [&](double characters) { return widths.of(characters) < pixels; });
 }
 
 // Calls `each(left, right, pixels)` for every text of `block`: the columns it may take (a merged
@@ -64,59 +71,38 @@ bool EachBlockText(const sheet::Worksheet& ws, const sheet::CellRect& block, Eac
     return true;
 }
 
-// Pixels of columns `first` to `last` of a block (counted from its first, from 0) where they are
-// `characters` wide, as spreadsheet programs draw the stored widths.
-double PixelsAcross(const std::vector<double>& characters, int first, int last) {
-    double pixels = 0.0;
-    for (int k = first; k <= last; ++k) {
-        pixels += sheet::ColumnPixels(characters[std::size_t(k)]);
-    }
-    return pixels;
-}
-
-// Whether every text of `block`, moved where its columns are `characters` wide (the first
-// its first column's), shows whole as EachBlockText measures it. Nothing without a font to
-// measure.
+// Whether every text of `block`, moved `shift` columns right where `widths` has the columns,
+// shows whole as EachBlockText measures it. Nothing without a font to measure.
 std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::CellRect& block,
-                                   const std::vector<double>& characters) {
+                                   int shift, const PrintedColumns& widths) {
     bool whole = true;
     if (!EachBlockText(ws, block, [&](int left, int right, double need) {
-            whole = whole && need <= sheet::TextRoom(PixelsAcross(characters, left - block.left,
-                                                                  right - block.left));
+            whole = whole && need <= sheet::TextRoom(widths.sum(left + shift, right + shift));
         })) {
         return std::nullopt;
     }
     return whole;
 }
 
-// The fewest characters a column is wide to take `pixels` across as spreadsheet programs draw it.
-double CharactersFor(double pixels) {
-    return StepColumnWidth(0.0, true, [pixels](double characters) {
-        return sheet::ColumnPixels(characters) < pixels;
-    });
-}
-
-// The pixels each column of `block` from its `firstFree`th on needs, where the block's columns
-// are `characters` wide, for its texts to show whole (as TextsShowWhole measures them): a text's
-// need less its columns before `firstFree`, shared alike by its columns from there. Nothing
-// without a font to measure.
+// The pixels each column from `firstFree` on needs, where `block` is moved `shift` columns right
+// and `widths` has the columns, for its texts to show whole (as TextsShowWhole measures them): a
+// text's need less its columns before `firstFree`, shared alike by its columns from there.
+// Nothing without a font to measure.
 std::optional<std::vector<double>> FreeColumnNeeds(const sheet::Worksheet& ws,
-                                                   const sheet::CellRect& block,
-                                                   const std::vector<double>& characters,
-                                                   int firstFree) {
-    std::vector<double> needs(characters.size() - std::size_t(firstFree), 0.0);
+                                                   const sheet::CellRect& block, int shift,
+                                                   const PrintedColumns& widths, int firstFree) {
+    std::vector<double> needs(std::size_t(block.right + shift - firstFree + 1), 0.0);
     const bool measured = EachBlockText(ws, block, [&](int left, int right, double text) {
-        const int first = left - block.left;
-        const int last = right - block.left;
+        const int first = left + shift;
+        const int last = right + shift;
         if (last < firstFree) {
             return;
         }
-        const double need =
-            sheet::CellPixelsFor(text) - PixelsAcross(characters, first, firstFree - 1);
+        const double need = sheet::CellPixelsFor(text) - widths.sum(first, firstFree - 1);
         const int from = std::max(first, firstFree);
         const double share = need / double(last - from + 1);
-        for (int k = from; k <= last; ++k) {
-            double& column = needs[std::size_t(k - firstFree)];
+        for (int c = from; c <= last; ++c) {
+            double& column = needs[std::size_t(c - firstFree)];
             column = std::max(column, share);
         }
     });
@@ -151,44 +137,36 @@ bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRe
         return MoveBlock(ws, block, block.top, start);
     }
     const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, target.right);
-    const double fixed = widths.sum(start, lastColumn);
-    std::vector<double> pixels;
     // Texts show whole at the stored widths, which spreadsheet programs draw narrowest.
-    std::vector<double> characters;
-    for (int c = target.left; c <= target.right; ++c) {
-        pixels.push_back(widths.at(c));
-        characters.push_back(ws.Columns(c).hidden() ? 0.0 : ws.Columns(c).columnWidth());
-    }
+    PrintedColumns narrowest(ws, target.right);
     // Each free column's share of the room: alike, or what its texts need and the rest alike.
-    std::vector<double> allowance(std::size_t(target.right - firstFree + 1), 0.0);
-    std::vector<double> least(allowance.size(), 0.0);
+    // `least`: the free columns at the widths their texts need (none but by their needs).
+    PrintedColumns least = widths;
+    std::vector<double> leastWidths(std::size_t(target.right - firstFree + 1), 0.0);
     if (byNeeds) {
         const std::optional<std::vector<double>> needs =
-            FreeColumnNeeds(ws, block, characters, firstFree - target.left);
+            FreeColumnNeeds(ws, block, shift, narrowest, firstFree);
         if (!needs) {
             return false;
         }
-        for (std::size_t k = 0; k < allowance.size(); ++k) {
-            least[k] = CharactersFor((*needs)[k]);
-            allowance[k] = widths.of(least[k]);
+        for (std::size_t k = 0; k < leastWidths.size(); ++k) {
+            leastWidths[k] = WidthFor(narrowest, (*needs)[k]);
         }
     }
-    double needed = fixed;
-    for (const double share : allowance) {
-        needed += share;
+    for (int c = firstFree; c <= target.right; ++c) {
+        least.setWidth(c, leastWidths[std::size_t(c - firstFree)]);
     }
-    const double spare = (room - needed) / double(allowance.size());
+    const double spare =
+        (room - least.sum(start, target.right)) / double(target.right - firstFree + 1);
     if (spare <= 0.0) {
         return false;
     }
-    for (double& share : allowance) {
-        share += spare;
-    }
+    PrintedColumns printed = widths;
     std::vector<std::pair<int, double>> narrowed;
     for (int c = firstFree; c <= target.right; ++c) {
-        const double each = allowance[std::size_t(c - firstFree)];
+        const double each = least.at(c) + spare;
         const double stored = ws.Columns(c).columnWidth();
-        const double leastWidth = least[std::size_t(c - firstFree)];
+        const double leastWidth = leastWidths[std::size_t(c - firstFree)];
         if (widths.at(c) <= each && stored >= leastWidth) {
             continue;
         }
@@ -200,14 +178,11 @@ bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRe
         const double width =
             std::max(widths.at(c) <= each ? stored : WidthWithin(widths, each, stored), leastWidth);
         narrowed.emplace_back(c, width);
-        pixels[std::size_t(c - target.left)] = widths.of(width);
-        characters[std::size_t(c - target.left)] = width;
+        printed.setWidth(c, width);
+        narrowest.setWidth(c, width);
     }
-    double used = fixed;
-    for (int c = firstFree; c <= target.right; ++c) {
-        used += pixels[std::size_t(c - target.left)];
-    }
-    if (used > room || !TextsShowWhole(ws, block, characters).value_or(false)) {
+    if (printed.sum(start, target.right) > room ||
+        !TextsShowWhole(ws, block, shift, narrowest).value_or(false)) {
         return false;
     }
     for (const auto& [column, width] : narrowed) {

@@ -109,6 +109,12 @@ double PrintedColumns::of(double characters) const {
     return standard_ ? OfficeColumnPixels(characters, *standard_) : sheet::ColumnPixels(characters);
 }
 
+void PrintedColumns::setWidth(int c, double characters) {
+    if (c >= 1 && c <= last()) {
+        pixels_[std::size_t(c - 1)] = of(characters);
+    }
+}
+
 double PrintedColumns::repeated(const sheet::PageSetup& page) const {
     return page.repeatColumns ? sum(page.repeatColumns->left, page.repeatColumns->right) : 0.0;
 }

@@ -62,6 +62,9 @@ public:
     double repeated(const sheet::PageSetup& page) const;
     // The pixels a column `characters` wide takes by the same rule.
     double of(double characters) const;
+    // Column `c` (1 to the last) reckoned `characters` wide by the same rule: a width tried before
+    // the sheet takes it.
+    void setWidth(int c, double characters);
 
 private:
     PrintedColumns() = default;

@@ -21,8 +21,11 @@ bool ChosenReads(double chosenPoints, double scale) {
 // characters wide.
 double PixelsWithColumnAtLeast(const PrintedColumns& widths, int lastColumn, int column,
                                double width) {
-    const double wider = std::max(0.0, widths.of(width) - widths.at(column));
-    return widths.sum(1, lastColumn) + (column >= 1 && column <= lastColumn ? wider : 0.0);
+    PrintedColumns wider = widths;
+    if (widths.of(width) > widths.at(column)) {
+        wider.setWidth(column, width);
+    }
+    return wider.sum(1, lastColumn);
 }
 
 // Whether `pixels` of columns whose smallest text is `smallest` points print on one page across
@@ -196,8 +199,7 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     };
     const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
     const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
-    const int least = std::max(SmallestReadablePercent(SmallestTextPoints(ws, lastColumn)),
-                               PercentPrintingReadably(table));
+    const int least = SmallestReadablePercent(SmallestTextPoints(ws, lastColumn), table);
     int percent = least;
     for (int p = fitted; p >= least; --p) {
         if (static_cast<int>(breaksAt(p).size()) < page.fitWidth) {
@@ -237,8 +239,7 @@ bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int last
         return true;
     }
     const int fits = down.percentHolding(down.underHeading(first, last), kRowsSlack);
-    if (!ReadableAt(fits / 100.0, SmallestTextPoints(ws, lastColumn)) ||
-        !ChosenReads(chosenPoints, fits / 100.0)) {
+    if (!ReadableAt(fits / 100.0, SmallestTextPoints(ws, lastColumn), chosenPoints)) {
         return false;
     }
     page.scale = fits;
