@@ -38,13 +38,6 @@
 
 namespace {
 
-// Copies a template the build made to where the program looks for it.
-void InstallTemplate(const QString& name) {
-    QDir().mkpath(QFileInfo(TemplatePath(name)).path());
-    QFile::copy(QStringLiteral(TEMPLATE_FOLDER) + QLatin1Char('/') + name + QStringLiteral(".xltx"),
-                TemplatePath(name));
-}
-
 int MenuType() {
     return WholeOf("select min(id) from type_menu");
 }

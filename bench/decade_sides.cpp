@@ -2,12 +2,21 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/printout_files.h"
 #include "decade_file.h"
+
+void InstallTemplate(const QString& name) {
+    QDir().mkpath(QFileInfo(TemplatePath(name)).path());
+    QFile::copy(QStringLiteral(TEMPLATE_FOLDER) + QLatin1Char('/') + name + QStringLiteral(".xltx"),
+                TemplatePath(name));
+}
 
 std::unique_ptr<jet::Database> OwnCopy(const QString& name) {
     Db();

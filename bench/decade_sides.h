@@ -11,6 +11,9 @@
 // its own, so that neither sees the other's writes and each run starts where the last one
 // did; both sides' writes are compared once before the timing.
 
+// Copies a template the build made to where the program looks for it.
+void InstallTemplate(const QString& name);
+
 // A copy of the ten-year file as the run found it, opened by the program's layer.
 std::unique_ptr<jet::Database> OwnCopy(const QString& name);
 

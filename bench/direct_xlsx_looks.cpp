@@ -5,22 +5,24 @@ namespace direct {
 lxw_format* Looks::operator()(const CellLook& look) {
     // One number per look: a cell's format is found without building a text.
     std::size_t formatIndex = 0;
-    while (formatIndex < numberFormats_.size() && numberFormats_[formatIndex] != look.numberFormat) {
+    while (formatIndex < numberFormats_.size() &&
+           numberFormats_[formatIndex] != look.numberFormat) {
         ++formatIndex;
     }
     if (formatIndex == numberFormats_.size()) {
         numberFormats_.push_back(look.numberFormat);
     }
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(look.bold) << 0) |
-        (static_cast<std::uint64_t>(look.size * 4) << 1) |
-        (static_cast<std::uint64_t>(look.horizontal) << 12) |
-        (static_cast<std::uint64_t>(look.vertical) << 20) |
-        (static_cast<std::uint64_t>(look.wrap) << 28) |
-        (static_cast<std::uint64_t>(look.rotation + 90) << 29) |
-        (static_cast<std::uint64_t>(look.left) << 38) | (static_cast<std::uint64_t>(look.right) << 42) |
-        (static_cast<std::uint64_t>(look.top) << 46) | (static_cast<std::uint64_t>(look.bottom) << 50) |
-        (static_cast<std::uint64_t>(formatIndex) << 54);
+    const std::uint64_t key = (static_cast<std::uint64_t>(look.bold) << 0) |
+                              (static_cast<std::uint64_t>(look.size * 4) << 1) |
+                              (static_cast<std::uint64_t>(look.horizontal) << 12) |
+                              (static_cast<std::uint64_t>(look.vertical) << 20) |
+                              (static_cast<std::uint64_t>(look.wrap) << 28) |
+                              (static_cast<std::uint64_t>(look.rotation + 90) << 29) |
+                              (static_cast<std::uint64_t>(look.left) << 38) |
+                              (static_cast<std::uint64_t>(look.right) << 42) |
+                              (static_cast<std::uint64_t>(look.top) << 46) |
+                              (static_cast<std::uint64_t>(look.bottom) << 50) |
+                              (static_cast<std::uint64_t>(formatIndex) << 54);
     lxw_format*& format = formats_[key];
     if (format == nullptr) {
         format = workbook_add_format(book_);
@@ -50,6 +52,12 @@ lxw_format* Looks::operator()(const CellLook& look) {
         format_set_bottom(format, look.bottom);
     }
     return format;
+}
+
+std::string A1(int row, int column) {
+    char name[16];
+    lxw_rowcol_to_cell(name, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1));
+    return name;
 }
 
 }  // namespace direct

@@ -35,4 +35,7 @@ private:
     std::vector<std::string> numberFormats_;
 };
 
+// "B12" for 1-based `row` and `column`.
+std::string A1(int row, int column);
+
 }  // namespace direct

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "hand_request.h"
 #include "hand_statement.h"
 #include "print_forms_direct_sheet.h"
 #include "requirement_printouts/print_form_positions.h"
@@ -22,8 +23,6 @@ using direct::Statement;
 
 using direct::Look;
 using direct::Rect;
-
-constexpr double kLotDateWhenNone = 32874;  // 01.01.1990
 
 // ROUND as the spreadsheet program computes it: halves away from zero, on 15 significant digits.
 double SpreadsheetRound(double value, int digits) {
@@ -40,20 +39,6 @@ double RoundHalfEven(double value, int digits) {
         return (std::fmod(floor, 2.0) == 0 ? floor : floor + 1) / scale;
     }
     return std::round(scaled) / scale;
-}
-
-QString ShortName(const QString& surname, const QString& name, const QString& patronymic) {
-    if (surname.trimmed().isEmpty()) {
-        return {};
-    }
-    QString text = surname.trimmed();
-    if (!name.trimmed().isEmpty()) {
-        text += QLatin1Char(' ') + name.trimmed().left(1) + QLatin1Char('.');
-        if (!patronymic.trimmed().isEmpty()) {
-            text += patronymic.trimmed().left(1) + QLatin1Char('.');
-        }
-    }
-    return text;
 }
 
 struct HandCategory {
@@ -108,41 +93,26 @@ struct HandData {
     std::map<std::pair<int, int>, Quantity> quantities;  // (column, product)
 };
 
-// `sql` written for the first day menu and requirement of a file, made to read those asked
-// for: "id_day_menu=1", "idm=1", "where id=1" and the STORE mark of the lots' store.
-std::string Ids(const HandFormRequest& q, std::string sql) {
-    const auto replace = [&sql](const std::string& from, const std::string& to) {
-        for (std::size_t at = sql.find(from); at != std::string::npos;
-             at = sql.find(from, at + to.size())) {
-            sql.replace(at, from.size(), to);
-        }
-    };
-    replace("id_day_menu=1", "id_day_menu=" + std::to_string(q.dayMenuId));
-    replace("idm=1", "idm=" + std::to_string(q.requirementId));
-    replace("day_menu where id=1", "day_menu where id=" + std::to_string(q.dayMenuId));
-    replace(" STORE ", q.storeId == 0 ? std::string() : " and s.IDSS=" + std::to_string(q.storeId));
-    return sql;
-}
-
 std::vector<HandColumn> HandColumns(sqlite3* h, bool staff, const HandFormRequest& q) {
     Statement rows(
-        h, Ids(q, staff ? "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
-                          "from menutr_point m, card_recipes c, eating e, type_eating t "
-                          "where m.id_card=c.id and m.id_eating=e.id and "
-                          "m.id_type_eating=t.id and m.idm=1 and t.pes=-1 group by c.id, "
-                          "m.output, t.id, e.id order by e.id, t.id, c.cname, c.id, m.output"
-                        : "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
-                          "from menutr_point m, card_recipes c, eating e, type_eating t "
-                          "where m.id_card=c.id and m.id_eating=e.id and "
-                          "m.id_type_eating=t.id and m.idm=1 and t.pes=0 group by c.id, "
-                          "m.output, t.id, e.id order by max(m.idmp)")
+        h, RequestIds(q, staff ? "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
+                                 "from menutr_point m, card_recipes c, eating e, type_eating t "
+                                 "where m.id_card=c.id and m.id_eating=e.id and "
+                                 "m.id_type_eating=t.id and m.idm=1 and t.pes=-1 group by c.id, "
+                                 "m.output, t.id, e.id order by e.id, t.id, c.cname, c.id, m.output"
+                               : "select c.id, c.cname, m.output, t.id, t.shname, e.id, e.ename "
+                                 "from menutr_point m, card_recipes c, eating e, type_eating t "
+                                 "where m.id_card=c.id and m.id_eating=e.id and "
+                                 "m.id_type_eating=t.id and m.idm=1 and t.pes=0 group by c.id, "
+                                 "m.output, t.id, e.id order by max(m.idmp)")
                .c_str());
     std::vector<HandColumn> columns;
-    Statement eaters(h, Ids(q,
-                            "select max(quantity) from quantity_eating q, day_menu_point d where "
-                            "q.id_type_eating=? and d.id=q.id_day_menu_point and d.id_day_menu=1 "
-                            "and d.id_card_recipe=? and d.id_eating=?")
-                            .c_str());
+    Statement eaters(
+        h, RequestIds(q,
+                      "select max(quantity) from quantity_eating q, day_menu_point d where "
+                      "q.id_type_eating=? and d.id=q.id_day_menu_point and d.id_day_menu=1 "
+                      "and d.id_card_recipe=? and d.id_eating=?")
+               .c_str());
     while (rows.step()) {
         HandColumn c{rows.integer(0), rows.integer(3), rows.integer(5), rows.number(2),
                      rows.text(1),    rows.text(4),    rows.text(6),    0};
@@ -158,31 +128,6 @@ std::vector<HandColumn> HandColumns(sqlite3* h, bool staff, const HandFormReques
     return columns;
 }
 
-// The latest counting lots' prices up to the day: per gram, or in the product's own unit.
-std::string LotPricesSql(bool perGram, const HandFormRequest& q) {
-    return Ids(
-        q, perGram
-               ? "with lots as (select s.id_product as pid, s.cost * 1.0 / e.koef as st, "
-                 "case when s.status=-1 then coalesce(s.rddate, ?2) else r.rdate end as dd "
-                 "from storage s left join receipt r on r.id=s.id_receipt left join "
-                 "ed_izmer e on e.id=s.id_ed_izmer where (case when s.status=-1 then "
-                 "s.status else r.status end)=-1 and s.cost / e.koef is not null STORE ), "
-                 "latest as (select pid, max(dd) as dd from lots where dd < ?1 group by "
-                 "pid), prices as (select l.pid, max(l.st) as st from lots l join latest m "
-                 "on m.pid=l.pid and m.dd=l.dd group by l.pid) "
-                 "select m.id_type_eating, sum(p.st * m.kol) from menutr_point m join "
-                 "prices p on p.pid=m.id_product where m.idm=1 group by m.id_type_eating"
-               : "with lots as (select s.id_product as pid, s.cost * 1.0 * e2.koef / e.koef as "
-                 "st, case when s.status=-1 then coalesce(s.rddate, ?2) else r.rdate end "
-                 "as dd from storage s left join receipt r on r.id=s.id_receipt left join "
-                 "ed_izmer e on e.id=s.id_ed_izmer left join products p on "
-                 "p.id=s.id_product left join ed_izmer e2 on e2.id=p.id_ed_izmer where "
-                 "(case when s.status=-1 then s.status else r.status end)=-1 and s.cost is "
-                 "not null STORE ), latest as (select pid, max(dd) as dd from lots where dd < ?1 "
-                 "group by pid) select l.pid, max(l.st) from lots l join latest m on "
-                 "m.pid=l.pid and m.dd=l.dd group by l.pid");
-}
-
 HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
     HandData data;
     Statement inf(h,
@@ -192,37 +137,31 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
         data.inn = ValueOf(inf, 10);
         data.okpo = ValueOf(inf, 11);
         data.unit = ValueOf(inf, 12);
-        data.director = ShortName(inf.text(0), inf.text(1), inf.text(2));
+        data.director = HandShortName(inf.text(0), inf.text(1), inf.text(2));
         data.institution = inf.text(3).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        data.storekeeper = ShortName(inf.text(4), inf.text(5), inf.text(6));
-        data.responsible = ShortName(inf.text(7), inf.text(8), inf.text(9));
+        data.storekeeper = HandShortName(inf.text(4), inf.text(5), inf.text(6));
+        data.responsible = HandShortName(inf.text(7), inf.text(8), inf.text(9));
     }
-    Statement day(h, Ids(q, "select ddate, nom from day_menu where id=1").c_str());
+    Statement day(h, RequestIds(q, "select ddate, nom from day_menu where id=1").c_str());
     if (day.step()) {
         data.date = day.number(0);
         data.dayNumber = day.text(1);
     }
-    Statement categories(h,
-                         Ids(q, official ? "select t.id, t.shname, max(q.quantity), t.kod from "
-                                           "type_eating t, quantity_eating q, day_menu_point d "
-                                           "where q.id_type_eating=t.id and d.id_day_menu=1 and "
-                                           "d.id=q.id_day_menu_point and t.pes=0 group by t.id "
-                                           "order by t.id"
-                                         : "select t.id, t.shname, max(q.quantity), t.kod from "
-                                           "type_eating t, quantity_eating q, day_menu_point d "
-                                           "where q.id_type_eating=t.id and d.id_day_menu=1 and "
-                                           "d.id=q.id_day_menu_point group by t.id order by t.id")
-                             .c_str());
+    Statement categories(
+        h, RequestIds(q, official ? "select t.id, t.shname, max(q.quantity), t.kod from "
+                                    "type_eating t, quantity_eating q, day_menu_point d "
+                                    "where q.id_type_eating=t.id and d.id_day_menu=1 and "
+                                    "d.id=q.id_day_menu_point and t.pes=0 group by t.id "
+                                    "order by t.id"
+                                  : "select t.id, t.shname, max(q.quantity), t.kod from "
+                                    "type_eating t, quantity_eating q, day_menu_point d "
+                                    "where q.id_type_eating=t.id and d.id_day_menu=1 and "
+                                    "d.id=q.id_day_menu_point group by t.id order by t.id")
+               .c_str());
     Statement planned(h,
                       "select stoim from plstoim where id_type_eating=? and pldate<? order by "
                       "pldate desc");
-    std::map<int, double> costs;
-    Statement lotCosts(h, LotPricesSql(true, q).c_str());
-    lotCosts.bind(1, data.date + 1);
-    lotCosts.bind(2, kLotDateWhenNone);
-    while (lotCosts.step()) {
-        costs[lotCosts.integer(0)] = lotCosts.number(1);
-    }
+    std::map<int, double> costs = HandEaterCosts(h, q, data.date);
     while (categories.step()) {
         HandCategory category;
         category.id = categories.integer(0);
@@ -236,12 +175,12 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
         category.actual = RoundHalfEven(RoundHalfEven(costs[category.id], 2), 2);
         data.categories.push_back(category);
     }
-    Statement active(h,
-                     Ids(q,
-                         "select distinct t.id, t.shname, t.pes from quantity_eating q, "
-                         "day_menu_point d, type_eating t where d.id=q.id_day_menu_point and "
-                         "d.id_day_menu=1 and q.quantity>0 and t.id=q.id_type_eating order by t.id")
-                         .c_str());
+    Statement active(
+        h, RequestIds(q,
+                      "select distinct t.id, t.shname, t.pes from quantity_eating q, "
+                      "day_menu_point d, type_eating t where d.id=q.id_day_menu_point and "
+                      "d.id_day_menu=1 and q.quantity>0 and t.id=q.id_type_eating order by t.id")
+               .c_str());
     while (active.step()) {
         if (active.integer(2) == 0) {
             data.children.emplace_back(active.integer(0), active.text(1));
@@ -249,11 +188,12 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
             data.staffTypes.push_back(active.integer(0));
         }
     }
-    Statement staff(h, Ids(q,
-                           "select max(q.quantity) from type_eating t, quantity_eating q, "
-                           "day_menu_point d where q.id_type_eating=t.id and d.id_day_menu=1 and "
-                           "d.id=q.id_day_menu_point and t.pes=-1 group by t.id order by t.id")
-                           .c_str());
+    Statement staff(
+        h, RequestIds(q,
+                      "select max(q.quantity) from type_eating t, quantity_eating q, "
+                      "day_menu_point d where q.id_type_eating=t.id and d.id_day_menu=1 and "
+                      "d.id=q.id_day_menu_point and t.pes=-1 group by t.id order by t.id")
+               .c_str());
     data.staffEaters = staff.step() ? staff.number(0) : 0;
     Statement pair(h, "select id from type_eating where pes=-1 order by id");
     data.staffPair = pair.step() ? pair.integer(0) : 0;
@@ -264,19 +204,17 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
     // Only the new template prices its products.
     std::map<int, double> prices;
     if (!official) {
-        Statement lotPrices(h, LotPricesSql(false, q).c_str());
-        lotPrices.bind(1, data.date + 1);
-        lotPrices.bind(2, kLotDateWhenNone);
-        while (lotPrices.step()) {
-            prices[lotPrices.integer(0)] = RoundHalfEven(lotPrices.number(1), 2);
+        for (const auto& [product, price] : HandProductPrices(h, q, data.date)) {
+            prices[product] = RoundHalfEven(price, 2);
         }
     }
     Statement products(
-        h, Ids(q,
-               "select distinct trim(p.pname), p.id, trim(e.ename), trim(p.schif), e.koef "
-               "from menutr_point m join products p on p.id=m.id_product left join "
-               "ed_izmer e on e.id=p.id_ed_izmer where m.idm=1 order by 1 collate JETTEXT, 2")
-               .c_str());
+        h,
+        RequestIds(q,
+                   "select distinct trim(p.pname), p.id, trim(e.ename), trim(p.schif), e.koef "
+                   "from menutr_point m join products p on p.id=m.id_product left join "
+                   "ed_izmer e on e.id=p.id_ed_izmer where m.idm=1 order by 1 collate JETTEXT, 2")
+            .c_str());
     while (products.step()) {
         const int id = products.integer(1);
         data.products.push_back({id, products.text(0), products.text(2), products.text(3),
@@ -284,10 +222,11 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
     }
     std::vector<HandColumn> columns = data.childColumns;
     columns.insert(columns.end(), data.staffColumns.begin(), data.staffColumns.end());
-    Statement lines(h, Ids(q,
-                           "select id_card, id_type_eating, id_eating, output, id_product, kolN, "
-                           "kolNv from menutr_point where idm=1 order by idmp")
-                           .c_str());
+    Statement lines(
+        h, RequestIds(q,
+                      "select id_card, id_type_eating, id_eating, output, id_product, kolN, "
+                      "kolNv from menutr_point where idm=1 order by idmp")
+               .c_str());
     std::map<std::tuple<int, int, int, double>, int> columnOf;
     for (std::size_t c = columns.size(); c-- > 0;) {
         columnOf[{columns[c].card, columns[c].type, columns[c].meal, columns[c].output}] =
@@ -307,6 +246,15 @@ HandData ReadByHand(sqlite3* h, bool official, const HandFormRequest& q) {
 
 QByteArray Utf8(const QString& text) {
     return text.toUtf8();
+}
+
+// A field as it is stored: a number, a text, or nothing for Null.
+void WriteValue(direct::Sheet& sheet, int row, int column, const HandValue& value) {
+    if (value.number) {
+        sheet.number(row, column, *value.number);
+    } else if (value.text) {
+        sheet.text(row, column, Utf8(*value.text));
+    }
 }
 
 // "=$I$28+$O$28" with the sum of the cells' values.
@@ -342,8 +290,9 @@ void ApplyWidthsAndHeights(direct::Sheet& sheet, const direct::Template& form, i
 
 // ---- the new template ----
 
-bool NewTemplate(sqlite3* h, const direct::Template& form, const QString& path) {
-    const HandData data = ReadByHand(h, false, {});
+bool NewTemplate(sqlite3* h, const direct::Template& form, const QString& path,
+                 const HandFormRequest& q) {
+    const HandData data = ReadByHand(h, false, q);
     const NewTemplatePositions at = NewTemplateLayout(
         static_cast<int>(data.categories.size()), static_cast<int>(data.childColumns.size()),
         static_cast<int>(data.children.size()), static_cast<int>(data.products.size()));
@@ -390,6 +339,10 @@ bool NewTemplate(sqlite3* h, const direct::Template& form, const QString& path) 
     sheet.text(6, 26, Utf8(data.institution));
     if (!data.storekeeper.isEmpty()) {
         sheet.text(10, 29, Utf8(data.storekeeper));
+    }
+    for (const auto& [row, column, value] :
+         {std::tuple{5, 35, &data.okpo}, {7, 26, &data.unit}, {templateRow(11), 26, &data.inn}}) {
+        WriteValue(sheet, row, column, *value);
     }
     // The category table.
     // Each category's cost per child and for all its children in kopecks; the day's costs are
@@ -650,11 +603,7 @@ bool OfficialForm(sqlite3* h, const direct::Template& form, const QString& path,
     }
     for (const auto& [row, column, value] :
          {std::tuple{7, 23, &data.inn}, {7, 31, &data.okpo}, {8, 23, &data.unit}}) {
-        if (value->number) {
-            sheet.number(row, column, *value->number);
-        } else if (value->text) {
-            sheet.text(row, column, Utf8(*value->text));
-        }
+        WriteValue(sheet, row, column, *value);
     }
     // The category table.
     Sum eaters, planned;
@@ -917,8 +866,9 @@ const direct::Template& FormTemplate(const QString& folder, const char* name) {
 
 }  // namespace
 
-bool WriteNewTemplateByHand(sqlite3* handle, const QString& formsFolder, const QString& path) {
-    return NewTemplate(handle, FormTemplate(formsFolder, "Меню-требование№299"), path);
+bool WriteNewTemplateByHand(sqlite3* handle, const QString& formsFolder, const QString& path,
+                            const HandFormRequest& request) {
+    return NewTemplate(handle, FormTemplate(formsFolder, "Меню-требование№299"), path, request);
 }
 
 bool WriteOfficialFormByHand(sqlite3* handle, const QString& formsFolder, const QString& path,

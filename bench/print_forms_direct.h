@@ -9,14 +9,9 @@
 
 #include <QString>
 
-// The day menu and stored requirement printed, and the store whose lot prices cost it (0: every
-// store).
-struct HandFormRequest {
-    int dayMenuId = 1;
-    int requirementId = 1;
-    int storeId = 0;
-};
+#include "hand_request.h"
 
-bool WriteNewTemplateByHand(sqlite3* handle, const QString& formsFolder, const QString& path);
+bool WriteNewTemplateByHand(sqlite3* handle, const QString& formsFolder, const QString& path,
+                            const HandFormRequest& request = {});
 bool WriteOfficialFormByHand(sqlite3* handle, const QString& formsFolder, const QString& path,
                              const HandFormRequest& request = {});

@@ -101,17 +101,10 @@ Template LoadTemplate(const QString& path) {
         result.captions.push_back(caption);
     }
     // Looks without a text first: over captions they would blank them.
-    std::stable_sort(result.captions.begin(), result.captions.end(),
-                     [](const Caption& a, const Caption& b) {
-                         return a.text.isEmpty() && !b.text.isEmpty();
-                     });
+    std::stable_sort(
+        result.captions.begin(), result.captions.end(),
+        [](const Caption& a, const Caption& b) { return a.text.isEmpty() && !b.text.isEmpty(); });
     return result;
-}
-
-std::string A1(int row, int column) {
-    char name[16];
-    lxw_rowcol_to_cell(name, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1));
-    return name;
 }
 
 Sheet::Sheet(lxw_workbook* book, const char* name)
@@ -197,8 +190,8 @@ void Sheet::caption(const Caption& caption, const std::function<Rect(const Rect&
             look.left = edge(c == at.left);
             look.right = edge(c == at.right);
             look.top = edge(r == at.top);
-            look.bottom = r == at.bottom && caption.bottom != kNone ? caption.bottom
-                                                                    : edge(r == at.bottom);
+            look.bottom =
+                r == at.bottom && caption.bottom != kNone ? caption.bottom : edge(r == at.bottom);
             if (caption.number) {
                 worksheet_write_number(ws_, r - 1, c - 1, *caption.number,
                                        format(inTable(r, c, look)));

@@ -86,6 +86,4 @@ private:
     std::vector<Rect> tables_;
 };
 
-std::string A1(int row, int column);
-
 }  // namespace direct

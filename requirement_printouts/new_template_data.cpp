@@ -11,6 +11,7 @@
 namespace {
 
 const QString kLinesQuery = QStringLiteral("ccmtN");
+const QString kProductsQuery = QStringLiteral("ccmtNProducts");
 
 // The lot prices of the requirement's products: the highest price in the product's own unit on
 // the latest counting lot date up to the day, of the store or of every store.
@@ -24,8 +25,12 @@ void BuildLotPriceQueries(jet::Database& database, const PrintFormRequest& reque
                     SqlId(request.requirementId) +
                     QStringLiteral(" and menutr_point.id_product=products.id and "
                                    "products.id_ed_izmer=ed_izmer.id"));
+    // Each product once: a product's lots are read for every row of the list, and the
+    // requirement holds a product on a line per dish, meal and type of eaters.
+    CreateQuery(database, kProductsQuery,
+                QStringLiteral("select distinct id_product from ") + kLinesQuery);
     LastReceiptPriceRequest prices;
-    prices.queries = {kLinesQuery, QStringLiteral("dateMaxmtN"), QStringLiteral("dateCostmtN")};
+    prices.queries = {kProductsQuery, QStringLiteral("dateMaxmtN"), QStringLiteral("dateCostmtN")};
     prices.storeId = request.storeId;
     prices.onDate = onDate;
     prices.unit = ReceiptPriceUnit::ProductUnit;

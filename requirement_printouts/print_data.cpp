@@ -1,6 +1,8 @@
 #include "requirement_printouts/print_data.h"
 
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "platform/jet/recordset.h"
 
@@ -18,19 +20,29 @@ QString OrderOf(DishOrder order, const QString& dish, const QString& name, const
     return dish;
 }
 
-jet::Value Portions(jet::Database& database, std::int32_t dayMenuId, const PrintDishRow& row,
-                    bool byCategory) {
-    QString sql = QStringLiteral(
-        "select max(q.quantity) as q from quantity_eating as q, day_menu_point as d where "
-        "q.id_type_eating=? and d.id=q.id_day_menu_point and d.id_day_menu=? and "
-        "d.id_card_recipe=?");
-    std::vector<jet::Value> parameters{row.typeId, dayMenuId, row.dishId};
-    if (!byCategory) {
-        sql += QStringLiteral(" and d.id_eating=?");
-        parameters.emplace_back(row.groupId);
+// Gives each row the most eaters of its type on the day menu's lines of its dish (of its meal
+// unless `byCategory`), Null where there is none: read in one pass over the day's lines, not
+// once per row.
+void SetPortions(jet::Database& database, std::int32_t dayMenuId, bool byCategory,
+                 std::vector<PrintDishRow>& rows) {
+    const QString meal = byCategory ? QString() : QStringLiteral(", d.id_eating");
+    jet::Recordset rs = database.OpenRecordset(
+        QStringLiteral("select max(q.quantity), q.id_type_eating, d.id_card_recipe") + meal +
+            QStringLiteral(" from quantity_eating as q, day_menu_point as d where "
+                           "d.id=q.id_day_menu_point and d.id_day_menu=? group by "
+                           "q.id_type_eating, d.id_card_recipe") +
+            meal,
+        {jet::Value(dayMenuId)});
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, jet::Value> most;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        most.emplace(std::tuple{rs.value(1).toInt(), rs.value(2).toInt(),
+                                byCategory ? 0 : rs.value(3).toInt()},
+                     rs.value(0));
     }
-    jet::Recordset rs = database.OpenRecordset(sql, parameters);
-    return rs.EOF_() ? jet::Value() : rs.value(0);
+    for (PrintDishRow& row : rows) {
+        const auto found = most.find({row.typeId, row.dishId, byCategory ? 0 : row.groupId});
+        row.portions = found == most.end() ? jet::Value() : found->second;
+    }
 }
 
 }  // namespace
@@ -94,9 +106,7 @@ std::vector<PrintDishRow> DishRows(jet::Database& database, std::int32_t dayMenu
             rows.push_back(std::move(row));
         }
     }
-    for (PrintDishRow& row : rows) {
-        row.portions = Portions(database, dayMenuId, row, byCategory);
-    }
+    SetPortions(database, dayMenuId, byCategory, rows);
     return rows;
 }
 

@@ -1,5 +1,8 @@
 #include "requirement_printouts/print_form_data.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -14,30 +17,39 @@ QString Text(const jet::Value& value) {
     return value.toString();
 }
 
-// The number rows of one dish: type of eaters, day menu, card and, grouped by meals, the meal.
-QString EatersWhere(bool byMeal) {
-    return QStringLiteral(
-               " from quantity_eating as q, day_menu_point as d where q.id_type_eating=? and "
-               "d.id=q.id_day_menu_point and d.id_day_menu=? and d.id_card_recipe=?") +
-           (byMeal ? QStringLiteral(" and d.id_eating=?") : QString());
-}
-
+// Gives each column the number of eaters of its type on the first of its dish's number rows of
+// the day menu (of its meal where `byMeal`), by row id, and the largest of them: every number row
+// of the day read once, in that order, not twice for each column.
 void ReadEaters(jet::Database& database, std::int32_t dayMenuId, bool byMeal,
-                FormDishColumn& column) {
-    std::vector<jet::Value> parameters{column.typeId, dayMenuId, column.cardId};
-    if (byMeal) {
-        parameters.emplace_back(column.mealId);
+                std::vector<FormDishColumn>& columns) {
+    struct Eaters {
+        jet::Value first;
+        std::optional<double> largest;  // none while every number is Null
+    };
+    using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
+    std::map<Key, Eaters> dishes;
+    jet::Recordset rows = database.OpenRecordset(
+        QStringLiteral("select q.id_type_eating as tid, d.id_card_recipe as cid, d.id_eating as "
+                       "mid, q.quantity as quantity from quantity_eating as q, day_menu_point as "
+                       "d where d.id=q.id_day_menu_point and d.id_day_menu=? order by d.id, q.id"),
+        {dayMenuId}, jet::RecordsetType::Snapshot);
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const jet::Value quantity = rows.value(QStringLiteral("quantity"));
+        const auto [dish, added] =
+            dishes.try_emplace(Key{rows.value(QStringLiteral("tid")).toInt(),
+                                   rows.value(QStringLiteral("cid")).toInt(),
+                                   byMeal ? rows.value(QStringLiteral("mid")).toInt() : 0},
+                               Eaters{quantity, std::nullopt});
+        if (!quantity.isNull()) {
+            dish->second.largest =
+                std::max(dish->second.largest.value_or(quantity.toDouble()), quantity.toDouble());
+        }
     }
-    jet::Recordset first =
-        database.OpenRecordset(QStringLiteral("select q.quantity as quantity") +
-                                   EatersWhere(byMeal) + QStringLiteral(" order by d.id, q.id"),
-                               parameters, jet::RecordsetType::Snapshot);
-    column.firstEaters =
-        first.EOF_() ? jet::Value(QString()) : first.value(QStringLiteral("quantity"));
-    jet::Recordset largest =
-        database.OpenRecordset(QStringLiteral("select max(q.quantity) as q") + EatersWhere(byMeal),
-                               parameters, jet::RecordsetType::Snapshot);
-    column.largestEaters = largest.EOF_() ? 0 : largest.value(QStringLiteral("q")).toDouble();
+    for (FormDishColumn& column : columns) {
+        const auto found = dishes.find({column.typeId, column.cardId, byMeal ? column.mealId : 0});
+        column.firstEaters = found == dishes.end() ? jet::Value(QString()) : found->second.first;
+        column.largestEaters = found == dishes.end() ? 0 : found->second.largest.value_or(0);
+    }
 }
 
 // Grouped by dish category: the day menu's lines with a number of eaters other than 0 and an
@@ -275,9 +287,7 @@ std::vector<FormDishColumn> ReadDishColumns(jet::Database& database, std::int32_
     std::vector<FormDishColumn> columns = byCategory
                                               ? DayMenuColumns(database, dayMenuId, staff)
                                               : RequirementColumns(database, requirementId, staff);
-    for (FormDishColumn& column : columns) {
-        ReadEaters(database, dayMenuId, !byCategory, column);
-    }
+    ReadEaters(database, dayMenuId, !byCategory, columns);
     return columns;
 }
 

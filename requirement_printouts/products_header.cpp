@@ -165,8 +165,19 @@ private:
         bool anyCategory = false;
         QStringList unpriced;
         int c = kFirstBlockColumn;
-        for (const BlockCategory& category :
-             BlockCategories(run_.database, run_.target.dayMenuId)) {
+        const std::vector<BlockCategory> categories =
+            BlockCategories(run_.database, run_.target.dayMenuId);
+        // Every category's cost at once: the lots' prices are looked up once for the day's
+        // products, not again for each category.
+        std::vector<std::int32_t> ids;
+        for (const BlockCategory& category : categories) {
+            ids.push_back(category.id);
+        }
+        const std::vector<RequirementCost> costs =
+            CalcEaterCosts(run_.database, run_.target.dayMenuId, ids, run_.date,
+                           run_.target.requirementId, run_.target.storeId);
+        for (std::size_t k = 0; k < categories.size(); ++k) {
+            const BlockCategory& category = categories[k];
             port.SetStatusText(RequirementPrintStage());
             MakeRoom(c);
             MergeBlock(c, c + 1);
@@ -181,9 +192,7 @@ private:
             plannedTotal += QStringLiteral("R13C") + column + QLatin1Char(';');
             childrenSum += category.children;
             anyCategory = true;
-            const RequirementCost cost =
-                CalcEaterCost(run_.database, run_.target.dayMenuId, category.id, run_.date,
-                              run_.target.requirementId, run_.target.storeId);
+            const RequirementCost& cost = costs[k];
             unpriced += cost.unpriced;
             // Costs per person print in kopecks and the costs for all are those times the
             // eaters, so that a reader's multiplication gives the printed figure.

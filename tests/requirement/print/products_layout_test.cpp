@@ -221,6 +221,35 @@ TEST_F(ProductsLayoutTest, ByDishCategoriesOneBlockHoldsTheDaysSum) {
     EXPECT_EQ(ws.Cells(21, 12).value().number(), 0.015);
 }
 
+// A dish on more lines of the day menu: its row's portions are the most eaters of its type on
+// the lines of its meal, by dish categories on all its lines, and a row whose type has no number
+// on those lines shows none.
+TEST_F(ProductsLayoutTest, ADishOnSeveralLinesShowsTheMostEatersOfItsType) {
+    Run(
+        {"insert into day_menu_point (id, id_day_menu, id_card_recipe, id_eating) values "
+         "(3, 1, 10, 1)",
+         "insert into day_menu_point (id, id_day_menu, id_card_recipe, id_eating) values "
+         "(4, 1, 10, 2)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values "
+         "(3, 1, 14)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values "
+         "(3, 2, 5)",
+         "insert into quantity_eating (id_day_menu_point, id_type_eating, quantity) values "
+         "(4, 1, 30)",
+         "delete from quantity_eating where id_day_menu_point=2 and id_type_eating=1"});
+    // By meals: Каша at breakfast, Чай at lunch, each type's rows.
+    const sheet::Worksheet byMeals = Print();
+    EXPECT_EQ(Texts(byMeals, 18, 4, 6), QStringList({"Ясли", "Каша", "14"}));
+    EXPECT_EQ(Texts(byMeals, 19, 4, 6), QStringList({"Сад 3-7", "Каша", "20"}));
+    EXPECT_EQ(Texts(byMeals, 20, 4, 6), QStringList({"Ясли", "Чай", ""}));
+    EXPECT_EQ(Texts(byMeals, 21, 4, 6), QStringList({"Сад 3-7", "Чай", "20"}));
+    Run({"update day_menu set id_type_menu=2"});
+    SetUserSetting("GroupMT", QStringLiteral("1"));
+    const sheet::Worksheet byCategories = Print();
+    EXPECT_EQ(Texts(byCategories, 18, 4, 6), QStringList({"Каша", "Ясли", "30"}));
+    EXPECT_EQ(Texts(byCategories, 19, 4, 6), QStringList({"", "Сад 3-7", "20"}));
+}
+
 TEST_F(ProductsLayoutTest, AThirdTypeOfEatersMakesRoomInTheHeader) {
     Run(
         {"insert into type_eating (id, ename, shname, status, id_type_menu) values "

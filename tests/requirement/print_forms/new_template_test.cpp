@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/figure_text.h"
 #include "platform/paper/page_rules.h"
 #include "requirement_printouts/new_template_data.h"
@@ -299,6 +301,46 @@ TEST_F(NewTemplateTest, PrintsByMealWithMergedTotals) {
               QStringLiteral("=СУММ(R23C21;R25C21;R27C21)"));
     EXPECT_DOUBLE_EQ(ws.Cells(29, 21).value().number(),
                      ws.Cells(23, 21).value().number() + ws.Cells(25, 21).value().number());
+}
+
+// A dish on more lines of the day menu: each column's eaters are those of the first of its lines
+// (by line) and the most of them, over its meal's lines when grouped by meals, else over all;
+// a column whose type has no number on them has none.
+TEST_F(NewTemplateTest, ADishOnSeveralLinesTakesTheFirstAndTheMostEaters) {
+    AddDish(4, 10, 1, {{1, 12}, {2, 30}});
+    AddDish(5, 10, 1, {{1, 33}});
+    struct Case {
+        int menuTypeStatus, card, type, meal;
+        QString first;
+        double largest;
+    };
+    const Case cases[] = {
+        {2, 10, 1, 1, QStringLiteral("20"), 33}, {2, 10, 2, 1, QStringLiteral("10"), 30},
+        {2, 10, 1, 2, QStringLiteral("4"), 4},   {1, 10, 1, 0, QStringLiteral("20"), 33},
+        {1, 13, 1, 0, QStringLiteral("25"), 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuTypeStatus * 1000 + c.card * 100 + c.type * 10 + c.meal);
+        const std::vector<FormDishColumn> columns =
+            ReadDishColumns(db(), 1, 5, c.menuTypeStatus, false);
+        const auto column =
+            std::find_if(columns.begin(), columns.end(), [&](const FormDishColumn& column) {
+                return column.cardId == c.card && column.typeId == c.type &&
+                       (c.meal == 0 || column.mealId == c.meal);
+            });
+        ASSERT_NE(column, columns.end());
+        EXPECT_EQ(column->firstEaters.toString(), c.first);
+        EXPECT_EQ(column->largestEaters, c.largest);
+    }
+    // A stored line of a type without numbers on the dish's lines.
+    AddLine(13, 2, 2, 2, 100, 5, 5, 0.125, 0.125);
+    const std::vector<FormDishColumn> columns = ReadDishColumns(db(), 1, 5, 2, false);
+    const auto none = std::find_if(
+        columns.begin(), columns.end(),
+        [](const FormDishColumn& column) { return column.cardId == 13 && column.typeId == 2; });
+    ASSERT_NE(none, columns.end());
+    EXPECT_EQ(none->firstEaters.toString(), QString());
+    EXPECT_EQ(none->largestEaters, 0);
 }
 
 TEST_F(NewTemplateTest, PricesByLotsOfTheStoreOrByPlan) {
