@@ -83,77 +83,111 @@ constexpr double kDateWidth = 12, kNumberWidth = 16, kProductWidth = 12, kCodeLa
 // three quarters of their size on one turned A4 page prints in strips of pages across, each
 // beginning with the date and number columns again, as few as keep every strip at three quarters
 // (its smallest text, 8 points, at 6); the head and the lines under the table then stand right of
-// those columns, and the codes box, where it would pass the first page's right edge (less the 5 %
-// spreadsheet programs differ by), is pulled in to end there, though never over the values.
+// those columns, and the codes box, where it would pass the first page's room, is pulled in to
+// end there, though never over the values.
 struct IssueLayout {
     int left = 1;        // the head's and the lines' first column
     int codes = 9;       // the codes box's column
     int signatures = 1;  // the signatures' column: the last strip's first
 };
 
-// The first column of the last of `strips` strips of the month's columns, as a spreadsheet
-// program fits them to that many turned A4 pages across (the narrowest page, to a pixel, that
-// takes them so, the date and number columns again on each), laid on that page and on one
-// 5 % narrower, the later of the two.
-int LastStripStart(int products, int strips) {
-    const double across = (11.69 - 0.8 - 0.4) * 96;
-    const auto width = [](int c) {
-        return sheet::ColumnPixels(c == 1 ? kDateWidth : c == 2 ? kNumberWidth : kProductWidth);
-    };
-    const int last = 2 + products;
-    const double repeated = width(1) + width(2);
-    const auto lay = [&](double page) {
+// The month's columns as the office program prints them: each column's stored width (its pixels
+// in 7-pixel digits, to a 256th) in digits of the standard font, Arial 10, a few per cent wider.
+class PrintedIssueColumns {
+public:
+    explicit PrintedIssueColumns(int products) : last_(2 + products) {
+        constexpr double kStoredDigitPixels = 7.0, kTwipsPerPixel = 15.0;
+        constexpr int kStoredDigitTwips = 105;  // 7 pixels, where no font can be measured
+        sheet::CellStyle standard;
+        standard.fontName = QStringLiteral("Arial");
+        standard.fontSize = 10;
+        const double digitPixels =
+            sheet::DigitTwips(standard).value_or(kStoredDigitTwips) / kTwipsPerPixel;
+        const auto printed = [digitPixels](double characters) {
+            return std::floor(sheet::ColumnPixels(characters) / kStoredDigitPixels * 256.0) /
+                   256.0 * digitPixels;
+        };
+        date_ = printed(kDateWidth);
+        number_ = printed(kNumberWidth);
+        product_ = printed(kProductWidth);
+    }
+    int last() const { return last_; }
+    double repeated() const { return date_ + number_; }
+    double at(int c) const { return c == 1 ? date_ : c == 2 ? number_ : product_; }
+    double total() const { return repeated() + (last_ - 2) * product_; }
+
+    // The columns starting each strip after the first, `page` pixels across; `fits` tells
+    // whether every strip stays within it.
+    std::vector<int> lay(double page, bool* fits = nullptr) const {
         std::vector<int> breaks;
         double used = 0.0;
-        for (int c = 1; c <= last; ++c) {
-            if (used > 0.0 && used + width(c) > page) {
+        bool within = true;
+        for (int c = 1; c <= last_; ++c) {
+            if (used > 0.0 && used + at(c) > page) {
                 breaks.push_back(c);
-                used = repeated;
+                used = repeated();
             }
-            used += width(c);
+            used += at(c);
+            within = within && used <= page;
+        }
+        if (fits != nullptr) {
+            *fits = within;
         }
         return breaks;
-    };
-    double total = 0.0;
-    for (int c = 1; c <= last; ++c) {
-        total += width(c);
     }
-    double low = total / strips;
-    double high = total + repeated * strips;
-    while (high - low > 1.0) {
-        const double middle = (low + high) / 2.0;
-        (static_cast<int>(lay(middle).size()) + 1 <= strips ? high : low) = middle;
+
+    // The scale the columns print at fitted to `strips` turned pages across: the narrowest page,
+    // to a pixel, that takes them in that many, each after the first with the date and number
+    // columns again.
+    double scale(int strips, double across) const {
+        double low = total() / strips;
+        double high = total() + repeated() * strips;
+        while (high - low > 1.0) {
+            const double middle = (low + high) / 2.0;
+            bool fits = true;
+            const int more = static_cast<int>(lay(middle, &fits).size());
+            (fits && more < strips ? high : low) = middle;
+        }
+        return high <= across ? 1.0 : across / high;
     }
-    const double own = across / (high <= across ? 1.0 : across / high);
-    int latest = 1;
-    for (const double slack : {0.95, 1.0}) {
-        const std::vector<int> breaks = lay(own * slack);
-        latest = std::max(latest, breaks.empty() ? 1 : breaks.back());
-    }
-    return latest;
-}
+
+private:
+    int last_;
+    double date_ = 0, number_ = 0, product_ = 0;
+};
 
 IssueLayout LayOutIssueMonth(int products) {
-    constexpr double kReadable = 0.75, kSlack = 0.95;
+    constexpr double kReadable = 0.75, kOfficeSlack = 0.98;
     const double across = (11.69 - 0.8 - 0.4) * 96;  // pixels between the template's margins
-    const double repeated = sheet::ColumnPixels(kDateWidth) + sheet::ColumnPixels(kNumberWidth);
-    const double product = sheet::ColumnPixels(kProductWidth);
-    const double whole = repeated + products * product;
+    const double whole = sheet::ColumnPixels(kDateWidth) + sheet::ColumnPixels(kNumberWidth) +
+                         products * sheet::ColumnPixels(kProductWidth);
     if (whole * kReadable <= across) {
         return {};
     }
-    // The widest strip, `strips` of them holding the products evenly, whole columns each.
-    const auto strip = [&](int strips) {
-        return repeated + (products + strips - 1) / strips * product;
-    };
-    int strips = static_cast<int>(std::ceil(whole * kReadable / across));
-    while (across / strip(strips) < kReadable && strips < products + 2) {
+    const PrintedIssueColumns columns(products);
+    int strips = std::max(2, static_cast<int>(std::ceil(whole * kReadable / across)));
+    while (columns.scale(strips, across) < kReadable && strips < columns.last()) {
         ++strips;
     }
-    const double firstPage = kSlack * std::max(strip(strips), across);
-    const int onFirstPage =
-        std::min(2 + products, 2 + static_cast<int>((firstPage - repeated) / product));
-    IssueLayout layout{3, 11, LastStripStart(products, strips)};
+    const double scale = columns.scale(strips, across);
+    // That program's strips hold a little less than a page.
+    const double room = across * kOfficeSlack / scale;
+    // The first page holds the columns whose printed widths fit its room.
+    int onFirstPage = 1;
+    double used = 0.0;
+    for (int c = 1; c <= columns.last(); ++c) {
+        used += columns.at(c);
+        if (used <= room) {
+            onFirstPage = c;
+        }
+    }
+    // The last strip's first column, laid on the room and on the whole page: the later of the two.
+    int signatures = 1;
+    for (const double page : {room, across / scale}) {
+        const std::vector<int> breaks = columns.lay(page);
+        signatures = std::max(signatures, breaks.empty() ? 1 : breaks.back());
+    }
+    IssueLayout layout{3, 11, signatures};
     // The labels, one column for the values, the codes' labels and the codes.
     layout.codes = std::min(layout.codes, std::max(onFirstPage, layout.left + 3));
     return layout;
