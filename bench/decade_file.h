@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QDate>
 #include <QString>
 #include <QTemporaryDir>
@@ -29,3 +31,16 @@ Decade& File();
 jet::Database& Db();
 // One whole number the file gives for `sql`, 0 when it gives none.
 int WholeOf(const std::string& sql);
+
+// Times `save` writing the file `name` in the run's folder, as often as the benchmark asks; a
+// save that fails ends the timing with why.
+template <typename Save>
+void TimeSaving(benchmark::State& state, const QString& name, Save save) {
+    const QString path = File().folder.filePath(name);
+    for (auto _ : state) {
+        if (!save(path)) {
+            state.SkipWithError("not saved");
+            break;
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "requirement_printouts/products_layout.h"
 
 #include "decade_file.h"
+#include "decade_forms.h"
 #include "decade_sides.h"
 #include "print_forms_direct.h"
 #include "requirement_direct.h"
@@ -57,22 +58,13 @@ bool ProductsByHand(const QString& path) {
 
 // The new template: read, filled from its template and saved.
 bool NewTemplateByProgram(const QString& path) {
-    PrintFormRequest request;
-    request.dayMenuId = File().dayMenuId;
-    request.requirementId = File().requirementId;
-    request.storeId = File().requirementStore;
-    request.menuTypeStatus = WholeOf(
-        "select t.status from type_menu t join day_menu d on d.id_type_menu = t.id where d.id = " +
-        std::to_string(File().dayMenuId));
-    PrintFormOptions options;
-    options.roundingDigits = 2;
-    options.repeatHeader = true;
+    const PrintFormOptions options = DayFormOptions();
     sheet::Workbook book;
     if (!book.open(TemplatePath(kNewTemplate))) {
         return false;
     }
     book.Worksheets(QStringLiteral("Лист1")).Select();
-    FillNewTemplate(book, ReadNewTemplateData(Db(), request, options), options);
+    FillNewTemplate(book, ReadNewTemplateData(Db(), DayFormRequest(), options), options);
     return book.SaveAs(path);
 }
 
@@ -96,31 +88,14 @@ bool SameProducts(benchmark::State& state) {
         QFile::remove(printed);
         return found.toStdString();
     }();
-    if (!difference.empty()) {
-        state.SkipWithError(
-            ("the program and the hand-written side differ: " + difference).c_str());
-        return false;
-    }
-    return true;
+    return SidesAgree(state, difference);
 }
 
 bool SameNewTemplate(benchmark::State& state) {
     Prepare();
-    static const std::string difference = [] {
-        const QString program = File().folder.filePath(QStringLiteral("new-program.xlsx"));
-        const QString hand = File().folder.filePath(QStringLiteral("new-hand.xlsx"));
-        if (!NewTemplateByProgram(program) || !NewTemplateByHand(hand)) {
-            return std::string("a side saved no file");
-        }
-        return XlsxDifference(program, hand, {.valuesUnderMerges = false, .layout = false})
-            .toStdString();
-    }();
-    if (!difference.empty()) {
-        state.SkipWithError(
-            ("the program and the hand-written side differ: " + difference).c_str());
-        return false;
-    }
-    return true;
+    static const std::string difference =
+        SavedFormsDifference(NewTemplateByProgram, NewTemplateByHand, QStringLiteral("new"));
+    return SidesAgree(state, difference);
 }
 
 void BM_DayProducts_Program(benchmark::State& state) {
@@ -141,39 +116,21 @@ void BM_DayProducts_HandWritten(benchmark::State& state) {
     if (!SameProducts(state)) {
         return;
     }
-    const QString path = File().folder.filePath(QStringLiteral("products-hand.xlsx"));
-    for (auto _ : state) {
-        if (!ProductsByHand(path)) {
-            state.SkipWithError("not saved");
-            break;
-        }
-    }
+    TimeSaving(state, QStringLiteral("products-hand.xlsx"), ProductsByHand);
 }
 
 void BM_DayNewTemplate299_Program(benchmark::State& state) {
     if (!SameNewTemplate(state)) {
         return;
     }
-    const QString path = File().folder.filePath(QStringLiteral("new.xlsx"));
-    for (auto _ : state) {
-        if (!NewTemplateByProgram(path)) {
-            state.SkipWithError("not saved");
-            break;
-        }
-    }
+    TimeSaving(state, QStringLiteral("new.xlsx"), NewTemplateByProgram);
 }
 
 void BM_DayNewTemplate299_HandWritten(benchmark::State& state) {
     if (!SameNewTemplate(state)) {
         return;
     }
-    const QString path = File().folder.filePath(QStringLiteral("new-hand.xlsx"));
-    for (auto _ : state) {
-        if (!NewTemplateByHand(path)) {
-            state.SkipWithError("not saved");
-            break;
-        }
-    }
+    TimeSaving(state, QStringLiteral("new-hand.xlsx"), NewTemplateByHand);
 }
 
 }  // namespace

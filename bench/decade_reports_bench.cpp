@@ -25,6 +25,7 @@
 #include "requirement_printouts/official_form_sheet.h"
 
 #include "decade_file.h"
+#include "decade_forms.h"
 #include "decade_hand_reports.h"
 #include "decade_sides.h"
 #include "hand_statement.h"
@@ -225,23 +226,13 @@ void BM_OrderRun_HandWrittenSqlite(benchmark::State& state) {
 // The official form of the day's requirement: read, filled from its template and saved.
 bool OfficialFormByProgram(const QString& path) {
     const QString name = QStringLiteral("Меню-требование (ОКУД 0504202)");
-    PrintFormRequest request;
-    request.dayMenuId = File().dayMenuId;
-    request.requirementId = File().requirementId;
-    request.storeId = File().requirementStore;
-    request.menuTypeStatus = WholeOf(
-        "select t.status from type_menu t join day_menu d on "
-        "d.id_type_menu = t.id where d.id = " +
-        std::to_string(File().dayMenuId));
-    PrintFormOptions options;
-    options.roundingDigits = 2;
-    options.repeatHeader = true;
+    const PrintFormOptions options = DayFormOptions();
     sheet::Workbook book;
     if (!book.open(TemplatePath(name))) {
         return false;
     }
     book.Worksheets(QStringLiteral("Лист1")).Select();
-    FillOfficialForm(book, ReadOfficialFormData(Db(), request, options), options);
+    FillOfficialForm(book, ReadOfficialFormData(Db(), DayFormRequest(), options), options);
     return book.SaveAs(path);
 }
 
@@ -256,47 +247,23 @@ bool OfficialFormByHand(const QString& path) {
 bool SameOfficialForm(benchmark::State& state) {
     InstallTemplate(QStringLiteral("Меню-требование (ОКУД 0504202)"));
     shell::SetDesktopOpeningEnabled(false);
-    static const std::string difference = [] {
-        const QString program = File().folder.filePath(QStringLiteral("official-program.xlsx"));
-        const QString hand = File().folder.filePath(QStringLiteral("official-hand.xlsx"));
-        if (!OfficialFormByProgram(program) || !OfficialFormByHand(hand)) {
-            return std::string("a side saved no file");
-        }
-        return XlsxDifference(program, hand, {.valuesUnderMerges = false, .layout = false})
-            .toStdString();
-    }();
-    if (!difference.empty()) {
-        state.SkipWithError(
-            ("the program and the hand-written side differ: " + difference).c_str());
-        return false;
-    }
-    return true;
+    static const std::string difference =
+        SavedFormsDifference(OfficialFormByProgram, OfficialFormByHand, QStringLiteral("official"));
+    return SidesAgree(state, difference);
 }
 
 void BM_OfficialForm0504202_Program(benchmark::State& state) {
     if (!SameOfficialForm(state)) {
         return;
     }
-    const QString path = File().folder.filePath(QStringLiteral("official.xlsx"));
-    for (auto _ : state) {
-        if (!OfficialFormByProgram(path)) {
-            state.SkipWithError("not saved");
-            break;
-        }
-    }
+    TimeSaving(state, QStringLiteral("official.xlsx"), OfficialFormByProgram);
 }
 
 void BM_OfficialForm0504202_HandWritten(benchmark::State& state) {
     if (!SameOfficialForm(state)) {
         return;
     }
-    const QString path = File().folder.filePath(QStringLiteral("official-hand.xlsx"));
-    for (auto _ : state) {
-        if (!OfficialFormByHand(path)) {
-            state.SkipWithError("not saved");
-            break;
-        }
-    }
+    TimeSaving(state, QStringLiteral("official-hand.xlsx"), OfficialFormByHand);
 }
 
 const QString kIssues = QStringLiteral("Накопительная ведомость расхода (ОКУД 0504038)");
@@ -395,13 +362,7 @@ void BM_Issues0504038Year_HandWritten(benchmark::State& state) {
     if (!SameIssues(state)) {
         return;
     }
-    const QString path = File().folder.filePath(QStringLiteral("issues-hand.xlsx"));
-    for (auto _ : state) {
-        if (!IssuesByHand(path)) {
-            state.SkipWithError("not saved");
-            break;
-        }
-    }
+    TimeSaving(state, QStringLiteral("issues-hand.xlsx"), IssuesByHand);
 }
 
 }  // namespace
