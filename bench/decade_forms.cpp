@@ -14,13 +14,6 @@ PrintFormRequest DayFormRequest() {
     return request;
 }
 
-PrintFormOptions DayFormOptions() {
-    PrintFormOptions options;
-    options.roundingDigits = 2;
-    options.repeatHeader = true;
-    return options;
-}
-
 std::string SavedFormsDifference(bool (*program)(const QString&), bool (*hand)(const QString&),
                                  const QString& stem) {
     const QString programFile = File().folder.filePath(stem + QStringLiteral("-program.xlsx"));

@@ -5,12 +5,10 @@
 #include <QString>
 #include <string>
 
-#include "requirement_printouts/print_form_options.h"
+#include "form_options.h"
 
-// The day's requirement of the ten-year file as the print-forms window asks for it: money in
-// kopecks, the heading repeated on every page.
+// The day's requirement of the ten-year file as the print-forms window asks for it.
 PrintFormRequest DayFormRequest();
-PrintFormOptions DayFormOptions();
 
 // How the files the two sides save as `stem`-program.xlsx and `stem`-hand.xlsx differ cell by
 // cell (values and looks; each side writes a page set-up of its own), or that a side saved none.

@@ -58,7 +58,7 @@ bool ProductsByHand(const QString& path) {
 
 // The new template: read, filled from its template and saved.
 bool NewTemplateByProgram(const QString& path) {
-    const PrintFormOptions options = DayFormOptions();
+    const PrintFormOptions options = BenchFormOptions();
     sheet::Workbook book;
     if (!book.open(TemplatePath(kNewTemplate))) {
         return false;

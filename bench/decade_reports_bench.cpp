@@ -226,7 +226,7 @@ void BM_OrderRun_HandWrittenSqlite(benchmark::State& state) {
 // The official form of the day's requirement: read, filled from its template and saved.
 bool OfficialFormByProgram(const QString& path) {
     const QString name = QStringLiteral("Меню-требование (ОКУД 0504202)");
-    const PrintFormOptions options = DayFormOptions();
+    const PrintFormOptions options = BenchFormOptions();
     sheet::Workbook book;
     if (!book.open(TemplatePath(name))) {
         return false;

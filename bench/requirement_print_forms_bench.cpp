@@ -31,15 +31,16 @@
 #include "common/printout_files.h"
 #include "common/program_values.h"
 #include "db/open_database.h"
+#include "form_options.h"
 #include "platform/settings/settings.h"
 #include "platform/sheet/workbook.h"
 #include "platform/sheet/zip_archive.h"
 #include "platform/shell/open_document.h"
+#include "print_forms_direct.h"
 #include "requirement_printouts/new_template_data.h"
 #include "requirement_printouts/new_template_sheet.h"
 #include "requirement_printouts/official_form_data.h"
 #include "requirement_printouts/official_form_sheet.h"
-#include "print_forms_direct.h"
 
 namespace {
 
@@ -140,13 +141,6 @@ PrintFormRequest Request() {
     return request;
 }
 
-PrintFormOptions Options() {
-    PrintFormOptions options;
-    options.roundingDigits = 2;
-    options.repeatHeader = true;
-    return options;
-}
-
 QString ScratchPath(const char* name) {
     return QDir(qEnvironmentVariable("NUTRICON_HOME")).filePath(QString::fromLatin1(name));
 }
@@ -157,8 +151,8 @@ bool FillNewTemplateFile(const QString& path) {
         return false;
     }
     book.Worksheets(QStringLiteral("Лист1")).Select();
-    const NewTemplateData data = ReadNewTemplateData(Store(), Request(), Options());
-    FillNewTemplate(book, data, Options());
+    const NewTemplateData data = ReadNewTemplateData(Store(), Request(), BenchFormOptions());
+    FillNewTemplate(book, data, BenchFormOptions());
     return book.SaveAs(path);
 }
 
@@ -168,8 +162,8 @@ bool FillOfficialFormFile(const QString& path) {
         return false;
     }
     book.Worksheets(QStringLiteral("Лист1")).Select();
-    const OfficialFormData data = ReadOfficialFormData(Store(), Request(), Options());
-    FillOfficialForm(book, data, Options());
+    const OfficialFormData data = ReadOfficialFormData(Store(), Request(), BenchFormOptions());
+    FillOfficialForm(book, data, BenchFormOptions());
     return book.SaveAs(path);
 }
 
