@@ -41,10 +41,8 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
     const double widest =
         WidestWrittenStrip(PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn), page);
     const int fits = PercentFittingStrip(page, widest);
-    // Text that printed at a readable size keeps to it, as if the user had chosen it: no raise.
-    const double smallest = SmallestTextPoints(ws, lastColumn);
-    const double kept = PrintsReadably(smallest, page.scale / 100.0) ? smallest : 0.0;
-    if (fits >= page.scale || !ReadableAt(fits / 100.0, smallest, kept)) {
+    if (fits >= page.scale ||
+        fits < PercentShrinkingReadably(page.scale / 100.0, SmallestTextPoints(ws, lastColumn))) {
         return;
     }
     page.scale = fits;

@@ -49,20 +49,21 @@ void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
 // Once the repeated columns of a sheet fitted to more than one page across are set: writes
 // column breaks so that a strip begins only with one of `starts`, the first columns of blocks
 // that print whole (a heading over several columns), the strips as even as can be on that many
-// pages across, or more while columns 1 to `lastColumn` would not read (as KeepStripsReadable
-// has it); the sheet then prints at the scale its widest strip fits the page at. A start within
-// the repeated columns or past `lastColumn` is passed over; a sheet on one page across is left.
-// With `chosenPoints` (as FitPagesAcrossReadably has it), more strips rather than a scale at
-// which that text prints below about 6 points.
+// pages across, or more while columns 1 to `lastColumn` would print smaller than the sheet may
+// shrink to from the scale it is fitted at (PercentShrinkingReadably); the sheet then prints at
+// the scale its widest strip fits the page at. A start within the repeated columns or past
+// `lastColumn` is passed over; a sheet on one page across is left. With `chosenPoints` (as
+// FitPagesAcrossReadably has it), more strips rather than a scale at which that text prints
+// below about 6 points.
 void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts,
                               double chosenPoints = 0.0);
 
 // For a sheet printed at its own scale in strips set by written column breaks: where rows
 // `first` to `last` (a table's last rows with the block under them), with the heading rows
 // repeated above them, are taller than a page holds at that scale, it prints at the scale that
-// holds them, a little to spare, where columns 1 to `lastColumn` and the text of
-// `chosenPoints` (as FitPagesAcrossReadably has it) still read there. True when the rows then
-// fit a page (or did already).
+// holds them, a little to spare, where the sheet may shrink to it (PercentShrinkingReadably,
+// columns 1 to `lastColumn` and the text of `chosenPoints` as FitPagesAcrossReadably has it).
+// True when the rows then fit a page (or did already).
 bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int lastColumn,
                               double chosenPoints = 0.0);
 
@@ -103,10 +104,10 @@ bool ShortenRowsToText(sheet::Worksheet ws, int first, int last);
 bool ShortenMergedRowsToText(sheet::Worksheet ws, int first, int last);
 
 // A sheet printed at its own scale in strips set by written column breaks prints at the smallest
-// scale at which columns 1 to `lastColumn` still read (as PrintStripsAtReadableScale has it),
-// where it printed larger: each strip keeps its columns and holds more rows on a page. With
-// `chosenPoints` (as FitPagesAcrossReadably has it), never below the scale that prints that text
-// readably.
+// scale it may shrink to from the one it prints at (PercentShrinkingReadably, columns 1 to
+// `lastColumn`), where it printed larger: each strip keeps its columns and holds more rows on a
+// page. With `chosenPoints` (as FitPagesAcrossReadably has it), never below the scale that prints
+// that text readably.
 void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn,
                                        double chosenPoints = 0.0);
 
@@ -213,15 +214,15 @@ void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chos
 void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, int last);
 
 // Prints a sheet fitted to one page across whose rows run over one page on a single page where
-// its text still reads there (ReadableAt: three quarters of its size or its smallest text at
-// about 6 points, in the rows another program makes); true when the sheet prints on one page then
-// (or did already). A sheet printed at its own scale or in strips, or one whose row breaks are
-// written, stays as it is (false).
+// it shrinks no further than its text reads (PercentShrinkingReadably: three quarters of its size
+// or its smallest text at about 6 points, in the rows another program makes); true when the
+// sheet prints on one page then (or did already). A sheet printed at its own scale or in strips,
+// or one whose row breaks are written, stays as it is (false).
 bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn);
 
 // The like for a sheet printed in strips of pages across: where its rows run over one page down,
-// each strip prints on one page down where its text still reads there (three quarters of its
-// size or its smallest text at about 6 points, in the rows another program makes); true when the
+// each strip prints on one page down where it shrinks no further than its text reads (as
+// FitOnOnePageReadably has it); true when the
 // strips print on one page down then (or did already). A sheet on one page across, at its own
 // scale or with written row breaks stays as it is (false).
 bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
@@ -272,8 +273,8 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow);
 // For a sheet printed at its own scale in strips set by written column breaks, once a column of
 // them has widened: lowers the scale where the widest strip of columns 1 to `lastColumn` (each
 // after the first beginning with the repeated columns), at the widths the office program prints
-// the columns at, no longer fits its page, as far as those columns still read there; so that no
-// strip is broken again.
+// the columns at, no longer fits its page, as far as the sheet may shrink
+// (PercentShrinkingReadably); so that no strip is broken again.
 void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn);
 
 // A sheet's parts across, as a printout declares them for its strips.

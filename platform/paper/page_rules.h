@@ -169,4 +169,10 @@ bool ReadableAt(double scale, double smallest, double chosen = 0.0);
 // The smallest scale, in whole per cent, at which ReadableAt has a sheet read.
 int SmallestReadablePercent(double smallest, double chosen = 0.0);
 
+// The least whole per cent a sheet printing at `scale` may shrink to, the rule every step that
+// prints a sheet smaller asks: where ReadableAt has it read, its text that prints readably at
+// `scale` (its smallest `smallest` points) held to that as the sizes the user chose (`chosen`)
+// are. Above `scale` where the sheet does not read there.
+int PercentShrinkingReadably(double scale, double smallest, double chosen = 0.0);
+
 }  // namespace paper

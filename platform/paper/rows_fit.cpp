@@ -94,8 +94,8 @@ namespace {
 
 // Prints the rows of a sheet fitted to one page across (`inStrips`: to several) that run over one
 // page down on one page down, where the scale that takes them there in the rows another program
-// makes shrinks them no further than the scale they print at now, or still reads (ReadableAt its
-// smallest text); true when the sheet prints on one page down then (or did already).
+// makes shrinks them no further than the scale they print at now, or still reads
+// (PercentShrinkingReadably); true when the sheet prints on one page down then (or did already).
 bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips) {
     const PagesDown down(ws, lastColumn);
     sheet::PageSetup page = down.page;
@@ -108,7 +108,9 @@ bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips) {
         return true;
     }
     const double onePage = down.pageHeight * down.scale / (rows * kShorterRows);
-    if (onePage < down.scale && !ReadableAt(onePage, SmallestTextPoints(ws, lastColumn))) {
+    if (onePage < down.scale &&
+        onePage * 100.0 <
+            PercentShrinkingReadably(down.scale, SmallestTextPoints(ws, lastColumn))) {
         return false;
     }
     // The office program fits the page itself: its row heights differ a little from ours.

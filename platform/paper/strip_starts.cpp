@@ -14,7 +14,11 @@ std::vector<int> StripStarts(const sheet::Worksheet& ws, int lastColumn, const S
         return {};
     }
     // The pixels of columns a strip holds at the smallest scale at which the text prints
-    // readably, the columns as the office program prints them.
+    // readably unraised, the columns as the office program prints them. Not the scale a sheet
+    // may shrink to (PercentShrinkingReadably), which keeps three quarters, or half a point more,
+    // for a raise and the steps after: the first strip holds two of the head's blocks wherever
+    // its text reads so, else at a large size the blocks wrapped in tiers make page 1 taller
+    // than a page.
     const sheet::PageSetup page = ws.pageSetup();
     const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
     const int percent = std::max(PercentPrintingReadably(SmallestTextPoints(ws, lastColumn)),

@@ -145,7 +145,8 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
         blocks.push_back({lefts[k], widths.sum(lefts[k], right)});
     }
     const double repeated = widths.sum(1, labelRight);
-    const double smallest = SmallestTextPoints(ws, lastColumn);
+    const int least = PercentShrinkingReadably(PrintScale(ws, page, lastColumn),
+                                               SmallestTextPoints(ws, lastColumn), chosenPoints);
     const double total = widths.sum(1, lastColumn);
     StripLayout strips;
     int scale = 100;
@@ -155,8 +156,7 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
             blocks, repeated, count, 0.0, total + repeated * static_cast<double>(blocks.size()));
         strips = LayStrips(blocks, high, repeated);
         scale = PercentFittingStrip(page, high);
-        if (ReadableAt(scale / 100.0, smallest, chosenPoints) ||
-            count >= static_cast<int>(blocks.size())) {
+        if (scale >= least || count >= static_cast<int>(blocks.size())) {
             break;
         }
     }
@@ -197,9 +197,10 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
                    ? strips.columnBreaks
                    : LayStrips(officeGroups, across * kOfficeStripSlack, officeRepeated).breaks;
     };
-    const int fitted = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
+    const double scale = PrintScale(ws, page, lastColumn);
+    const int fitted = static_cast<int>(std::floor(scale * 100.0));
     const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
-    const int least = SmallestReadablePercent(SmallestTextPoints(ws, lastColumn), table);
+    const int least = PercentShrinkingReadably(scale, SmallestTextPoints(ws, lastColumn), table);
     int percent = least;
     for (int p = fitted; p >= least; --p) {
         if (static_cast<int>(breaksAt(p).size()) < page.fitWidth) {
@@ -239,7 +240,8 @@ bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int last
         return true;
     }
     const int fits = down.percentHolding(down.underHeading(first, last), kRowsSlack);
-    if (!ReadableAt(fits / 100.0, SmallestTextPoints(ws, lastColumn), chosenPoints)) {
+    if (fits < PercentShrinkingReadably(page.scale / 100.0, SmallestTextPoints(ws, lastColumn),
+                                        chosenPoints)) {
         return false;
     }
     page.scale = fits;
@@ -277,7 +279,8 @@ void PrintWrittenStripsAtReadableScale(sheet::Worksheet ws, int lastColumn, doub
         return;
     }
     page.scale = std::min(
-        page.scale, SmallestReadablePercent(SmallestTextPoints(ws, lastColumn), chosenPoints));
+        page.scale, PercentShrinkingReadably(page.scale / 100.0, SmallestTextPoints(ws, lastColumn),
+                                             chosenPoints));
     ws.setPageSetup(page);
 }
 

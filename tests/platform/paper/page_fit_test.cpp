@@ -817,7 +817,8 @@ TEST(PageFitTest, ShortenMergedRowsToTextGivesEachPairWhatItsTallestTextNeeds) {
 // Rows of 20 points, 36 of which an upright A4 page holds (39 of another program's shorter
 // rows): a sheet a little taller than the page prints on one page, one whose text would print
 // below about 6 points there (three quarters of its size or less) does not, whatever scale the
-// sheet is fitted across at.
+// sheet is fitted across at; text that reads at the scale it prints at, which nothing raises
+// after, goes on reading.
 TEST(PageFitTest, FitOnOnePageReadablyShrinksOnlyWhatStaysReadable) {
     struct Case {
         const char* name;
@@ -836,6 +837,8 @@ TEST(PageFitTest, FitOnOnePageReadablyShrinksOnlyWhatStaysReadable) {
         {"taller, but not in the rows another program makes", 52, 10, true, 1, {}, 1, true, 1},
         {"much taller than a page", 80, 10, true, 1, {}, 1, false, 0},
         {"12 points at two thirds of their size", 60, 12, true, 1, {}, 1, true, 1},
+        {"7 points at 87 %, about 6 points", 46, 7, true, 1, {}, 1, true, 1},
+        {"7 points at 77 %, below what reads", 52, 7, true, 1, {}, 1, false, 0},
         {"at 77 % across, 8 points at 0,6 of their size", 66, 8, true, 1, {}, 13, false, 0},
         {"at half size, on one page already", 70, 10, true, 1, {}, 20, true, 0},
         {"at half size, a little taller, 14 points", 84, 14, true, 1, {}, 20, true, 1},
