@@ -157,7 +157,8 @@ double OfficeStripPixels(const sheet::PageSetup& page, double scale) {
 }
 
 double StripRoom(const sheet::PageSetup& page, double scale) {
-    return OfficeStripPixels(page, scale) * kOfficeStripSlack;
+    const bool cutToSaveAPageDown = page.fitToPages && page.fitWidth > 0 && page.fitHeight == 0;
+    return OfficeStripPixels(page, scale) * (cutToSaveAPageDown ? kOfficeStripSlack : 1.0);
 }
 
 int LargestFittingPercent(double room, double size) {
@@ -231,13 +232,6 @@ std::vector<ColumnBlock> MergedAreaBlocks(const sheet::Worksheet& ws, const Prin
         c = right + 1;
     }
     return blocks;
-}
-
-std::vector<int> StripBreaksAtPercent(const sheet::PageSetup& page,
-                                      const std::vector<ColumnBlock>& blocks, double repeated,
-                                      int percent) {
-    const double across = PagePixelsAcross(page) * 100.0 / percent * kStripSlack;
-    return LayStrips(blocks, across, repeated).breaks;
 }
 
 double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int lastColumn) {

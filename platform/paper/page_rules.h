@@ -16,14 +16,10 @@ inline constexpr double kReadablePoints = 6.0;
 // smaller text would have to be raised to that size (ReadableAt).
 inline constexpr double kReadableScale = 0.75;
 
-// The share of a page's width a strip is laid out on, its columns at their stored widths
-// (PrintedColumns): spreadsheet programs draw a column a few per cent wider or narrower than
-// each other.
-inline constexpr double kStripSlack = 0.95;
 // The share of what the office program prints whole on a strip (OfficeStripPixels, exact to the
-// twip) that a strip is laid out on (StripRoom): that program prints a sheet fitted to pages
-// across, its pages down left open, up to 2 % smaller than the scale that fits where that saves
-// a page down, and its text then smaller than the fitted scale has it.
+// twip) that a strip of a sheet fitted to pages across, its pages down left open, is laid out on
+// (StripRoom): the office program prints such a sheet up to 2 % smaller than the scale that fits
+// where that saves a page down, and its text then smaller than the fitted scale has it.
 inline constexpr double kOfficeStripSlack = 0.98;
 
 // Another program gives a row of no height of its own the height its font needs, some points
@@ -86,8 +82,8 @@ double OfficeColumnPixels(double characters, const sheet::CellStyle& standard);
 // in whole twips as it reckons them, each side's edge scaled and cut to a whole twip.
 double OfficeStripPixels(const sheet::PageSetup& page, double scale);
 
-// The pixels a strip of `page` printed at `scale` is laid out on: OfficeStripPixels, with the
-// slack kOfficeStripSlack keeps.
+// The pixels a strip of `page` printed at `scale` is laid out on: OfficeStripPixels, less the
+// slack kOfficeStripSlack keeps on a sheet fitted to pages across with its pages down left open.
 double StripRoom(const sheet::PageSetup& page, double scale);
 
 // The largest scale, in whole per cent from 10 to 100, at which `size` at its own size (pixels
@@ -130,12 +126,6 @@ std::vector<ColumnBlock> SingleColumns(const PrintedColumns& widths, int first, 
 // any other column alone.
 std::vector<ColumnBlock> MergedAreaBlocks(const sheet::Worksheet& ws, const PrintedColumns& widths,
                                           int row, int last);
-
-// The first columns of the second and later strips of `blocks` on `page` printed at `percent`,
-// each strip laid out on kStripSlack of the page, beginning with `repeated` pixels after the first.
-std::vector<int> StripBreaksAtPercent(const sheet::PageSetup& page,
-                                      const std::vector<ColumnBlock>& blocks, double repeated,
-                                      int percent);
 
 // The share of their size a sheet's columns print at: the page's own scale, or what fits the
 // columns of the print area (or 1 to `lastColumn`) onto its pages across, each after the first
