@@ -196,8 +196,10 @@ bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::Cell
     if (page.fitToPages && right > lastColumn) {
         return false;
     }
-    const PrintedColumns widths(ws, std::max(lastColumn, right));
-    const double room = FirstPagePixelsAcross(ws, lastColumn) * kStripSlack - widths.repeated(page);
+    // The strip holds the block as the office program prints its columns.
+    const PrintedColumns widths =
+        PrintedColumns::AsTheOfficeProgramPrints(ws, std::max(lastColumn, right));
+    const double room = StripRoom(page, PrintScale(ws, page, lastColumn)) - widths.repeated(page);
     if (widths.sum(start, std::max(right, lastColumn)) > room) {
         return false;
     }

@@ -9,8 +9,8 @@ namespace paper {
 
 namespace {
 
-constexpr double kPixelsPerInch = 96.0;
 constexpr double kPointsPerInch = 72.0;
+constexpr double kTwipsPerPixel = 15.0;
 
 // Inches across a page of `paperSize` (A4 unless Letter), upright or turned.
 double PaperInchesAcross(int paperSize, bool landscape) {
@@ -19,6 +19,34 @@ double PaperInchesAcross(int paperSize, bool landscape) {
     const double shortSide = letter ? 8.5 : 8.27;
     const double longSide = letter ? 11.0 : 11.69;
     return landscape ? longSide : shortSide;
+}
+
+// Twips across a sheet of paper of `paperSize` (A4 unless Letter), upright or turned, as the
+// office program sizes it: A4's 210 by 297 mm, Letter's 8.5 by 11 inches, in whole twips.
+long PaperTwipsAcross(int paperSize, bool landscape) {
+    constexpr int kLetter = 1;
+    if (paperSize == kLetter) {
+        return landscape ? 15840 : 12240;
+    }
+    return landscape ? 16838 : 11906;
+}
+
+// A margin as the office program reads it from the file: its inches in whole hundredths of a
+// millimetre, those in whole twips.
+long MarginTwips(double inches) {
+    const double hundredthsOfMillimetre = std::round(inches * 2540.0);
+    return std::lround(hundredthsOfMillimetre * 72.0 / 127.0);
+}
+
+// Twips of the sheet's own columns a page holds across at `percent`, reckoned as the office
+// program does: each margin's edge taken to the sheet's twips at that scale and cut to a whole
+// twip, the page's right edge being the last twip inside it.
+long PageTwipsAcross(const sheet::PageSetup& page, bool landscape, int percent) {
+    const long right =
+        (PaperTwipsAcross(page.paperSize, landscape) - 1 - MarginTwips(page.marginRight)) * 100 /
+        percent;
+    const long left = MarginTwips(page.marginLeft) * 100 / percent;
+    return right - left + 1;
 }
 
 // Pixels at their own size of columns `first` to `last` that a page holds when they are fitted
@@ -37,8 +65,7 @@ double StripPixelsAcross(const PrintedColumns& widths, const sheet::PageSetup& p
 }  // namespace
 
 double PagePixelsAcross(const sheet::PageSetup& page, bool landscape) {
-    return (PaperInchesAcross(page.paperSize, landscape) - page.marginLeft - page.marginRight) *
-           kPixelsPerInch;
+    return static_cast<double>(PageTwipsAcross(page, landscape, 100)) / kTwipsPerPixel;
 }
 
 double PagePixelsAcross(const sheet::PageSetup& page) {
@@ -65,10 +92,10 @@ double RepeatedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& pa
 }
 
 double OfficeColumnPixels(double characters, const sheet::CellStyle& standard) {
-    constexpr double kTwipsPerPixel = 15.0;
     constexpr int kStoredDigitTwips = 105;  // the 7 pixels the stored widths count in
-    return sheet::StoredColumnWidth(characters) *
-           sheet::DigitTwips(standard).value_or(kStoredDigitTwips) / kTwipsPerPixel;
+    return std::round(sheet::StoredColumnWidth(characters) *
+                      sheet::DigitTwips(standard).value_or(kStoredDigitTwips)) /
+           kTwipsPerPixel;
 }
 
 PrintedColumns::PrintedColumns(const sheet::Worksheet& ws, int last) {
@@ -119,8 +146,19 @@ double PrintedColumns::repeated(const sheet::PageSetup& page) const {
     return page.repeatColumns ? sum(page.repeatColumns->left, page.repeatColumns->right) : 0.0;
 }
 
+double OfficeStripPixels(const sheet::PageSetup& page, double scale) {
+    // The office program prints at a whole per cent, the largest a fitted sheet fits at, from 10.
+    constexpr int kLeast = 10;
+    const int percent = std::max(kLeast, static_cast<int>(std::floor(scale * 100.0 + 1e-9)));
+    // Columns are whole twips: half a twip more holds every strip that fits, clear of the
+    // rounding of the pixels they are summed in.
+    return (static_cast<double>(PageTwipsAcross(page, page.landscape, percent)) + 0.5) /
+           kTwipsPerPixel;
+}
+
 double StripRoom(const sheet::PageSetup& page, double scale) {
-    return PagePixelsAcross(page) * kOfficeStripSlack / scale;
+    const bool cutToSaveAPageDown = page.fitToPages && page.fitWidth > 0 && page.fitHeight == 0;
+    return OfficeStripPixels(page, scale) * (cutToSaveAPageDown ? kOfficeStripSlack : 1.0);
 }
 
 int LargestFittingPercent(double room, double size) {
@@ -194,13 +232,6 @@ std::vector<ColumnBlock> MergedAreaBlocks(const sheet::Worksheet& ws, const Prin
         c = right + 1;
     }
     return blocks;
-}
-
-std::vector<int> StripBreaksAtPercent(const sheet::PageSetup& page,
-                                      const std::vector<ColumnBlock>& blocks, double repeated,
-                                      int percent) {
-    const double across = PagePixelsAcross(page) * 100.0 / percent * kStripSlack;
-    return LayStrips(blocks, across, repeated).breaks;
 }
 
 double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int lastColumn) {

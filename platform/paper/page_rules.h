@@ -16,13 +16,10 @@ inline constexpr double kReadablePoints = 6.0;
 // smaller text would have to be raised to that size (ReadableAt).
 inline constexpr double kReadableScale = 0.75;
 
-// The share of a page's width a strip is laid out on, its columns at their stored widths
-// (PrintedColumns): spreadsheet programs draw a column a few per cent wider or narrower than
-// each other.
-inline constexpr double kStripSlack = 0.95;
-// The share of a page's width a strip is laid out on, its columns at the widths the office program
-// prints them at (PrintedColumns::AsTheOfficeProgramPrints): what is left is that rule's rounding
-// and the program's own margins. StripRoom reckons by it.
+// The share of what the office program prints whole on a strip (OfficeStripPixels, exact to the
+// twip) that a strip of a sheet fitted to pages across, its pages down left open, is laid out on
+// (StripRoom): the office program prints such a sheet up to 2 % smaller than the scale that fits
+// where that saves a page down, and its text then smaller than the fitted scale has it.
 inline constexpr double kOfficeStripSlack = 0.98;
 
 // Another program gives a row of no height of its own the height its font needs, some points
@@ -33,7 +30,8 @@ inline constexpr double kShorterRows = 0.92;
 // height: captions raised at that scale grow their rows a little.
 inline constexpr double kRowsSlack = 0.95;
 
-// Pixels across a page between its side margins, upright or turned.
+// Pixels across a page between its side margins, upright or turned, at its own size: the paper
+// and the margins in whole twips, as the office program reads them.
 double PagePixelsAcross(const sheet::PageSetup& page, bool landscape);
 double PagePixelsAcross(const sheet::PageSetup& page);
 
@@ -75,12 +73,17 @@ private:
 
 // The pixels a column `characters` wide prints at its own size when the office program reads the
 // saved file: its stored width (in digits, the cell padding included) times the widest digit of
-// the workbook's `standard` font in whole twips; without a font to measure, the 7-pixel digit
-// the stored widths count in.
+// the workbook's `standard` font in whole twips, rounded to a whole twip (15 to a pixel); without
+// a font to measure, the 7-pixel digit the stored widths count in.
 double OfficeColumnPixels(double characters, const sheet::CellStyle& standard);
 
-// Pixels of columns a strip of `page` holds printed at `scale`, the columns reckoned as the office
-// program prints them, with its slack.
+// Pixels of columns, reckoned as the office program prints them, that it prints whole on a strip
+// of `page` at `scale`: the page between its margins at the whole per cent it prints `scale` at,
+// in whole twips as it reckons them, each side's edge scaled and cut to a whole twip.
+double OfficeStripPixels(const sheet::PageSetup& page, double scale);
+
+// The pixels a strip of `page` printed at `scale` is laid out on: OfficeStripPixels, less the
+// slack kOfficeStripSlack keeps on a sheet fitted to pages across with its pages down left open.
 double StripRoom(const sheet::PageSetup& page, double scale);
 
 // The largest scale, in whole per cent from 10 to 100, at which `size` at its own size (pixels
@@ -123,12 +126,6 @@ std::vector<ColumnBlock> SingleColumns(const PrintedColumns& widths, int first, 
 // any other column alone.
 std::vector<ColumnBlock> MergedAreaBlocks(const sheet::Worksheet& ws, const PrintedColumns& widths,
                                           int row, int last);
-
-// The first columns of the second and later strips of `blocks` on `page` printed at `percent`,
-// each strip laid out on kStripSlack of the page, beginning with `repeated` pixels after the first.
-std::vector<int> StripBreaksAtPercent(const sheet::PageSetup& page,
-                                      const std::vector<ColumnBlock>& blocks, double repeated,
-                                      int percent);
 
 // The share of their size a sheet's columns print at: the page's own scale, or what fits the
 // columns of the print area (or 1 to `lastColumn`) onto its pages across, each after the first

@@ -174,28 +174,20 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
         return;
     }
-    const PrintedColumns widths(ws, lastColumn);
-    // A strip may end after a merged heading's last column, or any column under no heading.
-    const std::vector<ColumnBlock> groups = MergedAreaBlocks(ws, widths, headingRow, lastColumn);
-    const double repeated = widths.repeated(page);
-    // The same groups as the office program prints them, a few per cent wider: a strip filled
-    // at the stored widths may push its last group past the page there.
-    // Empty columns past the last heading print nothing: they neither overflow nor need a strip.
+    // A strip may end after a merged heading's last column, or any column under no heading; the
+    // columns as the office program prints them, so that it breaks no strip once more. Empty
+    // columns past the last heading print nothing: they neither overflow nor need a strip.
     int tableRight = lastColumn;
     while (tableRight > 1 && ws.Cells(headingRow, tableRight).MergeArea().text().isEmpty()) {
         --tableRight;
     }
-    const PrintedColumns office = PrintedColumns::AsTheOfficeProgramPrints(ws, tableRight);
-    const std::vector<ColumnBlock> officeGroups =
-        MergedAreaBlocks(ws, office, headingRow, tableRight);
-    const double officeRepeated = office.repeated(page);
+    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, tableRight);
+    const std::vector<ColumnBlock> groups = MergedAreaBlocks(ws, widths, headingRow, tableRight);
+    const double repeated = widths.repeated(page);
     const auto breaksAt = [&](int percent) {
-        sheet::PageSetup strips = page;
-        strips.columnBreaks = StripBreaksAtPercent(page, groups, repeated, percent);
-        const double across = PagePixelsAcross(page) * 100.0 / percent;
-        return WidestWrittenStrip(office, strips) <= across
-                   ? strips.columnBreaks
-                   : LayStrips(officeGroups, across * kOfficeStripSlack, officeRepeated).breaks;
+        sheet::PageSetup own = page;
+        own.fitToPages = false;
+        return LayStrips(groups, StripRoom(own, percent / 100.0), repeated).breaks;
     };
     const double scale = PrintScale(ws, page, lastColumn);
     const int fitted = static_cast<int>(std::floor(scale * 100.0));

@@ -4,6 +4,7 @@
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "platform/settings/settings.h"
 #include "platform/sheet/text_width.h"
 #include "requirement/requirement_cost.h"
@@ -357,7 +358,7 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
     ASSERT_TRUE(page.landscape && page.paperSize == 9);
     ASSERT_FALSE(page.columnBreaks.empty());
     const int lastColumn = ws.LastCell().column();
-    const double pageAcross = (11.69 - page.marginLeft - page.marginRight) * 96.0;
+    const double pageAcross = paper::PagePixelsAcross(page);
     EXPECT_GE(pageAcross / paper::FirstPagePixelsAcross(ws, lastColumn), 0.75);
     const auto [heading, headingColumn] = Find(ws, QStringLiteral("Наименование продуктов"));
     ASSERT_GT(heading, 14);
