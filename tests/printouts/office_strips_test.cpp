@@ -147,21 +147,21 @@ TEST_F(OfficeStripsTest, StripsEndWhereTheOfficeProgramEndsThem) {
     for (const auto& [size, indices] : byFont) {
         const QString pdf = PdfOf(files[qsizetype(f)], pdfFolder);
         QString error;
-        PopplerRun run = office_pdf::StartWords(pdf);
-        const auto pages = office_pdf::PageWords(run, &error);
-        if (!pages && error.endsWith(QStringLiteral("is not installed"))) {
+        const std::optional<office_pdf::SheetWords> printed =
+            office_pdf::ReadSheetWords(pdf, &error);
+        if (!printed && office_pdf::ToolsMissing(error)) {
             GTEST_SKIP() << error.toStdString();
         }
-        ASSERT_TRUE(pages) << error.toStdString();
-        const std::vector<std::pair<QString, int>> sheets = office_pdf::Bookmarks(pdf);
+        ASSERT_TRUE(printed) << error.toStdString();
+        const auto& [pages, sheets] = *printed;
         ASSERT_EQ(sheets.size(), indices.size());
         for (std::size_t s = 0; s < sheets.size(); ++s) {
             const EdgeCase& c = cases[indices[s]];
             SCOPED_TRACE(
                 QStringLiteral("Arial %1, case %2").arg(size).arg(indices[s]).toStdString());
             const int end =
-                s + 1 < sheets.size() ? sheets[s + 1].second : static_cast<int>(pages->size());
-            EXPECT_EQ(PrintedStarts(*pages, sheets[s].second, end, c.repeated), expected[f][s]);
+                s + 1 < sheets.size() ? sheets[s + 1].second : static_cast<int>(pages.size());
+            EXPECT_EQ(PrintedStarts(pages, sheets[s].second, end, c.repeated), expected[f][s]);
         }
         ++f;
     }

@@ -471,6 +471,28 @@ inline void MarkHidden(std::vector<PdfWord>& words, std::vector<QPointF> glyphs)
     }
 }
 
+// The words on each page of a PDF the office program printed from a workbook, and the page each
+// of its sheets begins on.
+struct SheetWords {
+    std::vector<std::vector<PdfWord>> pages;
+    std::vector<std::pair<QString, int>> sheets;
+};
+
+// None where poppler's tools cannot read it (`error` says why; ToolsMissing tells the case a
+// test skips).
+inline std::optional<SheetWords> ReadSheetWords(const QString& path, QString* error) {
+    PopplerRun run = StartWords(path);
+    std::optional<std::vector<std::vector<PdfWord>>> pages = PageWords(run, error);
+    if (!pages) {
+        return std::nullopt;
+    }
+    return SheetWords{std::move(*pages), Bookmarks(path)};
+}
+
+inline bool ToolsMissing(const QString& error) {
+    return error.endsWith(QStringLiteral("is not installed"));
+}
+
 // The three readers of one PDF, started side by side.
 struct PdfReading {
     QString path;

@@ -55,13 +55,13 @@ TEST_F(PrintedColumnsTest, AColumnIsReckonedAsWideAsTheOfficeProgramPrintsIt) {
         SCOPED_TRACE(files[f].toStdString());
         const QString pdf = PdfOf(files[f], pdfFolder);
         QString error;
-        PopplerRun run = office_pdf::StartWords(pdf);
-        const auto pages = office_pdf::PageWords(run, &error);
-        if (!pages && error.endsWith(QStringLiteral("is not installed"))) {
+        const std::optional<office_pdf::SheetWords> printed =
+            office_pdf::ReadSheetWords(pdf, &error);
+        if (!printed && office_pdf::ToolsMissing(error)) {
             GTEST_SKIP() << error.toStdString();
         }
-        ASSERT_TRUE(pages) << error.toStdString();
-        const std::vector<std::pair<QString, int>> sheets = office_pdf::Bookmarks(pdf);
+        ASSERT_TRUE(printed) << error.toStdString();
+        const auto& [pages, sheets] = *printed;
         ASSERT_EQ(sheets.size(), std::size(widths));
         sheet::CellStyle standard;
         standard.fontName = QString::fromUtf8(font.name);
@@ -69,7 +69,7 @@ TEST_F(PrintedColumnsTest, AColumnIsReckonedAsWideAsTheOfficeProgramPrintsIt) {
         for (std::size_t s = 0; s < sheets.size(); ++s) {
             SCOPED_TRACE(widths[s]);
             ASSERT_GE(sheets[s].second, 0);
-            const std::vector<PdfWord>& words = pages->at(std::size_t(sheets[s].second));
+            const std::vector<PdfWord>& words = pages.at(std::size_t(sheets[s].second));
             ASSERT_EQ(words.size(), 3u);
             const double expected = paper::OfficeColumnPixels(widths[s], standard);
             for (std::size_t w = 0; w + 1 < words.size(); ++w) {
