@@ -185,6 +185,7 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     const std::vector<ColumnBlock> groups = MergedAreaBlocks(ws, widths, headingRow, tableRight);
     const double repeated = widths.repeated(page);
     const auto breaksAt = [&](int percent) {
+        // The strips print at the written scale `percent`: the exact room, not a fitted sheet's.
         sheet::PageSetup own = page;
         own.fitToPages = false;
         return LayStrips(groups, StripRoom(own, percent / 100.0), repeated).breaks;
