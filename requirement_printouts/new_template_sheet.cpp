@@ -359,6 +359,7 @@ private:
                 continue;
             }
             Cell(r + 1, sum).setNumberFormat(format);
+            SetFontSize(Cell(r + 1, sum), options_.fontSize);
             Cell(r + 1, sum)
                 .setFormulaLocal(
                     QStringLiteral("=ОКРУГЛ(R%1C%2*R%3C%4;2)").arg(r).arg(P).arg(r + 1).arg(I));

@@ -125,6 +125,9 @@ TEST_F(NewTemplateTest, PrintsByDishCategoryPerPortion) {
               (QStringList{"=(R23C19*R23C14)/1000", "=ОКРУГЛ(R23C19*R24C14;2)", "",
                            "=ОКРУГЛ(R27C19*R28C14;2)"}));
     EXPECT_EQ(ws.Cells(24, 20).numberFormat(), QStringLiteral("#0.00"));
+    // Both of a product's sums at the general size, like its price.
+    EXPECT_EQ(ws.Cells(23, 20).style().fontSize, 8);
+    EXPECT_EQ(ws.Cells(24, 20).style().fontSize, 8);
     // Under the "Сумма" column the total of the products' sums for all portions, in kopecks as
     // they print.
     EXPECT_EQ(ws.Cells(29, 19).text(), QStringLiteral("Итого"));
