@@ -1,5 +1,7 @@
 #include "requirement_printouts/official_form_paper.h"
 
+#include <vector>
+
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "requirement_printouts/official_form_sheet.h"
@@ -20,6 +22,28 @@ void WidenSignatureCaptions(sheet::Worksheet ws, int top, int rows, int lastColu
             }
         }
     }
+}
+
+// Whether the signature groups side by side in rows from `top`, their captions widened to show
+// whole at the user's size, leave the table's rows `first` to `last` reading on one page across:
+// asked of the widths the groups print at, not the narrower ones before. The widths stay as they
+// were where not.
+bool SignaturesReadSideBySide(sheet::Worksheet ws, int top, int first, int last) {
+    std::vector<double> widths;
+    for (int c = 1; c <= kSignaturesRight; ++c) {
+        widths.push_back(ws.Columns(c).columnWidth());
+    }
+    WidenSignatureCaptions(ws, top, kSignatureRows, kSignaturesRight);
+    if (paper::PrintsOnePageAcrossReadably(ws, kSignaturesRight, 0, 0.0, first, last)) {
+        return true;
+    }
+    for (int c = 1; c <= kSignaturesRight; ++c) {
+        const double width = widths[std::size_t(c - 1)];
+        if (ws.Columns(c).columnWidth() != width) {
+            ws.Columns(c).setColumnWidth(width);
+        }
+    }
+    return false;
 }
 
 // Where the user asked for the table's heading on every page, its rows (the dish and category
@@ -47,25 +71,29 @@ void RepeatHeadingOnEveryPage(sheet::Worksheet ws, const OfficialFormPositions& 
 // The sheet whose head stacked over its narrow table: prints on one page across, the signatures'
 // groups side by side where the table's text still reads so, else one under the other; the
 // table's heading with the first product, each product's rows and the last product with the
-// signatures on one page.
-void LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
+// signatures on one page. Whether it then prints so: on one page across, readable there (as
+// FitPagesAcrossReadably keeps it), the last product and the signatures whole on one page down.
+bool LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
                            const StackedHead& head) {
     // The rows moved down by the head's and up by the two key rows removed.
     const auto row = [&](int written) { return written - 2 + head.addedRows; };
     const int signatureTop = at.E - 1 + head.addedRows;
     const int firstProduct = at.productRows.empty() ? 0 : row(at.productRows.front());
+    // The table's rows carry the sizes the user chose: their text sets what must read on one page
+    // across, the form's own smaller captions are raised to read after.
+    const int tableBottom = firstProduct > 0 ? signatureTop - 1 : 0;
     int lastColumn = head.lastColumn;
     int signatureRows = kSignatureRows;
     if (kSignaturesRight <= lastColumn ||
-        (firstProduct > 0 && paper::PrintsOnePageAcrossReadably(ws, kSignaturesRight, 0, 0.0,
-                                                                firstProduct, signatureTop - 1))) {
+        (firstProduct > 0 &&
+         SignaturesReadSideBySide(ws, signatureTop, firstProduct, tableBottom))) {
         lastColumn = std::max(lastColumn, kSignaturesRight);
     } else {
         StackSignatureGroups(ws, signatureTop, 0);
         signatureRows = kStackedSignatureRows;
     }
     WidenSignatureCaptions(ws, signatureTop, signatureRows, lastColumn);
-    paper::FitPagesAcrossReadably(ws, lastColumn);
+    paper::FitPagesAcrossReadably(ws, lastColumn, 0.0, firstProduct, tableBottom);
     paper::PrintOnePageAcrossAtOwnScale(ws, lastColumn);
     // The form's own small captions read at the scale the user's sizes print at.
     paper::RaiseTextBelowReadable(ws, lastColumn);
@@ -74,18 +102,40 @@ void LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
     for (std::size_t k = 1; k < at.productRows.size(); ++k) {
         starts.push_back(row(at.productRows[k]));
     }
-    paper::KeepRowBlocksOnPages(ws, starts, signatureTop + signatureRows - 1);
+    const int last = signatureTop + signatureRows - 1;
+    paper::KeepRowBlocksOnPages(ws, starts, last);
+    return paper::PrintsOnePageAcross(ws, lastColumn) &&
+           paper::RowsFitOnOnePage(ws, starts.back(), last);
+}
+
+// Whether the form laid out with its head stacked over its narrow table prints whole as
+// LayNarrowOfficialForm has it: tried on a copy of `ws`, which goes again after, since the
+// stacked signatures and their captions widened at the user's size take widths known only once
+// laid. Where it does not, the form takes strips as a wide table does.
+bool NarrowFormPrintsWhole(sheet::Workbook& book, sheet::Worksheet ws,
+                           const OfficialFormPositions& at) {
+    sheet::Worksheet trial;
+    for (int copy = 1; !trial.isValid(); ++copy) {
+        trial = book.CopySheet(ws, QStringLiteral("Проба %1").arg(copy));
+    }
+    const std::optional<StackedHead> head = StackOfficialHeadOverNarrowTable(trial, at.T, at.L - 1);
+    const bool whole = head && LayNarrowOfficialForm(trial, at, *head);
+    trial.Delete();
+    return whole;
 }
 
 }  // namespace
 
-void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at) {
+void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& at) {
+    sheet::Worksheet ws = book.ActiveSheet();
     RepeatHeadingOnEveryPage(ws, at);
-    if (const std::optional<StackedHead> head =
-            StackOfficialHeadOverNarrowTable(ws, at.T, at.L - 1)) {
-        LayNarrowOfficialForm(ws, at, *head);
+    if (NarrowFormPrintsWhole(book, ws, at)) {
+        LayNarrowOfficialForm(ws, at, *StackOfficialHeadOverNarrowTable(ws, at.T, at.L - 1));
         return;
     }
+    // A table narrower than the head was fitted to pages across alone: the head's columns to its
+    // codes print too.
+    paper::FitPagesAcrossReadably(ws, std::max(at.L - 1, kOfficialCodesColumn));
     const int signatureTop = at.E - 1;
     // The products' names, codes and units, the key column gone.
     constexpr int kRowNamesRight = 7;

@@ -200,7 +200,7 @@ TEST_F(OfficialFormTest, StacksTheHeadOverANarrowTableSoTheChosenSizeReads) {
         book.Worksheets(QStringLiteral("Лист1")).Select();
         at = FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
         PutSignatures(db(), book, at.E - 1);
-        LayOfficialFormOnPaper(book.ActiveSheet(), at);
+        LayOfficialFormOnPaper(book, at);
         const sheet::Workbook saved = Reopened(book);
         const sheet::Worksheet ws = saved.ActiveSheet();
 
@@ -254,7 +254,7 @@ TEST_F(OfficialFormTest, EveryPageDownCarriesTheTableHeadingWhereAsked) {
             FillOfficialForm(book, ReadOfficialFormData(db(), Request(2), options), options);
         ASSERT_EQ(at.pageEnds.size(), repeat ? 3U : 0U);
         PutSignatures(db(), book, at.E - 1);
-        LayOfficialFormOnPaper(book.ActiveSheet(), at);
+        LayOfficialFormOnPaper(book, at);
         const sheet::Workbook saved = Reopened(book);
         const sheet::Worksheet ws = saved.ActiveSheet();
         const sheet::PageSetup page = ws.pageSetup();
