@@ -1,15 +1,19 @@
 #include "requirement_printouts/official_form_paper.h"
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "requirement_printouts/official_form_sheet.h"
 #include "requirement_printouts/signatures.h"
 
 namespace {
 
-// The signature block's last column, its groups side by side.
+// The signature block's first and last columns, its groups side by side.
+constexpr int kSignaturesLeft = 2;
 constexpr int kSignaturesRight = 26;
 
 // The signatures' captions in rows `top` to `top` + `rows` - 1 show whole at the user's size.
@@ -108,18 +112,102 @@ bool LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
            paper::RowsFitOnOnePage(ws, starts.back(), last);
 }
 
-// Whether the form laid out with its head stacked over its narrow table prints whole as
-// LayNarrowOfficialForm has it: tried on a copy of `ws`, which goes again after, since the
-// stacked signatures and their captions widened at the user's size take widths known only once
-// laid. Where it does not, the form takes strips as a wide table does.
-bool NarrowFormPrintsWhole(sheet::Workbook& book, sheet::Worksheet ws,
-                           const OfficialFormPositions& at) {
+// The products' names, codes and units, the key column gone: they begin every strip.
+constexpr int kRowNamesRight = 7;
+
+// The sheet whose table is narrower than its head where the head stacked over the table does not
+// print whole on one page across: the signatures side by side would print the table's text too
+// small, stacked they do not fit one page with the table's last rows under its repeated heading.
+// The row names begin every strip; the first holds the whole head right of them, stacked under
+// the approval, and the table; the signature block stands on a strip of its own beside the
+// table's last rows, which it ends the document with. Whether it then prints so: on two strips,
+// readable, the last product and the signatures whole on one page down.
+bool LayNarrowFormInStrips(sheet::Worksheet ws, const OfficialFormPositions& at) {
+    paper::FitPagesAcrossReadably(ws, kOfficialCodesColumn);
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth < 2) {
+        return false;
+    }
+    paper::RepeatRowNamesAcross(ws, kRowNamesRight, at.E - 1);
+    const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
+    const int lastColumn = std::max(at.L - 1, StackOfficialHeadRightOfRowNames(ws));
+    const int signatureTop = at.E - 1 + added;
+    const int firstProduct = at.productRows.empty() ? 0 : at.productRows.front() - 2 + added;
+    const int tableBottom = firstProduct > 0 ? signatureTop - 1 : 0;
+    // The head and the table on one page across, as a sheet of their columns alone would print.
+    page = ws.pageSetup();
+    page.fitWidth = 1;
+    ws.setPageSetup(page);
+    paper::FitPagesAcrossReadably(ws, lastColumn, 0.0, firstProduct, tableBottom);
+    if (ws.pageSetup().fitWidth != 1) {
+        return false;
+    }
+    paper::PrintOnePageAcrossAtOwnScale(ws, lastColumn);
+    // The signatures' strip begins with the first column past the head's and the table's. The
+    // block stands there side by side at the largest scale down to the least the table's text
+    // reads at whose room holds it, its columns narrowed to its texts; stacked, under the repeated
+    // heading and the last product's rows, it is taller than a page.
+    const int strip = lastColumn + 1;
+    page = ws.pageSetup();
+    const int own = page.scale;
+    // The table's own text, before the form's small captions are raised to read.
+    const double smallest = paper::SmallestTextPoints(ws, lastColumn, firstProduct, tableBottom);
+    const int least = paper::PercentShrinkingReadably(own / 100.0, smallest);
+    page.columnBreaks = {strip};
+    const int shift = kRowNamesRight - 1;
+    const int headingRow = at.B + 1 + added;
+    const sheet::CellRect sideBySide{signatureTop, kSignaturesLeft + shift,
+                                     signatureTop + kSignatureRows - 1, kSignaturesRight + shift};
+    std::optional<int> rows;
+    for (int percent = own; !rows && percent >= least; --percent) {
+        page.scale = percent;
+        ws.setPageSetup(page);
+        if (paper::EndWithBlockOnLastStrip(ws, strip, headingRow, sideBySide)) {
+            rows = kSignatureRows;
+        }
+    }
+    if (!rows) {
+        rows = EndWithSignatures(ws, signatureTop, shift, strip, headingRow, 2);
+    }
+    if (!rows) {
+        return false;
+    }
+    // The block's columns past the table took the widths its texts need at the user's size there:
+    // no caption widens after, and the sheet prints at the largest scale its widest strip fits at.
+    const int blockRight = std::max(strip, ws.LastCell().column());
+    page = ws.pageSetup();
+    page.scale = std::min(
+        own, paper::PercentFittingStrip(
+                 page, paper::WidestWrittenStrip(
+                           paper::PrintedColumns::AsTheOfficeProgramPrints(ws, blockRight), page)));
+    ws.setPageSetup(page);
+    // The form's own small captions read at the scale the user's sizes print at.
+    paper::RaiseTextBelowReadable(ws, blockRight);
+    paper::RaiseHeaderFooterBelowReadable(ws, blockRight);
+    std::vector<int> starts{headingRow};
+    for (std::size_t k = 1; k < at.productRows.size(); ++k) {
+        starts.push_back(at.productRows[k] - 2 + added);
+    }
+    const int last = signatureTop + *rows - 1;
+    // The head prints alone where the table's heading with its first product does not fit under it.
+    if (firstProduct > 0) {
+        paper::KeepRowsOnOnePage(ws, headingRow, firstProduct + 1);
+    }
+    paper::KeepRowBlocksOnPages(ws, starts, last);
+    return paper::ReadableAt(page.scale / 100.0, smallest) &&
+           paper::RowsFitOnOnePage(ws, starts.back(), last);
+}
+
+// Whether `layout` prints the form whole: tried on a copy of `ws`, which goes again after, since
+// the head and the signatures moved, their captions at the user's size, take widths known only
+// once laid.
+bool PrintsWholeLaidSo(sheet::Workbook& book, sheet::Worksheet ws,
+                       const std::function<bool(sheet::Worksheet)>& layout) {
     sheet::Worksheet trial;
     for (int copy = 1; !trial.isValid(); ++copy) {
         trial = book.CopySheet(ws, QStringLiteral("Проба %1").arg(copy));
     }
-    const std::optional<StackedHead> head = StackOfficialHeadOverNarrowTable(trial, at.T, at.L - 1);
-    const bool whole = head && LayNarrowOfficialForm(trial, at, *head);
+    const bool whole = layout(trial);
     trial.Delete();
     return whole;
 }
@@ -129,16 +217,24 @@ bool NarrowFormPrintsWhole(sheet::Workbook& book, sheet::Worksheet ws,
 void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& at) {
     sheet::Worksheet ws = book.ActiveSheet();
     RepeatHeadingOnEveryPage(ws, at);
-    if (NarrowFormPrintsWhole(book, ws, at)) {
-        LayNarrowOfficialForm(ws, at, *StackOfficialHeadOverNarrowTable(ws, at.T, at.L - 1));
+    const auto stacked = [&](sheet::Worksheet sheet) {
+        const std::optional<StackedHead> head =
+            StackOfficialHeadOverNarrowTable(sheet, at.T, at.L - 1);
+        return head && LayNarrowOfficialForm(sheet, at, *head);
+    };
+    const auto inStrips = [&](sheet::Worksheet sheet) { return LayNarrowFormInStrips(sheet, at); };
+    if (PrintsWholeLaidSo(book, ws, stacked)) {
+        stacked(ws);
+        return;
+    }
+    if (at.L - 1 < kOfficialCodesColumn && PrintsWholeLaidSo(book, ws, inStrips)) {
+        inStrips(ws);
         return;
     }
     // A table narrower than the head was fitted to pages across alone: the head's columns to its
     // codes print too.
     paper::FitPagesAcrossReadably(ws, std::max(at.L - 1, kOfficialCodesColumn));
     const int signatureTop = at.E - 1;
-    // The products' names, codes and units, the key column gone.
-    constexpr int kRowNamesRight = 7;
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
     paper::PrintStripsAtReadableScale(ws, at.L - 1);
     const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
