@@ -1,13 +1,19 @@
 #include "requirement_printouts/official_form_paper.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "requirement_printouts/official_form_sheet.h"
 #include "requirement_printouts/signatures.h"
 
 namespace {
 
-// The signature block's last column, its groups side by side.
+// The signature block's first and last columns, its groups side by side.
+constexpr int kSignaturesLeft = 2;
 constexpr int kSignaturesRight = 26;
 
 // The signatures' captions in rows `top` to `top` + `rows` - 1 show whole at the user's size.
@@ -20,6 +26,28 @@ void WidenSignatureCaptions(sheet::Worksheet ws, int top, int rows, int lastColu
             }
         }
     }
+}
+
+// Whether the signature groups side by side in rows from `top`, their captions widened to show
+// whole at the user's size, leave the table's rows `first` to `last` reading on one page across:
+// asked of the widths the groups print at, not the narrower ones before. The widths stay as they
+// were where not.
+bool SignaturesReadSideBySide(sheet::Worksheet ws, int top, int first, int last) {
+    std::vector<double> widths;
+    for (int c = 1; c <= kSignaturesRight; ++c) {
+        widths.push_back(ws.Columns(c).columnWidth());
+    }
+    WidenSignatureCaptions(ws, top, kSignatureRows, kSignaturesRight);
+    if (paper::PrintsOnePageAcrossReadably(ws, kSignaturesRight, 0, 0.0, first, last)) {
+        return true;
+    }
+    for (int c = 1; c <= kSignaturesRight; ++c) {
+        const double width = widths[std::size_t(c - 1)];
+        if (ws.Columns(c).columnWidth() != width) {
+            ws.Columns(c).setColumnWidth(width);
+        }
+    }
+    return false;
 }
 
 // Where the user asked for the table's heading on every page, its rows (the dish and category
@@ -47,25 +75,29 @@ void RepeatHeadingOnEveryPage(sheet::Worksheet ws, const OfficialFormPositions& 
 // The sheet whose head stacked over its narrow table: prints on one page across, the signatures'
 // groups side by side where the table's text still reads so, else one under the other; the
 // table's heading with the first product, each product's rows and the last product with the
-// signatures on one page.
-void LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
+// signatures on one page. Whether it then prints so: on one page across, readable there (as
+// FitPagesAcrossReadably keeps it), the last product and the signatures whole on one page down.
+bool LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
                            const StackedHead& head) {
     // The rows moved down by the head's and up by the two key rows removed.
     const auto row = [&](int written) { return written - 2 + head.addedRows; };
     const int signatureTop = at.E - 1 + head.addedRows;
     const int firstProduct = at.productRows.empty() ? 0 : row(at.productRows.front());
+    // The table's rows carry the sizes the user chose: their text sets what must read on one page
+    // across, the form's own smaller captions are raised to read after.
+    const int tableBottom = firstProduct > 0 ? signatureTop - 1 : 0;
     int lastColumn = head.lastColumn;
     int signatureRows = kSignatureRows;
     if (kSignaturesRight <= lastColumn ||
-        (firstProduct > 0 && paper::PrintsOnePageAcrossReadably(ws, kSignaturesRight, 0, 0.0,
-                                                                firstProduct, signatureTop - 1))) {
+        (firstProduct > 0 &&
+         SignaturesReadSideBySide(ws, signatureTop, firstProduct, tableBottom))) {
         lastColumn = std::max(lastColumn, kSignaturesRight);
     } else {
         StackSignatureGroups(ws, signatureTop, 0);
         signatureRows = kStackedSignatureRows;
     }
     WidenSignatureCaptions(ws, signatureTop, signatureRows, lastColumn);
-    paper::FitPagesAcrossReadably(ws, lastColumn);
+    paper::FitPagesAcrossReadably(ws, lastColumn, 0.0, firstProduct, tableBottom);
     paper::PrintOnePageAcrossAtOwnScale(ws, lastColumn);
     // The form's own small captions read at the scale the user's sizes print at.
     paper::RaiseTextBelowReadable(ws, lastColumn);
@@ -74,21 +106,135 @@ void LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
     for (std::size_t k = 1; k < at.productRows.size(); ++k) {
         starts.push_back(row(at.productRows[k]));
     }
-    paper::KeepRowBlocksOnPages(ws, starts, signatureTop + signatureRows - 1);
+    const int last = signatureTop + signatureRows - 1;
+    paper::KeepRowBlocksOnPages(ws, starts, last);
+    return paper::PrintsOnePageAcross(ws, lastColumn) &&
+           paper::RowsFitOnOnePage(ws, starts.back(), last);
+}
+
+// The products' names, codes and units, the key column gone: they begin every strip.
+constexpr int kRowNamesRight = 7;
+
+// The sheet whose table is narrower than its head where the head stacked over the table does not
+// print whole on one page across: the signatures side by side would print the table's text too
+// small, stacked they do not fit one page with the table's last rows under its repeated heading.
+// The row names begin every strip; the first holds the whole head right of them, stacked under
+// the approval, and the table; the signature block stands on a strip of its own beside the
+// table's last rows, which it ends the document with. Whether it then prints so: on two strips,
+// readable, the last product and the signatures whole on one page down.
+bool LayNarrowFormInStrips(sheet::Worksheet ws, const OfficialFormPositions& at) {
+    paper::FitPagesAcrossReadably(ws, kOfficialCodesColumn);
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages || page.fitWidth < 2) {
+        return false;
+    }
+    paper::RepeatRowNamesAcross(ws, kRowNamesRight, at.E - 1);
+    const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
+    const int lastColumn = std::max(at.L - 1, StackOfficialHeadRightOfRowNames(ws));
+    const int signatureTop = at.E - 1 + added;
+    const int firstProduct = at.productRows.empty() ? 0 : at.productRows.front() - 2 + added;
+    const int tableBottom = firstProduct > 0 ? signatureTop - 1 : 0;
+    // The head and the table on one page across, as a sheet of their columns alone would print.
+    page = ws.pageSetup();
+    page.fitWidth = 1;
+    ws.setPageSetup(page);
+    paper::FitPagesAcrossReadably(ws, lastColumn, 0.0, firstProduct, tableBottom);
+    if (ws.pageSetup().fitWidth != 1) {
+        return false;
+    }
+    paper::PrintOnePageAcrossAtOwnScale(ws, lastColumn);
+    // The signatures' strip begins with the first column past the head's and the table's. The
+    // block stands there side by side at the largest scale down to the least the table's text
+    // reads at whose room holds it, its columns narrowed to its texts; stacked, under the repeated
+    // heading and the last product's rows, it is taller than a page.
+    const int strip = lastColumn + 1;
+    page = ws.pageSetup();
+    const int own = page.scale;
+    // The table's own text, before the form's small captions are raised to read.
+    const double smallest = paper::SmallestTextPoints(ws, lastColumn, firstProduct, tableBottom);
+    const int least = paper::PercentShrinkingReadably(own / 100.0, smallest);
+    page.columnBreaks = {strip};
+    const int shift = kRowNamesRight - 1;
+    const int headingRow = at.B + 1 + added;
+    const sheet::CellRect sideBySide{signatureTop, kSignaturesLeft + shift,
+                                     signatureTop + kSignatureRows - 1, kSignaturesRight + shift};
+    std::optional<int> rows;
+    for (int percent = own; !rows && percent >= least; --percent) {
+        page.scale = percent;
+        ws.setPageSetup(page);
+        if (paper::EndWithBlockOnLastStrip(ws, strip, headingRow, sideBySide)) {
+            rows = kSignatureRows;
+        }
+    }
+    if (!rows) {
+        rows = EndWithSignatures(ws, signatureTop, shift, strip, headingRow, 2);
+    }
+    if (!rows) {
+        return false;
+    }
+    // The block's columns past the table took the widths its texts need at the user's size there:
+    // no caption widens after, and the sheet prints at the largest scale its widest strip fits at.
+    const int blockRight = std::max(strip, ws.LastCell().column());
+    page = ws.pageSetup();
+    page.scale = std::min(
+        own, paper::PercentFittingStrip(
+                 page, paper::WidestWrittenStrip(
+                           paper::PrintedColumns::AsTheOfficeProgramPrints(ws, blockRight), page)));
+    ws.setPageSetup(page);
+    // The form's own small captions read at the scale the user's sizes print at.
+    paper::RaiseTextBelowReadable(ws, blockRight);
+    paper::RaiseHeaderFooterBelowReadable(ws, blockRight);
+    std::vector<int> starts{headingRow};
+    for (std::size_t k = 1; k < at.productRows.size(); ++k) {
+        starts.push_back(at.productRows[k] - 2 + added);
+    }
+    const int last = signatureTop + *rows - 1;
+    // The head prints alone where the table's heading with its first product does not fit under it.
+    if (firstProduct > 0) {
+        paper::KeepRowsOnOnePage(ws, headingRow, firstProduct + 1);
+    }
+    paper::KeepRowBlocksOnPages(ws, starts, last);
+    return paper::ReadableAt(page.scale / 100.0, smallest) &&
+           paper::RowsFitOnOnePage(ws, starts.back(), last);
+}
+
+// Whether `layout` prints the form whole: tried on a copy of `ws`, which goes again after, since
+// the head and the signatures moved, their captions at the user's size, take widths known only
+// once laid.
+bool PrintsWholeLaidSo(sheet::Workbook& book, sheet::Worksheet ws,
+                       const std::function<bool(sheet::Worksheet)>& layout) {
+    sheet::Worksheet trial;
+    for (int copy = 1; !trial.isValid(); ++copy) {
+        trial = book.CopySheet(ws, QStringLiteral("Проба %1").arg(copy));
+    }
+    const bool whole = layout(trial);
+    trial.Delete();
+    return whole;
 }
 
 }  // namespace
 
-void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at) {
+void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& at) {
+    sheet::Worksheet ws = book.ActiveSheet();
     RepeatHeadingOnEveryPage(ws, at);
-    if (const std::optional<StackedHead> head =
-            StackOfficialHeadOverNarrowTable(ws, at.T, at.L - 1)) {
-        LayNarrowOfficialForm(ws, at, *head);
+    const auto stacked = [&](sheet::Worksheet sheet) {
+        const std::optional<StackedHead> head =
+            StackOfficialHeadOverNarrowTable(sheet, at.T, at.L - 1);
+        return head && LayNarrowOfficialForm(sheet, at, *head);
+    };
+    const auto inStrips = [&](sheet::Worksheet sheet) { return LayNarrowFormInStrips(sheet, at); };
+    if (PrintsWholeLaidSo(book, ws, stacked)) {
+        stacked(ws);
         return;
     }
+    if (at.L - 1 < kOfficialCodesColumn && PrintsWholeLaidSo(book, ws, inStrips)) {
+        inStrips(ws);
+        return;
+    }
+    // A table narrower than the head was fitted to pages across alone: the head's columns to its
+    // codes print too.
+    paper::FitPagesAcrossReadably(ws, std::max(at.L - 1, kOfficialCodesColumn));
     const int signatureTop = at.E - 1;
-    // The products' names, codes and units, the key column gone.
-    constexpr int kRowNamesRight = 7;
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
     paper::PrintStripsAtReadableScale(ws, at.L - 1);
     const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);

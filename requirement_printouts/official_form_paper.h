@@ -7,5 +7,5 @@
 // paper: where it is wider than a page, the products' names, codes and units begin every strip,
 // the head prints right of them on the first page, its pages are those its header copies start,
 // and the whole signature block ends the document, on the last strip beside the quantities. A
-// sheet that fits one page across keeps its layout.
-void LayOfficialFormOnPaper(sheet::Worksheet ws, const OfficialFormPositions& at);
+// sheet that fits one page across keeps its layout. The form is the workbook's active sheet.
+void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& at);

@@ -1,5 +1,6 @@
 #include "requirement_printouts/official_form_sheet.h"
 
+#include <algorithm>
 #include <set>
 
 #include "common/figure_text.h"
@@ -553,6 +554,50 @@ int KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom) {
     // The day's total under the table goes with it.
     return paper::MoveHeadTableBelowItsSide(
         ws, {kTableTop, kApproval, categoryBottom + 1, kTableRight}, categoryBottom, first);
+}
+
+int StackOfficialHeadRightOfRowNames(sheet::Worksheet ws) {
+    const auto labels = ws.pageSetup().repeatColumns;
+    if (!labels) {
+        return 0;
+    }
+    // As KeepOfficialHeadRightOfRowNames leaves it: the approval from the first column right of
+    // the row names, its date line in row 4, the title after it in row 1 with its number in
+    // column 28; the side with the date from column 18 in rows 5 to 9, the code box to column 31
+    // from row 4; the category table, 16 columns wide, below them from the approval's column.
+    constexpr int kSideLeft = 18;
+    constexpr int kSideTop = 5;
+    constexpr int kSideBottom = 9;
+    constexpr int kBoxLeft = 27;
+    constexpr int kBoxTop = 4;
+    constexpr int kNumber = 28;
+    constexpr int kCodes = kOfficialCodesColumn;
+    constexpr int kTableColumns = 16;
+    const int first = labels->right + 1;
+    const int tableRight = first + kTableColumns - 1;
+    const double codesWidth = ws.Columns(kCodes).columnWidth();
+    // The side and the box go under the approval, the box's head row beside its date line.
+    const int shift = kSideLeft - first;
+    if (!paper::MoveBlockLeft(ws, {kSideTop, kSideLeft, kSideBottom, kCodes}, shift)) {
+        return std::max(tableRight, kCodes);
+    }
+    paper::MoveBlockLeft(ws, {kBoxTop, kBoxLeft, kBoxTop, kCodes}, shift);
+    const int codes = kCodes - shift;
+    paper::KeepCodesWidth(ws, codes, codesWidth);
+    // The title's number over the codes, the title wrapped left of it.
+    paper::MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - codes);
+    const sheet::CellRect approval = ws.Cells(1, first).MergeArea().rect();
+    paper::WrapHeadingWhole(ws.Cells(1, approval.right + 1).MergeArea());
+    // The side's values, now in the table's columns, keep room for their words.
+    for (int r = kSideTop; r <= kSideBottom; ++r) {
+        for (int c = first; c < codes; ++c) {
+            const sheet::Range area = ws.Cells(r, c).MergeArea();
+            if (area.rect().top == r && area.rect().left == c && !area.text().isEmpty()) {
+                paper::WidenToLongestWord(area);
+            }
+        }
+    }
+    return std::max(tableRight, codes);
 }
 
 void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int codes) {

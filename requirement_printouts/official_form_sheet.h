@@ -22,6 +22,12 @@ OfficialFormPositions FillOfficialForm(sheet::Workbook& book, const OfficialForm
 // table.
 int KeepOfficialHeadRightOfRowNames(sheet::Worksheet ws, int categoryBottom);
 
+// On a day whose table is narrower than the form's head, printed in strips that begin with the
+// row names: once the head is right of them (KeepOfficialHeadRightOfRowNames), its side and code
+// box move left under the approval, over the category table, the title's number over the codes,
+// so that the whole head prints within the table's first strip. Answers the head's last column.
+int StackOfficialHeadRightOfRowNames(sheet::Worksheet ws);
+
 // Where the sheet was fitted to one page across by its table (`lastColumn`, its last column)
 // while the form's head reaches further: the head's side (the date line, the institution, ИНН,
 // the subdivision, the responsible person) and the code box.

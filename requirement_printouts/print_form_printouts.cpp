@@ -103,7 +103,7 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         TellUnpricedCosts(data.costs.unpriced);
         const OfficialFormPositions at = FillOfficialForm(run.workbook, data, options);
         PutSignatures(run.database, run.workbook, at.E - 1);
-        LayOfficialFormOnPaper(run.workbook.ActiveSheet(), at);
+        LayOfficialFormOnPaper(run.workbook, at);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(4, 13).Select();

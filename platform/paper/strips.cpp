@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/paper/page_fit.h"
@@ -10,12 +11,6 @@
 namespace paper {
 
 namespace {
-
-// Whether the text the user sized at `chosenPoints` (none: 0) prints readably at `scale`, or at
-// its own size, which is as large as a sheet fitted to pages prints it.
-bool ChosenReads(double chosenPoints, double scale) {
-    return chosenPoints <= 0.0 || scale >= 1.0 || PrintsReadably(chosenPoints, scale);
-}
 
 // Pixels of columns 1 to `lastColumn` as `widths` has them, column `column` at least `width`
 // characters wide.
@@ -28,10 +23,26 @@ double PixelsWithColumnAtLeast(const PrintedColumns& widths, int lastColumn, int
     return wider.sum(1, lastColumn);
 }
 
-// Whether `pixels` of columns whose smallest text is `smallest` points print on one page across
-// of `page` turned, at a readable size.
-bool ReadableOnOnePageTurned(const sheet::PageSetup& page, double pixels, double smallest) {
-    return ReadableAt(std::min(1.0, PagePixelsAcross(page, true) / pixels), smallest);
+// The scale columns `printed` pixels across, as the office program prints them, take on one page
+// across of `page` upright or turned (`landscape`): their own size where they fit.
+double OnePageScale(sheet::PageSetup page, bool landscape, double printed) {
+    page.landscape = landscape;
+    return std::min(1.0, StripRoom(page, 1.0) / printed);
+}
+
+// Whether columns `printed` pixels across print on one page across of `page`, and turned or not:
+// the page as it is where they print at three quarters of their size or more there, else turned
+// where they read by ReadableAt (their smallest text `smallest` points); either way the text of
+// the sizes the user chose (`chosen` points) reads. None where neither does.
+std::optional<bool> OnePageAcrossTurned(const sheet::PageSetup& page, double printed,
+                                        double smallest, double chosen) {
+    if (ReadableAt(OnePageScale(page, page.landscape, printed), 0.0, chosen)) {
+        return page.landscape;
+    }
+    if (ReadableAt(OnePageScale(page, true, printed), smallest, chosen)) {
+        return true;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -39,23 +50,14 @@ bool ReadableOnOnePageTurned(const sheet::PageSetup& page, double pixels, double
 bool PrintsOnePageAcrossReadably(const sheet::Worksheet& ws, int lastColumn, int column,
                                  double width, int firstTableRow, int lastTableRow) {
     const sheet::PageSetup page = ws.pageSetup();
-    const double pixels =
-        PixelsWithColumnAtLeast(PrintedColumns(ws, lastColumn), lastColumn, column, width);
     const double printed = PixelsWithColumnAtLeast(
         PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn), lastColumn, column, width);
     const double smallest =
         SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
-    // The scale at which the page holds the columns as the office program prints them.
-    const auto textReads = [&](bool landscape) {
-        sheet::PageSetup turned = page;
-        turned.landscape = landscape;
-        return smallest == 0.0 ||
-               PrintsReadably(smallest, std::min(1.0, StripRoom(turned, 1.0) / printed));
-    };
-    if (pixels * kReadableScale <= PagePixelsAcross(page)) {
-        return textReads(page.landscape);
-    }
-    return ReadableOnOnePageTurned(page, pixels, smallest) && textReads(true);
+    // As FitPagesAcrossReadably lays the page, and the smallest text held to the readable size
+    // there as if the user had chosen it: nothing raises it after.
+    const std::optional<bool> landscape = OnePageAcrossTurned(page, printed, smallest, 0.0);
+    return landscape && ReadableAt(OnePageScale(page, *landscape, printed), smallest, smallest);
 }
 
 void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPoints,
@@ -64,27 +66,18 @@ void FitPagesAcrossReadably(sheet::Worksheet ws, int lastColumn, double chosenPo
     if (!page.fitToPages || page.fitWidth != 1) {
         return;
     }
-    const double pixels = PrintedColumns(ws, lastColumn).sum(1, lastColumn);
-    // The chosen size must read as the program drawing the columns widest fits them to the page,
-    // a few per cent smaller than their stored widths have it.
     const double printed =
         PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn).sum(1, lastColumn);
-    const auto chosenReadsOnOnePage = [&](const sheet::PageSetup& on) {
-        return ChosenReads(chosenPoints, std::min(1.0, StripRoom(on, 1.0) / printed));
-    };
-    if (pixels * kReadableScale <= PagePixelsAcross(page) && chosenReadsOnOnePage(page)) {
-        return;
-    }
-    page.landscape = true;
-    // The whole width stays on one page across while the sheet's smallest text reads there;
-    // else as few strips as keep it at three quarters, and the chosen size readable.
-    const double across = PagePixelsAcross(page, true);
     const double smallest =
         SmallestTextPoints(ws, lastColumn, std::max(1, firstTableRow), lastTableRow);
-    const double scale = std::min(1.0, across / pixels);
-    if (!ReadableAt(scale, smallest) || !chosenReadsOnOnePage(page)) {
+    const std::optional<bool> landscape =
+        OnePageAcrossTurned(page, printed, smallest, chosenPoints);
+    page.landscape = landscape.value_or(true);
+    if (!landscape) {
+        // As few strips as print the columns at three quarters of their size, and the chosen
+        // size readably.
         const double least = SmallestReadablePercent(0.0, chosenPoints) / 100.0;
-        page.fitWidth = std::max(2, static_cast<int>(std::ceil(pixels * least / across)));
+        page.fitWidth = std::max(2, static_cast<int>(std::ceil(printed / StripRoom(page, least))));
     }
     ws.setPageSetup(page);
 }

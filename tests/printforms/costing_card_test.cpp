@@ -213,9 +213,10 @@ TEST_F(CostingCardTest, ByOutputsACalculationPerActiveTypeWithAnOutputByItsId) {
 // A card a little taller than a page prints on one page; a longer one signs on the page of its
 // last product and totals, never on a page of its own. One by the outputs of "Сад" and "Ясли"
 // prints across at about 82 %: on one page down its 8-point text would print at about 5 points,
-// so it takes two pages instead. Four calculations, at about half size upright, turn the page;
-// five or more, too wide for it even turned, print in strips of whole calculations, each
-// beginning with the products' names, the head on the first and the signatures ending the last.
+// so it takes two pages instead. Four or more calculations, too wide for a page even turned as
+// the office program prints their columns, print on turned pages in strips of whole
+// calculations, each beginning with the products' names, the head on the first and the
+// signatures ending the last.
 TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
     struct Case {
         int products;
@@ -254,7 +255,7 @@ TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
         EXPECT_EQ(ws.pageSetup().landscape, c.calculations > 2);
         // A strip never parts a calculation: each begins with one's norm.
         const std::vector<int> breaks = ws.pageSetup().columnBreaks;
-        EXPECT_EQ(breaks.empty(), c.calculations < 5);
+        EXPECT_EQ(breaks.empty(), c.calculations < 4);
         for (const int column : breaks) {
             EXPECT_EQ(Text(ws, 20, column), QStringLiteral("норма, кг")) << column;
         }

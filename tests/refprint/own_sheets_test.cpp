@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "platform/paper/page_rules.h"
 #include "platform/sheet/template_description.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
@@ -109,7 +110,7 @@ TEST_F(ProductSheetTest, InTheTemplateValuesWrapAndGroupNamesStandAboveTheirGrou
     Run({"update products set rule_okr=4 where id=1",
          "update product_group set pname='Овощи, картофель, зелень и бахчевые' where id=1"});
     // Vitamins enough to make the table too wide for one page at a readable size.
-    for (int id = 4; id <= 9; ++id) {
+    for (int id = 4; id <= 7; ++id) {
         db().Execute(QStringLiteral("insert into vitamin (id, vname, shname, ispCard) values "
                                     "(?, ?, ?, -1)"),
                      {id, QStringLiteral("Витамин %1").arg(id), QStringLiteral("V%1").arg(id)});
@@ -130,22 +131,19 @@ TEST_F(ProductSheetTest, InTheTemplateValuesWrapAndGroupNamesStandAboveTheirGrou
     // The group of the long name comes second: its name on row 6 across the table, read back
     // from the saved file, and its products below it.
     EXPECT_EQ(ws.Cells(6, 1).text(), QStringLiteral("Овощи, картофель, зелень и бахчевые"));
-    EXPECT_EQ(ws.Cells(6, 1).MergeArea().rect(), (CellRect{6, 1, 6, 20}));
+    EXPECT_EQ(ws.Cells(6, 1).MergeArea().rect(), (CellRect{6, 1, 6, 18}));
     EXPECT_EQ(ws.Cells(7, 2).text(), QStringLiteral("Капуста"));
     EXPECT_EQ(ws.Cells(8, 10).text(), QStringLiteral("тысячных (1,555)"));
     EXPECT_EQ(PrintoutFitFaults(read).join(u'\n'), QString());
-    // Too wide for one landscape page at three quarters of its size, it still takes one page
-    // across, where its 10-point text prints at 6 points or more.
+    // Too wide for one landscape page at three quarters of its size as the office program prints
+    // its columns, it still takes one page across, where its 10-point text prints at 6 points or
+    // more.
     const sheet::PageSetup page = ws.pageSetup();
-    double pixels = 0.0;
-    for (int c = 1; c <= 20; ++c) {
-        pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
-    }
-    const double across = (11.69 - page.marginLeft - page.marginRight) * 96.0;
+    const double pixels = paper::PrintedColumns::AsTheOfficeProgramPrints(ws, 18).sum(1, 18);
     EXPECT_TRUE(page.landscape);
     EXPECT_EQ(page.fitWidth, 1);
-    EXPECT_LT(across / pixels, 0.75);
-    EXPECT_GE(10.0 * across / pixels, 6.0);
+    EXPECT_LT(paper::StripRoom(page, 1.0) / pixels, 0.75);
+    EXPECT_GE(10.0 * paper::StripRoom(page, 1.0) / pixels, 6.0);
     EXPECT_EQ(page.repeatRows, (CellRect{3, 1, 3, sheet::kMaxColumns}));
 }
 

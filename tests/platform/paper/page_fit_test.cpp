@@ -385,6 +385,45 @@ TEST(PageFitTest, FitPagesAcrossReadablyHonoursTheSizeTheUserChose) {
     }
 }
 
+// Ten columns of text that the office program prints a little under three quarters of their size
+// on a turned page, with a strip's slack (at their stored widths they would still fit at three
+// quarters): 8-point text would print below 6 points there, so the sheet takes two pages across;
+// 9-point text reads on one. PrintsOnePageAcrossReadably says the same beforehand.
+TEST(PageFitTest, FitPagesAcrossReadablyReckonsTheColumnsAsTheOfficeProgramPrintsThem) {
+    for (const auto& [points, pagesAcross] : {std::pair{8.0, 2}, {9.0, 1}}) {
+        SCOPED_TRACE(points);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = true;
+        page.fitWidth = 1;
+        page.fitHeight = 0;
+        ws.setPageSetup(page);
+        page.landscape = true;
+        const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+        const auto scaleAt = [&](double width) {
+            return paper::StripRoom(page, 1.0) / (paper::OfficeColumnPixels(width, standard) * 10);
+        };
+        double width = 1.0;
+        while (scaleAt(width) > 0.745) {
+            width += 0.25;
+        }
+        ASSERT_GT(scaleAt(width), 0.7);
+        ws.Columns(1, 10).setColumnWidth(width);
+        ASSERT_GE(paper::PagePixelsAcross(page, true) / paper::PrintedColumns(ws, 10).sum(1, 10),
+                  0.75);
+        for (int column = 1; column <= 10; ++column) {
+            ws.Cells(1, column).setValue(QStringLiteral("Текст"));
+        }
+        ws.Range(1, 1, 1, 10).font().setSize(points);
+        EXPECT_EQ(paper::PrintsOnePageAcrossReadably(ws, 10), pagesAcross == 1);
+        paper::FitPagesAcrossReadably(ws, 10);
+        EXPECT_TRUE(ws.pageSetup().landscape);
+        EXPECT_EQ(ws.pageSetup().fitWidth, pagesAcross);
+    }
+}
+
 // Twelve columns of 40 characters, the first two repeated on every strip: strips are added
 // until the rest print at three quarters of their size, or larger text at 6 points or more.
 TEST(PageFitTest, KeepStripsReadableAddsPagesAcrossForTheRepeatedColumns) {

@@ -7,7 +7,9 @@
 #include "requirement_printouts/official_form_sheet.h"
 #include "requirement_printouts/signatures.h"
 #include "tests/requirement/print_forms/print_forms_fixture.h"
+#include "tests/support/office_pdf.h"
 #include "tests/support/printout_fit.h"
+#include "tests/support/printout_pages.h"
 
 namespace {
 
@@ -200,7 +202,7 @@ TEST_F(OfficialFormTest, StacksTheHeadOverANarrowTableSoTheChosenSizeReads) {
         book.Worksheets(QStringLiteral("Лист1")).Select();
         at = FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
         PutSignatures(db(), book, at.E - 1);
-        LayOfficialFormOnPaper(book.ActiveSheet(), at);
+        LayOfficialFormOnPaper(book, at);
         const sheet::Workbook saved = Reopened(book);
         const sheet::Worksheet ws = saved.ActiveSheet();
 
@@ -230,6 +232,74 @@ TEST_F(OfficialFormTest, StacksTheHeadOverANarrowTableSoTheChosenSizeReads) {
     }
 }
 
+// The same narrow day at 14 points with the table's heading on every page: side by side the
+// signatures would print the table's text too small, stacked they do not fit one page with the
+// last product under the repeated heading. The row names begin every strip, the first holds the
+// whole head and the table, the signatures stand side by side on a strip of their own beside the
+// last rows; the office suite prints every page whole (the head on the first, the signatures with
+// the last product's name on the last) and at the chosen size.
+TEST_F(OfficialFormTest, ANarrowTableSignsOnAStripOfItsOwnWhereNoPageHoldsTheBlockUnderIt) {
+    // Long dish names, printed turned, make the repeated heading tall.
+    Run({"update card_recipes set cname='Пюре картофельное с маслом' where id=10",
+         "update card_recipes set cname='Омлет натуральный с молоком' where id=13"});
+    PrintFormOptions options;
+    options.fontSize = QStringLiteral("14");
+    options.repeatHeader = true;
+    sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+    book.Worksheets(QStringLiteral("Лист1")).Select();
+    const OfficialFormPositions at =
+        FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
+    PutSignatures(db(), book, at.E - 1);
+    LayOfficialFormOnPaper(book, at);
+    const QString file = scratchPath(QStringLiteral("narrow.xlsx"));
+    ASSERT_TRUE(book.SaveAs(file));
+    sheet::Workbook saved;
+    ASSERT_TRUE(saved.open(file));
+    const sheet::Worksheet ws = saved.ActiveSheet();
+
+    const sheet::PageSetup page = ws.pageSetup();
+    EXPECT_FALSE(page.fitToPages);
+    EXPECT_TRUE(paper::PrintsReadably(14.0, page.scale / 100.0));
+    ASSERT_TRUE(page.repeatColumns);
+    EXPECT_EQ(page.repeatColumns->right, 7);
+    ASSERT_TRUE(page.repeatRows);
+    ASSERT_EQ(page.columnBreaks.size(), 1U);
+    const int strip = page.columnBreaks.front();
+    // Nothing of the head past the first strip; every signature on the second, under the table.
+    const int heading = page.repeatRows->top;
+    for (int r = 1; r < heading; ++r) {
+        for (int c = strip; c <= ws.LastCell().column(); ++c) {
+            EXPECT_EQ(ws.Cells(r, c).text(), QString()) << r << "," << c;
+        }
+    }
+    for (const QString& signing : {QStringLiteral("Бухгалтер"), QStringLiteral("Кладовщик")}) {
+        int found = 0;
+        for (int r = heading; r <= ws.LastCell().row(); ++r) {
+            for (int c = 1; c <= ws.LastCell().column(); ++c) {
+                if (ws.Cells(r, c).text() == signing) {
+                    ++found;
+                    EXPECT_GE(c, strip) << signing.toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(found, 1) << signing.toStdString();
+    }
+
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    const QString paper = scratchPath(QStringLiteral("paper"));
+    ASSERT_EQ(ConvertToPdf(office, {file}, paper, scratchPath(QStringLiteral("office"))),
+              QString());
+    QString error;
+    const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(file, paper), &error);
+    if (!pdf) {
+        GTEST_SKIP() << error.toStdString();
+    }
+    EXPECT_EQ(PrintoutPageFaults(saved, *pdf), QStringList());
+}
+
 // A day of thirty products over four pages down. Where the user asked for the heading on
 // every page, the table's heading rows are the sheet's repeated rows, so a page that the paper's
 // height begins among the products carries them too; the copies the form writes among the
@@ -254,7 +324,7 @@ TEST_F(OfficialFormTest, EveryPageDownCarriesTheTableHeadingWhereAsked) {
             FillOfficialForm(book, ReadOfficialFormData(db(), Request(2), options), options);
         ASSERT_EQ(at.pageEnds.size(), repeat ? 3U : 0U);
         PutSignatures(db(), book, at.E - 1);
-        LayOfficialFormOnPaper(book.ActiveSheet(), at);
+        LayOfficialFormOnPaper(book, at);
         const sheet::Workbook saved = Reopened(book);
         const sheet::Worksheet ws = saved.ActiveSheet();
         const sheet::PageSetup page = ws.pageSetup();
