@@ -9,26 +9,24 @@ namespace paper {
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
 constexpr double kTwipsPerPixel = 15.0;
+constexpr double kTwipsPerPoint = 20.0;
 
-// Inches across a page of `paperSize` (A4 unless Letter), upright or turned.
-double PaperInchesAcross(int paperSize, bool landscape) {
-    constexpr int kLetter = 1;
-    const bool letter = paperSize == kLetter;
-    const double shortSide = letter ? 8.5 : 8.27;
-    const double longSide = letter ? 11.0 : 11.69;
-    return landscape ? longSide : shortSide;
+// The whole per cent the office program prints `scale` at: cut to a whole per cent, from 10.
+int WholePercent(double scale) {
+    constexpr int kLeast = 10;
+    return std::max(kLeast, static_cast<int>(std::floor(scale * 100.0 + 1e-9)));
 }
 
-// Twips across a sheet of paper of `paperSize` (A4 unless Letter), upright or turned, as the
-// office program sizes it: A4's 210 by 297 mm, Letter's 8.5 by 11 inches, in whole twips.
-long PaperTwipsAcross(int paperSize, bool landscape) {
+// Twips of a side of a sheet of paper of `paperSize` (A4 unless Letter), its long side or its
+// short one, as the office program sizes it: A4's 210 by 297 mm, Letter's 8.5 by 11 inches, in
+// whole twips.
+long PaperTwips(int paperSize, bool longSide) {
     constexpr int kLetter = 1;
     if (paperSize == kLetter) {
-        return landscape ? 15840 : 12240;
+        return longSide ? 15840 : 12240;
     }
-    return landscape ? 16838 : 11906;
+    return longSide ? 16838 : 11906;
 }
 
 // A margin as the office program reads it from the file: its inches in whole hundredths of a
@@ -43,10 +41,45 @@ long MarginTwips(double inches) {
 // twip, the page's right edge being the last twip inside it.
 long PageTwipsAcross(const sheet::PageSetup& page, bool landscape, int percent) {
     const long right =
-        (PaperTwipsAcross(page.paperSize, landscape) - 1 - MarginTwips(page.marginRight)) * 100 /
-        percent;
+        (PaperTwips(page.paperSize, landscape) - 1 - MarginTwips(page.marginRight)) * 100 / percent;
     const long left = MarginTwips(page.marginLeft) * 100 / percent;
     return right - left + 1;
+}
+
+// The points a row `points` high takes when the office program reads the saved file: whole
+// pixels, a part of one cut off.
+double OfficeRowPoints(double points) {
+    constexpr double kPointsPerPixel = 0.75;
+    return std::floor(points / kPointsPerPixel + 1e-9) * kPointsPerPixel;
+}
+
+// The edge of a page down as the office program reads it from the file: the margin from the
+// paper's edge it scales with the sheet, and the room it keeps at the sheet's own size. Without
+// a header (footer) that is the page's margin, and no room; with one, the header's own margin,
+// and the room from there to the page's margin, which the header takes.
+struct EdgeDown {
+    long margin = 0;
+    long room = 0;
+};
+
+EdgeDown EdgeOf(double margin, double ownMargin, const QString& text) {
+    if (text.isEmpty()) {
+        return {MarginTwips(margin), 0};
+    }
+    return {MarginTwips(ownMargin), std::max(0L, MarginTwips(margin - ownMargin))};
+}
+
+// Twips of the sheet's own rows a page holds down at `percent`, reckoned as the office program
+// does: each edge taken to the sheet's twips at that scale and cut to a whole twip, the page's
+// foot being the last twip inside it, less the rooms of a header and a footer.
+long PageTwipsDown(const sheet::PageSetup& page, int percent) {
+    const EdgeDown top = EdgeOf(page.marginTop, page.marginHeader, page.header);
+    const EdgeDown bottom = EdgeOf(page.marginBottom, page.marginFooter, page.footer);
+    const long foot =
+        (PaperTwips(page.paperSize, !page.landscape) - 1 - bottom.margin) * 100 / percent -
+        bottom.room;
+    const long head = top.margin * 100 / percent + top.room;
+    return foot - head + 1;
 }
 
 // Pixels at their own size of columns `first` to `last` that a page holds when they are fitted
@@ -72,17 +105,18 @@ double PagePixelsAcross(const sheet::PageSetup& page) {
     return PagePixelsAcross(page, page.landscape);
 }
 
-double PageHeightPoints(const sheet::PageSetup& page) {
-    return (PaperInchesAcross(page.paperSize, !page.landscape) - page.marginTop -
-            page.marginBottom) *
-           kPointsPerInch;
+double PageHeightPoints(const sheet::PageSetup& page, double scale) {
+    // Rows are whole pixels: half a twip more holds every page that fits, clear of the rounding
+    // of the points they are summed in.
+    return (static_cast<double>(PageTwipsDown(page, WholePercent(scale))) + 0.5) / kTwipsPerPoint *
+           scale;
 }
 
 double RowsPoints(const sheet::Worksheet& ws, int first, int last) {
     double points = 0.0;
     for (int r = first; r <= last; ++r) {
         const sheet::Range row = ws.Rows(r);
-        points += row.hidden() ? 0.0 : row.rowHeight();
+        points += row.hidden() ? 0.0 : OfficeRowPoints(row.rowHeight());
     }
     return points;
 }
@@ -147,9 +181,8 @@ double PrintedColumns::repeated(const sheet::PageSetup& page) const {
 }
 
 double OfficeStripPixels(const sheet::PageSetup& page, double scale) {
-    // The office program prints at a whole per cent, the largest a fitted sheet fits at, from 10.
-    constexpr int kLeast = 10;
-    const int percent = std::max(kLeast, static_cast<int>(std::floor(scale * 100.0 + 1e-9)));
+    // The office program prints at a whole per cent, the largest a fitted sheet fits at.
+    const int percent = WholePercent(scale);
     // Columns are whole twips: half a twip more holds every strip that fits, clear of the
     // rounding of the pixels they are summed in.
     return (static_cast<double>(PageTwipsAcross(page, page.landscape, percent)) + 0.5) /

@@ -35,10 +35,13 @@ inline constexpr double kRowsSlack = 0.95;
 double PagePixelsAcross(const sheet::PageSetup& page, bool landscape);
 double PagePixelsAcross(const sheet::PageSetup& page);
 
-// Points down a page between its top and bottom margins.
-double PageHeightPoints(const sheet::PageSetup& page);
+// Points down a page of `page` that its rows printed at `scale` take (RowsPoints times `scale`):
+// the paper and the margins in whole twips, and the room of a header or a footer, as the office
+// program reads them, at the whole per cent it prints `scale` at.
+double PageHeightPoints(const sheet::PageSetup& page, double scale);
 
-// Points of rows `first` to `last` at their own height: a hidden row takes none.
+// Points of rows `first` to `last` at their own height, each as the office program reads it
+// from the saved file, in whole pixels with a part of one cut off: a hidden row takes none.
 double RowsPoints(const sheet::Worksheet& ws, int first, int last);
 // Points of the heading rows repeated on every page of `page` (none without them).
 double RepeatedRowsPoints(const sheet::Worksheet& ws, const sheet::PageSetup& page);

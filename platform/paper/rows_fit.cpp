@@ -57,7 +57,7 @@ PagesDown::PagesDown(sheet::Worksheet& ws, std::optional<double> atScale, int la
       page((ws.FitRowsToText(), ws.pageSetup())),
       scale(atScale ? *atScale
                     : PrintScale(ws, page, lastColumn > 0 ? lastColumn : ws.LastCell().column())),
-      pageHeight(PageHeightPoints(page)),
+      pageHeight(PageHeightPoints(page, scale)),
       repeated(RepeatedRowsPoints(ws, page) * scale) {}
 
 double PagesDown::height(int first, int last) const {

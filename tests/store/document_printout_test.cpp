@@ -474,10 +474,10 @@ TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
         std::vector<int> breaks;
     };
     const Case cases[] = {
-        {25, 16, 41, 59, {}},  // the last that fits on the first page with everything under it
-        {25, 17, 41, 59, {58}}, {25, 45, 41, 59, {82}},
-        {25, 46, 41, 59, {}},  // the table goes on to the next page with the signatures after it
-        {24, 18, 34, 50, {}},   {24, 19, 34, 50, {53}},
+        {25, 17, 41, 59, {}},  // the last that fits on the first page with everything under it
+        {25, 18, 41, 59, {59}}, {25, 46, 41, 59, {83}},
+        {25, 47, 41, 59, {}},  // the table goes on to the next page with the signatures after it
+        {24, 19, 34, 50, {}},   {24, 20, 34, 50, {54}},
     };
     int lot = 0;
     QStringList files;

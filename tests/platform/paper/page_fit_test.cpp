@@ -11,7 +11,7 @@
 
 namespace {
 
-// An upright A4 page holds 36 rows of 20 points between its margins of 0,75": rows 1-36 print on
+// An upright A4 page holds 36 rows of 20,25 points between its margins of 0,75": rows 1-36 print on
 // page 1, the next page starts at row 37.
 TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
     struct Case {
@@ -55,7 +55,7 @@ TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
-        ws.Rows(1, 200).setRowHeight(20);
+        ws.Rows(1, 200).setRowHeight(20.25);
         sheet::PageSetup page;
         page.paperSize = 9;
         page.rowBreaks = c.breaks;
@@ -87,7 +87,7 @@ TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
 TEST(PageFitTest, KeepRowsOnOnePageCountsARepeatedHeadingItBeginsWithOnce) {
     sheet::Workbook book;
     sheet::Worksheet ws = book.ActiveSheet();
-    ws.Rows(1, 200).setRowHeight(20);
+    ws.Rows(1, 200).setRowHeight(20.25);
     sheet::PageSetup page;
     page.paperSize = 9;
     page.repeatRows = sheet::CellRect{17, 1, 36, sheet::kMaxColumns};
@@ -99,7 +99,7 @@ TEST(PageFitTest, KeepRowsOnOnePageCountsARepeatedHeadingItBeginsWithOnce) {
     EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{17});
 }
 
-// Blocks of rows of 20 points on upright A4 (36 rows a page; 39 in the shorter rows another
+// Blocks of rows of 20,25 points on upright A4 (36 rows a page; 39 in the shorter rows another
 // program makes): each block that would run over a page's foot in either starts the next page.
 TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
     const auto pairs = [](int first, int last) {
@@ -129,7 +129,7 @@ TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
-        ws.Rows(1, 200).setRowHeight(20);
+        ws.Rows(1, 200).setRowHeight(20.25);
         sheet::PageSetup page;
         page.paperSize = 9;
         page.rowBreaks = c.breaks;
@@ -142,7 +142,7 @@ TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
     }
 }
 
-// Pairs of rows of 20 points under a repeated heading of two on upright A4 (34 rows a page under
+// Pairs of rows of 20,25 points under a repeated heading of two on upright A4 (34 rows a page under
 // it): a page down that a written break gives the last block alone shares the page before it
 // from its middle, or as near after it as the rows to the end fit one page.
 TEST(PageFitTest, ShareTheLastPageTakesTheRowsBeforeALoneBlock) {
@@ -162,7 +162,7 @@ TEST(PageFitTest, ShareTheLastPageTakesTheRowsBeforeALoneBlock) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
-        ws.Rows(1, 200).setRowHeight(20);
+        ws.Rows(1, 200).setRowHeight(20.25);
         sheet::PageSetup page;
         page.paperSize = 9;
         page.repeatRows = sheet::CellRect{1, 1, 2, sheet::kMaxColumns};
@@ -220,7 +220,7 @@ TEST(PageFitTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
         EXPECT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 12).setColumnWidth(20);
-        ws.Rows(1, 100).setRowHeight(20);
+        ws.Rows(1, 100).setRowHeight(20.25);
         ws.Cells(100, 12).setValue(1);
         sheet::PageSetup page;
         page.paperSize = 9;
@@ -271,7 +271,7 @@ sheet::Worksheet TwelveWideColumns(sheet::Workbook& book, int pagesAcross, doubl
     return ws;
 }
 
-// Rows of 20 points on upright A4 (734 points a page) in strips set by written column breaks,
+// Rows of 20,25 points on upright A4 (734 points a page) in strips set by written column breaks,
 // at their own size: a block taller than the page prints the sheet at the scale that holds it,
 // with 5 % to spare, while its text reads there; a block that fits changes nothing.
 TEST(PageFitTest, ScaleToKeepRowsOnOnePageShrinksOnlyWhatStaysReadable) {
@@ -284,7 +284,7 @@ TEST(PageFitTest, ScaleToKeepRowsOnOnePageShrinksOnlyWhatStaysReadable) {
     };
     const Case cases[] = {
         {"a block that fits", 30, false, true, 100},
-        {"a block of 800 points", 40, false, true, 87},
+        {"a block of 810 points", 40, false, true, 86},
         {"a block that would print at 58 %", 60, false, false, 100},
         {"a sheet fitted to pages", 40, true, false, 100},
     };
@@ -292,7 +292,7 @@ TEST(PageFitTest, ScaleToKeepRowsOnOnePageShrinksOnlyWhatStaysReadable) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
-        ws.Rows(1, 100).setRowHeight(20);
+        ws.Rows(1, 100).setRowHeight(20.25);
         ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
         ws.Cells(1, 1).font().setSize(8.0);
         sheet::PageSetup page;
@@ -321,11 +321,11 @@ TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
     };
     const Case cases[] = {
         {"a head and heading that fit", 30, false, 100, {}},
-        {"800 points: a smaller scale", 40, false, 87, {}},
-        {"1200 points: the table begins page 2", 60, false, 100, {61}},
+        {"810 points: a smaller scale", 40, false, 86, {}},
+        {"1215 points: the table begins page 2", 60, false, 100, {61}},
         {"a sheet fitted to pages", 60, true, 100, {}},
-        {"800 points, the heading on page 2: as it is", 40, false, 100, {36}, {36}},
-        {"1200 points, the heading on page 3: the table begins page 4",
+        {"810 points, the heading on page 2: as it is", 40, false, 100, {36}, {36}},
+        {"1215 points, the heading on page 3: the table begins page 4",
          60,
          false,
          100,
@@ -336,7 +336,7 @@ TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
-        ws.Rows(1, 100).setRowHeight(20);
+        ws.Rows(1, 100).setRowHeight(20.25);
         ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
         ws.Cells(1, 1).font().setSize(8.0);
         sheet::PageSetup page;
@@ -644,7 +644,7 @@ TEST(PageFitTest, AWrittenColumnBreakEndsTheFirstPage) {
     EXPECT_EQ(paper::FirstColumnOfLastStrip(ws, 22), 12);
 }
 
-// Four narrow columns in two strips at full size, rows of 20 points: 24 rows fit a turned A4
+// Four narrow columns in two strips at full size, rows of 20,25 points: 24 rows fit a turned A4
 // page (26 of another program's shorter rows). Strips a little taller than the page print on one
 // page down; ones that would shrink below 6 points for their smallest text do not.
 TEST(PageFitTest, FitStripsOnOnePageDownShrinksOnlyWhatStaysReadable) {
@@ -670,7 +670,7 @@ TEST(PageFitTest, FitStripsOnOnePageDownShrinksOnlyWhatStaysReadable) {
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 4).setColumnWidth(10);
-        ws.Rows(1, c.rows).setRowHeight(20);
+        ws.Rows(1, c.rows).setRowHeight(20.25);
         ws.Cells(1, 1).setValue(QStringLiteral("Текст"));
         ws.Cells(c.rows, 4).setValue(1);
         ws.Range(1, 1, c.rows, 4).font().setSize(c.fontSize);
@@ -853,7 +853,7 @@ TEST(PageFitTest, ShortenMergedRowsToTextGivesEachPairWhatItsTallestTextNeeds) {
     EXPECT_DOUBLE_EQ(ws.Rows(8).rowHeight(), 15.0);
 }
 
-// Rows of 20 points, 36 of which an upright A4 page holds (39 of another program's shorter
+// Rows of 20,25 points, 36 of which an upright A4 page holds (39 of another program's shorter
 // rows): a sheet a little taller than the page prints on one page, one whose text would print
 // below about 6 points there (three quarters of its size or less) does not, whatever scale the
 // sheet is fitted across at; text that reads at the scale it prints at, which nothing raises
@@ -891,7 +891,7 @@ TEST(PageFitTest, FitOnOnePageReadablyShrinksOnlyWhatStaysReadable) {
         sheet::Workbook book;
         ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         sheet::Worksheet ws = book.ActiveSheet();
-        ws.Rows(1, c.rows).setRowHeight(20);
+        ws.Rows(1, c.rows).setRowHeight(20.25);
         ws.Cells(c.rows, c.columns).setValue(1);
         ws.Cells(c.rows, c.columns).font().setSize(c.fontSize);
         sheet::PageSetup page;
@@ -973,7 +973,7 @@ TEST(PageFitTest, WidenColumnsToFiguresShowsEachFigureWhole) {
     EXPECT_GT(ws.Columns(4).columnWidth(), 3);
 }
 
-// A landscape A4 page holds 487 points between its margins of 0,75": 24 rows of 20 points.
+// A landscape A4 page holds 487 points between its margins of 0,75": 24 rows of 20,25 points.
 TEST(PageFitTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
     struct Case {
         const char* name;
@@ -985,17 +985,17 @@ TEST(PageFitTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
     };
     const Case cases[] = {
         {"pages of 20 rows", {21, 41}, 60, 0},
-        {"a first page of 30 rows", {31}, 40, 81},
-        {"a last page of 36 rows", {5}, 40, 67},
+        {"a first page of 30 rows", {31}, 40, 80},
+        {"a last page of 36 rows", {5}, 40, 66},
         {"no written break", {}, 200, 0},
-        {"23 rows under the repeated heading", {24}, 46, 97, true},
+        {"23 rows under the repeated heading", {24}, 46, 96, true},
         {"30 rows at half size", {31}, 40, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
-        ws.Rows(1, c.lastRow).setRowHeight(20);
+        ws.Rows(1, c.lastRow).setRowHeight(20.25);
         ws.Cells(c.lastRow, 1).setValue(1);
         sheet::PageSetup page;
         page.paperSize = 9;

@@ -235,9 +235,10 @@ TEST_F(NewTemplateTest, TheProductsHeadingStartsAPageWithTheFirstProduct) {
         const bool headingStartsAPage =
             std::find(breaks.begin(), breaks.end(), page.repeatRows->top) != breaks.end();
         const sheet::Worksheet ws = book.ActiveSheet();
-        const double firstPage = paper::RowsPoints(ws, 1, page.repeatRows->bottom + 2) *
-                                 paper::PrintScale(ws, page, ws.LastCell().column());
-        EXPECT_TRUE(headingStartsAPage || firstPage <= paper::PageHeightPoints(page)) << firstPage;
+        const double scale = paper::PrintScale(ws, page, ws.LastCell().column());
+        const double firstPage = paper::RowsPoints(ws, 1, page.repeatRows->bottom + 2) * scale;
+        EXPECT_TRUE(headingStartsAPage || firstPage <= paper::PageHeightPoints(page, scale))
+            << firstPage;
     }
 }
 
