@@ -106,13 +106,16 @@ private:
 std::optional<double> NeededHeight(SheetData& sheet, int row, int column, const CellRect& area,
                                    NumberLooks& looks, FormulaEvaluator& evaluator) {
     // A number on one level line needs its font's height whatever it reads: its text is not
-    // made (most of a printout's cells are such numbers, and it is fitted several times).
+    // made (most of a printout's cells are such numbers or totals, and it is fitted several
+    // times).
     const std::uint32_t styleId = sheet.styleOf(row, column);
     const CellStyle& look = sheet.styles().at(styleId);
     if (!look.wrapText && look.rotation == 0) {
         const Cell* cell = sheet.cell(row, column);
-        if (cell != nullptr && !cell->formula && cell->value.isNumber() &&
-            looks.showsEveryNumber(styleId)) {
+        const bool number =
+            cell != nullptr &&
+            (cell->formula ? evaluator.cellValue(row, column).isNumber() : cell->value.isNumber());
+        if (number && looks.showsEveryNumber(styleId)) {
             return RowHeightForLines(look, 1);
         }
     }
