@@ -25,25 +25,23 @@ void SetFontSize(const sheet::Range& range, const std::optional<QString>& size) 
     }
 }
 
-void DrawTableBorders(sheet::Workbook& book, const sheet::Worksheet& ws, int row1, int column1,
-                      int row2, int column2) {
+void DrawTableBorders(const sheet::Worksheet& ws, int row1, int column1, int row2, int column2) {
     if (row2 < row1 || column2 < column1) {
         return;
     }
-    ws.Range(row1, column1, row2, column2).Select();
-    SetExcelBorders(book, false);
+    // The lines are those SetExcelBorders draws on a selection, each cell restyled once.
+    sheet::Range table = ws.Range(row1, column1, row2, column2);
+    table.Select();
+    table.setTableLines(sheet::BorderLine::Medium, sheet::BorderLine::Thin);
 }
 
-QString RowSumFormula(int row, const std::vector<int>& columns) {
-    const QString rowPart = QLatin1Char('R') + QString::number(row) + QLatin1Char('C');
-    QString formula = QStringLiteral("=");
-    // Thousands of these per printout: one buffer, the parts appended in place.
-    formula.reserve(1 + static_cast<qsizetype>(columns.size()) * (rowPart.size() + 7));
+std::vector<sheet::CellRef> RowSumTerms(int row, const std::vector<int>& columns) {
+    std::vector<sheet::CellRef> terms;
+    terms.reserve(columns.size());
     for (int column : columns) {
-        formula.append(rowPart).append(QString::number(column)).append(QLatin1String(" +"));
+        terms.push_back({row, column});
     }
-    formula.chop(1);
-    return formula;
+    return terms;
 }
 
 QString LocalNumber(double value) {

@@ -19,12 +19,10 @@ void SetFontSize(const sheet::Range& range, const std::optional<QString>& size);
 
 // Selects the range and draws the table borders with inside lines; a range whose corners are
 // given backwards (an empty block) draws nothing.
-void DrawTableBorders(sheet::Workbook& book, const sheet::Worksheet& ws, int row1, int column1,
-                      int row2, int column2);
+void DrawTableBorders(const sheet::Worksheet& ws, int row1, int column1, int row2, int column2);
 
-// "=R26C9 +R26C12 ": the cells of `row` in `columns` added up, each followed by " +" less the
-// last character; an empty text for no column.
-QString RowSumFormula(int row, const std::vector<int>& columns);
+// The cells of `row` in `columns`, for Range::setSumOf: the total of a product's row.
+std::vector<sheet::CellRef> RowSumTerms(int row, const std::vector<int>& columns);
 
 // A number as a local formula writes it (decimal comma).
 QString LocalNumber(double value);

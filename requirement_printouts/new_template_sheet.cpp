@@ -113,7 +113,7 @@ private:
             }
         }
         Area(7, 13, row, 20).setNumberFormat(MoneyFormat(kMoneyDecimals));
-        DrawTableBorders(book_, ws_, 5, 3, row, 20);
+        DrawTableBorders(ws_, 5, 3, row, 20);
     }
 
     // A cost per person for all the category's eaters, as the day's total reckons it.
@@ -189,8 +189,8 @@ private:
         const int lastColumn = 8 + static_cast<int>(columns.size());
         GroupHeading(groupStart, lastColumn, columns.back().groupName, true);
         DishHeading(dishStart, lastColumn, columns.back().cardName, true);
-        DrawTableBorders(book_, ws_, d() + 12, 9, d() + 22, at_.S - 1);
-        DrawTableBorders(book_, ws_, d() + 20, 3, d() + 20, at_.S - 1);
+        DrawTableBorders(ws_, d() + 12, 9, d() + 22, at_.S - 1);
+        DrawTableBorders(ws_, d() + 20, 3, d() + 20, at_.S - 1);
     }
 
     sheet::Range Centred(int row, int column) const {
@@ -312,8 +312,8 @@ private:
         Number(T + 4);
         StaffHeading(d() + 17, T + 5, d() + 19, T + 5, QStringLiteral("сумма"), true);
         Number(T + 5);
-        DrawTableBorders(book_, ws_, d() + 12, at_.S, d() + 20, at_.L);
-        DrawTableBorders(book_, ws_, d() + 20, at_.S, d() + 20, at_.L);
+        DrawTableBorders(ws_, d() + 12, at_.S, d() + 20, at_.L);
+        DrawTableBorders(ws_, d() + 20, at_.S, d() + 20, at_.L);
     }
 
     void ProductRows() {
@@ -392,12 +392,12 @@ private:
             }
         }
         if (at_.productCount > 0) {
-            DrawTableBorders(book_, ws_, d() + 26, 3, E, 9);
-            DrawTableBorders(book_, ws_, d() + 26, 9, E, at_.S - 1);
+            DrawTableBorders(ws_, d() + 26, 3, E, 9);
+            DrawTableBorders(ws_, d() + 26, 9, E, at_.S - 1);
         }
-        DrawTableBorders(book_, ws_, d() + 21, at_.S, d() + 22, at_.L);
+        DrawTableBorders(ws_, d() + 21, at_.S, d() + 22, at_.L);
         if (at_.productCount > 0) {
-            DrawTableBorders(book_, ws_, d() + 26, at_.S, E, at_.L);
+            DrawTableBorders(ws_, d() + 26, at_.S, E, at_.L);
         }
         ShowPrintProgress(QStringLiteral("80%"));
         for (std::size_t i = 0; i < data_.dishColumns.size(); ++i) {
@@ -428,14 +428,14 @@ private:
 
     // A total cell of the children's block: merged over the product's rows in the totals
     // layout; in the per-portion layout odd sheet rows take the totals' size.
-    void TotalCell(int r, int column, const QString& formula) {
+    void TotalCell(int r, int column, const std::vector<sheet::CellRef>& terms) {
         if (!options_.perPortion()) {
             Area(r, column, r + 1, column).Merge();
             SetFontSize(Cell(r, column), options_.totalFontSize);
         } else {
             SetFontSize(Cell(r, column), r % 2 == 1 ? options_.totalFontSize : options_.fontSize);
         }
-        Cell(r, column).setFormulaLocal(formula);
+        Cell(r, column).setSumOf(terms);
         Cell(r, column).setHorizontalAlignment(HAlign::Right);
     }
 
@@ -453,12 +453,12 @@ private:
                 }
             }
             for (int r = d() + 26; r <= E; r += step) {
-                TotalCell(r, T, RowSumFormula(r, dishColumns));
+                TotalCell(r, T, RowSumTerms(r, dishColumns));
             }
         }
         ShowPrintProgress(QStringLiteral("95%"));
         for (int r = d() + 26; r <= E; r += step) {
-            TotalCell(r, at_.issueColumn(), RowSumFormula(r, outputColumns));
+            TotalCell(r, at_.issueColumn(), RowSumTerms(r, outputColumns));
         }
         if (!options_.perPortion()) {
             for (int column = at_.S; column <= at_.L; ++column) {
@@ -491,7 +491,7 @@ private:
         total.setFormulaLocal(QStringLiteral("=СУММ(") + cells + QLatin1Char(')'));
         total.setNumberFormat(MoneyFormat(kMoneyDecimals));
         total.font().setBold(true);
-        DrawTableBorders(book_, ws_, row, column, row, column);
+        DrawTableBorders(ws_, row, column, row, column);
     }
 
     void RemoveWorkingRows() {

@@ -143,7 +143,7 @@ private:
             Area(9, column, T, column).setNumberFormat(MoneyFormat(2));
         }
         Sized(T, 17).setValue(data_.staffEaters);
-        DrawTableBorders(book_, ws_, 9, 3, T, 18);
+        DrawTableBorders(ws_, 9, 3, T, 18);
     }
 
     // The day's actual cost under the costs per child, in the row below the table: what the
@@ -159,7 +159,7 @@ private:
         if (total) {
             figure.setValue(*total);
         }
-        DrawTableBorders(book_, ws_, row, 15, row, 16);
+        DrawTableBorders(ws_, row, 15, row, 16);
     }
 
     // The number cell of a dish column continues its left neighbour's.
@@ -289,9 +289,9 @@ private:
             area.Merge();
             paper::WrapHeadingWhole(area);
         }
-        DrawTableBorders(book_, ws_, B() + 1, 3, B() + 7, 8);
-        DrawTableBorders(book_, ws_, B() + 1, 9, B() + 7, at_.D);
-        DrawTableBorders(book_, ws_, B() + 1, at_.D + 1, B() + 7, L);
+        DrawTableBorders(ws_, B() + 1, 3, B() + 7, 8);
+        DrawTableBorders(ws_, B() + 1, 9, B() + 7, at_.D);
+        DrawTableBorders(ws_, B() + 1, at_.D + 1, B() + 7, L);
         Cell(B() + 1, 9).setHorizontalAlignment(HAlign::Center);
         ShowPrintProgress(QStringLiteral("15%"));
     }
@@ -299,17 +299,17 @@ private:
     void PageBorders(int first, int last, bool lastPage) {
         const int F = at_.F;
         const int D = at_.D;
-        DrawTableBorders(book_, ws_, first, 3, last, 8);
+        DrawTableBorders(ws_, first, 3, last, 8);
         if (!lastPage) {
-            DrawTableBorders(book_, ws_, first, 9, last, F - 1);
-            DrawTableBorders(book_, ws_, first, F, last, D);
-            DrawTableBorders(book_, ws_, first, D + 1, last, at_.L);
+            DrawTableBorders(ws_, first, 9, last, F - 1);
+            DrawTableBorders(ws_, first, F, last, D);
+            DrawTableBorders(ws_, first, D + 1, last, at_.L);
         } else if (D == F) {
-            DrawTableBorders(book_, ws_, first, 9, last, D - 1);
-            DrawTableBorders(book_, ws_, first, D, last, at_.L);
+            DrawTableBorders(ws_, first, 9, last, D - 1);
+            DrawTableBorders(ws_, first, D, last, at_.L);
         } else {
-            DrawTableBorders(book_, ws_, first, 9, last, D);
-            DrawTableBorders(book_, ws_, first, D + 1, last, at_.L);
+            DrawTableBorders(ws_, first, 9, last, D);
+            DrawTableBorders(ws_, first, D + 1, last, at_.L);
         }
     }
 
@@ -455,10 +455,10 @@ private:
             Area(r + 1, C, r + 1, C + 1).Merge();
         }
         if (options_.portionLayout == 1) {
-            Cell(r + 1, C).setFormulaLocal(RowSumFormula(r + 1, columns));
+            Cell(r + 1, C).setSumOf(RowSumTerms(r + 1, columns));
             Cell(r + 1, C).setHorizontalAlignment(HAlign::Right);
         }
-        Cell(r, C).setFormulaLocal(RowSumFormula(r, columns));
+        Cell(r, C).setSumOf(RowSumTerms(r, columns));
         Cell(r, C).setHorizontalAlignment(HAlign::Right);
     }
 

@@ -4,6 +4,7 @@
 
 #include "platform/sheet/cell_text.h"
 #include "platform/sheet/formula.h"
+#include "platform/sheet/formula_evaluator.h"
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/sheet_data.h"
 #include "platform/sheet/text_width.h"
@@ -485,6 +486,8 @@ bool Range::AutoFit() {
     const auto [lastRow, lastColumn] = sheet->lastCell();
     const int bottom = std::min(rect_.bottom, lastRow);
     const int right = std::min(rect_.right, lastColumn);
+    // Only widths change as the columns are fitted: what the formulas give stays the same.
+    FormulaEvaluator evaluator(*sheet);
     for (int c = rect_.left; c <= right; ++c) {
         double widest = 0.0;
         for (int r = rect_.top; r <= bottom; ++r) {
@@ -496,7 +499,7 @@ bool Range::AutoFit() {
                 continue;
             }
             const std::optional<double> width =
-                ColumnWidthForText(sheet->textOf(r, c), sheet->cellStyle(r, c));
+                ColumnWidthForText(sheet->textOf(r, c, evaluator), sheet->cellStyle(r, c));
             if (!width) {
                 return false;
             }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/sheet/formula_evaluator.h"
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/sheet_data.h"
 #include "platform/sheet/text_width.h"
@@ -103,19 +104,22 @@ private:
 
 // Points of height the cell's text needs; nothing when no font can be measured.
 std::optional<double> NeededHeight(SheetData& sheet, int row, int column, const CellRect& area,
-                                   NumberLooks& looks) {
+                                   NumberLooks& looks, FormulaEvaluator& evaluator) {
     // A number on one level line needs its font's height whatever it reads: its text is not
-    // made (most of a printout's cells are such numbers, and it is fitted several times).
+    // made (most of a printout's cells are such numbers or totals, and it is fitted several
+    // times).
     const std::uint32_t styleId = sheet.styleOf(row, column);
     const CellStyle& look = sheet.styles().at(styleId);
     if (!look.wrapText && look.rotation == 0) {
         const Cell* cell = sheet.cell(row, column);
-        if (cell != nullptr && !cell->formula && cell->value.isNumber() &&
-            looks.showsEveryNumber(styleId)) {
+        const bool number =
+            cell != nullptr &&
+            (cell->formula ? evaluator.cellValue(row, column).isNumber() : cell->value.isNumber());
+        if (number && looks.showsEveryNumber(styleId)) {
             return RowHeightForLines(look, 1);
         }
     }
-    const QString text = sheet.textOf(row, column);
+    const QString text = sheet.textOf(row, column, evaluator);
     if (text.isEmpty()) {
         return 0.0;
     }
@@ -149,6 +153,8 @@ std::size_t TextHeights::KeyHash::operator()(const Key& key) const {
 
 bool FitRowsToText(SheetData& sheet) {
     NumberLooks looks(sheet.styles());
+    // Only heights change as the rows are fitted: what the formulas give stays the same.
+    FormulaEvaluator evaluator(sheet);
     for (int r = 1; r <= static_cast<int>(sheet.rows.size()); ++r) {
         if (sheet.rows[r - 1].cells.empty()) {
             continue;
@@ -164,7 +170,8 @@ bool FitRowsToText(SheetData& sheet) {
             if (area.top != r || area.left != entry.column) {
                 continue;
             }
-            const std::optional<double> need = NeededHeight(sheet, r, entry.column, area, looks);
+            const std::optional<double> need =
+                NeededHeight(sheet, r, entry.column, area, looks, evaluator);
             if (!need) {
                 return false;
             }

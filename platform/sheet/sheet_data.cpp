@@ -54,11 +54,20 @@ const CellStyle& SheetData::cellStyle(int row, int column) const {
 
 CellValue SheetData::valueOf(int row, int column) const {
     FormulaEvaluator evaluator(*this);
-    return evaluator.cellValue(row, column).withDateMark(styles_->isDate(styleOf(row, column)));
+    return valueOf(row, column, evaluator);
 }
 
 QString SheetData::textOf(int row, int column) const {
-    return FormatCellValue(valueOf(row, column), cellStyle(row, column).numberFormat);
+    FormulaEvaluator evaluator(*this);
+    return textOf(row, column, evaluator);
+}
+
+CellValue SheetData::valueOf(int row, int column, FormulaEvaluator& evaluator) const {
+    return evaluator.cellValue(row, column).withDateMark(styles_->isDate(styleOf(row, column)));
+}
+
+QString SheetData::textOf(int row, int column, FormulaEvaluator& evaluator) const {
+    return FormatCellValue(valueOf(row, column, evaluator), cellStyle(row, column).numberFormat);
 }
 
 void SheetData::setValue(int row, int column, const CellValue& value) {

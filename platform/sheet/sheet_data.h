@@ -42,6 +42,7 @@ struct ColumnData {
 };
 
 class WorkbookData;
+class FormulaEvaluator;
 
 class SheetData {
 public:
@@ -74,6 +75,11 @@ public:
     // The value shown: a formula computed, a date marked by the cell's format.
     CellValue valueOf(int row, int column) const;
     QString textOf(int row, int column) const;
+    // The same through `evaluator`, which keeps the formulas it has computed for the next cells
+    // read: a pass over many cells of an unchanged sheet reckons each formula once, where each
+    // read on its own reckons again every formula the cell's formula refers to.
+    CellValue valueOf(int row, int column, FormulaEvaluator& evaluator) const;
+    QString textOf(int row, int column, FormulaEvaluator& evaluator) const;
     // Sets the cell's plain value, dropping a formula.
     void setValue(int row, int column, const CellValue& value);
     void setFormula(int row, int column, Formula formula);

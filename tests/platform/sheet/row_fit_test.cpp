@@ -71,10 +71,10 @@ TEST_F(RowFitTest, RowsGrowToTheLinesTheirWrappedTextTakes) {
 // A sheet is fitted again as a printout is laid out: each change since the last fit that
 // makes the text need more room grows its row then.
 // A number on one line grows its row to its font, whatever it reads; a zero its format shows
-// as nothing leaves the row as it is.
-TEST_F(RowFitTest, NumbersGrowTheirRowsToTheirFontUnlessTheyShowNothing) {
-    ws.Range(2, 2, 4, 2).setWrapText(false);
-    ws.Range(2, 2, 4, 2).font().setSize(16);
+// as nothing leaves the row as it is. A total is fitted by the number it gives.
+TEST_F(RowFitTest, NumbersAndTotalsGrowTheirRowsToTheirFontUnlessTheyShowNothing) {
+    ws.Range(2, 2, 6, 2).setWrapText(false);
+    ws.Range(2, 2, 6, 2).font().setSize(16);
     ws.Cells(2, 2).setNumberFormat(QStringLiteral("0.00"));
     ws.Cells(2, 2).setValue(12.5);
     ws.Cells(3, 2).setNumberFormat(QStringLiteral("0.00;-0.00;\"\""));
@@ -82,12 +82,19 @@ TEST_F(RowFitTest, NumbersGrowTheirRowsToTheirFontUnlessTheyShowNothing) {
     ASSERT_EQ(ws.Cells(3, 2).text(), QString());
     ws.Cells(4, 2).setNumberFormat(QStringLiteral("dd.mm.yyyy"));
     ws.Cells(4, 2).setValue(45000);
+    ws.Cells(5, 2).setNumberFormat(QStringLiteral("0.00"));
+    ws.Cells(5, 2).setFormulaLocal(QStringLiteral("=R2C2+R6C2"));
+    ws.Cells(6, 2).setNumberFormat(QStringLiteral("0.00;-0.00;\"\""));
+    ws.Cells(6, 2).setFormulaLocal(QStringLiteral("=R3C2*2"));
+    ASSERT_EQ(ws.Cells(6, 2).text(), QString());
 
     const sheet::Workbook read = SavedAndRead();
     const sheet::Worksheet saved = read.ActiveSheet();
     EXPECT_GT(saved.Rows(2).rowHeight(), 18.0);
     EXPECT_LT(saved.Rows(3).rowHeight(), 16.0);
     EXPECT_GT(saved.Rows(4).rowHeight(), 18.0);
+    EXPECT_GT(saved.Rows(5).rowHeight(), 18.0);
+    EXPECT_LT(saved.Rows(6).rowHeight(), 16.0);
 }
 
 TEST_F(RowFitTest, ARowFittedAgainGrowsToWhatChangedSinceTheLastFit) {
