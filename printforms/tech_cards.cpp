@@ -134,6 +134,28 @@ struct Portion {
     double grams = 0;
 };
 
+// The card's columns once the portions side by side are known: the recipe's, the chemistry's
+// tables (a table's nutrients at most as many as the recipe's columns, ten at least) and the
+// widest.
+struct CardColumns {
+    int recipeLast = 0;
+    int tables = 1;
+    int perTable = 0;
+    int chemistryLast = 0;
+    int last = 0;
+};
+
+CardColumns ColumnsFor(int portionsAcross, int nutrients) {
+    CardColumns columns;
+    columns.recipeLast = 1 + kPortionColumns * portionsAcross;
+    const int most = std::max(kMostNutrientsAcross, columns.recipeLast - 1);
+    columns.tables = (nutrients + most - 1) / most;
+    columns.perTable = (nutrients + columns.tables - 1) / columns.tables;
+    columns.chemistryLast = 1 + columns.perTable;
+    columns.last = std::max(columns.recipeLast, columns.chemistryLast);
+    return columns;
+}
+
 std::optional<double> Scaled(const jet::Value& per100g, double grams) {
     if (per100g.isNull()) {
         return std::nullopt;
@@ -156,14 +178,24 @@ public:
             headings.append(ws_.Cells(kChemistryHeadingRow, c).text());
         }
         headings.append(extraHeadings);
-        const int recipeLast = 1 + kPortionColumns * static_cast<int>(portions.size());
-        const int most = std::max(kMostNutrientsAcross, recipeLast - 1);
-        const int tables = (static_cast<int>(headings.size()) + most - 1) / most;
-        const int perTable = (static_cast<int>(headings.size()) + tables - 1) / tables;
-        const int chemistryLast = 1 + perTable;
-        const int lastColumn = std::max(recipeLast, chemistryLast);
+        const int nutrientCount = static_cast<int>(headings.size());
+        // The portions stand side by side as far as the card stays one readable page across;
+        // more continue in recipe tables under the first, each naming its lines, so that no
+        // portion's figures print on a page without them and the head stays whole.
+        const int portionCount = static_cast<int>(portions.size());
+        int across = portionCount;
+        while (across > 1 &&
+               !paper::PrintsOnePageAcrossReadably(ws_, ColumnsFor(across, nutrientCount).last)) {
+            --across;
+        }
+        const int recipeTables = (portionCount + across - 1) / across;
+        const int perRecipe = (portionCount + recipeTables - 1) / recipeTables;
+        const CardColumns columns = ColumnsFor(perRecipe, nutrientCount);
+        const int tables = columns.tables;
+        const int perTable = columns.perTable;
+        const int lastColumn = columns.last;
         const double width = kNameWidth + kFigureWidth * (lastColumn - 1);
-        AddColumns(portions, chemistryLast, lastColumn);
+        AddColumns(perRecipe, columns.chemistryLast, lastColumn);
         paper::FitPagesAcrossReadably(ws_, lastColumn);
 
         // Rows from the bottom up, so the template's rows above stay where they are.
@@ -186,11 +218,18 @@ public:
         ExtendDataRows(ws_, kChemistryRow, chemistryRows);
         const int lines = std::max(1, static_cast<int>(card.lines.size()));
         ExtendDataRows(ws_, kLineRow, lines);
+        // Each further recipe table: a blank row, then the first one's heading, lines and output.
+        const int outputRow = kOutputRow + lines - 1;
+        const int recipeRows = outputRow - kRecipeHeadingRow + 1;
+        const int recipeStep = recipeRows + 1;
+        const int furtherRecipe = (recipeTables - 1) * recipeStep;
+        if (furtherRecipe > 0) {
+            ws_.Rows(outputRow + 2, outputRow + 1 + furtherRecipe).Insert();
+        }
 
         // How far the rows under each extended part moved.
-        const int below = lines - 1;
+        const int below = lines - 1 + furtherRecipe;
         const int shifted = below + chemistryRows - 1 + further;
-        const int outputRow = kOutputRow + below;
         const int chemistryHeadingRow = kChemistryHeadingRow + below;
         const int technologyRow = kTechnologyRow + shifted;
         const int afterTechnology = shifted + static_cast<int>(technology.size()) - 1;
@@ -203,15 +242,20 @@ public:
         }
 
         WriteParticulars(card);
-        WriteRecipe(card, portions, recipeLast);
-        for (std::size_t p = 0; p < portions.size(); ++p) {
-            const int column = 2 + kPortionColumns * static_cast<int>(p);
-            const double grams = portions[p].grams;
-            SetRounded(ws_.Cells(outputRow, column), grams, kGramDecimals);
-            SetRounded(ws_.Cells(outputRow, column + 2), grams * kPortionsCounted / 1000.0,
-                       kKilogramDecimals);
+        std::vector<int> recipeTops;
+        for (int t = recipeTables - 1; t >= 0; --t) {
+            const auto from = portions.begin() + t * perRecipe;
+            const std::vector<Portion> own(
+                from, from + std::min(perRecipe, portionCount - t * perRecipe));
+            const int top = kRecipeHeadingRow + t * recipeStep;
+            const int right = 1 + kPortionColumns * static_cast<int>(own.size());
+            if (t > 0) {
+                ws_.Range(kRecipeHeadingRow, 1, outputRow, right).CopyTo(ws_.Cells(top, 1));
+                recipeTops.insert(recipeTops.begin(), top);
+            }
+            WriteRecipe(card, own, top, top + recipeRows - 1, right);
+            FrameTable(book_, ws_, top, 1, top + recipeRows - 1, right);
         }
-        FrameTable(book_, ws_, kRecipeHeadingRow, 1, outputRow, recipeLast);
         const int lastTableRow = chemistryHeadingRow + (tables - 1) * tableStep;
         for (int t = tables - 1; t >= 0; --t) {
             const int first = t * perTable;
@@ -237,6 +281,9 @@ public:
         if (!paper::FitOnOnePageReadably(ws_, lastColumn)) {
             const int lastSection =
                 organoleptic ? kOrganolepticRow - 1 + afterTechnology : technologyRow - 1;
+            for (int top : recipeTops) {
+                paper::KeepRowsOnOnePage(ws_, top, top + recipeRows - 1);
+            }
             for (int first : {lastTableRow, lastSection, signatureRow - 2}) {
                 paper::KeepRowsOnOnePage(ws_, first, signatureRow);
             }
@@ -244,18 +291,14 @@ public:
     }
 
 private:
-    // The template's portion columns for each further portion, its last nutrient column up to
-    // `chemistryLast`, and the headings' merges as wide as the widest table.
-    void AddColumns(const std::vector<Portion>& portions, int chemistryLast, int lastColumn) {
+    // The template's portion columns for each further portion of `across` side by side, its
+    // last nutrient column up to `chemistryLast`, and the headings' merges as wide as the widest
+    // table.
+    void AddColumns(int across, int chemistryLast, int lastColumn) {
         const sheet::Range portion =
             ws_.Range(kRecipeHeadingRow, 2, kOutputRow, 1 + kPortionColumns);
-        for (std::size_t p = 0; p < portions.size(); ++p) {
-            const int column = 2 + kPortionColumns * static_cast<int>(p);
-            if (p > 0) {
-                portion.CopyTo(ws_.Cells(kRecipeHeadingRow, column));
-            }
-            ws_.Cells(kRecipeHeadingRow, column)
-                .setCellValue(sheet::CellValue::Text(portions[p].caption));
+        for (int p = 1; p < across; ++p) {
+            portion.CopyTo(ws_.Cells(kRecipeHeadingRow, 2 + kPortionColumns * p));
         }
         const sheet::Range nutrient =
             ws_.Range(kChemistryHeadingRow, kTemplateColumns, kChemistryRow, kTemplateColumns);
@@ -281,11 +324,18 @@ private:
         text(kCollectionRow, QStringLiteral("Наименование сборника рецептур: ") + card.collection);
     }
 
-    void WriteRecipe(const TechCard& card, const std::vector<Portion>& portions, int recipeLast) {
-        int row = kLineRow;
+    // A recipe table in rows `top` to `outputRow` and columns 1 to `right`: the portions'
+    // captions over their lines and the output of each.
+    void WriteRecipe(const TechCard& card, const std::vector<Portion>& portions, int top,
+                     int outputRow, int right) {
+        for (std::size_t p = 0; p < portions.size(); ++p) {
+            ws_.Cells(top, 2 + kPortionColumns * static_cast<int>(p))
+                .setCellValue(sheet::CellValue::Text(portions[p].caption));
+        }
+        int row = top + kLineRow - kRecipeHeadingRow;
         for (const TechCardLine& line : card.lines) {
             if (line.kind == TechCardLine::Kind::Comment) {
-                ws_.Range(row, 1, row, recipeLast).Merge();
+                ws_.Range(row, 1, row, right).Merge();
                 ws_.Cells(row, 1).setCellValue(sheet::CellValue::Text(line.name));
                 ws_.Cells(row, 1).setHorizontalAlignment(sheet::HAlign::Left);
                 ++row;
@@ -306,6 +356,13 @@ private:
                            kKilogramDecimals);
             }
             ++row;
+        }
+        for (std::size_t p = 0; p < portions.size(); ++p) {
+            const int column = 2 + kPortionColumns * static_cast<int>(p);
+            const double grams = portions[p].grams;
+            SetRounded(ws_.Cells(outputRow, column), grams, kGramDecimals);
+            SetRounded(ws_.Cells(outputRow, column + 2), grams * kPortionsCounted / 1000.0,
+                       kKilogramDecimals);
         }
     }
 

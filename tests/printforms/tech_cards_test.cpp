@@ -288,6 +288,56 @@ TEST_F(TechCardsTest, ACardPrintsOnOnePageOrSignsBesideItsLastLines) {
     }
 }
 
+// One to four types of eaters, the organisation card filled as a kitchen fills it: on paper
+// every page names the recipe's and the chemistry's rows, the title and the institution stand
+// whole on the first page, the signature ends the card.
+TEST_F(TechCardsTest, OneToFourEaterTypesReadWholeOnPaper) {
+    Run(
+        {"update INF set naim='Муниципальное бюджетное дошкольное образовательное учреждение "
+         "«Детский сад комбинированного вида № 5 „Солнышко“»', inn='5401234567', okpo='12345678'",
+         "insert into type_eating (id, ename, shname, status) values (5, 'Круглосуточные', "
+         "'Круглосуточные', -1)",
+         "delete from output where id_card_recipe=10"});
+    const int types[] = {1, 2, 3, 5};
+    QStringList files;
+    for (int count = 1; count <= 4; ++count) {
+        SCOPED_TRACE(count);
+        Run({QStringLiteral("insert into output (id_card_recipe, id_type_eating, output1) values "
+                            "(10, %1, %2)")
+                 .arg(types[count - 1])
+                 .arg(100 + 50 * count)});
+        Print({10}, TechCardForm::Editions12);
+        const QString saved = settings::ProgramPath(QStringLiteral("Документы/") + savedName_);
+        files << scratchPath(QStringLiteral("types%1.xlsx").arg(count));
+        ASSERT_TRUE(QFile::rename(saved, files.back()));
+    }
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    const QString paper = scratchPath(QStringLiteral("paper"));
+    ASSERT_EQ(ConvertToPdf(office, files, paper, scratchPath(QStringLiteral("office"))), QString());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        QString error;
+        const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(files[i], paper), &error);
+        if (!pdf) {
+            GTEST_SKIP() << error.toStdString();
+        }
+        sheet::Workbook book;
+        ASSERT_TRUE(book.open(files[i]));
+        // The reader's faults hold the head's texts (the title, the institution) whole on the
+        // first page; a page of the recipe's figures names the recipe's own lines too.
+        EXPECT_EQ(PrintoutPageFaults(book, *pdf), QStringList());
+        for (const PrintedPage& page : pdf->pages) {
+            if (page.text.contains(QStringLiteral("Брутто"))) {
+                EXPECT_TRUE(page.text.contains(QStringLiteral("Картофель")))
+                    << page.text.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(TechCardsTest, EachCardOnceOnItsOwnValidlyNamedSheet) {
     Run({"update card_recipes set [number]=Null where id=11",
          "update card_recipes set [number]='12' where id=12",
