@@ -296,6 +296,61 @@ TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
     }
 }
 
+// One to four types of eaters, the organisation card filled as a kitchen fills it: on paper
+// every page names its products, the title and the institution stand whole on the first page,
+// the signatures end the card.
+TEST_F(CostingCardTest, OneToFourEaterTypesReadWholeOnPaper) {
+    Run(
+        {"update INF set naim='Муниципальное бюджетное дошкольное образовательное учреждение "
+         "«Детский сад комбинированного вида № 5 „Солнышко“»', inn='5401234567', "
+         "okpo='12345678', struktur='Пищеблок'",
+         "update products set plpris=500 where id=4",
+         "insert into type_eating (id, ename, shname, status) values (5, 'Кратковременного "
+         "пребывания', 'Кратковременные', -1)",
+         "insert into type_eating (id, ename, shname, status) values (6, 'Круглосуточные', "
+         "'Круглосуточные', -1)",
+         "delete from output where id_card_recipe=30"});
+    // A dish of a dozen products, as a kitchen's are.
+    for (int id = 100; id < 109; ++id) {
+        Run({QStringLiteral("insert into products (id, pname, id_ed_izmer, plpris) values (%1, "
+                            "'Продукт %1', 1, 10)")
+                 .arg(id)});
+        AddLine(30, id, 0, 1, 1);
+    }
+    const int types[] = {3, 1, 5, 6};
+    QStringList files;
+    for (int count = 1; count <= 4; ++count) {
+        SCOPED_TRACE(count);
+        Run({QStringLiteral("insert into output (id_card_recipe, id_type_eating, output1) values "
+                            "(30, %1, %2)")
+                 .arg(types[count - 1])
+                 .arg(100 + 50 * count)});
+        Filled({QDate(2024, 3, 12), 0, false}, true);
+        files << scratchPath(QStringLiteral("types%1.xlsx").arg(count));
+        ASSERT_TRUE(book_.SaveAs(files.back()));
+    }
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    const QString paper = scratchPath(QStringLiteral("paper"));
+    ASSERT_EQ(ConvertToPdf(office, files, paper, scratchPath(QStringLiteral("office"))), QString());
+            QFile::copy(PdfOf(f, paper),
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        QString error;
+        const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(files[i], paper), &error);
+        if (!pdf) {
+            GTEST_SKIP() << error.toStdString();
+        }
+        sheet::Workbook book;
+        ASSERT_TRUE(book.open(files[i]));
+        // The reader's faults hold the head's texts (the title, the institution) whole on the
+        // first page and the products' names on every page of their figures.
+        EXPECT_EQ(PrintoutPageFaults(book, *pdf), QStringList());
+    }
+}
+
 TEST_F(CostingCardTest, CancelOrADishWithoutOutputsMakesNothing) {
     answer_.reset();
     EXPECT_FALSE(PrintCostingCard(db(), 30, false));
