@@ -335,7 +335,6 @@ TEST_F(CostingCardTest, OneToFourEaterTypesReadWholeOnPaper) {
     }
     const QString paper = scratchPath(QStringLiteral("paper"));
     ASSERT_EQ(ConvertToPdf(office, files, paper, scratchPath(QStringLiteral("office"))), QString());
-            QFile::copy(PdfOf(f, paper),
     for (qsizetype i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].toStdString());
         QString error;

@@ -306,7 +306,11 @@ TEST_F(TechCardsTest, OneToFourEaterTypesReadWholeOnPaper) {
                             "(10, %1, %2)")
                  .arg(types[count - 1])
                  .arg(100 + 50 * count)});
-        Print({10}, TechCardForm::Editions12);
+        // One page across: a strip past the first would hold figures without the products.
+        const sheet::PageSetup page =
+            Print({10}, TechCardForm::Editions12).Worksheets(1).pageSetup();
+        EXPECT_TRUE(page.fitToPages);
+        EXPECT_EQ(page.fitWidth, 1);
         const QString saved = settings::ProgramPath(QStringLiteral("Документы/") + savedName_);
         files << scratchPath(QStringLiteral("types%1.xlsx").arg(count));
         ASSERT_TRUE(QFile::rename(saved, files.back()));
