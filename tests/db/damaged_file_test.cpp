@@ -72,7 +72,8 @@ TEST_F(DamagedFileTest, ADamagedFileIsToldAndNothingIsWrittenToIt) {
     const int pageSize = 4096;
     const std::vector<Case> cases = {
         {"a products page garbled", QStringLiteral("products"), 0, QByteArray(pageSize, '\x5a')},
-        {"a products page partly garbled", QStringLiteral("products"), 0, QByteArray(24, '\xff')},
+        {"a products page partly garbled", QStringLiteral("products"), 0,
+         QByteArray(24, '\xff')},
         {"the products root page zeroed", QStringLiteral("products"), 0,
          QByteArray(pageSize, '\0')},
         {"an index page garbled", index.value(0), 0, QByteArray(pageSize, '\x5a')},

@@ -340,6 +340,5 @@ TEST_F(SchemaUpgradeTest, ASecondOpenPassesOverNoFailure) {
     const bool opened = OpenAndUpgradeDatabase(path, OpenMode::Open);
     qInstallMessageHandler(previous);
     ASSERT_TRUE(opened);
-    EXPECT_TRUE(warnings.filter(QStringLiteral("Пропущена ошибка")).isEmpty())
-        << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings.filter(QStringLiteral("Пропущена ошибка")).isEmpty()) << warnings.join('\n').toStdString();
 }
