@@ -533,7 +533,7 @@ TEST_F(DatabaseFileCommandsTest, MovingToANewDatabaseOnAFullDiskTellsItOnce) {
             break;
         }
         ASSERT_EQ(messages().size(), told + 1) << messages().join('\n').toStdString();
-        const QString& shown = messages().back();
+        const QString shown = messages().back();
         EXPECT_TRUE(
             shown.endsWith("На диске нет места для записи. Освободите место на диске и "
                            "повторите действие."))
