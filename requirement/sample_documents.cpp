@@ -413,7 +413,7 @@ bool SeedSampleDocuments(jet::Database& database) {
         transaction.Commit();
         return true;
     } catch (const RequirementNotComputed& failure) {
-        ShowFillFailed(failure.description);
+        ShowFillFailed(QStringLiteral("Ошибка: 0 ") + failure.description);
     } catch (const std::exception& error) {
         ShowFillFailed(error);
     }
