@@ -98,12 +98,6 @@ private:
     bool shown_ = false;
 };
 
-void ShowFillFailed(const QString& numberAndDescription) {
-    ui::MsgBox(QStringLiteral("Произошла ошибка при создании файла базы данных. Ошибка: ") +
-                   numberAndDescription + u'.',
-               ui::Icon::Warning);
-}
-
 }  // namespace
 
 void SeedNewDatabaseRows(jet::Database& database, int normsEdition) {
@@ -155,9 +149,8 @@ private:
 bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
                        const NewDatabaseFill& fill) {
     if (QFileInfo::exists(path)) {
-        ShowCreationError(jet::Error(jet::kDatabaseExists,
-                                     QStringLiteral("Файл «%1» уже существует.").arg(path)));
-        ShowFillFailed(QStringLiteral("0 "));
+        ui::MsgBox(QStringLiteral("Файл %1 уже существует. Выберите другое имя.").arg(path),
+                   ui::Icon::Warning);
         return false;
     }
     // The questionnaire and the fill both look at the examples: a fault of theirs once.
@@ -166,8 +159,7 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
     PendingDatabaseFile file(path);
     std::unique_ptr<jet::Database> built = file.Build();
     if (!built) {
-        // The build has told why; no error of this routine is pending.
-        ShowFillFailed(QStringLiteral("0 "));
+        // The build has told why.
         return false;
     }
     ProgressWindow progress(frontEnd);
@@ -197,14 +189,13 @@ bool CreateNewDatabase(const QString& path, NewDatabaseFrontEnd& frontEnd,
         CloseAppDatabase();
         QString error;
         if (!file.Place(error)) {
-            ShowFillFailed(QStringLiteral("0 ") +
-                           (error.endsWith(u'.') ? error.chopped(1) : error));
+            ShowFillFailed(error);
             return false;
         }
         SetAppDatabase(jet::Database::Open(path));
     } catch (const std::exception& error) {
         CloseAppDatabase();
-        ShowFillFailed(ErrorNumberAndDescription(error));
+        ShowFillFailed(error);
         return false;
     }
     previous.Replaced();

@@ -263,6 +263,82 @@ QString UnwritableReason(const QString& path) {
     return {};
 }
 
+// The side files beside the file at `path` named as a phrase: "лежит файл …" for one.
+QString SideFilesLying(const QString& path) {
+    QStringList sides = SideFilesBeside(path);
+    for (QString& side : sides) {
+        side = QDir::toNativeSeparators(side);
+    }
+    return sides.size() == 1
+               ? QStringLiteral("лежит файл %1 — журнал незавершенной записи").arg(sides.front())
+               : QStringLiteral("лежат файлы %1 — журналы незавершенной записи")
+                     .arg(sides.join(QStringLiteral(", ")));
+}
+
+QString SideFilesNames(const QString& path) {
+    QStringList names;
+    for (const QString& side : SideFilesBeside(path)) {
+        names << QFileInfo(side).fileName();
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// Side files that would damage a sound file: they are named, with what to do about them; an
+// archive copy would not help, since the side files would be played back into it too.
+void ShowDamagingSideFiles(const QString& path, const QStringList& findings) {
+    LogAction(QStringLiteral("Журнал рядом с файлом базы данных %1 повредил бы файл. Результат "
+                             "проверки на копии: %2")
+                  .arg(path, findings.join(QStringLiteral("; "))));
+    ui::Message message;
+    message.icon = ui::Icon::Critical;
+    message.text =
+        QStringLiteral(
+            "Рядом с файлом базы данных %1 %2. Программа вносит журнал в файл при открытии, но "
+            "этот журнал повредил бы файл, а сам файл базы данных исправен. Программа ничего не "
+            "записала: файл базы данных и журнал оставлены как есть.\n\nПереместите %3 "
+            "в другую папку (не удаляйте: журнал может понадобиться технической поддержке) и "
+            "откройте базу данных снова.")
+            .arg(QDir::toNativeSeparators(path), SideFilesLying(path), SideFilesNames(path));
+    message.details = findings.mid(0, kDetailLines).join(QLatin1Char('\n'));
+    ui::Show(message);
+}
+
+// A playback that could not be tried on a copy: why, and what to do. The journal may be a
+// crash's own, which the open plays back once it can be checked.
+void ShowUncheckedPlayback(const QString& path, const PlaybackCheck& check) {
+    LogAction(QStringLiteral("Журнал рядом с файлом базы данных %1 не проверен на копии: %2. "
+                             "Файл не открыт.")
+                  .arg(path, check.reason));
+    ui::MsgBox(
+        QStringLiteral("Рядом с файлом базы данных %1 %2. Прежде чем внести журнал в "
+                       "файл, программа проверяет результат на копии файла, но %3. "
+                       "Программа ничего не записала: файл базы данных и журнал "
+                       "оставлены как есть.\n\n%4 Журнал не удаляйте: если работа "
+                       "программы была прервана, он возвращает базе данных последние "
+                       "сохраненные изменения.")
+            .arg(QDir::toNativeSeparators(path), SideFilesLying(path), check.reason, check.remedy),
+        ui::Icon::Critical);
+}
+
+// Plays the side files beside the file at `path` back on a copy; tells what stops the open.
+bool SideFilesMayBePlayedBack(const QString& path) {
+    const PlaybackCheck check = CheckPlayback(path);
+    switch (check.result) {
+        case PlaybackCheck::Result::Sound:
+            return true;
+        case PlaybackCheck::Result::FileDamaged:
+            ShowDamagedFile(path, check.findings);
+            return false;
+        case PlaybackCheck::Result::SideFilesDamage:
+            ShowDamagingSideFiles(path, check.findings);
+            return false;
+        case PlaybackCheck::Result::Unchecked:
+            ShowUncheckedPlayback(path, check);
+            return false;
+    }
+    return false;
+}
+
 bool OpenAndUpgradeFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         ui::MsgBox(QStringLiteral("Файл базы данных %1 не найден!").arg(path), ui::Icon::Critical);
@@ -280,13 +356,11 @@ bool OpenAndUpgradeFile(const QString& path) {
     // this run may meet damage or end without a checked close.
     const bool unchanged = UnchangedSinceCleanClose(path);
     ForgetCleanClose();
-    // A journal beside the file is played back on a copy first: a result found damaged leaves
-    // the file and its journal as they are, for a restore or for support. A sound result is
-    // the one the open then makes of the same bytes.
-    const std::optional<QStringList> playedBack =
-        JournalBeside(path) ? DamageAfterPlayback(path) : std::nullopt;
-    if (playedBack && !playedBack->isEmpty()) {
-        ShowDamagedFile(path, *playedBack);
+    // Side files beside the file are played back on a copy first: nothing is played back into
+    // the file unless the copy's result is sound, which is then the one the open makes of the
+    // same bytes.
+    const bool playedBack = JournalBeside(path);
+    if (playedBack && !SideFilesMayBePlayedBack(path)) {
         return false;
     }
     std::unique_ptr<jet::Database> database;

@@ -12,16 +12,16 @@ QString ErrorNumberAndDescription(const std::exception& error) {
 
 namespace {
 
-// A failure of the file or the disk under it, told as such instead of a table's structure;
-// false for any other failure.
-bool ShowStorageFailure(const std::exception& error) {
+// A failure of the file or the disk under it, told as such after `lead` instead of a table's
+// structure or an engine's number; false for any other failure.
+bool ShowStorageFailure(
+    const std::exception& error,
+    const QString& lead = QStringLiteral("Базу данных не удалось подготовить к работе. ")) {
     const auto* jetError = dynamic_cast<const jet::Error*>(&error);
     if (jetError == nullptr || jetError->cause() != jet::Error::Cause::Storage) {
         return false;
     }
-    ui::MsgBox(
-        QStringLiteral("Базу данных не удалось подготовить к работе. ") + jetError->description(),
-        ui::Icon::Critical);
+    ui::MsgBox(lead + jetError->description(), ui::Icon::Critical);
     return true;
 }
 
@@ -37,9 +37,31 @@ void ShowUnexpectedCheckError(const std::exception& error) {
 }
 
 void ShowCreationError(const std::exception& error) {
+    if (ShowStorageFailure(error, QStringLiteral("Файл базы данных не удалось создать. "))) {
+        return;
+    }
     ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка при создании файла базы данных: ") +
                    ErrorNumberAndDescription(error),
                ui::Icon::Critical);
+}
+
+namespace {
+
+const QString kFillFailed = QStringLiteral("Произошла ошибка при создании файла базы данных. ");
+
+}  // namespace
+
+void ShowFillFailed(const std::exception& error) {
+    if (ShowStorageFailure(error, kFillFailed)) {
+        return;
+    }
+    ui::MsgBox(kFillFailed + QStringLiteral("Ошибка: ") + ErrorNumberAndDescription(error) + u'.',
+               ui::Icon::Warning);
+}
+
+void ShowFillFailed(const QString& sentence) {
+    ui::MsgBox(kFillFailed + sentence + (sentence.endsWith(u'.') ? QString() : QStringLiteral(".")),
+               ui::Icon::Warning);
 }
 
 void ShowMissingTable(const QString& table) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "common/message_box.h"
+#include "common/tempp_extract.h"
 #include "packages/package_values.h"
 #include "packages/xml_package.h"
 
@@ -12,7 +13,10 @@ pugi::xml_node OpenPackageEntities(const QString& path, pugi::xml_document& docu
                                    const QString& wrongRootMessage) {
     XmlError error;
     if (!LoadXmlFile(path, document, error)) {
-        ui::MsgBox(FormatErrorMessage(error), ui::Icon::Warning);
+        // A new database reads the main collection twice: its refusal is told once.
+        if (const QString message = FormatErrorMessage(error); FirstTelling(message)) {
+            ui::MsgBox(message, ui::Icon::Warning);
+        }
         return {};
     }
     const pugi::xml_node root = PackageRoot(document);

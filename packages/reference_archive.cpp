@@ -43,8 +43,9 @@ bool LoadCollection(pugi::xml_document& document, bool reportErrors) {
     if (packages::LoadXmlFile(FindXmlPackage(QStringLiteral("Сборник")), document, error)) {
         return true;
     }
-    if (reportErrors) {
-        ui::MsgBox(packages::FormatErrorMessage(error), ui::Icon::Warning);
+    if (const QString message = packages::FormatErrorMessage(error);
+        reportErrors && FirstTelling(message)) {
+        ui::MsgBox(message, ui::Icon::Warning);
     }
     return false;
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "calc/document_sum.h"
-#include "common/message_box.h"
 #include "db/schema_messages.h"
 #include "requirement/requirement_calc.h"
 #include "requirement/working_copy.h"
@@ -405,12 +404,6 @@ void WriteSamples(jet::Database& database) {
     AddVitaminRecord(database);
 }
 
-void ShowSamplesFailed(const QString& numberAndDescription) {
-    ui::MsgBox(QStringLiteral("Произошла ошибка при создании файла базы данных. Ошибка: ") +
-                   numberAndDescription + u'.',
-               ui::Icon::Warning);
-}
-
 }  // namespace
 
 bool SeedSampleDocuments(jet::Database& database) {
@@ -420,9 +413,9 @@ bool SeedSampleDocuments(jet::Database& database) {
         transaction.Commit();
         return true;
     } catch (const RequirementNotComputed& failure) {
-        ShowSamplesFailed(QStringLiteral("0 ") + failure.description);
+        ShowFillFailed(QStringLiteral("Ошибка: 0 ") + failure.description);
     } catch (const std::exception& error) {
-        ShowSamplesFailed(ErrorNumberAndDescription(error));
+        ShowFillFailed(error);
     }
     return false;
 }

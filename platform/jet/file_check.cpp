@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 #include <mutex>
 
 #include "platform/jet/database.h"
@@ -61,10 +63,13 @@ QStringList DamageFindings(Database& database, FileCheck depth) {
     return findings;
 }
 
-QStringList DamageFindings(const QString& path, FileCheck depth) {
+namespace {
+
+// The check on a read-only connection of its own to `name`, opened with `flags`.
+QStringList FindingsOnOwnConnection(const QByteArray& name, int flags, FileCheck depth) {
     sqlite3* connection = nullptr;
-    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(name.constData(), &connection,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | flags, nullptr);
     QStringList findings;
     if (opened == SQLITE_OK) {
         // The tables' checks and the indexes' order call the layer's functions and collation.
@@ -75,6 +80,19 @@ QStringList DamageFindings(const QString& path, FileCheck depth) {
     }
     sqlite3_close_v2(connection);
     return findings;
+}
+
+}  // namespace
+
+QStringList DamageFindings(const QString& path, FileCheck depth) {
+    return FindingsOnOwnConnection(path.toUtf8(), 0, depth);
+}
+
+QStringList DamageFindingsOfFileAlone(const QString& path, FileCheck depth) {
+    // An unchangeable file is read without locks and without looking for the files beside it.
+    const QByteArray uri =
+        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+    return FindingsOnOwnConnection(uri, SQLITE_OPEN_URI, depth);
 }
 
 namespace detail {

@@ -28,6 +28,10 @@ QStringList DamageFindings(Database& database, FileCheck depth);
 // played back: it is a finding). A file that cannot be opened is a finding too.
 QStringList DamageFindings(const QString& path, FileCheck depth);
 
+// The same for the file alone, as it lies on the disk: a rollback journal, write-ahead log or
+// super-journal beside it is neither played back nor read, and no lock is taken.
+QStringList DamageFindingsOfFileAlone(const QString& path, FileCheck depth);
+
 namespace detail {
 
 // Remembers for the rest of the process that the engine or a check found the file of

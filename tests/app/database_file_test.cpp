@@ -515,6 +515,37 @@ TEST_F(DatabaseFileCommandsTest, MovingToANewDatabaseWorksOnWithIt) {
     EXPECT_EQ(AppDatabase().path(), path);
 }
 
+// A disk that fills at any point of the move is told once, by the disk's own sentence: no
+// "unexpected" error, no engine number; the work goes on with the file it was on.
+TEST_F(DatabaseFileCommandsTest, MovingToANewDatabaseOnAFullDiskTellsItOnce) {
+    frmMain& window = MainWindow();
+    const QString first = DatabasePath;
+    const QString path = scratchPath("nutk1.mdb");
+    FailingDisk disk;
+    bool moved = false;
+    for (int write = 1; !moved && write < 1 << 16; write *= 2) {
+        SCOPED_TRACE(write);
+        const qsizetype told = messages().size();
+        disk.FailWrites(disk.writes() + write, INT_MAX, FailingDisk::Failure::DiskFull);
+        moved = window.MoveToNewDatabase(path);
+        disk.FailWrites(INT_MAX);
+        if (moved) {
+            break;
+        }
+        ASSERT_EQ(messages().size(), told + 1) << messages().join('\n').toStdString();
+        const QString shown = messages().back();
+        EXPECT_TRUE(
+            shown.endsWith("На диске нет места для записи. Освободите место на диске и "
+                           "повторите действие."))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains("непредвиденн") || shown.contains("3146"))
+            << shown.toStdString();
+        EXPECT_EQ(AppDatabase().path(), first);
+        QFile::remove(path);
+    }
+    EXPECT_TRUE(moved);
+}
+
 TEST_F(DatabaseFileCommandsTest, DriveChoiceNeedsAnExistingDrive) {
     frmDrive drive(scratchPath("нет такого"));
     drive.Drive1()->setCurrentText(scratchPath("нет такого"));

@@ -131,11 +131,8 @@ TEST_F(NewDatabaseTest, FileInTheWayEndsTheMakingWithoutAWorkingDatabase) {
     const QString path = MakeDatabase();
     RecordingFrontEnd frontEnd;
     EXPECT_FALSE(CreateNewDatabase(path, frontEnd, ShippedFill()));
-    ASSERT_EQ(messages().size(), 2);
-    EXPECT_TRUE(messages()[0].startsWith(
-        "Произошла непредвиденная ошибка при создании файла базы данных: 3204 "));
-    EXPECT_EQ(messages()[1], "Произошла ошибка при создании файла базы данных. Ошибка: 0 .");
-    EXPECT_EQ(presenter().messages()[1].icon, ui::Icon::Warning);
+    EXPECT_EQ(messages(), QStringList{"Файл " + path + " уже существует. Выберите другое имя."});
+    EXPECT_EQ(presenter().messages()[0].icon, ui::Icon::Warning);
     EXPECT_FALSE(frontEnd.asked);
     EXPECT_FALSE(HasAppDatabase());
 }
@@ -162,7 +159,7 @@ TEST_F(NewDatabaseTest, ScriptsMakeADatabaseWithoutWindows) {
 
     printed.clear();
     EXPECT_EQ(RunNewDatabaseWithoutWindows(path, out, ShippedFill()), 1);
-    EXPECT_TRUE(printed.endsWith("Произошла ошибка при создании файла базы данных. Ошибка: 0 .\n"));
+    EXPECT_EQ(printed, "Файл " + path + " уже существует. Выберите другое имя.\n");
 }
 
 // An examples archive past the unpacking limits (a bomb, more files than any package has) is
@@ -203,6 +200,25 @@ TEST_F(NewDatabaseTest, AnArchivePastTheLimitsIsToldOnceByItsName) {
         EXPECT_FALSE(printed.contains("Файл не был найден")) << printed.toStdString();
         EXPECT_EQ(printed.count("не принят"), 1) << printed.toStdString();
     }
+}
+
+// A main collection the package reader refuses (nested past its limit) is read by the
+// questions and by the fill: its refusal is told once.
+TEST_F(NewDatabaseTest, ARefusedCollectionIsToldOnce) {
+    QDir(programFolder()).mkpath("Примеры");
+    QByteArray nested = "<entities><recipes>";
+    for (int i = 0; i < 70; ++i) {
+        nested += "<r>";
+    }
+    for (int i = 0; i < 70; ++i) {
+        nested += "</r>";
+    }
+    ZipBuilder(programFolder() + "/Примеры/Сборник блюд.zip")
+        .File("Сборник.xml", nested + "</recipes></entities>");
+    QString printed;
+    QTextStream out(&printed);
+    RunNewDatabaseWithoutWindows(scratchPath("nested.mdb"), out, ShippedFill());
+    EXPECT_EQ(printed.count("глубже 64"), 1) << printed.toStdString();
 }
 
 namespace {
@@ -275,12 +291,15 @@ TEST_F(NewDatabaseTest, FailureAtAnyStageLeavesNoFileAndThePreviousDatabaseOpen)
         EXPECT_FALSE(CreateNewDatabase(path, frontEnd, ShippedFill()));
 
         ASSERT_FALSE(messages().isEmpty());
-        EXPECT_TRUE(messages().back().startsWith(
-            "Произошла ошибка при создании файла базы данных. Ошибка: "));
+        EXPECT_TRUE(
+            messages().back().startsWith("Произошла ошибка при создании файла базы данных. "));
+        EXPECT_FALSE(messages().back().contains("Ошибка: 0 .")) << messages().back().toStdString();
         ASSERT_TRUE(HasAppDatabase());
         EXPECT_EQ(AppDatabase().path(), previous);
         EXPECT_EQ(Count(AppDatabase(), "select * from inf"), 1);
         if (c.failure == Failure::FinalNameTaken) {
+            EXPECT_EQ(messages().back(), "Произошла ошибка при создании файла базы данных. Файл " +
+                                             path + " уже существует.");
             // The other file is not replaced.
             QFile other(path);
             ASSERT_TRUE(other.open(QIODevice::ReadOnly));
@@ -386,40 +405,58 @@ TEST_F(NewDatabaseTest, FailingWritesDuringTheBuildFailTheMakingAndLeaveNoFile) 
     }
     ASSERT_GE(buildWrites, 2);
 
+    using Failure = FailingDisk::Failure;
     struct Case {
         int first;  // counted from the start of the making
         int last;
+        Failure failure;
     };
-    // One failing write at ten points through the build, its first and last included; a disk
-    // that fails from the build's last write on; every write of the build; the first write
-    // after it.
+    // One failing write at ten points through the build, its first and last included, as a
+    // failing and as a full disk; a disk that fails or fills from the build's last write on;
+    // every write of the build; the first write after it.
     std::vector<Case> cases;
     for (int point = 0; point <= 9; ++point) {
         const int write = 1 + point * (buildWrites - 1) / 9;
-        cases.push_back({write, write});
+        for (const Failure failure : {Failure::WriteError, Failure::DiskFull}) {
+            cases.push_back({write, write, failure});
+        }
     }
-    cases.push_back({buildWrites, INT_MAX});
-    cases.push_back({1, buildWrites});
-    cases.push_back({buildWrites + 1, buildWrites + 1});
+    for (const Failure failure : {Failure::WriteError, Failure::DiskFull}) {
+        cases.push_back({buildWrites, INT_MAX, failure});
+        cases.push_back({buildWrites + 1, buildWrites + 1, failure});
+    }
+    cases.push_back({1, buildWrites, Failure::WriteError});
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("writes %1 to %2 of %3 fail")
+        const bool full = c.failure == Failure::DiskFull;
+        SCOPED_TRACE(QStringLiteral("writes %1 to %2 of %3 fail%4")
                          .arg(c.first)
                          .arg(c.last)
                          .arg(buildWrites)
+                         .arg(full ? " as a full disk's" : "")
                          .toStdString());
         const qsizetype told = messages().size();
         SetAppDatabase(Open(previous));
         const QString path = scratchPath("новая.mdb");
         RecordingFrontEnd frontEnd;
         const int start = disk.writes();
-        disk.FailWrites(start + c.first, c.last == INT_MAX ? INT_MAX : start + c.last);
+        disk.FailWrites(start + c.first, c.last == INT_MAX ? INT_MAX : start + c.last, c.failure);
 
         EXPECT_FALSE(CreateNewDatabase(path, frontEnd, ShippedFill()));
         disk.FailWrites(INT_MAX);
 
-        ASSERT_GT(messages().size(), told);
-        EXPECT_TRUE(messages().back().startsWith(
-            "Произошла ошибка при создании файла базы данных. Ошибка: "));
+        // Told once, by the disk's own sentence and what to do; the questionnaire, where it came,
+        // told its own notice.
+        QStringList fault = messages().mid(told);
+        fault.removeAll("Не найдена папка Примеры.");
+        ASSERT_EQ(fault.size(), 1) << fault.join('\n').toStdString();
+        const QString& shown = fault.front();
+        EXPECT_TRUE(shown.endsWith(full ? "На диске нет места для записи. Освободите место на "
+                                          "диске и повторите действие."
+                                        : "Ошибка чтения или записи на диске. Проверьте диск и "
+                                          "повторите действие."))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains("непредвиденн") || shown.contains("Ошибка:"))
+            << shown.toStdString();
         ASSERT_TRUE(HasAppDatabase());
         EXPECT_EQ(AppDatabase().path(), previous);
         EXPECT_EQ(Count(AppDatabase(), "select * from inf"), 1);
