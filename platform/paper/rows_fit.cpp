@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -224,8 +225,16 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
     if (tallest <= down.pageHeight) {
         return;
     }
+    // Never smaller than the sheet's text reads at: a page still too tall there is ended once
+    // more by the office program, a page more rather than text no one reads.
+    const int current = static_cast<int>(std::lround(down.scale * 100.0));
+    const int least = PercentShrinkingReadably(down.scale, SmallestTextPoints(ws, lastColumn));
+    const int percent = std::max(down.percentHolding(tallest), std::min(least, current));
+    if (percent >= current) {
+        return;
+    }
     page.fitToPages = false;
-    page.scale = down.percentHolding(tallest);
+    page.scale = percent;
     ws.setPageSetup(page);
 }
 
