@@ -67,9 +67,10 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     const int signatureTop = lastProductRow_ + 4;
     PutSignatures(run.database, book, signatureTop);
     int lastColumn = ws_.LastCell().column();
-    // The text the user sized prints at a readable size: the general size and the one of the
-    // quantities for all portions.
-    const double chosen = ChosenTablePoints(FontSizePoints(settings_.general), allPortionsPoints_);
+    // The text the user sized prints at a readable size: the general size, the one of the
+    // quantities for all portions and the one of the totals.
+    const double chosen = ChosenTablePoints(FontSizePoints(settings_.general), allPortionsPoints_,
+                                            FontSizePoints(settings_.totals));
     paper::FitPagesAcrossReadably(ws_, lastColumn, chosen);
     // On one page across, at the scale the columns fit at as the office program draws them: the
     // raise of the template's smaller captions below reckons by the size they print at there.
