@@ -99,9 +99,10 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
         // "Наименование блюд" and the groups' names, written once over all their dishes, are
         // written again on each strip they reach.
         paper::SplitCaptionsAtColumnBreaks(ws_, kCaptionRow, kGroupRow);
-        // The signatures end the document: on the last strip, under the table's last rows there.
-        paper::MoveBlockToLastStrip(
-            ws_, lastColumn,
+        // The signatures end the document: on the last strip, under the table's last rows there,
+        // or where that strip is too full, beside its last groups on a strip of their own.
+        paper::EndWithBlockOnLastStrip(
+            ws_, lastColumn, kGroupRow,
             {signatureTop, kFirstDishColumn, signatureTop + kStackedSignatureRows - 1,
              kFirstDishColumn + kStackedSignatureColumns - 1});
     }
