@@ -151,8 +151,7 @@ std::optional<int> WrappedLines(const sheet::Range& area);
 // where the rows between two breaks (or before the first, or after the last) are taller than
 // the page holds at the scale columns 1 to `lastColumn` print at, the sheet prints at the scale
 // that fits the tallest of them, on as many pages across as that needs, instead of a
-// spreadsheet program breaking them once more; never smaller than its text reads at
-// (PercentShrinkingReadably), where the office program breaks the tallest once more instead.
+// spreadsheet program breaking them once more.
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
 
 // Whether columns 1 to `lastColumn` print on one page across: a sheet fitted to one page across,

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -225,16 +224,8 @@ void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
     if (tallest <= down.pageHeight) {
         return;
     }
-    // Never smaller than the sheet's text reads at: a page still too tall there is ended once
-    // more by the office program, a page more rather than text no one reads.
-    const int current = static_cast<int>(std::lround(down.scale * 100.0));
-    const int least = PercentShrinkingReadably(down.scale, SmallestTextPoints(ws, lastColumn));
-    const int percent = std::max(down.percentHolding(tallest), std::min(least, current));
-    if (percent >= current) {
-        return;
-    }
     page.fitToPages = false;
-    page.scale = percent;
+    page.scale = down.percentHolding(tallest);
     ws.setPageSetup(page);
 }
 

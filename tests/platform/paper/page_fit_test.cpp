@@ -982,7 +982,6 @@ TEST(PageFitTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
         int scale;                   // 0: the page set-up stays as it was
         bool repeatHeading = false;  // rows 1-2 repeat on every page
         bool wideColumns = false;    // fitted to a page across at half size
-        double points = 0.0;         // the size of a text in row 1, none for 0
     };
     const Case cases[] = {
         {"pages of 20 rows", {21, 41}, 60, 0},
@@ -991,11 +990,6 @@ TEST(PageFitTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
         {"no written break", {}, 200, 0},
         {"23 rows under the repeated heading", {24}, 46, 96, true},
         {"30 rows at half size", {31}, 40, 0, false, true},
-        // Shrunk no further than its text reads at (about 5,5 pt printed).
-        {"a last page of 36 rows, 7 pt text", {5}, 40, 79, false, false, 7.0},
-        {"a last page of 36 rows, 6 pt text", {5}, 40, 92, false, false, 6.0},
-        // Text too small at its own size is raised after: no smaller than three quarters.
-        {"a last page of 36 rows, 5 pt text", {5}, 40, 75, false, false, 5.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1014,10 +1008,6 @@ TEST(PageFitTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
         }
         if (c.wideColumns) {
             ws.Cells(1, 29).setValue(1);  // 29 columns of the standard width
-        }
-        if (c.points > 0.0) {
-            ws.Cells(1, 1).setValue(QStringLiteral("Итого"));
-            ws.Cells(1, 1).font().setSize(c.points);
         }
         ws.setPageSetup(page);
         paper::FitBrokenPagesToHeight(ws, ws.LastCell().column());
