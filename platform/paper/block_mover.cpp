@@ -124,7 +124,7 @@ bool MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift)
 
 bool MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column) {
     const sheet::CellRect target = block.translated(row - block.top, column - block.left);
-    if (target.top < 1 || target.left < 1 || LandsOnSomething(ws, block, target)) {
+    if (target.top < 1 || target.left < 1) {
         return false;
     }
     ws.Range(block.top, block.left, block.bottom, block.right).CopyTo(ws.Cells(row, column));

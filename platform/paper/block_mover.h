@@ -32,9 +32,8 @@ bool MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift)
 
 // Moves `block` of the head, with its values, looks and merges, so that its top-left cell lands
 // at `row`, `column`; the cells it leaves are emptied. Its formulas keep what they refer to. It
-// takes the place of empty cells and of the empty parts of merged areas only (the head's parts
-// rearranged in their own rows); false, nothing moved, for a place before the sheet's first row
-// or column or where a cell it would land on (outside the block) holds a value or a formula.
+// takes the place of what stands there (the head's parts rearranged in their own rows); false,
+// nothing moved, for a place before the sheet's first row or column.
 bool MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column);
 
 // Moves the head's table `table` right to begin at `column`, below what stands right of it in

@@ -185,9 +185,6 @@ TEST(BlockMoverTest, ABlockIsNeverMovedOntoWhatACellHolds) {
         {"left onto a sum", true, 5, true, false},
         {"left over the merged area's empty cells", true, 4, false, true},
         {"left over part of itself", true, 1, false, true},
-        {"onto the date line", false, 3, false, false},
-        {"onto a sum", false, 3, true, false},
-        {"over part of itself", false, 7, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
