@@ -67,9 +67,10 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     const int signatureTop = lastProductRow_ + 4;
     PutSignatures(run.database, book, signatureTop);
     int lastColumn = ws_.LastCell().column();
-    // The text the user sized prints at a readable size: the general size and the one of the
-    // quantities for all portions.
-    const double chosen = ChosenTablePoints(FontSizePoints(settings_.general), allPortionsPoints_);
+    // The text the user sized prints at a readable size: the general size, the one of the
+    // quantities for all portions and the one of the totals.
+    const double chosen = ChosenTablePoints(FontSizePoints(settings_.general), allPortionsPoints_,
+                                            FontSizePoints(settings_.totals));
     paper::FitPagesAcrossReadably(ws_, lastColumn, chosen);
     // On one page across, at the scale the columns fit at as the office program draws them: the
     // raise of the template's smaller captions below reckons by the size they print at there.
@@ -98,9 +99,10 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
         // "Наименование блюд" and the groups' names, written once over all their dishes, are
         // written again on each strip they reach.
         paper::SplitCaptionsAtColumnBreaks(ws_, kCaptionRow, kGroupRow);
-        // The signatures end the document: on the last strip, under the table's last rows there.
-        paper::MoveBlockToLastStrip(
-            ws_, lastColumn,
+        // The signatures end the document: on the last strip, under the table's last rows there,
+        // or where that strip is too full, beside its last groups on a strip of their own.
+        paper::EndWithBlockOnLastStrip(
+            ws_, lastColumn, kGroupRow,
             {signatureTop, kFirstDishColumn, signatureTop + kStackedSignatureRows - 1,
              kFirstDishColumn + kStackedSignatureColumns - 1});
     }

@@ -24,11 +24,6 @@ const char* const kOptionCaptions[] = {
     "Минимизировать графы",
     "Сортировать продукты по шифру",
 };
-const char* const kSizeCaptions[] = {
-    "Общий размер шрифта",
-    "Размер шрифта количества продукта на все порции",
-    "Размер шрифта итогового количества на все блюда",
-};
 
 QPushButton* Button(const QString& name, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -64,7 +59,7 @@ FrmParamMT::FrmParamMT(bool compact, QWidget* parent)
     }
     auto* sizes = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(kSizeCaptions[i]), frame);
+        auto* label = new QLabel(QString::fromUtf8(kFontSizeCaptions[i]), frame);
         label->setWordWrap(true);
         Text1_[i] = new QLineEdit(frame);
         Text1_[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));

@@ -11,7 +11,8 @@
 double NewTemplateChosenPoints(const PrintFormOptions& options) {
     return ChosenTablePoints(
         FontSizePoints(options.fontSize),
-        options.quantityFontSize ? FontSizePoints(*options.quantityFontSize) : 0.0);
+        options.quantityFontSize ? FontSizePoints(*options.quantityFontSize) : 0.0,
+        FontSizePoints(options.totalFontSize));
 }
 
 void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,

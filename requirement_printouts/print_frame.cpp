@@ -8,7 +8,9 @@
 #include "common/printout_files.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
+#include "platform/paper/page_fit.h"
 #include "platform/sheet/workbook.h"
+#include "requirement_printouts/print_settings.h"
 
 namespace {
 
@@ -56,6 +58,25 @@ int MenuTypeStatusOf(jet::Database& database, std::int32_t dayMenuId) {
                     QStringLiteral("select t.status from day_menu as d, type_menu as t where "
                                    "t.id=d.id_type_menu and d.id=?"),
                     dayMenuId));
+}
+
+// A printout this long is more than a reader can use: the user is told which setting makes it
+// so before it is saved and opened, and it is printed whole all the same.
+constexpr int kManyPages = 100;
+
+void TellManyPages(sheet::Worksheet ws) {
+    const int pages = paper::PrintedPages(ws);
+    if (pages < kManyPages) {
+        return;
+    }
+    const ChosenFontSize size = LargestChosenFontSize();
+    ui::MsgBox(kFormWord + QStringLiteral("займет около %1 стр.: в параметрах печати задан "
+                                          "размер шрифта %2 («%3»). Она будет напечатана "
+                                          "целиком; чтобы страниц стало меньше, уменьшите "
+                                          "размер шрифта.")
+                               .arg(pages)
+                               .arg(size.size, size.caption),
+               ui::Icon::Information);
 }
 
 void Refuse(const QString& text) {
@@ -142,6 +163,7 @@ QString PrintRequirement(jet::Database& database, const RequirementPrintTarget& 
     if (printout.finish) {
         printout.finish(run);
     }
+    TellManyPages(book.ActiveSheet());
     return Save(book, printout.filePrefix + date.toString(QStringLiteral("dd.MM.yyyy")),
                 printout.notMsg, printout.notMsgHidesBothBoxes);
 }

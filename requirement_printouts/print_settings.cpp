@@ -1,6 +1,7 @@
 #include "requirement_printouts/print_settings.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "common/setting_number.h"
@@ -156,13 +157,30 @@ double FontSizePoints(const QString& size) {
     return QString(size).replace(u',', u'.').toDouble();
 }
 
-double ChosenTablePoints(double general, double quantities) {
-    return general > 0.0 && quantities > 0.0 ? std::min(general, quantities)
-                                             : std::max(general, quantities);
+double ChosenTablePoints(double general, double quantities, double totals) {
+    double smallest = 0.0;
+    for (const double size : {general, quantities, totals}) {
+        if (size > 0.0 && (smallest == 0.0 || size < smallest)) {
+            smallest = size;
+        }
+    }
+    return smallest;
 }
 
 LayoutSettings ReadLayoutSettings(const QString& totalsFallback) {
     return LayoutSettings{
         GeneralFontSize(),        AllPortionsFontSize(),      TotalsFontSize(totalsFallback),
         PortionQuantityPrinted(), DishGroupingSetting() != 0, ProductsSortedByCode()};
+}
+
+ChosenFontSize LargestChosenFontSize() {
+    const QString sizes[] = {GeneralFontSize(), AllPortionsFontSize(),
+                             TotalsFontSize(QStringLiteral("8"))};
+    std::size_t largest = 0;
+    for (std::size_t k = 1; k < std::size(sizes); ++k) {
+        if (FontSizePoints(sizes[k]) > FontSizePoints(sizes[largest])) {
+            largest = k;
+        }
+    }
+    return {QString::fromUtf8(kFontSizeCaptions[largest]), sizes[largest]};
 }

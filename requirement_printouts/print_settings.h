@@ -31,12 +31,27 @@ QString AllPortionsFontSize();
 // products layout, "11" in the cook's).
 QString TotalsFontSize(const QString& fallback);
 
+// The print parameters window's captions of its three sizes: Schrif, Schrif1, Schrif2.
+inline constexpr const char* kFontSizeCaptions[] = {
+    "Общий размер шрифта",
+    "Размер шрифта количества продукта на все порции",
+    "Размер шрифта итогового количества на все блюда",
+};
+
+// The largest of the three sizes as stored (Schrif2 read with the fallback "8"): its caption
+// and its text; the general size where none is larger.
+struct ChosenFontSize {
+    QString caption;
+    QString size;
+};
+ChosenFontSize LargestChosenFontSize();
+
 // A size as the settings store it ("8", "7,5") in points; 0 for an empty text or one that is
 // no number.
 double FontSizePoints(const QString& size);
-// The size the text the user sized in a table prints at least at: the smaller of the general
-// size and the quantities' size, either 0 for none (then the other).
-double ChosenTablePoints(double general, double quantities);
+// The size the text the user sized in a table prints at least at: the smallest of the general
+// size, the quantities' size and the totals' size, each 0 for none (then the others).
+double ChosenTablePoints(double general, double quantities, double totals = 0.0);
 
 // What the print parameters dialog shows and stores: check boxes as 0/1, sizes as texts.
 struct PrintParams {

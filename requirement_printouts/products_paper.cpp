@@ -450,8 +450,12 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     const int codeRow = rows.codeRow + shifted;
     const int signatureEnd = rows.signatureTop + shifted + kStackedSignatureRows - 1;
     const int body = heading ? ws.pageSetup().repeatRows->bottom + 1 : codeRow;
-    // The captions under the head's lines read at the strips' scale too.
+    // The captions under the head's lines read at the strips' scale too; the figures raised
+    // with them (the date, the costs) still show whole, the strips fitted to the page again.
     paper::RaiseTextBelowReadable(ws, lastColumn);
+    paper::WidenColumnsToFigures(
+        ws.Range(1, kRowNamesRight + 1, kHeadRows + shifted, ws.LastCell().column()));
+    paper::FitWrittenStripsToPage(ws, lastColumn);
     WrapInstitutionWithin(ws, kRowNamesRight + 1, paper::LastColumnOnFirstPage(ws, lastColumn));
     // A head that leaves no room on page 1 for the table's heading and a dish under it leaves
     // them to page 2, not the heading alone at page 1's foot.

@@ -92,6 +92,11 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
 // written break. The rows first take the heights the saved file will have.
 int PagesDownAt(sheet::Worksheet ws, double scale);
 
+// The pages a sheet prints on as a spreadsheet program lays it out: its strips across (one more
+// than its written column breaks, the pages across it is fitted to, or as many as its columns
+// take at its own scale) times its pages down at the scale it prints at.
+int PrintedPages(sheet::Worksheet ws);
+
 // Makes rows `first` to `last` no taller than their one-line texts need (a row without one
 // keeps its height), then each as tall as all its text needs: more rows go on a page. False, the
 // heights as they were, without a font to measure.

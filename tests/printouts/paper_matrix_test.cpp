@@ -5,20 +5,150 @@
 #include "platform/settings/settings.h"
 #include "tests/printouts/week_printouts.h"
 
-// Every requirement printout on a small day, the week and a large day, at the print settings'
-// general fonts 6, 7, the default 8 and 14; the store's documents and statements on the small
-// and the large day; the costing card of a dish one of whose products was never received. Each
-// is printed by the office suite once and read as a reader finds it on paper.
+// Every requirement printout on a small day, the week and a large day, at settings of the print
+// parameters window chosen so that each of its three font sizes meets the smallest, 6, the
+// default, a large size and the largest, and each of its boxes is met on and off, on every
+// printout; the organisation card filled as a kitchen fills it and left empty. The store's
+// documents and statements on the small and the large day; the costing card of a dish one of
+// whose products was never received. Each is printed by the office suite once and read as a
+// reader finds it on paper.
 namespace {
 
 using week_printouts::H;
 
-// The general font of the print settings; none: the default, the setting missing.
-struct Font {
+// The boxes of the print parameters window, in the order of PrintSettings::boxes.
+constexpr const char* kBoxKeys[] = {"Dub", "ProdMT", "GroupMT", "MinGr", "SortShif"};
+
+// The print parameters window's settings as stored: a text for each of the general size, the
+// size of a quantity for all portions and the size of totals, and "0"/"1" for each box in the
+// order of kBoxKeys; nullptr for a key missing, as a new user has it (the window then shows
+// and stores 8, 10 and 8).
+struct PrintSettings {
     const char* name;
-    const char* size;
+    const char* general;
+    const char* allPortions;
+    const char* totals;
+    const char* boxes;
+
+    // The smallest size the user chose: the one the printouts' text may print at.
+    double smallestChosen() const {
+        double smallest = 8.0;
+        for (const char* size : {general, allPortions, totals}) {
+            if (size != nullptr) {
+                smallest = std::min(smallest, QString::fromUtf8(size).toDouble());
+            }
+        }
+        return smallest;
+    }
+    // Whether no size is larger than the window's defaults (8, 10 and 8).
+    bool notLarger() const {
+        const auto atMost = [](const char* size, double usual) {
+            return size == nullptr || QString::fromUtf8(size).toDouble() <= usual;
+        };
+        return atMost(general, 8.0) && atMost(allPortions, 10.0) && atMost(totals, 8.0);
+    }
 };
-constexpr Font kFonts[] = {{"6", "6"}, {"7", "7"}, {"8", nullptr}, {"14", "14"}};
+constexpr PrintSettings kDefaults{"default", nullptr, nullptr, nullptr, nullptr};
+constexpr PrintSettings kSixes{"6/6/6", "6", "6", "6", "01111"};
+constexpr PrintSettings kSmallest{"3/3/3", "3", "3", "3", "10101"};
+constexpr PrintSettings kLargest{"25/14/20", "25", "14", "20", "01010"};
+constexpr PrintSettings kLargeTotals{"14/25/25", "14", "25", "25", "11001"};
+constexpr PrintSettings kSmallTotals{"8/10/6", "8", "10", "6", "00110"};
+constexpr PrintSettings kGeneral7{"7", "7", nullptr, nullptr, nullptr};
+
+// A printout this long is more than a reader can use: the user is told so before it prints.
+constexpr int kHundredsOfPages = 200;
+
+// Writes `settings` to the user's store, each key missing where it is nullptr.
+void StorePrintSettings(const PrintSettings& settings) {
+    const auto put = [](const char* key, const char* text) {
+        const QString section = QLatin1String(settings::kUserSection);
+        if (text != nullptr) {
+            settings::WriteSetting(section, QLatin1String(key), QString::fromUtf8(text));
+        } else {
+            settings::DeleteSetting(section, QLatin1String(key));
+        }
+    };
+    put("Schrif", settings.general);
+    put("Schrif1", settings.allPortions);
+    put("Schrif2", settings.totals);
+    for (std::size_t b = 0; b < std::size(kBoxKeys); ++b) {
+        const char flag[2] = {settings.boxes != nullptr ? settings.boxes[b] : '\0', '\0'};
+        put(kBoxKeys[b], settings.boxes != nullptr ? flag : nullptr);
+    }
+}
+
+// The organisation card as a kitchen fills it (the institution, its ИНН, ОКПО and
+// subdivision, every signer with a patronymic), or left empty.
+enum class Card { Filled, Empty };
+
+const char* CardName(Card card) {
+    return card == Card::Filled ? "card" : "no card";
+}
+
+void UseCard(Card card) {
+    static constexpr const char* kFields[] = {
+        "naim", "okpo",  "inn",   "struktur", "famDir", "ImDir",  "OtchDir", "famB",
+        "ImB",  "OtchB", "famK",  "ImK",      "OtchK",  "famMat", "ImMat",   "OtchMat",
+        "famP", "ImP",   "OtchP", "famMS",    "ImMS",   "OtchMS"};
+    static constexpr const char* kFilled[] = {
+        "Муниципальное бюджетное дошкольное образовательное учреждение «Детский сад "
+        "комбинированного вида № 5 „Солнышко“»",
+        "12345678",
+        "5401234567",
+        "Пищеблок",
+        "Директорова",
+        "Нина",
+        "Андреевна",
+        "Белова",
+        "Анна",
+        "Сергеевна",
+        "Кузнецова",
+        "Ольга",
+        "Петровна",
+        "Маркова",
+        "Инна",
+        "Юрьевна",
+        "Петров",
+        "Иван",
+        "Николаевич",
+        "Смирнова",
+        "Вера",
+        "Павловна"};
+    QStringList assignments;
+    std::vector<jet::Value> values;
+    for (std::size_t f = 0; f < std::size(kFields); ++f) {
+        assignments << QStringLiteral("[%1]=?").arg(QLatin1String(kFields[f]));
+        values.push_back(card == Card::Filled ? jet::Value(QString::fromUtf8(kFilled[f]))
+                                              : jet::Value());
+    }
+    AppDatabase().Execute(QStringLiteral("update INF set ") + assignments.join(u','), values,
+                          jet::ExecuteOption::FailOnError);
+}
+
+// What the matrix prints on a kitchen: the requirement printouts at each of `settings` with the
+// card filled, at `emptyCard` with it empty; the store's documents (not on the week) and the
+// costing card (on the week) with it filled, the store's documents also with it empty where
+// `storeEmptyCard`.
+struct KitchenCells {
+    Kitchen kitchen;
+    std::vector<const PrintSettings*> settings;
+    std::vector<const PrintSettings*> emptyCard;
+    bool storeEmptyCard;
+};
+
+// Each setting and the empty card on every printout, the default on every kitchen; the largest
+// general size not on the large day, which it prints on hundreds of pages.
+std::vector<KitchenCells> MatrixKitchens() {
+    return {
+        {Kitchen::SmallDay, {&kSmallest}, {&kDefaults, &kLargest, &kSmallTotals}, true},
+        {Kitchen::Week, {&kDefaults, &kLargeTotals, &kGeneral7}, {&kSixes, &kLargest}, false},
+        {Kitchen::LargeDay,
+         {&kDefaults, &kSmallest, &kLargeTotals},
+         {&kSixes, &kSmallTotals},
+         false},
+    };
+}
 
 // A printout of the matrix: its caption (a file name's start) and how it is made.
 struct MatrixPrintout {
@@ -123,24 +253,57 @@ void KeepCellsFor(const QStringList& files, const QString& pdfFolder) {
 
 struct Cell {
     Kitchen kitchen;
-    const char* font;  // "" for the store's documents and the card
+    const PrintSettings* settings;  // nullptr for the store's documents and the card
+    Card card;
     const MatrixPrintout* printout;
     QString file;
+    bool toldManyPages = false;
+    int pages = 0;
+
+    // Where the cell stands, to tell its faults by.
+    QString where() const {
+        QString key = QString::fromUtf8(KitchenName(kitchen));
+        if (settings != nullptr) {
+            key += u'/' + QString::fromUtf8(settings->name);
+        }
+        return key + u'/' + QString::fromUtf8(CardName(card)) + u' ' +
+               QString::fromUtf8(printout->name);
+    }
+    // Text the user chose smaller than about 6 pt may print at its own size.
+    double smallestReadable() const {
+        const double chosen = settings != nullptr ? settings->smallestChosen() : 8.0;
+        return std::min(printout_pages::kSmallestPrintedSize, chosen * 0.9);
+    }
 };
 
 class PaperMatrixTest : public PrintoutHarness {
 protected:
-    // Makes the printout and moves its file into the matrix's folder under a name of its own.
+    // Makes the printout at the cell's settings and card and moves its file into the matrix's
+    // folder under a name of its own.
     void MakeCell(Cell& cell, int number) {
-        SCOPED_TRACE(cell.printout->name);
+        SCOPED_TRACE(cell.where().toStdString());
+        UseCard(cell.card);
+        if (cell.settings != nullptr) {
+            StorePrintSettings(*cell.settings);
+        }
         const QString made = Make({cell.printout->caption, 0, cell.printout->make});
         if (made.isEmpty()) {
             return;
         }
+        cell.toldManyPages =
+            !Presenter().texts().filter(QStringLiteral("стр.: в параметрах печати")).isEmpty();
         cell.file = scratchPath(QStringLiteral("matrix/%1-%2.xlsx")
                                     .arg(KitchenName(cell.kitchen))
                                     .arg(number, 3, 10, QLatin1Char('0')));
         EXPECT_TRUE(QFile::rename(made, cell.file));
+    }
+
+    void AddCell(std::vector<Cell>& cells, Cell cell) {
+        if (!Selected(cell.printout->name)) {
+            return;
+        }
+        cells.push_back(std::move(cell));
+        MakeCell(cells.back(), int(cells.size()));
     }
 };
 
@@ -156,39 +319,28 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
     std::vector<Cell> cells;
     QElapsedTimer timer;
     timer.start();
-    for (const Kitchen kitchen : {Kitchen::SmallDay, Kitchen::Week, Kitchen::LargeDay}) {
-        SCOPED_TRACE(KitchenName(kitchen));
-        ASSERT_TRUE(UsePrintoutKitchen(kitchen));
-        for (const Font& font : kFonts) {
-            if (font.size != nullptr) {
-                settings::WriteSetting(QLatin1String(settings::kUserSection),
-                                       QStringLiteral("Schrif"), QString::fromUtf8(font.size));
-            } else {
-                settings::DeleteSetting(QLatin1String(settings::kUserSection),
-                                        QStringLiteral("Schrif"));
-            }
-            SCOPED_TRACE(font.name);
-            for (const MatrixPrintout& printout : requirement) {
-                if (!Selected(printout.name)) {
-                    continue;
+    for (const KitchenCells& kitchen : MatrixKitchens()) {
+        SCOPED_TRACE(KitchenName(kitchen.kitchen));
+        ASSERT_TRUE(UsePrintoutKitchen(kitchen.kitchen));
+        for (const Card cardState : {Card::Filled, Card::Empty}) {
+            for (const PrintSettings* settings :
+                 cardState == Card::Filled ? kitchen.settings : kitchen.emptyCard) {
+                for (const MatrixPrintout& printout : requirement) {
+                    AddCell(cells, {kitchen.kitchen, settings, cardState, &printout, {}});
                 }
-                cells.push_back({kitchen, font.name, &printout, {}});
-                MakeCell(cells.back(), int(cells.size()));
             }
         }
-        settings::DeleteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"));
-        if (kitchen == Kitchen::Week) {
-            if (Selected(card.name)) {
-                cells.push_back({kitchen, "", &card, {}});
-                MakeCell(cells.back(), int(cells.size()));
+        StorePrintSettings(kDefaults);
+        if (kitchen.kitchen == Kitchen::Week) {
+            AddCell(cells, {kitchen.kitchen, nullptr, Card::Filled, &card, {}});
+            continue;
+        }
+        for (const Card cardState : {Card::Filled, Card::Empty}) {
+            if (cardState == Card::Empty && !kitchen.storeEmptyCard) {
+                continue;
             }
-        } else {
             for (const MatrixPrintout& printout : store) {
-                if (!Selected(printout.name)) {
-                    continue;
-                }
-                cells.push_back({kitchen, "", &printout, {}});
-                MakeCell(cells.back(), int(cells.size()));
+                AddCell(cells, {kitchen.kitchen, nullptr, cardState, &printout, {}});
             }
         }
     }
@@ -218,14 +370,11 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
 
     QStringList unexpected;
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        const Cell& cell = cells[c];
+        Cell& cell = cells[c];
         if (cell.file.isEmpty()) {
             continue;
         }
-        const QString key =
-            QString::fromUtf8(KitchenName(cell.kitchen)) +
-            (qstrlen(cell.font) > 0 ? u'/' + QString::fromUtf8(cell.font) : QString());
-        const QString where = key + u' ' + QString::fromUtf8(cell.printout->name);
+        const QString where = cell.where();
         std::optional<PrintedPdf>& pdf = printed[c];
         if (!pdf) {
             // A cell whose pages cannot be read is not known to read whole.
@@ -236,7 +385,11 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
         }
         sheet::Workbook book;
         ASSERT_TRUE(book.open(cell.file));
-        const QStringList faults = PrintoutPageFaults(book, *pdf);
+        QStringList faults = PrintoutPageFaults(book, *pdf, cell.smallestReadable());
+        cell.pages = static_cast<int>(pdf->pages.size());
+        if (cell.pages >= kHundredsOfPages && !cell.toldManyPages) {
+            faults << QStringLiteral("%1 pages, the user not told before").arg(cell.pages);
+        }
         std::cout << "[ CELL     ] " << where.toStdString() << ": " << pdf->pages.size()
                   << " pages, " << faults.size() << " faults" << std::endl;
         for (const QString& fault : faults) {
@@ -244,6 +397,21 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
             unexpected << where + QStringLiteral(": ") + fault;
         }
         pdf.reset();
+    }
+    // A smaller font never prints on more paper than the default on the same day.
+    for (const Cell& smaller : cells) {
+        if (smaller.settings == nullptr || smaller.pages == 0 || !smaller.settings->notLarger()) {
+            continue;
+        }
+        for (const Cell& usual : cells) {
+            if (usual.settings == &kDefaults && usual.kitchen == smaller.kitchen &&
+                usual.printout == smaller.printout && usual.pages > 0 &&
+                smaller.pages > usual.pages) {
+                unexpected << smaller.where() + QStringLiteral(": %1 pages, %2 at the default")
+                                                    .arg(smaller.pages)
+                                                    .arg(usual.pages);
+            }
+        }
     }
     std::cout << "[ TIME     ] " << cells.size() << " cells: made in " << making
               << " ms, printed by " << runs << " office runs side by side in " << converting

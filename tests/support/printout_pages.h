@@ -561,9 +561,10 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
     }
 }
 
-// The faults of one printed page whatever its sheet: text too small to read, words a clip
-// cuts, cells too narrow for their figures.
-inline void PrintedPageFaults(const PrintedPage& page, int number, QStringList* faults) {
+// The faults of one printed page whatever its sheet: text smaller than `smallestSize` points,
+// words a clip cuts, cells too narrow for their figures.
+inline void PrintedPageFaults(const PrintedPage& page, int number, QStringList* faults,
+                              double smallestSize = kSmallestPrintedSize) {
     const PdfWord* smallest = nullptr;
     for (const PdfWord& word : page.words) {
         if (!word.hidden &&
@@ -573,7 +574,7 @@ inline void PrintedPageFaults(const PrintedPage& page, int number, QStringList* 
             smallest = &word;
         }
     }
-    if (smallest != nullptr && PrintedSize(*smallest) < kSmallestPrintedSize) {
+    if (smallest != nullptr && PrintedSize(*smallest) < smallestSize) {
         *faults << QStringLiteral("page %1: «%2» printed at %3 pt")
                        .arg(number)
                        .arg(smallest->text)
@@ -601,8 +602,10 @@ inline void PrintedPageFaults(const PrintedPage& page, int number, QStringList* 
 // after another; one line each: "page N: why". Each sheet is checked against its own pages:
 // every page carrying figures names its rows, the sheet's first page holds its head, the texts
 // below its last row stand whole on the pages holding that row. Every page's text prints at a
-// readable size and no word on it is cut.
-inline QStringList PrintoutPageFaults(const sheet::Workbook& book, const PrintedPdf& pdf) {
+// readable size (`smallestSize` points, smaller where the user chose a smaller text) and no word
+// on it is cut.
+inline QStringList PrintoutPageFaults(const sheet::Workbook& book, const PrintedPdf& pdf,
+                                      double smallestSize = printout_pages::kSmallestPrintedSize) {
     using namespace printout_pages;
     QStringList faults;
     const int count = static_cast<int>(pdf.pages.size());
@@ -635,7 +638,7 @@ inline QStringList PrintoutPageFaults(const sheet::Workbook& book, const Printed
         SheetPageFaults(table, pdf.pages, first, end, where, &faults);
     }
     for (int p = 0; p < count; ++p) {
-        PrintedPageFaults(pdf.pages[std::size_t(p)], p + 1, &faults);
+        PrintedPageFaults(pdf.pages[std::size_t(p)], p + 1, &faults, smallestSize);
     }
     return faults;
 }

@@ -1017,3 +1017,37 @@ TEST(PageFitTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
 }
 
 }  // namespace
+
+// 60 rows of 20,25 points on landscape A4 pages take three pages down (24, 24 and 12 rows) at
+// their own size: the sheet prints on that many times its strips across.
+TEST(PageFitTest, PrintedPagesAreStripsTimesPagesDown) {
+    struct Case {
+        const char* name;
+        std::vector<int> columnBreaks;
+        int fitWidth;   // 0: at its own scale
+        int fitHeight;  // with fitWidth
+        int pages;
+    };
+    const Case cases[] = {
+        {"one strip", {}, 0, 0, 3},
+        {"three written strips", {3, 5}, 0, 0, 9},
+        {"fitted to one page across", {}, 1, 0, 3},
+        {"fitted to one page", {}, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 60).setRowHeight(20.25);
+        ws.Cells(60, 6).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.columnBreaks = c.columnBreaks;
+        page.fitToPages = c.fitWidth > 0;
+        page.fitWidth = c.fitWidth;
+        page.fitHeight = c.fitHeight;
+        ws.setPageSetup(page);
+        EXPECT_EQ(paper::PrintedPages(ws), c.pages);
+    }
+}

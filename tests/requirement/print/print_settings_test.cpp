@@ -52,21 +52,25 @@ TEST_F(PrintSettingsTest, TheLayoutsReadEachKeyByItsOwnRule) {
     }
 }
 
-// The size the user's table text prints at least at: the smaller of the two stored sizes, a
-// size left empty (or no number) counting as none.
-TEST(ChosenTablePointsTest, TheSmallerOfTheSizesGiven) {
+// The size the user's table text prints at least at: the smallest of the stored sizes, a size
+// left empty (or no number) counting as none.
+TEST(ChosenTablePointsTest, TheSmallestOfTheSizesGiven) {
     struct Case {
         const char* general;
         const char* quantities;
         double points;
+        const char* totals = "";
     };
-    const Case cases[] = {{"8", "10", 8}, {"8", "7,5", 7.5}, {"8", "", 8},    {"", "6,5", 6.5},
-                          {"", "", 0},    {"7", "мелко", 7}, {"14", "14", 14}};
+    const Case cases[] = {{"8", "10", 8},   {"8", "7,5", 7.5},     {"8", "", 8},
+                          {"", "6,5", 6.5}, {"", "", 0},           {"7", "мелко", 7},
+                          {"14", "14", 14}, {"8", "10", 6, "6"},   {"8", "10", 8, "20"},
+                          {"", "", 6, "6"}, {"25", "", 5.5, "5,5"}};
     for (const Case& c : cases) {
         EXPECT_EQ(ChosenTablePoints(FontSizePoints(QString::fromUtf8(c.general)),
-                                    FontSizePoints(QString::fromUtf8(c.quantities))),
+                                    FontSizePoints(QString::fromUtf8(c.quantities)),
+                                    FontSizePoints(QString::fromUtf8(c.totals))),
                   c.points)
-            << c.general << " / " << c.quantities;
+            << c.general << " / " << c.quantities << " / " << c.totals;
     }
 }
 
