@@ -389,7 +389,7 @@ void CookWriter::WriteTotals() {
     // in the totals' size.
     for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
         const bool lower = (i - kFirstProductRow) % 2 == 1;
-        const sheet::Range totals = ws_.Range(i, codeColumn_ + 1, i, lastColumn_);
+        sheet::Range totals = ws_.Range(i, codeColumn_ + 1, i, lastColumn_);
         Figure(totals, lower ? totals_ : general_, false);
         totals.setFigureFormat(kKilogramDecimals);
     }

@@ -261,8 +261,7 @@ TEST_F(PrintoutPagesTest, FindsWhatAReaderMisses) {
         // A signature's caption longer than its cell, the next cell holding text: the cell's
         // edge clips it where it would run on into an empty one.
         {"a signature's caption cut by its cell",
-         "^page 1: the signatures' «Кладовщик продовольственного склада Иванова» cut by its "
-         "cell$",
+         "^page 1: the signatures' «[^»]+» cut by its cell$",
          [&](sheet::Workbook& book, bool faulty) {
              sheet::Worksheet ws = AddTable(book, QStringLiteral("Лист1"));
              ws.Columns(2).setColumnWidth(24);

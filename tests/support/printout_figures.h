@@ -63,6 +63,7 @@ inline void FigureFaults(const sheet::Worksheet& ws, const std::vector<PrintedPa
     const sheet::Range last = ws.LastCell();
     const sheet::CellRect area =
         page.printArea ? *page.printArea : sheet::CellRect{1, 1, last.row(), last.column()};
+    static const QRegularExpression blanks(QStringLiteral("[\\s\\x{00a0}\\x{202f}]"));
     QStringList shorter, missing;
     for (int r = area.top; r <= area.bottom; ++r) {
         if (ws.Rows(r).hidden()) {
@@ -77,7 +78,7 @@ inline void FigureFaults(const sheet::Worksheet& ws, const std::vector<PrintedPa
                 continue;
             }
             QString text = cell.text().trimmed();
-            text.remove(QRegularExpression(QStringLiteral("[\\s\\x{00a0}\\x{202f}]")));
+            text.remove(blanks);
             const qsizetype comma = text.indexOf(u',');
             if (comma < 0 || !text.at(text.size() - 1).isDigit() || figures.contains(text) ||
                 Holds(printed, text)) {
