@@ -43,8 +43,10 @@ bool Range::setFigure(double number, int decimals) {
     const QString format = FixedFormat(shown);
     const CellValue value = CellValue::Number(number);
     return restyle([&](CellStyle& style) {
+        // A number written under a date's format is a date (a report's time of day).
         if (!FixesDecimals(style.numberFormat) ||
-            ShownDecimals(FormatCellValue(value, style.numberFormat)) < shown) {
+            (!IsDateFormat(style.numberFormat) &&
+             ShownDecimals(FormatCellValue(value, style.numberFormat)) < shown)) {
             style.numberFormat = format;
         }
     });

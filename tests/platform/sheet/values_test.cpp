@@ -77,6 +77,7 @@ TEST(SheetValuesTest, FiguresCarryTheirFixedDecimals) {
         {4.5, 2, "#0.00", "#0.00", "4,50"},
         {1234.5, 2, "#,##0.00", "#,##0.00", "1\u00a0234,50"},
         {0.262, 3, "0.0", "0.000", "0,262"},
+        {45356.354167, 0, "dd.mm.yyyy hh:mm", "dd.mm.yyyy hh:mm", "05.03.2024 08:30"},
     };
     for (const FigureCase& c : cases) {
         SCOPED_TRACE(testing::Message()
