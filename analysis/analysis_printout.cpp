@@ -30,6 +30,12 @@ bool IsNumberRange(const QString& text) {
     return range.match(text).hasMatch();
 }
 
+// The decimals a figure's text shows: the digits after its decimal separator.
+int ShownDecimals(const QString& text) {
+    static const QRegularExpression fraction(QStringLiteral("[.,](\\d+)\\s*$"));
+    return int(fraction.match(text).captured(1).size());
+}
+
 // A merged, bold line across the table's columns.
 void WriteLine(sheet::Worksheet& sheet, int row, int columns, const QString& text, double size) {
     sheet.Cells(row, 1).setValue(text);
@@ -61,7 +67,7 @@ int WriteTable(sheet::Worksheet& sheet, int row, const QStringList& captions,
             double number = 0;
             if (column > 1 && !cell.text.trimmed().isEmpty() &&
                 jet::ParseNumber(cell.text, &number)) {
-                target.setValue(number);
+                target.setFigure(number, ShownDecimals(cell.text));
             } else {
                 target.setValue(cell.text.trimmed());
                 if (column > 1 && IsNumberRange(cell.text)) {

@@ -9,6 +9,10 @@
 // Money in documents, journals and forms: kopecks.
 inline constexpr int kMoneyDecimals = 2;
 
+// Quantities in kilograms or litres (and a product's other units) as printouts show them: to
+// the gram, more where a quantity holds more.
+inline constexpr int kKilogramDecimals = 3;
+
 // A figure with a rule of its own, rounded half to even to `decimals` (taken as 0 to 15): a
 // product's quantity to the decimals of its rule, a calculated value to StoredRoundingDigits.
 QString FigureText(double value, int decimals);

@@ -212,10 +212,10 @@ void WriteCalculation(const sheet::Worksheet& ws, int column, const Calculation&
     for (const CostingLine& line : lines) {
         const double norm =
             RoundFigure(line.brutto * calculation.output / 1000.0, kKilogramDecimals);
-        ws.Cells(row, column).setValue(norm);
+        ws.Cells(row, column).setFigure(norm, kKilogramDecimals);
         if (line.price) {
             SetRounded(ws.Cells(row, column + 1), line.price, kMoneyDecimals);
-            ws.Cells(row, column + 2).setValue(cost.Add(norm * *line.price));
+            ws.Cells(row, column + 2).setFigure(cost.Add(norm * *line.price), kMoneyDecimals);
         } else {
             for (int c : {column + 1, column + 2}) {
                 ws.Cells(row, c).setCellValue(Text(kNoPrice));
@@ -224,12 +224,15 @@ void WriteCalculation(const sheet::Worksheet& ws, int column, const Calculation&
         ++row;
     }
     const double markup = RoundFigure(cost.value() * card.markupPercent / 100.0, kMoneyDecimals);
-    ws.Cells(row, column).setValue(cost.value());
-    ws.Cells(row + 1, column).setValue(RoundFigure(card.markupPercent, kMoneyDecimals));
-    ws.Cells(row + 2, column).setValue(markup);
+    ws.Cells(row, column).setFigure(cost.value(), kMoneyDecimals);
+    ws.Cells(row + 1, column)
+        .setFigure(RoundFigure(card.markupPercent, kMoneyDecimals), kMoneyDecimals);
+    ws.Cells(row + 2, column).setFigure(markup, kMoneyDecimals);
     ws.Cells(row + 3, column)
-        .setValue(RoundFigure((cost.value() + markup) / kDishesCounted, kMoneyDecimals));
-    ws.Cells(row + 4, column).setValue(RoundFigure(calculation.output, kGramDecimals));
+        .setFigure(RoundFigure((cost.value() + markup) / kDishesCounted, kMoneyDecimals),
+                   kMoneyDecimals);
+    ws.Cells(row + 4, column)
+        .setFigure(RoundFigure(calculation.output, kGramDecimals), kGramDecimals);
 }
 
 // The statement that the raw set's cost and the sale price leave out `products` for want of a

@@ -125,7 +125,7 @@ double RoundFigure(double value, int decimals) {
 
 void SetRounded(sheet::Range cell, std::optional<double> value, int decimals) {
     if (value) {
-        cell.setValue(RoundFigure(*value, decimals));
+        cell.setFigure(RoundFigure(*value, decimals), decimals);
     } else if (!cell.value().isEmpty() || cell.hasFormula()) {  // clearing scans the sheet
         cell.ClearContents();
     }

@@ -56,16 +56,17 @@ void ExtendDataRows(const sheet::Worksheet& ws, int row, int count);
 void FrameTable(sheet::Workbook& book, const sheet::Worksheet& ws, int top, int left, int bottom,
                 int right);
 
-// The value rounded half to even to `decimals` as a number; nothing leaves the cell empty.
+// The value rounded half to even to `decimals` as a figure with those decimals; nothing leaves
+// the cell empty.
 void SetRounded(sheet::Range cell, std::optional<double> value, int decimals);
 
 // Half to even, as every form rounds its figures.
 double RoundFigure(double value, int decimals);
 
-// Decimals of the forms' figures; money's (kMoneyDecimals) are common to every document.
+// Decimals of the forms' figures; money's (kMoneyDecimals) and kilograms' (kKilogramDecimals)
+// are common to every document.
 inline constexpr int kGramDecimals = 1;
 inline constexpr int kNutrientDecimals = 2;
-inline constexpr int kKilogramDecimals = 3;
 
 // "dd.MM.yyyy", as every form and file name writes a date.
 QString FormDate(const QDate& date);

@@ -92,18 +92,16 @@ int FillGoodsBook(jet::Database& database, sheet::Workbook& book, sheet::Workshe
     sheet::PageSetup page = ws.pageSetup();
     for (std::size_t i = 0; i < sections.size(); ++i) {
         Section& section = sections[i];
-        std::stable_sort(section.entries.begin(), section.entries.end(),
-                         [](const Entry& a, const Entry& b) {
-                             return std::tuple(a.movement.date, int(a.movement.kind),
-                                               a.movement.documentId) <
-                                    std::tuple(b.movement.date, int(b.movement.kind),
-                                               b.movement.documentId);
-                         });
+        std::stable_sort(
+            section.entries.begin(), section.entries.end(), [](const Entry& a, const Entry& b) {
+                return std::tuple(a.movement.date, int(a.movement.kind), a.movement.documentId) <
+                       std::tuple(b.movement.date, int(b.movement.kind), b.movement.documentId);
+            });
         const LotMovements& lot = *section.first;
         const int top = starts[i];
         ws.Cells(top, 2).setCellValue(sheet::CellValue::Text(lot.productName));
         ws.Cells(top + 1, 2).setCellValue(sheet::CellValue::Text(lot.unitName));
-        ws.Cells(top + 1, 4).setValue(PrintedMoney(lot.cost));
+        ws.Cells(top + 1, 4).setFigure(PrintedMoney(lot.cost), kMoneyDecimals);
         ws.Cells(top + 1, 6).setCellValue(sheet::CellValue::Text(lot.productCode));
         const int first = top + kLinesOffset;
         const int count = static_cast<int>(section.entries.size()) + 2;
@@ -115,7 +113,7 @@ int FillGoodsBook(jet::Database& database, sheet::Workbook& book, sheet::Workshe
             if (const auto* text = std::get_if<QString>(&cell)) {
                 ws.Cells(r, column).setCellValue(sheet::CellValue::Text(*text));
             } else if (const auto* number = std::get_if<double>(&cell)) {
-                ws.Cells(r, column).setValue(*number);
+                ws.Cells(r, column).setFigure(*number, kKilogramDecimals);
             } else if (const auto* date = std::get_if<QDate>(&cell)) {
                 ws.Cells(r, column).setValue(*date);
             }

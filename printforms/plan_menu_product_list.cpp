@@ -134,13 +134,13 @@ void WriteSheet(sheet::Workbook& book, const sheet::Worksheet& ws, const SheetIn
             SetRounded(ws.Cells(row, priceColumn), price->second * product.unitGrams / 1000.0,
                        kMoneyDecimals);
             const double cost = grams / 1000.0 * price->second;
-            ws.Cells(row, costColumn).setValue(totalCost.Add(cost));
+            ws.Cells(row, costColumn).setFigure(totalCost.Add(cost), kMoneyDecimals);
         }
         ++row;
     }
     if (in.withCost) {
         ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(QStringLiteral("Итого")));
-        ws.Cells(row, costColumn).setValue(totalCost.value());
+        ws.Cells(row, costColumn).setFigure(totalCost.value(), kMoneyDecimals);
         ws.Range(row, 1, row, lastColumn).font().setBold(true);
         ++row;
     }

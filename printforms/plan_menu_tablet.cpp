@@ -41,7 +41,7 @@ void PutCell(sheet::Range range, const TabletCell& cell, bool numbers) {
     sheet::Range first = range.worksheet().Cells(range.row(), range.column());
     double number = 0;
     if (numbers && jet::ParseNumber(cell.text, &number)) {
-        first.setValue(number);
+        first.setFigure(number, 0);
     } else if (!cell.text.isEmpty()) {
         first.setCellValue(sheet::CellValue::Text(cell.text));
     }

@@ -210,7 +210,7 @@ int WriteRationStatement(jet::Database& database, sheet::Workbook& book, const s
     }
     if (options.withCost) {
         ws.Cells(row, 2).setCellValue(sheet::CellValue::Text(QStringLiteral("Итого")));
-        ws.Cells(row, costColumn).setValue(totalCost.value());
+        ws.Cells(row, costColumn).setFigure(totalCost.value(), kMoneyDecimals);
         ws.Range(row, 1, row, lastColumn).font().setBold(true);
         ++row;
     }

@@ -13,7 +13,7 @@ int WriteReportRows(sheet::Workbook& book, sheet::Worksheet ws, int headRow, int
             if (const auto* text = std::get_if<QString>(&row[c])) {
                 cell.setCellValue(sheet::CellValue::Text(*text));
             } else if (const auto* number = std::get_if<double>(&row[c])) {
-                cell.setValue(*number);
+                cell.setFigure(*number, 0);
             } else if (const auto* date = std::get_if<QDate>(&row[c])) {
                 cell.setValue(*date);
             }

@@ -10,7 +10,9 @@
 
 // The body of a report table: rows of cells written over the template's one styled data row.
 
-// A cell: nothing, a text, a number or a date (kept a number, shown by the column's format).
+// A cell: nothing, a text, a number or a date (kept a number, shown by the column's format). A
+// number is a figure: it keeps the template's fixed format where that shows it whole, and
+// otherwise shows the decimals it holds (Range::setFigure).
 using ReportCell = std::variant<std::monostate, QString, double, QDate>;
 using ReportRow = std::vector<ReportCell>;
 

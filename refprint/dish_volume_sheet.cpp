@@ -22,7 +22,7 @@ void WriteVolume(sheet::Range cell, const jet::Value& minimum, const jet::Value&
         cell.setCellValue(sheet::CellValue::Text(minimum.toString() + QStringLiteral(" - ") +
                                                  maximum.toString()));
     } else if (!minimum.isNull()) {
-        cell.setValue(minimum.toDouble());
+        cell.setFigure(minimum.toDouble(), 0);
     }
 }
 

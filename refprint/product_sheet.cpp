@@ -63,7 +63,7 @@ void WriteQueryValue(sheet::Range cell, const jet::Value& value) {
         return;
     }
     if (value.type() == jet::ValueType::Integer || value.type() == jet::ValueType::Double) {
-        cell.setValue(value.toDouble());
+        cell.setFigure(value.toDouble(), 0);
     } else {
         cell.setCellValue(sheet::CellValue::Text(value.toString()));
     }
@@ -133,7 +133,7 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
         for (std::size_t v = 0; v < vitamins.size(); ++v) {
             const auto found = contents.find({product, vitamins[v].id});
             ws.Cells(r, firstVitaminColumn + static_cast<int>(v))
-                .setValue(found == contents.end() ? 0.0 : found->second);
+                .setFigure(found == contents.end() ? 0.0 : found->second, 0);
         }
         progress(printed, total);
     }

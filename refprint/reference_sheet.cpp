@@ -96,7 +96,10 @@ bool IsNumericText(const QString& text) {
 
 void WriteByNumberRule(sheet::Range cell, const QString& text) {
     if (IsNumericText(text)) {
-        cell.setValue(text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+        // The figure keeps the decimals the list shows it with.
+        const QString figure = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+        const qsizetype point = figure.indexOf(QLatin1Char('.'));
+        cell.setFigure(figure.toDouble(), point < 0 ? 0 : int(figure.size() - point - 1));
     } else {
         WriteByTextRule(cell, text);
     }

@@ -49,7 +49,7 @@ int FillSeasonLossTable(jet::Database& database, sheet::Workbook& book,
             DayText(rows.value(QStringLiteral("day_o")), rows.value(QStringLiteral("mes_o")))));
         const jet::Value percent = rows.value(QStringLiteral("proz"));
         if (!percent.isNull()) {
-            ws.Cells(r, 4).setValue(percent.toDouble());
+            ws.Cells(r, 4).setFigure(percent.toDouble(), 0);
         }
     }
     if (i >= 1) {

@@ -40,9 +40,10 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     // The units wrap within their two columns.
     ws_.Range(kCaptionRow, 8, lastProductRow_, 9).setWrapText(true);
     // The columns fit the captions above the table and the numbers, portions, outputs and
-    // pairs of the dish area; the names and the heading, which wrap, do not widen them.
+    // pairs of the dish area, the totals over all categories with them; the names and the
+    // heading, which wrap, do not widen them.
     ws_.Range(1, 1, kCaptionRow - 1, c + n).AutoFit();
-    ws_.Range(kNumberRow, kFirstDishColumn, lastProductRow_, c + n).AutoFit();
+    ws_.Range(kNumberRow, kFirstDishColumn, lastProductRow_, lastColumn_).AutoFit();
     if (c > kFirstDishColumn) {
         ws_.Columns(kFirstDishColumn, c - 1).setColumnWidth(5.5);
         // A quantity wider than that widens its column rather than showing "###".

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/figure_text.h"
 #include "common/main_window_port.h"
 
 namespace {
@@ -130,7 +131,7 @@ void CookWriter::WriteTypeColumn(std::size_t k, int c) {
          {std::pair{kOutputRow, row.output}, std::pair{kPortionsRow, row.portions}}) {
         sheet::Range cell = ws_.Cells(r, c);
         if (!value.isNull()) {
-            cell.setValue(value.toDouble());
+            cell.setFigure(value.toDouble(), 0);
         }
         cell.restyle(boldCentred);
     }
@@ -156,7 +157,7 @@ void CookWriter::WriteTotalColumn(std::size_t lastRow, int c, bool bold) {
         DishPortions(run_.database, run_.target.dayMenuId, row.dishId, row.groupId, byCategory_);
     sheet::Range cell = ws_.Cells(kPortionsRow, c);
     if (!portions.isNull()) {
-        cell.setValue(portions.toDouble());
+        cell.setFigure(portions.toDouble(), 0);
     }
     cell.font().setBold(true);
     Sized(cell, general_);
@@ -316,11 +317,11 @@ void CookWriter::WriteQuantities() {
                     continue;
                 }
                 sheet::Range top = ws_.Cells(r, i);
-                top.setValue(upper);
+                top.setFigure(upper, kKilogramDecimals);
                 Figure(top, general_, false);
                 if (settings_.portionQuantity) {
                     sheet::Range bottom = ws_.Cells(r + 1, i);
-                    bottom.setValue(lower);
+                    bottom.setFigure(lower, kKilogramDecimals);
                     Figure(bottom, totals_, true);
                 }
                 continue;
@@ -334,14 +335,14 @@ void CookWriter::WriteQuantities() {
             sums[p].second += settings_.portionQuantity ? quantity->allPortions : 0;
             sheet::Range top = ws_.Cells(r, i);
             if (settings_.portionQuantity) {
-                top.setValue(quantity->perPortion);
+                top.setFigure(quantity->perPortion, kKilogramDecimals);
                 Figure(top, general_, false);
                 sheet::Range bottom = ws_.Cells(r + 1, i);
-                bottom.setValue(quantity->allPortions);
+                bottom.setFigure(quantity->allPortions, kKilogramDecimals);
                 Figure(bottom, totals_, true);
                 NoteAllPortionsSize(bottom);
             } else {
-                top.setValue(quantity->allPortions);
+                top.setFigure(quantity->allPortions, kKilogramDecimals);
                 Figure(top, allPortions_ ? allPortions_ : general_, true);
                 NoteAllPortionsSize(top);
             }
@@ -388,6 +389,8 @@ void CookWriter::WriteTotals() {
     // in the totals' size.
     for (int i = kFirstProductRow; i <= lastProductRow_; i += step) {
         const bool lower = (i - kFirstProductRow) % 2 == 1;
-        Figure(ws_.Range(i, codeColumn_ + 1, i, lastColumn_), lower ? totals_ : general_, false);
+        sheet::Range totals = ws_.Range(i, codeColumn_ + 1, i, lastColumn_);
+        Figure(totals, lower ? totals_ : general_, false);
+        totals.setFigureFormat(kKilogramDecimals);
     }
 }

@@ -178,9 +178,9 @@ private:
             type.setHorizontalAlignment(HAlign::Center);
             type.setValue(column.typeShortName);
             Centred(d() + 20, c).setValue(++number);
-            Centred(d() + 21, c).setValue(column.output);
+            Centred(d() + 21, c).setFigure(column.output, 0);
             Centred(d() + 22, c)
-                .setValue(jet::RoundHalfEven(column.output * column.largestEaters, 2));
+                .setFigure(jet::RoundHalfEven(column.output * column.largestEaters, 2), 0);
             Centred(d() + 23, c).setValue(column.cardId);
             Cell(d() + 24, c).setHorizontalAlignment(HAlign::Center);
             Cell(d() + 24, c).setCellValue(CellOf(column.firstEaters));
@@ -410,13 +410,13 @@ private:
                 const int r = at_.productRow(static_cast<int>(k));
                 sheet::Range first = Sized(r, c);
                 if (totals) {
-                    first.setValue(found->second.allPortions);
+                    first.setFigure(found->second.allPortions, kKilogramDecimals);
                     first.font().setBold(true);
                     SetFontSize(first, options_.quantityFontSize);
                 } else {
-                    first.setValue(found->second.perPortion);
+                    first.setFigure(found->second.perPortion, kKilogramDecimals);
                     sheet::Range second = Cell(r + 1, c);
-                    second.setValue(found->second.allPortions);
+                    second.setFigure(found->second.allPortions, kKilogramDecimals);
                     second.setHorizontalAlignment(HAlign::Right);
                     second.font().setBold(true);
                     SetFontSize(second, options_.quantityFontSize);
@@ -436,6 +436,7 @@ private:
             SetFontSize(Cell(r, column), r % 2 == 1 ? options_.totalFontSize : options_.fontSize);
         }
         Cell(r, column).setSumOf(terms);
+        Cell(r, column).setFigureFormat(kKilogramDecimals);
         Cell(r, column).setHorizontalAlignment(HAlign::Right);
     }
 

@@ -197,7 +197,7 @@ private:
         eaters.setCellValue(CellOf(column.firstEaters));
         eaters.font().setBold(true);
         sheet::Range output = Sized(B() + 7, c);
-        output.setValue(column.output);
+        output.setFigure(column.output, 0);
         output.font().setBold(true);
         Sized(B() + 8, c).setValue(column.cardId);
         Sized(B() + 9, c).setValue(column.typeId);
@@ -376,14 +376,14 @@ private:
                 first.font().setBold(false);
                 first.setHorizontalAlignment(HAlign::Right);
                 if (!options_.perPortion()) {
-                    first.setValue(found->second.allPortions);
+                    first.setFigure(found->second.allPortions, kKilogramDecimals);
                     first.font().setBold(true);
                     SetFontSize(first, options_.quantityFontSize);
                     continue;
                 }
-                first.setValue(found->second.perPortion);
+                first.setFigure(found->second.perPortion, kKilogramDecimals);
                 sheet::Range second = Cell(r + 1, c);
-                second.setValue(found->second.allPortions);
+                second.setFigure(found->second.allPortions, kKilogramDecimals);
                 second.setHorizontalAlignment(HAlign::Right);
                 second.font().setBold(true);
                 SetFontSize(second, options_.quantityFontSize);
@@ -456,9 +456,11 @@ private:
         }
         if (options_.portionLayout == 1) {
             Cell(r + 1, C).setSumOf(RowSumTerms(r + 1, columns));
+            Cell(r + 1, C).setFigureFormat(kKilogramDecimals);
             Cell(r + 1, C).setHorizontalAlignment(HAlign::Right);
         }
         Cell(r, C).setSumOf(RowSumTerms(r, columns));
+        Cell(r, C).setFigureFormat(kKilogramDecimals);
         Cell(r, C).setHorizontalAlignment(HAlign::Right);
     }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/figure_text.h"
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
 #include "platform/paper/page_fit.h"
@@ -119,7 +120,7 @@ private:
         Sized(cell, settings_.general);
         cell.setHorizontalAlignment(sheet::HAlign::Center);
         if (!value.isNull()) {
-            cell.setValue(value.toDouble());
+            cell.setFigure(value.toDouble(), 0);
         }
     }
 
@@ -258,14 +259,14 @@ private:
                 sheet::Range first = ws_.Cells(r, c);
                 Sized(first, settings_.general);
                 if (settings_.portionQuantity) {
-                    first.setValue(quantity->perPortion);
+                    first.setFigure(quantity->perPortion, kKilogramDecimals);
                     sheet::Range all = ws_.Cells(r, c + 1);
-                    all.setValue(quantity->allPortions);
+                    all.setFigure(quantity->allPortions, kKilogramDecimals);
                     all.setHorizontalAlignment(sheet::HAlign::Right);
                     all.font().setBold(true);
                     Sized(all, settings_.allPortions);
                 } else {
-                    first.setValue(quantity->allPortions);
+                    first.setFigure(quantity->allPortions, kKilogramDecimals);
                     first.font().setBold(true);
                     Sized(first, settings_.allPortions);
                 }
@@ -303,6 +304,7 @@ private:
                 TotalCell(r, c);
                 sheet::Range cell = ws_.Cells(r, c);
                 cell.setSumOf(terms);
+                cell.setFigureFormat(kKilogramDecimals);
                 cell.setHorizontalAlignment(sheet::HAlign::Right);
             }
         }
@@ -319,6 +321,7 @@ private:
             ws_.Cells(totalRow_, c)
                 .setFormulaLocal(QStringLiteral("=СУММ(") + terms.join(QLatin1Char('+')) +
                                  QLatin1Char(')'));
+            ws_.Cells(totalRow_, c).setFigureFormat(kKilogramDecimals);
             ws_.Cells(totalRow_, c).setHorizontalAlignment(sheet::HAlign::Right);
         }
     }

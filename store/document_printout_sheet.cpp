@@ -9,6 +9,7 @@
 #include "common/sheet_helpers.h"
 #include "platform/jet/value.h"
 #include "platform/paper/page_fit.h"
+#include "platform/sheet/number_format.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
@@ -67,12 +68,6 @@ double NameRowHeight(const sheet::Worksheet& ws, int r, const QString& name) {
     return std::max(kOneLine * lines, sheet::RowHeightForLines(style, lines).value_or(0));
 }
 
-// "0", "0.0", "0.00"...: a quantity with its decimals, trailing zeros included.
-QString QuantityFormat(int decimals) {
-    return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0'))
-                        : QStringLiteral("0");
-}
-
 const QString kMoneyFormat = QStringLiteral("0.00");
 
 // Inserts the next printed row under the ones already printed, pushing the template's rows
@@ -97,7 +92,7 @@ void WriteFigures(const sheet::Worksheet& ws, int r, int quantityColumn,
                   const DocumentPrintedRow& row) {
     sheet::Range quantity = ws.Cells(r, quantityColumn);
     quantity.setValue(row.quantity);
-    quantity.setNumberFormat(QuantityFormat(row.quantityDecimals));
+    quantity.setNumberFormat(sheet::FixedFormat(row.quantityDecimals));
     for (const auto& [column, value] :
          {std::pair{kPriceColumn, row.price}, {kSumColumn, row.sum}}) {
         sheet::Range cell = ws.Cells(r, column);
@@ -216,7 +211,7 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
         sum.setValue(totalSum.value());
         sum.setNumberFormat(kMoneyFormat);
         if (oneUnit) {
-            ws.Cells(totalRow, kQuantityColumn).setValue(totalQuantity);
+            ws.Cells(totalRow, kQuantityColumn).setFigure(totalQuantity, 0);
         }
     }
     const QString words = AmountInWords(totalSum.value(), true, currency);

@@ -361,6 +361,16 @@ QString FormatDate(double serial, const QString& section) {
 
 }  // namespace
 
+QString FixedFormat(int decimals) {
+    return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0'))
+                        : QStringLiteral("0");
+}
+
+bool FixesDecimals(const QString& format) {
+    const QString first = Sections(format).first();
+    return !IsGeneral(first) && first.trimmed() != QLatin1String("@");
+}
+
 bool ShowsEveryNumber(const QString& format) {
     const QStringList sections = Sections(format);
     if (sections.size() != 1 || IsDateFormat(format)) {

@@ -21,6 +21,14 @@ bool IsDateFormat(const QString& format);
 // certain (a section for zero may show nothing).
 bool ShowsEveryNumber(const QString& format);
 
+// The format of a figure with `decimals` fixed decimals ("0.000" for 3, "0" for none). Under it
+// the office program prints the figure whole, or "###" where its column is too narrow; under
+// the general format it would round the figure to fit and nothing would warn the reader.
+QString FixedFormat(int decimals);
+
+// True when the format fixes the decimals a number shows: neither the general format nor "@".
+bool FixesDecimals(const QString& format);
+
 // The format a date gets when it is written into a cell that has none.
 inline QString DefaultDateFormat() {
     return QStringLiteral("dd.mm.yyyy");

@@ -84,6 +84,14 @@ public:
     bool setValue(int number) { return setValue(static_cast<double>(number)); }
     bool setValue(const QDate& date);
     bool setValue(const QDateTime& dateTime);
+    // A figure (a quantity, a price, a sum of money) with at least the `decimals` of its kind:
+    // the number under FixedFormat with those decimals, more where the number holds more (up
+    // to 6), so the office program prints it as stored, never rounded to fit its column. A cell
+    // whose format already fixes as many decimals or more (a template's) keeps it.
+    bool setFigure(double number, int decimals);
+    // The same format for the figures the range's formulas give (a total): `decimals` where
+    // the cell's format fixes none.
+    bool setFigureFormat(int decimals);
     // Stores the value as it is, without reading texts.
     bool setCellValue(const CellValue& value);
     bool ClearContents();

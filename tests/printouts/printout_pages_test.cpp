@@ -249,6 +249,28 @@ TEST_F(PrintoutPagesTest, FindsWhatAReaderMisses) {
                  faulty ? QStringLiteral("Масло сливочное несоленое высшего сорта 72,5% жирности")
                         : QStringLiteral("Масло сливочное"));
          }},
+        // Figures under the general format in a column narrower than they are: the office
+        // suite rounds them to fit, and nothing on the page tells it.
+        {"a figure printed shorter than the sheet shows it",
+         "^figures printed shorter than the sheet shows them: «3,25» \\(B3\\) as «3,?\\d?»",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = AddTable(book, QStringLiteral("Лист1"));
+             ws.Cells(2, 2).setValue(QStringLiteral("Кол."));
+             ws.Columns(2).setColumnWidth(faulty ? 3 : 12);
+         }},
+        // A signature's caption longer than its cell, the next cell holding text: the cell's
+        // edge clips it where it would run on into an empty one.
+        {"a signature's caption cut by its cell",
+         "^page 1: the signatures' «[^»]+» cut by its cell$",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = AddTable(book, QStringLiteral("Лист1"));
+             ws.Columns(2).setColumnWidth(24);
+             ws.Cells(14, 1).setValue(
+                 QStringLiteral("Кладовщик продовольственного склада Иванова"));
+             if (faulty) {
+                 ws.Cells(14, 2).setValue(QStringLiteral("подпись"));
+             }
+         }},
         // A product's name over its two columns, longer than they are wide, the next block's
         // name beside it: the cell's edge clips it.
         {"a column's name cut short at its cell's edge",

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/sheet/number_format.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
@@ -38,7 +39,8 @@ inline double FreePixels(const sheet::Worksheet& ws, int row, int column, int st
 // shows the workbook with: a text wider than its cell or merged area (where it does not
 // wrap) and the empty neighbours it may run on into, a wrapped text with more lines than its
 // rows are high or a word wider than its cell, and a number or date wider than its column,
-// which the spreadsheet program shows as "###". One line per fault: "sheet!B7 «text»: why".
+// which the spreadsheet program shows as "###", or a figure with a fraction whose format fixes
+// no decimals, which it may round to fit its column. One line per fault: "sheet!B7 «text»: why".
 inline QStringList PrintoutFitFaults(const sheet::Workbook& book) {
     QStringList faults;
     for (int s = 1; s <= book.sheetCount(); ++s) {
@@ -55,8 +57,7 @@ inline QStringList PrintoutFitFaults(const sheet::Workbook& book) {
                 const sheet::Range cell = ws.Cells(r, c);
                 const QString text = cell.text();
                 const sheet::CellRect area = cell.MergeArea().rect();
-                if (text.isEmpty() || area.top != r || area.left != c ||
-                    ws.Columns(c).hidden()) {
+                if (text.isEmpty() || area.top != r || area.left != c || ws.Columns(c).hidden()) {
                     continue;
                 }
                 double pixels = 0.0;
@@ -98,6 +99,13 @@ inline QStringList PrintoutFitFaults(const sheet::Workbook& book) {
                 if (cell.value().isNumber()) {
                     if (*width > room) {
                         fault(QStringLiteral("shows ###") + measure(room, *width));
+                    }
+                    const double number = cell.value().number();
+                    if (!cell.value().isDate() && number != std::trunc(number) &&
+                        !sheet::FixesDecimals(style.numberFormat)) {
+                        fault(QStringLiteral("a figure under the format «%1», which an office "
+                                             "program rounds to fit its column")
+                                  .arg(style.numberFormat));
                     }
                     continue;
                 }

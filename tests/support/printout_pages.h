@@ -8,6 +8,7 @@
 
 #include "platform/sheet/workbook.h"
 #include "tests/support/office_pdf.h"
+#include "tests/support/printout_figures.h"
 
 // What a reader of a printed workbook finds on its pages, as the office suite printed them and
 // poppler read them back, each sheet checked against its own pages:
@@ -30,7 +31,9 @@
 //   one strip: its name is neither cut nor clipped away at a strip's edge;
 // - the institution, its ИНН and the date of the head, where the sheet carries them, show on
 //   the first page, every word of them drawn;
-// - no text prints smaller than about 5,5 pt, no word is cut, no cell shows "###".
+// - no text prints smaller than about 5,5 pt, no word is cut, no cell shows "###";
+// - every figure prints as the sheet shows it, at its decimals, and every word of the
+//   signatures is drawn on the last page, none clipped away by its cell.
 // The rows of the table are those holding a figure (a number that is no date); their labels,
 // the texts of the column that holds most texts beside figures.
 namespace printout_pages {
@@ -73,14 +76,16 @@ inline bool CarriesFigures(const QString& page) {
 }
 
 struct Table {
-    int headTop = 1;       // the first row of the sheet's head
-    int headingTop = 0;    // the first row of the table's heading: the head ends above it
-    int lastRow = 0;       // the table's last row with a figure
-    QStringList labels;    // of the table's rows, in order, squeezed
-    QStringList names;     // the same labels as the sheet writes them, their white space simplified
-    QStringList head;      // the texts above the heading
-    QStringList above;     // the texts above the last row, the head's among them
-    QStringList after;     // the texts below the last row
+    int headTop = 1;     // the first row of the sheet's head
+    int headingTop = 0;  // the first row of the table's heading: the head ends above it
+    int lastRow = 0;     // the table's last row with a figure
+    QStringList labels;  // of the table's rows, in order, squeezed
+    QStringList names;   // the same labels as the sheet writes them, their white space simplified
+    QStringList head;    // the texts above the heading
+    QStringList above;   // the texts above the last row, the head's among them
+    QStringList after;   // the texts below the last row
+    QStringList
+        signatures;        // the same texts as the sheet writes them, their white space simplified
     QStringList blocks;    // the names over two columns or more in the table's heading
     QStringList headings;  // the same names as the sheet writes them, their white space simplified
     // What the head carries of the institution, its ИНН and the date, each {what, text}.
@@ -332,6 +337,14 @@ inline Table ReadTable(const sheet::Worksheet& ws) {
     }
     table.above = textsOf(top, table.lastRow);
     table.after = textsOf(table.lastRow + 1, bottom);
+    for (int r = table.lastRow + 1; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            const QString text = ws.Cells(r, c).text().simplified();
+            if (shown(r, c) && HasLetters(text)) {
+                table.signatures << text;
+            }
+        }
+    }
     return table;
 }
 
@@ -501,6 +514,23 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
                        QStringLiteral(" (the last): no «%1» of the signatures")
                            .arg(unsigned_.join(QStringLiteral("», «")));
     }
+    // A caption of the signatures the last page holds but does not draw whole: the edge of its
+    // cell clipped a word of it away, or through.
+    const PrintedPage& lastPage = pages[std::size_t(end - 1)];
+    const std::vector<const PdfWord*> lastCut = CutWords(lastPage);
+    QStringList drawn;
+    for (const PdfWord& word : lastPage.words) {
+        if (!word.hidden && std::find(lastCut.begin(), lastCut.end(), &word) == lastCut.end()) {
+            drawn << word.text;
+        }
+    }
+    for (const QString& text : table.signatures) {
+        if (squeezed.back().contains(Squeezed(text)) && !HoldsWords(drawn, Words(text))) {
+            *faults
+                << name(int(squeezed.size()) - 1) +
+                       QStringLiteral(": the signatures' «%1» cut by its cell").arg(text.left(60));
+        }
+    }
     // What the office suite wrote on a page but clipped away whole, or cut at the page's edge.
     for (int p = 0; p < squeezed.size(); ++p) {
         const PrintedPage& page = pages[std::size_t(first + p)];
@@ -636,6 +666,7 @@ inline QStringList PrintoutPageFaults(const sheet::Workbook& book, const Printed
         const QString where =
             book.sheetCount() > 1 ? QStringLiteral("«%1» ").arg(ws.name()) : QString();
         SheetPageFaults(table, pdf.pages, first, end, where, &faults);
+        printout_figures::FigureFaults(ws, pdf.pages, first, end, where, &faults);
     }
     for (int p = 0; p < count; ++p) {
         PrintedPageFaults(pdf.pages[std::size_t(p)], p + 1, &faults, smallestSize);

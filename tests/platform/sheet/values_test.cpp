@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/workbook.h"
 
@@ -49,6 +51,56 @@ TEST(SheetValuesTest, TextsAreReadAsTheSpreadsheetProgramReadsThem) {
         EXPECT_EQ(cell.text(), QString::fromUtf8(c.shown));
         EXPECT_FALSE(cell.hasFormula());
     }
+}
+
+struct FigureCase {
+    double number;
+    int decimals;
+    const char* format;  // of the cell before the figure is written
+    const char* written;
+    const char* shown;
+};
+
+// A figure carries its decimals in its cell's format, so the office program cannot round it to
+// fit its column; a template's own fixed format stays where it shows the figure whole.
+TEST(SheetValuesTest, FiguresCarryTheirFixedDecimals) {
+    const FigureCase cases[] = {
+        {0.262, 3, "General", "0.000", "0,262"},
+        {16.417, 3, "General", "0.000", "16,417"},
+        {0.5, 3, "General", "0.000", "0,500"},
+        {3.3, 2, "General", "0.00", "3,30"},
+        {12, 0, "General", "0", "12"},
+        {0.00025, 3, "General", "0.00000", "0,00025"},
+        {0.1 + 0.2, 2, "General", "0.00", "0,30"},
+        {1.0 / 3.0, 3, "General", "0.000000", "0,333333"},
+        {0.262, 3, "@", "0.000", "0,262"},
+        {4.5, 2, "#0.00", "#0.00", "4,50"},
+        {1234.5, 2, "#,##0.00", "#,##0.00", "1\u00a0234,50"},
+        {0.262, 3, "0.0", "0.000", "0,262"},
+        {45356.354167, 0, "dd.mm.yyyy hh:mm", "dd.mm.yyyy hh:mm", "05.03.2024 08:30"},
+    };
+    for (const FigureCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.number << " at " << c.decimals << " under " << c.format);
+        sheet::Workbook book;
+        sheet::Range cell = book.ActiveSheet().Cells(2, 3);
+        ASSERT_TRUE(cell.setNumberFormat(QString::fromUtf8(c.format)));
+        ASSERT_TRUE(cell.setFigure(c.number, c.decimals));
+        EXPECT_DOUBLE_EQ(cell.value().number(), c.number);
+        EXPECT_EQ(cell.numberFormat(), QString::fromUtf8(c.written));
+        EXPECT_EQ(cell.text(), QString::fromUtf8(c.shown));
+    }
+    // A total's formula takes the format the same way, and a number that is not finite is
+    // refused with the cell left as it was.
+    sheet::Workbook book;
+    const sheet::Worksheet ws = book.ActiveSheet();
+    ASSERT_TRUE(ws.Cells(1, 1).setFigure(0.022, 3));
+    ASSERT_TRUE(ws.Cells(2, 1).setFigure(0.041, 3));
+    ASSERT_TRUE(ws.Cells(3, 1).setSumOf({{1, 1}, {2, 1}}));
+    ASSERT_TRUE(ws.Cells(3, 1).setFigureFormat(3));
+    EXPECT_EQ(ws.Cells(3, 1).text(), QStringLiteral("0,063"));
+    EXPECT_FALSE(ws.Cells(1, 1).setFigure(std::nan(""), 3));
+    EXPECT_EQ(ws.Cells(1, 1).text(), QStringLiteral("0,022"));
 }
 
 TEST(SheetValuesTest, DatesAreSerialsWithADateFormat) {
