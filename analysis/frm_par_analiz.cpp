@@ -13,6 +13,7 @@
 #include "common/app_database.h"
 #include "common/guarded_connect.h"
 #include "common/message_box.h"
+#include "common/save_error_message.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 
@@ -107,13 +108,18 @@ void FrmParAnaliz::accept() {
     const std::optional<std::int32_t> firstDay =
         day_->currentIndex() < 0 ? std::nullopt
                                  : std::optional<std::int32_t>(day_->currentData().toInt());
-    const bool saved = SkipAndLogErrors([&] {
+    try {
         SaveAnalysisParameters(AppDatabase(), CurrentMenuTypeId, allDays_->isChecked(), firstDay,
                                count_->text());
-    });
-    if (saved) {
-        QDialog::accept();
+    } catch (const jet::Error& error) {
+        // One statement: nothing of the choice was kept. The dialog stays open with it, to try
+        // again or cancel.
+        ui::MsgBox(QStringLiteral("Параметры анализа не сохранены. ") +
+                       SaveErrorMessage(error, QStringLiteral("параметрах анализа")),
+                   ui::Icon::Critical);
+        return;
     }
+    QDialog::accept();
 }
 
 bool RunAnalysisParameters(QWidget* parent) {

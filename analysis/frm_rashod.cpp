@@ -22,6 +22,7 @@
 #include "analysis/repeat_lists.h"
 #include "common/app_database.h"
 #include "common/child_activation.h"
+#include "common/command_barrier.h"
 #include "common/guarded_connect.h"
 #include "common/main_window_port.h"
 #include "common/menu_commands.h"
@@ -284,7 +285,10 @@ void frmRashod::ApplyColumnWidths() {
 
 void frmRashod::closeEvent(QCloseEvent* event) {
     if (mode_ != kProductsAnalysisMode) {
-        SkipAndLogErrors([] { DropNormsWorkTable(AppDatabase()); });
+        // Nothing may leave an event handler: a failure of the disk is told here, and the
+        // window closes all the same.
+        RunGuarded(windowTitle(),
+                   [] { SkipAndLogErrors([] { DropNormsWorkTable(AppDatabase()); }); });
     }
     QWidget::closeEvent(event);
 }

@@ -228,7 +228,8 @@ frmMain::frmMain(QWidget* parent)
 void frmMain::showEvent(QShowEvent* event) {
     if (!loaded_) {
         loaded_ = true;
-        MDIForm_Load();
+        // Nothing may leave an event handler: a failure of the start-up checks is told here.
+        RunGuarded(windowTitle(), [this] { MDIForm_Load(); });
     }
     QMainWindow::showEvent(event);
 }
@@ -389,7 +390,8 @@ void frmMain::UnLoadAll(bool all) {
 void frmMain::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;
-        MDIForm_Unload();
+        // A failure of the disk at the end is told, and the program closes all the same.
+        RunGuarded(windowTitle(), [this] { MDIForm_Unload(); });
     }
     event->accept();
 }
@@ -399,11 +401,14 @@ void frmMain::MDIForm_Unload() {
     SaveCheckMark("Tool0", Item(QStringLiteral("mnuViewToolbar"))->isChecked());
     SaveCheckMark("Tool1", Item(QStringLiteral("mnuOper"))->isChecked());
     SaveCheckMark("StBar", Item(QStringLiteral("mnuViewStatusBar"))->isChecked());
-    for (const char* sql : {"DELETE menutr1.* From menutr1;", "DELETE menutm1.* From menutm1;",
-                            "DELETE menutr_point1.* From menutr_point1;"}) {
-        // Each working copy is emptied on its own; a missing one is passed over.
-        SkipAndLogErrors([sql] { AppDatabase().Execute(QString::fromUtf8(sql)); });
-    }
+    // Each working copy is emptied on its own; a missing one is passed over. A failing disk is
+    // told, and the windows are still asked to close, each with its own question.
+    RunGuarded(windowTitle(), [] {
+        for (const char* sql : {"DELETE menutr1.* From menutr1;", "DELETE menutm1.* From menutm1;",
+                                "DELETE menutr_point1.* From menutr_point1;"}) {
+            SkipAndLogErrors([sql] { AppDatabase().Execute(QString::fromUtf8(sql)); });
+        }
+    });
     UnLoadAll(true);
 }
 

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/credentials.h"
 #include "common/app_database.h"
+#include "common/credentials.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
 #include "common/query_helpers.h"
-#include "common/skipped_error.h"
 #include "common/update_service.h"
 #include "db/vitamin_list.h"
 #include "platform/jet/recordset.h"
@@ -37,6 +36,18 @@ bool StoredNumberFlag(const char* section, const char* key, int defaultValue) {
 bool WriteFlag(const char* section, const char* key, bool value) {
     return settings::WriteSetting(QLatin1String(section), QLatin1String(key),
                                   value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// What the user reads when the INF row or the vitamin list could not be written: a failure of
+// the file or the disk in its own words, which say what to do, any other with its number.
+QString DatabaseFailureText(const std::exception& error) {
+    const auto* jetError = dynamic_cast<const jet::Error*>(&error);
+    if (jetError != nullptr && jetError->cause() == jet::Error::Cause::Storage) {
+        return QStringLiteral("Не удалось сохранить параметры в базе данных. ") +
+               jetError->description();
+    }
+    return QStringLiteral("Не удалось сохранить параметры в базе данных: ") +
+           QString::fromUtf8(error.what());
 }
 
 }  // namespace
@@ -165,19 +176,18 @@ SettingsChanges SaveProgramSettings(const ProgramSettings& values) {
         inf.setValue(QStringLiteral("TaimOut"), timeout == 0 ? 150 : int(timeout));
         inf.Update();
         inf.Close();
+        // The edition and its vitamin list are kept together or not at all.
+        if (changes.edition) {
+            SeedVitamins(database, values.edition);
+        }
         transaction.Commit();
     } catch (const std::exception& error) {
-        // The INF row stays as it was; the per-user choices are kept.
+        // The INF row and the vitamin list stay as they were; the per-user choices are kept.
         SettingsChanges failed;
         failed.passwordKept = changes.passwordKept;
         failed.saved = false;
-        failed.failure = QStringLiteral("Не удалось сохранить параметры в базе данных: ") +
-                         QString::fromUtf8(error.what());
+        failed.failure = DatabaseFailureText(error);
         return failed;
-    }
-    if (changes.edition) {
-        // The vitamin list is seeded again at the next change of edition.
-        SkipAndLogErrors([&values] { SeedVitamins(AppDatabase(), values.edition); });
     }
     return changes;
 }

@@ -49,8 +49,8 @@ struct SettingsChanges {
 // Reads the settings: the INF fields of the working database while one is open.
 ProgramSettings LoadProgramSettings();
 // Writes the settings: the credentials always (empty ones too: they are asked for only by the
-// commands that use them), the rest while a database is open (the INF row in one
-// transaction). When the edition changed, refreshes the vitamin list of the new edition.
+// commands that use them), the rest while a database is open. When the edition changed, the
+// vitamin list of the new edition is written in the INF row's transaction: both or neither.
 SettingsChanges SaveProgramSettings(const ProgramSettings& values);
 
 // The leading number of a typed text, "," read as "."; 0 when the text starts with none.

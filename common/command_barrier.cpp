@@ -25,8 +25,12 @@ bool RunGuarded(const std::function<QString()>& command, const std::function<voi
         action();
         return true;
     } catch (const jet::Error& error) {
+        // A failure of the file or the disk says in its own words what the user can do; the
+        // engine's number would only stand in its way.
         Report(command(),
-               QStringLiteral("ошибка %1 — %2").arg(error.number()).arg(error.description()));
+               error.cause() == jet::Error::Cause::Storage
+                   ? error.description()
+                   : QStringLiteral("ошибка %1 — %2").arg(error.number()).arg(error.description()));
     } catch (const std::exception& error) {
         Report(command(), QString::fromLocal8Bit(error.what()));
     } catch (...) {

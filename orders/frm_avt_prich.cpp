@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "common/choice_lists.h"
 #include "common/dialog_buttons.h"
@@ -32,6 +33,18 @@ constexpr int kNameColumn = 1;
 constexpr int kCountColumn = 2;
 constexpr int kWorkIdColumn = 3;
 const QString kCaption = QStringLiteral("Параметры автозаказа");
+
+// Writes a change made on screen into the work copy. When the write fails, `undo` puts the
+// screen back as the work copy still holds it and the failure goes on to be told: a box left
+// ticked that the work copy lacks would be saved by OK without its tick.
+void WriteShownChange(const std::function<void()>& write, const std::function<void()>& undo) {
+    try {
+        write();
+    } catch (const jet::Error&) {
+        undo();
+        throw;
+    }
+}
 
 }  // namespace
 
@@ -179,7 +192,12 @@ void frmAvtPrich::Check2_Click() {
     if (TabMenuTypeId == 0 || IsLoading) {
         return;
     }
-    SkipAndLogErrors([&] { SetTabInUse(database_, TabMenuTypeId, Check2->isChecked()); });
+    const bool inUse = Check2->isChecked();
+    WriteShownChange([&] { SetTabInUse(database_, TabMenuTypeId, inUse); },
+                     [&] {
+                         Check2->setChecked(!inUse);
+                         Combo1->setEnabled(!inUse && Check1->isChecked());
+                     });
 }
 
 void frmAvtPrich::Combo1_Activated() {
@@ -187,7 +205,10 @@ void frmAvtPrich::Combo1_Activated() {
         return;
     }
     MarkModified();
-    SkipAndLogErrors([&] { SetTabStore(database_, TabMenuTypeId, SelectedStoreId()); });
+    const std::int32_t storeId = SelectedStoreId();
+    WriteShownChange([&] { SetTabStore(database_, TabMenuTypeId, storeId); },
+                     [&] { Combo1->setCurrentIndex(Combo1->findData(shownStoreId_)); });
+    shownStoreId_ = storeId;
 }
 
 void frmAvtPrich::StepDays(int step) {
@@ -229,8 +250,12 @@ void frmAvtPrich::ShowTab() {
     shownTab_ = TS->currentIndex();
     TabMenuTypeId = TS->tabData(shownTab_).toInt();
     SettingsTabState state;
-    if (!SkipAndLogErrors(
-            [&] { state = ShowSettingsTab(database_, TabMenuTypeId, TypedDayCount()); })) {
+    try {
+        state = ShowSettingsTab(database_, TabMenuTypeId, TypedDayCount());
+    } catch (const jet::Error& error) {
+        // The rows of the tab left are not shown under the tab chosen.
+        Spr->clear();
+        LogSkippedError(error);
         return;
     }
     Check2->setChecked(state.inUse);
@@ -239,6 +264,7 @@ void frmAvtPrich::ShowTab() {
     if (store >= 0) {
         Combo1->setCurrentIndex(store);
     }
+    shownStoreId_ = state.storeId;
     Spr->clear();
     for (const EaterCountRow& row : state.rows) {
         auto* item = new QTreeWidgetItem(Spr);

@@ -59,6 +59,8 @@ private:
 
     std::int32_t TabMenuTypeId = 0;
     int shownTab_ = -1;
+    // The store the work copy holds for the shown tab.
+    std::int32_t shownStoreId_ = 0;
     bool IsLoading = true;
     bool IgnoreTabClick = false;
     bool loaded_ = false;

@@ -222,6 +222,6 @@ bool ImportXmlReferencePackages(const QString& archivePath, const QString& editi
         }
     }
     // The packages filled every reference table at once: the planner needs fresh figures.
-    SkipAndLogErrors([&] { jet::UpdateStatistics(database); });
+    SkipSpeedUpStep([&] { jet::UpdateStatistics(database); });
     return true;
 }

@@ -411,7 +411,7 @@ ImportOutcome AppendImportRows(jet::Database& database, const ImportTarget& targ
     // Many rows at once may leave the table far from the size its query statistics tell; they
     // only speed queries up, so failing to refresh them fails nothing.
     if (outcome.stored > 0) {
-        SkipAndLogErrors([&] { jet::UpdateStatistics(database); });
+        SkipSpeedUpStep([&] { jet::UpdateStatistics(database); });
     }
     return outcome;
 }

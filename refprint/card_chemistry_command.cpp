@@ -9,6 +9,7 @@
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/ref_mode.h"
+#include "common/save_error_message.h"
 #include "common/skipped_error.h"
 #include "db/vitamin_list.h"
 #include "reference/frm_sprav.h"
@@ -66,10 +67,18 @@ void IncludeAllVitamins(frmSprav& window) {
     if (answer == ui::Answer::Cancel) {
         return;
     }
-    if (answer == ui::Answer::Yes) {
-        SkipAndLogErrors([] { IncludeEveryVitamin(AppDatabase()); });
-    } else {
-        SeedVitamins(AppDatabase(), StoredNormsEdition(AppDatabase()));
+    try {
+        if (answer == ui::Answer::Yes) {
+            SkipAndLogErrors([] { IncludeEveryVitamin(AppDatabase()); });
+        } else {
+            SeedVitamins(AppDatabase(), StoredNormsEdition(AppDatabase()));
+        }
+    } catch (const jet::Error& error) {
+        // One statement or one transaction: the list stays as it was.
+        ui::MsgBox(QStringLiteral("Список витаминов для расчета не изменен. ") +
+                       SaveErrorMessage(error, QStringLiteral("справочнике витаминов")),
+                   ui::Icon::Critical);
+        return;
     }
     window.ref();
 }

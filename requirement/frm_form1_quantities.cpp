@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "common/app_database.h"
+#include "common/command_barrier.h"
 #include "common/help_openers.h"
 #include "common/message_box.h"
 #include "common/save_changes_question.h"
@@ -65,15 +66,18 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
                !leaving_ && !closing_;
     };
     if (event->type() == QEvent::FocusOut && leaves()) {
-        if (watched == Text2) {
-            Text2_LostFocus();
-        } else if (watched == Text6) {
-            Text6_LostFocus();
-        } else if (watched == Text3) {
-            Text3_LostFocus();
-        } else if (watched == Text5) {
-            Text5_LostFocus();
-        }
+        // Nothing may leave an event filter: what a box's leaving lets through is told here.
+        RunGuarded(windowTitle(), [&] {
+            if (watched == Text2) {
+                Text2_LostFocus();
+            } else if (watched == Text6) {
+                Text6_LostFocus();
+            } else if (watched == Text3) {
+                Text3_LostFocus();
+            } else if (watched == Text5) {
+                Text5_LostFocus();
+            }
+        });
     }
     return QDialog::eventFilter(watched, event);
 }

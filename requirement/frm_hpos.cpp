@@ -23,6 +23,7 @@
 #include "common/child_activation.h"
 #include "common/choice_lists.h"
 #include "common/combo_box_helpers.h"
+#include "common/command_barrier.h"
 #include "common/guarded_connect.h"
 #include "common/list_column_layout.h"
 #include "common/program_switches.h"
@@ -359,7 +360,10 @@ void frmHPos::Form_Resize() {
 }
 
 void frmHPos::closeEvent(QCloseEvent* event) {
-    if (!unloaded_ && !Form_Unload()) {
+    // Nothing may leave an event handler: a failure of the unload is told, and the window stays
+    // open with its changes.
+    bool unload = unloaded_;
+    if (!unloaded_ && !(RunGuarded(windowTitle(), [&] { unload = Form_Unload(); }) && unload)) {
         event->ignore();
         return;
     }

@@ -99,17 +99,28 @@ void frmHPos::ref() {
     request.focusProductId = focusProductId_;
     RequirementGridView view;
     const int chosenView = cm1_->currentIndex();
+    try {
+        if (chosenView == kPerCategoryView) {
+            view = FillGridPerCategory(database, grid_, request);
+        } else if (chosenView == kTotalView) {
+            view = FillGridTotal(database, grid_, request);
+        } else {
+            view = FillGridCategory(database, grid_, request);
+        }
+    } catch (const jet::Error&) {
+        // A grid filled in part is not shown as if complete: it stays hidden and empty, and
+        // the failure goes on to be told.
+        grid_.Clear();
+        listRefilling_ = false;
+        throw;
+    }
     if (chosenView == kPerCategoryView) {
-        view = FillGridPerCategory(database, grid_, request);
         focusProductId_ = 0;
         if (!view.followedProductName.isEmpty()) {
             selectedProductName_ = view.followedProductName;
         }
     } else if (chosenView == kTotalView) {
-        view = FillGridTotal(database, grid_, request);
         command2_->setEnabled(false);
-    } else {
-        view = FillGridCategory(database, grid_, request);
     }
     ids_ = view.ids;
     frame1_->setVisible(view.controls.panelShown);

@@ -1,6 +1,14 @@
 #include "analysis/analysis_period.h"
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QAbstractButton>
+
+#include "analysis/frm_par_analiz.h"
+#include "common/shared_state.h"
 #include "tests/analysis/analysis_fixture.h"
+#include "tests/support/disk_fault_sweep.h"
 
 namespace {
 
@@ -102,6 +110,42 @@ TEST_F(AnalysisPeriodTest, SavingAllDaysKeepsTheStoredRun) {
     EXPECT_EQ(stored.dayCount, 2);
     SaveAnalysisParameters(db(), 2, false, std::nullopt, QStringLiteral("1"));
     EXPECT_EQ(ReadAnalysisParameters(db(), 2)->firstDayId, 1);
+}
+
+// OK whose save fails tells it and leaves the dialog open, as nothing of the choice was kept.
+TEST_F(AnalysisPeriodTest, TheDialogsOkTellsAFailedSaveAndStaysOpen) {
+    const QString prepared = db().path();
+    CloseAppDatabase();
+    const DiskFaultCase choose{
+        "the analysis dialog's OK",
+        [this](jet::Database&) -> std::optional<QString> {
+            const qsizetype told = messages().size();
+            CurrentMenuTypeId = 1;
+            FrmParAnaliz dialog;
+            EXPECT_TRUE(dialog.loaded());
+            dialog.show();
+            dialog.allDaysBox()->setChecked(false);
+            dialog.countBox()->setText(QStringLiteral("3"));
+            for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>()->buttons()) {
+                if (button->text() == QStringLiteral("OK")) {
+                    button->click();
+                }
+            }
+            if (messages().size() > told) {
+                EXPECT_TRUE(dialog.isVisible());
+                return messages().mid(told).join('\n');
+            }
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            return std::nullopt;
+        },
+        [](jet::Database& database) {
+            return RowsListing(database, "select id, allDays, sDay, countDays from type_menu");
+        }};
+    for (const FailingDisk::Operation kind :
+         {FailingDisk::Operation::Write, FailingDisk::Operation::Sync,
+          FailingDisk::Operation::Read}) {
+        SweepDiskFaults(prepared, scratchPath("work.mdb"), choose, 40, kind);
+    }
 }
 
 }  // namespace

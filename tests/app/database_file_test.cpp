@@ -374,8 +374,7 @@ TEST_F(DatabaseFileCommandsTest, AfterTheRescueTheProgramWorksOnTheCopy) {
                                              presenter().messages().end());
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_TRUE(shown[0].text.startsWith(
-            "Команда «Сохранить» не выполнена: ошибка 3146 — Файл базы данных удален или "
-            "перемещен"))
+            "Команда «Сохранить» не выполнена: Файл базы данных удален или перемещен"))
             << shown[0].text.toStdString();
         EXPECT_TRUE(shown[0].text.endsWith(
             "\n\nСохранить копию базы данных сейчас и продолжить работу с ней?"));

@@ -8,13 +8,15 @@
 #include <QSpinBox>
 #include <QToolBar>
 
-#include "common/credentials.h"
 #include "app/frm_main.h"
 #include "app/frm_parameters.h"
 #include "app/program_settings.h"
+#include "common/credentials.h"
 #include "common/program_switches.h"
+#include "db/vitamin_list.h"
 #include "platform/settings/settings.h"
 #include "tests/db/database_fixture.h"
+#include "tests/support/disk_fault_sweep.h"
 
 class SettingsWindowTest : public DatabaseTest {
 protected:
@@ -174,6 +176,43 @@ TEST_F(SettingsWindowTest, SwitchesActOnTheMainWindowOnlyWhenChanged) {
     }
     EXPECT_FALSE(main.Item("mnuStorage")->isVisible());
     EXPECT_FALSE(main.Toolbar11()->isVisible());
+}
+
+// A new norms edition and its vitamin list are kept together or not at all, whatever read, write
+// or sync of the disk fails, once or from then on; the failure is told in the disk's own words.
+TEST_F(SettingsWindowTest, ANewEditionIsSavedWithItsVitaminsOrNotAtAll) {
+    AppDatabase().Execute("UPDATE INF SET NewSanpin = 1");
+    SeedVitamins(AppDatabase(), 1);
+    const QString prepared = AppDatabase().path();
+    CloseAppDatabase();
+    const DiskFaultCase save{
+        "the settings' save with a new edition",
+        [](jet::Database&) -> std::optional<QString> {
+            ProgramSettings values = LoadProgramSettings();
+            values.edition = 4;
+            const SettingsChanges changes = SaveProgramSettings(values);
+            if (changes.saved) {
+                return std::nullopt;
+            }
+            EXPECT_FALSE(changes.failure.contains("3146")) << changes.failure.toStdString();
+            EXPECT_TRUE(
+                changes.failure.startsWith("Не удалось сохранить параметры в базе данных. "))
+                << changes.failure.toStdString();
+            return changes.failure;
+        },
+        [](jet::Database& database) {
+            return RowsListing(database, "select NewSanpin from INF") +
+                   RowsListing(database,
+                               "select shname, vname, ispCard from vitamin order by shname");
+        }};
+    const QString working = scratchPath("nutk.mdb");
+    for (const bool once : {false, true}) {
+        for (const FailingDisk::Operation kind :
+             {FailingDisk::Operation::Write, FailingDisk::Operation::Sync,
+              FailingDisk::Operation::Read}) {
+            SweepDiskFaults(prepared, working, save, 40, kind, once);
+        }
+    }
 }
 
 TEST(SettingsConversions, LeadingNumber) {

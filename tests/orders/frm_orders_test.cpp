@@ -16,6 +16,7 @@
 #include "orders/frm_day.h"
 #include "orders/frm_order_commands.h"
 #include "tests/orders/orders_fixture.h"
+#include "tests/support/disk_fault_sweep.h"
 
 namespace {
 
@@ -200,6 +201,45 @@ TEST_F(FrmOrdersTest, CancelAsksOnlyAfterAChangeAndOkRefusesABadDayCount) {
         window.findChild<QPushButton*>("Cancel")->click();
         EXPECT_TRUE(window.saved());
         EXPECT_EQ(Number("select day from AvtZak", "day"), 1);  // stepped up from no number
+    }
+}
+
+// Taking a menu type out and pressing OK: a change the work copy did not take is told and undone
+// on screen, so OK never saves settings other than those shown.
+TEST_F(FrmOrdersTest, AStorageFailureInTheSettingsWindowIsToldAndNothingElseIsSaved) {
+    AddSettings(1, 1, 2, 3, {{1, 10}, {2, 5}});
+    const QString prepared = db().path();
+    CloseAppDatabase();
+    const DiskFaultCase takeOut{
+        "the automatic-order settings",
+        [this](jet::Database& database) -> std::optional<QString> {
+            const qsizetype told = messages().size();
+            frmAvtPrich window(database);
+            window.show();
+            auto* inUse = window.findChild<QCheckBox*>("Check2");
+            EXPECT_TRUE(inUse->isChecked());
+            inUse->click();
+            if (messages().size() > told) {
+                EXPECT_TRUE(inUse->isChecked());
+                return messages().mid(told).join('\n');
+            }
+            window.findChild<QPushButton*>("Ok")->click();
+            if (!window.saved()) {
+                return messages().mid(told).join('\n');
+            }
+            return std::nullopt;
+        },
+        [](jet::Database& database) {
+            return RowsListing(database,
+                               "select id_storge, id_type_menu, day from AvtZak order by 2") +
+                   RowsListing(database, "select id_type_eating, kol from AvtZak_Point order by 1");
+        }};
+    for (const bool once : {false, true}) {
+        for (const FailingDisk::Operation kind :
+             {FailingDisk::Operation::Write, FailingDisk::Operation::Sync,
+              FailingDisk::Operation::Read}) {
+            SweepDiskFaults(prepared, scratchPath("work.mdb"), takeOut, 40, kind, once);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "refprint/card_chemistry_command.h"
 #include "refprint/register_reference_printouts.h"
 #include "tests/reference/reference_fixture.h"
+#include "tests/support/disk_fault_sweep.h"
 
 namespace {
 
@@ -198,6 +199,41 @@ TEST_F(VitaminSwitchTest, YesIncludesEveryVitaminNoThoseOfTheEditionCancelNothin
               QStringLiteral("Включить в расчет все витамины? \"Да\" - все сразу витамины, "
                              "\"Нет\" - витамины только по выбранному СанПиН, \"Отмена\" - "
                              "отменить."));
+}
+
+// Either answer on a failing disk leaves the list as it was and says so in the disk's words.
+TEST_F(VitaminSwitchTest, AFailingDiskIsToldAndTheListStaysAsItWas) {
+    Run({"delete from vitamin",
+         "insert into vitamin (vname, shname, ispCard) values ('Цинк', 'Zn', 0)",
+         "update INF set NewSanpin=3"});
+    const QString path = db().path();
+    CloseAppDatabase();
+    FailingDisk disk;
+    SetAppDatabase(jet::Database::Open(path));
+    frmSprav& window = Open(ref_mode::Vitamins);
+    struct Case {
+        ui::Answer answer;
+        FailingDisk::Operation kind;
+        FailingDisk::Failure failure;
+    };
+    const Case cases[] = {
+        {ui::Answer::Yes, FailingDisk::Operation::Write, FailingDisk::Failure::DiskFull},
+        {ui::Answer::Yes, FailingDisk::Operation::Sync, FailingDisk::Failure::WriteError},
+        {ui::Answer::No, FailingDisk::Operation::Write, FailingDisk::Failure::WriteError},
+        {ui::Answer::No, FailingDisk::Operation::Sync, FailingDisk::Failure::WriteError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const qsizetype told = messages().size();
+        disk.Fail(c.kind, disk.count(c.kind) + 1, INT_MAX, c.failure);
+        presenter().QueueAnswer(c.answer);
+        window.Toolbar1_ButtonClick(QStringLiteral("keyper"));
+        disk.Heal();
+        EXPECT_EQ(Included(), QStringList());
+        ASSERT_EQ(messages().size(), told + 2);
+        EXPECT_EQ(messages().back(),
+                  "Список витаминов для расчета не изменен. " + DiskFailureText(c.failure));
+    }
 }
 
 }  // namespace

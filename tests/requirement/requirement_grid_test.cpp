@@ -1,4 +1,5 @@
 #include "tests/requirement/requirement_grid_fixture.h"
+#include "tests/support/disk_fault_sweep.h"
 
 namespace {
 
@@ -232,6 +233,47 @@ TEST_F(RequirementGridTest, ViewByTypesOfEatersFollowsOneProduct) {
             EXPECT_EQ(grid.RowHeight(row), dishes ? 0 : 500) << test.name << row;
         }
         EXPECT_EQ(view.ids.EaterTypeOfRow(9), 2) << test.name;
+    }
+}
+
+// A read that fails while a view fills stops the fill and is told: no product list or dish
+// column is shown short as if complete.
+TEST_F(RequirementGridTest, AFailingReadStopsTheFillAndIsTold) {
+    using Fill =
+        RequirementGridView (*)(jet::Database&, flexgrid::FlexGrid&, const RequirementGridRequest&);
+    struct View {
+        const char* name;
+        Fill fill;
+    };
+    RequirementGridRequest request = Request(kByMeals);
+    request.eaterTypeId = 1;
+    request.eaterTypeText = QStringLiteral("Ясли");
+    request.productName = QStringLiteral("Картофель");
+    request.allDishes = true;
+    const QString prepared = db().path();
+    CloseAppDatabase();
+    for (const View& view : {View{"the summary view", FillGridTotal},
+                             View{"the view of a type of eaters", FillGridCategory},
+                             View{"the view per type of eaters", FillGridPerCategory}}) {
+        SetAppDatabase(Open(prepared));
+        flexgrid::FlexGrid sound = EmptyGrid();
+        view.fill(db(), sound, request);
+        CloseAppDatabase();
+        const DiskFaultCase load{
+            view.name,
+            [&](jet::Database& database) -> std::optional<QString> {
+                flexgrid::FlexGrid grid = EmptyGrid();
+                view.fill(database, grid, request);
+                return Texts(grid) == Texts(sound) ? std::nullopt
+                                                   : std::optional(QStringLiteral("incomplete"));
+            },
+            [](jet::Database& database) {
+                return RowsListing(database, "select count(*) from menutr_point1");
+            }};
+        for (const bool once : {false, true}) {
+            SweepDiskFaults(prepared, scratchPath("work.mdb"), load, 40,
+                            FailingDisk::Operation::Read, once);
+        }
     }
 }
 

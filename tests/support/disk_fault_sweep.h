@@ -63,20 +63,24 @@ inline QString IntegrityReport(jet::Database& database) {
     return report;
 }
 
-// Runs `operation` on copies of `prepared` at `working`: once on a sound disk, then with writes
-// failing from the N-th on, N over the writes of the sound run (every `step`-th when more than
-// `maxRuns` runs would be needed), full and failing disks taking turns. After each run the file,
-// opened again as the program opens it, passes the integrity check and holds the operation's
-// rows either all (the operation said nothing) or none (it told the disk's failure, first).
+// Runs `operation` on copies of `prepared` at `working`: once on a sound disk, then with the
+// disk's operations of kind `kind` failing from the N-th on (only the N-th when `once`), N over
+// those of the sound run (every `step`-th when more than `maxRuns` runs would be needed);
+// failing writes come from full and failing disks in turn. After each run the file, opened again as
+// the program opens it, passes the integrity check and holds the operation's rows either all (the
+// operation said nothing) or none (it told the disk's failure, first).
 inline void SweepDiskFaults(const QString& prepared, const QString& working,
-                            const DiskFaultCase& operation, int maxRuns = 40) {
+                            const DiskFaultCase& operation, int maxRuns = 40,
+                            FailingDisk::Operation kind = FailingDisk::Operation::Write,
+                            bool once = false) {
     SCOPED_TRACE(operation.name);
     FailingDisk disk;
+    const bool writes = kind == FailingDisk::Operation::Write;
     struct Outcome {
         std::optional<QString> told;
         QString rows;
         QString integrity;
-        int writes = 0;
+        int operations = 0;
     };
     const auto reopened = [&](const std::function<void(jet::Database&)>& read) {
         SetAppDatabase(jet::Database::Open(working));
@@ -90,9 +94,9 @@ inline void SweepDiskFaults(const QString& prepared, const QString& working,
         }
         EXPECT_TRUE(QFile::copy(prepared, working));
         SetAppDatabase(jet::Database::Open(working));
-        const int start = disk.writes();
+        const int start = disk.count(kind);
         if (failFrom > 0) {
-            disk.FailWrites(start + failFrom, INT_MAX, failure);
+            disk.Fail(kind, start + failFrom, once ? start + failFrom : INT_MAX, failure);
         }
         Outcome outcome;
         try {
@@ -100,9 +104,9 @@ inline void SweepDiskFaults(const QString& prepared, const QString& working,
         } catch (const jet::Error& error) {
             outcome.told = error.description();
         }
-        outcome.writes = disk.writes() - start;
+        outcome.operations = disk.count(kind) - start;
         CloseAppDatabase();
-        disk.FailWrites(INT_MAX);
+        disk.Heal();
         reopened([&](jet::Database& database) {
             outcome.integrity = IntegrityReport(database);
             outcome.rows = operation.rows(database);
@@ -118,20 +122,32 @@ inline void SweepDiskFaults(const QString& prepared, const QString& working,
     }
     const Outcome sound = attempt(0, FailingDisk::Failure::DiskFull);
     ASSERT_EQ(sound.told, std::nullopt) << sound.told->toStdString();
-    ASSERT_GT(sound.writes, 0);
-    const int step = std::max(1, (sound.writes + maxRuns - 1) / maxRuns);
-    for (int n = 1; n <= sound.writes; n += step) {
-        const FailingDisk::Failure failure =
-            (n / step) % 2 == 0 ? FailingDisk::Failure::DiskFull : FailingDisk::Failure::WriteError;
-        SCOPED_TRACE(QStringLiteral("writes fail from %1 of %2 (%3)")
+    ASSERT_GT(sound.operations, 0);
+    const int step = std::max(1, (sound.operations + maxRuns - 1) / maxRuns);
+    for (int n = 1; n <= sound.operations; n += step) {
+        const FailingDisk::Failure failure = writes && (n / step) % 2 == 0
+                                                 ? FailingDisk::Failure::DiskFull
+                                                 : FailingDisk::Failure::WriteError;
+        SCOPED_TRACE(QStringLiteral("%1 fail %2 %3 of %4 (%5)")
+                         .arg(kind == FailingDisk::Operation::Read   ? "reads"
+                              : kind == FailingDisk::Operation::Sync ? "syncs"
+                                                                     : "writes")
+                         .arg(once ? "at" : "from")
                          .arg(n)
-                         .arg(sound.writes)
+                         .arg(sound.operations)
                          .arg(failure == FailingDisk::Failure::DiskFull ? "full" : "failing")
                          .toStdString());
         const Outcome outcome = attempt(n, failure);
         EXPECT_EQ(outcome.integrity, QStringLiteral("ok"));
-        if (outcome.told) {
-            EXPECT_EQ(outcome.rows, before);
+        if (outcome.told && kind == FailingDisk::Operation::Sync) {
+            // The engine syncs the emptied journal after the data are safe in the file, and
+            // still reports that sync's failure: all or nothing is what holds then.
+            EXPECT_TRUE(outcome.rows == before || outcome.rows == sound.rows)
+                << outcome.rows.toStdString();
+            EXPECT_TRUE(outcome.told->contains(DiskFailureText(failure)))
+                << outcome.told->toStdString();
+        } else if (outcome.told) {
+            EXPECT_EQ(outcome.rows, before) << outcome.told->toStdString();
             EXPECT_TRUE(outcome.told->contains(DiskFailureText(failure)))
                 << outcome.told->toStdString();
         } else {

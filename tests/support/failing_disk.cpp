@@ -6,16 +6,41 @@
 
 namespace {
 
+// The operations of one kind asked for so far and the range of them that fails.
+struct Counter {
+    int count = 0;
+    int failFirst = INT_MAX;
+    int failLast = INT_MAX;
+    int failure = SQLITE_IOERR;
+
+    // Counts one operation; the result code it fails with, SQLITE_OK when it goes through.
+    int Next() {
+        ++count;
+        return count >= failFirst && count <= failLast ? failure : SQLITE_OK;
+    }
+};
+
 struct State {
     sqlite3_vfs* real = nullptr;
     sqlite3_vfs vfs{};
-    int writes = 0;
-    int failFirst = INT_MAX;
-    int failLast = INT_MAX;
-    int failure = SQLITE_IOERR_WRITE;
+    Counter reads;
+    Counter writes;
+    Counter syncs;
 };
 
 State state;
+
+Counter& CounterOf(FailingDisk::Operation operation) {
+    switch (operation) {
+        case FailingDisk::Operation::Read:
+            return state.reads;
+        case FailingDisk::Operation::Write:
+            return state.writes;
+        case FailingDisk::Operation::Sync:
+            break;
+    }
+    return state.syncs;
+}
 
 // The wrapped file: ours first, SQLite's own right behind it in the same allocation.
 struct File {
@@ -31,12 +56,14 @@ int Close(sqlite3_file* file) {
     return Real(file)->pMethods->xClose(Real(file));
 }
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+    if (const int failed = state.reads.Next(); failed != SQLITE_OK) {
+        return failed;
+    }
     return Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
 }
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
-    ++state.writes;
-    if (state.writes >= state.failFirst && state.writes <= state.failLast) {
-        return state.failure;
+    if (const int failed = state.writes.Next(); failed != SQLITE_OK) {
+        return failed;
     }
     return Real(file)->pMethods->xWrite(Real(file), buffer, amount, offset);
 }
@@ -44,6 +71,9 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     return Real(file)->pMethods->xTruncate(Real(file), size);
 }
 int Sync(sqlite3_file* file, int flags) {
+    if (const int failed = state.syncs.Next(); failed != SQLITE_OK) {
+        return failed;
+    }
     return Real(file)->pMethods->xSync(Real(file), flags);
 }
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -155,12 +185,37 @@ FailingDisk::~FailingDisk() {
     sqlite3_vfs_register(state.real, 1);
 }
 
+void FailingDisk::Fail(Operation operation, int first, int last, Failure failure) {
+    Counter& counter = CounterOf(operation);
+    counter.failFirst = first;
+    counter.failLast = last;
+    switch (operation) {
+        case Operation::Read:
+            counter.failure = SQLITE_IOERR_READ;
+            break;
+        case Operation::Write:
+            counter.failure = failure == Failure::DiskFull ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+            break;
+        case Operation::Sync:
+            counter.failure = SQLITE_IOERR_FSYNC;
+            break;
+    }
+}
+
+void FailingDisk::Heal() {
+    for (Operation operation : {Operation::Read, Operation::Write, Operation::Sync}) {
+        Fail(operation, INT_MAX);
+    }
+}
+
+int FailingDisk::count(Operation operation) const {
+    return CounterOf(operation).count;
+}
+
 void FailingDisk::FailWrites(int first, int last, Failure failure) {
-    state.failFirst = first;
-    state.failLast = last;
-    state.failure = failure == Failure::DiskFull ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+    Fail(Operation::Write, first, last, failure);
 }
 
 int FailingDisk::writes() const {
-    return state.writes;
+    return count(Operation::Write);
 }
