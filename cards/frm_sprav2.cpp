@@ -30,6 +30,7 @@
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/reference_state.h"
+#include "common/required_field_messages.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
 #include "common/window_opener.h"
@@ -43,6 +44,9 @@ namespace {
 const QString kNumberMessage = QStringLiteral(
     "Введите целое или дробное число. Здесь можно вводить только цифры, а целая часть от дробной "
     "отделяется запятой!");
+const QString kNegativeMessage = QStringLiteral("Вы ввели отрицательное значение!");
+// The grams box's label, without its colon.
+const QString kGramsCaption = QStringLiteral("Химический состав на");
 
 }  // namespace
 
@@ -276,10 +280,10 @@ void FrmSprav2::OnFieldLeft(int field) {
     }
     const std::optional<double> number = CardNumberValue(QStringLiteral("0") + text.trimmed());
     if (!number) {
-        ui::MsgBox(kNumberMessage, ui::Icon::Warning);
+        ui::MsgBox(LeftFieldMessage(formField.caption, kNumberMessage), ui::Icon::Warning);
         RefocusLater(edit, true);
     } else if (*number < 0) {
-        ui::MsgBox(QStringLiteral("Вы ввели отрицательное значение!"), ui::Icon::Information);
+        ui::MsgBox(LeftFieldMessage(formField.caption, kNegativeMessage), ui::Icon::Information);
     }
 }
 
@@ -294,7 +298,8 @@ void FrmSprav2::OnBoxLeft(NutrientPanel* panel, int index) {
         edit->setText(text);
     }
     if (!CardNumberValue(text)) {
-        ui::MsgBox(kNumberMessage, ui::Icon::Warning);
+        ui::MsgBox(LeftFieldMessage(panel->entry(index).caption, kNumberMessage),
+                   ui::Icon::Warning);
         RefocusLater(edit, true);
     }
 }
@@ -305,19 +310,21 @@ void FrmSprav2::OnGramsLeft() {
     try {
         grams = jet::ValLocal(text);
     } catch (const jet::Error& error) {
-        ui::MsgBox(error.description(), ui::Icon::Warning);  // past the range of a double
+        // Past the range of a double.
+        ui::MsgBox(LeftFieldMessage(kGramsCaption, error.description()), ui::Icon::Warning);
         RefocusLater(grams_, false);
         return;
     }
     if (grams < 0) {
-        ui::MsgBox(QStringLiteral("Вы ввели отрицательное значение!"), ui::Icon::Information);
+        ui::MsgBox(LeftFieldMessage(kGramsCaption, kNegativeMessage), ui::Icon::Information);
         RefocusLater(grams_, true);
         return;
     }
     // The grams are whole: a fraction is refused as 0 is.
     double whole = 0;
     if (grams == 0 || !jet::ParseNumber(text, &whole) || whole != std::trunc(whole)) {
-        ui::MsgBox(QStringLiteral("Введите целое число. Здесь можно вводить только цифры!"),
+        ui::MsgBox(LeftFieldMessage(kGramsCaption, QStringLiteral("Введите целое число. Здесь "
+                                                                  "можно вводить только цифры!")),
                    ui::Icon::Warning);
         RefocusLater(grams_, false);
         return;

@@ -27,6 +27,7 @@
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
+#include "common/required_field_messages.h"
 #include "common/save_error_message.h"
 #include "common/shared_state.h"
 #include "common/skipped_error.h"
@@ -37,6 +38,11 @@
 using namespace cards;
 
 namespace {
+
+const QString kNumberMessage = QStringLiteral(
+    "Введите целое или дробное число. Здесь можно вводить только цифры, а целая часть от дробной "
+    "отделяется запятой!");
+const QString kNegativeMessage = QStringLiteral("Вы ввели отрицательное значение!");
 
 QString NotFoundMessage(bool copy) {
     return QStringLiteral("Не найдена ") +
@@ -345,12 +351,10 @@ void FrmProd::OnFieldLeft(int field) {
     }
     const std::optional<double> number = CardNumberValue(text);
     if (!number) {
-        ui::MsgBox(QStringLiteral("Введите целое или дробное число. Здесь можно вводить только "
-                                  "цифры, а целая часть от дробной отделяется запятой!"),
-                   ui::Icon::Warning);
+        ui::MsgBox(LeftFieldMessage(formField.caption, kNumberMessage), ui::Icon::Warning);
         RefocusLater(edit);
     } else if (*number < 0) {
-        ui::MsgBox(QStringLiteral("Вы ввели отрицательное значение!"), ui::Icon::Information);
+        ui::MsgBox(LeftFieldMessage(formField.caption, kNegativeMessage), ui::Icon::Information);
     }
 }
 
@@ -362,8 +366,7 @@ void FrmProd::OnNutrientLeft(int index) {
         edit->setText(text);
     }
     if (!CardNumberValue(text)) {
-        ui::MsgBox(QStringLiteral("Введите целое или дробное число. Здесь можно вводить только "
-                                  "цифры, а целая часть от дробной отделяется запятой!"),
+        ui::MsgBox(LeftFieldMessage(panel_->entry(index).caption, kNumberMessage),
                    ui::Icon::Warning);
         RefocusLater(edit);
     }

@@ -11,6 +11,7 @@
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
 #include "common/required_field_messages.h"
+#include "common/unseen_characters.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/tabledefs.h"
@@ -179,6 +180,12 @@ std::optional<CardRefusal> CheckProductCard(jet::Database& database,
                 return CardRefusal{UnchosenListMessage(formField.caption), index, false};
             }
             continue;
+        }
+        const LineBreaks lineBreaks =
+            formField.kind == FieldKind::LongText ? LineBreaks::Allowed : LineBreaks::Refused;
+        if (HoldsUnseenCharacters(value.text, lineBreaks)) {
+            return CardRefusal{UnseenCharactersMessage(value.text, formField.caption, lineBreaks),
+                               index, false};
         }
         if (trimmed.isEmpty()) {
             if (formField.checkLevel > 0) {

@@ -8,6 +8,7 @@
 #include "common/query_helpers.h"
 #include "common/required_field_messages.h"
 #include "common/save_error_message.h"
+#include "common/unseen_characters.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/tabledefs.h"
@@ -61,6 +62,12 @@ std::optional<TechFocusTarget> CheckFields(jet::Database& database,
         }
         if (formField.kind != FieldKind::Text && formField.kind != FieldKind::LongText) {
             continue;
+        }
+        const LineBreaks lineBreaks =
+            formField.kind == FieldKind::LongText ? LineBreaks::Allowed : LineBreaks::Refused;
+        if (HoldsUnseenCharacters(value.text, lineBreaks)) {
+            Warn(UnseenCharactersMessage(value.text, formField.caption, lineBreaks));
+            return here;
         }
         if (formField.checkLevel > 0 && trimmed.isEmpty()) {
             Warn(BlankFieldMessage(formField.caption));

@@ -16,6 +16,12 @@ inline QString WrongValueMessage(const QString& value, const QString& caption) {
            ui::Quoted(caption) + QStringLiteral(" не корректно. Измените введенное значение.");
 }
 
+// What a field says as it is left, the field named before the message of its own:
+// "Поле "Количество": Вы ввели отрицательное значение!"
+inline QString LeftFieldMessage(const QString& caption, const QString& message) {
+    return QStringLiteral("Поле ") + ui::Quoted(caption) + QStringLiteral(": ") + message;
+}
+
 // What it says of a required list with no row chosen.
 inline QString UnchosenListMessage(const QString& caption) {
     return QStringLiteral("Необходимо обязательно выбрать строку в списке ") + ui::Quoted(caption) +

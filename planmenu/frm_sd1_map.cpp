@@ -26,6 +26,7 @@
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
 #include "common/reference_search.h"
+#include "common/required_field_messages.h"
 #include "common/shared_state.h"
 #include "common/window_opener.h"
 #include "planmenu/frm_sd1_map_window.h"
@@ -36,6 +37,7 @@
 namespace {
 
 const QString kPlaceholder = QStringLiteral("Введите наименование");
+const QString kOutputCaption = QStringLiteral("Выход выбранного блюда, г");
 constexpr int kListTwips = 10695;
 
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
@@ -107,7 +109,7 @@ frmSD1Map::frmSD1Map(jet::Database& database, const DishPickerRequest& request, 
     auto* frame2 = Named(new QGroupBox(QStringLiteral("Выбранное блюдо:"), this), "Frame2");
     frame2->setFont(bold);
     Chosen = CardList("Spr", frame2);
-    auto* label3 = new QLabel(QStringLiteral("Выход выбранного блюда, г:"), frame2);
+    auto* label3 = new QLabel(kOutputCaption + QLatin1Char(':'), frame2);
     Text1 = Named(new QLineEdit(frame2), "Text1");
     Cmd = Button(QStringLiteral("Изменить"), "Cmd", frame2);
 
@@ -355,12 +357,16 @@ void frmSD1Map::checkOutput() {
             Text1->setText(check.text);
             break;
         case OutputTextVerdict::Negative:
-            ui::MsgBox(QStringLiteral("Вы ввели отрицательное значение! Измените значение."),
+            ui::MsgBox(LeftFieldMessage(kOutputCaption, QStringLiteral("Вы ввели отрицательное "
+                                                                       "значение! Измените "
+                                                                       "значение.")),
                        ui::Icon::Warning);
             Text1->setFocus();
             break;
         case OutputTextVerdict::NotANumber:
-            ui::MsgBox(QStringLiteral("Введите целое число. Здесь можно вводить только цифры!"),
+            ui::MsgBox(LeftFieldMessage(kOutputCaption, QStringLiteral("Введите целое число. Здесь "
+                                                                       "можно вводить только "
+                                                                       "цифры!")),
                        ui::Icon::Warning);
             Text1->setFocus();
             Text1->setText(check.text);

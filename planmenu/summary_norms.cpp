@@ -160,8 +160,8 @@ QString CostText(const Costs& costs, double divisor = 1) {
     if (!costs.actual) {
         return {};
     }
-    return Number(*costs.actual / divisor, StoredRoundingDigits()) + QLatin1Char('(') +
-           Number(costs.planned / divisor, StoredRoundingDigits()) + QLatin1Char(')');
+    return MoneyText(*costs.actual / divisor) + QLatin1Char('(') +
+           MoneyText(costs.planned / divisor) + QLatin1Char(')');
 }
 
 }  // namespace

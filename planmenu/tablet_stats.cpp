@@ -149,7 +149,7 @@ TabletCosts CostOfPlanMenu(jet::Database& database, std::int32_t owner, std::int
 }
 
 QString TabletCostText(const std::optional<double>& cost) {
-    return cost ? FigureText(*cost) : QString();
+    return cost ? MoneyText(*cost) : QString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "recordcard/card_load_steps.h"
 
+#include "common/figure_text.h"
 #include "common/program_variables.h"
 #include "common/query_helpers.h"
 #include "common/ref_mode.h"
@@ -161,7 +162,7 @@ void AfterTheRows(jet::Database& database, RecordCardState& state) {
         isNew) {
         for (const FieldRole role : {FieldRole::Quantity, FieldRole::Price, FieldRole::LineSum}) {
             if (CardField* field = state.fieldOf(role)) {
-                field->text = QStringLiteral("0");
+                field->text = role == FieldRole::LineSum ? MoneyText(0) : QStringLiteral("0");
             }
         }
     }

@@ -63,13 +63,9 @@ void VatFromSum(jet::Database& database, RecordCardState& state) {
     if (withVat == nullptr || sumText == nullptr || state.mode == ref_mode::Orders) {
         return;
     }
-    if (!VatOn(database)) {
-        *withVat = *sumText;
-        return;
-    }
     const double sum = CardNumber(*sumText);
-    *withVat = FigureText(
-        jet::RoundHalfEven(sum * VatPercent(database, state) / 100 + sum, StoredRoundingDigits()));
+    *withVat =
+        VatOn(database) ? MoneyText(sum * VatPercent(database, state) / 100 + sum) : MoneyText(sum);
 }
 
 // Rounding digits of a cell row: its rule less one; without a rule the precision setting.
@@ -115,22 +111,23 @@ void SumAndVatFromPrice(jet::Database& database, RecordCardState& state) {
     if (CardNumber(price->text) == 0) {
         QString* withVat = TextRow(state, FieldRole::SumWithVat);
         if (withVat != nullptr && state.mode != ref_mode::Orders) {
-            *withVat = QStringLiteral("0");
+            *withVat = MoneyText(0);
         }
         return;
     }
-    *sum = FigureText(jet::RoundHalfEven(CardNumber(quantity->text) * CardNumber(price->text),
-                                         StoredRoundingDigits()));
+    *sum = MoneyText(CardNumber(quantity->text) * CardNumber(price->text));
     VatFromSum(database, state);
 }
 
 void PriceAndVatFromSum(jet::Database& database, RecordCardState& state) {
-    const QString* sum = TextRow(state, FieldRole::LineSum);
+    QString* sum = TextRow(state, FieldRole::LineSum);
     CardField* price = state.fieldOf(FieldRole::Price);
     const CardField* quantityRow = state.fieldOf(FieldRole::Quantity);
     if (sum == nullptr || price == nullptr || quantityRow == nullptr) {
         return;
     }
+    // A typed sum is money: it shows, and counts, in kopecks.
+    *sum = MoneyText(CardNumber(*sum));
     const double quantity = CardNumber(quantityRow->text);
     VatFromSum(database, state);
     if (quantity != 0) {
@@ -246,7 +243,9 @@ LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
         }
     }
     if (kind == 2 && LeadingValue(field.text) < 0) {
-        ui::MsgBox(QStringLiteral("Вы ввели отрицательное значение!"), ui::Icon::Information);
+        ui::MsgBox(
+            LeftFieldMessage(field.row.caption, QStringLiteral("Вы ввели отрицательное значение!")),
+            ui::Icon::Information);
     }
     if (kind == 2) {
         field.text.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -257,20 +256,25 @@ LeaveResult OnTextLeft(jet::Database& database, RecordCardState& state, int i) {
     if (kind == 1 && CardNumber(field.text) == 0) {
         const auto strict = StrictNumber(field.text);
         if (!strict || *strict != 0) {
-            ui::MsgBox(QStringLiteral("Введите целое число. Здесь можно вводить только цифры!"),
-                       ui::Icon::Warning);
+            ui::MsgBox(
+                LeftFieldMessage(
+                    field.row.caption,
+                    QStringLiteral("Введите целое число. Здесь можно вводить только цифры!")),
+                ui::Icon::Warning);
             return LeaveResult::Refused;
         }
     }
     if (kind == 2 && !StrictNumber(field.text)) {
-        ui::MsgBox(QStringLiteral("Введите целое или дробное число. Здесь можно вводить только "
-                                  "цифры, а целая часть от дробной отделяется запятой!"),
+        ui::MsgBox(LeftFieldMessage(field.row.caption,
+                                    QStringLiteral("Введите целое или дробное число. Здесь можно "
+                                                   "вводить только цифры, а целая часть от "
+                                                   "дробной отделяется запятой!")),
                    ui::Icon::Warning);
         QString* sum = TextRow(state, FieldRole::LineSum);
         if ((state.mode == ref_mode::Stock || state.mode == ref_mode::Receipts ||
              state.mode == ref_mode::Orders) &&
             sum != nullptr) {
-            *sum = QStringLiteral("0");
+            *sum = MoneyText(0);
         }
         return LeaveResult::Refused;
     }

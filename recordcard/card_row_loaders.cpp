@@ -144,6 +144,9 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
         } else if (mode == ref_mode::DayMenus && row.column == QStringLiteral("quantity")) {
             state.initialEatersQuantityTaken = false;
             ShowEatersQuantity(database, state);
+        } else if (row.role == FieldRole::SumWithVat && value && !value->isNull()) {
+            field.text = MoneyText(value->toDouble());
+            field.tag = field.text;
         } else if (value) {
             field.text = CardValueText(*value);
             field.tag = field.text;
@@ -191,8 +194,7 @@ void LoadTextRow(jet::Database& database, RecordCardState& state, int i) {
             priceRow ? RecordValue(state, rows[static_cast<std::size_t>(*priceRow)].column)
                      : std::nullopt;
         if (IsLoaded(state) && quantity && price) {
-            field.text = FigureText(jet::RoundHalfEven(quantity->toDouble() * price->toDouble(),
-                                                       StoredRoundingDigits()));
+            field.text = MoneyText(quantity->toDouble() * price->toDouble());
         }
     }
     if (mode == ref_mode::OutputsCard) {

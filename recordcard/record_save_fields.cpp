@@ -6,6 +6,7 @@
 #include "common/ref_mode.h"
 #include "common/required_field_messages.h"
 #include "common/table_registry.h"
+#include "common/unseen_characters.h"
 #include "recordcard/record_save_run.h"
 
 // The common field checks of a changed card: required rows, list choices, numbers and
@@ -213,6 +214,21 @@ SaveCheck CheckBounds(SaveRun& run, int i) {
     return RefuseSave(WrongValueMessage(text, Caption(field)), i);
 }
 
+// No text row holds a control or bidirectional character, whether it is required or not.
+SaveCheck CheckUnseenCharacters(SaveRun& run, int i) {
+    const CardField& field = run.state.fields[static_cast<std::size_t>(i)];
+    const ControlKind kind = field.row.kind;
+    if (kind != ControlKind::Text && kind != ControlKind::LongText) {
+        return std::nullopt;
+    }
+    const LineBreaks lineBreaks =
+        kind == ControlKind::LongText ? LineBreaks::Allowed : LineBreaks::Refused;
+    if (!HoldsUnseenCharacters(field.text, lineBreaks)) {
+        return std::nullopt;
+    }
+    return RefuseSave(UnseenCharactersMessage(field.text, Caption(field), lineBreaks), i);
+}
+
 SaveCheck CheckRow(SaveRun& run, int i) {
     const CardField& field = run.state.fields[static_cast<std::size_t>(i)];
     if (field.row.required == 0) {
@@ -231,6 +247,9 @@ SaveCheck CheckRow(SaveRun& run, int i) {
 
 SaveCheck CheckFields(SaveRun& run) {
     for (int i = 0; i < run.state.fieldCount(); ++i) {
+        if (SaveCheck stop = CheckUnseenCharacters(run, i)) {
+            return stop;
+        }
         if (SaveCheck stop = CheckRow(run, i)) {
             return stop;
         }

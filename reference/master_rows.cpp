@@ -236,7 +236,7 @@ std::vector<MasterColumn> MasterColumns(int mode, const jet::Recordset& rows,
                                                                         Qt::CaseInsensitive) == 0;
             column.money = (mode == ref_mode::DayMenus &&
                             column.field.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0) ||
-                           (mode == ref_mode::Requirements &&
+                           ((mode == ref_mode::Requirements || mode == ref_mode::PlanCosts) &&
                             column.field.compare(QLatin1String("stoim"), Qt::CaseInsensitive) == 0);
             column.menuTypes =
                 mode == ref_mode::DayMenus &&

@@ -6,7 +6,8 @@
 namespace services {
 namespace {
 
-// Keyword, main-menu item; matched in this order, the first equal one wins.
+// Keyword, main-menu item; matched in this order, the first equal one wins. An empty item is a
+// list the program does not keep, named in kMissingLists.
 // clang-format off
 const std::pair<const char*, const char*> kKeywords[] = {
     {"АнализПланаМенюПродуктыИБлюда", "mnuAnProdCard"},
@@ -24,7 +25,7 @@ const std::pair<const char*, const char*> kKeywords[] = {
     {"СправочникРаспределенияКалорийности", "mnuRaspred"},
     {"СервисПараметрыАвтозаказа", "mnuAvtPrich"},
     {"СервисПараметры", "mnuToolsOptions"},
-    {"БлюдаДиеты", "mnuDiet"},
+    {"БлюдаДиеты", ""},
     {"СоздатьБазуДанных", "mnuFileCr"},
     {"СправочникУчреждение", "mnuUchr"},
     {"СправочникПриемыПищи", "mnuEating"},
@@ -78,6 +79,23 @@ const std::pair<const char*, const char*> kKeywords[] = {
 };
 // clang-format on
 
+// Keyword, the list's name as the page shows it. The menu's "Блюда - Диеты" opens the recipe
+// collections, which its page link would not name.
+const std::pair<const char*, const char*> kMissingLists[] = {
+    {"Отделения", "Отделения"},
+    {"БлюдаДиеты", "Блюда - Диеты"},
+};
+
+QString MissingListMessage(const QString& keyword) {
+    for (const auto& [word, list] : kMissingLists) {
+        if (keyword == QString::fromUtf8(word)) {
+            return QStringLiteral("В программе нет списка \"") + QString::fromUtf8(list) +
+                   QStringLiteral("\".");
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 QString MenuItemOfKeyword(const QString& name, bool* isKeyword) {
@@ -103,21 +121,23 @@ AssistantLinkDecision DecideAssistantLink(const QUrl& target, const QString& pag
                                           bool pageShown) {
     const QString name = target.fileName(QUrl::FullyDecoded);
     if (name == pageFileName) {
-        return {pageShown ? AssistantLinkAction::Cancel : AssistantLinkAction::ShowPage, {}};
+        return {pageShown ? AssistantLinkAction::Cancel : AssistantLinkAction::ShowPage, {}, {}};
     }
     if (!target.isLocalFile()) {
-        return {AssistantLinkAction::OpenOutside, {}};
+        return {AssistantLinkAction::OpenOutside, {}, {}};
     }
     bool isKeyword = false;
     const QString item = MenuItemOfKeyword(name, &isKeyword);
     if (isKeyword) {
-        return {item.isEmpty() ? AssistantLinkAction::Cancel : AssistantLinkAction::RunMenuItem,
-                item};
+        if (item.isEmpty()) {
+            return {AssistantLinkAction::NoSuchList, {}, MissingListMessage(name)};
+        }
+        return {AssistantLinkAction::RunMenuItem, item, {}};
     }
     if (name == QStringLiteral("Ссылка") || name == QStringLiteral("ссылка")) {
-        return {AssistantLinkAction::ThankYou, {}};
+        return {AssistantLinkAction::ThankYou, {}, {}};
     }
-    return {AssistantLinkAction::ShowInWindow, {}};
+    return {AssistantLinkAction::ShowInWindow, {}, {}};
 }
 
 }  // namespace services

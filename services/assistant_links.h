@@ -10,8 +10,9 @@ namespace services {
 
 enum class AssistantLinkAction {
     ShowPage,      // the first navigation to the assistant page
-    Cancel,        // the page again, or a keyword that runs nothing
+    Cancel,        // the page again
     RunMenuItem,   // run `menuItem` of the main window
+    NoSuchList,    // a keyword naming a list the program does not keep: `message` says so
     ThankYou,      // the thank-you message
     ShowInWindow,  // another local page, shown in the window
     OpenOutside,   // a web address: the desktop's browser
@@ -20,6 +21,7 @@ enum class AssistantLinkAction {
 struct AssistantLinkDecision {
     AssistantLinkAction action = AssistantLinkAction::Cancel;
     QString menuItem;
+    QString message;
 };
 
 // `target` is the link's address resolved against the page; `pageFileName` the page's own file
@@ -29,8 +31,8 @@ struct AssistantLinkDecision {
 AssistantLinkDecision DecideAssistantLink(const QUrl& target, const QString& pageFileName,
                                           bool pageShown);
 
-// The item a keyword runs: empty for a keyword that runs nothing ("Отделения") and for a word
-// that is no keyword; `isKeyword` says which.
+// The item a keyword runs: empty for a keyword naming a list the program does not keep
+// ("Отделения") and for a word that is no keyword; `isKeyword` says which.
 QString MenuItemOfKeyword(const QString& name, bool* isKeyword);
 
 // Every keyword in matching order, for the shipped page's check.

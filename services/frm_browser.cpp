@@ -113,6 +113,9 @@ void frmBrowser::Navigate(const QUrl& target) {
         case AssistantLinkAction::RunMenuItem:
             services::RunMainMenuItem(decision.menuItem);
             break;
+        case AssistantLinkAction::NoSuchList:
+            ui::MsgBox(decision.message, ui::Icon::Information);
+            break;
         case AssistantLinkAction::ThankYou:
             ui::MsgBox(
                 QStringLiteral("Вы нажали на ссылку. С помощью других ссылок можно открывать "

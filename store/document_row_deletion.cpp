@@ -4,15 +4,16 @@
 #include "common/message_box.h"
 #include "common/ref_mode.h"
 #include "common/sql_identifier.h"
+#include "platform/jet/recordset.h"
 #include "platform/jet/value.h"
 #include "store/document_layouts.h"
 
 namespace {
 
-void ShowNotDeleted(const jet::Error& error) {
+void ShowNotDeleted(const jet::Error& error,
+                    const QString& what = QStringLiteral(" Строка не удалена.")) {
     ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка: ") +
-                   QString::number(error.number()) + QLatin1Char(' ') + error.description() +
-                   QStringLiteral(" Строка не удалена."),
+                   QString::number(error.number()) + QLatin1Char(' ') + error.description() + what,
                ui::Icon::None, ui::Buttons::Ok);
 }
 
@@ -104,6 +105,33 @@ bool DeleteNormCopy(jet::Database& database, std::int32_t normId) {
         return true;
     } catch (const jet::Error& error) {
         ShowNotDeleted(error);
+        return false;
+    }
+}
+
+bool DeleteEmptyNewDocument(jet::Database& database, int kind, std::int32_t documentId) {
+    if (kind != ref_mode::Expenses && kind != ref_mode::Receipts && kind != ref_mode::WriteOffs &&
+        kind != ref_mode::Orders) {
+        return false;
+    }
+    const StoreDocumentLayout layout = DocumentLayout(kind, {});
+    try {
+        // The rows are counted inside the transaction that deletes, so none slips in between.
+        jet::Transaction transaction(database);
+        jet::Recordset rows = database.OpenRecordset(
+            QStringLiteral("select count(*) as n from ") + SqlIdentifier(layout.rowsTable) +
+                QStringLiteral(" where ") + SqlIdentifier(layout.rowsLink) + QStringLiteral("=?"),
+            {jet::Value(documentId)});
+        if (rows.value(0).toInt() != 0) {
+            return false;
+        }
+        database.Execute(QStringLiteral("delete from ") + SqlIdentifier(layout.headerTable) +
+                             QStringLiteral(" where id=?"),
+                         {jet::Value(documentId)});
+        transaction.Commit();
+        return true;
+    } catch (const jet::Error& error) {
+        ShowNotDeleted(error, QStringLiteral(" Документ не удален."));
         return false;
     }
 }

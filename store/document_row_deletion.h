@@ -36,3 +36,9 @@ bool DeleteAllDocumentRows(jet::Database& database, int kind, std::int32_t docum
 // Deletes the nutrition norm `normId` with its per-meal rows: a copy the user left without
 // confirming it. False after a failure, told as for the rows: nothing was deleted.
 bool DeleteNormCopy(jet::Database& database, std::int32_t normId);
+
+// Deletes the header of document `documentId` of `kind` (22, 24, 25, 28) when it has no rows:
+// a new document stored only so that rows could be added, left without any and without OK.
+// True when it went; false when it has rows, and after a failure, told as "Произошла
+// непредвиденная ошибка: ", the error and " Документ не удален.": the document stays.
+bool DeleteEmptyNewDocument(jet::Database& database, int kind, std::int32_t documentId);

@@ -89,7 +89,10 @@ bool IsMoneyField(int kind, const QString& field) {
     const auto is = [&](const char* name) {
         return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     };
-    if (kind == ref_mode::Receipts || kind == ref_mode::Orders) {
+    if (kind == ref_mode::Receipts) {
+        return is("cost") || is("sum") || is("sum_NDS");
+    }
+    if (kind == ref_mode::Orders) {
         return is("cost") || is("sum");
     }
     return is("cost") || is("summ");

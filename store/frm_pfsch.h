@@ -142,6 +142,9 @@ private:
     void CloseAfterOk();
     // Closing without saving: a norm copied and not confirmed goes again.
     void DropPendingNormCopy();
+    // Closing without OK: a document stored here only for its rows, and left without any, goes
+    // again rather than stay an empty draft the user never kept.
+    void DropEmptyNewDocument();
 
     // Rows.
     // A new or copied document is stored before its rows change; false when it was not.
@@ -166,6 +169,8 @@ private:
     bool autoExpense_ = false;
     std::optional<HeaderSaveRequest> pendingSave_;  // written inside an open transaction
     bool copy_ = false;
+    // The header was stored only so that rows could be added, and not kept by OK since.
+    bool storedForRows_ = false;
     bool normCopyPending_ = false;
     bool loaded_ = false;
     bool hasUnsavedChanges_ = false;

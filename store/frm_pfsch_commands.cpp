@@ -48,6 +48,7 @@ void frmPFSch::OkClicked() {
             return;
         }
         normCopyPending_ = false;
+        storedForRows_ = false;
     }
     if (norm) {
         CloseAfterOk();
@@ -143,6 +144,17 @@ void frmPFSch::DropPendingNormCopy() {
     }
 }
 
+void frmPFSch::DropEmptyNewDocument() {
+    if (!storedForRows_ || confirmed_ || documentId_ == 0) {
+        return;
+    }
+    if (DeleteEmptyNewDocument(database_, layout_.kind, documentId_)) {
+        documentId_ = 0;
+        headerSaved_ = false;
+        CurrentDocumentId = 0;
+    }
+}
+
 // --- Toolbar and rows ---
 
 bool frmPFSch::SaveBeforeContinue() {
@@ -157,7 +169,11 @@ bool frmPFSch::SaveBeforeContinue() {
         return false;
     }
     hasUnsavedChanges_ = true;
-    return SaveHeaderNow();
+    if (!SaveHeaderNow()) {
+        return false;
+    }
+    storedForRows_ = true;
+    return true;
 }
 
 void frmPFSch::Toolbar1_ButtonClick(const QString& key) {

@@ -544,6 +544,7 @@ void frmPFSch::closeEvent(QCloseEvent* event) {
         }
     }
     closingAllowed_ = false;
+    DropEmptyNewDocument();
     event->accept();
     QDialog::done(headerSaved_ || confirmed_ ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -5,6 +5,7 @@
 #include "common/ref_mode.h"
 #include "common/required_field_messages.h"
 #include "common/sql_identifier.h"
+#include "common/unseen_characters.h"
 #include "store/save_error.h"
 
 namespace {
@@ -147,6 +148,10 @@ int RefusedField(jet::Database& database, const StoreDocumentLayout& layout,
         }
         const bool textBox =
             field.control == HeaderControl::Text || field.control == HeaderControl::TwoRowText;
+        if (field.control == HeaderControl::Text && HoldsUnseenCharacters(request.fields[i].text)) {
+            Refuse(UnseenCharactersMessage(request.fields[i].text, field.caption));
+            return i;
+        }
         if (textBox && field.sizeOrList > 0 &&
             request.fields[i].text.trimmed().size() > field.sizeOrList) {
             Refuse(TooLongMessage(field.caption, field.sizeOrList));

@@ -189,13 +189,14 @@ TEST_F(ProductCardTest, LeavingFieldsChecksNumbers) {
     EXPECT_EQ(f->text(kProductPlannedPrice), "1,5");
     f->setText(kProductVat, "-5");
     f->focusField(kProductInedibleShare);
-    EXPECT_EQ(messages().last(), "Вы ввели отрицательное значение!");
+    EXPECT_EQ(messages().last(), "Поле \"Процент НДС, %\": Вы ввели отрицательное значение!");
     EXPECT_EQ(f->text(kProductVat), "-5");
     EXPECT_EQ(Focused(), f->control(kProductInedibleShare));
     f->setText(kProductInedibleShare, "abc");
     f->focusField(kProductName);
     QApplication::processEvents();
-    EXPECT_TRUE(messages().last().startsWith("Введите целое или дробное число."));
+    EXPECT_TRUE(
+        messages().last().startsWith("Поле \"% несъедобной части\": Введите целое или дробное"));
     EXPECT_EQ(Focused(), f->control(kProductInedibleShare));
     f->setText(kProductInedibleShare, "");
     f->focusField(kProductName);

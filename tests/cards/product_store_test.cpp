@@ -34,6 +34,11 @@ TEST_F(ProductTest, RefusesInFieldOrderThenNutrients) {
              v.fields[2] = {};
          },
          "Необходимо обязательно заполнить поле \"Наименование\".", 1, false},
+        {"name holding a right-to-left override",
+         [](ProductCardValues& v) { v.fields[1].text = "Дрожжи \u202e3,2%"; },
+         Wrong("Дрожжи \ufffd3,2%", "Наименование"), 1, false},
+        {"code holding a tab", [](ProductCardValues& v) { v.fields[3].text = "12\t34"; },
+         Wrong("12\ufffd34", "Шифр продукта"), 3, false},
         {"typed unit not in the list",
          [](ProductCardValues& v) {
              v.fields[2] = {"литр", false, 0};

@@ -225,12 +225,14 @@ TEST_F(TechWindowTest, LeavingBoxesTurnsPointsIntoCommasOnlyInNumbers) {
     editor->gramsBox()->setFocus();
     editor->gramsBox()->setText("1,5");
     f->focusField(kTechName);
-    EXPECT_EQ(answers().texts().back(), "Введите целое число. Здесь можно вводить только цифры!");
+    EXPECT_EQ(answers().texts().back(),
+              "Поле \"Химический состав на\": Введите целое число. Здесь можно вводить только "
+              "цифры!");
     QApplication::processEvents();
     editor->gramsBox()->setFocus();
     editor->gramsBox()->setText("1e400");
     f->focusField(kTechName);
-    EXPECT_EQ(answers().texts().back(), "Переполнение.");
+    EXPECT_EQ(answers().texts().back(), "Поле \"Химический состав на\": Переполнение.");
     QApplication::processEvents();
     // A whole number past any integer is checked without a cast out of range.
     editor->gramsBox()->setFocus();

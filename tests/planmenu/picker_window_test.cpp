@@ -143,8 +143,11 @@ TEST_F(PickerWindowTest, OutputBoxKeysAndChecks) {
     picker.Text1->setText(QStringLiteral("150.5"));
     LeaveFocus(picker.Text1);
     EXPECT_EQ(picker.Text1->text(), "150,5");
-    EXPECT_EQ(messages(), QStringList({"Вы ввели отрицательное значение! Измените значение.",
-                                       "Введите целое число. Здесь можно вводить только цифры!"}));
+    EXPECT_EQ(messages(),
+              QStringList({"Поле \"Выход выбранного блюда, г\": Вы ввели отрицательное значение! "
+                           "Измените значение.",
+                           "Поле \"Выход выбранного блюда, г\": Введите целое число. Здесь можно "
+                           "вводить только цифры!"}));
     // Ctrl+Enter is OK; the output applied (not the one typed) is stored.
     Key(picker.LV, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(picker.result(), QDialog::Accepted);

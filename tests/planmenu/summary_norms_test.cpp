@@ -75,7 +75,7 @@ TEST_F(SummaryTest, DayAndMealWithNormsAndCosts) {
     EXPECT_EQ(Lines(summary),
               QStringList({" | Факт(норма) | ", "Белки, г | 8,5 (40) | ", "Жиры, г | 5 | ",
                            "Углеводы, г | 52,5 (180) | ", "Калории, ккал | 322 (1300) | ",
-                           "Стоимость по факт.(по плановым)ценам|чел, руб. | 0(0) | ",
+                           "Стоимость по факт.(по плановым)ценам|чел, руб. | 0,00(0,00) | ",
                            "Суммарный объем блюд, г | 530 | "}));
     EXPECT_FALSE(summary.rows[0].cells[1].bold);
     summary = Summary(SummaryScope::Group);

@@ -119,11 +119,11 @@ TEST_F(TabletStatsTest, CostColumnsAgainstThePlannedCostOfADay) {
     ASSERT_EQ(stats.layout.size(), 11u);
     EXPECT_EQ(stats.layout[9].caption, "Стоимость по факт. ценам|чел,руб.");
     EXPECT_EQ(stats.layout[10].field, "stoimpl");
-    EXPECT_EQ(stats.rows[4].cells[9].text, "50");
-    EXPECT_EQ(stats.rows[4].cells[10].text, "50");
+    EXPECT_EQ(stats.rows[4].cells[9].text, "50,00");
+    EXPECT_EQ(stats.rows[4].cells[10].text, "50,00");
     EXPECT_TRUE(stats.rows[4].cells[9].bold);
     // The dishes have no recipe lines: they cost 0, below the planned cost.
-    EXPECT_EQ(stats.rows[2].cells[9].text, "0");
+    EXPECT_EQ(stats.rows[2].cells[9].text, "0,00");
     EXPECT_FALSE(stats.rows[2].cells[9].red);
 }
 

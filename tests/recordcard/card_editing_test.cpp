@@ -161,9 +161,25 @@ TEST_F(CardEditingTest, TextRowsCheckTheirNumbersOnLeaving) {
         EXPECT_EQ(Type(card, 1, c.typed), c.result) << c.typed.toStdString();
         EXPECT_EQ(F(card, 1).text, c.after) << c.typed.toStdString();
     }
+    // Each message on leaving names the field it is about.
     RecordCardState card = Load(30);
-    Type(card, 1, QStringLiteral("-1,5"));
-    EXPECT_EQ(messages().last(), "Вы ввели отрицательное значение!");
+    const QString named = "Поле \"" + F(card, 1).row.caption + "\": ";
+    const struct {
+        int numberKind;
+        const char* typed;
+        const char* message;
+    } left[] = {
+        {2, "-1,5", "Вы ввели отрицательное значение!"},
+        {1, "abc", "Введите целое число. Здесь можно вводить только цифры!"},
+        {2, "abc",
+         "Введите целое или дробное число. Здесь можно вводить только цифры, а целая часть от "
+         "дробной отделяется запятой!"},
+    };
+    for (const auto& c : left) {
+        card.fields[1].row.numberKind = c.numberKind;
+        Type(card, 1, QString::fromUtf8(c.typed));
+        EXPECT_EQ(messages().last(), named + QString::fromUtf8(c.message)) << c.typed;
+    }
     card.fields[1].row.numberKind = 2;
     Type(card, 1, QStringLiteral("1e400"));
     EXPECT_EQ(messages().last(), "Значение \"1e400\" поля \"" + F(card, 1).row.caption +
@@ -185,28 +201,32 @@ TEST_F(CardEditingTest, StoreRowSumsWithVat) {
     Choose(receipt, 0, 1);
     Type(receipt, 2, QStringLiteral("2"));
     Type(receipt, 3, QStringLiteral("10,5"));
-    EXPECT_EQ(F(receipt, 4).text, "21");
+    EXPECT_EQ(F(receipt, 4).text, "21,00");
     EXPECT_EQ(F(receipt, 5).text, "24,78");
     Choose(receipt, 0, 2);  // a fractional percentage below 1 counts as none: 20 %
     Type(receipt, 3, QStringLiteral("10,5"));
-    EXPECT_EQ(F(receipt, 5).text, "25,2");
+    EXPECT_EQ(F(receipt, 5).text, "25,20");
 
     Type(receipt, 2, QStringLiteral("3"));
     Type(receipt, 3, QStringLiteral("0"));
-    EXPECT_EQ(F(receipt, 5).text, "0");
-    EXPECT_EQ(F(receipt, 4).text, "31,5") << "a price of 0 leaves the sum";
+    EXPECT_EQ(F(receipt, 5).text, "0,00");
+    EXPECT_EQ(F(receipt, 4).text, "31,50") << "a price of 0 leaves the sum";
     Type(receipt, 4, QStringLiteral("10"));
+    EXPECT_EQ(F(receipt, 4).text, "10,00");
     EXPECT_EQ(F(receipt, 3).text, "3,333");
     SumAndVatFromPrice(db(), receipt);
-    EXPECT_EQ(F(receipt, 4).text, "9,999");
+    EXPECT_EQ(F(receipt, 4).text, "10,00") << "3 at 3,333 is 9,999: 10 roubles";
+    Type(receipt, 2, QStringLiteral("650,5"));
+    Type(receipt, 3, QStringLiteral("15"));
+    EXPECT_EQ(F(receipt, 4).text, "9757,50");
 
     Run({"update INF set NDS=0"});
     Type(receipt, 4, QStringLiteral("12"));
-    EXPECT_EQ(F(receipt, 5).text, "12");
+    EXPECT_EQ(F(receipt, 5).text, "12,00");
 
     // An unreadable price zeroes the sum and stops there.
     Type(receipt, 3, QStringLiteral("x"));
-    EXPECT_EQ(F(receipt, 4).text, "0");
+    EXPECT_EQ(F(receipt, 4).text, "0,00");
 
     RecordCardState order = Load(28);
     Type(order, 2, QStringLiteral("0"));

@@ -16,11 +16,13 @@ TEST_F(CardLoadingTest, NewEditedAndCopiedRowsTakeDefaultsStoredValuesAndTitles)
          "insert into products (id, pname, id_ed_izmer) values (1, 'Рис*', 1)",
          "insert into storage (id, id_product, id_ed_izmer, quantity, cost, sum_NDS, temphr) "
          "values (5, 1, 1, 2, 12.5, 99, 4)"});
-    // A new receipt row: zeros everywhere, nothing loaded, the VAT box greyed.
+    // A new receipt row: zeros everywhere, the sum in kopecks, nothing loaded, the VAT box
+    // greyed.
     const RecordCardState fresh = Load(24);
-    for (int i : {2, 3, 4, 6}) {
+    for (int i : {2, 3, 6}) {
         EXPECT_EQ(F(fresh, i).text, "0") << i;
     }
+    EXPECT_EQ(F(fresh, 4).text, "0,00");
     for (const CardField& field : fresh.fields) {
         EXPECT_EQ(field.tag, QString()) << field.row.caption.toStdString();
     }
@@ -37,8 +39,8 @@ TEST_F(CardLoadingTest, NewEditedAndCopiedRowsTakeDefaultsStoredValuesAndTitles)
     EXPECT_EQ(F(lot, 2).text, "2");
     EXPECT_EQ(F(lot, 3).text, "12,5");
     EXPECT_EQ(F(lot, 3).tag, "12,5");
-    EXPECT_EQ(F(lot, 4).text, "25");
-    EXPECT_EQ(F(lot, 5).text, "99");
+    EXPECT_EQ(F(lot, 4).text, "25,00");
+    EXPECT_EQ(F(lot, 5).text, "99,00");
     EXPECT_EQ(F(lot, 6).text, "4");
     EXPECT_EQ(lot.fields.size(), 12u);
     EXPECT_FALSE(lot.isModified);

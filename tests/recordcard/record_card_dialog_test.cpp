@@ -157,7 +157,8 @@ TEST_F(RecordCardDialogTest, OkRunsTheFocusedRowsChecksBeforeTheSave) {
     factor->setText(QStringLiteral("abc"));
     KeyClick(factor, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(saves, 0) << "a refused number ends the save";
-    EXPECT_TRUE(messages().last().startsWith("Введите целое или дробное число"));
+    EXPECT_TRUE(messages().last().startsWith("Поле \""));
+    EXPECT_TRUE(messages().last().contains("\": Введите целое или дробное число"));
     factor->setText(QStringLiteral("2.5"));
     KeyClick(factor, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(saves, 1);

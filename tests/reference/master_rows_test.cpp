@@ -53,6 +53,16 @@ TEST_F(MasterRowsTest, CellRulesOfTheJournalsAndBooks) {
     }
     costs.sort();
     EXPECT_EQ(costs, (QStringList{"49418,40", "51173,90"}));
+
+    // The fixed planned cost of a day is money as well.
+    Run({QStringLiteral("insert into PLSTOIM (IDPLS, id_type_eating, pldate, stoim) values (1, 1, ") +
+         Day(0) + ", 152.5)"});
+    MasterQueryInput eaters;
+    eaters.chosenId = 1;
+    const std::vector<QStringList> planned =
+        Rows(ref_mode::PlanCosts, BuildMasterSource(db(), ref_mode::PlanCosts, eaters));
+    ASSERT_EQ(planned.size(), 1u);
+    EXPECT_EQ(planned[0].at(1), QStringLiteral("152,50"));
 }
 
 TEST_F(MasterRowsTest, VitaminCellsOfProductsCardsAndNorms) {

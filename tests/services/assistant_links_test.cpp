@@ -46,7 +46,9 @@ TEST(AssistantLinksTest, EachNavigationIsDecidedByTheLastComponent) {
          "mnuVedKon1"},
         // Case-sensitive: the lower-case spelling is an ordinary link.
         {Local(QStringLiteral("справочникпродукты")), true, AssistantLinkAction::ShowInWindow, ""},
-        {Local(QStringLiteral("Отделения")), true, AssistantLinkAction::Cancel, ""},
+        // Lists the program does not keep: the link says so.
+        {Local(QStringLiteral("Отделения")), true, AssistantLinkAction::NoSuchList, ""},
+        {Local(QStringLiteral("БлюдаДиеты")), true, AssistantLinkAction::NoSuchList, ""},
         {Local(QStringLiteral("Ссылка")), true, AssistantLinkAction::ThankYou, ""},
         {Local(QStringLiteral("ссылка")), true, AssistantLinkAction::ThankYou, ""},
         {Local(QStringLiteral("ССЫЛКА")), true, AssistantLinkAction::ShowInWindow, ""},

@@ -78,8 +78,9 @@ TEST_F(FrmBrowserTest, LinksRunItemsAndThePageStays) {
     click(QStringLiteral("Ссылка"));
     EXPECT_EQ(ran_, QStringList{QStringLiteral("mnuReceip")});
     EXPECT_EQ(browser->source(), page);
-    ASSERT_EQ(presenter_.texts().size(), 1);
-    EXPECT_TRUE(presenter_.texts().first().endsWith(QStringLiteral("\"Нутрикон\".")));
+    ASSERT_EQ(presenter_.texts().size(), 2);
+    EXPECT_EQ(presenter_.texts().first(), QStringLiteral("В программе нет списка \"Отделения\"."));
+    EXPECT_TRUE(presenter_.texts().last().endsWith(QStringLiteral("\"Нутрикон\".")));
 
     click(QStringLiteral("https://example.org/news"));
     EXPECT_EQ(opened_, QStringList{QStringLiteral("https://example.org/news")});

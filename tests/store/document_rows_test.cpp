@@ -226,7 +226,7 @@ TEST_F(StoreRowsTest, ReceiptShowsBlanksForMissingValuesAndTextsOnOneLine) {
     ASSERT_EQ(rows.rows.size(), 2u);
     EXPECT_EQ(rows.rows[0][0], "Молоко");
     EXPECT_EQ(rows.rows[0].mid(4, 1), QStringList{"4"});
-    EXPECT_EQ(rows.rows[0][10], "12,6");
+    EXPECT_EQ(rows.rows[0][10], "12,60");  // the sum with VAT is money: kopecks
     EXPECT_EQ(rows.rows[1][4], " ");   // no storage temperature
     EXPECT_EQ(rows.rows[1][10], " ");  // no sum with VAT
     EXPECT_EQ(rows.rows[1][5], QDate::currentDate().addDays(5).toString("dd.MM.yyyy"));

@@ -243,6 +243,55 @@ TEST_F(EditorCommandsTest, ToolbarStoresANewDocumentOnceThenOpensTheCard) {
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("Кнопка тулбара  (Заказ: Новое)"));
 }
 
+// A new document stored only so that its card could open is not left behind by Отмена as an
+// empty draft; one that got a row, or was kept by OK, stays.
+TEST_F(EditorCommandsTest, CancellingANewDocumentStoredForItsRowsLeavesNoEmptyDraft) {
+    const struct {
+        const char* name;
+        int kind;
+        const char* table;
+        const char* rowInsert;  // what the card stores, if anything
+        bool okFirst;           // OK pressed and its question cancelled before Отмена
+        int left;               // documents of the kind afterwards
+    } cases[] = {
+        {"empty receipt goes", 24, "receipt", nullptr, false, 1},
+        {"empty order goes", 28, "orders", nullptr, false, 0},
+        {"receipt with a row stays", 24, "receipt",
+         "insert into storage (id_product, quantity, cost, id_ed_izmer, id_receipt, status, IDSS) "
+         "values (1, 1, 5, 1, %1, 0, 1)",
+         false, 2},
+        {"receipt kept by OK stays", 24, "receipt", nullptr, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().BeginTrans();
+        const QString table = QString::fromUtf8(c.table);
+        frmPFSch window(db(), Request(c.kind, 0));
+        RegisterMenuCommand("frmSD1", [&](int) {
+            if (c.rowInsert != nullptr) {
+                Run({QString::fromUtf8(c.rowInsert).arg(window.documentId())});
+            }
+        });
+        window.show();
+        presenter().QueueAnswer(ui::Answer::Ok);
+        window.ToolAction("keyAdd")->trigger();
+        ASSERT_GT(window.documentId(), 0);
+        if (c.okFirst) {
+            window.CommentBox()->setText("к поставке");
+            presenter().QueueAnswer(ui::Answer::Cancel);
+            window.OkButton()->click();
+            ASSERT_TRUE(window.isVisible());
+        }
+        const int asked = presenter().texts().size();
+        window.CancelButton()->click();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(presenter().texts().size(), asked);  // nothing asked on the way out
+        EXPECT_EQ(Count("select * from " + table), c.left);
+        EXPECT_EQ(window.result().confirmed, c.rowInsert != nullptr || c.okFirst);
+        db().Rollback();
+    }
+}
+
 TEST_F(EditorCommandsTest, RowKeysOpenTheCardForTheSelectedRowOnly) {
     frmPFSch window(db(), Request(24, 1));
     window.show();
