@@ -172,43 +172,20 @@ void WriteColumns(lxw_worksheet* worksheet, const SheetData& sheet, Formats& for
     }
 }
 
-// Every row to the last the sheet holds gets a height of its own in the file, its default
-// included: the office program sizes a row without one by its face's line height, which differs
-// between the faces that share Arial's widths, and the pages would break elsewhere in each.
 void WriteRows(lxw_worksheet* worksheet, const SheetData& sheet, Formats& formats) {
     if (sheet.defaultRowHeight != LXW_DEF_ROW_HEIGHT) {
         worksheet_set_default_row(worksheet, sheet.defaultRowHeight, LXW_FALSE);
     }
     for (int r = 1; r <= static_cast<int>(sheet.rows.size()); ++r) {
         const RowData& row = sheet.rows[r - 1];
-        lxw_row_col_options options{};
-        options.hidden = row.hidden ? 1 : 0;
-        worksheet_set_row_opt(worksheet, r - 1, sheet.rowHeight(r), formats.get(row.style),
-                              &options);
-    }
-}
-
-// The writer leaves out the height of a row as tall as its own default (15 points), whatever the
-// sheet's default: each such row of the sheet's part gets its height written. False when a row is
-// not where the writer put it.
-bool WriteDefaultRowHeights(QByteArray& part, const SheetData& sheet) {
-    qsizetype from = 0;
-    for (int r = 1; r <= static_cast<int>(sheet.rows.size()); ++r) {
-        const QByteArray start = "<row r=\"" + QByteArray::number(r) + '"';
-        const qsizetype begin = part.indexOf(start, from);
-        const qsizetype end = begin < 0 ? -1 : part.indexOf('>', begin);
-        if (end < 0) {
-            return false;
+        if (row.height > 0.0 || row.hidden || row.style != kInheritedStyle) {
+            lxw_row_col_options options{};
+            options.hidden = row.hidden ? 1 : 0;
+            worksheet_set_row_opt(worksheet, r - 1,
+                                  row.height > 0.0 ? row.height : sheet.defaultRowHeight,
+                                  formats.get(row.style), &options);
         }
-        from = end;
-        if (part.mid(begin, end - begin).contains(" ht=\"")) {
-            continue;
-        }
-        const qsizetype at = part[end - 1] == '/' ? end - 1 : end;
-        part.insert(at, " ht=\"" + QByteArray::number(sheet.rowHeight(r), 'g', 15) +
-                            "\" customHeight=\"1\"");
     }
-    return true;
 }
 
 // A cell whose value is an error: the writer knows no error type, so such cells are written
@@ -455,11 +432,15 @@ void SetDefaultFont(lxw_workbook* workbook, const CellStyle& standard) {
     format_set_font_size(defaultFormat, standard.fontSize);
 }
 
-// What the writer cannot say itself, set in the written parts: the rows' heights it leaves out,
-// error cells and the content type of a template.
-bool FinishParts(const QString& path, const WorkbookData& book,
-                 const std::vector<std::vector<ErrorCell>>& errors, bool asTemplate,
-                 QString* error) {
+// What the writer cannot say itself, set in the written parts: error cells and the content type
+// of a template.
+bool FinishParts(const QString& path, const std::vector<std::vector<ErrorCell>>& errors,
+                 bool asTemplate, QString* error) {
+    const bool anyError =
+        std::any_of(errors.begin(), errors.end(), [](const auto& cells) { return !cells.empty(); });
+    if (!anyError && !asTemplate) {
+        return true;
+    }
     std::map<QString, QByteArray> entries;
     if (!ReadZipEntries(path, &entries, error)) {
         return false;
@@ -469,10 +450,12 @@ bool FinishParts(const QString& path, const WorkbookData& book,
         return false;
     };
     for (std::size_t i = 0; i < errors.size(); ++i) {
+        if (errors[i].empty()) {
+            continue;
+        }
         const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
         const auto part = entries.find(name);
-        if (part == entries.end() || !WriteDefaultRowHeights(part->second, *book.sheets[i]) ||
-            !MarkErrorCells(part->second, errors[i])) {
+        if (part == entries.end() || !MarkErrorCells(part->second, errors[i])) {
             return fail(name);
         }
     }
@@ -548,7 +531,7 @@ bool WriteFile(const WorkbookData& book, const QString& path, bool asTemplate, Q
             QStringLiteral("Не удалось записать книгу: ") + QString::fromUtf8(lxw_strerror(status));
         return false;
     }
-    return FinishParts(path, book, errors, asTemplate, error);
+    return FinishParts(path, errors, asTemplate, error);
 }
 
 }  // namespace
