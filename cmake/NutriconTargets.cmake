@@ -86,3 +86,22 @@ function(nutricon_test_without_utf8_locale program)
     ENVIRONMENT_MODIFICATION
       "LANG=unset:;LANGUAGE=unset:;LC_ALL=unset:;LC_CTYPE=unset:;LC_MESSAGES=unset:")
 endfunction()
+
+# nutricon_test_in_users_faces(<program> TESTS <GoogleTest filter>...): runs the paper checks of
+# the program once more in the faces the users' office suite prints Arial and Times New Roman in
+# (Liberation, tests/support/fonts-liberation.conf), each filter an entry of its own named by its
+# positive part, <program>.<tests>.InUsersFaces, so that they run side by side with the rest. The
+# other tests, and these too, run in URW base35 (tests/support/fonts-urw.conf): a printout must
+# read whole in both. Checks that expect pages and breaks counted in URW base35's line heights
+# stay out: the program measures its rows in the face it sees.
+function(nutricon_test_in_users_faces program)
+  cmake_parse_arguments(ARG "" "" "TESTS" ${ARGN})
+  foreach(filter IN LISTS ARG_TESTS)
+    string(REGEX REPLACE "-.*$" "" name "${filter}")
+    string(REPLACE "*" "" name "${name}")
+    string(REGEX REPLACE "\\.$" "" name "${name}")
+    add_test(NAME ${program}.${name}.InUsersFaces COMMAND ${program} --gtest_filter=${filter})
+    set_tests_properties(${program}.${name}.InUsersFaces PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/support/fonts-liberation.conf")
+  endforeach()
+endfunction()

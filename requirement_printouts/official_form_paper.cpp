@@ -198,6 +198,15 @@ bool LayNarrowFormInStrips(sheet::Worksheet ws, const OfficialFormPositions& at)
            paper::RowsFitOnOnePage(ws, starts.back(), last);
 }
 
+// Ends the first strip of the written column breaks with column `column`.
+void EndFirstStripAt(sheet::Worksheet ws, int column) {
+    sheet::PageSetup page = ws.pageSetup();
+    std::erase_if(page.columnBreaks, [column](int first) { return first <= column + 1; });
+    page.columnBreaks.insert(page.columnBreaks.begin(), column + 1);
+    std::sort(page.columnBreaks.begin(), page.columnBreaks.end());
+    ws.setPageSetup(page);
+}
+
 // Whether `layout` prints the form whole: tried on a copy of `ws`, which goes again after, since
 // the head and the signatures moved, their captions at the user's size, take widths known only
 // once laid.
@@ -259,7 +268,14 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     const int codes = paper::LayStripsWithRoomForCodes(ws, kOfficialCodesColumn, [&] {
         paper::WriteStripsAtOwnScale(ws, at.L - 1, at.B + 5 + added);
     });
-    KeepOfficialHeadOnFirstPage(ws, codes);
+    // Where the head's texts kept the box short of the first strip's end, that strip takes the
+    // columns to the box's codes, which keep their width there, and is fitted to the page below.
+    const double codesWidth = ws.Columns(kOfficialCodesColumn).columnWidth();
+    const int codesEnd = KeepOfficialHeadOnFirstPage(ws, codes);
+    if (codesEnd > codes) {
+        paper::KeepCodesWidth(ws, codesEnd, codesWidth);
+        EndFirstStripAt(ws, codesEnd);
+    }
     // A column the strips could not make room for may have widened the first strip.
     paper::FitWrittenStripsToPage(ws, at.L - 1);
     constexpr int kHeadingRows = 4;

@@ -602,31 +602,33 @@ int StackOfficialHeadRightOfRowNames(sheet::Worksheet ws) {
     return std::max(tableRight, codes);
 }
 
-void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int codes) {
+int KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int codes) {
     // With the key column gone: the title's number in column 28, the code box in rows 4 to 8
     // from its labels (column 27) to its codes.
     constexpr int kNumber = 28;
     constexpr int kBoxLeft = 27;
     constexpr int kCodes = kOfficialCodesColumn;
-    if (codes >= kCodes) {
-        return;
-    }
-    // The number follows the box only where the box could move without covering the head.
     constexpr int kBoxTop = 4;
     constexpr int kBoxBottom = 8;
-    const int shift = kCodes - codes;
-    if (!paper::MoveBlockLeft(ws, {kBoxTop, kBoxLeft, kBoxBottom, kCodes}, shift)) {
-        return;
-    }
-    paper::MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - codes);
-    // The head's values the box now ends ("Пищеблок" after "Структурное подразделение") keep
-    // room for their words.
-    for (int r = kBoxTop; r <= kBoxBottom; ++r) {
-        const sheet::Range value = ws.Cells(r, kBoxLeft - shift - 1).MergeArea();
-        if (!value.text().isEmpty()) {
-            paper::WidenToLongestWord(value);
+    // The farthest the box moves without covering the head's texts.
+    for (int shift = kCodes - codes; shift > 0; --shift) {
+        if (!paper::MoveBlockLeft(ws, {kBoxTop, kBoxLeft, kBoxBottom, kCodes}, shift)) {
+            continue;
         }
+        // The number follows the box only where the box could move without covering the head.
+        const int end = kCodes - shift;
+        paper::MoveBlockLeft(ws, {1, kNumber, 1, kNumber}, kNumber - end);
+        // The head's values the box now ends ("Пищеблок" after "Структурное подразделение") keep
+        // room for their words.
+        for (int r = kBoxTop; r <= kBoxBottom; ++r) {
+            const sheet::Range value = ws.Cells(r, kBoxLeft - shift - 1).MergeArea();
+            if (!value.text().isEmpty()) {
+                paper::WidenToLongestWord(value);
+            }
+        }
+        return end;
     }
+    return kCodes;
 }
 
 std::optional<StackedHead> StackOfficialHeadOverNarrowTable(sheet::Worksheet ws, int categoryBottom,

@@ -50,5 +50,6 @@ inline constexpr int kOfficialCodesColumn = 31;
 // Keeps the form's head on the first page of a sheet wider than a page: where the code box's
 // codes print in column `codes` (the last that the first page holds at their width, as
 // paper::CodesColumnOnFirstPage finds it) rather than in their own, the box and the title's
-// number move left to end there, the texts beside them ending before them.
-void KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int codes);
+// number move left to end there, the texts beside them ending before them; where the head's
+// texts leave no room for that, as far left as they do. The column the codes print in then.
+int KeepOfficialHeadOnFirstPage(sheet::Worksheet ws, int codes);

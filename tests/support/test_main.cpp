@@ -11,10 +11,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // The printouts' expected sizes are measured in the faces tools/setup installs: the tests,
-    // and the office program they start, see only those, whatever else the machine has.
+    // The tests, and the office program they start, see only faces tools/setup installs,
+    // whatever else the machine has: URW base35's, unless the registration of a paper check
+    // chooses the users' own (tests/support/fonts-liberation.conf).
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) {
-        qputenv("FONTCONFIG_FILE", NUTRICON_SOURCE_DIR "/tests/support/fonts.conf");
+        qputenv("FONTCONFIG_FILE", NUTRICON_SOURCE_DIR "/tests/support/fonts-urw.conf");
     }
     // No test waits on a desktop secret store: passwords of outside services go to the settings.
     qputenv("NUTRICON_SECRET_STORE", "settings");
