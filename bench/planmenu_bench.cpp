@@ -682,10 +682,11 @@ Grid HandWrittenSummary() {
             actual = jet::RoundHalfEven(jet::RoundHalfEven(cost.actual, digits) + actual, digits);
             planned = jet::RoundHalfEven(planned + cost.planned, digits);
         }
-        grid[half - 1][column] = Rounded(actual, digits) + QLatin1Char('(') +
-                                 Rounded(planned, digits) + QLatin1Char(')');
-        grid[2 * half - 1][column] = Rounded(actual / perDay, digits) + QLatin1Char('(') +
-                                     Rounded(planned / perDay, digits) + QLatin1Char(')');
+        // Sums of money show kopecks.
+        grid[half - 1][column] =
+            MoneyText(actual) + QLatin1Char('(') + MoneyText(planned) + QLatin1Char(')');
+        grid[2 * half - 1][column] = MoneyText(actual / perDay) + QLatin1Char('(') +
+                                     MoneyText(planned / perDay) + QLatin1Char(')');
     }
     return grid;
 }

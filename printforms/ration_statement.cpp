@@ -6,6 +6,7 @@
 #include "common/figure_text.h"
 #include "common/sheet_helpers.h"
 #include "platform/jet/recordset.h"
+#include "platform/paper/page_fit.h"
 #include "printforms/form_sheet.h"
 #include "printforms/norm_groups.h"
 
@@ -215,6 +216,9 @@ int WriteRationStatement(jet::Database& database, sheet::Workbook& book, const s
         ++row;
     }
     const int lastRow = std::max(row - 1, kRationDataRow);
+    // Every figure prints with all its decimals: a column too narrow for one would let the office
+    // program round it to fit.
+    paper::WidenColumnsToFigures(ws.Range(kRationDataRow, 1, lastRow, lastColumn));
     FrameTable(book, ws, kRationHeadingRow, 1, lastRow, lastColumn);
     return lastRow;
 }

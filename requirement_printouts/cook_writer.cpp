@@ -317,11 +317,11 @@ void CookWriter::WriteQuantities() {
                     continue;
                 }
                 sheet::Range top = ws_.Cells(r, i);
-                top.setFigure(upper, kKilogramDecimals);
+                top.setFigure(upper, 0);
                 Figure(top, general_, false);
                 if (settings_.portionQuantity) {
                     sheet::Range bottom = ws_.Cells(r + 1, i);
-                    bottom.setFigure(lower, kKilogramDecimals);
+                    bottom.setFigure(lower, 0);
                     Figure(bottom, totals_, true);
                 }
                 continue;
@@ -335,14 +335,14 @@ void CookWriter::WriteQuantities() {
             sums[p].second += settings_.portionQuantity ? quantity->allPortions : 0;
             sheet::Range top = ws_.Cells(r, i);
             if (settings_.portionQuantity) {
-                top.setFigure(quantity->perPortion, kKilogramDecimals);
+                top.setFigure(quantity->perPortion, 0);
                 Figure(top, general_, false);
                 sheet::Range bottom = ws_.Cells(r + 1, i);
-                bottom.setFigure(quantity->allPortions, kKilogramDecimals);
+                bottom.setFigure(quantity->allPortions, 0);
                 Figure(bottom, totals_, true);
                 NoteAllPortionsSize(bottom);
             } else {
-                top.setFigure(quantity->allPortions, kKilogramDecimals);
+                top.setFigure(quantity->allPortions, 0);
                 Figure(top, allPortions_ ? allPortions_ : general_, true);
                 NoteAllPortionsSize(top);
             }

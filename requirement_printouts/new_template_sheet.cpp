@@ -410,13 +410,13 @@ private:
                 const int r = at_.productRow(static_cast<int>(k));
                 sheet::Range first = Sized(r, c);
                 if (totals) {
-                    first.setFigure(found->second.allPortions, kKilogramDecimals);
+                    first.setFigure(found->second.allPortions, 0);
                     first.font().setBold(true);
                     SetFontSize(first, options_.quantityFontSize);
                 } else {
-                    first.setFigure(found->second.perPortion, kKilogramDecimals);
+                    first.setFigure(found->second.perPortion, 0);
                     sheet::Range second = Cell(r + 1, c);
-                    second.setFigure(found->second.allPortions, kKilogramDecimals);
+                    second.setFigure(found->second.allPortions, 0);
                     second.setHorizontalAlignment(HAlign::Right);
                     second.font().setBold(true);
                     SetFontSize(second, options_.quantityFontSize);

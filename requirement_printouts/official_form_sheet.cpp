@@ -376,14 +376,14 @@ private:
                 first.font().setBold(false);
                 first.setHorizontalAlignment(HAlign::Right);
                 if (!options_.perPortion()) {
-                    first.setFigure(found->second.allPortions, kKilogramDecimals);
+                    first.setFigure(found->second.allPortions, 0);
                     first.font().setBold(true);
                     SetFontSize(first, options_.quantityFontSize);
                     continue;
                 }
-                first.setFigure(found->second.perPortion, kKilogramDecimals);
+                first.setFigure(found->second.perPortion, 0);
                 sheet::Range second = Cell(r + 1, c);
-                second.setFigure(found->second.allPortions, kKilogramDecimals);
+                second.setFigure(found->second.allPortions, 0);
                 second.setHorizontalAlignment(HAlign::Right);
                 second.font().setBold(true);
                 SetFontSize(second, options_.quantityFontSize);

@@ -259,14 +259,14 @@ private:
                 sheet::Range first = ws_.Cells(r, c);
                 Sized(first, settings_.general);
                 if (settings_.portionQuantity) {
-                    first.setFigure(quantity->perPortion, kKilogramDecimals);
+                    first.setFigure(quantity->perPortion, 0);
                     sheet::Range all = ws_.Cells(r, c + 1);
-                    all.setFigure(quantity->allPortions, kKilogramDecimals);
+                    all.setFigure(quantity->allPortions, 0);
                     all.setHorizontalAlignment(sheet::HAlign::Right);
                     all.font().setBold(true);
                     Sized(all, settings_.allPortions);
                 } else {
-                    first.setFigure(quantity->allPortions, kKilogramDecimals);
+                    first.setFigure(quantity->allPortions, 0);
                     first.font().setBold(true);
                     Sized(first, settings_.allPortions);
                 }

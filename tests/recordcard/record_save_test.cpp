@@ -1411,7 +1411,10 @@ int DenyVitaminAmounts(void*, int action, const char* table, const char*, const 
                : SQLITE_OK;
 }
 
-TEST_F(RecordSaveTest, UnreadVitaminAmountsAreNotWrittenOverBySavingTheProduct) {
+// A product whose vitamin amounts cannot be read does not open with them left empty, to be
+// written over when saved: the failure stops the card's load, for whoever opens it to tell, and
+// the amounts stay as stored.
+TEST_F(RecordSaveTest, UnreadVitaminAmountsStopTheProductsLoadAndStayAsStored) {
     AddRecipes();
     Run({"delete from vitamin",
          "insert into vitamin (id, vname, shname, ispCard) values (4, 'Витамин С', 'C', -1)",
@@ -1419,22 +1422,16 @@ TEST_F(RecordSaveTest, UnreadVitaminAmountsAreNotWrittenOverBySavingTheProduct) 
          "insert into product_group (id, pname) values (1, 'Овощи')",
          "update products set id_product_group=1 where id=1"});
     sqlite3_set_authorizer(db().handle(), DenyVitaminAmounts, nullptr);
-    RecordCardState product = Load(12, 1);
+    try {
+        Load(12, 1);
+        ADD_FAILURE() << "the card loaded without its vitamin amounts";
+    } catch (const jet::Error& error) {
+        EXPECT_EQ(error.cause(), jet::Error::Cause::Storage) << error.description().toStdString();
+    }
     sqlite3_set_authorizer(db().handle(), nullptr, nullptr);
-    const int vitamin = product.fieldWith(FieldRole::VitaminAmount);
-    ASSERT_GE(vitamin, 0);
-    EXPECT_EQ(F(product, vitamin).text, "") << "no plausible 0 for an amount that was not read";
-    EXPECT_FALSE(F(product, vitamin).enabled);
-
-    FillRequired(product);
-    Type(product, 1, QStringLiteral("Картофель молодой"));
-    ASSERT_EQ(Save(product).result, SaveResult::Closed)
-        << presenter().texts().join('\n').toStdString();
-    EXPECT_EQ(Count("select * from products where id=1 and pname='Картофель молодой'"), 1);
     EXPECT_EQ(Count("select * from vitamin_quantity where id_product=1 and id_vitamin=4 and "
                     "quantity=2.5"),
               1);
-    EXPECT_EQ(Count("select * from vitamin_quantity where id_product=1"), 1);
 }
 
 }  // namespace

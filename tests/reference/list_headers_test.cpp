@@ -107,7 +107,7 @@ TEST_F(ListHeadersTest, AHeadingClickSortsByTheColumnsKindAndASecondReverses) {
     ClickHeading(costs, date);
     EXPECT_EQ(Column(costs, date), (QStringList{"10.12.2025", "15.01.2026", "01.02.2026"}));
     ClickHeading(costs, cost);
-    EXPECT_EQ(Column(costs, cost), (QStringList{"95,5", "150", "1000"}));
+    EXPECT_EQ(Column(costs, cost), (QStringList{"95,50", "150,00", "1000,00"}));
 }
 
 TEST_F(ListHeadersTest, HeadingsReadWholeAndWiderColumnsKeepTheirShare) {
