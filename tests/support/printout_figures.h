@@ -30,8 +30,12 @@ inline QSet<QString> PrintedFigures(const QString& page) {
 // number. Poppler reads two figures close together as one word, so a figure may start where
 // another ends.
 inline bool Holds(const QString& page, const QString& text) {
-    const QString pattern =
-        QRegularExpression::escape(text).replace(QStringLiteral(","), QStringLiteral("[.,]"));
+    // Each side of the comma escaped apart: the escaped comma would not match a comma.
+    QStringList sides = text.split(u',');
+    for (QString& side : sides) {
+        side = QRegularExpression::escape(side);
+    }
+    const QString pattern = sides.join(QStringLiteral("[.,]"));
     return QRegularExpression(QStringLiteral("(?<!\\d)") + pattern).match(page).hasMatch() ||
            QRegularExpression(QStringLiteral("\\d[.,]\\d+") + pattern).match(page).hasMatch();
 }
