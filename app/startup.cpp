@@ -26,6 +26,7 @@
 #include "cards/product_card.h"
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/engine_error_text.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
@@ -60,7 +61,7 @@
 namespace {
 
 QString UnexpectedErrorText(const std::exception& error) {
-    return QStringLiteral("Произошла непредвиденная ошибка. ") + ErrorNumberAndDescription(error);
+    return QStringLiteral("Произошла непредвиденная ошибка. ") + EngineErrorText(error);
 }
 
 // First phase: no window is open yet, so an unexpected error is written to the action log and

@@ -6,11 +6,11 @@
 #include "calc/expansion_path.h"
 #include "calc/season_loss.h"
 #include "calc/sql_values.h"
+#include "common/engine_error_text.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/query_helpers.h"
-#include "common/skipped_error.h"
 #include "platform/jet/error.h"
 
 namespace {
@@ -120,10 +120,8 @@ void RecalcCardCosts(jet::Database& database, std::int32_t categoryId) {
         transaction.Commit();
     } catch (const jet::Error& error) {
         // Rolled back: no card keeps a cost of a recalculation that did not finish.
-        LogSkippedError(error);
         ui::MsgBox(QStringLiteral("Пересчет стоимости технологических карт не выполнен: ") +
-                       error.description() + QStringLiteral(" (ошибка ") +
-                       QString::number(error.number()) + QStringLiteral(")."),
+                       EngineErrorText(error),
                    ui::Icon::Critical);
         CurrentMainWindowPort().SetStatusText(QString());
         return;

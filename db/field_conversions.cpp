@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/engine_error_text.h"
 #include "common/message_box.h"
 #include "common/sql_identifier.h"
 #include "db/schema_messages.h"
@@ -38,7 +39,7 @@ void ShowConversionFailed(const QString& table, const std::exception& error) {
     ui::MsgBox(QStringLiteral("Не удалось изменить размер текстового поля в таблице %1. Ошибка: "
                               "%2 Закройте другие программы, использующие базу данных и отройте "
                               "программу в монопольном режиме.")
-                   .arg(table, ErrorNumberAndDescription(error)));
+                   .arg(table, EngineErrorText(error)));
 }
 
 // The first field whose name, in capitals, equals `upperName`.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/action_log.h"
+#include "common/engine_error_text.h"
 #include "common/message_box.h"
 #include "common/program_switches.h"
 #include "common/program_values.h"
@@ -188,7 +189,7 @@ void ShowOpenFailure(const QString& path, const std::exception& error) {
         ShowWithAdviceToRestore(message);
     } else {
         ui::MsgBox(QStringLiteral("Не удалось открыть базу данных %1. Ошибка: %2")
-                       .arg(path, ErrorNumberAndDescription(error)),
+                       .arg(path, EngineErrorText(error)),
                    ui::Icon::Critical);
     }
 }

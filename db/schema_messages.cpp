@@ -1,14 +1,8 @@
 #include "db/schema_messages.h"
 
+#include "common/engine_error_text.h"
 #include "common/message_box.h"
 #include "platform/jet/error.h"
-
-QString ErrorNumberAndDescription(const std::exception& error) {
-    if (const auto* jetError = dynamic_cast<const jet::Error*>(&error)) {
-        return QStringLiteral("%1 %2").arg(jetError->number()).arg(jetError->description());
-    }
-    return QStringLiteral("0 ") + QString::fromLocal8Bit(error.what());
-}
 
 namespace {
 
@@ -41,7 +35,7 @@ void ShowCreationError(const std::exception& error) {
         return;
     }
     ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка при создании файла базы данных: ") +
-                   ErrorNumberAndDescription(error),
+                   EngineErrorText(error),
                ui::Icon::Critical);
 }
 
@@ -55,7 +49,7 @@ void ShowFillFailed(const std::exception& error) {
     if (ShowStorageFailure(error, kFillFailed)) {
         return;
     }
-    ui::MsgBox(kFillFailed + QStringLiteral("Ошибка: ") + ErrorNumberAndDescription(error) + u'.',
+    ui::MsgBox(kFillFailed + QStringLiteral("Ошибка: ") + EngineErrorText(error) + u'.',
                ui::Icon::Warning);
 }
 

@@ -6,9 +6,6 @@
 // Messages that several schema passes show when a file cannot be brought up to date; each
 // shows one message box without a title of its own.
 
-// "<number> <description>" of a failure, as the messages append it.
-QString ErrorNumberAndDescription(const std::exception& error);
-
 // A failure of the file or the disk under it is told by its own sentence, which says what to do.
 void ShowCreationError(const std::exception& error);
 // A step of a new database's fill failed: "Произошла ошибка при создании файла базы данных.

@@ -1,5 +1,6 @@
 #include "planmenu/plan_menu_edit_transaction.h"
 
+#include "common/engine_error_text.h"
 #include "common/message_box.h"
 #include "platform/jet/error.h"
 
@@ -25,8 +26,7 @@ PlanMenuChange RunCheckedPlanMenuChange(jet::Database& database,
         transaction.Commit();
         return PlanMenuChange::Committed;
     } catch (const jet::Error& error) {
-        QString text = QStringLiteral("Произошла непредвиденная ошибка: ") +
-                       QString::number(error.number()) + QLatin1Char(' ') + error.description();
+        QString text = UnexpectedErrorMessage(error);
         if (!failureTail.isEmpty()) {
             text += QLatin1Char(' ') + failureTail;
         }

@@ -1,5 +1,6 @@
 #include "refedit/deletion_engine.h"
 
+#include "common/engine_error_text.h"
 #include "common/ref_mode.h"
 #include "platform/jet/error.h"
 #include "platform/jet/recordset.h"
@@ -201,9 +202,7 @@ RunEnd RunDeletionLoop(jet::Database& database, const DeletionInput& input,
     } catch (const jet::Error& error) {
         state.deleted = 0;
         state.somethingDeleted = false;
-        ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка: ") +
-                       QString::number(error.number()) + QStringLiteral(" ") + error.description(),
-                   ui::Icon::Critical);
+        ui::MsgBox(UnexpectedErrorMessage(error), ui::Icon::Critical);
         return RunEnd::Finished;
     }
 }

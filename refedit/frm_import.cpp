@@ -11,6 +11,7 @@
 
 #include "common/action_log.h"
 #include "common/app_database.h"
+#include "common/engine_error_text.h"
 #include "common/guarded_connect.h"
 #include "common/help_openers.h"
 #include "common/list_view_helpers.h"
@@ -263,13 +264,7 @@ void frmImport::ImportRows(bool checkOnly) {
     try {
         outcome = refedit::AppendImportRows(database, target_, rows);
     } catch (const jet::Error& error) {
-        // A full or failing disk, a file gone or damaged, is told by its own sentence, which
-        // says what the user can do.
-        failure = error.cause() == jet::Error::Cause::Storage
-                      ? error.description()
-                      : QStringLiteral("Произошла непредвиденная ошибка: ") +
-                            QString::number(error.number()) + QStringLiteral(" ") +
-                            error.description();
+        failure = UnexpectedErrorMessage(error);
     }
     if (failure.isEmpty() && !outcome.refusedValues.empty()) {
         // Nothing was stored: the dialog stays open for the check pass to drop those rows.

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "common/app_database.h"
+#include "common/engine_error_text.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "platform/jet/error.h"
@@ -29,9 +30,7 @@ void DeleteAllNormsOfEaterType(frmSprav& window) {
     try {
         DeleteNormsOfEaterType(AppDatabase(), *eaterType);
     } catch (const jet::Error& error) {
-        ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка: ") +
-                       QString::number(error.number()) + QStringLiteral(" ") + error.description(),
-                   ui::Icon::Critical);
+        ui::MsgBox(UnexpectedErrorMessage(error), ui::Icon::Critical);
         return;
     }
     window.ref();

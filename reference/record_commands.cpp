@@ -7,6 +7,7 @@
 #include "calc/plan_days.h"
 #include "common/app_database.h"
 #include "common/application_title.h"
+#include "common/engine_error_text.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "common/program_variables.h"
@@ -61,8 +62,7 @@ void MarkOrderExecutedIfReceiptApproved(jet::Database& database, std::int32_t re
         database.Execute(QStringLiteral("update orders set status1=-1 where id=?"),
                          {jet::Value(order)});
     } catch (const jet::Error& error) {
-        Warn(QStringLiteral("Заказ не отмечен как выполненный. Ошибка: ") +
-             QString::number(error.number()) + QLatin1Char(' ') + error.description());
+        Warn(QStringLiteral("Заказ не отмечен как выполненный. Ошибка: ") + EngineErrorText(error));
     }
 }
 

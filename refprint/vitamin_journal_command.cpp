@@ -1,6 +1,7 @@
 #include "refprint/vitamin_journal_command.h"
 
 #include "common/app_database.h"
+#include "common/engine_error_text.h"
 #include "common/message_box.h"
 #include "platform/jet/error.h"
 #include "platform/jet/functions_format.h"
@@ -16,8 +17,7 @@ void FillVitaminJournal(frmSprav& window) {
     try {
         outcome = FillVitaminJournal(AppDatabase(), start, end);
     } catch (const jet::Error& error) {
-        ui::MsgBox(QStringLiteral("Журнал витаминизации не заполнен: ") + error.description() +
-                       QStringLiteral(" ") + QString::number(error.number()),
+        ui::MsgBox(QStringLiteral("Журнал витаминизации не заполнен: ") + EngineErrorText(error),
                    ui::Icon::Critical);
         return;
     }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "common/action_log.h"
+#include "common/engine_error_text.h"
 #include "common/main_window_port.h"
 #include "common/message_box.h"
 #include "platform/jet/error.h"
@@ -175,10 +176,7 @@ void MakeHaccpDocuments(jet::Database& database, int index, const QDate& today) 
         markers = ReadHaccpMarkers(database, today);
     } catch (const jet::Error& error) {
         Status(QStringLiteral("Готово."));
-        ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка: %1 %2")
-                       .arg(error.number())
-                       .arg(error.description()),
-                   ui::Icon::Information);
+        ui::MsgBox(UnexpectedErrorMessage(error), ui::Icon::Information);
         return;
     }
     if (!markers) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "common/engine_error_text.h"
 #include "common/main_window_port.h"
 #include "common/printout_files.h"
 #include "common/program_switches.h"
@@ -95,7 +96,7 @@ PrintedHeader ReadHeader(jet::Database& database, const StoreDocumentLayout& lay
 }
 
 void ShowReadError(ui::MessagePresenter& presenter, const jet::Error& error) {
-    Ask(presenter, error.description() + QLatin1Char(' ') + QString::number(error.number()),
+    Ask(presenter, EngineErrorText(error),
         ui::Icon::Information);
 }
 

@@ -1,6 +1,7 @@
 #include "store/document_row_deletion.h"
 
 #include "calc/document_sum.h"
+#include "common/engine_error_text.h"
 #include "common/message_box.h"
 #include "common/ref_mode.h"
 #include "common/sql_identifier.h"
@@ -12,9 +13,7 @@ namespace {
 
 void ShowNotDeleted(const jet::Error& error,
                     const QString& what = QStringLiteral(" Строка не удалена.")) {
-    ui::MsgBox(QStringLiteral("Произошла непредвиденная ошибка: ") +
-                   QString::number(error.number()) + QLatin1Char(' ') + error.description() + what,
-               ui::Icon::None, ui::Buttons::Ok);
+    ui::MsgBox(UnexpectedErrorMessage(error) + what, ui::Icon::None, ui::Buttons::Ok);
 }
 
 // The key as the list holds it, read as a whole number; a text that is no number is a type

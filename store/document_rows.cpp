@@ -2,6 +2,7 @@
 
 #include "calc/requirement_plan_cost.h"
 #include "calc/requirement_receipt_cost.h"
+#include "common/engine_error_text.h"
 #include "common/figure_text.h"
 #include "common/list_cell_text.h"
 #include "common/query_helpers.h"
@@ -131,7 +132,7 @@ PortionCosts PriceOfPortions(jet::Database& database, const std::vector<Portion>
         return result;
     } catch (const jet::Error& error) {
         return {std::vector<std::optional<double>>(portions.size()),
-                QString::number(error.number()) + QLatin1Char(' ') + error.description(),
+                EngineErrorText(error),
                 {}};
     }
 }

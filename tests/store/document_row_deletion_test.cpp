@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "store/document_row_deletion.h"
 #include "tests/store/day_menu_fixture.h"
+#include "tests/support/failing_disk.h"
 
 namespace {
 
@@ -113,6 +116,24 @@ TEST_F(DocumentRowDeletionTest, AFailureLeavesEveryRow) {
     EXPECT_EQ(messages().last(),
               "Произошла непредвиденная ошибка: 13 Несоответствие типов. Строка не удалена.");
     EXPECT_EQ(EaterCounts(1).size(), 3);
+}
+
+// A full disk is nothing unexpected: it is told in its own words, which say what to do, and
+// every row stays with its sum.
+TEST_F(DocumentRowDeletionTest, AFullDiskIsToldInItsOwnWords) {
+    AddReceipts();
+    FailingDisk disk;
+    const QString path = db().path();
+    CloseAppDatabase();
+    SetAppDatabase(jet::Database::Open(path));
+    disk.FailWrites(disk.writes() + 1, INT_MAX, FailingDisk::Failure::DiskFull);
+    const RowDeletion result = DeleteDocumentRows(db(), 24, 5, {{"51", ""}});
+    disk.Heal();
+    EXPECT_FALSE(result.deleted);
+    EXPECT_EQ(messages(), QStringList{"На диске нет места для записи. Освободите место на диске и "
+                                      "повторите действие. Строка не удалена."});
+    EXPECT_EQ(Lots(), (QStringList{"51", "52", "53", "61"}));
+    EXPECT_EQ(ReceiptSum(), 1320);
 }
 
 }  // namespace
