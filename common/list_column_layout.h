@@ -23,6 +23,8 @@ struct ListColumn {
     QString field;
     // How a click on the header sorts the column; none leaves the list in its order.
     std::optional<ListSortKind> sort;
+    // A sum, price or cost: shown in roubles and kopecks.
+    bool money = false;
 
     bool hidden() const { return divisor == 0 && minTwips == 0; }
 };

@@ -111,6 +111,19 @@ QString Rounded(const jet::Value& value) {
     return FigureText(jet::RoundHalfEven(value.toDouble(), 2));
 }
 
+// A money field in kopecks; a text that is no number is shown as it is.
+QString Money(const jet::Value& value) {
+    if (value.isNull()) {
+        return {};
+    }
+    if (value.type() == jet::ValueType::Text) {
+        bool number = false;
+        const double parsed = value.toString().toDouble(&number);
+        return number ? MoneyText(parsed) : CellText(value);
+    }
+    return MoneyText(value.toDouble());
+}
+
 // The first word of a name with the blank that ends it; the whole name and a blank without one.
 QString CompositionFirstWord(const QString& name) {
     const int blank = name.indexOf(QLatin1Char(' '));
@@ -125,7 +138,7 @@ std::optional<QString> NestedCost(jet::Database& database, std::int32_t cardId, 
     SkipAndLogErrors([&] {
         if (const std::optional<double> cost =
                 CalcRequirementReceiptCost(database, 0, cardId, grams, today)) {
-            text = FigureText(jet::RoundHalfEven(*cost, StoredRoundingDigits()));
+            text = MoneyText(KopeckAmount(*cost, StoredRoundingDigits()));
         }
     });
     return text;
@@ -325,8 +338,8 @@ private:
             return QStringLiteral(" ");
         }
         const double gross = CellNumber(row.cells.size() > 3 ? row.cells[3].text : QString());
-        return FigureText(jet::RoundHalfEven(
-            jet::RoundHalfEven(price->toDouble(), digits_) * gross, digits_));
+        return MoneyText(
+            KopeckAmount(jet::RoundHalfEven(price->toDouble(), digits_) * gross, digits_));
     }
 
     QString VitaminCell(const jet::Recordset& rows, const QString& shortName, const DetailRow& row,
@@ -401,7 +414,7 @@ private:
                        (i == 3 && nested)) {
                 // left empty
             } else if (const std::optional<jet::Value> value = OptionalField(rows, field)) {
-                cell.text = Rounded(*value);
+                cell.text = layout_[i].money ? Money(*value) : Rounded(*value);
             }
         }
         if (nested && costPosition_ != 0) {

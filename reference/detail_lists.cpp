@@ -1,5 +1,7 @@
 #include "reference/detail_lists.h"
 
+#include "common/figure_text.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QMdiSubWindow>
@@ -243,7 +245,10 @@ DetailRows ReadDetailRows(jet::Database& database, int mode, const QString& quer
             DetailRow row(layout.size());
             for (std::size_t j = 1; j < layout.size(); ++j) {
                 if (const std::optional<jet::Value> value = OptionalField(rows, layout[j].field)) {
-                    row.cells[j].text = !value->isNull() ? CellText(*value)
+                    const bool money =
+                        layout[j].money && value->type() != jet::ValueType::Text;
+                    row.cells[j].text = !value->isNull() ? (money ? MoneyText(value->toDouble())
+                                                                  : CellText(*value))
                                         : outputs        ? QString()
                                                          : QStringLiteral(" ");
                 }

@@ -158,8 +158,8 @@ void ReferenceBookLayouts(jet::Database& database, int mode, ModeLayouts& out, c
             break;
         case ref_mode::PlanCosts:
             out.master = Layout({Col("Дата", 7, 1000, L, "pldate", D),
-                                 Col(WithCurrency(QStringLiteral("Стоимость,"), c), 5, 1000, M,
-                                     "stoim", N),
+                                 MoneyCol(WithCurrency(QStringLiteral("Стоимость,"), c), 5, 1000, M,
+                                     "stoim"),
                                  Key("IDPLS", "IDPLS")});
             out.masterSortColumn = 2;
             break;

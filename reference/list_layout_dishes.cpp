@@ -21,8 +21,7 @@ ListColumnLayout StoreJournal(const QString& dateField, int sumMin, std::initial
     ListColumnLayout layout = Layout({Col("Статус", 15, 1000, L, "stat", T),
                                 Col("Дата и время", 10, 1500, L, dateField, D),
                                 Col("Номер", 9, 1000, R, "№docum", T),
-                                Col(WithCurrency(QStringLiteral("Сумма, "), c), 10, sumMin, R, "summ",
-                                    N)});
+                                MoneyCol(WithCurrency(QStringLiteral("Сумма, "), c), 10, sumMin, R, "summ")});
     layout.insert(layout.end(), middle);
     layout.push_back(Col("Комментарий", middle.size() == 0 ? 3 : 4, 2000, L, "comment", T));
     layout.push_back(Key("id", key));
@@ -38,8 +37,8 @@ void DishAndJournalLayouts(jet::Database& database, int mode, ModeLayouts& out, 
                                  Col("Номер рецептуры", 25, 1000, L, "numrec", N),
                                  Col("Наименование", 6, 2000, L, "c.cname", T),
                                  Col("Вид обработки", 8, 1000, L, "tc.cname", T),
-                                 Col(WithCurrency(QStringLiteral("Плановая стоимость на 100 г., "), c),
-                                     8, 1000, L, "cost", N),
+                                 MoneyCol(WithCurrency(QStringLiteral("Плановая стоимость на 100 г., "), c),
+                                     8, 1000, L, "cost"),
                                  Col("Сборник рецептур", 8, 1000, L, "namesh", T), Key("id", "id")});
             out.detail = Layout({Col("Продукт", 8, 2000, L, "prod", T),
                                  Key("Ед.изм", "ename"),
@@ -49,13 +48,13 @@ void DishAndJournalLayouts(jet::Database& database, int mode, ModeLayouts& out, 
                                  Col("Жиры, г", 20, 200, M, "rfat", N),
                                  Col("Углеводы, г", 15, 500, M, "rcarbohyd", N),
                                  Col("Калорийность, ккал", 8, 1000, M, "rcalories", N),
-                                 Col(WithCurrency(QStringLiteral("Факт. стоимость, "), c), 12, 800, R,
-                                     "stoim", N)});
+                                 MoneyCol(WithCurrency(QStringLiteral("Факт. стоимость, "), c), 12, 800, R,
+                                     "stoim")});
             out.detail[2].sort = T;
             Append(out.detail, VitaminColumns(VitaminShortNames(database, false), false));
             out.detail.push_back(
-                Col(WithCurrency(QStringLiteral("Плановая стоимость на выход блюда, г., "), c), 20,
-                    200, M, "price", N));
+                MoneyCol(WithCurrency(QStringLiteral("Плановая стоимость на выход блюда, г., "), c), 20,
+                    200, M, "price"));
             out.detail.push_back(Key("id_c", "PID"));
             out.detail.push_back(Key("id выхода", "oid"));
             out.detail.push_back(Key("id", "rid"));
@@ -90,8 +89,8 @@ void DishAndJournalLayouts(jet::Database& database, int mode, ModeLayouts& out, 
             Append(out.master,
                    {Col("Вид обработки", 8, 600, L, "tc.cname", T),
                     Col("Сборник рецептур", 15, 1000, L, "namesh", T),
-                    Col(WithCurrency(QStringLiteral("План. стоимость на 100 г., "), c), 15, 400, M,
-                        "cost", N),
+                    MoneyCol(WithCurrency(QStringLiteral("План. стоимость на 100 г., "), c), 15, 400, M,
+                        "cost"),
                     Col("% потери Б", 15, 400, M, "pr_protein", N),
                     Col("% потери Ж", 15, 400, M, "pr_fat", N),
                     Col("% потери У", 15, 400, M, "pr_carbohyd", N),
@@ -122,8 +121,8 @@ void DishAndJournalLayouts(jet::Database& database, int mode, ModeLayouts& out, 
                                  Col("Cрок хранения", 12, 300, M, "t_storage", T),
                                  Col("Округлять до", 12, 300, L, "rul", T),
                                  Col("% несъедобной части", 9, 900, M, "procNe", N),
-                                 Col(WithCurrency(QStringLiteral("Плановая цена, "), c), 9, 300, M,
-                                     "plpris", N),
+                                 MoneyCol(WithCurrency(QStringLiteral("Плановая цена, "), c), 9, 300, M,
+                                     "plpris"),
                                  Col("Процент НДС, %", 9, 300, M, "P_NDS", N), Key("id", "p.id")});
             out.masterSortColumn = 2;
             break;
@@ -148,7 +147,7 @@ void DishAndJournalLayouts(jet::Database& database, int mode, ModeLayouts& out, 
                                  Col("Тип меню", 8, 1000, L, "idd_tm", T),
                                  Col("Дата", 12, 1000, M, "ddate", D),
                                  Col("Номер документа", 8, 1000, R, "nom", N),
-                                 Col(WithCurrency(QStringLiteral("Сумма, "), c), 8, 1000, R, "sum", N),
+                                 MoneyCol(WithCurrency(QStringLiteral("Сумма, "), c), 8, 1000, R, "sum"),
                                  Col("Сформировано по:", 8, 1000, L, "st", T),
                                  Col("Комментарий", 6, 1500, L, "comment", T), Key("id", "id")});
             out.masterSortColumn = 4;
@@ -168,7 +167,7 @@ void DishAndJournalLayouts(jet::Database& database, int mode, ModeLayouts& out, 
         case ref_mode::Requirements:
             out.master = Layout({Col("Статус", 7, 500, L, "st", T),
                                  Col("Дата документа (ов) меню", 5, 500, L, "ddate", D),
-                                 Col("Стоимость", 7, 500, R, "stoim", N),
+                                 MoneyCol("Стоимость", 7, 500, R, "stoim"),
                                  Col("№ документов меню", 5, 500, R, "nom", N),
                                  Col("№ документа расхода", 7, 500, R, "nomE", T), Key("IDM", "IDM")});
             out.masterSortColumn = 2;
@@ -193,7 +192,7 @@ void DishAndJournalLayouts(jet::Database& database, int mode, ModeLayouts& out, 
                                  Col("Статус", 15, 1000, L, "stat", T),
                                  Col("Дата", 12, 1500, L, "odate", D),
                                  Col("Номер", 9, 1000, R, "№docum", T),
-                                 Col(WithCurrency(QStringLiteral("Сумма, "), c), 10, 2000, R, "summ", N),
+                                 MoneyCol(WithCurrency(QStringLiteral("Сумма, "), c), 10, 2000, R, "summ"),
                                  Col("Поставщик", 4, 2000, L, "sname", T),
                                  Col("Комментарий", 4, 0, L, "comment", T), Key("id", "o.id")});
             out.masterSortColumn = 4;
@@ -207,7 +206,7 @@ void DishAndJournalLayouts(jet::Database& database, int mode, ModeLayouts& out, 
                                  Col("Ед.изм.", 15, 500, L, "ename", T),
                                  Col("Количество", 10, 1000, M, "quantity", N),
                                  Col("Остаток", 10, 1000, M, "ost", N),
-                                 Col(WithCurrency(QStringLiteral("Цена, "), c), 10, 1000, R, "cost", N),
+                                 MoneyCol(WithCurrency(QStringLiteral("Цена, "), c), 10, 1000, R, "cost"),
                                  Col("Температура хранения, °C", 12, 1000, R, "temphr", N),
                                  Col("Реализовать до", 12, 1000, R, "date_realization1", D),
                                  Col("Дата и время поставки", 10, 1000, R, "rdate22", D),

@@ -21,6 +21,14 @@ inline ListColumn Col(const QString& caption, int divisor, int minTwips, ListCol
     return {caption, divisor, minTwips, alignment, field, sort};
 }
 
+// A column of money: shown in roubles and kopecks, sorted as numbers.
+inline ListColumn MoneyCol(const QString& caption, int divisor, int minTwips,
+                           ListColumnAlignment alignment, const QString& field) {
+    ListColumn column{caption, divisor, minTwips, alignment, field, kSortNumber};
+    column.money = true;
+    return column;
+}
+
 // A hidden column holding a key; keys sort as numbers.
 inline ListColumn Key(const QString& caption, const QString& field, ListColumnAlignment alignment = L) {
     return {caption, 0, 0, alignment, field, N};

@@ -212,7 +212,7 @@ struct MasterColumn {
     int vitaminName = -1;
     bool loss = false;
     bool documentSum = false;  // an empty sum shows 0
-    bool money = false;        // a journal's cost or sum: in kopecks
+    bool money = false;        // a sum, price or cost: in kopecks
     bool menuTypes = false;    // the day-menu journal's menu types and days
 };
 
@@ -234,10 +234,7 @@ std::vector<MasterColumn> MasterColumns(int mode, const jet::Recordset& rows,
             column.index = rows.fieldIndex(column.field);
             column.documentSum = !ownLayoutMode && column.field.compare(QLatin1String("sum"),
                                                                         Qt::CaseInsensitive) == 0;
-            column.money = (mode == ref_mode::DayMenus &&
-                            column.field.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0) ||
-                           ((mode == ref_mode::Requirements || mode == ref_mode::PlanCosts) &&
-                            column.field.compare(QLatin1String("stoim"), Qt::CaseInsensitive) == 0);
+            column.money = layout[j].money;
             column.menuTypes =
                 mode == ref_mode::DayMenus &&
                 column.field.compare(QLatin1String("idd_tm"), Qt::CaseInsensitive) == 0;
@@ -256,7 +253,9 @@ QString MasterCell(jet::Database& database, const jet::Recordset& rows, const Ma
     if (column.vitamin) {
         return vitamins.Cell(value, column.vitaminName, column.loss);
     }
-    if (column.money) {
+    // A source may write the figure as text of its own; an empty sum of a document is none.
+    if (column.money && value.type() != jet::ValueType::Text &&
+        (!value.isNull() || column.documentSum)) {
         return MoneyText(value.isNull() ? 0.0 : value.toDouble());
     }
     if (column.documentSum && value.isNull()) {

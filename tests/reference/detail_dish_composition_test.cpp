@@ -116,12 +116,12 @@ TEST_F(DishCompositionTest, GroupsPerTypeOfEatersWithLinesNestedDishesAndOutputs
 
     // Potato at 200 g: gross 60, net 50, nutrients of 50 g, cost 60 * 0.085, vitamin 120 * 50%.
     EXPECT_EQ(Texts(rows[1]).mid(1), (QStringList{"Картофель", "кг", "60", "50", "1", "0,2", "8",
-                                                  "40", "5,1", "60", "", "1", "1", "15"}));
+                                                  "40", "5,10", "60", "", "1", "1", "15"}));
     EXPECT_EQ(rows[1].kind, CompositionLine::Product);
 
     // The variant: no vitamin row gives 0, no price a blank cost, painted as a variant.
     EXPECT_EQ(rows[2].cells[10].text, "0");
-    EXPECT_EQ(rows[2].cells[9].text, "2,4");  // 60 g carrot at 0.04
+    EXPECT_EQ(rows[2].cells[9].text, "2,40");  // 60 g carrot at 0.04
     EXPECT_EQ(rows[2].cells[4].colour, DetailColour::DarkShadow);
     EXPECT_EQ(rows[2].kind, CompositionLine::Variant);
 
@@ -133,20 +133,20 @@ TEST_F(DishCompositionTest, GroupsPerTypeOfEatersWithLinesNestedDishesAndOutputs
     EXPECT_EQ(nested.cells[3].text, "");
     EXPECT_EQ(nested.cells[4].text, "40");
     EXPECT_EQ(nested.cells[5].text, "0,8");  // protein 2 per 100 g
-    EXPECT_EQ(nested.cells[9].text, "0,8");
+    EXPECT_EQ(nested.cells[9].text, "0,80");
     EXPECT_EQ(nested.cells[10].text, "-");
     EXPECT_EQ(nested.kind, CompositionLine::NestedDish);
 
     // Its lines at 40 g: butter 4/4 without a price shows cost 0, carrot 20/16.
     EXPECT_EQ(Texts(rows[4]).mid(2, 8),
-              (QStringList{"кг", "4", "4", "0,04", "3,2", "0,04", "30", "0"}));
+              (QStringList{"кг", "4", "4", "0,04", "3,2", "0,04", "30", "0,00"}));
     EXPECT_EQ(rows[4].cells[10].text, "");
-    EXPECT_EQ(Texts(rows[5]).mid(3, 7), (QStringList{"20", "16", "0,16", "0", "1,12", "5,6", "0,8"}));
+    EXPECT_EQ(Texts(rows[5]).mid(3, 7), (QStringList{"20", "16", "0,16", "0", "1,12", "5,6", "0,80"}));
 
     // The comment stands on the first product: its unit, its price times no weight, "-" for
     // nutrients and vitamins.
     EXPECT_EQ(Texts(rows[6]).mid(2, 9),
-              (QStringList{"кг", "0", "0", "-", "-", "-", "-", "0", "-"}));
+              (QStringList{"кг", "0", "0", "-", "-", "-", "-", "0,00", "-"}));
     EXPECT_EQ(rows[6].cells[1].colour, DetailColour::DarkShadow);
     EXPECT_EQ(rows[6].kind, CompositionLine::Comment);
 
@@ -174,15 +174,15 @@ TEST_F(DishCompositionTest, SeasonalLossChangesGrossWeightAndCostOnly) {
          "insert into sezon (id_product, mes_n, mes_o, proz) values (1, 0, 11, 36)"});
     const DetailRows rows = Fill();
     EXPECT_EQ(rows[1].cells[3].text, "75");    // 60 g raised by the season
-    EXPECT_EQ(rows[1].cells[9].text, "6,375"); // 75 * 0.085
+    EXPECT_EQ(rows[1].cells[9].text, "6,38");  // 75 * 0.085, in kopecks
     EXPECT_EQ(rows[1].cells[10].text, "60");   // vitamins follow the net weight
 }
 
 TEST_F(DishCompositionTest, PriceOfTheLatestCountingLotsRoundedPerBaseUnit) {
     // Potato (60 g gross for type 1) is priced by lot 1 alone: 84.7 per kg gives 0.085 per g.
-    EXPECT_EQ(Fill()[1].cells[9].text, "5,1");
+    EXPECT_EQ(Fill()[1].cells[9].text, "5,10");
     StoreRoundingDigits(2);  // 0.08 per g
-    EXPECT_EQ(Fill()[1].cells[9].text, "4,8");
+    EXPECT_EQ(Fill()[1].cells[9].text, "4,80");
     StoreRoundingDigits(3);
     // A later lot of a receipt that is not approved, and one dated after today, do not count;
     // of two lots of the latest date the higher price counts.
@@ -194,14 +194,14 @@ TEST_F(DishCompositionTest, PriceOfTheLatestCountingLotsRoundedPerBaseUnit) {
          "IDSS) values (4, 1, 1, 300, 10, 3, 0, 1)",
          "insert into storage (id, id_product, id_ed_izmer, cost, quantity, id_receipt, status, "
          "IDSS) values (5, 1, 1, 95, 10, 1, 0, 1)"});
-    EXPECT_EQ(Fill()[1].cells[9].text, "5,7");  // 60 * 0.095
+    EXPECT_EQ(Fill()[1].cells[9].text, "5,70");  // 60 * 0.095
     // Without any counting lot the cost is a blank.
     Run({"delete from storage where id_product=1"});
     EXPECT_EQ(Fill()[1].cells[9].text, " ");
     // An opening lot without its own date counts from 1 January 1990.
     Run({"insert into storage (id, id_product, id_ed_izmer, cost, quantity, status, IDSS) "
          "values (6, 1, 1, 50, 10, -1, 1)"});
-    EXPECT_EQ(Fill()[1].cells[9].text, "3");
+    EXPECT_EQ(Fill()[1].cells[9].text, "3,00");
 }
 
 TEST_F(DishCompositionTest, DishesWithoutLinesOrOutputsShowTheOutputRowOnly) {

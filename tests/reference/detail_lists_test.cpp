@@ -215,7 +215,7 @@ protected:
 TEST_F(StockLotsTest, CountedLotsOfTheStoreAndUnitWithTheirBalances) {
     const std::map<QString, QStringList> lots = Lots(1);
     ASSERT_EQ(lots.size(), 3u);
-    EXPECT_EQ(lots.at("1").mid(0, 5), (QStringList{"Молоко", "кг", "10", "6", "50"}));
+    EXPECT_EQ(lots.at("1").mid(0, 5), (QStringList{"Молоко", "кг", "10", "6", "50,00"}));
     EXPECT_EQ(lots.at("1")[7], QDate::currentDate().addDays(-5).toString("dd.MM.yyyy") + " 10:00:00");
     EXPECT_EQ(lots.at("1")[8], "17");
     EXPECT_EQ(lots.at("2")[3], "0");
