@@ -24,12 +24,16 @@ bool HoldsUnseenCharacters(const QString& text, LineBreaks lineBreaks) {
     return false;
 }
 
-QString UnseenCharactersMessage(const QString& text, const QString& caption,
-                                LineBreaks lineBreaks) {
+QString UnseenCharactersShown(const QString& text, LineBreaks lineBreaks) {
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
         shown.append(IsUnseen(c, lineBreaks) ? QChar(QChar::ReplacementCharacter) : c);
     }
-    return WrongValueMessage(shown.trimmed(), caption);
+    return shown;
+}
+
+QString UnseenCharactersMessage(const QString& text, const QString& caption,
+                                LineBreaks lineBreaks) {
+    return WrongValueMessage(UnseenCharactersShown(text, lineBreaks).trimmed(), caption);
 }

@@ -10,6 +10,9 @@ enum class LineBreaks { Refused, Allowed };
 
 bool HoldsUnseenCharacters(const QString& text, LineBreaks lineBreaks = LineBreaks::Refused);
 
+// `text` with each such character written as U+FFFD, so that a message echoing it reads straight.
+QString UnseenCharactersShown(const QString& text, LineBreaks lineBreaks = LineBreaks::Refused);
+
 // What a field holding such a character is refused with, in the words of any value its field
 // cannot hold; each such character is echoed as U+FFFD, so the message itself reads straight.
 QString UnseenCharactersMessage(const QString& text, const QString& caption,

@@ -118,6 +118,15 @@ QString PackageText(const pugi::xml_node& element, int size) {
     return text;
 }
 
+QString PackageName(const pugi::xml_node& element, LineBreaks lineBreaks) {
+    const QString text = Text(element);
+    if (HoldsUnseenCharacters(text, lineBreaks)) {
+        RefuseElement(element, UnseenCharactersShown(text, lineBreaks),
+                      QStringLiteral("текст содержит невидимые или управляющие символы."));
+    }
+    return text;
+}
+
 void PackageKeys::Add(const pugi::xml_node& element, const QString& key) {
     if (key.trimmed().isEmpty()) {
         return;

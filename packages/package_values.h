@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "common/figure_bounds.h"
+#include "common/unseen_characters.h"
 #include "packages/xml_package.h"
 #include "platform/jet/types.h"
 
@@ -43,6 +44,11 @@ double PackageFigure(const pugi::xml_node& element, jet::DataType type, FigureKi
 // The text of a package element for a text column of `size` characters; a longer text refuses
 // the package.
 QString PackageText(const pugi::xml_node& element, int size);
+
+// An element's text that a name or note keeps: refused when it holds a character nobody sees
+// (a control, a bidirectional override), which would be stored unseen or turn the text around
+// on screen. A note of several lines keeps its line breaks.
+QString PackageName(const pugi::xml_node& element, LineBreaks lineBreaks = LineBreaks::Refused);
 
 // The keys of one list of a package, letter case ignored as the database compares names. A
 // key met a second time refuses the package; blank keys are passed over.

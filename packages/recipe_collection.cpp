@@ -348,15 +348,15 @@ int ImportRecipeCard(jet::Database& database, const pugi::xml_node& recipe) {
     for (const pugi::xml_node& child : ChildElements(recipe)) {
         const QString part = LocalName(child);
         if (part == QStringLiteral("name")) {
-            name = Text(child);
+            name = PackageName(child);
         } else if (part == QStringLiteral("number")) {
             number = PackageText(child, kCardNumberSize);
         } else if (part == QStringLiteral("numrec")) {
             numrec = Text(child);
         } else if (part == QStringLiteral("type")) {
-            category = Text(child);
+            category = PackageName(child);
         } else if (part == QStringLiteral("sub-type")) {
-            culinary = Text(child);
+            culinary = PackageName(child);
         } else if (part == QStringLiteral("author")) {
             author = child;
         } else if (part == QStringLiteral("weight")) {

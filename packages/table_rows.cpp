@@ -77,8 +77,9 @@ jet::Value ConvertForField(const jet::Recordset& rows, int fieldIndex,
     const auto type = static_cast<jet::DataType>(rows.fieldType(fieldIndex));
     switch (type) {
         case jet::dbText:
+            return PackageName(element);
         case jet::dbMemo:
-            return text;
+            return PackageName(element, LineBreaks::Allowed);
         case jet::dbBoolean:
             return ReadFlag(trimmed);
         case jet::dbDate: {

@@ -15,6 +15,7 @@
 #include "common/message_box.h"
 #include "common/ref_mode.h"
 #include "common/skipped_error.h"
+#include "common/unseen_characters.h"
 #include "platform/jet/error.h"
 #include "platform/jet/functions.h"
 #include "platform/jet/recordset.h"
@@ -147,10 +148,22 @@ private:
     std::map<std::size_t, Column> columns_;
 };
 
+const QString kUnseenCharactersReason =
+    QStringLiteral("содержит невидимые или управляющие символы");
+
 // Why the field of `type` does not take the cell's text; empty when it does. Numbers and dates
-// must read as such, a figure lie within its kind's range and a date within the program's years.
+// must read as such, a figure lie within its kind's range and a date within the program's years,
+// a text hold no character that is not seen.
 QString RefusalReason(const ImportColumn& column, int type, const jet::Value& converted) {
-    if (type == jet::dbBoolean || type == jet::dbText || type == jet::dbMemo || type == 0) {
+    if (type == jet::dbText || type == jet::dbMemo) {
+        // A name would be stored with characters nobody sees, or shown turned around.
+        return HoldsUnseenCharacters(converted.toString(), type == jet::dbMemo
+                                                              ? LineBreaks::Allowed
+                                                              : LineBreaks::Refused)
+                   ? kUnseenCharactersReason
+                   : QString();
+    }
+    if (type == jet::dbBoolean || type == 0) {
         return {};
     }
     if (converted.isNull()) {
@@ -320,7 +333,8 @@ QString ImportRefusalsMessage(const QString& sheetName,
         lines << QStringLiteral("лист \"%1\", строка %2, столбец \"%3\": \"%4\" — %5")
                      .arg(sheetName)
                      .arg(refusal.sheetRow)
-                     .arg(refusal.column, ui::Echoed(refusal.value), refusal.why);
+                     .arg(refusal.column, ui::Echoed(UnseenCharactersShown(refusal.value)),
+                          refusal.why);
     }
     return QStringLiteral("Значения не подходят к своим столбцам:\n") +
            lines.join(QLatin1Char('\n'));

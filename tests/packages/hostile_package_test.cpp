@@ -159,6 +159,13 @@ TEST_F(HostilePackageTest, RefusedPackageNamesFileElementAndValueAndWritesNothin
         {"product name longer than the cards edit", Importer::Products,
          ProductsWith("<p><pname>" + QByteArray(256, 'x') + "</pname></p>"), kRefusedValue,
          "pname», значение «" + std::string(80, 'x') + "…»: текст длиннее 255 символов"},
+        {"product name turned around by a bidirectional override", Importer::Products,
+         ProductsWith("<p><pname>Дрожжи \xE2\x80\xAE" "3,2%</pname></p>"), kRefusedValue,
+         "pname», значение «Дрожжи \xEF\xBF\xBD" "3,2%»: текст содержит невидимые или управляющие "
+         "символы."},
+        {"card name with a control character", Importer::Collection,
+         CollectionWith("<recipe><name>Чай\x07</name></recipe>"), kRefusedValue,
+         "name», значение «Чай\xEF\xBF\xBD»: текст содержит невидимые или управляющие символы."},
         {"one eater type twice", Importer::Norms,
          NormsWith("<type_eating><shname>ясли</shname></type_eating>"
                    "<type_eating><shname>ясли</shname></type_eating>"),

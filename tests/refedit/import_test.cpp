@@ -4,6 +4,7 @@
 
 #include "common/ref_mode.h"
 #include "common/table_registry.h"
+#include "common/unseen_characters.h"
 #include "platform/jet/recordset.h"
 #include "platform/sheet/workbook.h"
 #include "refedit/import_rows.h"
@@ -258,6 +259,30 @@ TEST_F(ImportTest, RepeatsAndStoredRowsAcrossCases) {
         }
         EXPECT_EQ(stored, c.stored);
     }
+}
+
+// A name holding a control or a bidirectional override would be stored unseen or shown turned
+// around: the row is refused and named, the character echoed as U+FFFD, and nothing is stored.
+TEST_F(ImportTest, NamesWithUnseenCharactersAreRefused) {
+    const int before = Scalar(QStringLiteral("select count(*) from type_eating"));
+    for (const QString& name : {QStringLiteral("Сад \u202E2,3%"), QStringLiteral("Ясли\u0007"),
+                                QStringLiteral("Груп\tпа")}) {
+        SCOPED_TRACE(name.toStdString());
+        std::vector<ImportListRow> rows = ListRows({{name, "С", "да"}});
+        rows[0].sheetRow = 4;
+        const refedit::ImportOutcome outcome =
+            refedit::AppendImportRows(db(), Target(ref_mode::EaterTypes), rows);
+        EXPECT_EQ(outcome.stored, 0);
+        ASSERT_EQ(outcome.refusedValues.size(), 1u);
+        EXPECT_EQ(outcome.refusedValues[0].why,
+                  QStringLiteral("содержит невидимые или управляющие символы"));
+        const QString message =
+            refedit::ImportRefusalsMessage(QStringLiteral("Лист1"), outcome.refusedValues);
+        EXPECT_TRUE(message.contains(QStringLiteral("строка 4"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QChar(QChar::ReplacementCharacter)));
+        EXPECT_FALSE(HoldsUnseenCharacters(message, LineBreaks::Allowed));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from type_eating")), before);
 }
 
 TEST_F(ImportTest, TheImportPassStoresPassingRowsOfTheSelection) {
