@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -172,19 +173,25 @@ void WriteColumns(lxw_worksheet* worksheet, const SheetData& sheet, Formats& for
     }
 }
 
+// Every row to the last the sheet holds gets a height of its own in the file, one at the sheet's
+// default included: an office program sizes a row without one by its face's line height, which
+// differs between the faces that share Arial's widths, and the pages would break elsewhere in
+// each.
 void WriteRows(lxw_worksheet* worksheet, const SheetData& sheet, Formats& formats) {
     if (sheet.defaultRowHeight != LXW_DEF_ROW_HEIGHT) {
         worksheet_set_default_row(worksheet, sheet.defaultRowHeight, LXW_FALSE);
     }
     for (int r = 1; r <= static_cast<int>(sheet.rows.size()); ++r) {
         const RowData& row = sheet.rows[r - 1];
-        if (row.height > 0.0 || row.hidden || row.style != kInheritedStyle) {
-            lxw_row_col_options options{};
-            options.hidden = row.hidden ? 1 : 0;
-            worksheet_set_row_opt(worksheet, r - 1,
-                                  row.height > 0.0 ? row.height : sheet.defaultRowHeight,
-                                  formats.get(row.style), &options);
+        double height = row.height > 0.0 ? row.height : sheet.defaultRowHeight;
+        // The writer leaves out a height equal to its own default of 15 points; the next double
+        // up is written, and read, as "15".
+        if (height == LXW_DEF_ROW_HEIGHT) {
+            height = std::nextafter(height, 2 * height);
         }
+        lxw_row_col_options options{};
+        options.hidden = row.hidden ? 1 : 0;
+        worksheet_set_row_opt(worksheet, r - 1, height, formats.get(row.style), &options);
     }
 }
 
