@@ -10,8 +10,6 @@ namespace {
 // Writes the signatures from `row` down in column `column`, a line apart, and keeps them on the
 // page of the table's last row `tableEnd`: a signature alone on a page of its own reads as
 // nobody's. Strips a little taller than a page print on one page down instead, where they read.
-// Where only a program's shorter rows would part them, the break goes where the page they share
-// begins at full height: the rows before them are not left alone on a page of their own.
 void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int tableEnd, int row,
                            int column, const std::vector<ReportSignature>& signatures) {
     if (signatures.empty()) {
@@ -26,7 +24,7 @@ void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int tab
         row += 2;
     }
     if (!paper::FitStripsOnOnePageDown(ws, ws.LastCell().column())) {
-        paper::KeepRowsOnOnePage(ws, tableEnd, row - 2, true);
+        paper::KeepRowsOnOnePage(ws, tableEnd, row - 2);
     }
 }
 

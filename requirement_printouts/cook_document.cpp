@@ -127,7 +127,7 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     }
     paper::KeepRowBlocksOnPages(ws_, pairs, signatureTop - 6);
     // The signatures on the page of the last product, whose two rows end four rows above.
-    paper::KeepRowsOnOnePage(ws_, signatureTop - 5, signatureTop + signatureRows - 1, true);
+    paper::KeepRowsOnOnePage(ws_, signatureTop - 5, signatureTop + signatureRows - 1);
     book.Worksheets(QStringLiteral("Лист1")).Delete();
     ws_.Cells(4, 13).Select();
 }

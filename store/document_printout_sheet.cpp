@@ -223,11 +223,9 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     }
     // The totals and the signatures print on the page of the table's last row: a signature
     // on a page of its own signs nothing. A table of one row takes its heading along rather
-    // than leave it alone at the foot of the page. Where only a program's shorter rows would
-    // part them, the page they share starts where it does at full height, so no page holds a
-    // few rows of the table alone.
+    // than leave it alone at the foot of the page.
     const int headingRow = top - 2;
     paper::KeepRowsOnOnePage(ws, last == top + 1 ? headingRow : last,
-                             last + SignaturesBottomRow(kind) - top, true);
+                             last + SignaturesBottomRow(kind) - top);
     ws.Cells(1, 1).Select();
 }

@@ -186,11 +186,8 @@ void WidenColumnsToFigures(const sheet::Range& area);
 
 // Keeps the rows `first` to `last` on one printed page: where the page they would start on
 // cannot hold them all, or that they would just start, `first` starts the next page (under the
-// repeated heading rows). A block taller than a page is left as it is. With
-// `withTheRowsBefore`, a block that only rows shorter than their own height would split starts
-// no page of its own: the page it shares with the rows before it at their height starts there
-// for every program, so none prints those rows alone.
-void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore = false);
+// repeated heading rows). A block taller than a page is left as it is.
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last);
 
 // Whether rows `first` to `last`, with the heading rows repeated above them, print on one page
 // at the scale the sheet prints at (their heights as the saved file will have them): where not,
@@ -213,14 +210,13 @@ void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chos
 
 // Keeps each block of rows on one printed page: the blocks begin at the rows `starts` (in
 // order), each ending where the next begins, the last at `last`. Laid out down the pages once,
-// a block that would run over a page's foot (or just start a page) in either the rows' own
-// heights or the shorter rows another program makes starts the next page with a written break,
-// so no block's rows print on two pages. A block taller than a page breaks where it must.
+// a block that would run over a page's foot (or just start a page) starts the next page with a
+// written break, so no block's rows print on two pages. A block taller than a page breaks where it must.
 void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, int last);
 
 // Prints a sheet fitted to one page across whose rows run over one page on a single page where
 // it shrinks no further than its text reads (PercentShrinkingReadably: three quarters of its size
-// or its smallest text at about 6 points, in the rows another program makes); true when the
+// or its smallest text at about 6 points); true when the
 // sheet prints on one page then (or did already). A sheet printed at its own scale or in strips,
 // or one whose row breaks are written, stays as it is (false).
 bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn);

@@ -22,10 +22,6 @@ inline constexpr double kReadableScale = 0.75;
 // where that saves a page down, and its text then smaller than the fitted scale has it.
 inline constexpr double kOfficeStripSlack = 0.98;
 
-// Another program gives a row of no height of its own the height its font needs, some points
-// less than the file's default: its pages may hold a few more rows.
-inline constexpr double kShorterRows = 0.92;
-
 // A scale lowered so that a block of rows fits a page fills no more than this share of its
 // height: captions raised at that scale grow their rows a little.
 inline constexpr double kRowsSlack = 0.95;

@@ -26,9 +26,9 @@ struct PagesDown {
     // The first and the last row printed.
     int top() const;
     int bottom() const;
-    // The first rows of the pages the rows from top() to `last` take, each `factor` times its
-    // printed height (a written break, or a row the page no longer holds, begins a page).
-    std::vector<int> pageStarts(int last, double factor = 1.0) const;
+    // The first rows of the pages the rows from top() to `last` take at their printed height (a
+    // written break, or a row the page no longer holds, begins a page).
+    std::vector<int> pageStarts(int last) const;
     // The largest scale, in whole per cent of the rows' own size, at which rows printing
     // `printed` points here take no more than `share` of a page.
     int percentHolding(double printed, double share = 1.0) const;

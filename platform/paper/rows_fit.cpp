@@ -16,30 +16,27 @@ int FirstPrintedRow(const sheet::PageSetup& page) {
     return page.printArea ? page.printArea->top : 1;
 }
 
-// The page being filled down a sheet, its rows `factor` times their printed height: a written
-// break, or a row the page no longer holds, begins a page, under the repeated heading rows once
-// they are past.
+// The page being filled down a sheet, its rows at their printed height: a written break, or a
+// row the page no longer holds, begins a page, under the repeated heading rows once they are
+// past.
 struct PageFill {
-    PageFill(const PagesDown& down, double factor) : down(down), factor(factor) {}
+    explicit PageFill(const PagesDown& down) : down(down) {}
     // Whether `points` of rows at their printed height run past the page's foot.
-    bool runsOver(double points) const {
-        return used > 0.0 && used + points * factor > down.pageHeight;
-    }
+    bool runsOver(double points) const { return used > 0.0 && used + points > down.pageHeight; }
     // Adds row `row`, the first of a page where `written` or where the page does not hold it:
     // true when it begins one.
     bool add(int row, bool written) {
-        const double height = down.height(row) * factor;
+        const double height = down.height(row);
         const bool begins = written || (used > 0.0 && used + height > down.pageHeight);
         if (begins) {
             const sheet::PageSetup& page = down.page;
-            used = page.repeatRows && page.repeatRows->bottom < row ? down.repeated * factor : 0.0;
+            used = page.repeatRows && page.repeatRows->bottom < row ? down.repeated : 0.0;
         }
         used += height;
         return begins;
     }
 
     const PagesDown& down;
-    const double factor;
     double used = 0.0;
 };
 
@@ -76,10 +73,10 @@ int PagesDown::percentHolding(double printed, double share) const {
     return LargestFittingPercent(pageHeight * share, printed / scale);
 }
 
-std::vector<int> PagesDown::pageStarts(int last, double factor) const {
+std::vector<int> PagesDown::pageStarts(int last) const {
     const int first = top();
     std::vector<int> starts{first};
-    PageFill fill(*this, factor);
+    PageFill fill(*this);
     for (int r = first; r <= last; ++r) {
         const bool written = r > first && std::find(page.rowBreaks.begin(), page.rowBreaks.end(),
                                                     r) != page.rowBreaks.end();
@@ -107,7 +104,7 @@ bool FitRowsOnOnePageDown(sheet::Worksheet ws, int lastColumn, bool inStrips) {
     if (rows <= down.pageHeight) {
         return true;
     }
-    const double onePage = down.pageHeight * down.scale / (rows * kShorterRows);
+    const double onePage = down.pageHeight * down.scale / rows;
     if (onePage < down.scale &&
         onePage * 100.0 <
             PercentShrinkingReadably(down.scale, SmallestTextPoints(ws, lastColumn))) {
@@ -242,30 +239,22 @@ int PagesDownAt(sheet::Worksheet ws, double scale) {
     return static_cast<int>(down.pageStarts(down.bottom()).size());
 }
 
-void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, bool withTheRowsBefore) {
+void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
     const PagesDown down(ws);
     sheet::PageSetup page = down.page;
     const double pageHeight = down.pageHeight;
     const int top = down.top();
-    // The row that starts the page the block ends on, the rows `factor` times their height.
-    const auto lastPageStart = [&](double factor) { return down.pageStarts(last, factor).back(); };
     // A block that begins with the repeated rows has them once, where they stand.
     double block = page.repeatRows && page.repeatRows->bottom < first ? down.repeated : 0.0;
     block += down.height(first, last);
-    const int pageStart = lastPageStart(1.0);
-    const bool splitWhenShorter = lastPageStart(kShorterRows) > first;
-    const bool split = pageStart > first || splitWhenShorter;
-    // Split only where rows run shorter: the page the block shares at full height may start
-    // with the break instead, so that no page holds the rows before the block alone.
-    const int breakRow =
-        withTheRowsBefore && splitWhenShorter && pageStart < first && pageStart > top ? pageStart
-                                                                                      : first;
+    // The row that starts the page the block ends on.
+    const int pageStart = down.pageStarts(last).back();
     // A block taller than a page is left to break where it must. A block whose first row starts
-    // a page anyway gets the break written too, for the programs whose rows run shorter.
+    // a page anyway gets the break written too, so the page starts there whatever moves above.
     const bool written =
-        std::find(page.rowBreaks.begin(), page.rowBreaks.end(), breakRow) != page.rowBreaks.end();
-    if ((split || pageStart == first) && first > top && !written && block <= pageHeight) {
-        page.rowBreaks.push_back(breakRow);
+        std::find(page.rowBreaks.begin(), page.rowBreaks.end(), first) != page.rowBreaks.end();
+    if (pageStart >= first && first > top && !written && block <= pageHeight) {
+        page.rowBreaks.push_back(first);
         std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
         ws.setPageSetup(page);
     }
@@ -343,8 +332,7 @@ void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, i
     }
     const PagesDown down(ws);
     sheet::PageSetup page = down.page;
-    // The page as filled at the rows' own heights and as another program fills it.
-    PageFill fills[] = {{down, 1.0}, {down, kShorterRows}};
+    PageFill fill(down);
     std::vector<int> breaks = page.rowBreaks;
     std::sort(breaks.begin(), breaks.end());
     const int top = down.top();
@@ -358,16 +346,13 @@ void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, i
         if (!written && next < starts.size() && starts[next] == r && r > top) {
             const int end = next + 1 < starts.size() ? starts[next + 1] - 1 : last;
             const double block = down.height(r, end);
-            const bool runsOver = fills[0].runsOver(block) || fills[1].runsOver(block);
-            if (runsOver && down.fitOnePage(r, end)) {
+            if (fill.runsOver(block) && down.fitOnePage(r, end)) {
                 breaks.insert(std::upper_bound(breaks.begin(), breaks.end(), r), r);
                 added = true;
                 written = true;
             }
         }
-        for (PageFill& fill : fills) {
-            fill.add(r, written);
-        }
+        fill.add(r, written);
     }
     if (added) {
         page.rowBreaks = breaks;

@@ -24,26 +24,12 @@ TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
         // Fitted to two pages across, each beginning with columns 1-10: at two thirds of
         // their size, where the columns alone would fit at their own.
         bool repeatedColumns = false;
-        // Where only shorter rows split it, the page it shares with the rows before it starts.
-        bool withTheRowsBefore = false;
     };
     const Case cases[] = {
         {"on one page", 30, 35, {}, {}},
         {"across the end of page 1", 34, 38, {}, {34}},
         {"starting page 2 where the rows break", 37, 40, {}, {37}},
-        // Rows of 18.4 points, as another program may make them, put 39 rows on page 1.
-        {"across the end of page 1 in shorter rows", 38, 41, {}, {38}},
-        {"across the end of page 1 in shorter rows only: with the rows before it on page 2",
-         38,
-         41,
-         {},
-         {37},
-         false,
-         false,
-         false,
-         true},
-        {"starting page 2, with the rows before it", 37, 40, {}, {37}, false, false, false, true},
-        {"on page 2 in shorter rows too", 41, 44, {}, {}},
+        {"on page 2", 41, 44, {}, {}},
         {"on page 2 under the repeated heading", 68, 72, {}, {68}, true},
         {"taller than a page", 10, 60, {}, {}},
         {"after a manual break", 54, 57, {20}, {20, 54}},
@@ -76,7 +62,7 @@ TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
             ws.Cells(1, 20).setValue(1);
         }
         ws.setPageSetup(page);
-        paper::KeepRowsOnOnePage(ws, c.first, c.last, c.withTheRowsBefore);
+        paper::KeepRowsOnOnePage(ws, c.first, c.last);
         EXPECT_EQ(ws.pageSetup().rowBreaks, c.kept);
     }
 }
@@ -99,8 +85,8 @@ TEST(PageFitTest, KeepRowsOnOnePageCountsARepeatedHeadingItBeginsWithOnce) {
     EXPECT_EQ(ws.pageSetup().rowBreaks, std::vector<int>{17});
 }
 
-// Blocks of rows of 20,25 points on upright A4 (36 rows a page; 39 in the shorter rows another
-// program makes): each block that would run over a page's foot in either starts the next page.
+// Blocks of rows of 20,25 points on upright A4 (36 rows a page): each block that would run over
+// a page's foot starts the next page.
 TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
     const auto pairs = [](int first, int last) {
         std::vector<int> starts;
@@ -121,7 +107,6 @@ TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
         {"pairs under a row of their own", pairs(2, 100), 100, {}, {36, 72}},
         {"pairs after a written break", pairs(20, 100), 100, {20}, {20, 56, 92}},
         {"pairs under the repeated heading", pairs(3, 100), 100, {}, {37, 71}, true},
-        {"a block split only by the shorter rows", {38}, 40, {}, {38}},
         {"a block on one page", {10}, 20, {}, {}},
         {"a block taller than a page", {10}, 60, {}, {}},
     };
@@ -645,7 +630,7 @@ TEST(PageFitTest, AWrittenColumnBreakEndsTheFirstPage) {
 }
 
 // Four narrow columns in two strips at full size, rows of 20,25 points: 24 rows fit a turned A4
-// page (26 of another program's shorter rows). Strips a little taller than the page print on one
+// page. Strips a little taller than the page print on one
 // page down; ones that would shrink below 6 points for their smallest text do not.
 TEST(PageFitTest, FitStripsOnOnePageDownShrinksOnlyWhatStaysReadable) {
     struct Case {
@@ -873,11 +858,11 @@ TEST(PageFitTest, FitOnOnePageReadablyShrinksOnlyWhatStaysReadable) {
     const Case cases[] = {
         {"on one page already", 30, 10, true, 1, {}, 1, true, 0},
         {"a little taller than a page", 40, 10, true, 1, {}, 1, true, 1},
-        {"taller, but not in the rows another program makes", 52, 10, true, 1, {}, 1, true, 1},
+        {"taller, 10 points at about 70 %", 52, 10, true, 1, {}, 1, true, 1},
         {"much taller than a page", 80, 10, true, 1, {}, 1, false, 0},
         {"12 points at two thirds of their size", 60, 12, true, 1, {}, 1, true, 1},
-        {"7 points at 87 %, about 6 points", 46, 7, true, 1, {}, 1, true, 1},
-        {"7 points at 77 %, below what reads", 52, 7, true, 1, {}, 1, false, 0},
+        {"7 points at 88 %, about 6 points", 41, 7, true, 1, {}, 1, true, 1},
+        {"7 points at 69 %, below what reads", 52, 7, true, 1, {}, 1, false, 0},
         {"at 77 % across, 8 points at 0,6 of their size", 66, 8, true, 1, {}, 13, false, 0},
         {"at half size, on one page already", 70, 10, true, 1, {}, 20, true, 0},
         {"at half size, a little taller, 14 points", 84, 14, true, 1, {}, 20, true, 1},
