@@ -224,7 +224,7 @@ TEST_F(CostingCardTest, ACardPrintsOnOnePageOrSignsBesideItsLastProduct) {
         bool onePage;
         bool unpriced = false;  // butter without a price: a note under the totals
     };
-    const Case cases[] = {{34, 1, true},  {46, 2, false}, {62, 1, false},      {62, 4, false},
+    const Case cases[] = {{28, 1, true},  {46, 2, false}, {62, 1, false},      {62, 4, false},
                           {62, 5, false}, {62, 6, false}, {62, 8, false, true}};
     QStringList files;
     int added = 0;

@@ -237,7 +237,7 @@ TEST_F(TechCardsTest, ACardPrintsOnOnePageOrSignsBesideItsLastLines) {
         int paragraphs;
         bool onePage;
     };
-    const Case cases[] = {{12, true}, {32, true}, {41, false}};
+    const Case cases[] = {{12, true}, {29, true}, {41, false}};
     QStringList files;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paragraphs);

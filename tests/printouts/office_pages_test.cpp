@@ -208,4 +208,53 @@ TEST_F(OfficePagesTest, PagesEndWhereTheOfficeProgramEndsThem) {
     }
 }
 
+// Rows given no height of their own (the sheet's default of 15 points, and a standard font of
+// another size) break where the rule breaks them, whichever face with Arial's widths prints them
+// (this test runs in the faces of both fontconfig files): an office program would otherwise size
+// each such row by its face's line height, and the pages would break elsewhere in each.
+TEST_F(OfficePagesTest, RowsWithoutHeightsOfTheirOwnBreakWhereTheRuleBreaksThem) {
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    sheet::Workbook book;
+    ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
+    std::vector<std::vector<int>> expected;
+    for (const double points : {10.0, 8.0}) {
+        sheet::Worksheet ws = expected.empty() ? book.ActiveSheet() : book.AddSheet();
+        for (int r = 1; r <= 150; ++r) {
+            ws.Cells(r, 1).setValue(kNumbered + r);
+            ws.Cells(r, 1).font().setSize(points);
+        }
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        ws.setPageSetup(page);
+        const paper::PagesDown down(ws);
+        std::vector<int> starts = down.pageStarts(down.bottom());
+        starts.erase(starts.begin());
+        ASSERT_GE(starts.size(), 2u);
+        expected.push_back(starts);
+    }
+    const QString file = scratchPath(QStringLiteral("rows.xlsx"));
+    ASSERT_TRUE(book.SaveAs(file));
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, {file}, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    QString error;
+    const std::optional<office_pdf::SheetWords> printed =
+        office_pdf::ReadSheetWords(PdfOf(file, pdfFolder), &error);
+    if (!printed && office_pdf::ToolsMissing(error)) {
+        GTEST_SKIP() << error.toStdString();
+    }
+    ASSERT_TRUE(printed) << error.toStdString();
+    const auto& [pages, sheets] = *printed;
+    ASSERT_EQ(sheets.size(), expected.size());
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        SCOPED_TRACE(QStringLiteral("sheet %1").arg(s + 1).toStdString());
+        const int end =
+            s + 1 < sheets.size() ? sheets[s + 1].second : static_cast<int>(pages.size());
+        EXPECT_EQ(PrintedStarts(pages, sheets[s].second, end, 0), expected[s]);
+    }
+}
+
 }  // namespace office_pages

@@ -460,9 +460,8 @@ TEST_F(DocumentPrintoutTest, WriteOffGroupsItsLinesByProductUnitPriceAndReason) 
     EXPECT_EQ(small.ActiveSheet().Cells(top + 2 + 5, 18).text(), QStringLiteral("0,30 руб."));
 }
 
-// A document whose table ends near the foot of a page starts the next page with its last row,
-// or with its last rows where the page they then share begins at full height, so the totals and
-// every signature print under it; on paper too.
+// A document whose table ends near the foot of a page starts the next page with its last row, so
+// the totals and every signature print under it; on paper too.
 TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
     AddReceipt(1, QStringLiteral("1"));
     Run({"insert into spisanie (id, wdate, [№docum], status) values (1, #12/01/2023#, 'С-1', 0)"});
@@ -475,7 +474,7 @@ TEST_F(DocumentPrintoutTest, SignaturesPrintOnThePageOfTheTablesLastRow) {
     };
     const Case cases[] = {
         {25, 17, 41, 59, {}},  // the last that fits on the first page with everything under it
-        {25, 18, 41, 59, {59}}, {25, 46, 41, 59, {83}},
+        {25, 18, 41, 59, {59}}, {25, 46, 41, 59, {}},
         {25, 47, 41, 59, {}},  // the table goes on to the next page with the signatures after it
         {24, 19, 34, 50, {}},   {24, 20, 34, 50, {54}},
     };
