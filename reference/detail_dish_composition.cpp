@@ -98,30 +98,29 @@ bool CompositionFlag(const jet::Recordset& rows, const QString& name) {
     return value && !value->isNull() && value->toDouble() != 0;
 }
 
-// A field rounded to 2 decimals; a text that is no number is shown as it is.
-QString Rounded(const jet::Value& value) {
+// A numeric field as `write` shows it; a text that is no number is shown as it is.
+template <typename Write>
+QString NumberCell(const jet::Value& value, Write write) {
     if (value.isNull()) {
         return {};
     }
     if (value.type() == jet::ValueType::Text) {
         bool number = false;
         const double parsed = value.toString().toDouble(&number);
-        return number ? FigureText(jet::RoundHalfEven(parsed, 2)) : CellText(value);
+        return number ? write(parsed) : CellText(value);
     }
-    return FigureText(jet::RoundHalfEven(value.toDouble(), 2));
+    return write(value.toDouble());
 }
 
-// A money field in kopecks; a text that is no number is shown as it is.
+// A field rounded to 2 decimals.
+QString Rounded(const jet::Value& value) {
+    return NumberCell(value,
+                      [](double number) { return FigureText(jet::RoundHalfEven(number, 2)); });
+}
+
+// A money field in kopecks.
 QString Money(const jet::Value& value) {
-    if (value.isNull()) {
-        return {};
-    }
-    if (value.type() == jet::ValueType::Text) {
-        bool number = false;
-        const double parsed = value.toString().toDouble(&number);
-        return number ? MoneyText(parsed) : CellText(value);
-    }
-    return MoneyText(value.toDouble());
+    return NumberCell(value, [](double number) { return MoneyText(number); });
 }
 
 // The first word of a name with the blank that ends it; the whole name and a blank without one.
