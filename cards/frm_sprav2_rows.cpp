@@ -303,7 +303,7 @@ void FrmSprav2::EditCompositionRow(QTreeWidget* list) {
     const jet::Value cost =
         LookupValue(database_, QStringLiteral("select cost from card_recipes where id=?;"),
                     {jet::Value(state_.cardId)}, QStringLiteral("cost"));
-    form_->setText(kTechCost, cost.isNull() ? QString() : MoneyText(cost.toDouble()));
+    form_->setText(kTechCost, cost.isNull() ? QString() : FigureText(cost.toDouble()));
     RefKind = ref_mode::CardEditor;
     if (ingredient) {
         FillIngredientList();
