@@ -53,23 +53,44 @@ bool SignaturesReadSideBySide(sheet::Worksheet ws, int top, int first, int last)
 // Where the user asked for the table's heading on every page, its rows (the dish and category
 // headings over the products) print atop each page down as the sheet's repeated rows, so a page
 // that the paper's height begins among the products carries them too, and the pages are
-// reckoned with them. The copies written among the products would print them twice: they are
-// hidden, and each page they began begins with the products under them.
+// reckoned with them. The copies written among the products, with the two empty rows over each,
+// would print them twice: they are hidden, and each page they began begins with the products
+// under them while the sheet's scale is fitted to the form's pages; the pages are laid again
+// once it is final (BreakBetweenProducts).
 void RepeatHeadingOnEveryPage(sheet::Worksheet ws, const OfficialFormPositions& at) {
     if (!at.repeatHeader) {
         return;
     }
     // The header rows B + 1 to B + 7, the key rows under them gone.
     constexpr int kHeadingRows = 7;
+    constexpr int kEmptyRows = 2;
     sheet::PageSetup page = ws.pageSetup();
     page.repeatRows = sheet::CellRect{at.B + 1, 1, at.B + kHeadingRows, sheet::kMaxColumns};
     page.rowBreaks.clear();
     for (const int pageEnd : at.pageEnds) {
         const int copy = OfficialFormPositions::headerCopyRow(pageEnd) - 2;
-        ws.Rows(copy, copy + kHeadingRows - 1).setHidden(true);
+        ws.Rows(copy - kEmptyRows, copy + kHeadingRows - 1).setHidden(true);
         page.rowBreaks.push_back(copy + kHeadingRows);
     }
     ws.setPageSetup(page);
+}
+
+// Drops the pages the form's hidden header copies began: each held a page of the form's own
+// size, which at the scale the sheet ends up printing at may be half a sheet of paper.
+void DropFormPageBreaks(sheet::Worksheet ws) {
+    sheet::PageSetup page = ws.pageSetup();
+    page.rowBreaks.clear();
+    ws.setPageSetup(page);
+}
+
+// Once the sheet's scale and strips are final, its pages end where the paper does, between two
+// products (rows from `starts`): each product's rows on one page, the last product with the rows
+// under it to `last` (the signatures) on one page where they fit one, which shares the page
+// before it rather than standing alone.
+void BreakBetweenProducts(sheet::Worksheet ws, const std::vector<int>& starts, int last) {
+    DropFormPageBreaks(ws);
+    paper::KeepRowBlocksOnPages(ws, starts, last);
+    paper::ShareTheLastPage(ws, starts, last);
 }
 
 // The sheet whose head stacked over its narrow table: prints on one page across, the signatures'
@@ -107,6 +128,7 @@ bool LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
         starts.push_back(row(at.productRows[k]));
     }
     const int last = signatureTop + signatureRows - 1;
+    DropFormPageBreaks(ws);
     paper::KeepRowBlocksOnPages(ws, starts, last);
     return paper::PrintsOnePageAcross(ws, lastColumn) &&
            paper::RowsFitOnOnePage(ws, starts.back(), last);
@@ -189,6 +211,7 @@ bool LayNarrowFormInStrips(sheet::Worksheet ws, const OfficialFormPositions& at)
         starts.push_back(at.productRows[k] - 2 + added);
     }
     const int last = signatureTop + *rows - 1;
+    DropFormPageBreaks(ws);
     // The head prints alone where the table's heading with its first product does not fit under it.
     if (firstProduct > 0) {
         paper::KeepRowsOnOnePage(ws, headingRow, firstProduct + 1);
@@ -247,7 +270,8 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
     paper::PrintStripsAtReadableScale(ws, at.L - 1);
     const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
-    // The form's pages are set by its header copies; the signatures end the last one.
+    // The sheet's scale fits the form's pages, set by its header copies; the pages are laid
+    // again between the products last.
     paper::FitBrokenPagesToHeight(ws, at.L - 1);
     // The captions under the signature lines read at that scale too; their rows grow, so the
     // pages are fitted again.
@@ -256,12 +280,17 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     // The head's figures raised with them (the code box's date) still show whole.
     paper::WidenColumnsToFigures(ws.Range(1, 1, at.B + added, at.L - 1));
     paper::FitBrokenPagesToHeight(ws, at.L - 1);
+    const int top = signatureTop + added;
+    std::vector<int> starts;
+    for (const int first : at.productRows) {
+        starts.push_back(first - 2 + added);
+    }
     if (!ws.pageSetup().repeatColumns) {
         KeepOfficialHeadOnFirstPage(
             ws, paper::CodesColumnOnFirstPage(ws, at.L - 1, kOfficialCodesColumn));
+        BreakBetweenProducts(ws, starts, top + kSignatureRows - 1);
         return;
     }
-    const int top = signatureTop + added;
     // The strips as laid out here, none parting a pair's figures, the code box within the first:
     // the signatures follow the last, and the headings over several columns read on each strip
     // they print on.
@@ -280,19 +309,17 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     paper::FitWrittenStripsToPage(ws, at.L - 1);
     constexpr int kHeadingRows = 4;
     paper::SplitCaptionsAtColumnBreaks(ws, at.B + 1 + added, at.B + kHeadingRows + added);
+    // A caption split at a strip's edge may wrap onto more lines in its narrower part.
+    paper::FitBrokenPagesToHeight(ws, at.L - 1);
     // Stacked, the block may not fit under the last page's products at the scale the pages
-    // were fitted at: it takes the last product, whose two rows end a row above it, onto the
-    // next page rather than shrinking every page, and that page shares the page before it.
-    if (const std::optional<int> rows = EndWithSignatures(ws, top, kRowNamesRight - 1, at.L - 1)) {
+    // were fitted at: it takes the last product onto the next page rather than shrinking every
+    // page, and that page shares the page before it.
+    const std::optional<int> rows = EndWithSignatures(ws, top, kRowNamesRight - 1, at.L - 1);
+    if (rows) {
         // On the last strip, which the block may run past the table's last column on.
         const int lastColumn = std::max(at.L - 1, ws.LastCell().column());
         WidenSignatureCaptions(ws, top, *rows, lastColumn);
         paper::FitWrittenStripsToPage(ws, lastColumn);
-        paper::KeepRowsOnOnePage(ws, top - 2, top + *rows - 1);
-        std::vector<int> starts;
-        for (const int first : at.productRows) {
-            starts.push_back(first - 2 + added);
-        }
-        paper::ShareTheLastPage(ws, starts, top + *rows - 1);
     }
+    BreakBetweenProducts(ws, starts, rows ? top + *rows - 1 : top - 1);
 }

@@ -70,7 +70,7 @@ bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int last
 // Raises the text in columns 1 to `lastColumn` that prints below about 5,5 points at the scale
 // the sheet prints at (a form's small captions under its lines, once the sheet is shrunk to fit)
 // to the size that prints at about 6 points; a merged caption's whole area. Rows grow to their
-// text as the workbook is saved; widths and the scale stay.
+// text as the workbook is saved; the scale stays, and a raised figure's column widens to it.
 void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn);
 
 // Once a sheet printed in strips is set (its repeated columns, its widths): ends every strip

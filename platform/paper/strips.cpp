@@ -254,8 +254,23 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
             small.push_back(area);
         }
     });
+    // A figure raised may no longer fit its column: the columns of the raised figures widen to
+    // them, or the office program would print "###" or drop decimals.
+    std::optional<sheet::CellRect> figures;
     for (const sheet::CellRect& area : small) {
         ws.Range(area.top, area.left, area.bottom, area.right).font().setSize(readable);
+        if (!ws.Cells(area.top, area.left).value().isNumber()) {
+            continue;
+        }
+        figures = figures ? sheet::CellRect{std::min(figures->top, area.top),
+                                            std::min(figures->left, area.left),
+                                            std::max(figures->bottom, area.bottom),
+                                            std::max(figures->right, area.right)}
+                          : area;
+    }
+    if (figures) {
+        WidenColumnsToFigures(
+            ws.Range(figures->top, figures->left, figures->bottom, figures->right));
     }
 }
 

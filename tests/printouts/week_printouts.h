@@ -254,8 +254,8 @@ inline std::vector<Printout> RequirementPrintouts() {
              RequirementPrintSlots().PrintMenuReqNewTemplate(AppDatabase(), nullptr,
                                                              MondayTarget(h), true, false);
          }},
-        {"Меню-требование (ОКУД 0504202)", 8, officialForm(false)},
-        {"Меню-требование (ОКУД 0504202)", 8, officialForm(true)},
+        {"Меню-требование (ОКУД 0504202)", 6, officialForm(false)},
+        {"Меню-требование (ОКУД 0504202)", 6, officialForm(true)},
         {"Меню по форме 3-ОПит", 5,
          [](H& h) {
              RequirementPrintSlots().PrintMenuFormOpit(AppDatabase(), nullptr, MondayTarget(h),

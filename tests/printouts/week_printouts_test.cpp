@@ -149,10 +149,10 @@ TEST_F(WeekPrintoutsTest, TheRequirementInStripsPrintsItsHeaderAndSignaturesOnce
     }
 }
 
-// The official form's pages end where its header copies start, and before its last product,
-// which the whole signature block follows on the last strip: it prints at the scale its tallest
-// page needs, so no page breaks once more, and at three quarters of its size or more.
-// Wider than a page, each of its pages begins with the products' names, codes and units.
+// The official form's pages end where the paper does, between two products, the last product
+// with the whole signature block that follows it on the last strip: on the week three pages
+// down, where pages of the form's own 33 rows would take four, at three quarters of its size or
+// more. Wider than a page, each of its pages begins with the products' names, codes and units.
 TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsEachOfItsPagesReadably) {
     const std::vector<Printout> printouts = RequirementPrintouts();
     const auto form = std::find_if(printouts.begin(), printouts.end(), [](const Printout& p) {
@@ -162,7 +162,7 @@ TEST_F(WeekPrintoutsTest, TheOfficialFormPrintsEachOfItsPagesReadably) {
     sheet::Workbook book;
     ASSERT_TRUE(book.open(Make(*form)));
     const sheet::PageSetup page = book.Worksheets(QStringLiteral("Лист1")).pageSetup();
-    EXPECT_EQ(page.rowBreaks.size(), 3u);
+    EXPECT_EQ(page.rowBreaks.size(), 2u);
     EXPECT_FALSE(page.fitToPages);
     EXPECT_GE(page.scale, 75);
     EXPECT_EQ(page.repeatColumns, (sheet::CellRect{1, 1, sheet::kMaxRows, 7}));

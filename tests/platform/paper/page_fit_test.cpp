@@ -584,6 +584,40 @@ TEST(PageFitTest, RaiseTextBelowReadableRaisesOnlyTheTextThatPrintsTooSmall) {
     }
 }
 
+// A figure of 10 points that fits its column at its size is raised to 12 at 50 %: its column
+// widens to it, or the office program would print "###" or drop its decimals; a text raised
+// with it (it runs over) and a figure large enough not to be raised leave their columns.
+TEST(PageFitTest, AFigureRaisedToReadStillShowsWhole) {
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 4).setColumnWidth(3);
+    ws.Cells(1, 1).setValue(1.725);
+    ws.Cells(1, 2).setValue(QStringLiteral("ультрапастеризованное"));
+    ws.Cells(1, 3).setValue(1.725);
+    for (const int column : {1, 3}) {
+        ws.Cells(1, column).setNumberFormat(QStringLiteral("0.000"));
+    }
+    ws.Range(1, 1, 1, 3).font().setSize(10);
+    ws.Cells(1, 3).font().setSize(14);
+    paper::WidenColumnsToFigures(ws.Range(1, 1, 1, 3));
+    const double fitted = ws.Columns(1).columnWidth();
+    const double large = ws.Columns(3).columnWidth();
+    ASSERT_TRUE(PrintoutFitFaults(book).filter(QStringLiteral("###")).isEmpty());
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.fitToPages = false;
+    page.scale = 50;
+    ws.setPageSetup(page);
+
+    paper::RaiseTextBelowReadable(ws, 3);
+    ASSERT_EQ(ws.Cells(1, 1).style().fontSize, 12);
+    EXPECT_TRUE(PrintoutFitFaults(book).filter(QStringLiteral("###")).isEmpty())
+        << PrintoutFitFaults(book).join(u'\n').toStdString();
+    EXPECT_GT(ws.Columns(1).columnWidth(), fitted);
+    EXPECT_EQ(ws.Columns(2).columnWidth(), 3);
+    EXPECT_EQ(ws.Columns(3).columnWidth(), large);
+}
+
 // Two strips set by a written break before column 12 (columns 1 and 2 repeated, 3 to 22 of 75
 // pixels, at 0.84): the first page ends at the break, though its width would hold column 13,
 // and a column there widens only by the room its strip leaves; the last strip begins at the
