@@ -349,17 +349,21 @@ TEST_F(OfficialFormTest, EveryPageDownCarriesTheTableHeadingWhereAsked) {
         EXPECT_TRUE(Texts(ws, heading, 2, 20)
                         .contains(QStringLiteral("Расход продуктов питания "
                                                  "(количество)")));
-        EXPECT_EQ(hidden, 7 * 3);
-        // Each copy, hidden, holds the heading; the products under it begin a page.
+        EXPECT_EQ(hidden, 9 * 3);
+        // Each copy, hidden with the two empty rows over it, holds the heading; the pages end
+        // where the paper does, not where the copies stand.
+        const QStringList empty(20 - 2 + 1, QString());
         for (int r = heading + 7; r <= ws.LastCell().row(); ++r) {
             if (ws.Rows(r).hidden() && !ws.Rows(r - 1).hidden()) {
-                for (int row = r; row < r + 7; ++row) {
+                for (int row = r; row < r + 9; ++row) {
                     EXPECT_TRUE(ws.Rows(row).hidden()) << row;
-                    EXPECT_EQ(Texts(ws, row, 2, 20), Texts(ws, heading + row - r, 2, 20)) << row;
+                    if (row < r + 2) {
+                        EXPECT_EQ(Texts(ws, row, 2, 20), empty) << row;
+                    } else {
+                        EXPECT_EQ(Texts(ws, row, 2, 20), Texts(ws, heading + row - r - 2, 2, 20))
+                            << row;
+                    }
                 }
-                EXPECT_NE(std::find(page.rowBreaks.begin(), page.rowBreaks.end(), r + 7),
-                          page.rowBreaks.end())
-                    << r;
             }
         }
         EXPECT_FALSE(ws.Rows(heading).hidden());
