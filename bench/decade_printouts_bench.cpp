@@ -10,6 +10,8 @@
 #include "platform/shell/open_document.h"
 #include "requirement_printouts/new_template_data.h"
 #include "requirement_printouts/new_template_sheet.h"
+#include "requirement_printouts/official_form_data.h"
+#include "requirement_printouts/official_form_sheet.h"
 #include "requirement_printouts/products_layout.h"
 
 #include "decade_file.h"
@@ -20,14 +22,15 @@
 #include "xlsx_difference.h"
 
 // The day's menu-requirement printouts over the ten-year file: the products layout as the
-// window's command prints it and the new template (№299) filled and saved, each against its
-// hand-written side, which reads the day with plain SQLite statements and writes the cells with
-// the xlsx writer.
+// window's command prints it, the new template (№299) and form 0504202 filled and saved, each
+// against its hand-written side, which reads the day with plain SQLite statements and writes the
+// cells with the xlsx writer.
 
 namespace {
 
 const QString kProductsTemplate = QStringLiteral("Меню-требованиеПродукты");
 const QString kNewTemplate = QStringLiteral("Меню-требование№299");
+const QString kOfficialTemplate = QStringLiteral("Меню-требование (ОКУД 0504202)");
 
 HandFormRequest HandRequest() {
     return {File().dayMenuId, File().requirementId, File().requirementStore};
@@ -37,6 +40,7 @@ void Prepare() {
     Db();
     InstallTemplate(kProductsTemplate);
     InstallTemplate(kNewTemplate);
+    InstallTemplate(kOfficialTemplate);
     QDir(qEnvironmentVariable("NUTRICON_HOME")).mkpath(QStringLiteral("Документы"));
     shell::SetDesktopOpeningEnabled(false);
 }
@@ -72,6 +76,23 @@ bool NewTemplateByHand(const QString& path) {
     return WriteNewTemplateByHand(Db().handle(), QStringLiteral(FORMS_FOLDER), path, HandRequest());
 }
 
+// Form 0504202: read, filled from its template and saved.
+bool OfficialFormByProgram(const QString& path) {
+    const PrintFormOptions options = BenchFormOptions();
+    sheet::Workbook book;
+    if (!book.open(TemplatePath(kOfficialTemplate))) {
+        return false;
+    }
+    book.Worksheets(QStringLiteral("Лист1")).Select();
+    FillOfficialForm(book, ReadOfficialFormData(Db(), DayFormRequest(), options), options);
+    return book.SaveAs(path);
+}
+
+bool OfficialFormByHand(const QString& path) {
+    return WriteOfficialFormByHand(Db().handle(), QStringLiteral(FORMS_FOLDER), path,
+                                   HandRequest());
+}
+
 // Both sides' files compared once before the timing; false (said) where they differ, as timing
 // two different sheets compares nothing. The products layout is laid out for paper and its
 // template adds captions, so the numbers and texts it shows are compared; the new template's
@@ -95,6 +116,13 @@ bool SameNewTemplate(benchmark::State& state) {
     Prepare();
     static const std::string difference =
         SavedFormsDifference(NewTemplateByProgram, NewTemplateByHand, QStringLiteral("new"));
+    return SidesAgree(state, difference);
+}
+
+bool SameOfficialForm(benchmark::State& state) {
+    Prepare();
+    static const std::string difference =
+        SavedFormsDifference(OfficialFormByProgram, OfficialFormByHand, QStringLiteral("official"));
     return SidesAgree(state, difference);
 }
 
@@ -133,9 +161,25 @@ void BM_DayNewTemplate299_HandWritten(benchmark::State& state) {
     TimeSaving(state, QStringLiteral("new-hand.xlsx"), NewTemplateByHand);
 }
 
+void BM_DayOfficialForm0504202_Program(benchmark::State& state) {
+    if (!SameOfficialForm(state)) {
+        return;
+    }
+    TimeSaving(state, QStringLiteral("official.xlsx"), OfficialFormByProgram);
+}
+
+void BM_DayOfficialForm0504202_HandWritten(benchmark::State& state) {
+    if (!SameOfficialForm(state)) {
+        return;
+    }
+    TimeSaving(state, QStringLiteral("official-hand.xlsx"), OfficialFormByHand);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DayProducts_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayProducts_HandWritten)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayNewTemplate299_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayNewTemplate299_HandWritten)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayOfficialForm0504202_Program)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayOfficialForm0504202_HandWritten)->Unit(benchmark::kMillisecond);

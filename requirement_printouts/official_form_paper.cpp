@@ -221,6 +221,29 @@ bool LayNarrowFormInStrips(sheet::Worksheet ws, const OfficialFormPositions& at)
            paper::RowsFitOnOnePage(ws, starts.back(), last);
 }
 
+// Once the signatures' captions widened on the last strip: where that made a strip wider than
+// its page, the sheet prints at the scale that fits it, as far as the table's text in rows
+// `firstRow` to `lastRow` (the sizes the user chose) still reads, and the form's own captions are
+// raised to read at it (their figures widening), a few times at most; an office program would
+// otherwise break the strip once more, its last columns on a page of their own.
+void FitStripsAfterCaptionsWidened(sheet::Worksheet ws, int lastColumn, int firstRow, int lastRow) {
+    const double table = paper::SmallestTextPoints(ws, lastColumn, firstRow, lastRow);
+    constexpr int kTries = 3;
+    for (int tries = 0; tries < kTries; ++tries) {
+        sheet::PageSetup page = ws.pageSetup();
+        const int fits = paper::PercentFittingStrip(
+            page, paper::WidestWrittenStrip(
+                      paper::PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn), page));
+        if (fits >= page.scale || !paper::PrintsReadably(table, fits / 100.0)) {
+            return;
+        }
+        page.scale = fits;
+        ws.setPageSetup(page);
+        paper::RaiseTextBelowReadable(ws, lastColumn);
+        paper::RaiseHeaderFooterBelowReadable(ws, lastColumn);
+    }
+}
+
 // Ends the first strip of the written column breaks with column `column`.
 void EndFirstStripAt(sheet::Worksheet ws, int column) {
     sheet::PageSetup page = ws.pageSetup();
@@ -319,7 +342,7 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
         // On the last strip, which the block may run past the table's last column on.
         const int lastColumn = std::max(at.L - 1, ws.LastCell().column());
         WidenSignatureCaptions(ws, top, *rows, lastColumn);
-        paper::FitWrittenStripsToPage(ws, lastColumn);
+        FitStripsAfterCaptionsWidened(ws, lastColumn, starts.empty() ? 1 : starts.front(), top - 1);
     }
     BreakBetweenProducts(ws, starts, rows ? top + *rows - 1 : top - 1);
 }

@@ -178,12 +178,8 @@ const QStringList& OpenCells() {
     static const QStringList cells = {
         "small/14/no card products нетто",
         "small/14/no card products брутто",
-        "week/14/no card 0504202 брутто",
         "week/14/25/25/card products нетто",
         "week/14/25/25/card products брутто",
-        "week/14/25/25/card 0504202 брутто",
-        "large/14/no card 0504202 нетто",
-        "large/14/no card 0504202 брутто",
         "large/14/no card cook",
     };
     return cells;
