@@ -294,8 +294,10 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     paper::PrintStripsAtReadableScale(ws, at.L - 1);
     const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
     // The sheet's scale fits the form's pages, set by its header copies; the pages are laid
-    // again between the products last.
+    // again between the products last. Where it has none (the heading not repeated) or they fit,
+    // it prints at the scale its fit to pages across takes, which the strips written below keep.
     paper::FitBrokenPagesToHeight(ws, at.L - 1);
+    paper::PrintAtFittedScale(ws, at.L - 1);
     // The captions under the signature lines read at that scale too; their rows grow, so the
     // pages are fitted again.
     paper::RaiseTextBelowReadable(ws, at.L - 1);

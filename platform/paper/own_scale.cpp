@@ -19,6 +19,20 @@ void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn) {
     ws.setPageSetup(page);
 }
 
+void PrintAtFittedScale(sheet::Worksheet ws, int lastColumn) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages) {
+        return;
+    }
+    if (page.fitWidth == 1) {
+        PrintOnePageAcrossAtOwnScale(ws, lastColumn);
+        return;
+    }
+    page.scale = static_cast<int>(std::floor(PrintScale(ws, page, lastColumn) * 100.0));
+    page.fitToPages = false;
+    ws.setPageSetup(page);
+}
+
 void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow) {
     sheet::PageSetup page = ws.pageSetup();
     if (page.fitToPages || !page.columnBreaks.empty() || !page.repeatColumns || page.scale <= 0) {

@@ -211,7 +211,8 @@ void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chos
 // Keeps each block of rows on one printed page: the blocks begin at the rows `starts` (in
 // order), each ending where the next begins, the last at `last`. Laid out down the pages once,
 // a block that would run over a page's foot (or just start a page) starts the next page with a
-// written break, so no block's rows print on two pages. A block taller than a page breaks where it must.
+// written break, so no block's rows print on two pages. A block taller than a page breaks where it
+// must.
 void KeepRowBlocksOnPages(sheet::Worksheet ws, const std::vector<int>& starts, int last);
 
 // Prints a sheet fitted to one page across whose rows run over one page on a single page where
@@ -263,6 +264,12 @@ bool PullBlocksOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table, i
 // columns widest draws them, so that the size its text prints at is known beforehand (a raise of
 // its small captions reckons by it). A sheet in strips or at its own scale stays as it is.
 void PrintOnePageAcrossAtOwnScale(sheet::Worksheet ws, int lastColumn);
+
+// A sheet fitted to pages prints instead at its own scale: on one page across as
+// PrintOnePageAcrossAtOwnScale has it, on several at the scale the fit prints columns 1 to
+// `lastColumn` at, in whole per cent, so that strips and pages written after hold (an office
+// program ignores written breaks on a sheet fitted to pages). A sheet at its own scale stays.
+void PrintAtFittedScale(sheet::Worksheet ws, int lastColumn);
 
 // A sheet printed at its own scale in strips that a spreadsheet program would lay out itself (its
 // repeated columns set, no written column breaks): writes the breaks where its strips end at that

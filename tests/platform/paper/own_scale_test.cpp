@@ -62,6 +62,41 @@ TEST(OwnScaleTest, APageAcrossPrintsAtTheLargestScaleItsColumnsFitAt) {
     }
 }
 
+// A sheet fitted to pages prints at its own scale where strips are to be written over it: fitted
+// to one page across as PrintOnePageAcrossAtOwnScale has it, to several at the whole per cent
+// below the scale the fit prints at, so its strips hold no more than the fit's; one at its own
+// scale stays.
+TEST(OwnScaleTest, ASheetFittedToPagesPrintsAtTheScaleItsFitTakes) {
+    struct Case {
+        const char* name;
+        int fitWidth;  // 0: at its own scale of 100
+    };
+    const Case cases[] = {{"one page across", 1}, {"three pages across", 3}, {"own scale", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        sheet::PageSetup page = Columns(ws, 30);
+        page.fitToPages = c.fitWidth > 0;
+        page.fitWidth = c.fitWidth;
+        page.fitHeight = 0;
+        ws.setPageSetup(page);
+        const double fitted = paper::PrintScale(ws, page, 30) * 100.0;
+        paper::PrintAtFittedScale(ws, 30);
+        const sheet::PageSetup set = ws.pageSetup();
+        EXPECT_FALSE(set.fitToPages);
+        if (c.fitWidth == 0) {
+            EXPECT_EQ(set.scale, page.scale);
+            continue;
+        }
+        EXPECT_LE(set.scale, fitted);
+        EXPECT_GT(set.scale + 1, fitted);
+        if (c.fitWidth == 1) {
+            EXPECT_TRUE(paper::PrintsOnePageAcross(ws, 30));
+        }
+    }
+}
+
 // 20 columns at their own size, columns 1-2 repeated on every strip: row 3 merges the columns a
 // figure spans, which no strip parts; strips of single columns would end within both.
 TEST(OwnScaleTest, StripsAtOwnScaleAreWrittenBetweenTheColumnsAFigureSpans) {
