@@ -191,9 +191,11 @@ void WriteHead(jet::Database& database, const sheet::Worksheet& ws, const Costin
         ws.Cells(kUnitRow, lastCalculationColumn + kCalculationWidth - 1)
             .setCellValue(Text(inf.value(QStringLiteral("okpo")).toString()));
     }
+    // The approval wraps within its cells before the head's name, never between its initials.
+    QString head = SignatoryName(database, Signatory::Head);
+    head.replace(u' ', QChar(0x00A0));
     ws.Cells(kCostingApprovalRow, lastCalculationColumn)
-        .setCellValue(Text(QStringLiteral("Руководитель ________ ") +
-                           SignatoryName(database, Signatory::Head)));
+        .setCellValue(Text(QStringLiteral("Руководитель ________ ") + head));
     if (lastCalculationColumn > kFirstCalculationColumn) {
         ws.Range(kNumberRow, 1, kNumberRow, lastCalculationColumn - 1).Merge();
     }

@@ -108,7 +108,8 @@ TEST_F(CostingCardTest, PerHundredGramsTakesNestedCardsApartUnderTheHeadOfTheFor
     EXPECT_EQ(Edge(ws, 5, 6, sheet::CellEdge::Top), sheet::BorderLine::Medium);
     EXPECT_EQ(Edge(ws, 8, 6, sheet::CellEdge::Bottom), sheet::BorderLine::Medium);
     EXPECT_EQ(Text(ws, 10, 4), QStringLiteral("УТВЕРЖДАЮ"));
-    EXPECT_EQ(Text(ws, 11, 4), QStringLiteral("Руководитель ________ Директорова Н."));
+    // The head's name is bound by non-breaking blanks: the approval never wraps within it.
+    EXPECT_EQ(Text(ws, 11, 4), QStringLiteral("Руководитель ________ Директорова\u00A0Н."));
     // The form's name beside the box of the document's number and date.
     EXPECT_EQ(Row(ws, 14, 4, 5), QStringList({"Номер документа", "Дата составления"}));
     EXPECT_EQ(Row(ws, 15, 1, 5),
@@ -205,7 +206,7 @@ TEST_F(CostingCardTest, ByOutputsACalculationPerActiveTypeWithAnOutputByItsId) {
     EXPECT_EQ(Row(ws, 5, 8, 9), QStringList({"Форма по ОКУД", "0330501"}));
     EXPECT_EQ(Text(ws, 6, 9), QStringLiteral("12345678"));
     EXPECT_EQ(Row(ws, 8, 8, 9), QStringList({"Вид операции", ""}));
-    EXPECT_EQ(Text(ws, 11, 7), QStringLiteral("Руководитель ________ Директорова Н."));
+    EXPECT_EQ(Text(ws, 11, 7), QStringLiteral("Руководитель ________ Директорова\u00A0Н."));
     EXPECT_EQ(Edge(ws, 28, 9, sheet::CellEdge::Right), sheet::BorderLine::Medium);
     EXPECT_EQ(Edge(ws, 24, 6, sheet::CellEdge::Right), sheet::BorderLine::Thin);
 }
