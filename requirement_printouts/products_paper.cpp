@@ -96,8 +96,12 @@ int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, do
                          kTitleRow + 1, sideLeft);
     }
     if (cost != 0) {
+        const int costRow = costsUnder ? kTitleRow + kBoxRows : kTitleRow + 2;
         paper::MoveBlock(ws, {kCostRow + below, cost, kCostRow + 1 + below, cost + kCostToFigures},
-                         costsUnder ? kTitleRow + kBoxRows : kTitleRow + 2, sideLeft);
+                         costRow, sideLeft);
+        // Right-aligned, a caption wider than the columns it moved to would run past the page's
+        // left edge: it wraps within them.
+        paper::WrapHeadingWhole(ws.Cells(costRow, sideLeft).MergeArea());
     }
     // The director's caption and name a row lower, ending in the codes' column, clear of the
     // institution's caption; on a narrower page, in the empty row over the title from its column.

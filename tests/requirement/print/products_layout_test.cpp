@@ -10,6 +10,7 @@
 #include "requirement/requirement_cost.h"
 #include "requirement_printouts/products_layout.h"
 #include "tests/requirement/print/print_fixture.h"
+#include "tests/support/printout_fit.h"
 
 namespace {
 
@@ -345,6 +346,20 @@ TEST_F(ProductsLayoutTest, PrintedInStripsTheHeaderAndSignaturesPrintOnce) {
         pixels += sheet::ColumnPixels(ws.Columns(c).columnWidth());
     }
     EXPECT_LE(pixels, paper::FirstPagePixelsAcross(ws, ws.LastCell().column()));
+}
+
+// At the smallest general font the header's right side stands above the title, from the narrow
+// table's first columns: the planned cost's caption, right-aligned, wraps within them rather than
+// run past the page's left edge.
+TEST_F(ProductsLayoutTest, AtTheSmallestFontTheStackedHeaderCaptionsReadWhole) {
+    settings::WriteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"),
+                           QStringLiteral("3"));
+    const sheet::Worksheet ws = Print(false, true);
+    const auto [row, column] = Find(ws, QStringLiteral("Плановая стоимость, всего"));
+    ASSERT_GT(row, 0);
+    const QStringList faults = PrintoutFitFaults(book_);
+    EXPECT_TRUE(faults.filter(QStringLiteral("Плановая")).isEmpty())
+        << faults.join(u'\n').toStdString();
 }
 
 // A table of thirty products prints in strips at three quarters of its size or more, though each
