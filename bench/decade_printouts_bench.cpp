@@ -60,16 +60,24 @@ bool ProductsByHand(const QString& path) {
     return direct::ProductsDirectly(Db().handle(), HandRequest(), path);
 }
 
-// The new template: read, filled from its template and saved.
-bool NewTemplateByProgram(const QString& path) {
+// A form read, filled by `fill` into its template `templateName` and saved to `path`.
+template <typename Fill>
+bool FilledAndSaved(const QString& templateName, const QString& path, Fill fill) {
     const PrintFormOptions options = BenchFormOptions();
     sheet::Workbook book;
-    if (!book.open(TemplatePath(kNewTemplate))) {
+    if (!book.open(TemplatePath(templateName))) {
         return false;
     }
     book.Worksheets(QStringLiteral("Лист1")).Select();
-    FillNewTemplate(book, ReadNewTemplateData(Db(), DayFormRequest(), options), options);
+    fill(book, options);
     return book.SaveAs(path);
+}
+
+// The new template: read, filled from its template and saved.
+bool NewTemplateByProgram(const QString& path) {
+    return FilledAndSaved(kNewTemplate, path, [](sheet::Workbook& book, const auto& options) {
+        FillNewTemplate(book, ReadNewTemplateData(Db(), DayFormRequest(), options), options);
+    });
 }
 
 bool NewTemplateByHand(const QString& path) {
@@ -78,14 +86,9 @@ bool NewTemplateByHand(const QString& path) {
 
 // Form 0504202: read, filled from its template and saved.
 bool OfficialFormByProgram(const QString& path) {
-    const PrintFormOptions options = BenchFormOptions();
-    sheet::Workbook book;
-    if (!book.open(TemplatePath(kOfficialTemplate))) {
-        return false;
-    }
-    book.Worksheets(QStringLiteral("Лист1")).Select();
-    FillOfficialForm(book, ReadOfficialFormData(Db(), DayFormRequest(), options), options);
-    return book.SaveAs(path);
+    return FilledAndSaved(kOfficialTemplate, path, [](sheet::Workbook& book, const auto& options) {
+        FillOfficialForm(book, ReadOfficialFormData(Db(), DayFormRequest(), options), options);
+    });
 }
 
 bool OfficialFormByHand(const QString& path) {

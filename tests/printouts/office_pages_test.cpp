@@ -13,7 +13,14 @@
 
 namespace office_pages {
 
-class OfficePagesTest : public ProgramFolderTest {};
+class OfficePagesTest : public ProgramFolderTest {
+protected:
+    // Prints `book` with `office` and expects the pages of each sheet after its first to start
+    // with the rows `expected` has for it, past its `repeated` rows.
+    void ExpectPagesPrintedSo(const QString& office, sheet::Workbook& book,
+                              const std::vector<std::vector<int>>& expected,
+                              const std::vector<int>& repeated);
+};
 
 // Each row shows its number past this in column A: a footer's page numbers stay below it.
 constexpr int kNumbered = 1000;
@@ -140,6 +147,31 @@ std::vector<int> PrintedStarts(const std::vector<std::vector<PdfWord>>& pages, i
     return starts;
 }
 
+void OfficePagesTest::ExpectPagesPrintedSo(const QString& office, sheet::Workbook& book,
+                                           const std::vector<std::vector<int>>& expected,
+                                           const std::vector<int>& repeated) {
+    const QString file = scratchPath(QStringLiteral("pages.xlsx"));
+    ASSERT_TRUE(book.SaveAs(file));
+    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
+    ASSERT_EQ(ConvertToPdf(office, {file}, pdfFolder, scratchPath(QStringLiteral("office"))),
+              QString());
+    QString error;
+    const std::optional<office_pdf::SheetWords> printed =
+        office_pdf::ReadSheetWords(PdfOf(file, pdfFolder), &error);
+    if (!printed && office_pdf::ToolsMissing(error)) {
+        GTEST_SKIP() << error.toStdString();
+    }
+    ASSERT_TRUE(printed) << error.toStdString();
+    const auto& [pages, sheets] = *printed;
+    ASSERT_EQ(sheets.size(), expected.size());
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        SCOPED_TRACE(QStringLiteral("sheet %1").arg(s + 1).toStdString());
+        const int end =
+            s + 1 < sheets.size() ? sheets[s + 1].second : static_cast<int>(pages.size());
+        EXPECT_EQ(PrintedStarts(pages, sheets[s].second, end, repeated[s]), expected[s]);
+    }
+}
+
 // The pages down the office program prints agree with the rule to the row, where a page ends
 // within a twip of its foot: upright and turned pages, A4 and Letter, margins of several sizes,
 // scales that cut the page's edges to whole twips differently, a header and a footer, repeated
@@ -186,26 +218,7 @@ TEST_F(OfficePagesTest, PagesEndWhereTheOfficeProgramEndsThem) {
         ASSERT_GE(expected.back().size(), std::size_t(c.edgePage));
         ASSERT_EQ(expected.back()[std::size_t(c.edgePage - 1)], c.over ? edge : edge + 1);
     }
-    const QString file = scratchPath(QStringLiteral("pages.xlsx"));
-    ASSERT_TRUE(book.SaveAs(file));
-    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-    ASSERT_EQ(ConvertToPdf(office, {file}, pdfFolder, scratchPath(QStringLiteral("office"))),
-              QString());
-    QString error;
-    const std::optional<office_pdf::SheetWords> printed =
-        office_pdf::ReadSheetWords(PdfOf(file, pdfFolder), &error);
-    if (!printed && office_pdf::ToolsMissing(error)) {
-        GTEST_SKIP() << error.toStdString();
-    }
-    ASSERT_TRUE(printed) << error.toStdString();
-    const auto& [pages, sheets] = *printed;
-    ASSERT_EQ(sheets.size(), expected.size());
-    for (std::size_t s = 0; s < sheets.size(); ++s) {
-        SCOPED_TRACE(QStringLiteral("sheet %1").arg(s + 1).toStdString());
-        const int end =
-            s + 1 < sheets.size() ? sheets[s + 1].second : static_cast<int>(pages.size());
-        EXPECT_EQ(PrintedStarts(pages, sheets[s].second, end, repeated[s]), expected[s]);
-    }
+    ExpectPagesPrintedSo(office, book, expected, repeated);
 }
 
 // Rows given no height of their own (the sheet's default of 15 points, and a standard font of
@@ -235,26 +248,7 @@ TEST_F(OfficePagesTest, RowsWithoutHeightsOfTheirOwnBreakWhereTheRuleBreaksThem)
         ASSERT_GE(starts.size(), 2u);
         expected.push_back(starts);
     }
-    const QString file = scratchPath(QStringLiteral("rows.xlsx"));
-    ASSERT_TRUE(book.SaveAs(file));
-    const QString pdfFolder = scratchPath(QStringLiteral("pdf"));
-    ASSERT_EQ(ConvertToPdf(office, {file}, pdfFolder, scratchPath(QStringLiteral("office"))),
-              QString());
-    QString error;
-    const std::optional<office_pdf::SheetWords> printed =
-        office_pdf::ReadSheetWords(PdfOf(file, pdfFolder), &error);
-    if (!printed && office_pdf::ToolsMissing(error)) {
-        GTEST_SKIP() << error.toStdString();
-    }
-    ASSERT_TRUE(printed) << error.toStdString();
-    const auto& [pages, sheets] = *printed;
-    ASSERT_EQ(sheets.size(), expected.size());
-    for (std::size_t s = 0; s < sheets.size(); ++s) {
-        SCOPED_TRACE(QStringLiteral("sheet %1").arg(s + 1).toStdString());
-        const int end =
-            s + 1 < sheets.size() ? sheets[s + 1].second : static_cast<int>(pages.size());
-        EXPECT_EQ(PrintedStarts(pages, sheets[s].second, end, 0), expected[s]);
-    }
+    ExpectPagesPrintedSo(office, book, expected, std::vector<int>(expected.size(), 0));
 }
 
 }  // namespace office_pages
