@@ -10,8 +10,6 @@
 #include "platform/shell/open_document.h"
 #include "requirement_printouts/new_template_data.h"
 #include "requirement_printouts/new_template_sheet.h"
-#include "requirement_printouts/official_form_data.h"
-#include "requirement_printouts/official_form_sheet.h"
 #include "requirement_printouts/products_layout.h"
 
 #include "decade_file.h"
@@ -22,15 +20,14 @@
 #include "xlsx_difference.h"
 
 // The day's menu-requirement printouts over the ten-year file: the products layout as the
-// window's command prints it, the new template (№299) and form 0504202 filled and saved, each
-// against its hand-written side, which reads the day with plain SQLite statements and writes the
-// cells with the xlsx writer.
+// window's command prints it and the new template (№299) filled and saved, each against its
+// hand-written side, which reads the day with plain SQLite statements and writes the cells with
+// the xlsx writer.
 
 namespace {
 
 const QString kProductsTemplate = QStringLiteral("Меню-требованиеПродукты");
 const QString kNewTemplate = QStringLiteral("Меню-требование№299");
-const QString kOfficialTemplate = QStringLiteral("Меню-требование (ОКУД 0504202)");
 
 HandFormRequest HandRequest() {
     return {File().dayMenuId, File().requirementId, File().requirementStore};
@@ -40,7 +37,6 @@ void Prepare() {
     Db();
     InstallTemplate(kProductsTemplate);
     InstallTemplate(kNewTemplate);
-    InstallTemplate(kOfficialTemplate);
     QDir(qEnvironmentVariable("NUTRICON_HOME")).mkpath(QStringLiteral("Документы"));
     shell::SetDesktopOpeningEnabled(false);
 }
@@ -60,40 +56,20 @@ bool ProductsByHand(const QString& path) {
     return direct::ProductsDirectly(Db().handle(), HandRequest(), path);
 }
 
-// A form read, filled by `fill` into its template `templateName` and saved to `path`.
-template <typename Fill>
-bool FilledAndSaved(const QString& templateName, const QString& path, Fill fill) {
+// The new template: read, filled from its template and saved.
+bool NewTemplateByProgram(const QString& path) {
     const PrintFormOptions options = BenchFormOptions();
     sheet::Workbook book;
-    if (!book.open(TemplatePath(templateName))) {
+    if (!book.open(TemplatePath(kNewTemplate))) {
         return false;
     }
     book.Worksheets(QStringLiteral("Лист1")).Select();
-    fill(book, options);
+    FillNewTemplate(book, ReadNewTemplateData(Db(), DayFormRequest(), options), options);
     return book.SaveAs(path);
-}
-
-// The new template: read, filled from its template and saved.
-bool NewTemplateByProgram(const QString& path) {
-    return FilledAndSaved(kNewTemplate, path, [](sheet::Workbook& book, const auto& options) {
-        FillNewTemplate(book, ReadNewTemplateData(Db(), DayFormRequest(), options), options);
-    });
 }
 
 bool NewTemplateByHand(const QString& path) {
     return WriteNewTemplateByHand(Db().handle(), QStringLiteral(FORMS_FOLDER), path, HandRequest());
-}
-
-// Form 0504202: read, filled from its template and saved.
-bool OfficialFormByProgram(const QString& path) {
-    return FilledAndSaved(kOfficialTemplate, path, [](sheet::Workbook& book, const auto& options) {
-        FillOfficialForm(book, ReadOfficialFormData(Db(), DayFormRequest(), options), options);
-    });
-}
-
-bool OfficialFormByHand(const QString& path) {
-    return WriteOfficialFormByHand(Db().handle(), QStringLiteral(FORMS_FOLDER), path,
-                                   HandRequest());
 }
 
 // Both sides' files compared once before the timing; false (said) where they differ, as timing
@@ -119,13 +95,6 @@ bool SameNewTemplate(benchmark::State& state) {
     Prepare();
     static const std::string difference =
         SavedFormsDifference(NewTemplateByProgram, NewTemplateByHand, QStringLiteral("new"));
-    return SidesAgree(state, difference);
-}
-
-bool SameOfficialForm(benchmark::State& state) {
-    Prepare();
-    static const std::string difference =
-        SavedFormsDifference(OfficialFormByProgram, OfficialFormByHand, QStringLiteral("official"));
     return SidesAgree(state, difference);
 }
 
@@ -164,25 +133,9 @@ void BM_DayNewTemplate299_HandWritten(benchmark::State& state) {
     TimeSaving(state, QStringLiteral("new-hand.xlsx"), NewTemplateByHand);
 }
 
-void BM_DayOfficialForm0504202_Program(benchmark::State& state) {
-    if (!SameOfficialForm(state)) {
-        return;
-    }
-    TimeSaving(state, QStringLiteral("official.xlsx"), OfficialFormByProgram);
-}
-
-void BM_DayOfficialForm0504202_HandWritten(benchmark::State& state) {
-    if (!SameOfficialForm(state)) {
-        return;
-    }
-    TimeSaving(state, QStringLiteral("official-hand.xlsx"), OfficialFormByHand);
-}
-
 }  // namespace
 
 BENCHMARK(BM_DayProducts_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayProducts_HandWritten)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayNewTemplate299_Program)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayNewTemplate299_HandWritten)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DayOfficialForm0504202_Program)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DayOfficialForm0504202_HandWritten)->Unit(benchmark::kMillisecond);
