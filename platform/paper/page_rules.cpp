@@ -1,8 +1,10 @@
 #include "platform/paper/page_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "platform/sheet/face_lines.h"
 #include "platform/sheet/text_width.h"
 
 namespace paper {
@@ -53,28 +55,128 @@ double OfficeRowPoints(double points) {
     return std::floor(points / kPointsPerPixel + 1e-9) * kPointsPerPixel;
 }
 
+// The points of each line of a header's or footer's `text` in its tallest section, as the file
+// counts them (each line as tall as its largest size) and the twips its face lays them out in:
+// the text is written in the `standard` font, "&" codes choose a section (&L, &C, &R, each
+// starting at the standard size) and a size (&10).
+struct HeaderFooterLines {
+    double countedPoints = 0.0;
+    long laidTwips = 0;
+};
+
+HeaderFooterLines LinesOf(const QString& text, const sheet::CellStyle& standard,
+                          const sheet::FaceLine& face) {
+    struct Section {
+        double counted = 0.0;
+        long laid = 0;
+        double line = 0.0;  // the largest size on the current line, 0 before its first text
+        bool used = false;
+    };
+    // A line is laid out as tall as its face reaches above and below, each in whole twips.
+    const auto laidTwips = [&face](double points) {
+        return std::lround(points * kTwipsPerPoint * face.ascent) +
+               std::lround(points * kTwipsPerPoint * face.descent);
+    };
+    std::array<Section, 3> sections;
+    std::size_t current = 1;
+    double size = standard.fontSize;
+    const auto endLine = [&](Section& s) {
+        s.counted += s.line > 0 ? s.line : size;
+        s.laid += laidTwips(s.line > 0 ? s.line : standard.fontSize);
+        s.line = 0.0;
+    };
+    const auto write = [&] {
+        sections[current].line = std::max(sections[current].line, size);
+        sections[current].used = true;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n')) {
+            endLine(sections[current]);
+            sections[current].used = true;
+        } else if (c != QLatin1Char('&') || i + 1 == text.size()) {
+            write();
+        } else if (const QChar code = text[++i]; code == QLatin1Char('&')) {
+            write();
+        } else if (const qsizetype section = QStringLiteral("LCR").indexOf(code); section >= 0) {
+            current = std::size_t(section);
+            size = standard.fontSize;
+        } else if (code.isDigit()) {
+            qsizetype end = i;
+            while (end < text.size() && text[end].isDigit()) {
+                ++end;
+            }
+            size = text.mid(i, end - i).toDouble();
+            i = end - 1;
+        } else if (code == QLatin1Char('"')) {
+            const qsizetype close = text.indexOf(QLatin1Char('"'), i + 1);
+            i = close < 0 ? text.size() : close;
+        } else if (QStringLiteral("PNDTAFZG").contains(code.toUpper())) {
+            write();  // a field prints text: a page number, the date, the sheet's name...
+        }
+    }
+    HeaderFooterLines lines;
+    for (Section& s : sections) {
+        if (s.used) {
+            endLine(s);
+        } else {
+            // An empty section is an empty line: counted at the last size, laid at its own.
+            s.counted = size;
+            s.laid = laidTwips(standard.fontSize);
+        }
+        lines.countedPoints = std::max(lines.countedPoints, s.counted);
+        lines.laidTwips = std::max(lines.laidTwips, s.laid);
+    }
+    return lines;
+}
+
+// Twips at the sheet's own size a header or footer of `text` takes between the page's margin
+// and its own, `inches` apart, in the office program that reads the file. It keeps the distance from the text to the rows that this room leaves after lines as
+// tall as their points (in hundredths of a millimetre), then lays each line as tall as its
+// face's line, which in some faces is taller than its points. The room alone where the text
+// counts taller than the room (the office program then holds the room fixed) or the face
+// cannot be measured.
+long HeaderFooterRoom(const QString& text, double inches, const sheet::CellStyle& standard) {
+    const long room = std::max(0L, MarginTwips(inches));
+    const std::optional<sheet::FaceLine> face = sheet::OfficeFaceLine(standard);
+    if (!face) {
+        return room;
+    }
+    const HeaderFooterLines lines = LinesOf(text, standard, *face);
+    constexpr double kHundredthsOfMillimetrePerPoint = 2540.0 / 72.0;
+    const long distance = std::lround(std::round(inches * 2540.0)) -
+                          std::lround(lines.countedPoints * kHundredthsOfMillimetrePerPoint);
+    if (distance < 0) {
+        return room;
+    }
+    return std::max(room, lines.laidTwips + std::lround(distance * 72.0 / 127.0));
+}
+
 // The edge of a page down as the office program reads it from the file: the margin from the
 // paper's edge it scales with the sheet, and the room it keeps at the sheet's own size. Without
 // a header (footer) that is the page's margin, and no room; with one, the header's own margin,
-// and the room from there to the page's margin, which the header takes.
+// and the room from there to the page's margin, which the header takes, and what its text
+// outgrows that by.
 struct EdgeDown {
     long margin = 0;
     long room = 0;
 };
 
-EdgeDown EdgeOf(double margin, double ownMargin, const QString& text) {
+EdgeDown EdgeOf(double margin, double ownMargin, const QString& text,
+                const sheet::CellStyle& standard) {
     if (text.isEmpty()) {
         return {MarginTwips(margin), 0};
     }
-    return {MarginTwips(ownMargin), std::max(0L, MarginTwips(margin - ownMargin))};
+    return {MarginTwips(ownMargin), HeaderFooterRoom(text, margin - ownMargin, standard)};
 }
 
 // Twips of the sheet's own rows a page holds down at `percent`, reckoned as the office program
 // does: each edge taken to the sheet's twips at that scale and cut to a whole twip, the page's
-// foot being the last twip inside it, less the rooms of a header and a footer.
-long PageTwipsDown(const sheet::PageSetup& page, int percent) {
-    const EdgeDown top = EdgeOf(page.marginTop, page.marginHeader, page.header);
-    const EdgeDown bottom = EdgeOf(page.marginBottom, page.marginFooter, page.footer);
+// foot being the last twip inside it, less the rooms of a header and a footer in the workbook's
+// `standard` font.
+long PageTwipsDown(const sheet::PageSetup& page, int percent, const sheet::CellStyle& standard) {
+    const EdgeDown top = EdgeOf(page.marginTop, page.marginHeader, page.header, standard);
+    const EdgeDown bottom = EdgeOf(page.marginBottom, page.marginFooter, page.footer, standard);
     const long foot =
         (PaperTwips(page.paperSize, !page.landscape) - 1 - bottom.margin) * 100 / percent -
         bottom.room;
@@ -105,11 +207,12 @@ double PagePixelsAcross(const sheet::PageSetup& page) {
     return PagePixelsAcross(page, page.landscape);
 }
 
-double PageHeightPoints(const sheet::PageSetup& page, double scale) {
+double PageHeightPoints(const sheet::PageSetup& page, double scale,
+                        const sheet::CellStyle& standard) {
     // Rows are whole pixels: half a twip more holds every page that fits, clear of the rounding
     // of the points they are summed in.
-    return (static_cast<double>(PageTwipsDown(page, WholePercent(scale))) + 0.5) / kTwipsPerPoint *
-           scale;
+    return (static_cast<double>(PageTwipsDown(page, WholePercent(scale), standard)) + 0.5) /
+           kTwipsPerPoint * scale;
 }
 
 double RowsPoints(const sheet::Worksheet& ws, int first, int last) {
@@ -140,9 +243,12 @@ PrintedColumns::PrintedColumns(const sheet::Worksheet& ws, int last) {
     }
 }
 
+sheet::CellStyle StandardStyle(const sheet::Worksheet& ws) {
+    return ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+}
+
 PrintedColumns PrintedColumns::AsTheOfficeProgramPrints(const sheet::Worksheet& ws, int last) {
-    // A cell nothing was written to has the workbook's standard style.
-    const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+    const sheet::CellStyle standard = StandardStyle(ws);
     PrintedColumns widths;
     widths.standard_ = standard;
     widths.pixels_.reserve(std::size_t(std::max(0, last)));

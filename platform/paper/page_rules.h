@@ -32,9 +32,13 @@ double PagePixelsAcross(const sheet::PageSetup& page, bool landscape);
 double PagePixelsAcross(const sheet::PageSetup& page);
 
 // Points down a page of `page` that its rows printed at `scale` take (RowsPoints times `scale`):
-// the paper and the margins in whole twips, and the room of a header or a footer, as the office
-// program reads them, at the whole per cent it prints `scale` at.
-double PageHeightPoints(const sheet::PageSetup& page, double scale);
+// the paper and the margins in whole twips, and the room of a header or a footer in the
+// workbook's `standard` font, as the office program reads them, at the whole per cent it prints
+// `scale` at.
+double PageHeightPoints(const sheet::PageSetup& page, double scale,
+                        const sheet::CellStyle& standard);
+// The font a cell nothing was written to has: the workbook's standard one.
+sheet::CellStyle StandardStyle(const sheet::Worksheet& ws);
 
 // Points of rows `first` to `last` at their own height, each as the office program reads it
 // from the saved file, in whole pixels with a part of one cut off: a hidden row takes none.

@@ -54,7 +54,7 @@ PagesDown::PagesDown(sheet::Worksheet& ws, std::optional<double> atScale, int la
       page((ws.FitRowsToText(), ws.pageSetup())),
       scale(atScale ? *atScale
                     : PrintScale(ws, page, lastColumn > 0 ? lastColumn : ws.LastCell().column())),
-      pageHeight(PageHeightPoints(page, scale)),
+      pageHeight(PageHeightPoints(page, scale, StandardStyle(ws))),
       repeated(RepeatedRowsPoints(ws, page) * scale) {}
 
 double PagesDown::height(int first, int last) const {

@@ -30,6 +30,13 @@ constexpr double kPixel = 0.75;   // points
 constexpr double kUneven = 15.25;
 constexpr int kTwipsPerPixel = 15;
 
+constexpr const char* kHeader = "&CВерх";
+constexpr const char* kFooter = "&CЛист &P из &N";
+// A footer at a size of its own, and a header of two lines in two sections: the office program
+// lays a line as tall as its face's line, which in some faces is taller than its points.
+constexpr const char* kSizedFooter = "&C&16Лист &P из &N";
+constexpr const char* kTwoLines = "&LУчреждение&R&12Лист &P\nиз &N";
+
 // A sheet at a written scale whose page `edgePage` ends at its foot: rows of `filler` points,
 // then one whose height, a pixel at a time, takes the page to the most it holds (or, `over`, a
 // pixel past it), then two more. The bottom margin is moved up from `marginBottom` by hundredths
@@ -41,7 +48,8 @@ struct EdgeCase {
     bool landscape;
     double marginTop, marginBottom;
     int scale;
-    bool header, footer;
+    const char* header;  // none for nullptr
+    const char* footer;
     int repeated;  // rows repeated on every page
     int edgePage;
     int twipsShort;
@@ -55,31 +63,27 @@ void AddRow(sheet::Worksheet ws, int r, double points) {
     ws.Cells(r, 1).setValue(kNumbered + r);
 }
 
-// The page's twips down at `scale` by the rule under test.
-long PageTwips(const sheet::PageSetup& page, double scale) {
-    return std::lround(paper::PageHeightPoints(page, scale) / scale * 20.0 - 0.5);
+// The page's twips down at `scale` by the rule under test, in the workbook's `standard` font.
+long PageTwips(const sheet::PageSetup& page, double scale, const sheet::CellStyle& standard) {
+    return std::lround(paper::PageHeightPoints(page, scale, standard) / scale * 20.0 - 0.5);
 }
 
 // The case's page, its bottom margin moved to leave the twips asked for past whole pixels; none
 // where no margin within an inch more does.
-std::optional<sheet::PageSetup> PageOf(const EdgeCase& c) {
+std::optional<sheet::PageSetup> PageOf(const EdgeCase& c, const sheet::CellStyle& standard) {
     sheet::PageSetup page;
     page.paperSize = c.paperSize;
     page.landscape = c.landscape;
     page.marginTop = c.marginTop;
     page.scale = c.scale;
-    if (c.header) {
-        page.header = QStringLiteral("&CВерх");
-    }
-    if (c.footer) {
-        page.footer = QStringLiteral("&CЛист &P из &N");
-    }
+    page.header = QString::fromUtf8(c.header);
+    page.footer = QString::fromUtf8(c.footer);
     if (c.repeated > 0) {
         page.repeatRows = sheet::CellRect{1, 1, c.repeated, sheet::kMaxColumns};
     }
     for (int hundredths = 0; hundredths < 100; ++hundredths) {
         page.marginBottom = c.marginBottom + hundredths / 100.0;
-        if (PageTwips(page, c.scale / 100.0) % kTwipsPerPixel == c.twipsShort) {
+        if (PageTwips(page, c.scale / 100.0, standard) % kTwipsPerPixel == c.twipsShort) {
             return page;
         }
     }
@@ -107,7 +111,7 @@ int FillToFoot(sheet::Worksheet ws, int row, double used, double room, double sc
 int LayEdge(sheet::Worksheet ws, const EdgeCase& c, const sheet::PageSetup& page) {
     ws.setPageSetup(page);
     const double scale = c.scale / 100.0;
-    const double room = paper::PageHeightPoints(page, scale);
+    const double room = paper::PageHeightPoints(page, scale, paper::StandardStyle(ws));
     int row = 0;
     for (; row < c.repeated; ++row) {
         AddRow(ws, row + 1, c.filler);
@@ -174,8 +178,8 @@ void OfficePagesTest::ExpectPagesPrintedSo(const QString& office, sheet::Workboo
 
 // The pages down the office program prints agree with the rule to the row, where a page ends
 // within a twip of its foot: upright and turned pages, A4 and Letter, margins of several sizes,
-// scales that cut the page's edges to whole twips differently, a header and a footer, repeated
-// rows, and rows a part of a pixel taller.
+// scales that cut the page's edges to whole twips differently, headers and footers with their
+// own sizes and lines, repeated rows, and rows a part of a pixel taller; in both faces.
 TEST_F(OfficePagesTest, PagesEndWhereTheOfficeProgramEndsThem) {
     const QString office = OfficeProgram();
     if (office.isEmpty()) {
@@ -183,18 +187,20 @@ TEST_F(OfficePagesTest, PagesEndWhereTheOfficeProgramEndsThem) {
     }
     // Each page twice: its rows right at the foot, and a pixel taller a twip past it.
     const EdgeCase edges[] = {
-        {9, false, 0.75, 0.75, 100, false, false, 0, 1, 0, false},
-        {9, false, 0.75, 0.75, 100, false, false, 0, 1, 14, true},
-        {9, true, 0.39, 0.25, 87, false, false, 0, 1, 0, false},
-        {9, true, 0.39, 0.25, 87, false, false, 0, 1, 14, true},
-        {1, false, 1.0, 0.6, 93, false, false, 2, 2, 0, false},
-        {1, false, 1.0, 0.6, 93, false, false, 2, 2, 14, true},
-        {9, false, 0.8, 0.8, 55, false, true, 0, 1, 0, false},
-        {9, false, 0.8, 0.8, 55, false, true, 0, 1, 14, true},
-        {9, true, 0.9, 0.7, 66, true, true, 1, 2, 0, false},
-        {9, true, 0.9, 0.7, 66, true, true, 1, 2, 14, true},
-        {9, false, 0.7, 0.7, 100, false, false, 1, 2, 0, false, kUneven},
-        {9, false, 0.7, 0.7, 100, false, false, 1, 2, 14, true, kUneven},
+        {9, false, 0.75, 0.75, 100, nullptr, nullptr, 0, 1, 0, false},
+        {9, false, 0.75, 0.75, 100, nullptr, nullptr, 0, 1, 14, true},
+        {9, true, 0.39, 0.25, 87, nullptr, nullptr, 0, 1, 0, false},
+        {9, true, 0.39, 0.25, 87, nullptr, nullptr, 0, 1, 14, true},
+        {1, false, 1.0, 0.6, 93, nullptr, nullptr, 2, 2, 0, false},
+        {1, false, 1.0, 0.6, 93, nullptr, nullptr, 2, 2, 14, true},
+        {9, false, 0.8, 0.8, 55, nullptr, kFooter, 0, 1, 0, false},
+        {9, false, 0.8, 0.8, 55, nullptr, kFooter, 0, 1, 14, true},
+        {9, true, 0.9, 0.7, 66, kHeader, kFooter, 1, 2, 0, false},
+        {9, true, 0.9, 0.7, 66, kHeader, kFooter, 1, 2, 14, true},
+        {9, true, 0.8, 0.9, 71, kTwoLines, kSizedFooter, 0, 2, 0, false},
+        {9, true, 0.8, 0.9, 71, kTwoLines, kSizedFooter, 0, 2, 14, true},
+        {9, false, 0.7, 0.7, 100, nullptr, nullptr, 1, 2, 0, false, kUneven},
+        {9, false, 0.7, 0.7, 100, nullptr, nullptr, 1, 2, 14, true, kUneven},
     };
     sheet::Workbook book;
     ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
@@ -208,7 +214,7 @@ TEST_F(OfficePagesTest, PagesEndWhereTheOfficeProgramEndsThem) {
     };
     for (const EdgeCase& c : edges) {
         sheet::Worksheet ws = expected.empty() ? book.ActiveSheet() : book.AddSheet();
-        const std::optional<sheet::PageSetup> page = PageOf(c);
+        const std::optional<sheet::PageSetup> page = PageOf(c, paper::StandardStyle(ws));
         ASSERT_TRUE(page);
         const int edge = LayEdge(ws, c, *page);
         expected.push_back(pageStarts(ws));

@@ -180,7 +180,6 @@ const QStringList& OpenCells() {
         "small/14/no card products брутто",
         "week/14/25/25/card products нетто",
         "week/14/25/25/card products брутто",
-        "large/14/no card cook",
     };
     return cells;
 }
