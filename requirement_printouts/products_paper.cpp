@@ -412,7 +412,12 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         paper::ShortenRowsToText(ws, codeRow, signatureEnd);
         // The captions under the head's lines read at the sheet's scale too.
         paper::RaiseTextBelowReadable(ws, narrow.lastColumn);
-        paper::KeepRowsOnOnePage(ws, codeRow, signatureEnd);
+        // The signatures on the page of the codes and totals, or where those and the heading
+        // over them are taller than a page, of the totals' last row.
+        const int totalRow = rows.signatureTop + narrow.added - 1;
+        paper::KeepRowsOnOnePage(
+            ws, paper::RowsFitOnOnePage(ws, codeRow, signatureEnd) ? codeRow : totalRow,
+            signatureEnd);
         return;
     }
     const int lastColumn = ws.LastCell().column();

@@ -381,7 +381,10 @@ double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int 
         return 1.0;
     }
     const int first = page.printArea ? page.printArea->left : 1;
-    const int last = page.printArea ? page.printArea->right : lastColumn;
+    // Without a print area the office program fits the columns it prints, none past the last
+    // that prints something.
+    const int last = page.printArea ? page.printArea->right
+                                    : std::min(lastColumn, ws.LastPrintedCell().column());
     const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, last);
     const double pixels = page.repeatColumns && page.fitWidth > 1
                               ? StripPixelsAcross(widths, page, first, last)

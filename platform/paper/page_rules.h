@@ -131,8 +131,8 @@ std::vector<ColumnBlock> MergedAreaBlocks(const sheet::Worksheet& ws, const Prin
                                           int row, int last);
 
 // The share of their size a sheet's columns print at: the page's own scale, or what fits the
-// columns of the print area (or 1 to `lastColumn`) onto its pages across, each after the first
-// beginning with the repeated columns again.
+// columns of the print area (or 1 to `lastColumn`, as far as the office program prints) onto its
+// pages across, each after the first beginning with the repeated columns again.
 double PrintScale(const sheet::Worksheet& ws, const sheet::PageSetup& page, int lastColumn);
 
 // Whether the cell shows anything: a value or a formula (cheaper than its text, which reckons a

@@ -212,6 +212,46 @@ std::pair<int, int> SheetData::lastCell() const {
     return {std::max(lastRow, 1), std::max(lastColumn, 1)};
 }
 
+std::pair<int, int> SheetData::lastPrintedCell() const {
+    const auto prints = [this](const Cell* cell, int row, int column) {
+        if (cell != nullptr && cell->hasContent()) {
+            return true;
+        }
+        const CellStyle& style = cellStyle(row, column);
+        return std::any_of(style.borders.begin(), style.borders.end(),
+                           [](BorderLine edge) { return edge != BorderLine::None; });
+    };
+    int lastRow = 0;
+    int lastColumn = 0;
+    for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+        const RowData& line = rows[r - 1];
+        for (auto it = line.cells.end(); it != line.cells.begin();) {
+            --it;
+            if (prints(&it->cell, r, it->column)) {
+                lastRow = r;
+                lastColumn = std::max(lastColumn, it->column);
+                break;
+            }
+        }
+    }
+    for (const CellRect& area : merges.areas()) {
+        if (area.bottom <= lastRow && area.right <= lastColumn) {
+            continue;
+        }
+        bool holds = false;
+        for (int r = area.top; r <= area.bottom && !holds; ++r) {
+            for (int c = area.left; c <= area.right && !holds; ++c) {
+                holds = prints(cell(r, c), r, c);
+            }
+        }
+        if (holds) {
+            lastRow = std::max(lastRow, area.bottom);
+            lastColumn = std::max(lastColumn, area.right);
+        }
+    }
+    return {std::max(lastRow, 1), std::max(lastColumn, 1)};
+}
+
 double SheetData::rowHeight(int row) const {
     if (row >= 1 && row <= static_cast<int>(rows.size()) && rows[row - 1].height > 0.0) {
         return rows[row - 1].height;

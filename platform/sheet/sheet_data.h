@@ -108,6 +108,10 @@ public:
 
     // The last row and column that hold a value or a format (1, 1 for an empty sheet).
     std::pair<int, int> lastCell() const;
+    // The last row and column an office program prints where no print area is set: those of
+    // cells holding a value or a formula or drawn with a border, and of merged areas holding
+    // one of those; a cell only formatted otherwise prints nothing (1, 1 for none).
+    std::pair<int, int> lastPrintedCell() const;
 
     double rowHeight(int row) const;
     double columnWidth(int column) const;

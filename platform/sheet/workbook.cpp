@@ -88,6 +88,15 @@ sheet::Range Worksheet::LastCell() const {
     return Cells(row, column);
 }
 
+sheet::Range Worksheet::LastPrintedCell() const {
+    const auto sheet = lock();
+    if (!sheet) {
+        return sheet::Range();
+    }
+    const auto [row, column] = sheet->lastPrintedCell();
+    return Cells(row, column);
+}
+
 void Worksheet::ForEachFilledCell(
     int lastColumn,
     const std::function<void(int row, int column, const CellStyle& style)>& visit) const {

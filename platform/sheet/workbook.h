@@ -230,6 +230,9 @@ public:
     sheet::Range Columns(int first, int last) const;
     // The lower right corner of the cells that hold values or formats.
     sheet::Range LastCell() const;
+    // The last row and column an office program prints without a print area: cells that hold
+    // something or are drawn with a border, and merged areas holding one (SheetData).
+    sheet::Range LastPrintedCell() const;
     // Calls `visit` with the row, column and look of each cell of columns 1 to `lastColumn`
     // that holds a value or a formula, row by row and left to right; the empty cells are
     // passed over without being looked at. `visit` must not change the sheet.

@@ -257,4 +257,48 @@ TEST_F(OfficePagesTest, RowsWithoutHeightsOfTheirOwnBreakWhereTheRuleBreaksThem)
     ExpectPagesPrintedSo(office, book, expected, std::vector<int>(expected.size(), 0));
 }
 
+// Cells past a sheet's last figures that are only formatted (aligned, in another font) print
+// nothing: a sheet fitted to one page across prints at the scale that fits the columns up to the
+// last that prints something (a value or a border), and its pages down break there as the rule
+// breaks them. A border far right widens what is fitted, so that sheet's pages hold more rows.
+TEST_F(OfficePagesTest, ASheetFittedAcrossFitsTheColumnsThatPrintSomething) {
+    const QString office = OfficeProgram();
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    sheet::Workbook book;
+    ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
+    constexpr int kFigures = 8;
+    constexpr int kFormatted = 16;
+    std::vector<std::vector<int>> expected;
+    std::vector<double> scales;
+    for (const bool border : {false, true}) {
+        sheet::Worksheet ws = expected.empty() ? book.ActiveSheet() : book.AddSheet();
+        ws.Columns(1, kFormatted).setColumnWidth(20);
+        for (int r = 1; r <= 150; ++r) {
+            AddRow(ws, r, kFiller);
+            ws.Cells(r, kFigures).setValue(r);
+        }
+        ws.Range(1, kFigures + 1, 150, kFormatted).setHorizontalAlignment(sheet::HAlign::Right);
+        ws.Range(3, kFigures + 2, 3, kFormatted).font().setSize(14);
+        if (border) {
+            ws.Cells(5, kFormatted)
+                .Borders(sheet::BorderIndex::EdgeBottom)
+                .setLineStyle(sheet::LineStyle::Continuous);
+        }
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.fitToPages = true;
+        page.fitHeight = 0;
+        ws.setPageSetup(page);
+        const paper::PagesDown down(ws);
+        scales.push_back(down.scale);
+        std::vector<int> starts = down.pageStarts(down.bottom());
+        starts.erase(starts.begin());
+        expected.push_back(starts);
+    }
+    ASSERT_LT(scales[1], scales[0]);
+    ExpectPagesPrintedSo(office, book, expected, std::vector<int>(expected.size(), 0));
+}
+
 }  // namespace office_pages

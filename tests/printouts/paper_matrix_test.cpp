@@ -176,8 +176,6 @@ std::vector<KitchenCells> MatrixKitchens() {
 // cell must read whole in both faces.
 const QStringList& OpenCells() {
     static const QStringList cells = {
-        "small/14/no card products нетто",
-        "small/14/no card products брутто",
         "week/14/25/25/card products нетто",
         "week/14/25/25/card products брутто",
     };

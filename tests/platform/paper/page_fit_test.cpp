@@ -182,6 +182,7 @@ TEST(PageFitTest, PrintScaleFitsTheColumnsAsTheOfficeProgramPrintsThem) {
         ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, c.columns).setColumnWidth(10);
+        ws.Cells(1, c.columns).setValue(1);  // the office program prints as far as this
         sheet::PageSetup page;
         page.paperSize = 9;
         page.fitToPages = c.fitted;
