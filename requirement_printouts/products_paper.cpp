@@ -65,9 +65,9 @@ void PullLeft(sheet::Worksheet ws, int top, int left, int bottom, int right, int
 // above the title, in rows inserted for it, the code box at the page's right edge with its codes
 // in column `codes` (widened to `codesWidth`) and, from the title's column `sideLeft` on, the
 // title's number, the date, the costs and the INN under each other; the costs and the INN under
-// the box where they do not fit left of it. The director's name runs on into the codes' column a
-// row below the institution. Answers the rows inserted: none where even that does not fit, the
-// header as written.
+// the box where they do not fit left of it, and on a page narrower still the number and the date
+// too. The director's name runs on into the codes' column a row below the institution. Answers
+// the rows inserted: none where even that does not fit, the header as written.
 int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, double codesWidth,
                              int sideLeft) {
     constexpr int kBoxRows = kCodesBottom - kTitleRow + 1;
@@ -76,27 +76,31 @@ int StackHeaderSideOverTitle(sheet::Worksheet ws, int codesColumn, int codes, do
     const int cost = ColumnOf(ws, kCostRow, "Плановая стоимость, всего");
     const int boxLeft = codes - 2;
     // The costs are the widest part left of the box, and a column apart from its labels; on a
-    // narrower page they pass under the box, "на" and the date still left of it.
+    // narrower page they pass under the box, "на" and the date still left of it, and where those
+    // do not fit there either, all of them pass under it, one row each.
     const bool costsUnder = boxLeft - 1 < sideLeft + kCostToFigures;
-    if (costsUnder && (boxLeft - 1 < sideLeft + kOnToDate || codes < sideLeft + kCostToFigures)) {
+    const bool allUnder = costsUnder && boxLeft - 1 < sideLeft + kOnToDate;
+    if (codes < sideLeft + kCostToFigures) {
         return 0;
     }
-    const int sideRows = kBoxRows + (costsUnder ? 2 : 0);
+    const int underRows = allUnder ? 4 : costsUnder ? 2 : 0;
+    const int sideRows = kBoxRows + underRows;
     paper::KeepCodesWidth(ws, codes, codesWidth);
     ws.Rows(kTitleRow, kTitleRow + sideRows - 1).Insert();
     const int below = sideRows;  // what stood in the head's rows from the title on
     paper::MoveBlock(ws, {kTitleRow + below, codesColumn - 2, kCodesBottom + below, codesColumn},
                      kTitleRow, boxLeft);
+    const int underBox = kTitleRow + kBoxRows;
     if (number != 0) {
-        paper::MoveBlock(ws, {kTitleRow + below, number, kTitleRow + below, number + 1}, kTitleRow,
-                         sideLeft);
+        paper::MoveBlock(ws, {kTitleRow + below, number, kTitleRow + below, number + 1},
+                         allUnder ? underBox : kTitleRow, sideLeft);
     }
     if (on != 0) {
         paper::MoveBlock(ws, {kDateRow + below, on, kDateRow + below, on + kOnToDate},
-                         kTitleRow + 1, sideLeft);
+                         allUnder ? underBox + 1 : kTitleRow + 1, sideLeft);
     }
     if (cost != 0) {
-        const int costRow = costsUnder ? kTitleRow + kBoxRows : kTitleRow + 2;
+        const int costRow = allUnder ? underBox + 2 : costsUnder ? underBox : kTitleRow + 2;
         paper::MoveBlock(ws, {kCostRow + below, cost, kCostRow + 1 + below, cost + kCostToFigures},
                          costRow, sideLeft);
         // Right-aligned, a caption wider than the columns it moved to would run past the page's

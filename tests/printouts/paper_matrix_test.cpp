@@ -171,17 +171,6 @@ std::vector<KitchenCells> MatrixKitchens() {
     };
 }
 
-// Cells that do not read whole yet in one face or both, at settings the matrix otherwise
-// checks: their faults are printed, not failed, until the page planner mends them. Every other
-// cell must read whole in both faces.
-const QStringList& OpenCells() {
-    static const QStringList cells = {
-        "week/14/25/25/card products нетто",
-        "week/14/25/25/card products брутто",
-    };
-    return cells;
-}
-
 // Whether the cells of settings that do not read whole yet are printed and checked too.
 bool OpenCellsChecked() {
     return !qEnvironmentVariableIsEmpty("NUTRICON_PAPER_MATRIX_OPEN");
@@ -435,13 +424,9 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
         }
         std::cout << "[ CELL     ] " << where.toStdString() << ": " << pdf->pages.size()
                   << " pages, " << faults.size() << " faults" << std::endl;
-        const bool open = OpenCells().contains(where);
         for (const QString& fault : faults) {
-            std::cout << (open ? "[ OPEN     ]   " : "[ FAULT    ]   ") << fault.toStdString()
-                      << std::endl;
-            if (!open) {
-                unexpected << where + QStringLiteral(": ") + fault;
-            }
+            std::cout << "[ FAULT    ]   " << fault.toStdString() << std::endl;
+            unexpected << where + QStringLiteral(": ") + fault;
         }
         pdf.reset();
     }
