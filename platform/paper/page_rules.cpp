@@ -131,11 +131,11 @@ HeaderFooterLines LinesOf(const QString& text, const sheet::CellStyle& standard,
 }
 
 // Twips at the sheet's own size a header or footer of `text` takes between the page's margin
-// and its own, `inches` apart, in the office program that reads the file. It keeps the distance from the text to the rows that this room leaves after lines as
-// tall as their points (in hundredths of a millimetre), then lays each line as tall as its
-// face's line, which in some faces is taller than its points. The room alone where the text
-// counts taller than the room (the office program then holds the room fixed) or the face
-// cannot be measured.
+// and its own, `inches` apart, in the office program that reads the file. It keeps the distance
+// from the text to the rows that this room leaves after lines as tall as their points (in
+// hundredths of a millimetre), then lays each line as tall as its face's line, which in some
+// faces is taller than its points. The room alone where the text counts taller than the room
+// (the office program then holds the room fixed) or the face cannot be measured.
 long HeaderFooterRoom(const QString& text, double inches, const sheet::CellStyle& standard) {
     const long room = std::max(0L, MarginTwips(inches));
     const std::optional<sheet::FaceLine> face = sheet::OfficeFaceLine(standard);

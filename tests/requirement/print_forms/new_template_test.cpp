@@ -237,7 +237,8 @@ TEST_F(NewTemplateTest, TheProductsHeadingStartsAPageWithTheFirstProduct) {
         const sheet::Worksheet ws = book.ActiveSheet();
         const double scale = paper::PrintScale(ws, page, ws.LastCell().column());
         const double firstPage = paper::RowsPoints(ws, 1, page.repeatRows->bottom + 2) * scale;
-        EXPECT_TRUE(headingStartsAPage || firstPage <= paper::PageHeightPoints(page, scale, paper::StandardStyle(ws)))
+        EXPECT_TRUE(headingStartsAPage ||
+                    firstPage <= paper::PageHeightPoints(page, scale, paper::StandardStyle(ws)))
             << firstPage;
     }
 }
