@@ -90,6 +90,12 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
         // Stacked, they no longer reach the columns their right group stood in: on a small day
         // the strips are laid over the table and the block alone, and may be one.
         lastColumn = std::max(lastColumn_, kFirstDishColumn + kStackedSignatureColumns - 1);
+        // At a large general size the captions and names are wider than the columns they stand
+        // in: the strips are laid with the room they take.
+        const sheet::CellRect block{signatureTop, kFirstDishColumn,
+                                    signatureTop + kStackedSignatureRows - 1,
+                                    kFirstDishColumn + kStackedSignatureColumns - 1};
+        paper::WidenBlockToTexts(ws_, block);
         paper::StripParts parts;
         parts.starts = dishStarts_;
         parts.starts.push_back(c);
@@ -120,6 +126,8 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     // What would still print too small to read is raised (the template's captions, smaller
     // than the user's sizes, and the signatures moved past the table's columns).
     paper::RaiseTextBelowReadable(ws_, strips ? ws_.LastCell().column() : lastColumn);
+    // So is the page's footer, before the rows are kept on pages by the room it leaves.
+    paper::RaiseHeaderFooterBelowReadable(ws_, strips ? ws_.LastCell().column() : lastColumn);
     // Each product's two rows on one page, its name beside its figures.
     std::vector<int> pairs;
     for (int r = kFirstProductRow; r < signatureTop - 5; r += 2) {

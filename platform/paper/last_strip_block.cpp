@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -192,6 +193,20 @@ bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRe
 }
 
 }  // namespace
+
+bool WidenBlockToTexts(sheet::Worksheet ws, const sheet::CellRect& block) {
+    // Each text's room is found before any widens: a widened column is read again by the next.
+    std::vector<std::tuple<int, int, double>> needs;
+    if (!EachBlockText(ws, block, [&](int left, int right, double need) {
+            needs.emplace_back(left, right, need);
+        })) {
+        return false;
+    }
+    for (const auto& [left, right, need] : needs) {
+        WidenLastColumnUntil(ws, left, right, need);
+    }
+    return true;
+}
 
 bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow,
                              const sheet::CellRect& block) {

@@ -138,6 +138,10 @@ bool WidenToContent(sheet::Range area);
 // where the heading's longest word is wider than the area, so the heading reads whole.
 void WrapHeadingWhole(sheet::Range area);
 
+// Widens the last of columns `left`..`right` until text of `pixels` fits across them as they
+// print.
+void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, double pixels);
+
 // Widens the area's last column where the longest word of its text (its top-left cell's) is
 // wider than the area, so that no word of it is cut.
 void WidenToLongestWord(const sheet::Range& area);
@@ -240,6 +244,12 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
 // holds it or it would land on something.
 bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow,
                              const sheet::CellRect& block);
+
+// Widens the columns of `block` (rows and columns of texts, the signatures) so that every text
+// in it shows whole where it stands: a merged text across its area, a wrapping one's longest word,
+// a lone cell's text across the empty cells right of it in the block. The last column of a text's
+// room widens. False, the widths as they were, without a font to measure.
+bool WidenBlockToTexts(sheet::Worksheet ws, const sheet::CellRect& block);
 
 // A head's table of blocks side by side (captions in rows `table.top` to `table.bottom` from
 // column `table.left`, blocks of `blockWidth` columns from `firstBlock` to `table.right`) that

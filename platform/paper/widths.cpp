@@ -8,25 +8,6 @@
 
 namespace paper {
 
-namespace {
-
-// Widens the last of columns `left`..`right` until text of `pixels` fits across them as they
-// print.
-void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, double pixels) {
-    const PrintedColumns widths(ws, right);
-    const double others = widths.sum(left, right - 1);
-    sheet::Range last = ws.Columns(right);
-    const bool shown = !last.hidden();
-    const double width = StepColumnWidth(last.columnWidth(), true, [&](double characters) {
-        return pixels > sheet::TextRoom(others + (shown ? widths.of(characters) : 0.0));
-    });
-    if (width != last.columnWidth()) {
-        last.setColumnWidth(width);
-    }
-}
-
-}  // namespace
-
 double StepColumnWidth(double width, bool wider, const std::function<bool(double)>& more) {
     constexpr double kStep = 0.25;
     while (more(width)) {
@@ -68,6 +49,19 @@ std::optional<std::vector<double>> ContentWidths(const sheet::Range& area) {
         widths.push_back(widest);
     }
     return widths;
+}
+
+void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, double pixels) {
+    const PrintedColumns widths(ws, right);
+    const double others = widths.sum(left, right - 1);
+    sheet::Range last = ws.Columns(right);
+    const bool shown = !last.hidden();
+    const double width = StepColumnWidth(last.columnWidth(), true, [&](double characters) {
+        return pixels > sheet::TextRoom(others + (shown ? widths.of(characters) : 0.0));
+    });
+    if (width != last.columnWidth()) {
+        last.setColumnWidth(width);
+    }
 }
 
 bool WidenToContent(sheet::Range area) {

@@ -1,6 +1,9 @@
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <iostream>
+#include <iterator>
+#include <string_view>
 
 #include "platform/settings/settings.h"
 #include "tests/printouts/week_printouts.h"
@@ -129,9 +132,10 @@ void UseCard(Card card) {
 // What the matrix prints on a kitchen: the requirement printouts at each of `settings` with the
 // card filled, at `emptyCard` with it empty; the store's documents (not on the week) and the
 // costing card (on the week) with it filled, the store's documents also with it empty where
-// `storeEmptyCard`. The settings under `open…` do not read whole yet: their cells are printed and
-// checked only where NUTRICON_PAPER_MATRIX_OPEN is set, while the page planner that mends them is
-// being finished, so that the suite keeps every cell that reads whole from going back.
+// `storeEmptyCard`. The settings under `open…` do not read whole yet on every printout: their cells
+// are printed and checked where NUTRICON_PAPER_MATRIX_OPEN is set, while the page planner that
+// mends them is being finished, and those of the printouts that read whole there already always,
+// so that the suite keeps every cell that reads whole from going back.
 struct KitchenCells {
     Kitchen kitchen;
     std::vector<const PrintSettings*> settings;
@@ -174,6 +178,41 @@ std::vector<KitchenCells> MatrixKitchens() {
 // Whether the cells of settings that do not read whole yet are printed and checked too.
 bool OpenCellsChecked() {
     return !qEnvironmentVariableIsEmpty("NUTRICON_PAPER_MATRIX_OPEN");
+}
+
+// The printouts that read whole at an open setting of a kitchen already, in both faces: their
+// cells there are checked always, so that they do not go back.
+struct WholeAtOpenSetting {
+    Kitchen kitchen;
+    const PrintSettings* settings;
+    const char* printout;
+};
+constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
+    {Kitchen::SmallDay, &kSmallest, "products нетто"},
+    {Kitchen::SmallDay, &kSmallest, "products брутто"},
+    {Kitchen::SmallDay, &kSmallest, "299 нетто"},
+    {Kitchen::SmallDay, &kSmallest, "299 брутто"},
+    {Kitchen::SmallDay, &kSmallest, "0504202 нетто"},
+    {Kitchen::SmallDay, &kSmallest, "0504202 брутто"},
+    {Kitchen::SmallDay, &kLargest, "cook"},
+    {Kitchen::SmallDay, &kSmallTotals, "products нетто"},
+    {Kitchen::SmallDay, &kSmallTotals, "products брутто"},
+    {Kitchen::SmallDay, &kSmallTotals, "cook"},
+    {Kitchen::SmallDay, &kSmallTotals, "299 нетто"},
+    {Kitchen::SmallDay, &kSmallTotals, "299 брутто"},
+    {Kitchen::Week, &kSixes, "cook"},
+    {Kitchen::Week, &kSixes, "0504202 нетто"},
+    {Kitchen::Week, &kSixes, "0504202 брутто"},
+    {Kitchen::Week, &kLargest, "cook"},
+    {Kitchen::LargeDay, &kLargeTotals, "cook"},
+};
+
+bool ReadsWholeAtOpenSetting(Kitchen kitchen, const PrintSettings* settings, const char* printout) {
+    return std::any_of(std::begin(kWholeAtOpenSettings), std::end(kWholeAtOpenSettings),
+                       [&](const WholeAtOpenSetting& whole) {
+                           return whole.kitchen == kitchen && whole.settings == settings &&
+                                  std::string_view(whole.printout) == printout;
+                       });
 }
 
 // A printout of the matrix: its caption (a file name's start) and how it is made.
@@ -348,20 +387,22 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
     for (const KitchenCells& kitchen : MatrixKitchens()) {
         SCOPED_TRACE(KitchenName(kitchen.kitchen));
         ASSERT_TRUE(UsePrintoutKitchen(kitchen.kitchen));
-        const auto requirementCells = [&](Card cardState,
-                                          const std::vector<const PrintSettings*>& settings) {
-            for (const PrintSettings* chosen : settings) {
-                for (const MatrixPrintout& printout : requirement) {
-                    AddCell(cells, {kitchen.kitchen, chosen, cardState, &printout, {}});
+        const auto requirementCells =
+            [&](Card cardState, const std::vector<const PrintSettings*>& settings, bool open) {
+                for (const PrintSettings* chosen : settings) {
+                    for (const MatrixPrintout& printout : requirement) {
+                        if (open && !OpenCellsChecked() &&
+                            !ReadsWholeAtOpenSetting(kitchen.kitchen, chosen, printout.name)) {
+                            continue;
+                        }
+                        AddCell(cells, {kitchen.kitchen, chosen, cardState, &printout, {}});
+                    }
                 }
-            }
-        };
-        requirementCells(Card::Filled, kitchen.settings);
-        requirementCells(Card::Empty, kitchen.emptyCard);
-        if (OpenCellsChecked()) {
-            requirementCells(Card::Filled, kitchen.openFilled);
-            requirementCells(Card::Empty, kitchen.openEmpty);
-        }
+            };
+        requirementCells(Card::Filled, kitchen.settings, false);
+        requirementCells(Card::Empty, kitchen.emptyCard, false);
+        requirementCells(Card::Filled, kitchen.openFilled, true);
+        requirementCells(Card::Empty, kitchen.openEmpty, true);
         StorePrintSettings(kDefaults);
         if (kitchen.kitchen == Kitchen::Week) {
             AddCell(cells, {kitchen.kitchen, nullptr, Card::Filled, &card, {}});

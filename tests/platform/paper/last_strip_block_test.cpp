@@ -143,4 +143,50 @@ TEST(LastStripBlockTest, TheBlockEndsTheDocumentOnTheLastStrip) {
     }
 }
 
+// A signature block at a large size: a wrapping caption over columns 1-2 whose longest word is
+// wider than they are, a merged name over 3-4 and a lone "(расшифровка подписи)" in column 5 with
+// the empty columns 6-7 of the block beside it. Each text's last column widens as far as it shows
+// whole; a text that already does widens nothing, nor does a column past the block.
+TEST(LastStripBlockTest, ABlockWidensToTheTextsItHolds) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no fonts to measure with";
+    }
+    sheet::Workbook book;
+    ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 9).setColumnWidth(4);
+    ws.Columns(8).setColumnWidth(40);
+    const auto put = [&](int left, int right, const char* text, bool wrap) {
+        sheet::Range area = ws.Range(1, left, 2, right);
+        if (left != right) {
+            area.Merge();
+        }
+        area.setWrapText(wrap);
+        area.font().setSize(20);
+        ws.Cells(1, left).setValue(QString::fromUtf8(text));
+    };
+    put(1, 2, "Ответственный исполнитель", true);
+    put(3, 4, "Кузнецова О.П.", false);
+    put(5, 5, "(расшифровка подписи)", false);
+    put(8, 8, "Врач", false);  // wide enough already
+
+    ASSERT_TRUE(paper::WidenBlockToTexts(ws, {1, 1, 2, 8}));
+
+    const paper::PrintedColumns widths(ws, 9);
+    const auto room = [&](int left, int right) { return sheet::TextRoom(widths.sum(left, right)); };
+    const auto style = ws.Cells(1, 1).style();
+    EXPECT_LE(*sheet::LongestWordPixels(QStringLiteral("Ответственный"), style), room(1, 2));
+    EXPECT_LE(*sheet::TextPixels(QStringLiteral("Кузнецова О.П."), style), room(3, 4));
+    EXPECT_LE(*sheet::TextPixels(QStringLiteral("(расшифровка подписи)"), style), room(5, 7));
+    // The last column of each text's room took the widening.
+    for (int c : {1, 3, 5, 6}) {
+        EXPECT_EQ(ws.Columns(c).columnWidth(), 4) << "column " << c;
+    }
+    for (int c : {2, 4, 7}) {
+        EXPECT_GT(ws.Columns(c).columnWidth(), 4) << "column " << c;
+    }
+    EXPECT_EQ(ws.Columns(8).columnWidth(), 40);
+    EXPECT_EQ(ws.Columns(9).columnWidth(), 4);
+}
+
 }  // namespace
