@@ -17,6 +17,9 @@ class Worksheet;
 void WriteProductsHeader(RequirementPrintRun& run, const LayoutSettings& settings);
 // Rows of the written table: its products' codes, the categories' totals below them and the
 // signature block below those.
+// The table's heading over the dishes' names.
+inline constexpr const char* kDishNamesHeading = "Наименование блюда";
+
 struct ProductsTableRows {
     int codeRow = 0;
     int signatureTop = 0;

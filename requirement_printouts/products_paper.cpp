@@ -28,6 +28,30 @@ constexpr int kCostToFigures = 3;
 // header and footer, they leave each page down room for a few more rows.
 constexpr double kStripMargin = 0.6;
 
+// The table's heading rows under the header, and the column whose names stand over their rows
+// of the table: the dishes' where the table groups by dishes, else the eater types'.
+constexpr int kHeadingRows = 3;
+constexpr int kDishColumn = 4;
+
+// Keeps each dish's rows, under the table's heading from row `headingTop` down to the codes' row,
+// on one page, its name standing over them beside its figures; answers the last dish's first row.
+// Nothing where the table groups by eater types, whose rows take many pages.
+std::optional<int> KeepDishesOnPages(sheet::Worksheet ws, int headingTop, int codeRow) {
+    const int captionRow = headingTop + kHeadingRows - 1;
+    if (ws.Cells(captionRow, kDishColumn).text() != QString::fromUtf8(kDishNamesHeading)) {
+        return std::nullopt;
+    }
+    // The first dish stays with the heading over it.
+    std::vector<int> starts{headingTop};
+    for (int r = captionRow + 2; r < codeRow; ++r) {
+        if (ws.Cells(r, kDishColumn).MergeArea().rect().top == r) {
+            starts.push_back(r);
+        }
+    }
+    paper::KeepRowBlocksOnPages(ws, starts, codeRow - 1);
+    return starts.back();
+}
+
 // Gives the sheet the top and bottom margins of a sheet in strips where its own are wider.
 void NarrowToStripMargins(sheet::Worksheet ws) {
     sheet::PageSetup page = ws.pageSetup();
@@ -418,6 +442,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         paper::RaiseTextBelowReadable(ws, narrow.lastColumn);
         // The signatures on the page of the codes and totals, or where those and the heading
         // over them are taller than a page, of the totals' last row.
+        KeepDishesOnPages(ws, kHeadRows + 1 + narrow.added, codeRow);
         const int totalRow = rows.signatureTop + narrow.added - 1;
         paper::KeepRowsOnOnePage(
             ws, paper::RowsFitOnOnePage(ws, codeRow, signatureEnd) ? codeRow : totalRow,
@@ -428,6 +453,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     paper::FitPagesAcrossReadably(ws, lastColumn);
     const sheet::PageSetup fitted = ws.pageSetup();
     if (!fitted.fitToPages || fitted.fitWidth <= 1) {
+        KeepDishesOnPages(ws, kHeadRows + 1, rows.codeRow);
         // The signatures on the page of the products' codes and totals.
         paper::KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kSignatureRows - 1);
         return;
@@ -479,7 +505,9 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     paper::EndWithBlockOnLastStrip(ws, lastColumn, kHeadRows + 1 + shifted,
                                    {rows.signatureTop + shifted, kRowNamesRight + 1, signatureEnd,
                                     kRowNamesRight + kStackedSignatureColumns});
-    // The codes, the totals and the signatures on one page with the last two dishes, whose
-    // names tell the page's rows.
-    paper::KeepRowsOnOnePage(ws, std::max(body, codeRow - 2), signatureEnd);
+    const std::optional<int> lastDish = KeepDishesOnPages(ws, kHeadRows + 1 + shifted, codeRow);
+    // The codes, the totals and the signatures on one page with the last two rows, whose names
+    // tell the page's rows, and the whole dish of those.
+    paper::KeepRowsOnOnePage(ws, std::max(body, std::min(codeRow - 2, lastDish.value_or(codeRow))),
+                             signatureEnd);
 }

@@ -163,7 +163,7 @@ private:
 
     void WriteHeadings() {
         const char* type = "Тип довольствующегося";
-        const char* dish = "Наименование блюда";
+        const char* dish = kDishNamesHeading;
         Caption(17, 5, settings_.dishSubgroups ? dish : type);
         Caption(17, 6, settings_.dishSubgroups ? type : dish);
         Caption(17, 4, "Прием пищи");

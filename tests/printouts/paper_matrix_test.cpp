@@ -200,11 +200,16 @@ constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
     {Kitchen::SmallDay, &kSmallTotals, "cook"},
     {Kitchen::SmallDay, &kSmallTotals, "299 нетто"},
     {Kitchen::SmallDay, &kSmallTotals, "299 брутто"},
+    {Kitchen::SmallDay, &kSmallTotals, "0504202 нетто"},
+    {Kitchen::SmallDay, &kSmallTotals, "0504202 брутто"},
+    {Kitchen::Week, &kSixes, "products нетто"},
+    {Kitchen::Week, &kSixes, "products брутто"},
     {Kitchen::Week, &kSixes, "cook"},
     {Kitchen::Week, &kSixes, "0504202 нетто"},
     {Kitchen::Week, &kSixes, "0504202 брутто"},
     {Kitchen::Week, &kLargest, "cook"},
     {Kitchen::LargeDay, &kLargeTotals, "cook"},
+    {Kitchen::LargeDay, &kSixes, "products нетто"},
 };
 
 bool ReadsWholeAtOpenSetting(Kitchen kitchen, const PrintSettings* settings, const char* printout) {
@@ -334,6 +339,12 @@ struct Cell {
         return key + u'/' + QString::fromUtf8(CardName(card)) + u' ' +
                QString::fromUtf8(printout->name);
     }
+    // Whether the user chose the table's heading printed once, one continuous list, where the
+    // printout offers that (form 0504202).
+    bool headingOnce() const {
+        return settings != nullptr && settings->boxes != nullptr && settings->boxes[0] == '0' &&
+               QString::fromUtf8(printout->name).startsWith(QStringLiteral("0504202"));
+    }
     // Text the user chose smaller than about 6 pt may print at its own size.
     double smallestReadable() const {
         const double chosen = settings != nullptr ? settings->smallestChosen() : 8.0;
@@ -458,7 +469,8 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
         }
         sheet::Workbook book;
         ASSERT_TRUE(book.open(cell.file));
-        QStringList faults = PrintoutPageFaults(book, *pdf, cell.smallestReadable());
+        QStringList faults =
+            PrintoutPageFaults(book, *pdf, cell.smallestReadable(), cell.headingOnce());
         cell.pages = static_cast<int>(pdf->pages.size());
         if (cell.pages >= kHundredsOfPages && !cell.toldManyPages) {
             faults << QStringLiteral("%1 pages, the user not told before").arg(cell.pages);

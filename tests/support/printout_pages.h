@@ -387,9 +387,11 @@ inline std::vector<const PdfWord*> CutWords(const PrintedPage& page) {
 }
 
 // The faults of `pages` [first, end) of one sheet read as `table`, numbered among all the
-// pages of the workbook, `where` naming the sheet.
+// pages of the workbook, `where` naming the sheet; where `headingOnce` (the user chose one
+// continuous list), the table's heading is looked for on its first page only.
 inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& pages, int first,
-                            int end, const QString& where, QStringList* faults) {
+                            int end, const QString& where, QStringList* faults,
+                            bool headingOnce = false) {
     QStringList squeezed;
     for (int p = first; p < end; ++p) {
         squeezed << Squeezed(pages[std::size_t(p)].text);
@@ -413,7 +415,7 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
             *faults << name(p) + QStringLiteral(": figures without the names of their rows");
         }
         // A page of the table's rows, their figures whole numbers perhaps (eggs in pieces).
-        if ((figures || named) && !table.columnHeads.isEmpty() &&
+        if ((figures || named) && (p == 0 || !headingOnce) && !table.columnHeads.isEmpty() &&
             std::none_of(table.columnHeads.begin(), table.columnHeads.end(),
                          [&](const QString& text) { return squeezed[p].contains(text); })) {
             *faults << name(p) + QStringLiteral(": figures without their columns' headings");
@@ -635,7 +637,8 @@ inline void PrintedPageFaults(const PrintedPage& page, int number, QStringList* 
 // readable size (`smallestSize` points, smaller where the user chose a smaller text) and no word
 // on it is cut.
 inline QStringList PrintoutPageFaults(const sheet::Workbook& book, const PrintedPdf& pdf,
-                                      double smallestSize = printout_pages::kSmallestPrintedSize) {
+                                      double smallestSize = printout_pages::kSmallestPrintedSize,
+                                      bool headingOnce = false) {
     using namespace printout_pages;
     QStringList faults;
     const int count = static_cast<int>(pdf.pages.size());
@@ -665,7 +668,7 @@ inline QStringList PrintoutPageFaults(const sheet::Workbook& book, const Printed
         }
         const QString where =
             book.sheetCount() > 1 ? QStringLiteral("«%1» ").arg(ws.name()) : QString();
-        SheetPageFaults(table, pdf.pages, first, end, where, &faults);
+        SheetPageFaults(table, pdf.pages, first, end, where, &faults, headingOnce);
         printout_figures::FigureFaults(ws, pdf.pages, first, end, where, &faults);
     }
     for (int p = 0; p < count; ++p) {
