@@ -343,7 +343,9 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     if (rows) {
         // On the last strip, which the block may run past the table's last column on.
         const int lastColumn = std::max(at.L - 1, ws.LastCell().column());
-        WidenSignatureCaptions(ws, top, *rows, lastColumn);
+        // There the names and the small captions under the lines show whole too, not running
+        // past the strip's edge.
+        paper::WidenBlockToTexts(ws, {top, 1, top + *rows - 1, lastColumn});
         FitStripsAfterCaptionsWidened(ws, lastColumn, starts.empty() ? 1 : starts.front(), top - 1);
     }
     BreakBetweenProducts(ws, starts, rows ? top + *rows - 1 : top - 1);

@@ -208,6 +208,7 @@ constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
     {Kitchen::Week, &kSixes, "0504202 нетто"},
     {Kitchen::Week, &kSixes, "0504202 брутто"},
     {Kitchen::Week, &kLargest, "cook"},
+    {Kitchen::LargeDay, &kSmallest, "cook"},
     {Kitchen::LargeDay, &kLargeTotals, "cook"},
     {Kitchen::LargeDay, &kSixes, "products нетто"},
 };
