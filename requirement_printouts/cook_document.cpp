@@ -125,13 +125,14 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
                                     lastColumn, chosen);
     // What would still print too small to read is raised (the template's captions, smaller
     // than the user's sizes, and the signatures moved past the table's columns).
-    paper::RaiseTextBelowReadable(ws_, strips ? ws_.LastCell().column() : lastColumn);
+    const int printedTo = strips ? ws_.LastCell().column() : lastColumn;
+    paper::RaiseTextBelowReadable(ws_, printedTo);
     // A figure raised widens its column: the strips still fit their page.
     if (strips) {
         paper::FitWrittenStripsToPage(ws_, lastColumn);
     }
     // So is the page's footer, before the rows are kept on pages by the room it leaves.
-    paper::RaiseHeaderFooterBelowReadable(ws_, strips ? ws_.LastCell().column() : lastColumn);
+    paper::RaiseHeaderFooterBelowReadable(ws_, printedTo);
     // Each product's two rows on one page, its name beside its figures.
     std::vector<int> pairs;
     for (int r = kFirstProductRow; r < signatureTop - 5; r += 2) {

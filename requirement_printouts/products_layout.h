@@ -15,11 +15,11 @@ class Worksheet;
 
 // The header, rows 1 to 14 of the active sheet.
 void WriteProductsHeader(RequirementPrintRun& run, const LayoutSettings& settings);
-// Rows of the written table: its products' codes, the categories' totals below them and the
-// signature block below those.
 // The table's heading over the dishes' names.
 inline constexpr const char* kDishNamesHeading = "Наименование блюда";
 
+// Rows of the written table: its products' codes, the categories' totals below them and the
+// signature block below those.
 struct ProductsTableRows {
     int codeRow = 0;
     int signatureTop = 0;

@@ -440,9 +440,9 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         paper::ShortenRowsToText(ws, codeRow, signatureEnd);
         // The captions under the head's lines read at the sheet's scale too.
         paper::RaiseTextBelowReadable(ws, narrow.lastColumn);
+        KeepDishesOnPages(ws, kHeadRows + 1 + narrow.added, codeRow);
         // The signatures on the page of the codes and totals, or where those and the heading
         // over them are taller than a page, of the totals' last row.
-        KeepDishesOnPages(ws, kHeadRows + 1 + narrow.added, codeRow);
         const int totalRow = rows.signatureTop + narrow.added - 1;
         paper::KeepRowsOnOnePage(
             ws, paper::RowsFitOnOnePage(ws, codeRow, signatureEnd) ? codeRow : totalRow,

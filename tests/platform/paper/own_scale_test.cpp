@@ -18,11 +18,6 @@ sheet::PageSetup Columns(sheet::Worksheet& ws, int columns) {
     return page;
 }
 
-// The style of a cell nothing was written to: the workbook's standard one.
-sheet::CellStyle Standard(const sheet::Worksheet& ws) {
-    return ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
-}
-
 TEST(OwnScaleTest, APageAcrossPrintsAtTheLargestScaleItsColumnsFitAt) {
     struct Case {
         const char* name;
@@ -54,7 +49,8 @@ TEST(OwnScaleTest, APageAcrossPrintsAtTheLargestScaleItsColumnsFitAt) {
             continue;
         }
         // As the office program prints them the columns fit; a per cent more and they would not.
-        const double pixels = c.columns * paper::OfficeColumnPixels(kWidth, Standard(ws));
+        const double pixels =
+            c.columns * paper::OfficeColumnPixels(kWidth, paper::StandardStyle(ws));
         const double room = paper::StripRoom(set, 1.0);
         EXPECT_LE(pixels * set.scale / 100.0, room);
         EXPECT_TRUE(set.scale == 100 || pixels * (set.scale + 1) / 100.0 > room) << set.scale;
@@ -124,7 +120,7 @@ TEST(OwnScaleTest, StripsAtOwnScaleAreWrittenBetweenTheColumnsAFigureSpans) {
         ASSERT_FALSE(breaks.empty());
         // Each strip, its repeated columns with it, fits the page as the office program prints
         // the columns.
-        const double column = paper::OfficeColumnPixels(kWidth, Standard(ws));
+        const double column = paper::OfficeColumnPixels(kWidth, paper::StandardStyle(ws));
         const double room = paper::StripRoom(page, 1.0);
         int left = 1;
         for (std::size_t k = 0; k <= breaks.size(); ++k) {
@@ -161,7 +157,7 @@ TEST(OwnScaleTest, AStripWidenedAfterItsBreaksShrinksToThePageWhileItReads) {
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
         sheet::PageSetup page = Columns(ws, 1);
-        const double column = paper::OfficeColumnPixels(kWidth, Standard(ws));
+        const double column = paper::OfficeColumnPixels(kWidth, paper::StandardStyle(ws));
         const double room = paper::StripRoom(page, 1.0);
         const int strip = static_cast<int>(room * 100.0 / kScale / column);
         const int columns = 2 * strip - 2;
@@ -181,7 +177,7 @@ TEST(OwnScaleTest, AStripWidenedAfterItsBreaksShrinksToThePageWhileItReads) {
         }
         EXPECT_LT(set.scale, page.scale);
         const double first =
-            (strip - 1) * column + paper::OfficeColumnPixels(c.widened, Standard(ws));
+            (strip - 1) * column + paper::OfficeColumnPixels(c.widened, paper::StandardStyle(ws));
         EXPECT_LE(first * set.scale / 100.0, room);
         EXPECT_GT(first * (set.scale + 1) / 100.0, room) << set.scale;
     }

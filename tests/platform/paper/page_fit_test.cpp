@@ -187,7 +187,7 @@ TEST(PageFitTest, PrintScaleFitsTheColumnsAsTheOfficeProgramPrintsThem) {
         page.paperSize = 9;
         page.fitToPages = c.fitted;
         page.scale = 80;
-        const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+        const sheet::CellStyle standard = paper::StandardStyle(ws);
         const double printed = c.columns * paper::OfficeColumnPixels(10, standard);
         ASSERT_GT(printed, c.columns * sheet::ColumnPixels(10) * 1.05);
         const double expected =
@@ -221,7 +221,7 @@ TEST(PageFitTest, FirstPagePixelsAcrossCountsTheRepeatedColumnsOnEveryStrip) {
         SCOPED_TRACE(pagesAcross);
         sheet::Workbook book;
         const sheet::Worksheet ws = stripped(book, pagesAcross);
-        const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+        const sheet::CellStyle standard = paper::StandardStyle(ws);
         EXPECT_NEAR(paper::FirstPagePixelsAcross(ws, 12),
                     firstStripColumns * paper::OfficeColumnPixels(20, standard), 1.0);
     }
@@ -356,7 +356,7 @@ TEST(PageFitTest, FitPagesAcrossReadablyHonoursTheSizeTheUserChose) {
         page.fitHeight = 0;
         ws.setPageSetup(page);
         double width = 1.0;
-        const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+        const sheet::CellStyle standard = paper::StandardStyle(ws);
         while (paper::OfficeColumnPixels(width, standard) * 10 <
                paper::PagePixelsAcross(page, true) * 1.25) {
             width += 0.25;
@@ -387,7 +387,7 @@ TEST(PageFitTest, FitPagesAcrossReadablyReckonsTheColumnsAsTheOfficeProgramPrint
         page.fitHeight = 0;
         ws.setPageSetup(page);
         page.landscape = true;
-        const sheet::CellStyle standard = ws.Cells(sheet::kMaxRows, sheet::kMaxColumns).style();
+        const sheet::CellStyle standard = paper::StandardStyle(ws);
         const auto scaleAt = [&](double width) {
             return paper::StripRoom(page, 1.0) / (paper::OfficeColumnPixels(width, standard) * 10);
         };
