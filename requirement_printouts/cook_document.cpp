@@ -6,6 +6,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "requirement_printouts/cook_layout.h"
 #include "requirement_printouts/cook_writer.h"
 #include "requirement_printouts/print_settings.h"
@@ -72,6 +73,22 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     // quantities for all portions and the one of the totals.
     const double chosen = ChosenTablePoints(FontSizePoints(settings_.general), allPortionsPoints_,
                                             FontSizePoints(settings_.totals));
+    // On a day of few dishes the signatures side by side under the table reach past its columns:
+    // those narrow as far as their texts let them where the page turned would otherwise hold the
+    // sheet only smaller than its text reads, so that the table is not laid in strips for them.
+    if (lastColumn > lastColumn_) {
+        constexpr int kSignaturesLeft = 2;
+        sheet::PageSetup turned = ws_.pageSetup();
+        turned.landscape = true;
+        const double scale =
+            paper::SmallestReadablePercent(paper::SmallestTextPoints(ws_, lastColumn), chosen);
+        const double room = paper::StripRoom(turned, scale / 100.0) -
+                            paper::PrintedColumns::AsTheOfficeProgramPrints(ws_, lastColumn)
+                                .sum(1, kSignaturesLeft - 1);
+        paper::NarrowBlockPastTable(
+            ws_, lastColumn_,
+            {signatureTop, kSignaturesLeft, signatureTop + kSignatureRows - 1, lastColumn}, room);
+    }
     paper::FitPagesAcrossReadably(ws_, lastColumn, chosen);
     // On one page across, at the scale the columns fit at as the office program draws them: the
     // raise of the template's smaller captions below reckons by the size they print at there.

@@ -157,7 +157,8 @@ std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTem
     return paper::StripStarts(ws, at.L, parts, chosenPoints);
 }
 
-int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePositions& at) {
+int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePositions& at,
+                                       double chosenPoints) {
     const auto labels = ws.pageSetup().repeatColumns;
     if (!labels) {
         return 0;
@@ -182,8 +183,9 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     const int bottom = std::max(at.totalRow(), kRuledBottom);
     const int added = paper::MoveHeadTableBelowItsSide(
         ws, {kTableTop, kTableLeft, bottom, kTableRight}, at.d + 11, first);
-    // The table's texts may have widened a column of the first strip.
-    paper::FitWrittenStripsToPage(ws, at.L);
+    // The table's texts may have widened a column of the first strip: the strips, and with
+    // them the first page's end, are settled before the head is laid out within that page.
+    LayNewTemplateStripsAgainWhereTheyRunOver(ws, at, added, chosenPoints);
     constexpr int kLabelColumns = 4;
     LineUpInstitutionLines(
         ws, kTableTop, kTableTop + added - 1, kTableRight, first, kLabelColumns,
@@ -232,7 +234,14 @@ void BreakNewTemplateStripsWithRoomForCodes(sheet::Worksheet ws, const NewTempla
     paper::LayStripsWithRoomForCodes(
         ws, kCodes, [&] { paper::BreakStripsBetweenBlocks(ws, at.L, starts, chosenPoints); });
     // A column the strips could not make room for may have widened the first strip.
-    paper::FitWrittenStripsToPage(ws, at.L);
+    paper::FitWrittenStripsToPage(ws, at.L, chosenPoints);
+}
+
+void LayNewTemplateStripsAgainWhereTheyRunOver(sheet::Worksheet ws, const NewTemplatePositions& at,
+                                               int added, double chosenPoints) {
+    if (paper::LayWrittenStripsAgainWhereTheyRunOver(ws, at.L, at.d + 13 + added, chosenPoints)) {
+        paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12 + added, at.d + 12 + added);
+    }
 }
 
 void KeepNewTemplateCodesOnFirstPage(sheet::Worksheet ws, int lastColumn) {

@@ -21,7 +21,8 @@ std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTem
 // Where each strip of pages repeats the products' columns, the head moves right of them, so that
 // nothing of it prints cut at their edge: the approval in the top rows, the category table below
 // the institution and the code box. Answers the rows inserted above the category table.
-int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePositions& at);
+int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePositions& at,
+                                       double chosenPoints);
 
 // On a sheet printed one page across whose table ends left of the code box (a day of few dishes):
 // the institution's lines right of the category table end at the table's last column, one a
@@ -35,6 +36,13 @@ bool KeepNewTemplateHeadWithinTable(sheet::Worksheet ws, const NewTemplatePositi
 // finds its place on the first page without widening a strip laid already.
 void BreakNewTemplateStripsWithRoomForCodes(sheet::Worksheet ws, const NewTemplatePositions& at,
                                             const std::vector<int>& starts, double chosenPoints);
+
+// Once a column of the written strips has widened (the head's texts, its figures): fitted to
+// the page again, or where the sheet may not shrink so far, laid again from the dishes' headings
+// (the table's rows pushed `added` rows down by the head), the groups' headings written on each
+// strip they now reach.
+void LayNewTemplateStripsAgainWhereTheyRunOver(sheet::Worksheet ws, const NewTemplatePositions& at,
+                                               int added, double chosenPoints);
 
 // Keeps the code box on the first page of a sheet wider than a page: where its codes would print
 // past the first page's edge, it moves left to end at it. `lastColumn` is the sheet's last

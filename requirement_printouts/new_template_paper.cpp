@@ -34,7 +34,7 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
     paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
     // The head's rows added right of them push the products down; it is placed on the first
     // page as the breaks end it.
-    const int added = KeepNewTemplateHeadRightOfRowNames(ws, at);
+    const int added = KeepNewTemplateHeadRightOfRowNames(ws, at, chosenPoints);
     // A product's name stands over its two rows: they share a page. The working rows above
     // them are gone.
     constexpr int kRemovedRows = 3;
@@ -47,7 +47,7 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
     // the strips fitted again to a column that widened.
     if (const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows) {
         paper::WidenColumnsToFigures(ws.Range(1, 1, heading->top - 1, at.L));
-        paper::FitWrittenStripsToPage(ws, at.L);
+        LayNewTemplateStripsAgainWhereTheyRunOver(ws, at, added, chosenPoints);
     }
     // The head and the table's heading before the first product.
     paper::BeginTableRowsUnderTheHead(ws, at.L, chosenPoints);

@@ -189,7 +189,7 @@ bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRe
     for (const auto& [column, width] : narrowed) {
         ws.Columns(column).setColumnWidth(width);
     }
-    return MoveBlock(ws, block, block.top, start);
+    return start == block.left || MoveBlock(ws, block, block.top, start);
 }
 
 }  // namespace
@@ -206,6 +206,15 @@ bool WidenBlockToTexts(sheet::Worksheet ws, const sheet::CellRect& block) {
         WidenLastColumnUntil(ws, left, right, need);
     }
     return true;
+}
+
+bool NarrowBlockPastTable(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block,
+                          double pixels) {
+    if (PrintedColumns::AsTheOfficeProgramPrints(ws, block.right).sum(block.left, block.right) <=
+        pixels) {
+        return true;
+    }
+    return MoveBlockIntoStrip(ws, lastColumn, block, block.left, pixels, true);
 }
 
 bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow,

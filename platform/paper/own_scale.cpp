@@ -47,7 +47,7 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow) {
     ws.setPageSetup(page);
 }
 
-void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
     sheet::PageSetup page = ws.pageSetup();
     if (page.fitToPages || page.columnBreaks.empty() || page.scale <= 0) {
         return;
@@ -56,11 +56,30 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn) {
         WidestWrittenStrip(PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn), page);
     const int fits = PercentFittingStrip(page, widest);
     if (fits >= page.scale ||
-        fits < PercentShrinkingReadably(page.scale / 100.0, SmallestTextPoints(ws, lastColumn))) {
+        fits < PercentShrinkingReadably(page.scale / 100.0, SmallestTextPoints(ws, lastColumn),
+                                        chosenPoints)) {
         return;
     }
     page.scale = fits;
     ws.setPageSetup(page);
+}
+
+bool LayWrittenStripsAgainWhereTheyRunOver(sheet::Worksheet ws, int lastColumn, int blockRow,
+                                           double chosenPoints) {
+    FitWrittenStripsToPage(ws, lastColumn, chosenPoints);
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty() || page.scale <= 0) {
+        return false;
+    }
+    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
+    if (PercentFittingStrip(page, WidestWrittenStrip(widths, page)) >= page.scale) {
+        return false;
+    }
+    page.columnBreaks = LayStrips(MergedAreaBlocks(ws, widths, blockRow, lastColumn),
+                                  StripRoom(page, page.scale / 100.0), widths.repeated(page))
+                            .breaks;
+    ws.setPageSetup(page);
+    return true;
 }
 
 void RaiseHeaderFooterBelowReadable(sheet::Worksheet ws, int lastColumn) {

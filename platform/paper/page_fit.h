@@ -245,6 +245,14 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
 bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow,
                              const sheet::CellRect& block);
 
+// A block under a table (the signatures) reaching past the table's `lastColumn` into columns
+// empty but for it: where the block's columns take more than `pixels` as the office program
+// prints them, those columns narrow as far as its texts let them, so that they take no more.
+// False, the widths as they were, where they cannot (or a column past the table holds something
+// else).
+bool NarrowBlockPastTable(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block,
+                          double pixels);
+
 // Widens the columns of `block` (rows and columns of texts, the signatures) so that every text
 // in it shows whole where it stands: a merged text across its area, a wrapping one's longest word,
 // a lone cell's text across the empty cells right of it in the block. The last column of a text's
@@ -292,8 +300,16 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow);
 // them has widened: lowers the scale where the widest strip of columns 1 to `lastColumn` (each
 // after the first beginning with the repeated columns), at the widths the office program prints
 // the columns at, no longer fits its page, as far as the sheet may shrink
-// (PercentShrinkingReadably); so that no strip is broken again.
-void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn);
+// (PercentShrinkingReadably, with the text of `chosenPoints` as FitPagesAcrossReadably has it);
+// so that no strip is broken again.
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
+
+// The like, where the sheet may not shrink so far: its breaks are written again at its scale, each
+// strip filled with whole merged areas of row `blockRow` (a dish's heading over its columns), so
+// that no strip runs past its page and is broken once more where the office program would. True
+// where they were: captions split at the old breaks are to be split at the new.
+bool LayWrittenStripsAgainWhereTheyRunOver(sheet::Worksheet ws, int lastColumn, int blockRow,
+                                           double chosenPoints = 0.0);
 
 // A sheet's parts across, as a printout declares them for its strips.
 struct StripParts {

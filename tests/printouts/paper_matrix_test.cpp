@@ -194,6 +194,7 @@ constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
     {Kitchen::SmallDay, &kSmallest, "299 брутто"},
     {Kitchen::SmallDay, &kSmallest, "0504202 нетто"},
     {Kitchen::SmallDay, &kSmallest, "0504202 брутто"},
+    {Kitchen::SmallDay, &kSmallest, "cook"},
     {Kitchen::SmallDay, &kLargest, "cook"},
     {Kitchen::SmallDay, &kSmallTotals, "products нетто"},
     {Kitchen::SmallDay, &kSmallTotals, "products брутто"},
@@ -207,10 +208,13 @@ constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
     {Kitchen::Week, &kSixes, "cook"},
     {Kitchen::Week, &kSixes, "0504202 нетто"},
     {Kitchen::Week, &kSixes, "0504202 брутто"},
+    {Kitchen::Week, &kSixes, "299 нетто"},
+    {Kitchen::Week, &kSixes, "299 брутто"},
     {Kitchen::Week, &kLargest, "cook"},
     {Kitchen::LargeDay, &kSmallest, "cook"},
     {Kitchen::LargeDay, &kLargeTotals, "cook"},
     {Kitchen::LargeDay, &kSixes, "products нетто"},
+    {Kitchen::LargeDay, &kSmallTotals, "299 брутто"},
 };
 
 bool ReadsWholeAtOpenSetting(Kitchen kitchen, const PrintSettings* settings, const char* printout) {

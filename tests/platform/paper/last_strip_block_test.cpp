@@ -189,4 +189,69 @@ TEST(LastStripBlockTest, ABlockWidensToTheTextsItHolds) {
     EXPECT_EQ(ws.Columns(9).columnWidth(), 4);
 }
 
+// A table of columns 1-6 with a block under it reaching to column 12 (a caption, a line to sign,
+// a name in columns 9-12): the columns past the table narrow until the block takes the pixels
+// given, no text cut; a block whose texts need more, or a column past the table holding something
+// else, leaves the widths as they were.
+TEST(LastStripBlockTest, ABlockPastItsTableNarrowsToTheRoomGiven) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no fonts to measure with";
+    }
+    struct Case {
+        const char* name;
+        double roomColumns;  // the room given, in columns of 10 characters
+        bool somethingElse;  // column 11 holds a figure above the block
+        bool narrowed;
+    };
+    const Case cases[] = {
+        {"room for the texts", 8.0, false, true},
+        {"room left as it is", 12.0, false, true},
+        {"too little room", 6.5, false, false},
+        {"a column holds something else", 8.0, true, false},
+    };
+    constexpr int kTable = 6;
+    constexpr int kRight = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, kRight).setColumnWidth(10);
+        ws.Cells(1, kTable).setValue(1);
+        if (c.somethingElse) {
+            ws.Cells(1, 11).setValue(2);
+        }
+        ws.Range(3, 2, 3, 3).Merge();
+        ws.Cells(3, 2).setValue(QStringLiteral("Повар"));
+        ws.Range(3, 9, 3, kRight).Merge();
+        ws.Cells(3, 9).setValue(QStringLiteral("Петров И.Н."));
+        ws.Cells(4, 9).setValue(QStringLiteral("(расшифровка подписи)"));
+        const paper::PrintedColumns before =
+            paper::PrintedColumns::AsTheOfficeProgramPrints(ws, kRight);
+        const double pixels = c.roomColumns * before.at(1);
+
+        const bool narrowed = paper::NarrowBlockPastTable(ws, kTable, {3, 2, 4, kRight}, pixels);
+
+        EXPECT_EQ(narrowed, c.narrowed);
+        const paper::PrintedColumns after =
+            paper::PrintedColumns::AsTheOfficeProgramPrints(ws, kRight);
+        for (int col = 1; col <= kTable; ++col) {
+            EXPECT_EQ(ws.Columns(col).columnWidth(), 10) << "column " << col;
+        }
+        if (!c.narrowed || c.roomColumns >= kRight - 1) {
+            for (int col = kTable + 1; col <= kRight; ++col) {
+                EXPECT_EQ(ws.Columns(col).columnWidth(), 10) << "column " << col;
+            }
+            continue;
+        }
+        EXPECT_LE(after.sum(2, kRight), pixels);
+        const auto style = ws.Cells(3, 9).style();
+        const paper::PrintedColumns drawn(ws, kRight);
+        EXPECT_LE(*sheet::TextPixels(QStringLiteral("Петров И.Н."), style),
+                  sheet::TextRoom(drawn.sum(9, kRight)));
+        EXPECT_LE(*sheet::TextPixels(QStringLiteral("(расшифровка подписи)"), style),
+                  sheet::TextRoom(drawn.sum(9, kRight)));
+    }
+}
+
 }  // namespace

@@ -183,6 +183,62 @@ TEST(OwnScaleTest, AStripWidenedAfterItsBreaksShrinksToThePageWhileItReads) {
     }
 }
 
+// The like where the text the user chose may not shrink to the widened strip (7 points at 80 %
+// prints at 5,6): the breaks are written again at the sheet's scale, each between two of the
+// pairs of columns merged in the block row, and every strip then fits its page. Where the sheet
+// may shrink, it does, its breaks as they were.
+TEST(OwnScaleTest, AWidenedStripThatMayNotShrinkIsLaidAgainBetweenItsBlocks) {
+    struct Case {
+        const char* name;
+        double chosen;  // points
+        bool laidAgain;
+    };
+    const Case cases[] = {
+        {"7 pt chosen", 7.0, true},
+        {"10 pt chosen", 10.0, false},
+    };
+    constexpr int kScale = 80;
+    constexpr int kBlockRow = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        sheet::PageSetup page = Columns(ws, 1);
+        const double column = paper::OfficeColumnPixels(kWidth, paper::StandardStyle(ws));
+        const double room = paper::StripRoom(page, kScale / 100.0);
+        // Even strips of whole pairs after the two repeated columns.
+        const int pairs = static_cast<int>((room / column - 2.0) / 2.0);
+        const int strip = 2 + 2 * pairs;
+        const int columns = 2 + 3 * 2 * pairs;
+        page = Columns(ws, columns);
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        page.scale = kScale;
+        page.columnBreaks = {strip + 1, strip + 2 * pairs + 1};
+        ws.setPageSetup(page);
+        for (int left = 3; left < columns; left += 2) {
+            ws.Range(kBlockRow, left, kBlockRow, left + 1).Merge();
+        }
+        ws.Range(1, 1, kBlockRow, columns).font().setSize(c.chosen);
+        ws.Columns(4).setColumnWidth(4 * kWidth);
+        EXPECT_EQ(paper::LayWrittenStripsAgainWhereTheyRunOver(ws, columns, kBlockRow, c.chosen),
+                  c.laidAgain);
+        const sheet::PageSetup set = ws.pageSetup();
+        const double widest = paper::WidestWrittenStrip(
+            paper::PrintedColumns::AsTheOfficeProgramPrints(ws, columns), set);
+        EXPECT_LE(widest, paper::StripRoom(set, set.scale / 100.0));
+        if (!c.laidAgain) {
+            EXPECT_LT(set.scale, kScale);
+            EXPECT_EQ(set.columnBreaks, page.columnBreaks);
+            continue;
+        }
+        EXPECT_EQ(set.scale, kScale);
+        EXPECT_GT(set.columnBreaks.size(), page.columnBreaks.size());
+        for (const int start : set.columnBreaks) {
+            EXPECT_EQ(start % 2, 1) << "a strip begins within a block at column " << start;
+        }
+    }
+}
+
 // Printed at 46 %, a footer without a size of its own prints at 4,6 points: each section takes
 // the size that prints at about 6.
 TEST(OwnScaleTest, AHeaderOrFooterPrintsReadablyAtTheSheetsScale) {

@@ -89,11 +89,15 @@ TEST_F(CookLayoutTest, ByMealsEachDishHasItsTypesAndATotal) {
     ASSERT_TRUE(ws.pageSetup().repeatRows.has_value());
     EXPECT_EQ(ws.pageSetup().repeatRows->top, 5);
     EXPECT_EQ(ws.pageSetup().repeatRows->bottom, 15);
-    // The signatures three rows below the last pair: the columns as the office program prints
-    // them take two strips at a readable size, so they stand right of the products' names that
-    // begin each.
-    EXPECT_TRUE(ws.pageSetup().repeatColumns.has_value());
-    EXPECT_EQ(ws.Cells(25, 10).text(), QStringLiteral("Бухгалтер"));
+    // The signatures three rows below the last pair, side by side: the columns past the table,
+    // which would take a second strip at a readable size, narrow to their texts, so the sheet
+    // prints one page across rather than in strips for them.
+    EXPECT_FALSE(ws.pageSetup().repeatColumns.has_value());
+    EXPECT_EQ(ws.Cells(25, 2).text(), QStringLiteral("Бухгалтер"));
+    EXPECT_EQ(ws.Cells(25, 15).text(), QStringLiteral("Повар"));
+    for (int c = 20; c <= 22; ++c) {
+        EXPECT_LT(ws.Columns(c).columnWidth(), ws.Columns(27).columnWidth()) << "column " << c;
+    }
     EXPECT_EQ(messages(),
               QStringList({"Печатная форма меню-требования выполнена и сохранена в "
                            "файле \"Меню-требование для повара на 01.09.2015.xlsx\"."}));
