@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
 #include "platform/sheet/text_width.h"
@@ -15,6 +18,18 @@ sheet::PageSetup Columns(sheet::Worksheet& ws, int columns) {
     ws.Cells(1, columns).setValue(1);
     sheet::PageSetup page;
     page.paperSize = 9;
+    return page;
+}
+
+// Columns 1 to `columns` of kWidth at `scale` per cent in strips begun by `breaks`, columns 1-2
+// repeated on each.
+sheet::PageSetup WrittenStrips(sheet::Worksheet& ws, int columns, int scale,
+                               std::vector<int> breaks) {
+    sheet::PageSetup page = Columns(ws, columns);
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    page.scale = scale;
+    page.columnBreaks = std::move(breaks);
+    ws.setPageSetup(page);
     return page;
 }
 
@@ -161,11 +176,7 @@ TEST(OwnScaleTest, AStripWidenedAfterItsBreaksShrinksToThePageWhileItReads) {
         const double room = paper::StripRoom(page, 1.0);
         const int strip = static_cast<int>(room * 100.0 / kScale / column);
         const int columns = 2 * strip - 2;
-        page = Columns(ws, columns);
-        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
-        page.scale = kScale;
-        page.columnBreaks = {strip + 1};
-        ws.setPageSetup(page);
+        page = WrittenStrips(ws, columns, kScale, {strip + 1});
         ws.Range(1, 1, 1, columns).font().setSize(c.points);
         ws.Columns(3).setColumnWidth(c.widened);
         paper::FitWrittenStripsToPage(ws, columns);
@@ -210,11 +221,7 @@ TEST(OwnScaleTest, AWidenedStripThatMayNotShrinkIsLaidAgainBetweenItsBlocks) {
         const int pairs = static_cast<int>((room / column - 2.0) / 2.0);
         const int strip = 2 + 2 * pairs;
         const int columns = 2 + 3 * 2 * pairs;
-        page = Columns(ws, columns);
-        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
-        page.scale = kScale;
-        page.columnBreaks = {strip + 1, strip + 2 * pairs + 1};
-        ws.setPageSetup(page);
+        page = WrittenStrips(ws, columns, kScale, {strip + 1, strip + 2 * pairs + 1});
         for (int left = 3; left < columns; left += 2) {
             ws.Range(kBlockRow, left, kBlockRow, left + 1).Merge();
         }
