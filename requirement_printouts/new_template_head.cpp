@@ -78,6 +78,18 @@ void EndTitleLineBefore(sheet::Worksheet ws, int column) {
     }
 }
 
+// Whether row `row` holds nothing: no value, formula or merged area in any of its cells.
+bool RowIsEmpty(const sheet::Worksheet& ws, int row) {
+    const int last = ws.LastCell().column();
+    for (int c = 1; c <= last; ++c) {
+        const sheet::Range cell = ws.Cells(row, c);
+        if (paper::HoldsSomething(cell) || cell.MergeArea().rect() != sheet::CellRect::Cell(row, c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Lines the institution's lines of the head ("Учреждение", "Структурное подразделение",
 // "Кладовщик", "ИНН"; a label and its underlined value, in rows `top` to `bottom` right of
 // column `tableRight`) up under the title from column `first`, one a row from the first line's
@@ -134,6 +146,13 @@ void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableR
         underline.setWeight(sheet::BorderWeight::Thin);
         ws.Rows(row).setRowHeight(height);
         ++row;
+    }
+    // The rows the lines leave empty under them take no room but one, which parts them from
+    // what follows.
+    for (int r = row + 1; r <= bottom; ++r) {
+        if (RowIsEmpty(ws, r)) {
+            ws.Rows(r).setHidden(true);
+        }
     }
 }
 
@@ -192,8 +211,9 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
         paper::LastColumnOnFirstPage(ws, at.L, kCodes, ws.Columns(kCodes).columnWidth()));
     // A table wider than the first page keeps its captions (category, code, remark) and the
     // blocks (eaters, planned and actual costs) that fit there, the others in tiers under them,
-    // so that it prints whole on page 1.
-    const int tiers = paper::WrapBlocksIntoTiers(
+    // so that it prints whole on page 1; on a page too narrow for that, the blocks take what the
+    // remark's columns spare.
+    const int tiers = paper::WrapBlocksIntoTiersOverCaptions(
         ws, {kTableTop + added, first, bottom + added, first + kTableRight - kTableLeft},
         first + kCaptionColumns, kBlockColumns, paper::LastColumnOnFirstPage(ws, at.L),
         bottom + added);

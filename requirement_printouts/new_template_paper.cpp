@@ -35,6 +35,10 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
     // The head's rows added right of them push the products down; it is placed on the first
     // page as the breaks end it.
     const int added = KeepNewTemplateHeadRightOfRowNames(ws, at, chosenPoints);
+    // Where the user's large sizes shrink the sheet, the template's captions, smaller than
+    // them, would print too small to read: they are raised, the scale kept, before the rows
+    // are kept on pages by their heights.
+    paper::RaiseTextBelowReadable(ws, at.L, chosenPoints);
     // A product's name stands over its two rows: they share a page. The working rows above
     // them are gone.
     constexpr int kRemovedRows = 3;

@@ -1,13 +1,43 @@
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
 #include "platform/paper/pages_down.h"
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 
 namespace paper {
+
+namespace {
+
+// Whether the captions' areas of `table` that its blocks, pulled from `firstBlock` `shift`
+// columns left, would end before still show their longest words in the columns left them.
+bool CaptionsKeepTheirWords(const sheet::Worksheet& ws, const sheet::CellRect& table,
+                            int firstBlock, int shift) {
+    const int landing = firstBlock - shift;
+    const PrintedColumns widths(ws, firstBlock);
+    for (int r = table.top; r <= table.bottom; ++r) {
+        const sheet::CellRect area = ws.Cells(r, landing).MergeArea().rect();
+        if (area.left >= landing || area.top != r) {
+            continue;
+        }
+        const sheet::Range caption = ws.Cells(area.top, area.left);
+        if (caption.text().isEmpty()) {
+            continue;
+        }
+        const std::optional<double> word =
+            sheet::LongestWordPixels(caption.text(), caption.style());
+        if (!word || widths.sum(area.left, landing - 1) < sheet::CellPixelsFor(*word)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 bool PullBlocksOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
                             int shift) {
@@ -61,6 +91,25 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
         }
     }
     ws.FollowMovedCells(moved);
+    return added;
+}
+
+int WrapBlocksIntoTiersOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table,
+                                    int firstBlock, int blockWidth, int lastColumn, int keepWith) {
+    sheet::CellRect blocks = table;
+    int added = WrapBlocksIntoTiers(ws, blocks, firstBlock, blockWidth, lastColumn, keepWith);
+    while (added == 0 && blocks.right > lastColumn && blockWidth > 0) {
+        // The column the blocks would start from for one more of them to end by `lastColumn`.
+        const int perTier = std::max(0, (lastColumn - firstBlock + 1) / blockWidth);
+        const int shift = firstBlock - (lastColumn + 1 - (perTier + 1) * blockWidth);
+        if (!CaptionsKeepTheirWords(ws, blocks, firstBlock, shift) ||
+            !PullBlocksOverCaptions(ws, blocks, firstBlock, shift)) {
+            break;
+        }
+        firstBlock -= shift;
+        blocks.right -= shift;
+        added = WrapBlocksIntoTiers(ws, blocks, firstBlock, blockWidth, lastColumn, keepWith);
+    }
     return added;
 }
 

@@ -71,7 +71,10 @@ bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int last
 // the sheet prints at (a form's small captions under its lines, once the sheet is shrunk to fit)
 // to the size that prints at about 6 points; a merged caption's whole area. Rows grow to their
 // text as the workbook is saved; the scale stays, and a raised figure's column widens to it.
-void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn);
+// With `chosenPoints`, the smallest of the sizes the user chose for the sheet's text, text of
+// that size is the user's and stays: the steps that shrank the sheet kept it readable as far as
+// the user's choice lets them.
+void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
 
 // Once a sheet printed in strips is set (its repeated columns, its widths): ends every strip
 // between two of the merged areas of row `headingRow` (a heading merged over a group of columns
@@ -276,6 +279,15 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
 // something.
 bool PullBlocksOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
                             int shift);
+
+// Wraps the like table into tiers as WrapBlocksIntoTiers has it; where that cannot (too few
+// blocks beside the captions for the tiers to share the first page, or not one), the blocks are
+// pulled over the captions' last columns (PullBlocksOverCaptions), each time as few columns as
+// let one block more stand beside them, until the tiers fit or the table does; never so far that
+// a caption's longest word no longer fits the columns left it. Answers the rows inserted (none
+// where the table still runs past `lastColumn`).
+int WrapBlocksIntoTiersOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table,
+                                    int firstBlock, int blockWidth, int lastColumn, int keepWith);
 
 // A sheet fitted to one page across prints instead at its own scale: the largest, in whole per
 // cent and at most 100, at which columns 1 to `lastColumn` fit the page as the program drawing

@@ -235,7 +235,7 @@ bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int last
     return true;
 }
 
-void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
+void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
     const double scale = PrintScale(ws, ws.pageSetup(), lastColumn);
     if (scale >= 1.0) {
         return;
@@ -246,7 +246,7 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn) {
     // The areas are found first and raised after: raising restyles the cells being walked.
     std::vector<sheet::CellRect> small;
     ws.ForEachFilledCell(lastColumn, [&](int r, int c, const sheet::CellStyle& style) {
-        if (PrintsReadably(style.fontSize, scale)) {
+        if (PrintsReadably(style.fontSize, scale) || style.fontSize == chosenPoints) {
             return;
         }
         const sheet::CellRect area = ws.Cells(r, c).MergeArea().rect();

@@ -214,6 +214,9 @@ constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
     {Kitchen::LargeDay, &kSmallest, "cook"},
     {Kitchen::LargeDay, &kLargeTotals, "cook"},
     {Kitchen::LargeDay, &kSixes, "products нетто"},
+    {Kitchen::LargeDay, &kLargeTotals, "299 нетто"},
+    {Kitchen::LargeDay, &kLargeTotals, "299 брутто"},
+    {Kitchen::LargeDay, &kSmallTotals, "299 нетто"},
     {Kitchen::LargeDay, &kSmallTotals, "299 брутто"},
 };
 
@@ -488,20 +491,24 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
         }
         pdf.reset();
     }
-    // A smaller font never prints on more paper than the default on the same day. Not so yet
-    // (the products layout, the cook's and №299 take more pages at smaller sizes): checked with
-    // the open cells.
+    // A smaller font never prints on more paper than the default on the same day, with the
+    // default boxes (others lay the table out otherwise) and the same organisation card or a
+    // filled one (whose lines take room). Not so yet (the products layout, the cook's and №299
+    // take more pages at smaller sizes): checked with the open cells.
     for (const Cell& smaller : OpenCellsChecked() ? cells : std::vector<Cell>{}) {
-        if (smaller.settings == nullptr || smaller.pages == 0 || !smaller.settings->notLarger()) {
+        if (smaller.settings == nullptr || smaller.settings == &kDefaults || smaller.pages == 0 ||
+            !smaller.settings->notLarger() || smaller.settings->boxes != nullptr) {
             continue;
         }
         for (const Cell& usual : cells) {
             if (usual.settings == &kDefaults && usual.kitchen == smaller.kitchen &&
+                (usual.card == smaller.card || usual.card == Card::Filled) &&
                 usual.printout == smaller.printout && usual.pages > 0 &&
                 smaller.pages > usual.pages) {
                 unexpected << smaller.where() + QStringLiteral(": %1 pages, %2 at the default")
                                                     .arg(smaller.pages)
                                                     .arg(usual.pages);
+                break;
             }
         }
     }

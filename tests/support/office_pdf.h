@@ -66,6 +66,10 @@ inline QString ConvertToPdf(const QString& office, const QStringList& files,
 inline QString ConvertToPdfSideBySide(const QString& office, const QStringList& files,
                                       const QString& outputFolder, const QString& profileFolder,
                                       int runs) {
+    // LibreOffice started with no file to convert waits as a running office would.
+    if (files.isEmpty()) {
+        return {};
+    }
     runs = std::max(1, std::min<int>(runs, int(files.size())));
     std::vector<QStringList> shares(static_cast<std::size_t>(runs));
     for (qsizetype i = 0; i < files.size(); ++i) {

@@ -132,4 +132,50 @@ TEST(HeadTiersTest, BlocksPulledOverTheCaptionsKeepTheirSums) {
     }
 }
 
+// The captions merged over columns 1-4, three blocks of two columns from 5, a page whose last
+// column is `lastColumn`: where the tiers fit beside the captions they are laid out so; where
+// not one block fits there, the blocks are pulled over the captions' last column first, as far
+// as the captions' longest word still fits the columns left them, else the table stays whole.
+TEST(HeadTiersTest, BlocksTakeTheCaptionsRoomOnlyWhereTheTiersNeedItAndTheWordsFit) {
+    struct Case {
+        const char* name;
+        int lastColumn;
+        double captionWidth;
+        int added;
+        // Where the last block's name then stands, (row, column).
+        std::pair<int, int> last;
+    };
+    const Case cases[] = {
+        {"two to a tier beside the captions", 8, 12.0, 2, {3, 5}},
+        {"not one beside them: pulled a column", 5, 12.0, 4, {5, 4}},
+        {"a pull would cut the captions' word: as written", 5, 2.0, 0, {1, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 4).setColumnWidth(c.captionWidth);
+        for (int r = 1; r <= 2; ++r) {
+            ws.Range(r, 1, r, 4).Merge();
+        }
+        ws.Cells(1, 1).setValue(QStringLiteral("Тип довольствующихся"));
+        ws.Cells(2, 1).setValue(QStringLiteral("Количество"));
+        const char* names[] = {"ясли", "сад", "Всего"};
+        for (int k = 0; k < 3; ++k) {
+            const int column = 5 + 2 * k;
+            ws.Range(1, column, 1, column + 1).Merge();
+            ws.Range(2, column, 2, column + 1).Merge();
+            ws.Cells(1, column).setValue(QString::fromUtf8(names[k]));
+            ws.Cells(2, column).setValue(10 * (k + 1));
+        }
+
+        EXPECT_EQ(paper::WrapBlocksIntoTiersOverCaptions(ws, {1, 1, 2, 10}, 5, 2, c.lastColumn, 2),
+                  c.added);
+
+        EXPECT_EQ(ws.Cells(c.last.first, c.last.second).text(), QStringLiteral("Всего"));
+        EXPECT_EQ(ws.Cells(c.last.first + 1, c.last.second).value().number(), 30.0);
+        EXPECT_EQ(ws.Cells(1, 1).text(), QStringLiteral("Тип довольствующихся"));
+    }
+}
+
 }  // namespace

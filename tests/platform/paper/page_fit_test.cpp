@@ -553,18 +553,27 @@ TEST(PageFitTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
 
 // At 75 % a caption of 6 or 7 points prints below 5,5 points: it is raised, a merged one over
 // its whole area, to the 8 points that print at 6; larger text and a sheet at full size stay.
+// Text of the size the user chose is the user's: it stays, where a template's caption smaller
+// than the user's sizes is raised.
 TEST(PageFitTest, RaiseTextBelowReadableRaisesOnlyTheTextThatPrintsTooSmall) {
     struct Case {
         const char* name;
         int scale;
         double size;
         double after;
+        double chosen = 0.0;
     };
     const Case cases[] = {
-        {"6 points at 75 %", 75, 6, 8},       {"7 points at 75 %", 75, 7, 8},
-        {"7,5 points at 75 %", 75, 7.5, 7.5}, {"8 points at 75 %", 75, 8, 8},
-        {"10 points at 75 %", 75, 10, 10},    {"6 points at 50 %", 50, 6, 12},
+        {"6 points at 75 %", 75, 6, 8},
+        {"7 points at 75 %", 75, 7, 8},
+        {"7,5 points at 75 %", 75, 7.5, 7.5},
+        {"8 points at 75 %", 75, 8, 8},
+        {"10 points at 75 %", 75, 10, 10},
+        {"6 points at 50 %", 50, 6, 12},
         {"6 points at full size", 100, 6, 6},
+        {"the user's 6 points at 75 %", 75, 6, 6, 6.0},
+        {"the user's 3 points at 75 %", 75, 3, 3, 3.0},
+        {"a caption of 8 points under the user's 14 at 50 %", 50, 8, 12, 14.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -578,7 +587,7 @@ TEST(PageFitTest, RaiseTextBelowReadableRaisesOnlyTheTextThatPrintsTooSmall) {
         page.fitToPages = false;
         page.scale = c.scale;
         ws.setPageSetup(page);
-        paper::RaiseTextBelowReadable(ws, 4);
+        paper::RaiseTextBelowReadable(ws, 4, c.chosen);
         EXPECT_EQ(ws.Cells(2, 2).style().fontSize, c.after);
         EXPECT_EQ(ws.Cells(2, 4).style().fontSize, c.after);
         EXPECT_EQ(ws.Cells(1, 1).style().fontSize, ws.Cells(3, 3).style().fontSize);

@@ -276,6 +276,23 @@ TEST_F(NewTemplateTest, AFewDishesKeepTheWholeHeadOnTheFirstStrip) {
         }
         // Both costs' columns for all eaters.
         EXPECT_EQ(head.count(QStringLiteral("на всех")), 2);
+        // One row, no more, parts the institution's last line from the category table.
+        int innRow = 0;
+        int tableRow = 0;
+        for (int r = 1; r < page.repeatRows->top; ++r) {
+            const QStringList texts = Texts(ws, r, 1, second - 1);
+            innRow = texts.contains(QStringLiteral("ИНН")) ? r : innRow;
+            if (tableRow == 0 && texts.contains(QStringLiteral("Категория довольствующихся"))) {
+                tableRow = r;
+            }
+        }
+        ASSERT_GT(tableRow, innRow);
+        ASSERT_GT(innRow, 0);
+        int shown = 0;
+        for (int r = innRow + 1; r < tableRow; ++r) {
+            shown += ws.Rows(r).hidden() ? 0 : 1;
+        }
+        EXPECT_EQ(shown, 1);
     }
 }
 
