@@ -319,6 +319,37 @@ TEST_F(PrintoutPagesTest, FindsWhatAReaderMisses) {
              }
              EXPECT_TRUE(ws.setPageSetup(page));
          }},
+        // The day's totals on a page of their own, each named by a caption merged over the
+        // meal's and the names' columns, or left without one; the signatures under them end
+        // the table on that page.
+        {"totals without the names of their rows", "^page 2: figures without the names",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = book.Worksheets(1);
+             ws.Cells(1, 1).setValue(QStringLiteral("Приём"));
+             ws.Cells(1, 2).setValue(QStringLiteral("Наименование"));
+             ws.Cells(1, 3).setValue(QStringLiteral("Кол."));
+             ws.Columns(2).setColumnWidth(24);
+             ws.Range(2, 1, 11, 1).Merge();
+             ws.Cells(2, 1).setValue(QStringLiteral("Завтрак"));
+             for (int k = 0; k < 10; ++k) {
+                 ws.Cells(2 + k, 2).setValue(QStringLiteral("Продукт номер %1").arg(k + 1));
+                 ws.Cells(2 + k, 3).setValue(k + 0.25);
+             }
+             for (int r = 12; r <= 13; ++r) {
+                 ws.Range(r, 1, r, 2).Merge();
+                 ws.Cells(r, 3).setValue(r + 0.5);
+             }
+             ws.Cells(15, 2).setValue(QStringLiteral("Кладовщик"));
+             if (!faulty) {
+                 ws.Cells(12, 1).setValue(QStringLiteral("ясли"));
+                 ws.Cells(13, 1).setValue(QStringLiteral("Всего"));
+             }
+             sheet::PageSetup page = ws.pageSetup();
+             page.paperSize = 9;
+             page.repeatRows = sheet::CellRect{1, 1, 1, sheet::kMaxColumns};
+             page.rowBreaks = {12};
+             EXPECT_TRUE(ws.setPageSetup(page));
+         }},
         // Thirty products over two pages, the second's without the heading where the sheet
         // repeats none.
         {"figures without their columns' headings",

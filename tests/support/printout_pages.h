@@ -81,6 +81,12 @@ struct Table {
     int lastRow = 0;     // the table's last row with a figure
     QStringList labels;  // of the table's rows, in order, squeezed
     QStringList names;   // the same labels as the sheet writes them, their white space simplified
+    // The names of rows that hold none in the labels' column (a total's caption merged over the
+    // names' columns): the first text left of their figures, squeezed.
+    QStringList otherNames;
+    // The other name of a row after the last labelled one (the day's totals), squeezed: the
+    // signatures print on its page or on the last label's.
+    QString lastName;
     QStringList head;    // the texts above the heading
     QStringList above;   // the texts above the last row, the head's among them
     QStringList after;   // the texts below the last row
@@ -279,6 +285,16 @@ inline Table ReadTable(const sheet::Worksheet& ws) {
         if (HasLetters(name)) {
             table.labels << Squeezed(name);
             table.names << name;
+            table.lastName.clear();
+            continue;
+        }
+        for (int c = left; c <= right && !ws.Cells(r, c).value().isNumber(); ++c) {
+            const QString text = Squeezed(ws.Cells(r, c).text());
+            if (shown(r, c) && HasLetters(text)) {
+                table.otherNames << text;
+                table.lastName = text;
+                break;
+            }
         }
     }
     table.headTop = top;
@@ -407,8 +423,9 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
         return where + QStringLiteral("page %1").arg(first + page + 1);
     };
     for (int p = 0; p < squeezed.size(); ++p) {
-        const bool named = std::any_of(table.labels.begin(), table.labels.end(),
-                                       [&](const QString& label) { return holdsLabel(p, label); });
+        const auto holds = [&](const QString& label) { return holdsLabel(p, label); };
+        const bool named = std::any_of(table.labels.begin(), table.labels.end(), holds) ||
+                           std::any_of(table.otherNames.begin(), table.otherNames.end(), holds);
         const bool figures =
             CarriesFiguresBesides(pages[std::size_t(first + p)].text, table.headFigures);
         if (figures && !named) {
@@ -494,7 +511,8 @@ inline void SheetPageFaults(const Table& table, const std::vector<PrintedPage>& 
         for (int p = 0; p < squeezed.size(); ++p) {
             if (squeezed[p].contains(text)) {
                 found << QString::number(first + p + 1);
-                if (!holdsLabel(p, table.labels.back())) {
+                if (!holdsLabel(p, table.labels.back()) &&
+                    (table.lastName.isEmpty() || !holdsLabel(p, table.lastName))) {
                     alone << QString::number(first + p + 1);
                 }
             }
