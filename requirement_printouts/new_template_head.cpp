@@ -83,7 +83,8 @@ bool RowIsEmpty(const sheet::Worksheet& ws, int row) {
     const int last = ws.LastCell().column();
     for (int c = 1; c <= last; ++c) {
         const sheet::Range cell = ws.Cells(row, c);
-        if (paper::HoldsSomething(cell) || cell.MergeArea().rect() != sheet::CellRect::Cell(row, c)) {
+        if (paper::HoldsSomething(cell) ||
+            cell.MergeArea().rect() != sheet::CellRect::Cell(row, c)) {
             return false;
         }
     }

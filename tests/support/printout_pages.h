@@ -81,12 +81,6 @@ struct Table {
     int lastRow = 0;     // the table's last row with a figure
     QStringList labels;  // of the table's rows, in order, squeezed
     QStringList names;   // the same labels as the sheet writes them, their white space simplified
-    // The names of rows that hold none in the labels' column (a total's caption merged over the
-    // names' columns): the first text left of their figures, squeezed.
-    QStringList otherNames;
-    // The other name of a row after the last labelled one (the day's totals), squeezed: the
-    // signatures print on its page or on the last label's.
-    QString lastName;
     QStringList head;    // the texts above the heading
     QStringList above;   // the texts above the last row, the head's among them
     QStringList after;   // the texts below the last row
@@ -102,6 +96,12 @@ struct Table {
     // on every page, or where it repeats none, of the rows of texts right above the run of
     // figure rows that ends the table.
     QStringList columnHeads;
+    // The names of rows that hold none in the labels' column (a total's caption merged over the
+    // names' columns): the first text left of their figures, squeezed.
+    QStringList otherNames;
+    // The other name of a row after the last labelled one (the day's totals), squeezed: the
+    // signatures print on its page or on the last label's.
+    QString lastName;
 };
 
 // The words of `text` a reader looks for: those with a letter or a digit.
