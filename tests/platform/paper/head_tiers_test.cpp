@@ -74,6 +74,24 @@ TEST(HeadTiersTest, BlocksPastThePageWrapIntoTiersAndTheirSumsFollow) {
     }
 }
 
+constexpr const char* kBlockNames[] = {"ясли", "сад", "Всего"};
+
+// The captions merged over columns 1-4 in rows 1-2, then three blocks of two columns from 5
+// named by kBlockNames, each merged in both rows; the counts are the test's.
+void WriteCaptionsAndThreeBlocks(sheet::Worksheet ws) {
+    for (int r = 1; r <= 2; ++r) {
+        ws.Range(r, 1, r, 4).Merge();
+    }
+    ws.Cells(1, 1).setValue(QStringLiteral("Тип довольствующихся"));
+    ws.Cells(2, 1).setValue(QStringLiteral("Количество"));
+    for (int k = 0; k < 3; ++k) {
+        const int column = 5 + 2 * k;
+        ws.Range(1, column, 1, column + 1).Merge();
+        ws.Range(2, column, 2, column + 1).Merge();
+        ws.Cells(1, column).setValue(QString::fromUtf8(kBlockNames[k]));
+    }
+}
+
 // The captions merged over columns 1-4, blocks of two columns from 5 (the last adds the others'
 // counts, a cell under the table takes it): pulled two columns left over the captions, the blocks
 // stand from 3, the captions end before them and the sums still add what they added; where the
@@ -94,24 +112,12 @@ TEST(HeadTiersTest, BlocksPulledOverTheCaptionsKeepTheirSums) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
-        for (int r = 1; r <= 2; ++r) {
-            ws.Range(r, 1, r, 4).Merge();
-        }
-        ws.Cells(1, 1).setValue(QStringLiteral("Тип довольствующихся"));
-        ws.Cells(2, 1).setValue(QStringLiteral("Количество"));
+        WriteCaptionsAndThreeBlocks(ws);
         if (c.textInColumn3) {
             ws.Cells(3, 3).setValue(QStringLiteral("примечание"));
         }
-        const char* names[] = {"ясли", "сад", "Всего"};
-        for (int k = 0; k < 3; ++k) {
-            const int column = 5 + 2 * k;
-            ws.Range(1, column, 1, column + 1).Merge();
-            ws.Range(2, column, 2, column + 1).Merge();
-            ws.Cells(1, column).setValue(QString::fromUtf8(names[k]));
-            if (k < 2) {
-                ws.Cells(2, column).setValue(10 * (k + 1));
-            }
-        }
+        ws.Cells(2, 5).setValue(10);
+        ws.Cells(2, 7).setValue(20);
         ws.Cells(2, 9).setFormulaLocal(QStringLiteral("=СУММ(R2C5;R2C7)"));
         ws.Cells(4, 1).setFormulaLocal(QStringLiteral("=R2C9"));
         const sheet::CellRect table{1, 1, c.textInColumn3 ? 3 : 2, 10};
@@ -120,7 +126,7 @@ TEST(HeadTiersTest, BlocksPulledOverTheCaptionsKeepTheirSums) {
 
         const int first = c.pulled ? 5 - c.shift : 5;
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(ws.Cells(1, first + 2 * k).text(), QString::fromUtf8(names[k]));
+            EXPECT_EQ(ws.Cells(1, first + 2 * k).text(), QString::fromUtf8(kBlockNames[k]));
         }
         EXPECT_EQ(ws.Cells(2, first + 4).value().number(), 30.0);
         EXPECT_EQ(ws.Cells(4, 1).value().number(), 30.0);
@@ -155,18 +161,9 @@ TEST(HeadTiersTest, BlocksTakeTheCaptionsRoomOnlyWhereTheTiersNeedItAndTheWordsF
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 4).setColumnWidth(c.captionWidth);
-        for (int r = 1; r <= 2; ++r) {
-            ws.Range(r, 1, r, 4).Merge();
-        }
-        ws.Cells(1, 1).setValue(QStringLiteral("Тип довольствующихся"));
-        ws.Cells(2, 1).setValue(QStringLiteral("Количество"));
-        const char* names[] = {"ясли", "сад", "Всего"};
+        WriteCaptionsAndThreeBlocks(ws);
         for (int k = 0; k < 3; ++k) {
-            const int column = 5 + 2 * k;
-            ws.Range(1, column, 1, column + 1).Merge();
-            ws.Range(2, column, 2, column + 1).Merge();
-            ws.Cells(1, column).setValue(QString::fromUtf8(names[k]));
-            ws.Cells(2, column).setValue(10 * (k + 1));
+            ws.Cells(2, 5 + 2 * k).setValue(10 * (k + 1));
         }
 
         EXPECT_EQ(paper::WrapBlocksIntoTiersOverCaptions(ws, {1, 1, 2, 10}, 5, 2, c.lastColumn, 2),
