@@ -25,6 +25,8 @@ constexpr int kRuledBottom = 10;
 // costs) right of them.
 constexpr int kCaptionColumns = 6;
 constexpr int kBlockColumns = 4;
+// The categories' names, the first of the captions.
+constexpr int kNameColumns = 2;
 
 // Moves the code box left by `shift` columns: its labels and codes in the rows under "Коды"
 // first, then "Коды" above the codes alone, so that the title's date, whose merged cell ends
@@ -53,8 +55,9 @@ void EndAreaBefore(sheet::Worksheet ws, int row, int left, int right, int column
 // then the number, "на" and the date from column 17. Where the date reaches column `column`
 // (where the code box's "Коды" is to stand), the number, "на" and the date move left, the
 // title's area ending before them, as far as the title keeps the room its text needs on its
-// line, and the date's area ends before `column` where the date still shows whole in it; else
-// the line stays as it is.
+// line, and the date's area ends before `column` (a date that no longer shows whole there widens
+// its column with the head's other figures); where the title leaves the date no column before
+// `column`, the line stays as it is.
 void EndTitleLineBefore(sheet::Worksheet ws, int column) {
     constexpr int kTitle = 9;
     constexpr int kNumber = 17;
@@ -69,7 +72,7 @@ void EndTitleLineBefore(sheet::Worksheet ws, int column) {
         --shift;
     }
     const int date = kDate - shift;
-    if (date >= column || !ShowsOnOneLine(ws, ws.Cells(kBoxTop, kDate), date, column - 1)) {
+    if (date >= column) {
         return;
     }
     paper::MoveBlockLeft(ws, {kBoxTop, kNumber, kBoxTop, right}, shift);
@@ -213,11 +216,11 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     // A table wider than the first page keeps its captions (category, code, remark) and the
     // blocks (eaters, planned and actual costs) that fit there, the others in tiers under them,
     // so that it prints whole on page 1; on a page too narrow for that, the blocks take what the
-    // remark's columns spare.
+    // remark's columns spare, or stand in tiers of their own beside the categories' names.
     const int tiers = paper::WrapBlocksIntoTiersOverCaptions(
         ws, {kTableTop + added, first, bottom + added, first + kTableRight - kTableLeft},
         first + kCaptionColumns, kBlockColumns, paper::LastColumnOnFirstPage(ws, at.L),
-        bottom + added);
+        bottom + added, kNameColumns);
     // The products' heading starts a page with the first product (the working rows under the
     // heading are gone, the first product's rows follow the outputs): where the head leaves
     // too little room under it, page 1 holds the head alone.

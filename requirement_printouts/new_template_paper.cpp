@@ -60,8 +60,10 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
     // whose two rows end two rows above them.
     const int top = signatureTop + added;
     constexpr int kLastRows = 3;
-    const int rows =
-        EndWithSignatures(ws, top, kRowNamesRight - 1, at.L, at.d + 12 + added, kLastRows)
-            .value_or(kStackedSignatureRows);
+    const int rows = EndWithSignatures(ws, top, kRowNamesRight - 1, at.L, at.d + 12 + added,
+                                       kLastRows, chosenPoints)
+                         .value_or(kStackedSignatureRows);
+    // Large sizes may make them taller than a page holds at the sheet's scale.
+    paper::ScaleToKeepRowsOnOnePage(ws, top - kLastRows, top + rows - 1, at.L, chosenPoints);
     paper::KeepRowsOnOnePage(ws, top - kLastRows, top + rows - 1);
 }

@@ -503,6 +503,9 @@ private:
     // Every figure of the table shows whole, and the sheet prints across as few pages as keep
     // it and the sizes the user chose readable, the table's heading on each page.
     void FitToPages() {
+        // The products' numbers print in the general size too: at the largest, two digits need
+        // more than the template's column.
+        paper::WidenColumnsToFigures(Area(d() + 20, 3, at_.lastProductRow() - 2, 3));
         paper::WidenColumnsToFigures(Area(d() + 20, 9, at_.lastProductRow() - 2, at_.L));
         sheet::PageSetup page = ws_.pageSetup();
         page.repeatRows = sheet::CellRect{d() + 12, 1, d() + 20, sheet::kMaxColumns};

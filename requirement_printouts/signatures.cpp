@@ -163,7 +163,7 @@ void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift) {
 }
 
 std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shift, int lastColumn,
-                                     int headingRow, int rowsAbove) {
+                                     int headingRow, int rowsAbove, double chosenPoints) {
     if (!ws.pageSetup().repeatColumns) {
         return kSignatureRows;
     }
@@ -191,11 +191,11 @@ std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shif
         }
     }
     UnstackSignatureGroups(ws, firstRow, shift);
-    if (paper::EndWithBlockOnLastStrip(ws, lastColumn, headingRow, sideBySide)) {
+    if (paper::EndWithBlockOnLastStrip(ws, lastColumn, headingRow, sideBySide, chosenPoints)) {
         return kSignatureRows;
     }
     StackSignatureGroups(ws, firstRow, shift);
-    if (paper::EndWithBlockOnLastStrip(ws, lastColumn, headingRow, stacked)) {
+    if (paper::EndWithBlockOnLastStrip(ws, lastColumn, headingRow, stacked, chosenPoints)) {
         return kStackedSignatureRows;
     }
     return std::nullopt;

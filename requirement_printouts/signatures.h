@@ -39,8 +39,11 @@ void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift);
 // it, or holds neither block as it stands, the side-by-side block, else the stacked one, ends the
 // document as paper::EndWithBlockOnLastStrip has it (the empty columns past the table narrowed,
 // or the last headings on a strip of their own beside it).
+// With `chosenPoints` (as paper::FitPagesAcrossReadably has it), the sheet may shrink for that
+// as far as that text still prints readably, its own smaller text raised.
 std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shift, int lastColumn,
-                                     int headingRow = 0, int rowsAbove = 0);
+                                     int headingRow = 0, int rowsAbove = 0,
+                                     double chosenPoints = 0.0);
 
 // The rows the block takes, side by side and stacked.
 constexpr int kSignatureRows = 10;

@@ -60,14 +60,6 @@ void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom) {
 
 namespace {
 
-// Empties `area` of values, looks and merges: the columns past the sheet's last one are empty
-// and plain.
-void Empty(sheet::Worksheet ws, const sheet::CellRect& area) {
-    const int blank = std::max(ws.LastCell().column(), area.right) + 1;
-    ws.Range(area.top, blank, area.bottom, blank + area.right - area.left)
-        .CopyTo(ws.Cells(area.top, area.left));
-}
-
 // Whether a cell of `target` outside `block` shows a value or a formula: the first cell of a
 // merged area shows the area's, its others none.
 bool LandsOnSomething(const sheet::Worksheet& ws, const sheet::CellRect& block,
@@ -91,6 +83,13 @@ bool LandsOnSomething(const sheet::Worksheet& ws, const sheet::CellRect& block,
 
 }  // namespace
 
+// The columns past the sheet's last one are empty and plain.
+void EmptyCells(sheet::Worksheet ws, const sheet::CellRect& area) {
+    const int blank = std::max(ws.LastCell().column(), area.right) + 1;
+    ws.Range(area.top, blank, area.bottom, blank + area.right - area.left)
+        .CopyTo(ws.Cells(area.top, area.left));
+}
+
 bool MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift) {
     if (shift <= 0) {
         return shift == 0;
@@ -109,13 +108,13 @@ bool MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift)
     }
     ws.Range(block.top, block.left, block.bottom, block.right).CopyTo(ws.Cells(block.top, landing));
     const int landingRight = block.right - shift;
-    Empty(ws, {block.top, std::max(block.left, landingRight + 1), block.bottom, block.right});
+    EmptyCells(ws, {block.top, std::max(block.left, landingRight + 1), block.bottom, block.right});
     for (const sheet::CellRect& area : crossing) {
         // What the area ran on past the block's new place, where a wide move leaves a gap; the
         // gap's other cells keep what they hold.
         if (area.right > landingRight) {
-            Empty(ws,
-                  {area.top, landingRight + 1, area.bottom, std::min(area.right, block.left - 1)});
+            EmptyCells(ws, {area.top, landingRight + 1, area.bottom,
+                            std::min(area.right, block.left - 1)});
         }
         ws.Range(area.top, area.left, area.bottom, landing - 1).Merge();
     }
@@ -130,14 +129,14 @@ bool MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int c
     ws.Range(block.top, block.left, block.bottom, block.right).CopyTo(ws.Cells(row, column));
     for (int r = block.top; r <= block.bottom; ++r) {
         if (r < target.top || r > target.bottom) {
-            Empty(ws, {r, block.left, r, block.right});
+            EmptyCells(ws, {r, block.left, r, block.right});
             continue;
         }
         if (block.left < target.left) {
-            Empty(ws, {r, block.left, r, std::min(block.right, target.left - 1)});
+            EmptyCells(ws, {r, block.left, r, std::min(block.right, target.left - 1)});
         }
         if (block.right > target.right) {
-            Empty(ws, {r, std::max(block.left, target.right + 1), r, block.right});
+            EmptyCells(ws, {r, std::max(block.left, target.right + 1), r, block.right});
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/sheet/cell_rect.h"
 
@@ -35,6 +36,27 @@ bool MoveBlockLeft(sheet::Worksheet ws, const sheet::CellRect& block, int shift)
 // takes the place of what stands there (the head's parts rearranged in their own rows); false,
 // nothing moved, for a place before the sheet's first row or column.
 bool MoveBlock(sheet::Worksheet ws, const sheet::CellRect& block, int row, int column);
+
+// Empties `area` of values, looks and merges.
+void EmptyCells(sheet::Worksheet ws, const sheet::CellRect& area);
+
+// Lays `block` onto its own rows' columns from `first` on, fewer and wider than its own (a
+// table's last strip, whose columns a large font widened): its columns go into them in order, as
+// many into one as no two parts of a row that print something (a text, a line) meet there, and
+// each text whole in the columns it then takes (its longest word where it wraps), so that it ends
+// by column `last`, which widens for the texts ending there by `spare` pixels at most. Its
+// values, formulas, looks and merges go with it, and the formulas that refer to a part follow
+// it; the cells it leaves are emptied. False, the sheet as it was, where it does not end by
+// `last` so, a cell it would land on outside it holds something or is merged, or a merged area
+// reaches out of it.
+bool LayBlockOnColumns(sheet::Worksheet ws, const sheet::CellRect& block, int first, int last,
+                       double spare = 0.0);
+
+// Whether the block made of `segments` (rectangles of the same rows, left to right, as though
+// each stood right after the one before) lays onto the columns `first` to `last` as
+// LayBlockOnColumns has it, none widened: a block tried before it is put together.
+bool BlockFitsOnColumns(const sheet::Worksheet& ws, const std::vector<sheet::CellRect>& segments,
+                        int first, int last);
 
 // Moves the head's table `table` right to begin at `column`, below what stands right of it in
 // the rows from its top to `headBottom` (the institution, the code box): as many rows as that

@@ -37,6 +37,16 @@ bool CaptionsKeepTheirWords(const sheet::Worksheet& ws, const sheet::CellRect& t
     return true;
 }
 
+// Whether row `row` holds no value or formula in columns `left` to `right`.
+bool RowHoldsNothing(const sheet::Worksheet& ws, int row, int left, int right) {
+    for (int c = left; c <= right; ++c) {
+        if (HoldsSomething(ws.Cells(row, c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PullBlocksOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
@@ -94,8 +104,94 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
     return added;
 }
 
+int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
+                          int blockWidth, int nameColumns, int lastColumn, int keepWith) {
+    // The tiers take the table's rows to its last that holds something, not the empty ones ruled
+    // under it.
+    int bottom = table.bottom;
+    while (bottom > table.top && RowHoldsNothing(ws, bottom, table.left, table.right)) {
+        --bottom;
+    }
+    const int rows = bottom - table.top + 1;
+    const int blocks = blockWidth > 0 ? (table.right - firstBlock + 1) / blockWidth : 0;
+    const int namesRight = table.left + nameColumns - 1;
+    if (blocks < 1 || nameColumns < 1 || namesRight >= firstBlock) {
+        return 0;
+    }
+    const sheet::CellRect names{table.top, table.left, bottom, namesRight};
+    const auto blocksFrom = [&](int k, int count) {
+        const int left = firstBlock + k * blockWidth;
+        return sheet::CellRect{table.top, left, bottom, left + count * blockWidth - 1};
+    };
+    // The captions keep as many blocks beside them as the page's columns hold.
+    int beside = -1;
+    for (int m = blocks - 1; m >= 0 && beside < 0; --m) {
+        if (BlockFitsOnColumns(ws,
+                               {{table.top, table.left, bottom, firstBlock + m * blockWidth - 1}},
+                               table.left, lastColumn)) {
+            beside = m;
+        }
+    }
+    if (beside < 0) {
+        return 0;
+    }
+    // The others as many to a tier as every tier's columns hold beside the names.
+    const int rest = blocks - beside;
+    const auto tiersFit = [&](int per) {
+        for (int k = beside; k < blocks; k += per) {
+            if (!BlockFitsOnColumns(ws, {names, blocksFrom(k, std::min(per, blocks - k))},
+                                    table.left, lastColumn)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int perTier = rest;
+    while (perTier > 0 && !tiersFit(perTier)) {
+        --perTier;
+    }
+    if (perTier == 0) {
+        return 0;
+    }
+    const int tiers = (rest + perTier - 1) / perTier;
+    const int added = tiers * rows;
+    // The head with its tiers and the rows to `keepWith` must still share the first page.
+    const PagesDown down(ws);
+    if (down.height(1, keepWith) + tiers * down.height(table.top, bottom) > down.pageHeight) {
+        return 0;
+    }
+    ws.Rows(bottom + 1, bottom + added).Insert();
+    // The rows inserted take the look of the row above: the tiers start from empty, plain cells.
+    const int blank = ws.LastCell().column() + 1;
+    ws.Range(bottom + 1, blank, bottom + added, blank + table.right - table.left)
+        .CopyTo(ws.Cells(bottom + 1, table.left));
+    std::vector<sheet::CellMove> moved;
+    std::vector<sheet::CellRect> laid{
+        {table.top, table.left, bottom, firstBlock + beside * blockWidth - 1}};
+    for (int tier = 1; tier <= tiers; ++tier) {
+        const int top = table.top + tier * rows;
+        for (int r = 0; r < rows; ++r) {
+            ws.Rows(top + r).setRowHeight(ws.Rows(table.top + r).rowHeight());
+        }
+        ws.Range(names.top, names.left, names.bottom, names.right)
+            .CopyTo(ws.Cells(top, names.left));
+        const int k = beside + (tier - 1) * perTier;
+        const sheet::CellRect block = blocksFrom(k, std::min(perTier, blocks - k));
+        MoveBlock(ws, block, top, namesRight + 1);
+        moved.push_back({block, top - table.top, namesRight + 1 - block.left});
+        laid.push_back({top, table.left, top + rows - 1, namesRight + block.columnCount()});
+    }
+    ws.FollowMovedCells(moved);
+    // Each tier onto the page's columns, as tried above.
+    for (const sheet::CellRect& tier : laid) {
+        LayBlockOnColumns(ws, tier, table.left, lastColumn);
+    }
+    return added;
+}
+
 int WrapBlocksIntoTiersOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table,
-                                    int firstBlock, int blockWidth, int lastColumn, int keepWith) {
+                                    int firstBlock, int blockWidth, int lastColumn, int keepWith,
+                                    int nameColumns) {
     sheet::CellRect blocks = table;
     int added = WrapBlocksIntoTiers(ws, blocks, firstBlock, blockWidth, lastColumn, keepWith);
     while (added == 0 && blocks.right > lastColumn && blockWidth > 0) {
@@ -109,6 +205,10 @@ int WrapBlocksIntoTiersOverCaptions(sheet::Worksheet ws, const sheet::CellRect& 
         firstBlock -= shift;
         blocks.right -= shift;
         added = WrapBlocksIntoTiers(ws, blocks, firstBlock, blockWidth, lastColumn, keepWith);
+    }
+    if (added == 0 && blocks.right > lastColumn) {
+        added = StackBlocksUnderNames(ws, blocks, firstBlock, blockWidth, nameColumns, lastColumn,
+                                      keepWith);
     }
     return added;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/paper/block_mover.h"
+#include "platform/paper/block_texts.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
 #include "platform/sheet/text_width.h"
@@ -39,45 +40,12 @@ double WidthFor(const PrintedColumns& widths, double pixels) {
                            [&](double characters) { return widths.of(characters) < pixels; });
 }
 
-// Calls `each(left, right, pixels)` for every text of `block`: the columns it may take (a merged
-// area's within the block; a lone cell's with the empty cells right of it in the block) and the
-// pixels it needs there (a wrapping text's longest word). False without a font to measure.
-template <typename Each>
-bool EachBlockText(const sheet::Worksheet& ws, const sheet::CellRect& block, Each each) {
-    for (int r = block.top; r <= block.bottom; ++r) {
-        for (int c = block.left; c <= block.right; ++c) {
-            const sheet::Range cell = ws.Cells(r, c);
-            const sheet::CellRect area = cell.MergeArea().rect();
-            if (area.top != r || area.left != c || !HoldsSomething(cell)) {
-                continue;
-            }
-            const sheet::CellStyle style = cell.style();
-            int right = std::min(area.right, block.right);
-            if (area.left == area.right && !style.wrapText) {
-                while (right < block.right && !HoldsSomething(ws.Cells(r, right + 1)) &&
-                       ws.Cells(r, right + 1).MergeArea().rect() ==
-                           sheet::CellRect::Cell(r, right + 1)) {
-                    ++right;
-                }
-            }
-            const std::optional<double> need = style.wrapText
-                                                   ? sheet::LongestWordPixels(cell.text(), style)
-                                                   : sheet::TextPixels(cell.text(), style);
-            if (!need) {
-                return false;
-            }
-            each(c, right, *need);
-        }
-    }
-    return true;
-}
-
 // Whether every text of `block`, moved `shift` columns right where `widths` has the columns,
 // shows whole as EachBlockText measures it. Nothing without a font to measure.
 std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::CellRect& block,
                                    int shift, const PrintedColumns& widths) {
     bool whole = true;
-    if (!EachBlockText(ws, block, [&](int left, int right, double need) {
+    if (!EachBlockText(ws, block, [&](int, int left, int right, double need) {
             whole = whole && need <= sheet::TextRoom(widths.sum(left + shift, right + shift));
         })) {
         return std::nullopt;
@@ -93,7 +61,7 @@ std::optional<std::vector<double>> FreeColumnNeeds(const sheet::Worksheet& ws,
                                                    const sheet::CellRect& block, int shift,
                                                    const PrintedColumns& widths, int firstFree) {
     std::vector<double> needs(std::size_t(block.right + shift - firstFree + 1), 0.0);
-    const bool measured = EachBlockText(ws, block, [&](int left, int right, double text) {
+    const bool measured = EachBlockText(ws, block, [&](int, int left, int right, double text) {
         const int first = left + shift;
         const int last = right + shift;
         if (last < firstFree) {
@@ -192,12 +160,48 @@ bool MoveBlockIntoStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRe
     return start == block.left || MoveBlock(ws, block, block.top, start);
 }
 
+// Lays `block` onto the last strip's own columns, from its first `start` (LayBlockOnColumns):
+// the last of them may widen as far as the strip then fits the page at the least scale the
+// sheet may shrink to (its own small text raised where the user's sizes `chosenPoints` let it
+// shrink further), and the sheet prints at the scale its widest strip fits at, no larger than
+// it did.
+bool LayBlockUnderLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block,
+                            int start, double chosenPoints) {
+    sheet::PageSetup page = ws.pageSetup();
+    const double scale = PrintScale(ws, page, lastColumn);
+    const int readable =
+        PercentShrinkingReadably(scale, SmallestTextPoints(ws, lastColumn), chosenPoints);
+    const int least = chosenPoints > 0.0
+                          ? std::min(readable, std::max(PercentPrintingReadably(chosenPoints), 1))
+                          : readable;
+    const PrintedColumns office = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
+    const double used = office.sum(start, lastColumn);
+    const double spare = StripRoom(page, least / 100.0) - office.repeated(page) - used;
+    // The texts are measured in the stored widths, a few per cent narrower than printed.
+    const double stored = PrintedColumns(ws, lastColumn).sum(start, lastColumn);
+    if (used <= 0.0 ||
+        !LayBlockOnColumns(ws, block, start, lastColumn, std::max(0.0, spare) * stored / used)) {
+        return false;
+    }
+    const int fits = PercentFittingStrip(
+        page, WidestWrittenStrip(PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn), page));
+    if (fits < page.scale) {
+        page.scale = fits;
+        ws.setPageSetup(page);
+        if (fits < readable) {
+            RaiseTextBelowReadable(ws, lastColumn, chosenPoints);
+        }
+        RaiseHeaderFooterBelowReadable(ws, lastColumn);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool WidenBlockToTexts(sheet::Worksheet ws, const sheet::CellRect& block) {
     // Each text's room is found before any widens: a widened column is read again by the next.
     std::vector<std::tuple<int, int, double>> needs;
-    if (!EachBlockText(ws, block, [&](int left, int right, double need) {
+    if (!EachBlockText(ws, block, [&](int, int left, int right, double need) {
             needs.emplace_back(left, right, need);
         })) {
         return false;
@@ -218,7 +222,7 @@ bool NarrowBlockPastTable(sheet::Worksheet ws, int lastColumn, const sheet::Cell
 }
 
 bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow,
-                             const sheet::CellRect& block) {
+                             const sheet::CellRect& block, double chosenPoints) {
     if (PrintsOnePageAcross(ws, lastColumn)) {
         return true;
     }
@@ -256,7 +260,9 @@ bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow
         }
     }
     ws.setPageSetup(before);
-    return false;
+    // Columns a large font widened leave no room beside the table: the block goes under it,
+    // onto the strip's own columns.
+    return LayBlockUnderLastStrip(ws, lastColumn, block, start, chosenPoints);
 }
 
 }  // namespace paper

@@ -62,7 +62,9 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
 // `first` to `last` (a table's last rows with the block under them), with the heading rows
 // repeated above them, are taller than a page holds at that scale, it prints at the scale that
 // holds them, a little to spare, where the sheet may shrink to it (PercentShrinkingReadably,
-// columns 1 to `lastColumn` and the text of `chosenPoints` as FitPagesAcrossReadably has it).
+// columns 1 to `lastColumn` and the text of `chosenPoints` as FitPagesAcrossReadably has it);
+// with `chosenPoints`, further while that text still prints readably, the sheet's own smaller
+// text, its header and its footer raised to read at it (RaiseTextBelowReadable).
 // True when the rows then fit a page (or did already).
 bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int lastColumn,
                               double chosenPoints = 0.0);
@@ -242,11 +244,14 @@ bool FitStripsOnOnePageDown(sheet::Worksheet ws, int lastColumn);
 // (empty but for it) narrowed as far as its texts let them so that the strip holds it at the
 // sheet's scale. Where the last strip is too full for that, its last groups of columns (as the
 // merged headings of row `headingRow` make them) start a strip of their own beside which the
-// block stands. A sheet fitted to pages goes as MoveBlockToLastStrip has it. True where the
+// block stands; failing that, it is laid onto the last strip's own columns (LayBlockOnColumns),
+// the last of which may widen as far as the sheet may shrink for it: where its own small text
+// is raised, only as far as the text of `chosenPoints` (as FitPagesAcrossReadably has it) still
+// prints readably. A sheet fitted to pages goes as MoveBlockToLastStrip has it. True where the
 // block then ends the document (or did already); false, the sheet as it was, where no strip
 // holds it or it would land on something.
 bool EndWithBlockOnLastStrip(sheet::Worksheet ws, int lastColumn, int headingRow,
-                             const sheet::CellRect& block);
+                             const sheet::CellRect& block, double chosenPoints = 0.0);
 
 // A block under a table (the signatures) reaching past the table's `lastColumn` into columns
 // empty but for it: where the block's columns take more than `pixels` as the office program
@@ -284,10 +289,24 @@ bool PullBlocksOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table, i
 // blocks beside the captions for the tiers to share the first page, or not one), the blocks are
 // pulled over the captions' last columns (PullBlocksOverCaptions), each time as few columns as
 // let one block more stand beside them, until the tiers fit or the table does; never so far that
-// a caption's longest word no longer fits the columns left it. Answers the rows inserted (none
-// where the table still runs past `lastColumn`).
+// a caption's longest word no longer fits the columns left it; where the captions still do not
+// leave a block room, stacked under its first `nameColumns` (StackBlocksUnderNames). Answers the
+// rows inserted (none where the table still runs past `lastColumn`).
 int WrapBlocksIntoTiersOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table,
-                                    int firstBlock, int blockWidth, int lastColumn, int keepWith);
+                                    int firstBlock, int blockWidth, int lastColumn, int keepWith,
+                                    int nameColumns = 0);
+
+// The like table on a page too narrow for its blocks beside its captions as they stand (its
+// columns widened by a large font): the captions keep as many blocks beside them as the page's
+// columns hold, and the others stand in tiers under them, each beside a copy of the table's
+// first `nameColumns` (its rows' names), as many to a tier as every tier holds; the captions and
+// each tier are laid onto the columns `table.left` to `lastColumn` (LayBlockOnColumns), the
+// table's empty last rows left out of the tiers. Formulas that refer to a block follow it.
+// Answers the rows inserted; none, the sheet as it was, where the captions or a tier with one
+// block do not fit those columns, or the head with its tiers and the rows to `keepWith` would
+// not share the first page.
+int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
+                          int blockWidth, int nameColumns, int lastColumn, int keepWith);
 
 // A sheet fitted to one page across prints instead at its own scale: the largest, in whole per
 // cent and at most 100, at which columns 1 to `lastColumn` fit the page as the program drawing

@@ -228,7 +228,14 @@ bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int last
     const int fits = down.percentHolding(down.underHeading(first, last), kRowsSlack);
     if (fits < PercentShrinkingReadably(page.scale / 100.0, SmallestTextPoints(ws, lastColumn),
                                         chosenPoints)) {
-        return false;
+        if (chosenPoints <= 0.0 || fits < PercentPrintingReadably(chosenPoints)) {
+            return false;
+        }
+        page.scale = fits;
+        ws.setPageSetup(page);
+        RaiseTextBelowReadable(ws, lastColumn, chosenPoints);
+        RaiseHeaderFooterBelowReadable(ws, lastColumn);
+        return true;
     }
     page.scale = fits;
     ws.setPageSetup(page);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
@@ -176,3 +179,70 @@ TEST(HeadTiersTest, BlocksTakeTheCaptionsRoomOnlyWhereTheTiersNeedItAndTheWordsF
 }
 
 }  // namespace
+
+// A head's table on columns a large font widened: its names over columns 1-2, its code in 3 and
+// its remark over 4-5, then two blocks of two columns from 6 (planned and actual costs, the
+// second summing the first), on a page that ends at column 4. The captions stand alone, each
+// block in a tier of its own under them beside the names, one column to each part that prints;
+// the sums follow their blocks. A page too narrow for the captions leaves the table as it was.
+TEST(HeadTiersTest, BlocksPastCaptionsTooWideForThePageStandInTiersBesideTheNames) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no fonts to measure with";
+    }
+    for (const int lastColumn : {4, 2}) {
+        SCOPED_TRACE(lastColumn);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 12).setColumnWidth(14);
+        const auto caption = [&](int top, int left, int bottom, int right, const char* text) {
+            ws.Range(top, left, bottom, right).Merge();
+            ws.Cells(top, left).setValue(QString::fromUtf8(text));
+        };
+        caption(1, 1, 2, 2, "Категория");
+        caption(1, 3, 2, 3, "Код");
+        caption(1, 4, 2, 5, "Примечание");
+        caption(3, 1, 3, 2, "ясли");
+        caption(4, 1, 4, 2, "сад");
+        ws.Range(3, 4, 3, 5).Merge();
+        ws.Range(4, 4, 4, 5).Merge();
+        caption(1, 6, 1, 7, "Плановая");
+        caption(1, 8, 1, 9, "Фактическая");
+        for (int c = 6; c <= 9; c += 2) {
+            ws.Cells(2, c).setValue(QStringLiteral("на 1"));
+            ws.Cells(2, c + 1).setValue(QStringLiteral("на всех"));
+        }
+        ws.Range(1, 1, 4, 9).setTableLines(sheet::BorderLine::Thin, sheet::BorderLine::Thin);
+        ws.Cells(3, 6).setValue(150.5);
+        ws.Cells(3, 8).setFormulaLocal(QStringLiteral("=R3C6+1"));
+        ws.Cells(1, 12).setFormulaLocal(QStringLiteral("=R3C8"));
+
+        const int added = paper::StackBlocksUnderNames(ws, {1, 1, 4, 9}, 6, 2, 2, lastColumn, 4);
+
+        if (lastColumn == 2) {
+            EXPECT_EQ(added, 0);
+            EXPECT_EQ(ws.Cells(1, 6).text(), QStringLiteral("Плановая"));
+            EXPECT_EQ(ws.Cells(1, 4).MergeArea().address(), QStringLiteral("D1:E2"));
+            continue;
+        }
+        EXPECT_EQ(added, 8);
+        EXPECT_EQ(ws.Cells(1, 1).text(), QStringLiteral("Категория"));
+        EXPECT_EQ(ws.Cells(1, 2).text(), QStringLiteral("Код"));
+        EXPECT_EQ(ws.Cells(1, 3).text(), QStringLiteral("Примечание"));
+        for (int tier = 1; tier <= 2; ++tier) {
+            const int top = 1 + 4 * tier;
+            EXPECT_EQ(ws.Cells(top, 1).text(), QStringLiteral("Категория"));
+            EXPECT_EQ(ws.Cells(top, 2).MergeArea().rect(), (sheet::CellRect{top, 2, top, 3}));
+            EXPECT_EQ(ws.Cells(top, 2).text(),
+                      tier == 1 ? QStringLiteral("Плановая") : QStringLiteral("Фактическая"));
+            EXPECT_EQ(ws.Cells(top + 1, 3).text(), QStringLiteral("на всех"));
+            EXPECT_EQ(ws.Cells(top + 3, 1).text(), QStringLiteral("сад"));
+        }
+        EXPECT_EQ(ws.Cells(11, 2).value().number(), 151.5);
+        EXPECT_EQ(ws.Cells(1, 12).value().number(), 151.5);
+        for (int r = 1; r <= 12; ++r) {
+            for (int c = 5; c <= 9; ++c) {
+                EXPECT_FALSE(paper::HoldsSomething(ws.Cells(r, c))) << r << ", " << c;
+            }
+        }
+    }
+}

@@ -111,9 +111,11 @@ TEST(LastStripBlockTest, TheBlockEndsTheDocumentOnTheLastStrip) {
         ws.Cells(5, 7).setValue(QStringLiteral("(подпись)"));
         ws.Range(4, 10, 4, 14).Merge();
         ws.Cells(4, 10).setValue(QString::fromUtf8(c.signatory));
-        const int shift = c.breaks.empty() ? 0 : c.breaks.back() - 3;
+        // Where the block would land moved whole, and under the table on its last strip, where
+        // it would land laid onto the strip's own columns.
         if (c.obstacle) {
-            ws.Cells(5, 12 + shift).setValue(7);
+            ws.Cells(5, 12 + c.breaks.back() - 3).setValue(7);
+            ws.Cells(5, c.breaks.back() + 1).setValue(7);
         }
         sheet::PageSetup page;
         page.paperSize = 9;
@@ -141,6 +143,54 @@ TEST(LastStripBlockTest, TheBlockEndsTheDocumentOnTheLastStrip) {
                       paper::StripRoom(ws.pageSetup(), 1.0));
         }
     }
+}
+
+// A table on wide columns whose last strip (columns 27-30) holds the signatures' twelve columns
+// neither beside it nor beside its last heading on a strip of its own (a figure past the table
+// stands where they would land): the block goes under the table onto the strip's own columns, a
+// column for its caption, its line and its name, the strips as they were.
+TEST(LastStripBlockTest, AStripTooFullTakesTheBlockOntoItsOwnColumns) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no fonts to measure with";
+    }
+    sheet::Workbook book;
+    ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 2).setColumnWidth(20);
+    ws.Columns(3, 30).setColumnWidth(20);
+    ws.Columns(31, 60).setColumnWidth(6);
+    for (int column = 3; column < 30; column += 2) {
+        ws.Range(1, column, 1, column + 1).Merge();
+        ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
+        ws.Cells(2, column).setValue(1.5);
+    }
+    ws.Range(4, 3, 4, 5).Merge();
+    ws.Cells(4, 3).setValue(QStringLiteral("Бухгалтер"));
+    ws.Range(4, 6, 4, 9).Merge();
+    ws.Range(4, 6, 4, 9)
+        .Borders(sheet::BorderIndex::EdgeBottom)
+        .setLineStyle(sheet::LineStyle::Continuous);
+    ws.Cells(5, 7).setValue(QStringLiteral("(подпись)"));
+    ws.Range(4, 10, 4, 14).Merge();
+    ws.Cells(4, 10).setValue(QStringLiteral("Белова А.С."));
+    ws.Cells(5, 36).setValue(7);
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.landscape = true;
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    page.columnBreaks = {11, 19, 27};
+    ws.setPageSetup(page);
+
+    ASSERT_TRUE(paper::EndWithBlockOnLastStrip(ws, 30, 1, {4, 3, 5, 14}));
+
+    EXPECT_EQ(ws.Cells(4, 27).text(), QStringLiteral("Бухгалтер"));
+    EXPECT_NE(ws.Cells(4, 28).style().border(sheet::CellEdge::Bottom), sheet::BorderLine::None);
+    EXPECT_EQ(ws.Cells(5, 28).text(), QStringLiteral("(подпись)"));
+    EXPECT_EQ(ws.Cells(4, 29).text(), QStringLiteral("Белова А.С."));
+    EXPECT_EQ(ws.Cells(4, 3).text(), QString());
+    EXPECT_EQ(ws.Cells(4, 10).text(), QString());
+    EXPECT_EQ(ws.pageSetup().columnBreaks, (std::vector<int>{11, 19, 27}));
+    EXPECT_EQ(ws.Columns(30).columnWidth(), 20);
 }
 
 // A signature block at a large size: a wrapping caption over columns 1-2 whose longest word is
