@@ -171,9 +171,8 @@ bool LayBlockUnderLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::Ce
     const double scale = PrintScale(ws, page, lastColumn);
     const int readable =
         PercentShrinkingReadably(scale, SmallestTextPoints(ws, lastColumn), chosenPoints);
-    const int least = chosenPoints > 0.0
-                          ? std::min(readable, std::max(PercentPrintingReadably(chosenPoints), 1))
-                          : readable;
+    const int least =
+        chosenPoints > 0.0 ? std::min(readable, PercentPrintingReadably(chosenPoints)) : readable;
     const PrintedColumns office = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
     const double used = office.sum(start, lastColumn);
     const double spare = StripRoom(page, least / 100.0) - office.repeated(page) - used;

@@ -9,6 +9,34 @@
 
 namespace {
 
+// A table of products in pairs of columns from 3 to `tableRight`, a figure under each heading and
+// a dish naming row 2; under it, a signature block in rows 4-5, columns 3-14: a caption over 3-5,
+// a line to sign over 6-9 with "(подпись)" under it, `signatory` over 10-14.
+void WriteTableAndSignatures(sheet::Worksheet ws, int tableRight, const char* signatory) {
+    for (int column = 3; column < tableRight; column += 2) {
+        ws.Range(1, column, 1, column + 1).Merge();
+        ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
+        ws.Cells(2, column).setValue(1.5);
+    }
+    ws.Cells(2, 1).setValue(QStringLiteral("Каша"));
+    ws.Range(4, 3, 4, 5).Merge();
+    ws.Cells(4, 3).setValue(QStringLiteral("Бухгалтер"));
+    ws.Range(4, 6, 4, 9).Merge();
+    ws.Cells(5, 7).setValue(QStringLiteral("(подпись)"));
+    ws.Range(4, 10, 4, 14).Merge();
+    ws.Cells(4, 10).setValue(QString::fromUtf8(signatory));
+}
+
+// A turned A4 page, columns 1-2 repeated on every strip, the strips beginning at `breaks`.
+void PrintInStrips(sheet::Worksheet ws, const std::vector<int>& breaks) {
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.landscape = true;
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    page.columnBreaks = breaks;
+    ws.setPageSetup(page);
+}
+
 // A turned A4 page at its own size, the templates' Arial 10 the standard font, strips of 8 columns
 // (12 narrower ones) beside the repeated columns 1-2: the table's headings pair columns 3-4, 5-6,
 // …; under the table, a signature block in rows 4-5, columns 3-14 (a caption over 3-5, a line to
@@ -99,30 +127,14 @@ TEST(LastStripBlockTest, TheBlockEndsTheDocumentOnTheLastStrip) {
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 2).setColumnWidth(20);
         ws.Columns(3, 60).setColumnWidth(c.width);
-        for (int column = 3; column < c.tableRight; column += 2) {
-            ws.Range(1, column, 1, column + 1).Merge();
-            ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
-            ws.Cells(2, column).setValue(1.5);
-        }
-        ws.Cells(2, 1).setValue(QStringLiteral("Каша"));
-        ws.Range(4, 3, 4, 5).Merge();
-        ws.Cells(4, 3).setValue(QStringLiteral("Бухгалтер"));
-        ws.Range(4, 6, 4, 9).Merge();
-        ws.Cells(5, 7).setValue(QStringLiteral("(подпись)"));
-        ws.Range(4, 10, 4, 14).Merge();
-        ws.Cells(4, 10).setValue(QString::fromUtf8(c.signatory));
+        WriteTableAndSignatures(ws, c.tableRight, c.signatory);
         // Where the block would land moved whole, and under the table on its last strip, where
         // it would land laid onto the strip's own columns.
         if (c.obstacle) {
             ws.Cells(5, 12 + c.breaks.back() - 3).setValue(7);
             ws.Cells(5, c.breaks.back() + 1).setValue(7);
         }
-        sheet::PageSetup page;
-        page.paperSize = 9;
-        page.landscape = true;
-        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
-        page.columnBreaks = c.breaks;
-        ws.setPageSetup(page);
+        PrintInStrips(ws, c.breaks);
 
         EXPECT_EQ(paper::EndWithBlockOnLastStrip(ws, c.tableRight, 1, {4, 3, 5, 14}), c.moved);
 
@@ -159,27 +171,12 @@ TEST(LastStripBlockTest, AStripTooFullTakesTheBlockOntoItsOwnColumns) {
     ws.Columns(1, 2).setColumnWidth(20);
     ws.Columns(3, 30).setColumnWidth(20);
     ws.Columns(31, 60).setColumnWidth(6);
-    for (int column = 3; column < 30; column += 2) {
-        ws.Range(1, column, 1, column + 1).Merge();
-        ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
-        ws.Cells(2, column).setValue(1.5);
-    }
-    ws.Range(4, 3, 4, 5).Merge();
-    ws.Cells(4, 3).setValue(QStringLiteral("Бухгалтер"));
-    ws.Range(4, 6, 4, 9).Merge();
+    WriteTableAndSignatures(ws, 30, "Белова А.С.");
     ws.Range(4, 6, 4, 9)
         .Borders(sheet::BorderIndex::EdgeBottom)
         .setLineStyle(sheet::LineStyle::Continuous);
-    ws.Cells(5, 7).setValue(QStringLiteral("(подпись)"));
-    ws.Range(4, 10, 4, 14).Merge();
-    ws.Cells(4, 10).setValue(QStringLiteral("Белова А.С."));
     ws.Cells(5, 36).setValue(7);
-    sheet::PageSetup page;
-    page.paperSize = 9;
-    page.landscape = true;
-    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
-    page.columnBreaks = {11, 19, 27};
-    ws.setPageSetup(page);
+    PrintInStrips(ws, {11, 19, 27});
 
     ASSERT_TRUE(paper::EndWithBlockOnLastStrip(ws, 30, 1, {4, 3, 5, 14}));
 
